@@ -1,0 +1,244 @@
+#include "framework/db/Recordset.h"
+
+#include "framework/core/Vb.h"
+
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cmath>
+
+namespace db {
+
+struct Recordset::Data : QSharedData
+{
+    QStringList names;
+    QList<int> types;
+    QList<QVariantList> rows;
+};
+
+namespace {
+
+int typeCode(const QMetaType& type)
+{
+    switch (type.id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+        return adInteger;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return adBigInt;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return adDouble;
+    case QMetaType::Bool:
+        return adBoolean;
+    case QMetaType::QDate:
+        return adDate;
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+        return adDBTimeStamp;
+    case QMetaType::QByteArray:
+        return adLongVarBinary;
+    case QMetaType::QString:
+        return adVarWChar;
+    default:
+        return adVariant;
+    }
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (vb::IsNull(a) || vb::IsNull(b) || vb::IsEmpty(a) || vb::IsEmpty(b))
+        return (vb::IsNull(a) || vb::IsEmpty(a)) && (vb::IsNull(b) || vb::IsEmpty(b));
+    const auto isNumber = [](const QVariant& v) {
+        switch (v.metaType().id()) {
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+        case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+        case QMetaType::Bool:
+            return true;
+        default:
+            return v.metaType() == QMetaType::fromType<Currency>();
+        }
+    };
+    if (isNumber(a) || isNumber(b)) {
+        bool okA = false, okB = false;
+        const double x = a.metaType() == QMetaType::fromType<Currency>() ? a.value<Currency>().toDouble() : a.toDouble(&okA);
+        const double y = b.metaType() == QMetaType::fromType<Currency>() ? b.value<Currency>().toDouble() : b.toDouble(&okB);
+        if (a.metaType() == QMetaType::fromType<Currency>()) okA = true;
+        if (b.metaType() == QMetaType::fromType<Currency>()) okB = true;
+        return okA && okB && std::fabs(x - y) < 1e-9;
+    }
+    return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+bool Field::isNull() const
+{
+    return vb::IsNull(m_value) || vb::IsEmpty(m_value);
+}
+
+QString Field::asString(const QString& fallback) const
+{
+    return isNull() ? fallback : m_value.toString();
+}
+
+qint64 Field::asLong(qint64 fallback) const
+{
+    if (isNull())
+        return fallback;
+    bool ok = false;
+    const int id = m_value.metaType().id();
+    if (id != QMetaType::Double && id != QMetaType::Float && id != QMetaType::QString) {
+        const qint64 n = m_value.toLongLong(&ok);
+        if (ok)
+            return n;
+    }
+    // Fractions round half to even, as the callers' whole-number conversion does.
+    const double d = m_value.toDouble(&ok);
+    return ok ? vb::CLng(d) : fallback;
+}
+
+double Field::asDouble(double fallback) const
+{
+    if (isNull())
+        return fallback;
+    bool ok = false;
+    const double d = m_value.toDouble(&ok);
+    return ok ? d : fallback;
+}
+
+Currency Field::asCurrency() const
+{
+    return isNull() ? Currency() : Currency::fromVariant(m_value);
+}
+
+bool Field::asBool(bool fallback) const
+{
+    if (isNull())
+        return fallback;
+    return vb::ToBoolean(m_value).value_or(fallback);
+}
+
+QDateTime Field::asDateTime() const
+{
+    if (isNull())
+        return {};
+    if (m_value.metaType().id() == QMetaType::QDateTime)
+        return m_value.toDateTime();
+    if (m_value.metaType().id() == QMetaType::QDate)
+        return m_value.toDate().startOfDay();
+    const QString text = m_value.toString().trimmed();
+    for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
+                               "yyyy-MM-ddTHH:mm:ss.zzz"}) {
+        const QDateTime dt = QDateTime::fromString(text, QLatin1String(format));
+        if (dt.isValid())
+            return dt;
+    }
+    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    return date.isValid() ? date.startOfDay() : QDateTime();
+}
+
+Recordset::Recordset() : d(new Data) {}
+Recordset::Recordset(const Recordset&) = default;
+Recordset& Recordset::operator=(const Recordset&) = default;
+Recordset::~Recordset() = default;
+
+Recordset Recordset::fromQuery(QSqlQuery& query)
+{
+    Recordset rs;
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i) {
+        rs.d->names << record.fieldName(i);
+        rs.d->types << typeCode(record.field(i).metaType());
+    }
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(record.count());
+        for (int i = 0; i < record.count(); ++i) {
+            const QVariant v = query.value(i);
+            row << (v.isNull() ? vb::Null() : v);
+        }
+        rs.d->rows << row;
+    }
+    return rs;
+}
+
+Recordset Recordset::fromRows(const QStringList& names, const QList<int>& types,
+                              const QList<QVariantList>& rows)
+{
+    Recordset rs;
+    rs.d->names = names;
+    rs.d->types = types;
+    rs.d->rows = rows;
+    return rs;
+}
+
+bool Recordset::eof() const { return m_position >= d->rows.size(); }
+bool Recordset::bof() const { return m_position < 0 || d->rows.isEmpty(); }
+int Recordset::RecordCount() const { return d->rows.size(); }
+
+void Recordset::MoveFirst() { m_position = 0; }
+void Recordset::MoveNext() { if (m_position < d->rows.size()) ++m_position; }
+void Recordset::MovePrevious() { if (m_position >= 0) --m_position; }
+void Recordset::MoveLast() { m_position = d->rows.isEmpty() ? 0 : d->rows.size() - 1; }
+
+int Recordset::FieldCount() const { return d->names.size(); }
+
+QString Recordset::FieldName(int index) const
+{
+    return index >= 0 && index < d->names.size() ? d->names.at(index) : QString();
+}
+
+int Recordset::FieldIndex(const QString& name) const
+{
+    for (int i = 0; i < d->names.size(); ++i)
+        if (d->names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+Field Recordset::field(const QString& name) const
+{
+    const int index = FieldIndex(name);
+    if (index < 0)
+        return Field(name, adVariant, QVariant());
+    return field(index);
+}
+
+Field Recordset::field(int index) const
+{
+    if (index < 0 || index >= d->names.size())
+        return {};
+    const QVariant v = hasRow() ? d->rows.at(m_position).value(index) : QVariant();
+    return Field(d->names.at(index), d->types.value(index, adVariant), v);
+}
+
+QList<QVariantList> Recordset::GetRows() const
+{
+    return d->rows;
+}
+
+bool Recordset::Find(const QString& column, const QVariant& value, SearchDirection direction, int skip)
+{
+    const int index = FieldIndex(column);
+    if (index < 0 || d->rows.isEmpty())
+        return false;
+    const int step = direction == Forward ? 1 : -1;
+    int pos = m_position + step * skip;
+    for (; pos >= 0 && pos < d->rows.size(); pos += step) {
+        if (sameValue(d->rows.at(pos).value(index), value)) {
+            m_position = pos;
+            return true;
+        }
+    }
+    m_position = direction == Forward ? d->rows.size() : -1;
+    return false;
+}
+
+} // namespace db

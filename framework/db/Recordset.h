@@ -1,0 +1,118 @@
+#pragma once
+
+#include "framework/core/Currency.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSharedDataPointer>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+class QSqlQuery;
+
+namespace db {
+
+// Column type codes as the suite's callers know them (the classic data-access
+// codes): integer 3, double 5, currency 6, date 7, Boolean 11, variant 12,
+// big integer 20, long binary 205, date-time 135, text 202, long text 203.
+enum FieldType {
+    adInteger = 3,
+    adDouble = 5,
+    adCurrency = 6,
+    adDate = 7,
+    adBoolean = 11,
+    adVariant = 12,
+    adBigInt = 20,
+    adDBTimeStamp = 135,
+    adVarWChar = 202,
+    adLongVarWChar = 203,
+    adLongVarBinary = 205,
+};
+
+// One column of the current row: name, type and value. A SQL NULL is Null
+// (vb::IsNull), never Empty; Empty is what a missing field reads as.
+class Field
+{
+public:
+    Field() = default;
+    Field(QString name, int type, QVariant value)
+        : m_name(std::move(name)), m_type(type), m_value(std::move(value)) {}
+
+    const QString& Name() const { return m_name; }
+    int Type() const { return m_type; }
+    const QVariant& Value() const { return m_value; }
+    bool isNull() const;
+
+    // Typed reads; a Null reads as the fallback.
+    QString asString(const QString& fallback = {}) const;
+    qint64 asLong(qint64 fallback = 0) const;
+    double asDouble(double fallback = 0) const;
+    Currency asCurrency() const;
+    bool asBool(bool fallback = false) const;
+    // Accepts the engines' date-time values and "yyyy-MM-dd[ hh:mm:ss]" texts.
+    QDateTime asDateTime() const;
+
+private:
+    QString m_name;
+    int m_type = adVariant;
+    QVariant m_value;
+};
+
+// A client-side snapshot of a query's rows: navigation as the callers expect
+// (EOF/BOF, Move*), fields by name (case-insensitive) and by position.
+class Recordset
+{
+public:
+    enum SearchDirection { Forward = 1, Backward = -1 };
+
+    Recordset();
+    Recordset(const Recordset&);
+    Recordset& operator=(const Recordset&);
+    ~Recordset();
+
+    // Reads every row of an executed query.
+    static Recordset fromQuery(QSqlQuery& query);
+    static Recordset fromRows(const QStringList& names, const QList<int>& types,
+                              const QList<QVariantList>& rows);
+
+    bool eof() const;
+    bool bof() const;
+    // Neither before the first nor after the last row.
+    bool hasRow() const { return !eof() && !bof(); }
+    int RecordCount() const;
+    int AbsolutePosition() const { return m_position + 1; }
+
+    void MoveFirst();
+    void MoveNext();
+    void MovePrevious();
+    void MoveLast();
+
+    int FieldCount() const;
+    QString FieldName(int index) const;
+    int FieldIndex(const QString& name) const;   // -1 when unknown
+    // The field of the current row; an unknown name or no current row gives
+    // an Empty field.
+    Field field(const QString& name) const;
+    Field field(int index) const;
+    QVariant value(const QString& name) const { return field(name).Value(); }
+    QVariant value(int index) const { return field(index).Value(); }
+
+    // All rows, row by row, from the first (the current position is kept).
+    QList<QVariantList> GetRows() const;
+
+    // Searches one column for a value from the current row (after skipping
+    // `skip` rows) in the given direction; on a match the row becomes current,
+    // else the position ends at EOF (forward) or BOF (backward). Texts compare
+    // without regard to case, numbers by value.
+    bool Find(const QString& column, const QVariant& value, SearchDirection direction = Forward,
+              int skip = 0);
+
+private:
+    struct Data;
+    QSharedDataPointer<Data> d;
+    int m_position = 0;
+};
+
+} // namespace db

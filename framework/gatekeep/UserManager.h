@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace db { class Connection; }
+
+namespace gatekeep {
+
+// A user as the callers see it: its key and its names.
+class User : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(qint64 Sys_PK READ Sys_PK CONSTANT)
+    Q_PROPERTY(QString UserName READ UserName CONSTANT)
+    Q_PROPERTY(QString Name READ Name CONSTANT)
+public:
+    User(qint64 key, QString userName, QString name, QObject* parent = nullptr)
+        : QObject(parent), m_key(key), m_userName(std::move(userName)), m_name(std::move(name)) {}
+
+    qint64 Sys_PK() const { return m_key; }
+    const QString& UserName() const { return m_userName; }
+    const QString& Name() const { return m_name; }
+
+private:
+    qint64 m_key;
+    QString m_userName;
+    QString m_name;
+};
+
+struct Credentials
+{
+    QString user;
+    QString password;
+};
+
+// Asked for a supervisor's user and password when a right is refused and the
+// check allows an authorisation; nullopt when the person cancels.
+using SupervisorPrompt = std::function<std::optional<Credentials>(const QString& rightCode, const QString& promptText)>;
+
+class LoginService;
+
+// Users, groups and right codes kept in the database; the logged-in user and
+// the supervisor who last authorised an operation.
+class UserManager : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QObject* CurrentUser READ currentUserObject)
+    Q_PROPERTY(QObject* AuthorizedUser READ authorizedUserObject)
+public:
+    explicit UserManager(QObject* parent = nullptr);
+    ~UserManager() override;
+
+    void SetConnection(db::Connection* connection);
+    db::Connection* connection() const;
+
+    // nullptr when nobody is logged in / nobody has authorised.
+    User* CurrentUser() const;
+    User* AuthorizedUser() const;
+    Q_INVOKABLE void ClearAuthorizedUser();
+
+    // True when the current user holds the right, or a supervisor who holds
+    // it authorises it (then recorded as AuthorizedUser). An unknown code is
+    // refused.
+    Q_INVOKABLE bool CheckItem(const QString& code, bool showRefusal = false, bool askAuthorization = false,
+                               const QString& prompt = {});
+
+    // The log-in service the log-in screens call.
+    LoginService* Login();
+    Q_INVOKABLE void LogOut();
+
+    void setSupervisorPrompt(SupervisorPrompt prompt);
+
+private:
+    QObject* currentUserObject() const { return CurrentUser(); }
+    QObject* authorizedUserObject() const { return AuthorizedUser(); }
+
+    struct Private;
+    Private* d;
+};
+
+} // namespace gatekeep

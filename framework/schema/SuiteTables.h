@@ -1,0 +1,11 @@
+#pragma once
+
+namespace schema {
+
+class Schema;
+
+// Each area of the suite adds its tables here, one function per area.
+void defineSystemTables(Schema& schema);
+void defineAuditTables(Schema& schema);
+
+} // namespace schema

@@ -1,0 +1,21 @@
+#include "framework/schema/Schema.h"
+#include "framework/schema/SuiteTables.h"
+
+namespace schema {
+
+void defineAuditTables(Schema& s)
+{
+    // One row per recorded operation: who (and who authorised it) did what
+    // to which entity row.
+    s.addTable(QStringLiteral("ut_registro_transaccion"))
+        .systemColumns()
+        .column(QStringLiteral("IUsuario"), Type::Long)
+        .column(QStringLiteral("Tipo"), Type::Int)
+        .column(QStringLiteral("Clave"), Type::Long)
+        .column(QStringLiteral("Entidad"), Type::Int)
+        .column(QStringLiteral("Notas"), Type::LongText)
+        .column(QStringLiteral("PKUserAuthorized"), Type::Long)
+        .index({QStringLiteral("Entidad"), QStringLiteral("Clave")});
+}
+
+} // namespace schema
