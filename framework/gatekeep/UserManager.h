@@ -26,6 +26,11 @@ public:
     const QString& UserName() const { return m_userName; }
     const QString& Name() const { return m_name; }
 
+    // The logged-in user answers the same right check as its manager, for the
+    // callers that ask the current-user object. Any other user is refused.
+    Q_INVOKABLE bool CheckItem(const QString& code, bool showRefusal = false, bool askAuthorization = false,
+                               const QString& prompt = {});
+
 private:
     qint64 m_key;
     QString m_userName;
@@ -51,6 +56,7 @@ class UserManager : public QObject
     Q_OBJECT
     Q_PROPERTY(QObject* CurrentUser READ currentUserObject)
     Q_PROPERTY(QObject* AuthorizedUser READ authorizedUserObject)
+    Q_PROPERTY(QString LastError READ LastError)
 public:
     explicit UserManager(QObject* parent = nullptr);
     ~UserManager() override;
@@ -64,18 +70,30 @@ public:
     Q_INVOKABLE void ClearAuthorizedUser();
 
     // True when the current user holds the right, or a supervisor who holds
-    // it authorises it (then recorded as AuthorizedUser). An unknown code is
-    // refused.
+    // it authorises this one check (then recorded as AuthorizedUser). An
+    // unknown code is refused. With askAuthorization a refusal first asks for
+    // a supervisor through the supervisor prompt (prompt: the text it shows;
+    // empty: one naming the right); with showRefusal a final refusal is told
+    // to the person here, so callers show nothing of their own. A check that
+    // cannot run is a refusal.
     Q_INVOKABLE bool CheckItem(const QString& code, bool showRefusal = false, bool askAuthorization = false,
                                const QString& prompt = {});
+    // Why the last check was refused ("" after a grant).
+    QString LastError() const;
 
     // The log-in service the log-in screens call.
     LoginService* Login();
     Q_INVOKABLE void LogOut();
 
+    // Replaces how a supervisor is asked (the default shows dlgAutorizacion,
+    // and refuses at once on the offscreen platform, where nobody could
+    // answer it); an empty function restores the default.
     void setSupervisorPrompt(SupervisorPrompt prompt);
 
 private:
+    friend class LoginService;
+    void logInAs(qint64 key, const QString& userName, const QString& name);
+
     QObject* currentUserObject() const { return CurrentUser(); }
     QObject* authorizedUserObject() const { return AuthorizedUser(); }
 

@@ -203,6 +203,7 @@ const Schema& Schema::suite()
         Schema s;
         defineSystemTables(s);
         defineAuditTables(s);
+        defineUserTables(s);
         return s;
     }();
     return schema;

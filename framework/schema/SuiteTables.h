@@ -7,5 +7,6 @@ class Schema;
 // Each area of the suite adds its tables here, one function per area.
 void defineSystemTables(Schema& schema);
 void defineAuditTables(Schema& schema);
+void defineUserTables(Schema& schema);
 
 } // namespace schema

@@ -1,0 +1,96 @@
+#include "framework/gatekeep/UserDirectory.h"
+
+#include "framework/db/Connection.h"
+#include "framework/gatekeep/Passwords.h"
+
+#include <sodium.h>
+
+namespace gatekeep::directory {
+namespace {
+
+// A hash of a random password, checked in place of a missing user's hash so
+// that an unknown name costs as long as a wrong password.
+const QString& standInHash()
+{
+    static const QString hash = [] {
+        unsigned char random[16];
+        randombytes_buf(random, sizeof random);
+        return hashPassword(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex()));
+    }();
+    return hash;
+}
+
+} // namespace
+
+QString wrongCredentialsText()
+{
+    return QStringLiteral("Usuario o contraseña incorrectos.");
+}
+
+QString databaseErrorText(const db::Connection& connection)
+{
+    return QStringLiteral("Error en la base de datos de usuarios: ") + connection.lastErrorText();
+}
+
+Authentication authenticate(db::Connection* connection, const QString& userName, const QString& password)
+{
+    if (!connection || !connection->isOpen())
+        return {std::nullopt, QStringLiteral("No hay conexión con la base de datos.")};
+    const QString name = userName.trimmed();
+    std::optional<db::Recordset> rs;
+    if (!name.isEmpty()) {
+        rs = connection->OpenRecordset(
+            QStringLiteral("SELECT Sys_PK, Usuario, Nombre, ClaveHash, Habilitado FROM TUser WHERE Usuario = ?"), {name});
+        if (!rs)
+            return {std::nullopt, databaseErrorText(*connection)};
+    }
+    if (!rs || !rs->hasRow()) {
+        verifyPassword(standInHash(), password);
+        return {std::nullopt, wrongCredentialsText()};
+    }
+    if (!verifyPassword(rs->field(QStringLiteral("ClaveHash")).asString(), password))
+        return {std::nullopt, wrongCredentialsText()};
+    if (!rs->field(QStringLiteral("Habilitado")).asBool())
+        return {std::nullopt, QStringLiteral("El usuario está deshabilitado. Consulte al administrador del sistema.")};
+
+    UserRecord user;
+    user.key = rs->field(QStringLiteral("Sys_PK")).asLong();
+    user.userName = rs->field(QStringLiteral("Usuario")).asString();
+    user.name = rs->field(QStringLiteral("Nombre")).asString().trimmed();
+    if (user.name.isEmpty())
+        user.name = user.userName;
+    return {user, {}};
+}
+
+RightLookup lookUpRight(db::Connection& connection, const QString& code)
+{
+    RightLookup lookup;
+    const auto rs = connection.OpenRecordset(QStringLiteral("SELECT Descripcion FROM UserRight WHERE Codigo = ?"),
+                                             {code.trimmed()});
+    if (!rs) {
+        lookup.failed = true;
+        return lookup;
+    }
+    lookup.registered = rs->hasRow();
+    if (lookup.registered)
+        lookup.description = rs->field(0).asString();
+    return lookup;
+}
+
+std::optional<bool> holdsRight(db::Connection& connection, qint64 userKey, const QString& code)
+{
+    const auto held = connection.scalar(QStringLiteral(
+        "SELECT COUNT(*) FROM TUser u, UserRight r "
+        "WHERE u.Sys_PK = ? AND COALESCE(u.Habilitado, 0) <> 0 AND r.Codigo = ? AND ("
+        " EXISTS (SELECT 1 FROM UserRight_TUser_ ru WHERE ru.IDerecho = r.Sys_PK AND ru.IUsuario = u.Sys_PK)"
+        " OR EXISTS (SELECT 1 FROM UserGroup_TUser_ m JOIN UserRight_UserGroup_ rg ON rg.IGrupo = m.IGrupo"
+        "            WHERE m.IUsuario = u.Sys_PK AND rg.IDerecho = r.Sys_PK)"
+        " OR EXISTS (SELECT 1 FROM UserGroup_TUser_ m JOIN UserGroup g ON g.Sys_PK = m.IGrupo"
+        "            WHERE m.IUsuario = u.Sys_PK AND COALESCE(g.Administradores, 0) <> 0))"),
+        {userKey, code.trimmed()});
+    if (!held)
+        return std::nullopt;
+    return held->toLongLong() > 0;
+}
+
+} // namespace gatekeep::directory

@@ -1,0 +1,190 @@
+#include "framework/gatekeep/UserManager.h"
+
+#include "framework/db/Connection.h"
+#include "framework/gatekeep/LoginService.h"
+#include "framework/gatekeep/UserDirectory.h"
+#include "framework/gatekeep/dlgAutorizacion.h"
+#include "framework/ui/MessageService.h"
+
+#include <QApplication>
+
+namespace gatekeep {
+namespace {
+
+QString noPermissionText()
+{
+    return QStringLiteral("No cuenta con los permisos necesarios para realizar esta operación.");
+}
+
+QString promptTextFor(const QString& code, const QString& description)
+{
+    return QStringLiteral("Esta operación requiere la autorización de un supervisor.\n%1 (%2)")
+        .arg(description.isEmpty() ? QStringLiteral("Permiso") : description, code);
+}
+
+std::optional<Credentials> askWithDialog(const QString& code, const QString& text)
+{
+    // Without a screen (the offscreen platform) nobody can answer the dialog:
+    // refuse at once instead of waiting for ever.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        qWarning("gatekeep: no screen to ask a supervisor on; the authorisation of %s is refused",
+                 qUtf8Printable(code));
+        return std::nullopt;
+    }
+    return dlgAutorizacion::ask(QApplication::activeWindow(), text);
+}
+
+} // namespace
+
+bool User::CheckItem(const QString& code, bool showRefusal, bool askAuthorization, const QString& prompt)
+{
+    auto* manager = qobject_cast<UserManager*>(parent());
+    if (!manager || manager->CurrentUser() != this)
+        return false;
+    return manager->CheckItem(code, showRefusal, askAuthorization, prompt);
+}
+
+struct UserManager::Private
+{
+    QPointer<db::Connection> connection;
+    User* current = nullptr;
+    User* authorized = nullptr;
+    LoginService* login = nullptr;
+    SupervisorPrompt prompt = askWithDialog;
+    QString lastError;
+
+    // The check itself, without telling anyone: granted, or refused with the
+    // reason in lastError. `description` receives the right's description.
+    bool decide(UserManager* owner, const QString& code, bool askAuthorization, const QString& promptText,
+                QString& description);
+    bool refuse(const QString& reason)
+    {
+        lastError = reason;
+        return false;
+    }
+    void replace(User*& slot, User* user)
+    {
+        delete slot;
+        slot = user;
+    }
+};
+
+bool UserManager::Private::decide(UserManager* owner, const QString& code, bool askAuthorization,
+                                  const QString& promptText, QString& description)
+{
+    if (!connection || !connection->isOpen())
+        return refuse(QStringLiteral("No hay conexión con la base de datos."));
+    const directory::RightLookup right = directory::lookUpRight(*connection, code);
+    if (right.failed)
+        return refuse(directory::databaseErrorText(*connection));
+    if (!right.registered)
+        return refuse(QStringLiteral("Este permiso no está registrado en el sistema."));
+    description = right.description;
+    if (!current)
+        return refuse(QStringLiteral("No hay un usuario en sesión."));
+
+    const std::optional<bool> held = directory::holdsRight(*connection, current->Sys_PK(), code);
+    if (!held)
+        return refuse(directory::databaseErrorText(*connection));
+    if (*held)
+        return true;
+    if (!askAuthorization)
+        return refuse(noPermissionText());
+
+    const std::optional<Credentials> supervisor =
+        prompt(code, promptText.isEmpty() ? promptTextFor(code, description) : promptText);
+    if (!supervisor)
+        return refuse(noPermissionText());
+    const directory::Authentication who = directory::authenticate(connection, supervisor->user, supervisor->password);
+    if (!who.user)
+        return refuse(who.error);
+    const std::optional<bool> supervisorHolds = directory::holdsRight(*connection, who.user->key, code);
+    if (!supervisorHolds)
+        return refuse(directory::databaseErrorText(*connection));
+    if (!*supervisorHolds)
+        return refuse(QStringLiteral("El usuario %1 no cuenta con los permisos necesarios para autorizar esta operación.")
+                          .arg(who.user->userName));
+    replace(authorized, new User(who.user->key, who.user->userName, who.user->name, owner));
+    return true;
+}
+
+UserManager::UserManager(QObject* parent) : QObject(parent), d(new Private)
+{
+    d->login = new LoginService(this);
+}
+
+UserManager::~UserManager()
+{
+    delete d;
+}
+
+void UserManager::SetConnection(db::Connection* connection)
+{
+    d->connection = connection;
+}
+
+db::Connection* UserManager::connection() const
+{
+    return d->connection;
+}
+
+User* UserManager::CurrentUser() const
+{
+    return d->current;
+}
+
+User* UserManager::AuthorizedUser() const
+{
+    return d->authorized;
+}
+
+void UserManager::ClearAuthorizedUser()
+{
+    d->replace(d->authorized, nullptr);
+}
+
+bool UserManager::CheckItem(const QString& code, bool showRefusal, bool askAuthorization, const QString& prompt)
+{
+    QString description;
+    if (d->decide(this, code, askAuthorization, prompt, description)) {
+        d->lastError.clear();
+        return true;
+    }
+    if (showRefusal) {
+        QString text = d->lastError + QStringLiteral("\n\nPermiso: ") + code.trimmed();
+        if (!description.isEmpty())
+            text += QStringLiteral(" - ") + description;
+        ui::msgBox(QApplication::activeWindow(), text, ui::Icon::Warning, ui::Buttons::Ok,
+                   QStringLiteral("Permiso denegado"));
+    }
+    return false;
+}
+
+QString UserManager::LastError() const
+{
+    return d->lastError;
+}
+
+LoginService* UserManager::Login()
+{
+    return d->login;
+}
+
+void UserManager::LogOut()
+{
+    d->replace(d->current, nullptr);
+    d->replace(d->authorized, nullptr);
+}
+
+void UserManager::setSupervisorPrompt(SupervisorPrompt prompt)
+{
+    d->prompt = prompt ? std::move(prompt) : SupervisorPrompt(askWithDialog);
+}
+
+void UserManager::logInAs(qint64 key, const QString& userName, const QString& name)
+{
+    d->replace(d->authorized, nullptr);
+    d->replace(d->current, new User(key, userName, name, this));
+}
+
+} // namespace gatekeep

@@ -1,0 +1,58 @@
+#include "framework/schema/Schema.h"
+#include "framework/schema/SuiteTables.h"
+
+namespace schema {
+
+void defineUserTables(Schema& s)
+{
+    // People who log in. The log-in name has a column of its own, longer than
+    // the five characters of the Sys_User columns; it is unique without
+    // regard to case. Only the password's Argon2id hash is kept.
+    s.addTable(QStringLiteral("TUser"))
+        .systemColumns()
+        .text(QStringLiteral("Usuario"), 30).notNull()
+        .text(QStringLiteral("Nombre"), 100)
+        .text(QStringLiteral("ClaveHash"), 255).notNull()
+        .column(QStringLiteral("Habilitado"), Type::Boolean).notNull().defaultValue(1)
+        .unique({QStringLiteral("Usuario")});
+
+    // Groups of users; a group marked Administradores holds every registered
+    // right without grants of its own.
+    s.addTable(QStringLiteral("UserGroup"))
+        .systemColumns()
+        .text(QStringLiteral("Nombre"), 50).notNull()
+        .text(QStringLiteral("Descripcion"), 255)
+        .column(QStringLiteral("Administradores"), Type::Boolean).notNull().defaultValue(0)
+        .unique({QStringLiteral("Nombre")});
+
+    // Membership: which users belong to which group.
+    s.addTable(QStringLiteral("UserGroup_TUser_"))
+        .systemColumns()
+        .column(QStringLiteral("IGrupo"), Type::Long).notNull()
+        .column(QStringLiteral("IUsuario"), Type::Long).notNull()
+        .unique({QStringLiteral("IGrupo"), QStringLiteral("IUsuario")})
+        .index({QStringLiteral("IUsuario")});
+
+    // The right codes that CheckItem knows; an unregistered code is refused.
+    s.addTable(QStringLiteral("UserRight"))
+        .systemColumns()
+        .text(QStringLiteral("Codigo"), 30).notNull()
+        .text(QStringLiteral("Descripcion"), 255)
+        .unique({QStringLiteral("Codigo")});
+
+    // A right granted to one user.
+    s.addTable(QStringLiteral("UserRight_TUser_"))
+        .systemColumns()
+        .column(QStringLiteral("IDerecho"), Type::Long).notNull()
+        .column(QStringLiteral("IUsuario"), Type::Long).notNull()
+        .unique({QStringLiteral("IDerecho"), QStringLiteral("IUsuario")});
+
+    // A right granted to every member of a group.
+    s.addTable(QStringLiteral("UserRight_UserGroup_"))
+        .systemColumns()
+        .column(QStringLiteral("IDerecho"), Type::Long).notNull()
+        .column(QStringLiteral("IGrupo"), Type::Long).notNull()
+        .unique({QStringLiteral("IDerecho"), QStringLiteral("IGrupo")});
+}
+
+} // namespace schema

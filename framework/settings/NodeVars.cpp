@@ -1,0 +1,113 @@
+#include "framework/settings/NodeVars.h"
+
+#include "framework/core/Vb.h"
+#include "framework/vqruntime/Folders.h"
+
+#include <QSettings>
+#include <QStringList>
+
+namespace settings {
+
+namespace {
+
+// The INI format is case-sensitive; the store is not. Every name goes in
+// lower case, so "cIndicaciones" and "cindicaciones" reach one entry.
+std::optional<QString> entryName(const QString& application, const QString& section, const QString& key)
+{
+    if (application.isEmpty() || section.isEmpty() || key.isEmpty())
+        return std::nullopt;
+    return QStringList{application, section, key}.join(QLatin1Char('/')).toLower();
+}
+
+} // namespace
+
+NodeVars::NodeVars(QObject* parent) : QObject(parent) {}
+
+QString NodeVars::storeFile()
+{
+    return vqruntime::Folders::path(vqruntime::Folder::Config) + QStringLiteral("/NodeVars.ini");
+}
+
+std::optional<QString> NodeVars::read(const QString& application, const QString& section, const QString& key) const
+{
+    const auto name = entryName(application, section, key);
+    if (!name)
+        return std::nullopt;
+    // A fresh QSettings per call picks up what other programs wrote since.
+    // QSettings reads what it can of a damaged file; what it cannot read
+    // counts as missing.
+    const QSettings store(storeFile(), QSettings::IniFormat);
+    const QVariant value = store.value(*name);
+    if (!value.isValid())
+        return std::nullopt;
+    // A hand-edited value with unquoted commas ("27,64") reads as a list.
+    if (value.metaType().id() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    if (!value.canConvert<QString>())
+        return std::nullopt;
+    return value.toString();
+}
+
+QString NodeVars::Get(const QString& application, const QString& section, const QString& key,
+                      const QString& defaultValue) const
+{
+    return read(application, section, key).value_or(defaultValue);
+}
+
+QString NodeVars::Get(const NodeSetting& setting) const
+{
+    return Get(QString::fromUtf8(setting.application), QString::fromUtf8(setting.section),
+               QString::fromUtf8(setting.key), QString::fromUtf8(setting.defaultValue));
+}
+
+bool NodeVars::Set(const QString& application, const QString& section, const QString& key, const QString& value)
+{
+    const auto name = entryName(application, section, key);
+    if (!name)
+        return false;
+    QSettings store(storeFile(), QSettings::IniFormat);
+    if (store.status() == QSettings::AccessError)
+        return false;
+    // A damaged file is written again whole: what could be read of it is
+    // kept and the damage goes.
+    store.setValue(*name, value);
+    store.sync();
+    return store.status() != QSettings::AccessError;
+}
+
+bool NodeVars::SetSetting(const QString& application, const QString& section, const QString& key,
+                          const QString& value)
+{
+    return Set(application, section, key, value);
+}
+
+bool NodeVars::GetSwitch(const QString& application, const QString& section, const QString& key,
+                         bool defaultValue) const
+{
+    const auto text = read(application, section, key);
+    if (!text)
+        return defaultValue;
+    return vb::ToBoolean(*text).value_or(defaultValue);
+}
+
+bool NodeVars::GetSwitch(const NodeSetting& setting) const
+{
+    const bool defaultValue = vb::ToBoolean(QString::fromUtf8(setting.defaultValue)).value_or(false);
+    return GetSwitch(QString::fromUtf8(setting.application), QString::fromUtf8(setting.section),
+                     QString::fromUtf8(setting.key), defaultValue);
+}
+
+double NodeVars::GetNumber(const QString& application, const QString& section, const QString& key,
+                           double defaultValue) const
+{
+    const auto text = read(application, section, key);
+    return text ? vb::Val(*text) : defaultValue;
+}
+
+double NodeVars::GetNumber(const NodeSetting& setting) const
+{
+    return GetNumber(QString::fromUtf8(setting.application), QString::fromUtf8(setting.section),
+                     QString::fromUtf8(setting.key), vb::Val(QString::fromUtf8(setting.defaultValue)));
+}
+
+} // namespace settings

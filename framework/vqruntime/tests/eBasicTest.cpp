@@ -1,0 +1,198 @@
+#include "framework/vqruntime/eBasic.h"
+#include "framework/vqruntime/Folders.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJSEngine>
+#include <QTemporaryDir>
+
+using vqruntime::eBasic;
+using vqruntime::Folders;
+
+namespace {
+
+class eBasicTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        Folders::setBase(dir.path());
+    }
+    void TearDown() override { Folders::reset(); }
+
+    QString at(const QString& relative) const { return dir.filePath(relative); }
+
+    static void writeBytes(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QTemporaryDir dir;
+    eBasic basic;
+};
+
+TEST_F(eBasicTest, AddSlashPathEndsInOneSeparator)
+{
+    const struct { const char* folder; const char* expected; } cases[] = {
+        {"/var/lib/tolvena", "/var/lib/tolvena/"},
+        {"/var/lib/tolvena/", "/var/lib/tolvena/"},
+        {"C:\\Tolvena", "C:/Tolvena/"},
+        {"C:\\Tolvena\\", "C:/Tolvena/"},
+        {"c:", "c:/"},
+        {"logs\\logPOS_Tolvena_", "logs/logPOS_Tolvena_/"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(basic.AddSlashPath(QString::fromUtf8(c.folder)), QString::fromUtf8(c.expected)) << c.folder;
+}
+
+TEST_F(eBasicTest, FileAndFolderNameParts)
+{
+    const struct { const char* path; const char* fileName; const char* folderName; } cases[] = {
+        {"/srv/DSP_Cajon/abrir.exe", "abrir.exe", "abrir.exe"},
+        {"C:\\Programas\\DSP_Cajon\\abrir.exe", "abrir.exe", "abrir.exe"},
+        {"abrir.exe", "abrir.exe", "abrir.exe"},
+        {"C:\\Datos\\Tolvena_Trial\\", "", "Tolvena_Trial"},
+        {"/srv/Tolvena/", "", "Tolvena"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(basic.GetFileName(QString::fromUtf8(c.path)), QString::fromUtf8(c.fileName)) << c.path;
+        EXPECT_EQ(basic.GetFolderName(QString::fromUtf8(c.path)), QString::fromUtf8(c.folderName)) << c.path;
+    }
+}
+
+TEST_F(eBasicTest, MakePathCreatesNestedFoldersAndReportsTheOutcome)
+{
+    writeBytes(at(QStringLiteral("archivo")), "x");
+    const struct { QString path; bool created; } cases[] = {
+        {at(QStringLiteral("a/b/c")), true},
+        {at(QStringLiteral("a/b/c")), true},                 // already there
+        {dir.path() + QStringLiteral("\\d\\e\\f"), true},    // written the Windows way
+        {at(QStringLiteral("archivo/g")), false},            // a file stands in the way
+        {QString(), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(basic.MakePath(c.path), c.created) << c.path.toStdString();
+        if (c.created) {
+            EXPECT_TRUE(QFileInfo(vqruntime::normalizePath(c.path)).isDir()) << c.path.toStdString();
+        }
+    }
+}
+
+TEST_F(eBasicTest, SavedTextLoadsBackExactly)
+{
+    const QString texts[] = {
+        QStringLiteral("13/05/2024 10:00:00> Inicio\r\n13/05/2024 10:00:01> Conexión cerrada"),
+        QStringLiteral("línea 1\nlínea 2\n\nñandú € ¿?"),
+        QString(),
+    };
+    const QString file = at(QStringLiteral("texto.log"));
+    for (const QString& text : texts) {
+        ASSERT_TRUE(basic.SaveStrToFile(file, text));
+        EXPECT_EQ(basic.LoadFileToStr(file), text);
+    }
+}
+
+TEST_F(eBasicTest, SaveReplacesTheWholeFile)
+{
+    const QString file = at(QStringLiteral("reemplazo.txt"));
+    ASSERT_TRUE(basic.SaveStrToFile(file, QStringLiteral("un texto bastante largo")));
+    ASSERT_TRUE(basic.SaveStrToFile(file, QStringLiteral("corto")));
+    EXPECT_EQ(basic.LoadFileToStr(file), QStringLiteral("corto"));
+    QFile raw(file);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_EQ(raw.readAll(), QByteArray("corto"));
+}
+
+TEST_F(eBasicTest, FailuresGiveEmptyTextOrFalse)
+{
+    EXPECT_EQ(basic.LoadFileToStr(at(QStringLiteral("no-existe.txt"))), QString());
+    EXPECT_EQ(basic.LoadFileToStr(dir.path()), QString());
+    EXPECT_FALSE(basic.SaveStrToFile(at(QStringLiteral("sin/carpeta.txt")), QStringLiteral("x")));
+    EXPECT_FALSE(QFileInfo::exists(at(QStringLiteral("sin"))));
+    EXPECT_FALSE(basic.SaveStrToFile(QString(), QStringLiteral("x")));
+}
+
+TEST_F(eBasicTest, LoadAcceptsBackslashesAndSingleByteText)
+{
+    writeBytes(at(QStringLiteral("viejo.txt")), QByteArray("Conexi\xf3n"));
+    EXPECT_EQ(basic.LoadFileToStr(dir.path() + QStringLiteral("\\viejo.txt")), QStringLiteral("Conexión"));
+}
+
+TEST_F(eBasicTest, FileExistsOnlyForFiles)
+{
+    writeBytes(at(QStringLiteral("abrir.exe")), "x");
+    const struct { QString path; bool exists; } cases[] = {
+        {at(QStringLiteral("abrir.exe")), true},
+        {dir.path() + QStringLiteral("\\abrir.exe"), true},
+        {at(QStringLiteral("cerrar.exe")), false},
+        {dir.path(), false},
+        {QString(), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(basic.FileExists(c.path), c.exists) << c.path.toStdString();
+}
+
+TEST_F(eBasicTest, CanLoadPictureOnlyForRealPictures)
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(at(QStringLiteral("platillo.png")), "PNG"));
+    ASSERT_TRUE(image.save(at(QStringLiteral("sin_extension")), "PNG"));
+    writeBytes(at(QStringLiteral("notas.txt")), "no es una imagen\n");
+    writeBytes(at(QStringLiteral("falsa.png")), "no es una imagen\n");
+
+    const struct { QString path; bool loads; } cases[] = {
+        {at(QStringLiteral("platillo.png")), true},
+        {dir.path() + QStringLiteral("\\platillo.png"), true},
+        {at(QStringLiteral("sin_extension")), true},
+        {at(QStringLiteral("notas.txt")), false},
+        {at(QStringLiteral("falsa.png")), false},
+        {at(QStringLiteral("no-existe.png")), false},
+        {dir.path(), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(basic.CanLoadPicture(c.path), c.loads) << c.path.toStdString();
+}
+
+TEST_F(eBasicTest, FoldersComeFromTheOnePlaceThatMapsThem)
+{
+    EXPECT_EQ(basic.GetProgramFolder(), dir.path() + QStringLiteral("/program"));
+    EXPECT_EQ(basic.GetCommonDataFolder(), dir.path() + QStringLiteral("/data"));
+    EXPECT_EQ(basic.GetScriptFolder(), dir.path() + QStringLiteral("/data/Scripts"));
+    EXPECT_EQ(basic.GetLogFolder(), dir.path() + QStringLiteral("/data/Logs"));
+    EXPECT_EQ(basic.GetSampleBaseFolder(), dir.path() + QStringLiteral("/samples"));
+    EXPECT_EQ(basic.GetCacheFolder(), dir.path() + QStringLiteral("/cache"));
+}
+
+TEST_F(eBasicTest, HelpWithoutHelpFilesOpensNothing)
+{
+    basic.setHelpFile(basic.AddSlashPath(basic.GetProgramFolder()) + QStringLiteral("tolvena.chm"));
+    QObject window;
+    EXPECT_FALSE(basic.Help(&window, 11000));
+    EXPECT_FALSE(basic.Help(nullptr, 0));
+}
+
+TEST_F(eBasicTest, ScriptsReachTheFunctionsByName)
+{
+    QJSEngine engine;
+    engine.globalObject().setProperty(QStringLiteral("eBasic"), engine.newQObject(&basic));
+    QJSEngine::setObjectOwnership(&basic, QJSEngine::CppOwnership);
+    engine.globalObject().setProperty(QStringLiteral("carpeta"), dir.path());
+
+    const QJSValue result = engine.evaluate(QStringLiteral(
+        "var f = eBasic.AddSlashPath(carpeta) + 'guion.txt';"
+        "eBasic.SaveStrToFile(f, 'hola desde el guion') ? eBasic.LoadFileToStr(f) : 'falló';"));
+    ASSERT_FALSE(result.isError()) << result.toString().toStdString();
+    EXPECT_EQ(result.toString(), QStringLiteral("hola desde el guion"));
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+#include "libs/auditrail/cMain.h"
+
+#include "framework/core/Vb.h"
+#include "framework/db/Connection.h"
+#include "framework/gatekeep/UserManager.h"
+
+namespace auditrail {
+
+namespace {
+
+// The run-time errors a switch value that is no Boolean raises.
+constexpr int TypeMismatch = 13;
+constexpr int InvalidUseOfNull = 94;
+
+} // namespace
+
+cMain::cMain(QObject* parent)
+    : QObject(parent)
+{
+}
+
+cMain::~cMain() = default;
+
+void cMain::SetObjects(db::Connection* oADOCnn, gatekeep::UserManager* oUM)
+{
+    m_connection = oADOCnn;
+    m_userManager = oUM;
+}
+
+void cMain::LogProcess(qint64 Sys_PK, const QString& Codigo, cEntidad Entidad, cTipoEvento Evento,
+                       const QString& Notas, qint16 PKUser)
+{
+    Q_UNUSED(Codigo)
+    // A caller that names the user itself needs no user manager; otherwise the
+    // user has to come from the one logged in.
+    if (!(PKUser > 0 ? CheckConnection() : CheckObjects()))
+        return;
+
+    if (!LoadLogSwitch())
+        return;
+
+    // The logged-in user wins over the caller's PKUser; a supervisor's
+    // authorisation is only asked for on behalf of a logged-in user, and is
+    // forgotten before the insert so that it is never taken into two rows.
+    const gatekeep::User* current = m_userManager ? m_userManager->CurrentUser() : nullptr;
+    const qint64 user = current ? current->Sys_PK() : qint64(PKUser);
+    std::optional<qint64> authorizedBy;
+    if (current) {
+        if (const gatekeep::User* authorizer = m_userManager->AuthorizedUser()) {
+            authorizedBy = authorizer->Sys_PK();
+            m_userManager->ClearAuthorizedUser();
+        }
+    }
+
+    if (!insertRow(user, Sys_PK, Entidad, Evento, Notas, authorizedBy)) {
+        setLogProcessError(m_connection->lastErrorNumber(), m_connection->lastErrorText());
+        return;
+    }
+    if (m_userManager)
+        m_userManager->ClearAuthorizedUser();
+}
+
+bool cMain::CheckConnection()
+{
+    if (!m_connection) {
+        m_lastError = QStringLiteral("La conexión es nula.");
+        return false;
+    }
+    return true;
+}
+
+bool cMain::CheckObjects()
+{
+    if (!CheckConnection())
+        return false;
+    if (!m_userManager) {
+        m_lastError = QStringLiteral("El objeto UserManagement es núlo.");
+        return false;
+    }
+    if (!m_userManager->CurrentUser()) {
+        m_lastError = QStringLiteral("El objeto CurrentUser es nulo.");
+        return false;
+    }
+    return true;
+}
+
+bool cMain::LoadLogSwitch()
+{
+    // A missing row, or a query that failed (its text is already in
+    // LastError), leaves the log off.
+    const auto rs = OpenRecordset(QStringLiteral("SELECT VarValue FROM GlobalVar WHERE VarName = 'gvar_regauditrail';"));
+    if (!rs)
+        return false;
+    const QVariant value = rs->value(QStringLiteral("VarValue"));
+    const std::optional<bool> on = vb::ToBoolean(value);
+    if (!on) {
+        if (vb::IsNull(value))
+            setLogProcessError(InvalidUseOfNull, QStringLiteral("Uso no válido de Null"));
+        else
+            setLogProcessError(TypeMismatch, QStringLiteral("No coinciden los tipos"));
+        return false;
+    }
+    return *on;
+}
+
+std::optional<db::Recordset> cMain::OpenRecordset(const QString& sql)
+{
+    std::optional<db::Recordset> rs = m_connection->OpenRecordset(sql);
+    if (!rs) {
+        m_lastError = QStringLiteral("Error %1 - %2 en la función 'OpenRecordset' del Módulo 'mdlMain' en la "
+                                     "librería 'Auditrail.dll'.")
+                          .arg(m_connection->lastErrorNumber())
+                          .arg(m_connection->lastErrorText());
+        return std::nullopt;
+    }
+    if (rs->eof() && rs->bof())
+        return std::nullopt;
+    return rs;
+}
+
+bool cMain::insertRow(qint64 user, qint64 key, int entity, int event, const QString& notes,
+                      std::optional<qint64> authorizedBy)
+{
+    QString columns = QStringLiteral("Sys_DTCreated, IUsuario, Tipo, Clave, Entidad, Notas");
+    QString placeholders = m_connection->dialect().now() + QStringLiteral(", ?, ?, ?, ?, ?");
+    // Empty notes are stored as an empty text, not as NULL.
+    QVariantList values = {user, event, key, entity, notes.isNull() ? QStringLiteral("") : notes};
+    if (authorizedBy) {
+        columns += QStringLiteral(", PKUserAuthorized");
+        placeholders += QStringLiteral(", ?");
+        values << *authorizedBy;
+    }
+    return m_connection->Execute(
+        QStringLiteral("INSERT INTO ut_registro_transaccion (%1) VALUES (%2)").arg(columns, placeholders), values);
+}
+
+void cMain::setLogProcessError(int number, const QString& description)
+{
+    m_lastError = QStringLiteral("Error %1 - %2, en la función 'LogProcess' en el módulo 'mdlMain' de la librería "
+                                 "'Auditrail.dll'.")
+                      .arg(number)
+                      .arg(description);
+}
+
+} // namespace auditrail

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "framework/db/Recordset.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+namespace db { class Connection; }
+namespace gatekeep { class UserManager; }
+
+namespace auditrail {
+
+// The operation log: one row in ut_registro_transaccion per recorded
+// operation (who added, changed, deleted or cancelled which entity row).
+// The GlobalVar row "gvar_regauditrail" switches it on or off for the whole
+// installation and is read again at every call.
+//
+// The log never interrupts its caller: LogProcess returns nothing, throws
+// nothing and leaves the text of a failure in LastError, which keeps it until
+// the next failure.
+class cMain : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString LastError READ LastError WRITE setLastError)
+public:
+    // Event kinds, stored in `Tipo`.
+    enum cTipoEvento {
+        Nuevo = 1,
+        Modificado = 2,
+        Eliminado = 3,
+        Cancelado = 4,
+    };
+    Q_ENUM(cTipoEvento)
+
+    // Entity kinds, stored in `Entidad`. The numbers are stored in existing
+    // rows: never reorder, only append.
+    enum cEntidad {
+        Producto = 1,
+        Cardex,
+        Linea,
+        Marca,
+        Departamento,
+        Compra,
+        Venta,
+        Cliente,
+        TipoCliente,
+        GrupoClientes,
+        DCxC,
+        AplCxC,
+        Proveedor,
+        TipoProveedor,
+        GrupoProveedores,
+        DCxP,
+        AplDCxP,
+        Banco,
+        MovCuenta,
+        Chequera,
+        CContable,
+        CPoliza,
+        CRubro,
+        CDepartamento,
+        ut_gasto,
+        Promocion,
+        TipoCupon,
+        Cupon,
+        Corte,
+        MovCaja,
+        ut_CFD,
+        Agente,
+        Cajero,
+        CConsumo,
+        CProduccion,
+        Almacen,
+        cfgImpuesto,
+        Divisa,
+        Categoria,
+        Caja,
+        BlockDocumentos,
+        TUser,
+        UserGroup,
+        cfConteo,
+        GrupoProductos,
+        ut_Aduanas,
+        Docf_Documento,
+        Receta,
+        Materia_Prima,
+        Tarjeta_Credito,
+        Pedido,
+        Compra_Remision,
+        Compra_Factura,
+        Ticket,
+        Venta_Remision,
+        Venta_Factura,
+        Cotizacion,
+        Venta_Pedido,
+        Entrada_de_inventario,
+        Generacion_de_ensamble,
+        Traspaso_de_inventario,
+        Trasnformacion,  // spelled so in every caller
+        CancelacionVenta,
+        CancelacionCompra,
+        Autorizacion,
+        CConceptoPoliza,
+        CtaDepto,
+        Aplicacion_Poliza,
+        Desaplicar_Poliza,
+        Auditoria_De_Poliza,
+    };
+    Q_ENUM(cEntidad)
+
+    explicit cMain(QObject* parent = nullptr);
+    ~cMain() override;
+
+    QString LastError() const { return m_lastError; }
+    void setLastError(const QString& text) { m_lastError = text; }
+
+    // Keeps the caller's connection and user manager (either may be null;
+    // nothing is checked here). May be called again to replace both.
+    void SetObjects(db::Connection* oADOCnn, gatekeep::UserManager* oUM);
+
+    // Records one operation, when the log is switched on. IUsuario is the
+    // current user's key; PKUser is written only when nobody is logged in (or
+    // no user manager was given). `Codigo` is accepted for the callers' sake
+    // and never written. The row is inserted on the caller's connection, so it
+    // belongs to whatever transaction the caller has open.
+    Q_INVOKABLE void LogProcess(qint64 Sys_PK, const QString& Codigo, cEntidad Entidad, cTipoEvento Evento,
+                                const QString& Notas, qint16 PKUser = 0);
+
+private:
+    bool CheckConnection();
+    bool CheckObjects();
+    // True when the log is on; a failure to read it sets LastError.
+    bool LoadLogSwitch();
+    std::optional<db::Recordset> OpenRecordset(const QString& sql);
+    bool insertRow(qint64 user, qint64 key, int entity, int event, const QString& notes,
+                   std::optional<qint64> authorizedBy);
+    void setLogProcessError(int number, const QString& description);
+
+    QString m_lastError;
+    QPointer<db::Connection> m_connection;
+    QPointer<gatekeep::UserManager> m_userManager;
+};
+
+} // namespace auditrail
