@@ -62,9 +62,12 @@ struct UserManager::Private
         lastError = reason;
         return false;
     }
+    // The old object goes later, not now: a caller (or a script) may still
+    // hold it while the operation at hand finishes.
     void replace(User*& slot, User* user)
     {
-        delete slot;
+        if (slot)
+            slot->deleteLater();
         slot = user;
     }
 };
