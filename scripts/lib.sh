@@ -8,6 +8,7 @@ SUITE_PACKAGES=(
   libsodium-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   mariadb-server mariadb-client
+  fonts-dejavu-core
 )
 
 # Installs whatever package is missing; apt-get update runs only then.

@@ -1,5 +1,7 @@
 #include "framework/gatekeep/UserAdmin.h"
 
+#include "framework/schema/Schema.h"
+
 #include "framework/core/Vb.h"
 #include "framework/db/Connection.h"
 #include "framework/gatekeep/KnownRights.h"
@@ -26,11 +28,11 @@ bool UserAdmin::failFromDatabase()
     return fail(directory::databaseErrorText(m_connection));
 }
 
-bool UserAdmin::fits(const QString& value, int size, const QString& what)
+bool UserAdmin::fits(const QString& value, const QString& table, const QString& column, const QString& what)
 {
-    if (value.size() <= size)
+    if (schema::textFits(table, column, value))
         return true;
-    return fail(QStringLiteral("El %1 no puede pasar de %2 caracteres.").arg(what).arg(size));
+    return fail(QStringLiteral("El %1 no puede pasar de %2 caracteres.").arg(what).arg(schema::textSize(table, column)));
 }
 
 bool UserAdmin::exists(const QString& table, qint64 key, const QString& missingText)
@@ -89,7 +91,8 @@ bool UserAdmin::checkNewUser(const QString& userName, const QString& name)
 {
     if (userName.isEmpty())
         return fail(QStringLiteral("Debe indicar el nombre de usuario."));
-    if (!fits(userName, 30, QStringLiteral("nombre de usuario")) || !fits(name, 100, QStringLiteral("nombre")))
+    if (!fits(userName, QStringLiteral("TUser"), QStringLiteral("Usuario"), QStringLiteral("nombre de usuario")) ||
+        !fits(name, QStringLiteral("TUser"), QStringLiteral("Nombre"), QStringLiteral("nombre")))
         return false;
     const qint64 existing = keyOf(QStringLiteral("TUser"), QStringLiteral("Usuario"), userName);
     if (existing < 0)
@@ -170,8 +173,8 @@ qint64 UserAdmin::createGroup(const QString& name, const QString& description, b
         fail(QStringLiteral("Debe indicar el nombre del grupo."));
         return 0;
     }
-    if (!fits(groupName, 50, QStringLiteral("nombre del grupo")) ||
-        !fits(description, 255, QStringLiteral("texto de la descripción")))
+    if (!fits(groupName, QStringLiteral("UserGroup"), QStringLiteral("Nombre"), QStringLiteral("nombre del grupo")) ||
+        !fits(description, QStringLiteral("UserGroup"), QStringLiteral("Descripcion"), QStringLiteral("texto de la descripción")))
         return 0;
     const qint64 existing = keyOf(QStringLiteral("UserGroup"), QStringLiteral("Nombre"), groupName);
     if (existing < 0)
@@ -216,8 +219,8 @@ qint64 UserAdmin::registerRight(const QString& code, const QString& description)
         fail(QStringLiteral("Debe indicar el código del permiso."));
         return 0;
     }
-    if (!fits(rightCode, 30, QStringLiteral("código del permiso")) ||
-        !fits(description, 255, QStringLiteral("texto de la descripción")))
+    if (!fits(rightCode, QStringLiteral("UserRight"), QStringLiteral("Codigo"), QStringLiteral("código del permiso")) ||
+        !fits(description, QStringLiteral("UserRight"), QStringLiteral("Descripcion"), QStringLiteral("texto de la descripción")))
         return 0;
     const qint64 existing = keyOf(QStringLiteral("UserRight"), QStringLiteral("Codigo"), rightCode);
     if (existing < 0)

@@ -58,7 +58,7 @@ private:
     bool checkNewUser(const QString& userName, const QString& name);
     qint64 insertUser(const QString& userName, const QString& name, const QString& passwordHash);
     bool failFromDatabase();
-    bool fits(const QString& value, int size, const QString& what);
+    bool fits(const QString& value, const QString& table, const QString& column, const QString& what);
     bool exists(const QString& table, qint64 key, const QString& missingText);
     // The key of the first row of `table` whose `column` equals `value`
     // (compared as the engine compares text); 0 when none, -1 on failure.

@@ -34,6 +34,19 @@ QString sqlType(const Column& column, db::Engine engine)
     return {};
 }
 
+int textSize(const QString& table, const QString& column)
+{
+    const Table* found = Schema::suite().findTable(table);
+    const Column* c = found ? found->findColumn(column) : nullptr;
+    return c && c->type == Type::Text ? c->size : 0;
+}
+
+bool textFits(const QString& table, const QString& column, const QString& text)
+{
+    const int size = textSize(table, column);
+    return size <= 0 || text.size() <= size;
+}
+
 QString sqlLiteral(const QVariant& value)
 {
     switch (value.metaType().id()) {

@@ -99,6 +99,12 @@ private:
 };
 
 QString sqlType(const Column& column, db::Engine engine);
+// The declared size of a text column of the suite's schema (0 for columns
+// without one, or unknown ones).
+int textSize(const QString& table, const QString& column);
+// Texts longer than their column are refused rather than cut, so that both
+// engines behave alike (SQLite would keep them whole, MariaDB refuses them).
+bool textFits(const QString& table, const QString& column, const QString& text);
 QString sqlLiteral(const QVariant& value);
 
 } // namespace schema

@@ -10,18 +10,9 @@ namespace {
 
 const QString kTable = QStringLiteral("GlobalVar");
 
-int columnSize(const QString& column)
-{
-    const schema::Table* table = schema::Schema::suite().findTable(kTable);
-    const schema::Column* found = table ? table->findColumn(column) : nullptr;
-    return found ? found->size : 0;
-}
-
-// Refused rather than cut: both engines then behave alike.
 bool fitsColumn(const QString& column, const QString& text)
 {
-    const int size = columnSize(column);
-    return size <= 0 || text.size() <= size;
+    return schema::textFits(kTable, column, text);
 }
 
 bool updateRow(db::Connection& connection, const QString& name, const QString& value, bool* updated)
