@@ -2,16 +2,21 @@
 
 #include "framework/core/Currency.h"
 #include "framework/core/Vb.h"
+#include "framework/db/Placeholders.h"
 #include "framework/db/SqliteFunctions.h"
 
 #include <QAtomicInt>
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDriver>
+#include <QLocale>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 
 #include <sqlite3.h>
+
+#include <cmath>
 
 namespace db {
 namespace {
@@ -161,20 +166,63 @@ QVariant Connection::bindable(const QVariant& value) const
             return amount.toString();
         return amount.toDouble();
     }
+    // Dates travel as the engines' own text form, which both compare and
+    // convert the same way.
     switch (value.metaType().id()) {
     case QMetaType::Bool:
         return value.toBool() ? 1 : 0;
     case QMetaType::QDateTime:
-        if (m_info.engine == Engine::SQLite)
-            return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return value;
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     case QMetaType::QDate:
-        if (m_info.engine == Engine::SQLite)
-            return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-        return value;
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     default:
         return value;
     }
+}
+
+std::optional<QString> Connection::withValuesInline(const QString& sql, const QVariantList& values)
+{
+    const QList<qsizetype> positions = placeholderPositions(sql);
+    if (positions.size() != values.size()) {
+        setError(-1, QStringLiteral("La instrucción espera %1 valores y recibió %2.").arg(positions.size()).arg(values.size()));
+        return std::nullopt;
+    }
+    const QSqlDriver* driver = database().driver();
+    QString out;
+    out.reserve(sql.size() + values.size() * 8);
+    qsizetype from = 0;
+    for (int k = 0; k < values.size(); ++k) {
+        out += QStringView(sql).mid(from, positions[k] - from);
+        const QVariant v = bindable(values[k]);
+        QString literal;
+        switch (v.metaType().id()) {
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+        case QMetaType::Short: case QMetaType::UShort:
+            literal = v.isNull() ? QStringLiteral("NULL") : v.toString();
+            break;
+        case QMetaType::Double: case QMetaType::Float: {
+            const double d = v.toDouble();
+            if (!std::isfinite(d)) {
+                setError(-1, QStringLiteral("Un valor numérico no es un número finito."));
+                return std::nullopt;
+            }
+            literal = QString::number(d, 'g', QLocale::FloatingPointShortest);
+            break;
+        }
+        default: {
+            // Texts are escaped by the driver with the connection's own
+            // character set, as the client library does for its own literals.
+            QSqlField field(QString(), v.isNull() ? QMetaType::fromType<QString>() : v.metaType());
+            field.setValue(v);
+            literal = driver->formatValue(field);
+            break;
+        }
+        }
+        out += literal;
+        from = positions[k] + 1;
+    }
+    out += QStringView(sql).mid(from);
+    return out;
 }
 
 bool Connection::runPlain(const QString& sql)
@@ -199,6 +247,16 @@ bool Connection::prepareAndRun(QSqlQuery& query, const QString& sql, const QVari
     bool ok = false;
     if (values.isEmpty()) {
         ok = query.exec(sql);
+    } else if (m_info.engine == Engine::MariaDB) {
+        // The server-side prepared statements of the Qt driver hand the
+        // client library partly uninitialised bind buffers, which garbles
+        // date-time results on some installations; the values go into the
+        // statement as literals escaped by the driver instead, never as
+        // unescaped text.
+        const std::optional<QString> statement = withValuesInline(sql, values);
+        if (!statement)
+            return false;
+        ok = query.exec(*statement);
     } else {
         ok = query.prepare(sql);
         if (ok) {

@@ -76,6 +76,8 @@ public:
 private:
     bool prepareAndRun(class QSqlQuery& query, const QString& sql, const QVariantList& values);
     QVariant bindable(const QVariant& value) const;
+    // The statement with each "?" replaced by its value as an escaped literal.
+    std::optional<QString> withValuesInline(const QString& sql, const QVariantList& values);
     bool runPlain(const QString& sql);
     void clearError();
     void setError(int number, const QString& text);

@@ -43,6 +43,18 @@ TEST_F(ConnectionTest, FailingStatementAnswersFalseWithTheEngineText)
     EXPECT_TRUE(cnn().lastErrorText().isEmpty());
 }
 
+TEST_F(ConnectionTest, ValuesMustMatchThePlaceholders)
+{
+    const QString sql = QStringLiteral("UPDATE GlobalVar SET VarValue = ? WHERE VarName = ?");
+    for (const QVariantList& values : {QVariantList{QStringLiteral("x")},
+                                       QVariantList{QStringLiteral("x"), QStringLiteral("QJCA001"), 3}}) {
+        EXPECT_FALSE(cnn().Execute(sql, values));
+        EXPECT_FALSE(cnn().lastErrorText().isEmpty());
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT VarValue FROM GlobalVar WHERE VarName = 'QJCA001'")).toString(),
+              QStringLiteral("2"));
+}
+
 TEST_F(ConnectionTest, DuplicateKeyIsRefusedWithoutThrowing)
 {
     ASSERT_TRUE(setVar(QStringLiteral("unico"), QStringLiteral("1")));
@@ -195,7 +207,8 @@ TEST_F(ConnectionTest, MoneyDatesAndNullsTravelExactly)
     ASSERT_TRUE(rs.has_value()) << cnn().lastErrorText().toStdString();
     ASSERT_TRUE(rs->hasRow());
     EXPECT_EQ(rs->field(QStringLiteral("Importe")).asCurrency(), amount);
-    EXPECT_EQ(rs->field(QStringLiteral("Fecha")).asDateTime(), when);
+    EXPECT_EQ(rs->field(QStringLiteral("Fecha")).asDateTime(), when)
+        << rs->value(QStringLiteral("Fecha")).typeName() << " " << rs->value(QStringLiteral("Fecha")).toString().toStdString();
     EXPECT_TRUE(rs->field(QStringLiteral("Activo")).asBool());
     EXPECT_TRUE(vb::IsNull(rs->value(QStringLiteral("Nota"))));
     EXPECT_FALSE(vb::IsEmpty(rs->value(QStringLiteral("Nota"))));
