@@ -146,6 +146,8 @@ TEST_F(EngineRules, AValueBeyondItsColumnIsRefusedOnBothEngines)
         {"Texto", QString::fromUtf8("ñandús"), false},
         {"Texto", smile.repeated(5), true},
         {"Texto", smile.repeated(6), false},
+        {"Texto", QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"), true},
+        {"Texto", QStringLiteral("ab") + QChar(0) + QStringLiteral("cdef"), false},
         {"Corto", 32767, true},
         {"Corto", -32768, true},
         {"Corto", 32768, false},
@@ -174,20 +176,22 @@ TEST_F(EngineRules, AValueBeyondItsColumnIsRefusedOnBothEngines)
 
 TEST_F(EngineRules, TextFitsAnswersAsTheEngineDoes)
 {
-    // GlobalVar.VarName holds 50 characters.
+    // GlobalVar.VarName holds 50 characters, and is unique: each name starts
+    // with a digit of its own.
     const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
-    const QString texts[] = {
-        QString(50, QLatin1Char('a')),      QString(51, QLatin1Char('a')),
-        QString(50, QChar(0x00F1)),         QString(51, QChar(0x00F1)),
-        smile.repeated(50),                 smile.repeated(51),
-        smile.repeated(26),                 // 52 UTF-16 units, 26 characters
+    const struct { QString character; int characters; } cases[] = {
+        {QStringLiteral("a"), 50}, {QStringLiteral("a"), 51},
+        {QString(QChar(0x00F1)), 50}, {QString(QChar(0x00F1)), 51},
+        {smile, 50}, {smile, 51},
+        {smile, 27},  // 53 UTF-16 units, 27 characters
     };
     int i = 0;
-    for (const QString& text : texts) {
-        const QString name = QString::number(i++) + text.mid(QString::number(i).size());
+    for (const auto& c : cases) {
+        const QString name = QString::number(i++) + c.character.repeated(c.characters - 1);
         const bool fits = schema::textFits(QStringLiteral("GlobalVar"), QStringLiteral("VarName"), name);
+        EXPECT_EQ(fits, c.characters <= 50) << c.characters;
         EXPECT_EQ(insert(QStringLiteral("GlobalVar"), {QStringLiteral("VarName")}, {name}), fits)
-            << name.size() << " units: " << cnn().lastErrorText().toStdString();
+            << c.characters << " characters: " << cnn().lastErrorText().toStdString();
     }
     EXPECT_TRUE(schema::textFits(QStringLiteral("GlobalVar"), QStringLiteral("VarName"), smile.repeated(50)));
     EXPECT_FALSE(schema::textFits(QStringLiteral("GlobalVar"), QStringLiteral("VarName"), smile.repeated(51)));
@@ -228,20 +232,22 @@ TEST_F(EngineRules, ADatabaseOfAnotherVersionIsRefused)
          false, QStringLiteral("La base de datos no tiene registrada la versión de su esquema") + needs},
         {"DROP TABLE ut_version_esquema", {}, false, QStringLiteral("No se pudo leer la versión del esquema de la base de datos: ")},
     };
-    for (const auto& c : cases) {
-        testing_support::TestDatabase db;
-        ASSERT_TRUE(db.ok()) << db.error().toStdString();
-        if (*c.change)
-            ASSERT_TRUE(db.connection().Execute(QString::fromUtf8(c.change), c.values)) << c.change;
+    for (const auto& c : cases) {  // the table goes last
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM ut_version_esquema")));
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO ut_version_esquema (Version) VALUES (?)"), {Schema::Version}));
+        if (*c.change) {
+            ASSERT_TRUE(cnn().Execute(QString::fromUtf8(c.change), c.values)) << c.change;
+        }
         // As a program does right after opening the database.
-        const auto program = db.openAnother();
+        const auto program = database().openAnother();
         ASSERT_TRUE(program->isOpen());
         QString message = QStringLiteral("anterior");
         EXPECT_EQ(schema::checkVersion(*program, &message), c.accepted) << c.change;
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(message, QString()) << c.change;
-        else
+        } else {
             EXPECT_TRUE(message.startsWith(c.message)) << c.change << ": " << message.toStdString();
+        }
     }
 }
 
