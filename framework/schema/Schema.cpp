@@ -63,14 +63,15 @@ std::optional<Range> integerRange(Type type)
 
 // SQLite keeps whatever it is given; MariaDB in strict mode refuses a text
 // longer than its column and a number outside its type. This CHECK makes
-// SQLite refuse the same values. SQLite's length() counts characters but stops
-// at a NUL, so a text holding one is measured in bytes instead (never fewer
-// than its characters).
+// SQLite refuse the same values. MariaDB takes a text whose excess is only
+// trailing blanks (and drops them), so those do not count here either.
+// SQLite's length() counts characters but stops at a NUL, so a text holding
+// one is measured in bytes instead (never fewer than its characters).
 QString sqliteCheck(const Column& c, const QString& quoted)
 {
     if (c.type == Type::Text)
-        return QStringLiteral(" CHECK (length(%1) <= %2 AND (instr(CAST(%1 AS BLOB), x'00') = 0"
-                              " OR length(CAST(%1 AS BLOB)) <= %2))")
+        return QStringLiteral(" CHECK (length(rtrim(%1, ' ')) <= %2 AND (instr(CAST(%1 AS BLOB), x'00') = 0"
+                              " OR length(CAST(rtrim(%1, ' ') AS BLOB)) <= %2))")
             .arg(quoted)
             .arg(c.size);
     if (const auto range = integerRange(c.type))

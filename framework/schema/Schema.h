@@ -142,7 +142,9 @@ QString sqlType(const Column& column, db::Engine engine);
 int textSize(const QString& table, const QString& column);
 // Whether a text fits its column (characters, as the engines count them).
 // Both engines refuse a longer text; callers check first to give the user a
-// clear message instead of the engine's error.
+// clear message instead of the engine's error. Trailing blanks count here:
+// beyond the size MariaDB would drop them where SQLite keeps them, so a
+// checked text is stored alike on both.
 bool textFits(const QString& table, const QString& column, const QString& text);
 QString sqlLiteral(const QVariant& value);
 

@@ -148,6 +148,9 @@ TEST_F(EngineRules, AValueBeyondItsColumnIsRefusedOnBothEngines)
         {"Texto", smile.repeated(6), false},
         {"Texto", QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"), true},
         {"Texto", QStringLiteral("ab") + QChar(0) + QStringLiteral("cdef"), false},
+        // MariaDB drops blanks beyond the size instead of refusing them.
+        {"Texto", QStringLiteral("abcde   "), true},
+        {"Texto", QStringLiteral("abcd  f"), false},
         {"Corto", 32767, true},
         {"Corto", -32768, true},
         {"Corto", 32768, false},
@@ -193,6 +196,9 @@ TEST_F(EngineRules, TextFitsAnswersAsTheEngineDoes)
         EXPECT_EQ(insert(QStringLiteral("GlobalVar"), {QStringLiteral("VarName")}, {name}), fits)
             << c.characters << " characters: " << cnn().lastErrorText().toStdString();
     }
+    // Blanks beyond the size count, so that what a caller lets through is
+    // stored alike on both engines.
+    EXPECT_FALSE(schema::textFits(QStringLiteral("GlobalVar"), QStringLiteral("VarName"), QString(49, QLatin1Char('a')) + QStringLiteral("  ")));
     EXPECT_TRUE(schema::textFits(QStringLiteral("GlobalVar"), QStringLiteral("VarName"), smile.repeated(50)));
     EXPECT_FALSE(schema::textFits(QStringLiteral("GlobalVar"), QStringLiteral("VarName"), smile.repeated(51)));
 }
