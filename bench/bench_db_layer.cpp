@@ -766,31 +766,36 @@ private:
 class MariaRawSide : public Side
 {
 public:
-    MariaRawSide(const db::ConnectionInfo& info, const QString& table, const QByteArray& sqlMode) : m_table(table)
+    // The session settings the layer's own connection has.
+    struct Session
     {
-        m_link = mysql_init(nullptr);
+        QString sqlMode;
+        QString isolation;
+        qint64 autocommit = 1;
+    };
+
+    MariaRawSide(const db::ConnectionInfo& info, const QString& table, const Session& session)
+        : m_link(mysql_init(nullptr)), m_table(table)
+    {
         if (!m_link)
             throw BenchError(QStringLiteral("mysql_init"));
-        mysql_options(m_link, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+        mysql_options(m_link.get(), MYSQL_SET_CHARSET_NAME, "utf8mb4");
         // Matched rows count as affected, as on SQLite and in the layer.
-        if (!mysql_real_connect(m_link, info.host.toUtf8().constData(), info.user.toUtf8().constData(),
+        if (!mysql_real_connect(m_link.get(), info.host.toUtf8().constData(), info.user.toUtf8().constData(),
                                 info.password.toUtf8().constData(), info.database.toUtf8().constData(),
                                 static_cast<unsigned>(info.port), nullptr, CLIENT_FOUND_ROWS))
             fail("mysql_real_connect");
-        // The layer's sql_mode, so both sides check values alike.
-        MariaStatement mode;
-        mode.prepare(m_link, "SET SESSION sql_mode = ?");
-        std::vector<Buffer> value(1);
-        setText(value[0], QString::fromUtf8(sqlMode));
-        mode.bindParams(value, {MYSQL_TYPE_STRING});
-        mode.execute();
+        MariaStatement set;
+        set.prepare(m_link.get(), "SET SESSION sql_mode = ?, tx_isolation = ?, autocommit = ?");
+        std::vector<Buffer> values(3);
+        setText(values[0], session.sqlMode);
+        setText(values[1], session.isolation);
+        setInteger(values[2], session.autocommit);
+        set.bindParams(values, {MYSQL_TYPE_STRING, MYSQL_TYPE_STRING, MYSQL_TYPE_LONGLONG});
+        set.execute();
     }
 
-    ~MariaRawSide() override
-    {
-        m_statements.reset();
-        mysql_close(m_link);
-    }
+    ~MariaRawSide() override { m_statements.reset(); }
 
     void recreateTable() override
     {
@@ -798,19 +803,19 @@ public:
         query(statementUtf8(DropSql, m_table));
         query(statementUtf8(CreateSql, m_table));
         auto s = std::make_unique<Statements>();
-        s->insert.prepare(m_link, statementUtf8(InsertSql, m_table));
+        s->insert.prepare(m_link.get(), statementUtf8(InsertSql, m_table));
         s->insert.bindParams(s->insertParams, {MYSQL_TYPE_LONGLONG, MYSQL_TYPE_LONGLONG, MYSQL_TYPE_LONGLONG,
                                                MYSQL_TYPE_DOUBLE, MYSQL_TYPE_NEWDECIMAL, MYSQL_TYPE_NEWDECIMAL,
                                                MYSQL_TYPE_STRING, MYSQL_TYPE_STRING, MYSQL_TYPE_STRING,
                                                MYSQL_TYPE_DATETIME});
         for (MariaStatement* read : {&s->range, &s->key}) {
-            read->prepare(m_link, statementUtf8(read == &s->range ? RangeSql : KeySql, m_table));
+            read->prepare(m_link.get(), statementUtf8(read == &s->range ? RangeSql : KeySql, m_table));
             read->bindParams(s->keyParam, {MYSQL_TYPE_LONGLONG});
             read->bindResult(s->columns, {MYSQL_TYPE_LONGLONG, MYSQL_TYPE_LONGLONG, MYSQL_TYPE_LONGLONG,
                                           MYSQL_TYPE_DOUBLE, MYSQL_TYPE_STRING, MYSQL_TYPE_STRING, MYSQL_TYPE_STRING,
                                           MYSQL_TYPE_STRING, MYSQL_TYPE_STRING, MYSQL_TYPE_DATETIME});
         }
-        s->update.prepare(m_link, statementUtf8(UpdateSql, m_table));
+        s->update.prepare(m_link.get(), statementUtf8(UpdateSql, m_table));
         s->update.bindParams(s->updateParams, {MYSQL_TYPE_LONGLONG, MYSQL_TYPE_NEWDECIMAL, MYSQL_TYPE_STRING,
                                                MYSQL_TYPE_DATETIME, MYSQL_TYPE_LONGLONG});
         m_statements = std::move(s);
@@ -905,16 +910,20 @@ private:
 
     void query(const QByteArray& sql)
     {
-        if (mysql_real_query(m_link, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
+        if (mysql_real_query(m_link.get(), sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
             fail(sql.constData());
     }
 
     [[noreturn]] void fail(const char* what) const
     {
-        throw BenchError(QStringLiteral("mariadb: %1: %2").arg(QString::fromUtf8(what), QString::fromUtf8(mysql_error(m_link))));
+        throw BenchError(QStringLiteral("mariadb: %1: %2").arg(QString::fromUtf8(what), QString::fromUtf8(mysql_error(m_link.get()))));
     }
 
-    MYSQL* m_link = nullptr;
+    struct Closer
+    {
+        void operator()(MYSQL* link) const { mysql_close(link); }
+    };
+    std::unique_ptr<MYSQL, Closer> m_link;
     QString m_table;
     std::unique_ptr<Statements> m_statements;
 };
@@ -1061,12 +1070,20 @@ QString describeCounts(double scale)
 
 // ---------------------------------------------------------------- SQLite
 
-QVariant layerScalar(db::Connection& cnn, const QString& sql)
+// The first row of a query run through the layer.
+db::Recordset layerFirstRow(db::Connection& cnn, const QString& sql)
 {
-    const std::optional<QVariant> value = cnn.scalar(sql);
-    if (!value)
+    std::optional<db::Recordset> rs = cnn.OpenRecordset(sql);
+    if (!rs)
         throw BenchError(QStringLiteral("capa: %1: %2").arg(sql, cnn.lastErrorText()));
-    return *value;
+    if (rs->eof())
+        throw BenchError(QStringLiteral("capa: %1: no devolvió filas").arg(sql));
+    return *rs;
+}
+
+QString layerText(db::Connection& cnn, const QString& sql)
+{
+    return layerFirstRow(cnn, sql).field(0).asString();
 }
 
 // Gives the raw connection the settings the layer gave its own, read back
@@ -1074,17 +1091,24 @@ QVariant layerScalar(db::Connection& cnn, const QString& sql)
 QString copySqlitePragmas(db::Connection& layer, SqliteRawSide& raw)
 {
     QString summary;
-    const QString journal = layerScalar(layer, QStringLiteral("PRAGMA journal_mode")).toString().toLower();
-    static const QStringList journalModes{QStringLiteral("delete"), QStringLiteral("truncate"), QStringLiteral("persist"),
-                                          QStringLiteral("memory"), QStringLiteral("wal"), QStringLiteral("off")};
-    if (!journalModes.contains(journal))
-        throw BenchError(QStringLiteral("modo de diario desconocido: ") + journal);
-    raw.exec("PRAGMA journal_mode = " + journal.toLatin1());
-    summary = QStringLiteral("journal_mode=") + journal;
-    for (const char* pragma : {"synchronous", "foreign_keys", "cache_size", "temp_store", "mmap_size"}) {
+    // Named settings: only the known words are passed on.
+    const struct { const char* name; QStringList allowed; } words[] = {
+        {"journal_mode", {QStringLiteral("delete"), QStringLiteral("truncate"), QStringLiteral("persist"),
+                          QStringLiteral("memory"), QStringLiteral("wal"), QStringLiteral("off")}},
+        {"locking_mode", {QStringLiteral("normal"), QStringLiteral("exclusive")}},
+    };
+    for (const auto& w : words) {
+        const QString value = layerText(layer, QStringLiteral("PRAGMA ") + QLatin1String(w.name)).toLower();
+        if (!w.allowed.contains(value))
+            throw BenchError(QStringLiteral("PRAGMA %1 devolvió un valor desconocido: %2").arg(QLatin1String(w.name), value));
+        raw.exec(QByteArray("PRAGMA ") + w.name + " = " + value.toLatin1());
+        summary += QStringLiteral("%1%2=%3").arg(summary.isEmpty() ? QString() : QStringLiteral(" "), QLatin1String(w.name), value);
+    }
+    for (const char* pragma : {"synchronous", "foreign_keys", "cache_size", "temp_store", "mmap_size",
+                               "wal_autocheckpoint", "journal_size_limit"}) {
         const QString name = QString::fromLatin1(pragma);
         bool ok = false;
-        const qint64 value = layerScalar(layer, QStringLiteral("PRAGMA ") + name).toLongLong(&ok);
+        const qint64 value = layerText(layer, QStringLiteral("PRAGMA ") + name).toLongLong(&ok);
         if (!ok)
             throw BenchError(QStringLiteral("PRAGMA %1 no devolvió un número").arg(name));
         raw.exec(QByteArray("PRAGMA ") + pragma + " = " + QByteArray::number(value));
@@ -1179,9 +1203,14 @@ void benchMariaDb(const Counts& n, double scale)
         db::Connection cnn;
         if (!cnn.Open(scratch.info()))
             throw BenchError(QStringLiteral("capa: abrir MariaDB: ") + cnn.lastErrorText());
-        version = layerScalar(cnn, QStringLiteral("SELECT VERSION()")).toString();
-        const QByteArray sqlMode = layerScalar(cnn, QStringLiteral("SELECT @@SESSION.sql_mode")).toString().toUtf8();
-        MariaRawSide raw(scratch.info(), QStringLiteral("banco_cliente"), sqlMode);
+        const db::Recordset settings = layerFirstRow(
+            cnn, QStringLiteral("SELECT VERSION(), @@SESSION.sql_mode, @@SESSION.tx_isolation, @@SESSION.autocommit"));
+        version = settings.field(0).asString();
+        MariaRawSide::Session session;
+        session.sqlMode = settings.field(1).asString();
+        session.isolation = settings.field(2).asString();
+        session.autocommit = settings.field(3).asLong();
+        MariaRawSide raw(scratch.info(), QStringLiteral("banco_cliente"), session);
         LayerSide layer(cnn, QStringLiteral("banco_capa"));
         results = runItems(layer, raw, n);
     }
