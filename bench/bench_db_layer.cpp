@@ -709,24 +709,15 @@ public:
     // Binds the parameters to `params` (one buffer each, in order).
     void bindParams(std::vector<Buffer>& params, std::initializer_list<enum_field_types> types)
     {
-        if (mysql_stmt_param_count(m_stmt) != types.size())
-            fail("parámetros");
-        m_params.clear();
-        auto type = types.begin();
-        for (Buffer& b : params)
-            m_params.push_back(bindOf(b, *type++));
+        m_params = binds(params, types, mysql_stmt_param_count(m_stmt), "parámetros");
         if (mysql_stmt_bind_param(m_stmt, m_params.data()) != 0)
             fail("mysql_stmt_bind_param");
     }
 
+    // Binds the result columns to `columns` (one buffer each, in order).
     void bindResult(std::vector<Buffer>& columns, std::initializer_list<enum_field_types> types)
     {
-        if (mysql_stmt_field_count(m_stmt) != types.size())
-            fail("columnas");
-        m_result.clear();
-        auto type = types.begin();
-        for (Buffer& b : columns)
-            m_result.push_back(bindOf(b, *type++));
+        m_result = binds(columns, types, mysql_stmt_field_count(m_stmt), "columnas");
         if (mysql_stmt_bind_result(m_stmt, m_result.data()) != 0)
             fail("mysql_stmt_bind_result");
     }
@@ -753,6 +744,18 @@ public:
     qint64 affected() const { return static_cast<qint64>(mysql_stmt_affected_rows(m_stmt)); }
 
 private:
+    static std::vector<MYSQL_BIND> binds(std::vector<Buffer>& buffers, std::initializer_list<enum_field_types> types,
+                                         unsigned long expected, const char* what)
+    {
+        if (expected != types.size() || buffers.size() != types.size())
+            throw BenchError(QStringLiteral("mariadb: los %1 no coinciden con la instrucción").arg(QString::fromUtf8(what)));
+        std::vector<MYSQL_BIND> out;
+        auto type = types.begin();
+        for (Buffer& b : buffers)
+            out.push_back(bindOf(b, *type++));
+        return out;
+    }
+
     [[noreturn]] void fail(const char* what) const
     {
         throw BenchError(QStringLiteral("mariadb: %1: %2").arg(QString::fromUtf8(what), QString::fromUtf8(mysql_stmt_error(m_stmt))));
