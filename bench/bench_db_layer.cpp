@@ -1195,7 +1195,12 @@ void benchMariaDb(const Counts& n, double scale)
     db::ConnectionInfo server;
     server.engine = db::Engine::MariaDB;
     server.host = qEnvironmentVariable("SUITE_MARIADB_HOST");
-    server.port = qEnvironmentVariableIsSet("SUITE_MARIADB_PORT") ? qEnvironmentVariableIntValue("SUITE_MARIADB_PORT") : 3306;
+    if (qEnvironmentVariableIsSet("SUITE_MARIADB_PORT")) {
+        bool ok = false;
+        server.port = qEnvironmentVariableIntValue("SUITE_MARIADB_PORT", &ok);
+        if (!ok || server.port <= 0 || server.port > 65535)
+            throw BenchError(QStringLiteral("SUITE_MARIADB_PORT no es un puerto válido"));
+    }
     server.user = qEnvironmentVariable("SUITE_MARIADB_USER", QStringLiteral("root"));
     server.password = qEnvironmentVariable("SUITE_MARIADB_PASSWORD");
 
