@@ -313,9 +313,11 @@ bool checkVersion(db::Connection& connection, int expected, QString* message)
     };
     // The newest row wins: an upgrade adds a row of its own.
     const auto found = connection.scalar(QStringLiteral("SELECT MAX(Version) FROM ut_version_esquema"));
-    if (!found)
-        return refuse(QStringLiteral("No se pudo leer la versión del esquema de la base de datos: %1")
-                          .arg(connection.lastErrorText()));
+    if (!found) {
+        const QString why = connection.lastErrorText();
+        return refuse(QStringLiteral("No se pudo leer la versión del esquema de la base de datos")
+                      + (why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + why));
+    }
     if (found->isNull())
         return refuse(QStringLiteral("La base de datos no tiene registrada la versión de su esquema y este programa "
                                      "necesita la versión %1.")

@@ -236,7 +236,7 @@ TEST_F(EngineRules, ADatabaseOfAnotherVersionIsRefused)
          false, QStringLiteral("La base de datos tiene la versión %1 del esquema").arg(Schema::Version + 1) + needs},
         {"DELETE FROM ut_version_esquema", {},
          false, QStringLiteral("La base de datos no tiene registrada la versión de su esquema") + needs},
-        {"DROP TABLE ut_version_esquema", {}, false, QStringLiteral("No se pudo leer la versión del esquema de la base de datos: ")},
+        {"DROP TABLE ut_version_esquema", {}, false, QStringLiteral("No se pudo leer la versión del esquema de la base de datos: ")},  // and the engine's text
     };
     for (const auto& c : cases) {  // the table goes last
         ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM ut_version_esquema")));
@@ -266,6 +266,12 @@ TEST_F(EngineRules, AProgramOfAnotherVersionRefusesThisDatabase)
                            .arg(Schema::Version + 2));
     EXPECT_TRUE(schema::checkVersion(cnn(), Schema::Version, &message));
     EXPECT_TRUE(message.isEmpty());
+
+    // A connection that is not open proves nothing.
+    cnn().Close();
+    EXPECT_FALSE(schema::checkVersion(cnn(), &message));
+    EXPECT_TRUE(message.startsWith(QStringLiteral("No se pudo leer la versión del esquema de la base de datos")))
+        << message.toStdString();
 }
 
 // ---- LEFT and RIGHT ------------------------------------------------------
