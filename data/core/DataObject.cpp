@@ -7,6 +7,8 @@
 #include "framework/core/Vb.h"
 #include "framework/db/Transaction.h"
 
+#include <QMutex>
+
 namespace datacore {
 
 namespace {
@@ -14,6 +16,21 @@ namespace {
 const QString kSysPK = QStringLiteral("Sys_PK");
 const QString kSysGUID = QStringLiteral("Sys_GUID");
 const QString kSysTimeStamp = QStringLiteral("Sys_TimeStamp");
+
+// The local date and time. Reading the local clock consults the time-zone
+// database, which is slow enough to matter when thousands of entities are
+// made; the value is kept for the rest of the second.
+QDateTime localNow()
+{
+    thread_local qint64 second = -1;
+    thread_local QDateTime value;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch() / 1000;
+    if (now != second) {
+        value = QDateTime::currentDateTime();
+        second = now;
+    }
+    return value;
+}
 
 bool isType(const clsTypeInfo* f, const char* type)
 {
@@ -28,7 +45,7 @@ QVariant typeDefault(const FieldSpec& spec)
     if (t.compare(QLatin1String("String"), Qt::CaseInsensitive) == 0)
         return QString();
     if (t.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0)
-        return QDateTime::currentDateTime();
+        return localNow();
     if (t.compare(QLatin1String("Boolean"), Qt::CaseInsensitive) == 0)
         return 0;
     if (t.compare(QLatin1String("Double"), Qt::CaseInsensitive) == 0)
@@ -128,7 +145,7 @@ public:
             if (!e)
                 continue;
             e->m_fields = entry.fields;
-            e->m_indexValid = false;
+            e->fieldNamesChanged();
             for (const DataObject::FieldState& s : entry.states) {
                 if (s.isObject)
                     s.field->setObject(s.object.data());
@@ -197,7 +214,7 @@ void DataObject::initTypeInfo()
             const QVariant def = typeDefault(spec);
             f->setDefaultVal(def);
             // Dates read the clock again for the first value.
-            f->setValue(def.metaType().id() == QMetaType::QDateTime ? QVariant(QDateTime::currentDateTime()) : def);
+            f->setValue(def.metaType().id() == QMetaType::QDateTime ? QVariant(localNow()) : def);
         }
         f->setIsModified(false);
         f->setIsEmpty(true);
@@ -214,6 +231,27 @@ void DataObject::initTypeInfo()
     for (const FieldSpec& spec : systemFields())
         add(spec);
     qDeleteAll(old);
+    m_sharedIndex = sharedIndex(m_table, m_fields);
+    m_useShared = true;
+}
+
+// The name index of a class's own descriptors: built once per class, then
+// shared (implicitly) by every object of it.
+QHash<QString, int> DataObject::sharedIndex(const EntityTable& table, const QList<clsTypeInfo*>& fields)
+{
+    static QMutex mutex;
+    static QHash<const EntityTable*, QHash<QString, int>> indexes;
+    const QMutexLocker lock(&mutex);
+    auto it = indexes.constFind(&table);
+    if (it != indexes.constEnd())
+        return *it;
+    QHash<QString, int> index;
+    for (int i = 0; i < fields.size(); ++i)
+        for (const QString& name : {fields[i]->TableField(), fields[i]->ClassField()})
+            if (!name.isEmpty() && !index.contains(name.toCaseFolded()))
+                index.insert(name.toCaseFolded(), i);
+    indexes.insert(&table, index);
+    return index;
 }
 
 void DataObject::rebuildIndex() const
@@ -234,6 +272,10 @@ void DataObject::rebuildIndex() const
 
 clsTypeInfo* DataObject::FindField(const QString& NameField) const
 {
+    if (m_useShared) {
+        const int at = m_sharedIndex.value(NameField.toCaseFolded(), -1);
+        return at >= 0 ? m_fields.at(at) : nullptr;
+    }
     if (!m_indexValid)
         rebuildIndex();
     return m_index.value(NameField.toCaseFolded(), nullptr);
@@ -244,7 +286,7 @@ void DataObject::appendField(clsTypeInfo* field)
     field->setParent(this);
     field->setOwner(this);
     m_fields.append(field);
-    m_indexValid = false;
+    fieldNamesChanged();
 }
 
 qint64 DataObject::keyValue() const
@@ -616,11 +658,13 @@ bool DataObject::Update()
     }
 
     SqlCommandBuilder builder;
+    const QList<clsTypeInfo*> before = m_fields;
     const QString provider = cnn->engine() == db::Engine::SQLite ? QStringLiteral("SQLite") : QStringLiteral("MariaDB");
     std::optional<SqlCommand> command = action == datacore::AddNew
                                             ? builder.genInserCmd(m_fields, tbName, provider)
                                             : builder.genUpdateCmd(m_fields, tbName, provider);
-    m_indexValid = false;
+    if (m_fields != before)
+        fieldNamesChanged();
     if (builder.MngSQL()->Status()) {
         recordError(builder.MngSQL()->lastError(), builder.MngSQL()->Description());
         return failSave(start, outermost);

@@ -152,7 +152,11 @@ public:
     // Appends a descriptor (the row copy keeps columns the class does not declare).
     void appendField(clsTypeInfo* field);
     // Called by a descriptor whose names changed.
-    void fieldNamesChanged() { m_indexValid = false; }
+    void fieldNamesChanged()
+    {
+        m_indexValid = false;
+        m_useShared = false;
+    }
 
     // Keeps this entity's state so that a failing save can put it back.
     void recordSaveState();
@@ -192,6 +196,7 @@ private:
 
     void initTypeInfo();
     void rebuildIndex() const;
+    static QHash<QString, int> sharedIndex(const EntityTable& table, const QList<clsTypeInfo*>& fields);
     db::Connection* chooseLoadConnection(db::Connection* given);
     db::Connection* workConnection();
     bool tableNameOk() const;
@@ -205,6 +210,10 @@ private:
 
     const EntityTable& m_table;
     QList<clsTypeInfo*> m_fields;
+    // Names of the class's own descriptors, shared by every object of the
+    // class, while the descriptors are as the set-up made them.
+    QHash<QString, int> m_sharedIndex;
+    bool m_useShared = false;
     mutable QHash<QString, clsTypeInfo*> m_index;
     mutable bool m_indexValid = false;
     QPointer<QObject> m_parent;
