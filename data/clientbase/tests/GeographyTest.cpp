@@ -198,6 +198,23 @@ TEST_F(GeographyDbTest, ACitySavedAndLoadedAtEachLevelGivesBackItsValuesAndRefer
     }
 }
 
+TEST_F(GeographyDbTest, ReadingAnUnreadReferenceLoadsOnlyItAndKeepsUnsavedEdits)
+{
+    makeChain();
+    Ciudad c;
+    ASSERT_TRUE(c.LoadFromADOConnection(ciudad, QString(), &cnn(), 1));
+    EdoProv* e = c.Estado();
+    ASSERT_EQ(e->Loadstate(), 0);
+    e->setNombre(QStringLiteral("editado"));
+    ASSERT_NE(e->IPais(), nullptr);
+    EXPECT_EQ(e->IPais()->Sys_PK(), pais);
+    EXPECT_EQ(e->Nombre(), "editado");
+    EXPECT_EQ(e->Codigo(), "JAL") << "a plain field still reads the row";
+    EXPECT_EQ(e->Nombre(), "editado") << "and the row read keeps the edit";
+    EXPECT_TRUE(e->isDirty);
+    EXPECT_EQ(e->CurrentAction(), datacore::Edit);
+}
+
 TEST_F(GeographyDbTest, FindersMatchTextsAsGivenAndAMissOnlyResets)
 {
     makeChain();
@@ -245,8 +262,9 @@ TEST_F(GeographyDbTest, ARequiredFieldLeftEmptyOrATextTooLongIsRefusedAndNothing
         c.setCodigo(k.codigo);
         c.setNombre(k.nombre);
         c.setCodigoTel(k.tel);
-        if (k.withState)
+        if (k.withState) {
             ASSERT_TRUE(c.Estado()->LoadFromADOConnection(estado));
+        }
         EXPECT_FALSE(c.Update()) << k.name;
         EXPECT_NE(c.lastErr, 0) << k.name;
         EXPECT_TRUE(c.lastErrDescrip.contains(QLatin1String(k.textContains))) << k.name << ": "

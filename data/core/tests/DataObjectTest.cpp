@@ -292,6 +292,15 @@ TEST_F(CollectionTest, AnOwnerAndItsMembersAreSavedTogetherOrNotAtAll)
     EXPECT_EQ(count("Ciudad", "Estado = ?", {state.keyValue()}), 2);
     EXPECT_EQ(first->CurrentAction(), datacore::Edit);
 
+    // The owner's XML refers to each member, and writes each member once.
+    const QString xml = state.GetXML();
+    const QString block = QStringLiteral("<YBOCollection Count=\"2\" >\r\n\t<YBORef GUID=\"%1\" />\r\n"
+                                         "\t<YBORef GUID=\"%2\" />\r\n</YBOCollection>\r\n")
+                              .arg(first->FieldbyName(QStringLiteral("Sys_GUID")).toString(),
+                                   second->FieldbyName(QStringLiteral("Sys_GUID")).toString());
+    EXPECT_TRUE(xml.contains(block)) << xml.toStdString();
+    EXPECT_EQ(xml.count(QLatin1String("<YBObject TypeName=\"CityRow\"")), 2);
+
     // Level 3 reads the members; the finder leaves the references unread.
     StateWithCities again;
     ASSERT_TRUE(again.LoadFromADOCByCodigo(QStringLiteral("jal"), &cnn(), 3));
