@@ -576,8 +576,11 @@ void DataObject::lazyLoadReference(clsTypeInfo* field)
     if (!rs || !rs->hasRow())
         return;
     QObject* target = field->defaultObject();
-    if (!target)
+    if (!target) {
         target = core::ObjectFactory::instance().create(field->ClassID());
+        if (target)
+            target->setParent(field); // made here: goes with the descriptor
+    }
     auto* child = qobject_cast<DataObject*>(target);
     const db::Field column0 = rs->field(0);
     field->setTableType(QString::number(column0.Type()));

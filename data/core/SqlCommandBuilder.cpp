@@ -49,6 +49,16 @@ qint64 heldKey(QObject* object)
     return object->property("Sys_PK").toLongLong();
 }
 
+// Characters as the engines count them: a pair of UTF-16 surrogates is one.
+qsizetype characters(const QString& text)
+{
+    qsizetype n = 0;
+    for (const QChar c : text)
+        if (!c.isLowSurrogate())
+            ++n;
+    return n;
+}
+
 QDateTime now()
 {
     QDateTime t = QDateTime::currentDateTime();
@@ -183,11 +193,12 @@ std::optional<QVariant> SqlCommandBuilder::columnValue(const clsTypeInfo& f, con
         const int schemaSize = schema::textSize(table, column);
         if (schemaSize > 0 && (size == 0 || schemaSize < size))
             size = schemaSize;
-        if (size > 0 && text.size() > size) {
+        const qsizetype length = characters(text);
+        if (size > 0 && length > size) {
             failed(ErrTooLong, QStringLiteral("El campo '%1' de la tabla '%2' admite %3 caracteres y el valor tiene %4.")
                                    .arg(label, table)
                                    .arg(size)
-                                   .arg(text.size()));
+                                   .arg(length));
             return std::nullopt;
         }
         return QVariant(text);

@@ -155,8 +155,11 @@ bool CopyFromRecordset(DataObject* entity, const db::Recordset& rs)
         f->setLoaded(true);
         if (isType(f, "Object") || isType(f, "Collection")) {
             QObject* target = f->defaultObject();
-            if (!target)
+            if (!target) {
                 target = core::ObjectFactory::instance().create(f->ClassID());
+                if (target)
+                    target->setParent(f); // made here: goes with the descriptor
+            }
             f->setObject(target);
             if (!target)
                 continue;

@@ -215,6 +215,33 @@ TEST_F(GeographyDbTest, ReadingAnUnreadReferenceLoadsOnlyItAndKeepsUnsavedEdits)
     EXPECT_EQ(e->CurrentAction(), datacore::Edit);
 }
 
+TEST_F(GeographyDbTest, MembersAreReachedByNameAndTheConnectionThroughTheRoot)
+{
+    makeChain();
+    clientbase::Clientbase root;
+    root.setADOCnn(&cnn());
+    Ciudad c;
+    c.SetParent(&root);
+    EXPECT_EQ(c.SearchParentCnn(), &cnn());
+    bool ok = false;
+    ASSERT_TRUE(QMetaObject::invokeMethod(&c, "LoadFromADOCByCodigo", Q_RETURN_ARG(bool, ok),
+                                          Q_ARG(QString, QStringLiteral("GDL"))));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(c.property("Nombre").toString(), "Guadalajara");
+    auto* e = c.property("Estado").value<EdoProv*>();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->property("Sys_PK").toLongLong(), estado);
+
+    // A state given as a variant of its own class is stored as an object.
+    EdoProv other;
+    ASSERT_TRUE(other.LoadFromADOConnection(estado, QString(), &cnn()));
+    c.setFieldbyName(QStringLiteral("estado"), QVariant::fromValue(&other));
+    EXPECT_EQ(c.Estado(), &other);
+    EXPECT_TRUE(c.setProperty("Nombre", QStringLiteral("por nombre")));
+    ASSERT_TRUE(c.Update()) << c.lastErrDescrip.toStdString();
+    EXPECT_EQ(scalar("SELECT Nombre FROM Ciudad WHERE Sys_PK = ?", {ciudad}).toString(), "por nombre");
+}
+
 TEST_F(GeographyDbTest, FindersMatchTextsAsGivenAndAMissOnlyResets)
 {
     makeChain();
