@@ -323,6 +323,17 @@ void DataObject::setKeyValue(qint64 key)
         f->setValue(key);
 }
 
+void DataObject::pointAt(qint64 key)
+{
+    if (key != keyValue()) {
+        initTypeInfo();
+        m_loadstate = 0;
+        m_currentAction = 0;
+        isDirty = false;
+    }
+    setKeyValue(key);
+}
+
 QVariant DataObject::FieldbyName(const QString& NameField)
 {
     clsTypeInfo* f = FindField(NameField);
@@ -589,7 +600,7 @@ void DataObject::lazyLoadReference(clsTypeInfo* field)
     if (!child)
         return;
     const qint64 key = support::ResolveKey(column0.Value(), child->tbName, cnn);
-    child->setKeyValue(key);
+    child->pointAt(key);
     if (key != 0)
         child->LoadFromADOConnection(key);
 }

@@ -242,6 +242,24 @@ TEST_F(GeographyDbTest, MembersAreReachedByNameAndTheConnectionThroughTheRoot)
     EXPECT_EQ(scalar("SELECT Nombre FROM Ciudad WHERE Sys_PK = ?", {ciudad}).toString(), "por nombre");
 }
 
+TEST_F(GeographyDbTest, AReloadWhoseReferenceNamesAnotherRowForgetsTheOldOne)
+{
+    makeChain();
+    const qint64 other = newEdoProv(QStringLiteral("NAY"), QStringLiteral("Nayarit"), pais);
+    Ciudad c;
+    ASSERT_TRUE(c.LoadFromADOConnection(ciudad, QString(), &cnn(), 2));
+    ASSERT_EQ(c.Estado()->Nombre(), "Jalisco");
+    auto second = database().openAnother();
+    ASSERT_TRUE(second->Execute(QStringLiteral("UPDATE Ciudad SET Estado = ? WHERE Sys_PK = ?"), {other, ciudad}));
+
+    ASSERT_TRUE(c.LoadFromADOConnection(ciudad, QString(), nullptr, 1));
+    EXPECT_EQ(c.Estado()->Sys_PK(), other);
+    EXPECT_EQ(c.Estado()->Nombre(), "Nayarit");
+    // The same row again keeps what was read of it.
+    ASSERT_TRUE(c.LoadFromADOConnection(ciudad, QString(), nullptr, 1));
+    EXPECT_EQ(c.Estado()->Loadstate(), 1);
+}
+
 TEST_F(GeographyDbTest, FindersMatchTextsAsGivenAndAMissOnlyResets)
 {
     makeChain();
