@@ -164,7 +164,7 @@ bool CopyFromRecordset(DataObject* entity, const db::Recordset& rs)
             if (!target)
                 continue;
             if (auto* child = qobject_cast<DataObject*>(target)) {
-                child->setKeyValue(ResolveKey(column.Value(), child->tbName, entity->ADOCnn()));
+                child->pointAt(ResolveKey(column.Value(), child->tbName, entity->ADOCnn()));
             } else if (QString::fromLatin1(target->metaObject()->className()).section(QLatin1String("::"), -1)
                            .startsWith(QLatin1String("M_"))) {
                 const qint64 key = ResolveKey(column.Value(), target->property("tbName").toString(), entity->ADOCnn());
