@@ -49,6 +49,13 @@ qint64 heldKey(QObject* object)
     return object->property("Sys_PK").toLongLong();
 }
 
+// False only when the suite's schema knows the table and not the column.
+bool tableHasColumn(const QString& table, const QString& column)
+{
+    const schema::Table* t = schema::Schema::suite().findTable(table);
+    return !t || t->findColumn(column) != nullptr;
+}
+
 // Characters as the engines count them: a pair of UTF-16 surrogates is one.
 qsizetype characters(const QString& text)
 {
@@ -245,6 +252,8 @@ std::optional<QList<SqlCommandBuilder::Column>> SqlCommandBuilder::columns(QList
             out << Column{column, now()};
             continue;
         }
+        if (f->ClassType().isEmpty() && !tableHasColumn(table, column))
+            continue; // a column of the recordset that is not the table's (a join, an alias)
         if (!insert) {
             // An update leaves alone what the entity neither read nor changed.
             bool write = f->Loaded() || f->IsModified() || f == guid;

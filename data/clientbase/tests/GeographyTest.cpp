@@ -260,6 +260,22 @@ TEST_F(GeographyDbTest, AReloadWhoseReferenceNamesAnotherRowForgetsTheOldOne)
     EXPECT_EQ(c.Estado()->Loadstate(), 1);
 }
 
+TEST_F(GeographyDbTest, ACityReadFromAJoinIsSavedWithoutTheJoinedColumns)
+{
+    makeChain();
+    auto rs = cnn().OpenRecordset(QStringLiteral("SELECT c.*, e.Nombre AS NombreEstado, p.Nombre AS NombrePais "
+                                                 "FROM Ciudad c JOIN EdoProv e ON c.Estado = e.Sys_PK "
+                                                 "JOIN Pais p ON e.IPais = p.Sys_PK"));
+    ASSERT_TRUE(rs) << cnn().lastErrorText().toStdString();
+    Ciudad c;
+    ASSERT_TRUE(c.LoadFromADORecorset(ciudad, *rs, QString(), &cnn()));
+    EXPECT_EQ(c.FieldbyName(QStringLiteral("nombrepais")).toString(), QString::fromUtf8("México"));
+    c.setCodigoTel(QStringLiteral("33"));
+    ASSERT_TRUE(c.Update()) << c.lastErrDescrip.toStdString();
+    EXPECT_EQ(scalar("SELECT CodigoTel FROM Ciudad WHERE Sys_PK = ?", {ciudad}).toString(), "33");
+    EXPECT_EQ(scalar("SELECT Nombre FROM Ciudad WHERE Sys_PK = ?", {ciudad}).toString(), "Guadalajara");
+}
+
 TEST_F(GeographyDbTest, FindersMatchTextsAsGivenAndAMissOnlyResets)
 {
     makeChain();
