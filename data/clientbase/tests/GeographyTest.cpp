@@ -198,6 +198,18 @@ TEST_F(GeographyDbTest, ACitySavedAndLoadedAtEachLevelGivesBackItsValuesAndRefer
     }
 }
 
+TEST_F(GeographyDbTest, AnUpdateWithNoPendingActionRecordsAnEmptyError)
+{
+    Ciudad c;
+    c.setADOCnn(&cnn());
+    c.lastErr = 7;
+    c.lastErrDescrip = QStringLiteral("antes");
+    EXPECT_FALSE(c.Update());
+    EXPECT_EQ(c.lastErr, 0);
+    EXPECT_EQ(c.lastErrDescrip, "");
+    EXPECT_EQ(count("Ciudad"), 0);
+}
+
 TEST_F(GeographyDbTest, ReadingAnUnreadReferenceLoadsOnlyItAndKeepsUnsavedEdits)
 {
     makeChain();
