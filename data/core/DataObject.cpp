@@ -252,7 +252,13 @@ void DataObject::initTypeInfo()
         add(spec);
     for (const FieldSpec& spec : systemFields())
         add(spec);
-    qDeleteAll(old);
+    // The replaced descriptors (and the default objects they own) go once
+    // control returns to the event loop, so a pointer a caller still holds to
+    // one of them stays valid for the rest of the current operation.
+    for (clsTypeInfo* f : old) {
+        f->setOwner(nullptr);
+        f->deleteLater();
+    }
     m_sharedIndex = sharedIndex(m_table, m_fields);
     m_useShared = true;
 }
@@ -325,8 +331,26 @@ void DataObject::setKeyValue(qint64 key)
 
 void DataObject::pointAt(qint64 key)
 {
-    if (key != keyValue()) {
-        initTypeInfo();
+    const bool holdsState = keyValue() != 0 || m_loadstate != 0 || m_currentAction != 0 || isDirty
+                            || m_fields.size() > m_table.fields.size() + systemFields().size();
+    if (key != keyValue() && holdsState) {
+        // Back to the state of a new object, keeping the descriptors and the
+        // objects they hold (a caller may hold them too).
+        const int declared = static_cast<int>(m_table.fields.size() + systemFields().size());
+        while (m_fields.size() > declared)
+            m_fields.takeLast()->deleteLater();
+        for (clsTypeInfo* f : m_fields) {
+            if (f->defaultIsObject())
+                f->setObject(nullptr);
+            else
+                f->setValue(f->DefaultVal());
+            f->setIsModified(false);
+            f->setIsEmpty(true);
+            f->setLoaded(false);
+            if (f->TableField() != f->ClassField())
+                f->setTableField(f->ClassField());
+            f->setTableType(QString());
+        }
         m_loadstate = 0;
         m_currentAction = 0;
         isDirty = false;
