@@ -2,6 +2,7 @@
 #include "framework/widgets/DateField.h"
 #include "framework/widgets/FramedPanel.h"
 #include "framework/widgets/NumberField.h"
+#include "framework/widgets/TextFields.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -83,6 +84,24 @@ TEST(CaptionBandAndPanel, ShowTheirCaptions)
     panel.setCaption(QStringLiteral("Mesero"));
     EXPECT_TRUE(caption->isVisible());
     EXPECT_EQ(panel.Caption(), QStringLiteral("Mesero"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PasswordMode, MasksWithAsterisksAndCanBeTurnedOff)
+{
+    QLineEdit field;
+    field.setStyleSheet(QStringLiteral("QLineEdit { color: blue; }"));
+    widgets::setPasswordMode(field);
+    field.show();
+    QTest::keyClicks(&field, QStringLiteral("clave"));
+    EXPECT_EQ(field.text(), QStringLiteral("clave"));
+    EXPECT_EQ(field.displayText(), QStringLiteral("*****"));
+    widgets::setPasswordMode(field, false);
+    EXPECT_EQ(field.displayText(), QStringLiteral("clave"));
+    EXPECT_EQ(field.styleSheet(), QStringLiteral("QLineEdit { color: blue; }"));
 }
 
 } // namespace
