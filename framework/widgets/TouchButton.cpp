@@ -1,5 +1,7 @@
 #include "framework/widgets/TouchButton.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QIcon>
 
 namespace widgets {
@@ -72,11 +74,43 @@ void TouchButton::setButtonType(int type)
 
 void TouchButton::setTextSize(int points, bool bold)
 {
+    m_textSize = points;
     QFont f = font();
     if (points > 0)
         f.setPointSize(points);
     f.setBold(bold);
     setFont(f);
+    fitText();
+}
+
+void TouchButton::resizeEvent(QResizeEvent* event)
+{
+    QPushButton::resizeEvent(event);
+    fitText();
+}
+
+void TouchButton::changeEvent(QEvent* event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitText();
+}
+
+void TouchButton::fitText()
+{
+    if (m_fitting || m_textSize <= 0 || width() <= 0)
+        return;
+    m_fitting = true;
+    QString shown = text();
+    shown.remove(QLatin1Char('&'));  // mnemonic marks take no room
+    const int room = width() - 8 - (icon().isNull() ? 0 : iconSize().width());
+    QFont f = font();
+    int points = m_textSize;
+    for (f.setPointSize(points); points > 7 && QFontMetrics(f).horizontalAdvance(shown) > room; --points)
+        f.setPointSize(points - 1);
+    if (f.pointSize() != font().pointSize())
+        setFont(f);
+    m_fitting = false;
 }
 
 void TouchButton::restyle()

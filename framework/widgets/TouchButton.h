@@ -34,7 +34,11 @@ public:
     // The text shown. A single "&" marks the mnemonic as on any button; "&&"
     // shows one ampersand.
     QString Caption() const { return text(); }
-    void setCaption(const QString& caption) { setText(caption); }
+    void setCaption(const QString& caption)
+    {
+        setText(caption);
+        fitText();
+    }
 
     QVariant Tag() const { return m_tag; }
     void setTag(const QVariant& tag) { m_tag = tag; }
@@ -60,14 +64,21 @@ public:
     int ButtonType() const { return m_type; }
     void setButtonType(int type);
 
-    // Bold text at this point size (0 keeps the application's).
+    // Bold text at this point size (0 keeps the application's). A caption
+    // wider than the button is drawn smaller, down to 7 points, so it is
+    // read whole instead of clipped.
     void setTextSize(int points, bool bold = true);
 
 signals:
     void ValueChanged(bool checked);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
     void restyle();
+    void fitText();
 
     QVariant m_tag;
     QPixmap m_picture;
@@ -75,6 +86,8 @@ private:
     QColor m_fore;
     bool m_value = false;
     int m_type = 3;
+    int m_textSize = 0;  // the size asked for; 0 for the application's
+    bool m_fitting = false;
 };
 
 } // namespace widgets

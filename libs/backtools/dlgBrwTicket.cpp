@@ -57,6 +57,12 @@ dlgBrwTicket::dlgBrwTicket(cFunctions* functions, QWidget* parent)
     m_lines->setObjectName(QStringLiteral("lvw"));
     m_lines->setHeaderLabels({QStringLiteral("Cant"), QStringLiteral("Producto"), QStringLiteral("Total")});
     m_lines->setRootIsDecorated(false);
+    m_lines->setUniformRowHeights(true);
+    m_lines->setAlternatingRowColors(true);
+    m_lines->setStyleSheet(QStringLiteral("QTreeView::item { min-height: 30px; }"));
+    QFont linesFont = m_lines->font();
+    linesFont.setPointSize(12);
+    m_lines->setFont(linesFont);
     m_lines->setColumnWidth(0, 90);
     m_lines->setColumnWidth(1, 600);
     m_lines->headerItem()->setTextAlignment(0, Qt::AlignRight);

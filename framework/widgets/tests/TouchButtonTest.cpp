@@ -97,3 +97,24 @@ TEST(TouchButton, IsBigEnoughForAFinger)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TouchButton, ALongCaptionIsDrawnSmallerToFitAndGrowsBackWithRoom)
+{
+    TouchButton button(QStringLiteral("Izquierda"));
+    button.setMinimumSize(0, 0);
+    button.setTextSize(14);
+    button.resize(300, 60);
+    button.show();
+    EXPECT_EQ(button.font().pointSize(), 14);
+    button.resize(60, 60);
+    const int small = button.font().pointSize();
+    EXPECT_LT(small, 14);
+    EXPECT_GE(small, 7);
+    EXPECT_TRUE(small == 7 || QFontMetrics(button.font()).horizontalAdvance(QStringLiteral("Izquierda")) <= 52);
+    button.resize(300, 60);
+    EXPECT_EQ(button.font().pointSize(), 14);
+}
+
+} // namespace
