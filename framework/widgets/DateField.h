@@ -1,25 +1,20 @@
 #pragma once
 
 #include <QDate>
-#include <QWidget>
+#include "framework/widgets/CaptionedField.h"
 
 class QDateEdit;
-class QLabel;
 
 namespace widgets {
 
 // A captioned date entry sized for a finger: the caption above, the date
 // below with a calendar that drops down. It starts on today's date.
-class DateField : public QWidget
+class DateField : public CaptionedField
 {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
     Q_PROPERTY(QDate Value READ Value WRITE setValue NOTIFY ValueChanged)
 public:
     explicit DateField(const QString& caption = {}, QWidget* parent = nullptr);
-
-    QString Caption() const;
-    void setCaption(const QString& caption);
 
     QDate Value() const;
     // An invalid date is ignored (the field always holds a date).
@@ -31,7 +26,6 @@ signals:
     void ValueChanged(const QDate& date);
 
 private:
-    QLabel* m_caption;
     QDateEdit* m_edit;
 };
 

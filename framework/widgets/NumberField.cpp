@@ -1,46 +1,24 @@
 #include "framework/widgets/NumberField.h"
 
 #include "framework/core/Vb.h"
-#include "framework/widgets/TouchButton.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QVBoxLayout>
 
 #include <cmath>
 
 namespace widgets {
 
 NumberField::NumberField(const QString& caption, QWidget* parent)
-    : QWidget(parent), m_caption(new QLabel(caption, this)), m_edit(new QLineEdit(this)),
+    : CaptionedField(caption, parent), m_edit(new QLineEdit(this)),
       m_validator(new QRegularExpressionValidator(m_edit))
 {
     m_edit->setValidator(m_validator);
-    m_caption->setObjectName(QStringLiteral("lblCaption"));
     m_edit->setObjectName(QStringLiteral("txtNumero"));
     m_edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_edit->setMinimumHeight(kTouchSize);
-    QFont f = m_edit->font();
-    f.setPointSize(13);
-    m_edit->setFont(f);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    layout->addWidget(m_caption);
-    layout->addWidget(m_edit);
+    setEditor(m_edit);
     updateValidator();
     connect(m_edit, &QLineEdit::textChanged, this, [this] { emit ValueChanged(Value()); });
-}
-
-QString NumberField::Caption() const
-{
-    return m_caption->text();
-}
-
-void NumberField::setCaption(const QString& caption)
-{
-    m_caption->setText(caption);
 }
 
 double NumberField::Value() const

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QWidget>
+#include "framework/widgets/CaptionedField.h"
 
-class QLabel;
 class QLineEdit;
 class QRegularExpressionValidator;
 
@@ -11,16 +10,12 @@ namespace widgets {
 // A captioned number entry sized for a finger. The text accepts digits,
 // one "." and, when negatives are allowed, a leading "-"; Value reads it
 // (an empty or lone "." text is 0).
-class NumberField : public QWidget
+class NumberField : public CaptionedField
 {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
     Q_PROPERTY(double Value READ Value WRITE setValue NOTIFY ValueChanged)
 public:
     explicit NumberField(const QString& caption = {}, QWidget* parent = nullptr);
-
-    QString Caption() const;
-    void setCaption(const QString& caption);
 
     double Value() const;
     // Shown with at most `decimals` decimals, without trailing zeros.
@@ -38,7 +33,6 @@ signals:
 private:
     void updateValidator();
 
-    QLabel* m_caption;
     QLineEdit* m_edit;
     QRegularExpressionValidator* m_validator;
     int m_decimals = 2;

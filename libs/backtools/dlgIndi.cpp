@@ -31,7 +31,7 @@ const QColor kGreen(0x2E, 0x7D, 0x32);
 } // namespace
 
 dlgIndi::dlgIndi(QWidget* parent)
-    : QDialog(parent), m_list(new QListWidget(this)), m_timeout(new TimeoutCounter(kTimeoutTicks, this))
+    : SelfClosingDialog(parent), m_list(new QListWidget(this))
 {
     setObjectName(QStringLiteral("dlgIndi"));
     setWindowTitle(QStringLiteral("Indicaciones"));
@@ -85,7 +85,6 @@ dlgIndi::dlgIndi(QWidget* parent)
     connect(text, &QPushButton::clicked, this, &dlgIndi::freeText);
     connect(ok, &QPushButton::clicked, this, &dlgIndi::acceptChoice);
     connect(cancel, &QPushButton::clicked, this, &dlgIndi::cancelChoice);
-    connect(m_timeout, &TimeoutCounter::expired, this, &dlgIndi::cancelChoice);
 
     auto* listButtons = new QHBoxLayout;
     listButtons->addWidget(m_up);
@@ -238,7 +237,7 @@ void dlgIndi::freeText()
         ui::runDialog(*m_entry);
         disconnect(added);
         if (isVisible())
-            m_timeout->restart();  // active again
+            timeout()->restart();  // active again
     }
     UpdateListButtons();
 }
@@ -252,35 +251,6 @@ void dlgIndi::acceptChoice()
 void dlgIndi::cancelChoice()
 {
     finish(false);
-}
-
-void dlgIndi::finish(bool accepted)
-{
-    m_ok = accepted;
-    m_timeout->stop();
-    if (accepted)
-        accept();
-    else
-        reject();
-}
-
-void dlgIndi::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    m_timeout->restart();
-}
-
-void dlgIndi::hideEvent(QHideEvent* event)
-{
-    m_timeout->stop();
-    QDialog::hideEvent(event);
-}
-
-bool dlgIndi::event(QEvent* event)
-{
-    if (event->type() == QEvent::WindowActivate && isVisible())
-        m_timeout->restart();
-    return QDialog::event(event);
 }
 
 } // namespace backtools

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "libs/backtools/TimeoutCounter.h"
+#include "libs/backtools/SelfClosingDialog.h"
 
-#include <QDialog>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -21,19 +20,16 @@ class dlgKb;
 // the selection and remove an entry, 28 option buttons on pages, free text
 // through the text-entry dialog, "Aceptar" and "Cancelar". It closes itself,
 // as cancelled, on the 45th tick after it last became active.
-class dlgIndi : public QDialog
+class dlgIndi : public SelfClosingDialog
 {
     Q_OBJECT
 public:
-    static constexpr int kTimeoutTicks = 45;
-
     explicit dlgIndi(QWidget* parent = nullptr);
 
     // Going in: the indications (lines) and the option values. Coming out,
     // after "Aceptar": Indicaciones holds the chosen list joined with CR LF.
     QString Indicaciones;
     QString Valores;
-    bool OkButton() const { return m_ok; }
 
     // The text entry opened by the free-text button; its confirmed texts
     // are added to the chosen list.
@@ -50,7 +46,6 @@ public:
     QStringList chosen() const;
     // -1 when nothing is selected.
     int selectedRow() const;
-    TimeoutCounter* timeout() const { return m_timeout; }
 
 public slots:
     void optionTapped(int index);
@@ -63,14 +58,8 @@ public slots:
     void acceptChoice();
     void cancelChoice();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    bool event(QEvent* event) override;
-
 private:
     void select(int row);
-    void finish(bool accepted);
 
     QListWidget* m_list;
     QList<widgets::TouchButton*> m_options;
@@ -80,11 +69,9 @@ private:
     widgets::TouchButton* m_prevPage;
     widgets::TouchButton* m_nextPage;
     QPointer<dlgKb> m_entry;
-    TimeoutCounter* m_timeout;
     QStringList m_values;
     int m_pages = 1;
     int m_page = 1;
-    bool m_ok = false;
 };
 
 } // namespace backtools

@@ -13,8 +13,7 @@ namespace backtools {
 
 using widgets::TouchButton;
 
-dlgNumber::dlgNumber(QWidget* parent) : QDialog(parent), m_display(new QLineEdit(this)),
-      m_timeout(new TimeoutCounter(kTimeoutTicks, this))
+dlgNumber::dlgNumber(QWidget* parent) : SelfClosingDialog(parent), m_display(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("dlgNumber"));
     setWindowTitle(QStringLiteral("Indicar cantidades"));
@@ -101,7 +100,6 @@ dlgNumber::dlgNumber(QWidget* parent) : QDialog(parent), m_display(new QLineEdit
     layout->addLayout(buttons);
     resize(480, 520);
 
-    connect(m_timeout, &TimeoutCounter::expired, this, [this] { finish(false); });
 
     m_display->setText(QStringLiteral("0"));
 }
@@ -144,35 +142,6 @@ void dlgNumber::pressKey(int index)
     KeypadDisplay d = current();
     keypadPress(d, index);
     putDisplay(d);
-}
-
-void dlgNumber::finish(bool accepted)
-{
-    m_ok = accepted;
-    m_timeout->stop();
-    if (accepted)
-        accept();
-    else
-        reject();
-}
-
-void dlgNumber::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    m_timeout->restart();
-}
-
-void dlgNumber::hideEvent(QHideEvent* event)
-{
-    m_timeout->stop();
-    QDialog::hideEvent(event);
-}
-
-bool dlgNumber::event(QEvent* event)
-{
-    if (event->type() == QEvent::WindowActivate && isVisible())
-        m_timeout->restart();
-    return QDialog::event(event);
 }
 
 bool dlgNumber::eventFilter(QObject* watched, QEvent* event)
