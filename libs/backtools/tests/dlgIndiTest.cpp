@@ -289,3 +289,32 @@ TEST(TextEntry, CerrarKeepsTheTextForTheNextTime)
 }
 
 } // namespace
+
+namespace {
+
+TEST(IndicationsPicker, CountsAgainAfterTheTextEntryCloses)
+{
+    cFunctions functions;
+    const QString result = pick(
+        functions, QStringLiteral("x"), {},
+        [](QDialog& d) {
+            auto& picker = static_cast<dlgIndi&>(d);
+            for (int tick = 0; tick < 40; ++tick)
+                picker.timeout()->tick();
+            tap(d, QStringLiteral("cmdTexto"));
+            for (int tick = 0; tick < 44; ++tick)
+                picker.timeout()->tick();
+            EXPECT_TRUE(d.isVisible());
+            tap(d, QStringLiteral("cmdAceptar"));
+            return d.result();
+        },
+        [](ScriptedDialogs& s) {
+            s.expectDialog(kEntry, [](QDialog& e) {
+                tap(e, QStringLiteral("cmdCerrar"));
+                return e.result();
+            });
+        });
+    EXPECT_EQ(result, QStringLiteral("x"));
+}
+
+} // namespace

@@ -128,3 +128,25 @@ TEST(KeypadDialog, KeyCaptionsAndATapOnTheDisplayMovesTheCaretToTheEnd)
 }
 
 } // namespace
+
+namespace {
+
+TEST(KeypadDialog, BecomingActiveAgainRestartsTheCount)
+{
+    dlgNumber d;
+    d.show();
+    for (int tick = 0; tick < 40; ++tick)
+        d.timeout()->tick();
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&d, &activate);
+    EXPECT_EQ(d.timeout()->count(), 1);
+    for (int tick = 0; tick < 44; ++tick)
+        d.timeout()->tick();
+    EXPECT_TRUE(d.isVisible());
+    d.timeout()->tick();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_FALSE(d.OkButton());
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+}
+
+} // namespace
