@@ -1,6 +1,7 @@
 #include "framework/testing/ScriptedDialogs.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 ScriptedDialogs::ScriptedDialogs()
@@ -53,9 +54,11 @@ int ScriptedDialogs::run(QDialog& dialog)
                       << step.objectName.toStdString() << "\"";
         return QDialog::Rejected;
     }
+    QPointer<QDialog> alive = &dialog;
     dialog.show();
     const int result = step.handler(dialog);
-    if (dialog.isVisible())
-        dialog.done(result);
+    // A handler may close the dialog's parent screen, and with it the dialog.
+    if (alive && alive->isVisible())
+        alive->done(result);
     return result;
 }

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -77,6 +78,20 @@ TEST(ScriptedDialogs, TheScriptFillsTheDialogInAndClosesIt)
         EXPECT_TRUE(script.allConsumed());
         EXPECT_EQ(script.dialogsSeen(), QStringList{"dlgNombre"});
     }
+}
+
+TEST(ScriptedDialogs, AHandlerMayCloseTheScreenThatHoldsTheDialog)
+{
+    ScriptedDialogs script;
+    auto* screen = new QWidget;
+    QPointer<QDialog> dialog = new NameDialog;
+    dialog->setParent(screen, dialog->windowFlags());
+    script.expectDialog("dlgNombre", [screen](QDialog&) {
+        delete screen;
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(ui::runDialog(*dialog), QDialog::Accepted);
+    EXPECT_TRUE(dialog.isNull());
 }
 
 TEST(ScriptedDialogs, ADialogNobodyScriptedFailsTheTestAndIsRejected)
