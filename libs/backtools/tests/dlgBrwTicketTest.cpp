@@ -9,6 +9,8 @@
 #include "framework/widgets/DateField.h"
 
 #include <QComboBox>
+
+#include <functional>
 #include <QTableView>
 #include <QTreeWidget>
 
@@ -249,18 +251,27 @@ TEST_F(TicketBrowserTest, WithoutWaitersOnlyTodosIsOfferedAndTheSearchFindsNothi
 
 TEST_F(TicketBrowserTest, AFailingQueryShowsTheErrorAndKeepsTheGrid)
 {
-    dlgBrwTicket d(&functions);
-    d.show();
-    search(d, QDate(2026, 3, 1), QDate(2026, 3, 1));
-    ASSERT_EQ(grid(d)->rowCount(), 2);
-    exec("DROP TABLE DVenta", {});
-    ScriptedMessages messages;
-    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Error "));
-    search(d, QDate(2026, 3, 1), QDate(2026, 3, 2));
-    ASSERT_EQ(messages.messagesSeen().size(), 1);
-    EXPECT_EQ(messages.messagesSeen()[0].icon, ui::Icon::Warning);
-    EXPECT_TRUE(messages.messagesSeen()[0].text.contains(QLatin1Char('(')));
-    EXPECT_EQ(grid(d)->rowCount(), 2);
+    // A lost link, then (linked again) a missing table.
+    const struct { const char* name; std::function<void(db::Connection&)> breakIt; const char* fragment; } cases[] = {
+        {"link", [](db::Connection& c) { c.Close(); }, "Error -1 (No hay una conexión abierta"},
+        {"table", [](db::Connection& c) { ASSERT_TRUE(c.Execute(QStringLiteral("DROP TABLE DVenta"))); }, "Error "}};
+    for (const auto& c : cases) {
+        dlgBrwTicket d(&functions);
+        d.show();
+        search(d, QDate(2026, 3, 1), QDate(2026, 3, 1));
+        ASSERT_EQ(grid(d)->rowCount(), 2) << c.name;
+        c.breakIt(cnn());
+        ScriptedMessages messages;
+        messages.expectMessage(ui::Answer::Ok, QString::fromUtf8(c.fragment));
+        search(d, QDate(2026, 3, 1), QDate(2026, 3, 2));
+        ASSERT_EQ(messages.messagesSeen().size(), 1) << c.name;
+        EXPECT_EQ(messages.messagesSeen()[0].icon, ui::Icon::Warning);
+        EXPECT_TRUE(messages.messagesSeen()[0].text.contains(QLatin1Char('('))) << c.name;
+        EXPECT_EQ(grid(d)->rowCount(), 2) << c.name;
+        EXPECT_TRUE(d.isVisible());  // still usable
+        if (!cnn().isOpen())
+            ASSERT_TRUE(cnn().Open());
+    }
 }
 
 TEST_F(TicketBrowserTest, OpenRecordSetGivesRowsOnlyForQueries)
