@@ -28,7 +28,9 @@ bool TestDatabase::useMariaDb()
     return qEnvironmentVariable("SUITE_TEST_ENGINE").compare(QStringLiteral("mariadb"), Qt::CaseInsensitive) == 0;
 }
 
-TestDatabase::TestDatabase() : m_connection(std::make_unique<db::Connection>())
+TestDatabase::TestDatabase() : TestDatabase(schema::Schema::suite()) {}
+
+TestDatabase::TestDatabase(const schema::Schema& schema) : m_connection(std::make_unique<db::Connection>())
 {
     if (useMariaDb()) {
         if (!createMariaDb())
@@ -45,7 +47,7 @@ TestDatabase::TestDatabase() : m_connection(std::make_unique<db::Connection>())
         fail(QStringLiteral("open: ") + m_connection->lastErrorText());
         return;
     }
-    if (!schema::Schema::suite().create(*m_connection)) {
+    if (!schema.create(*m_connection)) {
         fail(QStringLiteral("schema: ") + m_connection->lastErrorText());
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/db/Connection.h"
+#include "framework/schema/Schema.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ class TestDatabase
 {
 public:
     TestDatabase();
+    explicit TestDatabase(const schema::Schema& schema);
     ~TestDatabase();
 
     // False when the database could not be made; error() says why.
