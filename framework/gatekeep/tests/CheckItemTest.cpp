@@ -14,9 +14,9 @@ const QString NoPermission = QStringLiteral("No cuenta con los permisos necesari
 const QString NotRegistered = QStringLiteral("Este permiso no está registrado en el sistema.");
 const QString PriceChange = QStringLiteral("QJ1-20-10-003");
 
-class CheckItemTest : public GatekeepTest {};
+class CheckItemDbTest : public GatekeepTest {};
 
-TEST_F(CheckItemTest, ARightIsHeldDirectlyThroughAGroupOrAsAdministrator)
+TEST_F(CheckItemDbTest, ARightIsHeldDirectlyThroughAGroupOrAsAdministrator)
 {
     const struct { const char* user; const char* code; bool granted; QString refusal; } cases[] = {
         {"admin", "QJ1-90-25-004", true, {}},         // administrators hold every registered right
@@ -45,7 +45,7 @@ TEST_F(CheckItemTest, ARightIsHeldDirectlyThroughAGroupOrAsAdministrator)
     EXPECT_EQ(asked, 0);
 }
 
-TEST_F(CheckItemTest, GrantsRevokesAndNewRightsCountFromTheNextCheck)
+TEST_F(CheckItemDbTest, GrantsRevokesAndNewRightsCountFromTheNextCheck)
 {
     UserAdmin admin(cnn());
     const qint64 cajeros = admin.groupKey(QStringLiteral("Cajeros"));
@@ -74,7 +74,7 @@ TEST_F(CheckItemTest, GrantsRevokesAndNewRightsCountFromTheNextCheck)
     EXPECT_FALSE(users.CheckItem(newRight));
 }
 
-TEST_F(CheckItemTest, AUserDisabledDuringTheSessionLosesItsRights)
+TEST_F(CheckItemDbTest, AUserDisabledDuringTheSessionLosesItsRights)
 {
     ASSERT_TRUE(logIn(QStringLiteral("admin")));
     ASSERT_TRUE(users.CheckItem(PriceChange));
@@ -84,7 +84,7 @@ TEST_F(CheckItemTest, AUserDisabledDuringTheSessionLosesItsRights)
     EXPECT_EQ(users.LastError(), NoPermission);
 }
 
-TEST_F(CheckItemTest, WithNobodyLoggedInOrNoConnectionEveryCheckIsRefusedWithoutAsking)
+TEST_F(CheckItemDbTest, WithNobodyLoggedInOrNoConnectionEveryCheckIsRefusedWithoutAsking)
 {
     supervisorAnswers(QStringLiteral("admin"), QStringLiteral("admin"));
     EXPECT_FALSE(users.CheckItem(PriceChange, false, true));
@@ -106,7 +106,7 @@ TEST_F(CheckItemTest, WithNobodyLoggedInOrNoConnectionEveryCheckIsRefusedWithout
     EXPECT_EQ(asked, 0);
 }
 
-TEST_F(CheckItemTest, ASupervisorAuthorisesOneCheckAndIsRecordedUntilCleared)
+TEST_F(CheckItemDbTest, ASupervisorAuthorisesOneCheckAndIsRecordedUntilCleared)
 {
     ASSERT_TRUE(logIn(QStringLiteral("mesero")));
     supervisorAnswers(QStringLiteral(" Gerente "), QStringLiteral("gerente"));
@@ -133,7 +133,7 @@ TEST_F(CheckItemTest, ASupervisorAuthorisesOneCheckAndIsRecordedUntilCleared)
     EXPECT_EQ(users.property("AuthorizedUser").value<QObject*>(), nullptr);
 }
 
-TEST_F(CheckItemTest, AFailedAuthorisationIsARefusal)
+TEST_F(CheckItemDbTest, AFailedAuthorisationIsARefusal)
 {
     const struct { const char* name; std::optional<gatekeep::Credentials> answer; QString refusal; } cases[] = {
         {"wrong password", gatekeep::Credentials{QStringLiteral("gerente"), QStringLiteral("otra")},
@@ -157,7 +157,7 @@ TEST_F(CheckItemTest, AFailedAuthorisationIsARefusal)
     }
 }
 
-TEST_F(CheckItemTest, NobodyIsAskedWhenTheCheckForbidsItOrTheUserHoldsTheRight)
+TEST_F(CheckItemDbTest, NobodyIsAskedWhenTheCheckForbidsItOrTheUserHoldsTheRight)
 {
     supervisorAnswers(QStringLiteral("admin"), QStringLiteral("admin"));
     ASSERT_TRUE(logIn(QStringLiteral("mesero")));
@@ -169,7 +169,7 @@ TEST_F(CheckItemTest, NobodyIsAskedWhenTheCheckForbidsItOrTheUserHoldsTheRight)
     EXPECT_EQ(users.AuthorizedUser(), nullptr);
 }
 
-TEST_F(CheckItemTest, TheDefaultPromptRefusesWhereNoScreenCanShowIt)
+TEST_F(CheckItemDbTest, TheDefaultPromptRefusesWhereNoScreenCanShowIt)
 {
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         GTEST_SKIP() << "the default prompt would wait for a person";
@@ -181,7 +181,7 @@ TEST_F(CheckItemTest, TheDefaultPromptRefusesWhereNoScreenCanShowIt)
     EXPECT_EQ(asked, 0) << "the scripted prompt was replaced";
 }
 
-TEST_F(CheckItemTest, TheManagerShowsTheRefusalOnlyWhenAsked)
+TEST_F(CheckItemDbTest, TheManagerShowsTheRefusalOnlyWhenAsked)
 {
     const QString priceRight = QStringLiteral("\n\nPermiso: QJ1-20-10-003 - Cambiar el precio de una línea de la orden");
     const struct {

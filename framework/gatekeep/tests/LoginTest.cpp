@@ -11,9 +11,9 @@ namespace {
 
 const QString WrongCredentials = QStringLiteral("Usuario o contraseña incorrectos.");
 
-class LoginTest : public GatekeepTest {};
+class LoginDbTest : public GatekeepTest {};
 
-TEST_F(LoginTest, SeededUsersLogInAndBecomeTheCurrentUser)
+TEST_F(LoginDbTest, SeededUsersLogInAndBecomeTheCurrentUser)
 {
     const struct { const char* typed; const char* password; qint64 key; const char* userName; const char* name; } cases[] = {
         {"admin", "admin", 1, "admin", "Administrador"},
@@ -41,7 +41,7 @@ TEST_F(LoginTest, SeededUsersLogInAndBecomeTheCurrentUser)
     }
 }
 
-TEST_F(LoginTest, ARefusalSaysTheSameForAnyCauseAndChangesNothing)
+TEST_F(LoginDbTest, ARefusalSaysTheSameForAnyCauseAndChangesNothing)
 {
     ASSERT_TRUE(logIn(QStringLiteral("mesero")));
     supervisorAnswers(QStringLiteral("gerente"), QStringLiteral("gerente"));
@@ -72,7 +72,7 @@ TEST_F(LoginTest, ARefusalSaysTheSameForAnyCauseAndChangesNothing)
     EXPECT_EQ(service->LastError(), QString());
 }
 
-TEST_F(LoginTest, ADisabledUserIsRefusedAndToldSoOnlyWithTheRightPassword)
+TEST_F(LoginDbTest, ADisabledUserIsRefusedAndToldSoOnlyWithTheRightPassword)
 {
     UserAdmin admin(cnn());
     ASSERT_TRUE(admin.setEnabled(4, false)) << admin.lastError().toStdString();
@@ -89,7 +89,7 @@ TEST_F(LoginTest, ADisabledUserIsRefusedAndToldSoOnlyWithTheRightPassword)
     EXPECT_TRUE(logIn(QStringLiteral("mesero")));
 }
 
-TEST_F(LoginTest, WithoutAnOpenConnectionNobodyLogsIn)
+TEST_F(LoginDbTest, WithoutAnOpenConnectionNobodyLogsIn)
 {
     gatekeep::UserManager unconnected;
     EXPECT_FALSE(unconnected.Login()->Login(QStringLiteral("admin"), QStringLiteral("admin")));
@@ -106,7 +106,7 @@ TEST_F(LoginTest, WithoutAnOpenConnectionNobodyLogsIn)
     EXPECT_EQ(unconnected.Login()->LastError(), QStringLiteral("No hay conexión con la base de datos."));
 }
 
-TEST_F(LoginTest, LogOutAndANewLogInForgetTheAuthorisation)
+TEST_F(LoginDbTest, LogOutAndANewLogInForgetTheAuthorisation)
 {
     supervisorAnswers(QStringLiteral("gerente"), QStringLiteral("gerente"));
     ASSERT_TRUE(logIn(QStringLiteral("mesero")));
