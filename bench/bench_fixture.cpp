@@ -2,6 +2,8 @@
 #include "framework/testing/TestDatabase.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
 
 #include <benchmark/benchmark.h>
 
@@ -9,7 +11,8 @@
 #include <cmath>
 
 // What one database test pays for its fresh database: making it, a test's
-// worth of writes, and giving it back. Run with the suite's schema and with
+// worth of writes, and giving it back; the first database of a run, which
+// builds the schema, apart. Run with the suite's schema and with
 // 200 more tables (SUITE_BENCH_SCALE scales that count); on MariaDB only
 // when SUITE_MARIADB_HOST, _PORT, _USER and _PASSWORD name a server.
 
@@ -28,7 +31,20 @@ void freshDatabase(benchmark::State& state, const char* engine)
 {
     qputenv("SUITE_TEST_ENGINE", engine);
     const int extra = state.range(0) == 0 ? 0 : extraTables(static_cast<int>(state.range(0)));
-    const schema::Schema schema = testing_support::withExtraTables(schema::Schema::suite(), extra);
+    // Kept for the whole run, as the suite's own schema is.
+    static QHash<int, schema::Schema> schemas;
+    if (!schemas.contains(extra))
+        schemas.insert(extra, testing_support::withExtraTables(schema::Schema::suite(), extra));
+    const schema::Schema& schema = schemas[extra];
+    // The first database of a run also builds the template (and, on
+    // MariaDB, a pool database): shown apart, as first_ms.
+    QElapsedTimer first;
+    first.start();
+    if (const testing_support::TestDatabase warmUp(schema); !warmUp.ok()) {
+        state.SkipWithError(warmUp.error().toStdString().c_str());
+        return;
+    }
+    state.counters["first_ms"] = static_cast<double>(first.elapsed());
     for (auto _ : state) {
         testing_support::TestDatabase database(schema);
         if (!database.ok()) {

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QThread>
 
 namespace testing_support {
 
@@ -18,10 +19,17 @@ constexpr int kSlots = 64;
 // How long a test waits for another program building the template.
 constexpr int kTemplateWaitSeconds = 600;
 
-// A pool database is marked once its schema is complete, the template once
-// its seed is in as well (with the list of tables the seed fills).
-const QString kBuilt = QStringLiteral("built");
+// A pool database is marked once its schema is complete (with the time its
+// last table was made), the template once its seed is in as well (with
+// what a fresh database holds).
+const QString kBuilt = QStringLiteral("built:");
 const QString kReady = QStringLiteral("ready:");
+
+const QString kNoteOf =
+    QStringLiteral("SELECT COALESCE(MAX(SCHEMA_COMMENT), '') FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ?");
+const QString kTablesOf = QStringLiteral(
+    "SELECT TABLE_NAME, TABLE_TYPE, AUTO_INCREMENT, UNIX_TIMESTAMP(CREATE_TIME) FROM information_schema.TABLES"
+    " WHERE TABLE_SCHEMA = ?");
 
 // Names go into statements whole (DDL takes no bound values), so only the
 // plain ones the schema and the fixture make are accepted.
@@ -55,8 +63,10 @@ bool MariaDbPool::failFromServer(const QString& what)
 
 QString MariaDbPool::claim()
 {
-    if (!plainName(m_template))
-        return fail(QStringLiteral("unusable pool name ") + m_template), QString();
+    if (!plainName(m_template)) {
+        fail(QStringLiteral("unusable pool name ") + m_template);
+        return {};
+    }
     if (!ensureTemplate())
         return {};
     for (int slot = 0; slot < kSlots; ++slot) {
@@ -64,51 +74,68 @@ QString MariaDbPool::claim()
         // The server hands each lock to one session at a time and takes it
         // back when that session ends, however it ends.
         const auto got = m_server.scalar(QStringLiteral("SELECT GET_LOCK(?, 0)"), {name});
-        if (!got)
-            return failFromServer(QStringLiteral("lock")), QString();
+        if (!got) {
+            failFromServer(QStringLiteral("lock"));
+            return {};
+        }
         if (got->toInt() != 1)
             continue;
-        const auto comment = m_server.scalar(
-            QStringLiteral("SELECT COALESCE(MAX(SCHEMA_COMMENT), '') FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ?"),
-            {name});
-        if (!comment)
-            return failFromServer(QStringLiteral("pool")), QString();
-        bool same = false;
-        if (comment->toString() == kBuilt && !sameStructure(name, &same))
+        const auto note = m_server.scalar(kNoteOf, {name});
+        if (!note) {
+            failFromServer(QStringLiteral("pool"));
             return {};
-        if (!same && !buildPoolDatabase(name))
+        }
+        bool known = false;
+        qint64 builtAt = note->toString().startsWith(kBuilt) ? note->toString().mid(kBuilt.size()).toLongLong(&known) : 0;
+        if (!known && !buildPoolDatabase(name, &builtAt))
             return {};
-        if (!reset(name))
-            return {};
-        return name;
+        Outcome outcome = reset(name, builtAt);
+        if (outcome == Outcome::Rebuild)
+            outcome = buildPoolDatabase(name, &builtAt) ? reset(name, builtAt) : Outcome::Failed;
+        if (outcome == Outcome::Rebuild)
+            fail(QStringLiteral("the pool database %1 does not match its schema once made again").arg(name));
+        return outcome == Outcome::Done ? name : QString();
     }
-    return fail(QStringLiteral("every one of the %1 pool databases is in use").arg(kSlots)), QString();
+    fail(QStringLiteral("every one of the %1 pool databases is in use").arg(kSlots));
+    return {};
 }
 
 bool MariaDbPool::ensureTemplate()
 {
-    const QString sql =
-        QStringLiteral("SELECT COALESCE(MAX(SCHEMA_COMMENT), '') FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ?");
-    auto comment = m_server.scalar(sql, {m_template});
-    if (!comment)
+    auto note = m_server.scalar(kNoteOf, {m_template});
+    if (!note)
         return failFromServer(QStringLiteral("template"));
-    if (!comment->toString().startsWith(kReady)) {
+    if (!note->toString().startsWith(kReady)) {
+        // One program builds it; the others wait here, then read its note.
         const auto got = m_server.scalar(QStringLiteral("SELECT GET_LOCK(?, ?)"), {m_template, kTemplateWaitSeconds});
         if (!got || got->toInt() != 1)
             return failFromServer(QStringLiteral("template lock"));
-        comment = m_server.scalar(sql, {m_template});
-        const bool built = comment && (comment->toString().startsWith(kReady) || buildTemplate());
+        note = m_server.scalar(kNoteOf, {m_template});
+        const bool built = note && (note->toString().startsWith(kReady) || buildTemplate());
         m_server.scalar(QStringLiteral("SELECT RELEASE_LOCK(?)"), {m_template});
         if (!built)
             return m_error.isEmpty() ? failFromServer(QStringLiteral("template")) : false;
-        comment = m_server.scalar(sql, {m_template});
-        if (!comment)
+        note = m_server.scalar(kNoteOf, {m_template});
+        if (!note)
             return failFromServer(QStringLiteral("template"));
     }
-    m_seeded = comment->toString().mid(kReady.size()).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const QString& table : std::as_const(m_seeded))
-        if (!plainName(table))
-            return fail(QStringLiteral("unusable table name ") + table);
+    // "ready:GlobalVar=3+,TUser=5+,ut_version_esquema=+": each table that
+    // is not empty and numbered from 1, with its next key; "+" marks rows.
+    const QStringList entries = note->toString().mid(kReady.size()).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString& entry : entries) {
+        const qsizetype equals = entry.indexOf(QLatin1Char('='));
+        const QString table = entry.left(equals);
+        if (equals <= 0 || !plainName(table))
+            return fail(QStringLiteral("unreadable template note: ") + entry);
+        Expected expected;
+        QString counter = entry.mid(equals + 1);
+        expected.seeded = counter.endsWith(QLatin1Char('+'));
+        if (expected.seeded)
+            counter.chop(1);
+        if (!counter.isEmpty())
+            expected.counter = counter.toLongLong();
+        m_expected.insert(table, expected);
+    }
     return true;
 }
 
@@ -124,29 +151,38 @@ bool MariaDbPool::buildTemplate()
     if (!c.Open(info) || !m_schema.create(c) || !seedTestData(c))
         return fail(QStringLiteral("template: ") + c.lastErrorText());
 
-    // Which tables the making of the schema and the seed filled: those are
-    // copied back into a pool database after every test.
-    QStringList seeded;
+    // What the making of the schema and the seed left: the tables they
+    // filled and where each table's keys go on.
     QStringList probes;
     for (const schema::Table& t : m_schema.tables()) {
         if (!plainName(t.name()))
             return fail(QStringLiteral("unusable table name ") + t.name());
         probes << QStringLiteral("SELECT '%1' FROM DUAL WHERE EXISTS (SELECT 1 FROM %2)").arg(t.name(), quoted(t.name()));
     }
-    const auto rs = c.OpenRecordset(probes.join(QStringLiteral(" UNION ALL ")));
-    if (!rs)
-        return fail(QStringLiteral("template: ") + c.lastErrorText());
-    for (const QVariantList& row : rs->GetRows())
-        seeded << row.value(0).toString();
-    const QString comment = kReady + seeded.join(QLatin1Char(','));
-    if (comment.size() > 1024)
-        return fail(QStringLiteral("the seed fills more tables than the template's note can list"));
-    if (!m_server.Execute(QStringLiteral("ALTER DATABASE %1 COMMENT = '%2'").arg(quoted(m_template), comment)))
+    const auto filled = c.OpenRecordset(probes.join(QStringLiteral(" UNION ALL ")));
+    const auto counters = m_server.OpenRecordset(kTablesOf, {m_template});
+    if (!filled || !counters)
+        return fail(QStringLiteral("template: ") + c.lastErrorText() + m_server.lastErrorText());
+    QSet<QString> seeded;
+    for (const QVariantList& row : filled->GetRows())
+        seeded.insert(row.value(0).toString());
+    QStringList entries;
+    for (const QVariantList& row : counters->GetRows()) {
+        const QString table = row.value(0).toString();
+        const QVariant counter = row.value(2);
+        if (seeded.contains(table) || (!counter.isNull() && counter.toLongLong() != 1))
+            entries << table + QLatin1Char('=') + (counter.isNull() ? QString() : counter.toString()) +
+                           (seeded.contains(table) ? QStringLiteral("+") : QString());
+    }
+    const QString note = kReady + entries.join(QLatin1Char(','));
+    if (note.size() > 1024)
+        return fail(QStringLiteral("the template's note cannot list every table the seed fills"));
+    if (!m_server.Execute(QStringLiteral("ALTER DATABASE %1 COMMENT = '%2'").arg(quoted(m_template), note)))
         return failFromServer(QStringLiteral("template"));
     return true;
 }
 
-bool MariaDbPool::buildPoolDatabase(const QString& name)
+bool MariaDbPool::buildPoolDatabase(const QString& name, qint64* builtAt)
 {
     if (!m_server.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + quoted(name)) ||
         !m_server.Execute(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci").arg(quoted(name))))
@@ -158,111 +194,126 @@ bool MariaDbPool::buildPoolDatabase(const QString& name)
     db::Connection c;
     if (!c.Open(info) || !m_schema.create(c))
         return fail(QStringLiteral("pool: ") + c.lastErrorText());
-    if (!m_server.Execute(QStringLiteral("ALTER DATABASE %1 COMMENT = '%2'").arg(quoted(name), kBuilt)))
+    const auto made = m_server.scalar(
+        QStringLiteral("SELECT UNIX_TIMESTAMP(MAX(CREATE_TIME)) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ?"),
+        {name});
+    if (!made)
+        return failFromServer(QStringLiteral("pool"));
+    *builtAt = made->toLongLong();
+    // The server keeps a table's making time to the second: once this one
+    // is over, whatever a test alters later shows a later time.
+    QThread::msleep(1100);
+    if (!m_server.Execute(QStringLiteral("ALTER DATABASE %1 COMMENT = '%2%3'").arg(quoted(name), kBuilt).arg(*builtAt)))
         return failFromServer(QStringLiteral("pool"));
     return true;
 }
 
-bool MariaDbPool::sameStructure(const QString& name, bool* same)
+MariaDbPool::Outcome MariaDbPool::reset(const QString& name, qint64 builtAt)
 {
-    // Every column and index of both databases, grouped: whatever a test
-    // dropped, added or changed stands alone in its group.
-    const QString sql = QStringLiteral(
-        "SELECT COUNT(*) FROM ("
-        " SELECT TABLE_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA IN (?, ?)"
-        " GROUP BY TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT,"
-        "  COLLATION_NAME, EXTRA HAVING COUNT(*) <> 2"
-        " UNION ALL"
-        " SELECT TABLE_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA IN (?, ?)"
-        " GROUP BY TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX, COLUMN_NAME, NON_UNIQUE HAVING COUNT(*) <> 2"
-        ") d");
-    const auto differences = m_server.scalar(sql, {name, m_template, name, m_template});
-    if (!differences)
-        return failFromServer(QStringLiteral("pool structure"));
-    *same = differences->toLongLong() == 0;
-    return true;
-}
-
-bool MariaDbPool::reset(const QString& name)
-{
-    struct State
-    {
-        QVariant counter;          // the pool table's next key (null: none)
-        QVariant templateCounter;  // the template's
-        bool hasRows = false;
-        bool seedChanged = false;
-    };
-    QHash<QString, State> tables;
-    QStringList order;
-
-    // Where the next key of each table stands, here and in the template.
-    const auto counters = m_server.OpenRecordset(
-        QStringLiteral("SELECT p.TABLE_NAME, p.AUTO_INCREMENT, t.AUTO_INCREMENT FROM information_schema.TABLES p"
-                       " JOIN information_schema.TABLES t ON t.TABLE_SCHEMA = ? AND t.TABLE_NAME = p.TABLE_NAME"
-                       " WHERE p.TABLE_SCHEMA = ? AND p.TABLE_TYPE = 'BASE TABLE' ORDER BY p.TABLE_NAME"),
-        {m_template, name});
-    if (!counters)
-        return failFromServer(QStringLiteral("pool tables"));
-    QStringList probes;
-    for (const QVariantList& row : counters->GetRows()) {
+    // One look at every table: a table dropped, added or altered since the
+    // database was made means making it again; a key counter that moved
+    // means rows came (and maybe went).
+    const auto tables = m_server.OpenRecordset(kTablesOf, {name});
+    if (!tables)
+        return failFromServer(QStringLiteral("pool tables")), Outcome::Failed;
+    QSet<QString> wantedTables;
+    QSet<QString> wantedViews;
+    for (const schema::Table& t : m_schema.tables())
+        wantedTables.insert(t.name());
+    for (const schema::View& v : m_schema.views())
+        wantedViews.insert(v.name);
+    QSet<QString> foundTables;
+    QSet<QString> foundViews;
+    QStringList statements;
+    QStringList checksums;   // seeded tables whose rows may have changed in place
+    QStringList probes;      // tables without a counter whose rows may have come
+    QStringList recount;     // seeded tables emptied and filled again
+    for (const QVariantList& row : tables->GetRows()) {
         const QString table = row.value(0).toString();
         if (!plainName(table))
-            return fail(QStringLiteral("unusable table name ") + table);
-        tables.insert(table, State{row.value(1), row.value(2)});
-        order << table;
-        probes << QStringLiteral("SELECT '%1' FROM DUAL WHERE EXISTS (SELECT 1 FROM %2)").arg(table, qualified(name, table));
+            return Outcome::Rebuild;
+        if (row.value(1).toString() == QLatin1String("VIEW")) {
+            foundViews.insert(table);
+            continue;
+        }
+        foundTables.insert(table);
+        if (row.value(3).toLongLong() > builtAt)
+            return Outcome::Rebuild;
+        const Expected expected = m_expected.value(table, Expected{1, false});
+        const QVariant counter = row.value(2);
+        if (!counter.isNull() && counter.toLongLong() != expected.counter.toLongLong()) {
+            // Emptied with its counter back at 1, then filled again.
+            statements << QStringLiteral("TRUNCATE TABLE ") + qualified(name, table);
+            if (expected.seeded) {
+                statements << QStringLiteral("INSERT INTO %1 SELECT * FROM %2")
+                                  .arg(qualified(name, table), qualified(m_template, table));
+                recount << table;
+            }
+        } else if (expected.seeded) {
+            checksums << table;
+        } else if (counter.isNull()) {
+            probes << QStringLiteral("SELECT '%1' FROM DUAL WHERE EXISTS (SELECT 1 FROM %2)")
+                          .arg(table, qualified(name, table));
+        }
     }
-    if (order.isEmpty())
-        return fail(QStringLiteral("the pool database %1 has no tables").arg(name));
+    if (foundTables != wantedTables || foundViews != wantedViews)
+        return Outcome::Rebuild;
 
-    // Which tables hold rows (one statement for all of them).
-    const auto filled = m_server.OpenRecordset(probes.join(QStringLiteral(" UNION ALL ")));
-    if (!filled)
-        return failFromServer(QStringLiteral("pool rows"));
-    for (const QVariantList& row : filled->GetRows())
-        tables[row.value(0).toString()].hasRows = true;
-
-    // Which seeded tables no longer hold the template's rows.
-    if (!m_seeded.isEmpty()) {
+    if (!checksums.isEmpty()) {
         QStringList both;
-        for (const QString& table : std::as_const(m_seeded))
+        for (const QString& table : std::as_const(checksums))
             both << qualified(name, table) << qualified(m_template, table);
         const auto sums = m_server.OpenRecordset(QStringLiteral("CHECKSUM TABLE ") + both.join(QStringLiteral(", ")));
         if (!sums)
-            return failFromServer(QStringLiteral("pool checksum"));
-        QHash<QString, QVariant> checksum;
+            return failFromServer(QStringLiteral("pool checksum")), Outcome::Failed;
+        QHash<QString, QString> checksum;
         for (const QVariantList& row : sums->GetRows())
-            checksum.insert(row.value(0).toString(), row.value(1));
-        for (const QString& table : std::as_const(m_seeded)) {
-            const QVariant mine = checksum.value(name + QLatin1Char('.') + table);
-            const QVariant theirs = checksum.value(m_template + QLatin1Char('.') + table);
-            tables[table].seedChanged = mine.isNull() || mine.toString() != theirs.toString();
+            checksum.insert(row.value(0).toString(), row.value(1).toString());
+        for (const QString& table : std::as_const(checksums)) {
+            const QString mine = checksum.value(name + QLatin1Char('.') + table);
+            if (mine.isEmpty() || mine != checksum.value(m_template + QLatin1Char('.') + table))
+                statements << QStringLiteral("DELETE FROM ") + qualified(name, table)
+                           << QStringLiteral("INSERT INTO %1 SELECT * FROM %2")
+                                  .arg(qualified(name, table), qualified(m_template, table));
         }
     }
-
-    QStringList statements;
-    for (const QString& table : std::as_const(order)) {
-        const State& s = tables[table];
-        const bool seeded = m_seeded.contains(table);
-        const bool counterMoved = s.counter.toString() != s.templateCounter.toString();
-        if ((s.hasRows && !seeded) || s.seedChanged)
-            statements << QStringLiteral("DELETE FROM ") + qualified(name, table);
-        if (s.seedChanged)
-            statements << QStringLiteral("INSERT INTO %1 SELECT * FROM %2")
-                              .arg(qualified(name, table), qualified(m_template, table));
-        // Keys start where a fresh database starts them.
-        if (counterMoved && !s.templateCounter.isNull())
-            statements << QStringLiteral("ALTER TABLE %1 AUTO_INCREMENT = %2")
-                              .arg(qualified(name, table))
-                              .arg(s.templateCounter.toLongLong());
+    if (!probes.isEmpty()) {
+        const auto filled = m_server.OpenRecordset(probes.join(QStringLiteral(" UNION ALL ")));
+        if (!filled)
+            return failFromServer(QStringLiteral("pool rows")), Outcome::Failed;
+        for (const QVariantList& row : filled->GetRows())
+            statements << QStringLiteral("DELETE FROM ") + qualified(name, row.value(0).toString());
     }
+    if (!run(statements))
+        return Outcome::Failed;
+
+    // A seeded table filled again goes on from its highest key, which is
+    // where the template's goes on unless the seed left a gap (that it must
+    // not: only altering the table would set the counter back, and that
+    // renews its making time).
+    if (!recount.isEmpty()) {
+        const auto after = m_server.OpenRecordset(kTablesOf, {name});
+        if (!after)
+            return failFromServer(QStringLiteral("pool tables")), Outcome::Failed;
+        for (const QVariantList& row : after->GetRows()) {
+            const QString table = row.value(0).toString();
+            if (recount.contains(table) && row.value(2).toLongLong() != m_expected.value(table).counter.toLongLong())
+                return fail(QStringLiteral("the seed of %1 leaves a gap before the next key").arg(table)),
+                       Outcome::Failed;
+        }
+    }
+    return Outcome::Done;
+}
+
+bool MariaDbPool::run(const QStringList& statements)
+{
     if (statements.isEmpty())
         return true;
     // Rows go and come back table by table, in whatever order foreign keys
     // would refuse; the checks are off for this session only.
     if (!m_server.Execute(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0")))
         return failFromServer(QStringLiteral("pool reset"));
-    for (const QString& statement : std::as_const(statements)) {
+    for (const QString& statement : statements) {
         if (!m_server.Execute(statement)) {
             failFromServer(QStringLiteral("pool reset"));
             m_server.Execute(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));

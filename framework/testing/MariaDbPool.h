@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace db { class Connection; }
 namespace schema { class Schema; }
@@ -23,13 +25,19 @@ public:
     const QString& error() const { return m_error; }
 
 private:
+    // What the template says of one of its tables.
+    struct Expected
+    {
+        QVariant counter;     // its next key (null: no auto-numbered key)
+        bool seeded = false;  // it holds rows a fresh database starts with
+    };
+    enum class Outcome { Done, Rebuild, Failed };
+
     bool ensureTemplate();
     bool buildTemplate();
-    bool buildPoolDatabase(const QString& name);
-    // Empties what the last test wrote and copies the seeded tables back;
-    // false when the structure no longer matches the template.
-    bool sameStructure(const QString& name, bool* same);
-    bool reset(const QString& name);
+    bool buildPoolDatabase(const QString& name, qint64* builtAt);
+    Outcome reset(const QString& name, qint64 builtAt);
+    bool run(const QStringList& statements);
     bool fail(const QString& text);
     bool failFromServer(const QString& what);
 
@@ -37,7 +45,7 @@ private:
     const schema::Schema& m_schema;
     QString m_base;
     QString m_template;
-    QStringList m_seeded;  // the template's tables that hold rows
+    QHash<QString, Expected> m_expected;  // the template's tables that are not empty and numbered from 1
     QString m_error;
 };
 

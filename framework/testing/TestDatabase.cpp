@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
+#include <QMutex>
 
 #include <atomic>
 
@@ -53,8 +55,10 @@ void removeDatabaseFiles(const QString& file)
 }
 
 // Builds the template at a name of its own, then renames it into place, so
-// that a reader never sees half a file. It leaves the write-ahead log for a
-// rollback journal and closes: the file alone holds every row.
+// that a reader never sees half a file. The file stays in write-ahead-log
+// mode, as the connection wants it (switching a copy over costs every test
+// a schema read and a disk flush), with every page folded back into the
+// file and the log gone: the file alone holds every row.
 bool buildSqliteTemplate(const schema::Schema& schema, const QString& path, QString* why)
 {
     const QString building =
@@ -66,7 +70,7 @@ bool buildSqliteTemplate(const schema::Schema& schema, const QString& path, QStr
         info.file = building;
         db::Connection c;
         const bool made = c.Open(info) && c.BeginTrans() != 0 && schema.create(c) && seedTestData(c) &&
-                          c.CommitTrans() && c.Execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
+                          c.CommitTrans() && c.Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         if (!made) {
             *why = QStringLiteral("template: ") + c.lastErrorText();
             c.Close();
@@ -111,6 +115,33 @@ class DatabaseNameCheck : public ::testing::EmptyTestEventListener
     return true;
 }();
 
+// The key of a schema is worked out once per program: making the DDL of a
+// large schema costs more than copying its template. Schemas are told apart
+// by address, and by their size and last table in case a schema that was
+// destroyed left its address to another.
+QString knownKey(const schema::Schema& schema, db::Engine engine)
+{
+    struct Known
+    {
+        qsizetype tables;
+        qsizetype views;
+        QString lastTable;
+        QString key;
+    };
+    static QMutex mutex;
+    static QHash<QPair<const schema::Schema*, int>, Known> known;
+    const auto id = qMakePair(&schema, static_cast<int>(engine));
+    const QString lastTable = schema.tables().isEmpty() ? QString() : schema.tables().last().name();
+    QMutexLocker lock(&mutex);
+    const auto it = known.constFind(id);
+    if (it != known.cend() && it->tables == schema.tables().size() && it->views == schema.views().size() &&
+        it->lastTable == lastTable)
+        return it->key;
+    const QString key = fixtureKey(schema, engine);
+    known.insert(id, Known{schema.tables().size(), schema.views().size(), lastTable, key});
+    return key;
+}
+
 } // namespace
 
 bool isDatabaseSuiteName(const char* suite)
@@ -152,11 +183,17 @@ TestDatabase::TestDatabase(const schema::Schema& schema) : m_connection(std::mak
 {
     ++databasesMade;
     const db::Engine engine = useMariaDb() ? db::Engine::MariaDB : db::Engine::SQLite;
-    const QString key = fixtureKey(schema, engine);
+    const QString key = knownKey(schema, engine);
     const bool prepared = engine == db::Engine::MariaDB ? prepareMariaDb(schema, key) : prepareSqlite(schema, key);
     if (!prepared)
         return;
     if (!m_connection->Open(m_info)) {
+        fail(QStringLiteral("open: ") + m_connection->lastErrorText());
+        return;
+    }
+    // A test database is thrown away after the test: its writes need not
+    // wait for the disk.
+    if (engine == db::Engine::SQLite && !m_connection->Execute(QStringLiteral("PRAGMA synchronous = OFF"))) {
         fail(QStringLiteral("open: ") + m_connection->lastErrorText());
         return;
     }

@@ -209,7 +209,7 @@ TEST(FreshDatabaseDbTest, TwoAtOnceAreApart)
     EXPECT_EQ(first.connection().scalar(QStringLiteral("SELECT COUNT(*) FROM TUser")).value_or(-1).toInt(), 0);
 }
 
-TEST(FreshDatabaseDbTest, TheSqliteTemplateIsOneFinishedFileWithoutLog)
+TEST(FreshDatabaseDbTest, TheSqliteTemplateIsOneFinishedFileAlone)
 {
     if (TestDatabase::useMariaDb())
         GTEST_SKIP() << "SQLite only";
@@ -231,13 +231,16 @@ TEST(FreshDatabaseDbTest, TheSqliteTemplateIsOneFinishedFileWithoutLog)
     EXPECT_TRUE(files.contains(name)) << files.join(QLatin1Char(' ')).toStdString();
     for (const QString& file : files)
         EXPECT_TRUE(file == name || file.endsWith(QStringLiteral(".lock"))) << file.toStdString();
-    // Bytes 18 and 19 of the header say 2 in write-ahead-log mode, 1 without.
-    QFile templ(QDir(cache.path()).filePath(name));
-    ASSERT_TRUE(templ.open(QIODevice::ReadOnly));
-    const QByteArray header = templ.read(100);
-    ASSERT_EQ(header.size(), 100);
-    EXPECT_EQ(header.at(18), 1);
-    EXPECT_EQ(header.at(19), 1);
+    // The file alone, copied without anything beside it, holds the seed.
+    const QString alone = cache.filePath(QStringLiteral("alone.db"));
+    ASSERT_TRUE(QFile::copy(QDir(cache.path()).filePath(name), alone));
+    db::Connection copy;
+    db::ConnectionInfo info;
+    info.file = alone;
+    ASSERT_TRUE(copy.Open(info)) << copy.lastErrorText().toStdString();
+    EXPECT_EQ(copy.scalar(QStringLiteral("SELECT COUNT(*) FROM TUser")).value_or(-1).toInt(), 4);
+    EXPECT_EQ(copy.scalar(QStringLiteral("SELECT COUNT(*) FROM UserRight")).value_or(-1).toInt(),
+              gatekeep::knownRights().size());
 }
 
 // --- Keys and names ----------------------------------------------------------
