@@ -226,7 +226,7 @@ MariaDbPool::Outcome MariaDbPool::reset(const QString& name, qint64 builtAt)
     QSet<QString> foundViews;
     QStringList statements;
     QStringList checksums;   // seeded tables whose rows may have changed in place
-    QStringList probes;      // tables without a counter whose rows may have come
+    QStringList probes;      // other tables, whose rows may have come without moving a counter
     QStringList recount;     // seeded tables emptied and filled again
     for (const QVariantList& row : tables->GetRows()) {
         const QString table = row.value(0).toString();
@@ -251,7 +251,7 @@ MariaDbPool::Outcome MariaDbPool::reset(const QString& name, qint64 builtAt)
             }
         } else if (expected.seeded) {
             checksums << table;
-        } else if (counter.isNull()) {
+        } else {
             probes << QStringLiteral("SELECT '%1' FROM DUAL WHERE EXISTS (SELECT 1 FROM %2)")
                           .arg(table, qualified(name, table));
         }

@@ -21,13 +21,18 @@ namespace testing_support {
 //   file in a cache folder (SUITE_FIXTURE_CACHE, else the build tree's
 //   test-cache), named after a hash of the DDL, the schema version and the
 //   seed; every test copies the template into a temporary folder of its own.
-// - MariaDB: a small pool of databases named after the same hash. A test
-//   claims a free one with a server lock (GET_LOCK) that it holds until it
-//   ends, so that parallel test programs never share one; on claiming, every
-//   table the previous test touched is emptied, its auto-numbering set back
-//   and the seeded tables filled again from a template database on the
-//   server. A pool database whose tables or columns no longer match the
-//   template (a test dropped a table) is made again.
+// - MariaDB: a small pool of databases named after the same hash, beside a
+//   template database holding the schema and the seed. A test claims a free
+//   one with a server lock (GET_LOCK) that it holds until it ends, so that
+//   parallel test programs never share one. On claiming, one look at the
+//   tables tells what the last test did: a table whose key counter moved is
+//   truncated (and refilled from the template if the seed fills it), a
+//   seeded table whose checksum changed is refilled; a table dropped, added
+//   or altered means making the database again. Foreign key checks are off
+//   for that session only while rows go and come back.
+//
+// A schema given here should live as long as the program (as the suite's
+// does): its key is worked out once.
 class TestDatabase
 {
 public:
