@@ -37,14 +37,21 @@ void freshDatabase(benchmark::State& state, const char* engine)
         schemas.insert(extra, testing_support::withExtraTables(schema::Schema::suite(), extra));
     const schema::Schema& schema = schemas[extra];
     // The first database of a run also builds the template (and, on
-    // MariaDB, a pool database): shown apart, as first_ms.
-    QElapsedTimer first;
-    first.start();
-    if (const testing_support::TestDatabase warmUp(schema); !warmUp.ok()) {
-        state.SkipWithError(warmUp.error().toStdString().c_str());
-        return;
+    // MariaDB, a pool database): shown apart, as first_ms. The library calls
+    // this function more than once; only the first call builds.
+    static QHash<QString, qint64> firstTimes;
+    const QString id = QString::fromLatin1(engine) + QString::number(extra);
+    if (!firstTimes.contains(id)) {
+        QElapsedTimer first;
+        first.start();
+        const testing_support::TestDatabase warmUp(schema);
+        if (!warmUp.ok()) {
+            state.SkipWithError(warmUp.error().toStdString().c_str());
+            return;
+        }
+        firstTimes.insert(id, first.elapsed());
     }
-    state.counters["first_ms"] = static_cast<double>(first.elapsed());
+    state.counters["first_ms"] = static_cast<double>(firstTimes.value(id));
     for (auto _ : state) {
         testing_support::TestDatabase database(schema);
         if (!database.ok()) {

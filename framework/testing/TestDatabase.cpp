@@ -254,6 +254,10 @@ TestDatabase::~TestDatabase()
     // The test's connection goes first: the next test to claim the pool
     // database must find no session of this one.
     m_connection.reset();
+    // Given back at once, not whenever the server notices the closed link,
+    // so that the next test finds this database free.
+    if (m_claim && !m_info.database.isEmpty())
+        m_claim->scalar(QStringLiteral("SELECT RELEASE_LOCK(?)"), {m_info.database});
     m_claim.reset();
 }
 
