@@ -67,8 +67,6 @@ QString MariaDbPool::claim()
         fail(QStringLiteral("unusable pool name ") + m_template);
         return {};
     }
-    if (!ensureTemplate())
-        return {};
     for (int slot = 0; slot < kSlots; ++slot) {
         const QString name = m_base + QStringLiteral("_p%1").arg(slot, 2, 10, QLatin1Char('0'));
         // The server hands each lock to one session at a time and takes it
@@ -87,7 +85,9 @@ QString MariaDbPool::claim()
         }
         bool known = false;
         qint64 builtAt = note->toString().startsWith(kBuilt) ? note->toString().mid(kBuilt.size()).toLongLong(&known) : 0;
-        if (!known && !buildPoolDatabase(name, &builtAt))
+        // While the first programs make their pool databases, one of them
+        // makes the template; the rows come from it afterwards.
+        if ((!known && !buildPoolDatabase(name, &builtAt)) || !ensureTemplate())
             return {};
         Outcome outcome = reset(name, builtAt);
         if (outcome == Outcome::Rebuild)
@@ -194,15 +194,18 @@ bool MariaDbPool::buildPoolDatabase(const QString& name, qint64* builtAt)
     db::Connection c;
     if (!c.Open(info) || !m_schema.create(c))
         return fail(QStringLiteral("pool: ") + c.lastErrorText());
-    const auto made = m_server.scalar(
-        QStringLiteral("SELECT UNIX_TIMESTAMP(MAX(CREATE_TIME)) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ?"),
+    const auto made = m_server.OpenRecordset(
+        QStringLiteral("SELECT UNIX_TIMESTAMP(MAX(CREATE_TIME)), UNIX_TIMESTAMP(NOW(6)) FROM information_schema.TABLES"
+                       " WHERE TABLE_SCHEMA = ?"),
         {name});
-    if (!made)
+    if (!made || !made->hasRow())
         return failFromServer(QStringLiteral("pool"));
-    *builtAt = made->toLongLong();
-    // The server keeps a table's making time to the second: once this one
-    // is over, whatever a test alters later shows a later time.
-    QThread::msleep(1100);
+    *builtAt = made->value(0).toLongLong();
+    // The server keeps a table's making time to the second: once this
+    // second is over, whatever a test alters later shows a later time.
+    const double wait = static_cast<double>(*builtAt + 1) - made->value(1).toDouble();
+    if (wait > 0)
+        QThread::msleep(static_cast<unsigned long>(wait * 1000) + 20);
     if (!m_server.Execute(QStringLiteral("ALTER DATABASE %1 COMMENT = '%2%3'").arg(quoted(name), kBuilt).arg(*builtAt)))
         return failFromServer(QStringLiteral("pool"));
     return true;
