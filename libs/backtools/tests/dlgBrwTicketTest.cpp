@@ -26,7 +26,7 @@ QVariant amount(const char* text)
 
 // The sales tables hold more columns in the full schema; these are the ones
 // the ticket browser reads.
-class TicketBrowserTest : public testing_support::DatabaseTest
+class TicketBrowserDbTest : public testing_support::DatabaseTest
 {
 protected:
     void SetUp() override
@@ -139,7 +139,7 @@ void search(QDialog& d, const QDate& from, const QDate& to, int waiterIndex = 0)
     tap(d, QStringLiteral("cmdBuscar"));
 }
 
-TEST_F(TicketBrowserTest, ListsEachTicketOnceWithItsPaymentForm)
+TEST_F(TicketBrowserDbTest, ListsEachTicketOnceWithItsPaymentForm)
 {
     ScriptedDialogs dialogs;
     dialogs.expectDialog(QStringLiteral("dlgBrwTicket"), [](QDialog& d) {
@@ -165,7 +165,7 @@ TEST_F(TicketBrowserTest, ListsEachTicketOnceWithItsPaymentForm)
     EXPECT_TRUE(dialogs.allConsumed());
 }
 
-TEST_F(TicketBrowserTest, PictureOfTheBrowserWithTickets)
+TEST_F(TicketBrowserDbTest, PictureOfTheBrowserWithTickets)
 {
     dlgBrwTicket d(&functions);
     d.show();
@@ -174,7 +174,7 @@ TEST_F(TicketBrowserTest, PictureOfTheBrowserWithTickets)
     saveScreen(d, "dlgBrwTicket");
 }
 
-TEST_F(TicketBrowserTest, AWaiterKeepsHisTicketsAndZeroPaymentIsCredit)
+TEST_F(TicketBrowserDbTest, AWaiterKeepsHisTicketsAndZeroPaymentIsCredit)
 {
     dlgBrwTicket d(&functions);
     d.show();
@@ -192,7 +192,7 @@ TEST_F(TicketBrowserTest, AWaiterKeepsHisTicketsAndZeroPaymentIsCredit)
     EXPECT_EQ(column(d, "Referencia"), QStringList({"T-11"}));
 }
 
-TEST_F(TicketBrowserTest, AStartAfterTheEndIsRefusedWithoutSearching)
+TEST_F(TicketBrowserDbTest, AStartAfterTheEndIsRefusedWithoutSearching)
 {
     dlgBrwTicket d(&functions);
     d.show();
@@ -210,7 +210,7 @@ TEST_F(TicketBrowserTest, AStartAfterTheEndIsRefusedWithoutSearching)
     EXPECT_EQ(grid(d)->rowCount(), 2);  // nothing searched
 }
 
-TEST_F(TicketBrowserTest, MovingThroughTheGridReloadsTheLines)
+TEST_F(TicketBrowserDbTest, MovingThroughTheGridReloadsTheLines)
 {
     dlgBrwTicket d(&functions);
     d.resize(1000, 700);
@@ -227,7 +227,7 @@ TEST_F(TicketBrowserTest, MovingThroughTheGridReloadsTheLines)
     EXPECT_EQ(lines(d), QStringList({"k106|1|Tacos al pastor|20.00"}));
 }
 
-TEST_F(TicketBrowserTest, BeforeTheFirstSearchRowChangesLoadNothing)
+TEST_F(TicketBrowserDbTest, BeforeTheFirstSearchRowChangesLoadNothing)
 {
     dlgBrwTicket d(&functions);
     std::optional<db::Recordset> rs = functions.OpenRecordSet(QStringLiteral("SELECT Sys_PK FROM Venta ORDER BY Sys_PK"));
@@ -237,7 +237,7 @@ TEST_F(TicketBrowserTest, BeforeTheFirstSearchRowChangesLoadNothing)
     EXPECT_TRUE(lines(d).isEmpty());
 }
 
-TEST_F(TicketBrowserTest, WithoutWaitersOnlyTodosIsOfferedAndTheSearchFindsNothing)
+TEST_F(TicketBrowserDbTest, WithoutWaitersOnlyTodosIsOfferedAndTheSearchFindsNothing)
 {
     exec("DELETE FROM Agente", {});
     dlgBrwTicket d(&functions);
@@ -249,7 +249,7 @@ TEST_F(TicketBrowserTest, WithoutWaitersOnlyTodosIsOfferedAndTheSearchFindsNothi
     EXPECT_EQ(grid(d)->rowCount(), 0);
 }
 
-TEST_F(TicketBrowserTest, AFailingQueryShowsTheErrorAndKeepsTheGrid)
+TEST_F(TicketBrowserDbTest, AFailingQueryShowsTheErrorAndKeepsTheGrid)
 {
     // A lost link, then (linked again) a missing table.
     const struct { const char* name; std::function<void(db::Connection&)> breakIt; const char* fragment; } cases[] = {
@@ -274,7 +274,7 @@ TEST_F(TicketBrowserTest, AFailingQueryShowsTheErrorAndKeepsTheGrid)
     }
 }
 
-TEST_F(TicketBrowserTest, OpenRecordSetGivesRowsOnlyForQueries)
+TEST_F(TicketBrowserDbTest, OpenRecordSetGivesRowsOnlyForQueries)
 {
     {
         // An INSERT runs, returns nothing and says nothing.
