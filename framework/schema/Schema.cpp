@@ -344,6 +344,7 @@ const Schema& Schema::suite()
         defineSystemTables(s);
         defineAuditTables(s);
         defineUserTables(s);
+        defineGeographyTables(s);
         return s;
     }();
     return schema;

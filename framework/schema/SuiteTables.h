@@ -8,5 +8,6 @@ class Schema;
 void defineSystemTables(Schema& schema);
 void defineAuditTables(Schema& schema);
 void defineUserTables(Schema& schema);
+void defineGeographyTables(Schema& schema);
 
 } // namespace schema

@@ -1,0 +1,89 @@
+#pragma once
+
+// Small entities over the geography tables, written with the core alone, for
+// the core's own tests: a country, a city row whose state is a plain key, and
+// a state that holds its cities as a collection.
+
+#include "data/core/DataCollection.h"
+#include "data/core/DataObject.h"
+
+namespace coretest {
+
+using datacore::EntityTable;
+using datacore::FieldSpec;
+
+inline FieldSpec field(const char* name, const char* type, int size = 0, bool required = false)
+{
+    FieldSpec f;
+    f.name = QLatin1String(name);
+    f.classType = QLatin1String(type);
+    f.size = size;
+    f.required = required;
+    return f;
+}
+
+class Country : public datacore::DataObject
+{
+    Q_OBJECT
+public:
+    static const EntityTable& table()
+    {
+        static const EntityTable t{QStringLiteral("Country"), QStringLiteral("Pais"),
+                                   {QStringLiteral("Codigo"), QStringLiteral("Nombre")}, false,
+                                   {field("Codigo", "String", 8, true), field("CodigoTel", "String", 5),
+                                    field("Nombre", "String", 50, true)}};
+        return t;
+    }
+    explicit Country(QObject* parent = nullptr) : DataObject(table(), parent) {}
+    QString Nombre() { return textField(QStringLiteral("Nombre")); }
+    bool LoadFromADOCByCodigo(const QString& v, db::Connection* cnn = nullptr, int level = 1)
+    {
+        return loadByKeyColumn(QStringLiteral("Codigo"), v, cnn, level);
+    }
+    void ResetAction() { resetAction(); }
+};
+
+class CityRow : public datacore::DataObject
+{
+    Q_OBJECT
+public:
+    static const EntityTable& table()
+    {
+        static const EntityTable t{QStringLiteral("CityRow"), QStringLiteral("Ciudad"), {}, false,
+                                   {field("Codigo", "String", 8, true), field("Estado", "Long", 0, true),
+                                    field("Nombre", "String", 50, true)}};
+        return t;
+    }
+    explicit CityRow(QObject* parent = nullptr) : DataObject(table(), parent) {}
+};
+
+class StateWithCities : public datacore::DataObject
+{
+    Q_OBJECT
+public:
+    static const EntityTable& table()
+    {
+        static const EntityTable t = [] {
+            FieldSpec country = field("IPais", "Object", 0, false);
+            country.classId = QStringLiteral("CoreTest.Country");
+            country.create = [] { return new Country; };
+            FieldSpec cities = field("Ciudades", "Collection");
+            cities.foreignKey = QStringLiteral("Estado");
+            cities.create = [] { return new datacore::DataCollection([] { return new CityRow; }); };
+            return EntityTable{QStringLiteral("StateWithCities"), QStringLiteral("EdoProv"),
+                               {QStringLiteral("Codigo")}, false,
+                               {cities, field("Codigo", "String", 8, true), country,
+                                field("Nombre", "String", 50, true)}};
+        }();
+        return t;
+    }
+    explicit StateWithCities(QObject* parent = nullptr) : DataObject(table(), parent) {}
+    datacore::DataCollection* Ciudades() { return entityField<datacore::DataCollection>(QStringLiteral("Ciudades")); }
+    Country* IPais() { return entityField<Country>(QStringLiteral("IPais")); }
+    bool LoadFromADOCByCodigo(const QString& v, db::Connection* cnn = nullptr, int level = 1)
+    {
+        return loadByKeyColumn(QStringLiteral("Codigo"), v, cnn, level);
+    }
+};
+
+} // namespace coretest
