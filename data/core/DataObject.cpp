@@ -57,22 +57,18 @@ QVariant typeDefault(const FieldSpec& spec)
 const QList<FieldSpec>& systemFields()
 {
     static const QList<FieldSpec> fields = [] {
-        auto f = [](const char* name, const char* type, int size, bool required) {
-            FieldSpec s;
-            s.name = QLatin1String(name);
-            s.classType = QLatin1String(type);
-            s.size = size;
-            s.required = required;
-            return s;
-        };
-        FieldSpec exported = f("Sys_Exported", "Boolean", 0, false);
+        FieldSpec exported = plainField(QStringLiteral("Sys_Exported"), QStringLiteral("Boolean"));
         exported.defaultValue = 0;
         return QList<FieldSpec>{
-            f("Sys_PK", "Long", 0, true),          f("Sys_TimeStamp", "Date", 0, true),
-            f("Sys_GUID", "String", 32, true),     f("Sys_DTCreated", "Date", 0, false),
-            f("Sys_User", "String", 5, false),     f("Sys_LastUser", "String", 5, false),
-            exported,                              f("Sys_DTExported", "Date", 0, false),
-            f("Sys_Info", "String", 32, false),
+            plainField(QStringLiteral("Sys_PK"), QStringLiteral("Long"), 0, true),
+            plainField(QStringLiteral("Sys_TimeStamp"), QStringLiteral("Date"), 0, true),
+            plainField(QStringLiteral("Sys_GUID"), QStringLiteral("String"), 32, true),
+            plainField(QStringLiteral("Sys_DTCreated"), QStringLiteral("Date")),
+            plainField(QStringLiteral("Sys_User"), QStringLiteral("String"), 5),
+            plainField(QStringLiteral("Sys_LastUser"), QStringLiteral("String"), 5),
+            exported,
+            plainField(QStringLiteral("Sys_DTExported"), QStringLiteral("Date")),
+            plainField(QStringLiteral("Sys_Info"), QStringLiteral("String"), 32),
         };
     }();
     return fields;
@@ -84,6 +80,32 @@ db::Field asField(const QVariant& v)
 }
 
 } // namespace
+
+FieldSpec plainField(const QString& name, const QString& classType, int size, bool required)
+{
+    FieldSpec f;
+    f.name = name;
+    f.classType = classType;
+    f.size = size;
+    f.required = required;
+    return f;
+}
+
+FieldSpec referenceField(const QString& name, const QString& classId, std::function<QObject*()> create, bool required)
+{
+    FieldSpec f = plainField(name, QStringLiteral("Object"), 0, required);
+    f.classId = classId;
+    f.create = std::move(create);
+    return f;
+}
+
+FieldSpec collectionField(const QString& name, const QString& foreignKey, std::function<QObject*()> create)
+{
+    FieldSpec f = plainField(name, QStringLiteral("Collection"));
+    f.foreignKey = foreignKey;
+    f.create = std::move(create);
+    return f;
+}
 
 // ---------------------------------------------------------------------------
 // Save journal: what a save changed, so that a failed save (its own or one of

@@ -39,6 +39,13 @@ struct FieldSpec
     QString foreignKey;    // "Collection": the member column that holds the owner's key
 };
 
+// Entity-table rows: a plain field, a reference to another entity class, a
+// collection of member entities.
+FieldSpec plainField(const QString& name, const QString& classType, int size = 0, bool required = false);
+FieldSpec referenceField(const QString& name, const QString& classId, std::function<QObject*()> create,
+                         bool required = false);
+FieldSpec collectionField(const QString& name, const QString& foreignKey, std::function<QObject*()> create);
+
 // An entity class described as data: everything that differs between classes.
 struct EntityTable
 {

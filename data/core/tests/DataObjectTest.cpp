@@ -89,10 +89,7 @@ protected:
     qint64 insertCountry(const QString& codigo, const QString& nombre)
     {
         Country c;
-        c.setADOCnn(&cnn());
-        c.AddNew();
-        c.setFieldbyName(QStringLiteral("Codigo"), codigo);
-        c.setFieldbyName(QStringLiteral("Nombre"), nombre);
+        coretest::fillNew(c, &cnn(), codigo, nombre);
         EXPECT_TRUE(c.Update()) << c.lastErrDescrip.toStdString();
         return c.keyValue();
     }
@@ -116,10 +113,7 @@ TEST_F(DataObjectDbTest, UpdateBeforeAddNewWritesNothing)
 TEST_F(DataObjectDbTest, ASuccessfulSaveRaisesItsEventsInOrder)
 {
     Country c;
-    c.setADOCnn(&cnn());
-    c.AddNew();
-    c.setFieldbyName(QStringLiteral("Codigo"), QStringLiteral("AR"));
-    c.setFieldbyName(QStringLiteral("Nombre"), QStringLiteral("Argentina"));
+    coretest::fillNew(c, &cnn(), QStringLiteral("AR"), QStringLiteral("Argentina"));
     QStringList log;
     eventLog(c, &log);
     ASSERT_TRUE(c.Update()) << c.lastErrDescrip.toStdString();
@@ -228,10 +222,7 @@ TEST_F(DataObjectDbTest, ASaveInsideTheCallersTransactionFollowsIt)
         db::Transaction tx(cnn());
         ASSERT_TRUE(tx.ok());
         Country c;
-        c.setADOCnn(&cnn());
-        c.AddNew();
-        c.setFieldbyName(QStringLiteral("Codigo"), QStringLiteral("BO"));
-        c.setFieldbyName(QStringLiteral("Nombre"), QStringLiteral("Bolivia"));
+        coretest::fillNew(c, &cnn(), QStringLiteral("BO"), QStringLiteral("Bolivia"));
         ASSERT_TRUE(c.Update());
         // A failing save inside leaves the caller's work and transaction alone.
         Country bad;
@@ -263,10 +254,7 @@ protected:
 TEST_F(CollectionTest, AnOwnerAndItsMembersAreSavedTogetherOrNotAtAll)
 {
     StateWithCities state;
-    state.setADOCnn(&cnn());
-    state.AddNew();
-    state.setFieldbyName(QStringLiteral("Codigo"), QStringLiteral("JAL"));
-    state.setFieldbyName(QStringLiteral("Nombre"), QStringLiteral("Jalisco"));
+    coretest::fillNew(state, &cnn(), QStringLiteral("JAL"), QStringLiteral("Jalisco"));
     datacore::DataCollection* cities = state.Ciudades();
     ASSERT_NE(cities, nullptr);
     CityRow* first = newCity(QStringLiteral("GDL"), QStringLiteral("Guadalajara"));
@@ -317,10 +305,7 @@ TEST_F(CollectionTest, AnOwnerAndItsMembersAreSavedTogetherOrNotAtAll)
 TEST_F(CollectionTest, ReadingAnUnloadedCollectionLoadsOnlyIt)
 {
     StateWithCities state;
-    state.setADOCnn(&cnn());
-    state.AddNew();
-    state.setFieldbyName(QStringLiteral("Codigo"), QStringLiteral("SON"));
-    state.setFieldbyName(QStringLiteral("Nombre"), QStringLiteral("Sonora"));
+    coretest::fillNew(state, &cnn(), QStringLiteral("SON"), QStringLiteral("Sonora"));
     state.Ciudades()->Add(newCity(QStringLiteral("HMO"), QStringLiteral("Hermosillo")));
     ASSERT_TRUE(state.Update()) << state.lastErrDescrip.toStdString();
 
