@@ -28,17 +28,7 @@ Q_ENUM_NS(EnumcMTRelacion)
 enum EnumcPrioridades { cNinguna = 0, cBaja = 1, cMedia = 2, cAlta = 3, cCritica = 4 };
 Q_ENUM_NS(EnumcPrioridades)
 
-// An enumeration value and its member's name.
-struct ItemConst
-{
-    Q_GADGET
-    Q_PROPERTY(int ID MEMBER ID)
-    Q_PROPERTY(QString Value MEMBER Value)
-public:
-    int ID = 0;
-    QString Value;
-    bool operator==(const ItemConst& other) const { return ID == other.ID && Value == other.Value; }
-};
+using ItemConst = datacore::ItemConst;
 
 // The root of the CRM data objects: the connection, recordset and
 // transaction helpers every library root has, and the library's constant

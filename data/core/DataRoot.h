@@ -12,6 +12,19 @@
 
 namespace datacore {
 
+// An enumeration value and its member's name, as the roots' constant lists
+// pair them.
+struct ItemConst
+{
+    Q_GADGET
+    Q_PROPERTY(int ID MEMBER ID)
+    Q_PROPERTY(QString Value MEMBER Value)
+public:
+    int ID = 0;
+    QString Value;
+    bool operator==(const ItemConst& other) const { return ID == other.ID && Value == other.Value; }
+};
+
 // What the root object of every data-object library carries: the connection
 // its users hand to the entities they create, and the recordset and
 // transaction helpers on it.

@@ -107,6 +107,18 @@ bool IsLightReference(const QObject* object)
                   .startsWith(QLatin1String("M_"));
 }
 
+QString LightReferenceGuid(const QObject* reference, db::Connection* connection)
+{
+    const qint64 key = reference->property("Sys_PK").toLongLong();
+    const QString table = reference->property("tbName").toString();
+    if (key <= 0)
+        return {};
+    if (!connection || !SqlCommandBuilder::isIdentifier(table))
+        return reference->property("Sys_GUID").toString().trimmed();
+    const auto guid = connection->scalar(QStringLiteral("SELECT Sys_GUID FROM %1 WHERE Sys_PK = ?").arg(table), {key});
+    return guid ? db::Field(QString(), db::adVariant, *guid).asString().trimmed() : QString();
+}
+
 void LoadLightReference(QObject* reference, qint64 key)
 {
     QMetaObject::invokeMethod(reference, "SetPrimaryKey", Q_ARG(qint64, key));
@@ -301,19 +313,17 @@ QString BuildXml(DataObject* entity, QList<QPointer<DataObject>>* objCol)
         if (isType(f, "Object")) {
             QObject* held = f->valueIsObject() ? f->object() : nullptr;
             auto* target = qobject_cast<DataObject*>(held);
-            // A target known only by its key reads its GUID from its row; so
-            // does a light reference that has not read its key columns yet.
-            // A light reference has no block of its own to write.
+            // A target known only by its key reads its GUID from its row. A
+            // light reference may have been given its key after it read its
+            // key columns, so the GUID is looked up by the key it holds now
+            // (the reference itself is left as it is); it has no block of its
+            // own to write.
             QString guid;
             if (target) {
                 guid = db::Field(QString(), db::adVariant, target->FieldbyName(QStringLiteral("Sys_GUID")))
                            .asString().trimmed();
             } else if (IsLightReference(held)) {
-                const qint64 key = held->property("Sys_PK").toLongLong();
-                bool read = false;
-                if (key > 0 && held->property("Loadstate").toInt() == 0)
-                    QMetaObject::invokeMethod(held, "LoadFromADOConnection", Q_RETURN_ARG(bool, read), Q_ARG(qint64, key));
-                guid = held->property("Sys_GUID").toString().trimmed();
+                guid = LightReferenceGuid(held, entity->ADOCnn() ? entity->ADOCnn() : entity->SearchParentCnn());
             }
             if (guid.size() == 32) {
                 if (target && !FindByGuid(*objCol, guid))

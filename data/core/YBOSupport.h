@@ -52,6 +52,10 @@ bool IsLightReference(const QObject* object);
 // Hands a light reference its key (SetPrimaryKey) and, for a key other than
 // 0, lets it read its key columns.
 void LoadLightReference(QObject* reference, qint64 key);
+// The GUID of the row a light reference's key names, looked up on
+// `connection` (without one, the GUID the reference read); empty for key 0
+// or a key without a row.
+QString LightReferenceGuid(const QObject* reference, db::Connection* connection);
 
 QString BuildXml(DataObject* entity, QList<QPointer<DataObject>>* objCol);
 DataObject* FindByGuid(const QList<QPointer<DataObject>>& objects, const QString& guid);

@@ -15,17 +15,8 @@ Q_NAMESPACE
 enum DataActions { AddNew = 1, Edit = 2, cNothing = 3 };
 Q_ENUM_NS(DataActions)
 
-// An enumeration value and its member's name; no member of this library
-// uses it.
-struct ItemConst
-{
-    Q_GADGET
-    Q_PROPERTY(int ID MEMBER ID)
-    Q_PROPERTY(QString Value MEMBER Value)
-public:
-    int ID = 0;
-    QString Value;
-};
+// No member of this library uses it.
+using ItemConst = datacore::ItemConst;
 
 // The root of the table and zone data objects, created once by each sale
 // program, which points ADOCnn at its open connection. The floor plan reads

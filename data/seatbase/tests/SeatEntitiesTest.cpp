@@ -239,15 +239,21 @@ TEST_F(SeatEntitiesDbTest, ATableSavedOnAZoneReadsBackByItsId)
     EXPECT_EQ(scalar("SELECT IZona FROM tlvnMesa WHERE Sys_PK = ?", {table}).toLongLong(), zone);
     EXPECT_EQ(scalar("SELECT Fumar FROM tlvnZona WHERE Sys_PK = ?", {zone}).toInt(), 1);
 
+    // The finder reads the zone's key columns at level 2 only; a load by key
+    // at 2 and above.
     const struct
     {
+        bool byId;
         int level;
         int zoneLoadstate; // of IZona right after the load
         const char* zoneId;
-    } cases[] = {{1, 0, ""}, {2, 1, "A"}, {3, 0, ""}};
+    } cases[] = {{true, 1, 0, ""}, {true, 2, 1, "A"}, {true, 3, 0, ""},
+                 {false, 1, 0, ""}, {false, 2, 1, "A"}, {false, 3, 1, "A"}};
     for (const auto& c : cases) {
         tlvnMesa m;
-        ASSERT_TRUE(m.LoadFromADOCByID(QStringLiteral("M1"), &cnn(), c.level)) << c.level;
+        ASSERT_TRUE(c.byId ? m.LoadFromADOCByID(QStringLiteral("M1"), &cnn(), c.level)
+                           : m.LoadFromADOConnection(table, QString(), &cnn(), c.level))
+            << c.byId << c.level;
         EXPECT_EQ(m.CurrentAction(), datacore::Edit);
         EXPECT_EQ(m.Loadstate(), c.level);
         EXPECT_EQ(m.Sys_PK(), table);
@@ -263,9 +269,9 @@ TEST_F(SeatEntitiesDbTest, ATableSavedOnAZoneReadsBackByItsId)
         EXPECT_EQ(m.Sys_GUID().size(), 32);
         M_tlvnZona* ref = m.IZona();
         ASSERT_NE(ref, nullptr);
-        EXPECT_EQ(ref->Sys_PK(), zone) << c.level;
-        EXPECT_EQ(ref->Loadstate(), c.zoneLoadstate) << c.level;
-        EXPECT_EQ(ref->ID(), QLatin1String(c.zoneId)) << c.level;
+        EXPECT_EQ(ref->Sys_PK(), zone) << c.byId << c.level;
+        EXPECT_EQ(ref->Loadstate(), c.zoneLoadstate) << c.byId << c.level;
+        EXPECT_EQ(ref->ID(), QLatin1String(c.zoneId)) << c.byId << c.level;
         EXPECT_EQ(ref->Parent(), &m);
     }
 
@@ -392,8 +398,23 @@ TEST_F(SeatEntitiesDbTest, GetXmlOfALoadedTableRefersToItsZoneByGuid)
             << level << xml.toStdString();
         EXPECT_EQ(xml.count(QLatin1String("<YBObject ")), 1) << "a reference has no block of its own";
         EXPECT_TRUE(m.LoadFromXML(xml));
-        EXPECT_EQ(m.IZona()->ID(), "A") << "the reference read its key columns for it";
     }
+
+    // A reference pointed at another zone after it was read writes that zone's GUID.
+    const qint64 other = saveZone(QStringLiteral("B"));
+    const QString otherGuid = scalar("SELECT Sys_GUID FROM tlvnZona WHERE Sys_PK = ?", {other}).toString();
+    tlvnMesa m;
+    ASSERT_TRUE(m.LoadFromADOCByID(QStringLiteral("M1"), &cnn(), 2));
+    m.IZona()->SetPrimaryKey(other);
+    const QString xml = m.GetXML();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<YBORef GUID=\"%1\" />").arg(otherGuid))) << xml.toStdString();
+    EXPECT_FALSE(xml.contains(zoneGuid));
+    // A key with no row refers to nothing.
+    m.IZona()->SetPrimaryKey(other + 100);
+    EXPECT_FALSE(m.GetXML().contains(QLatin1String("YBORef")));
+    EXPECT_EQ(m.IZona()->Sys_PK(), other + 100) << "writing the XML changes no key";
+    EXPECT_EQ(m.IZona()->ID(), "A");
+    EXPECT_EQ(m.IZona()->Sys_GUID(), zoneGuid);
 }
 
 TEST_F(SeatEntitiesDbTest, DisposeReleasesTheZoneReference)
