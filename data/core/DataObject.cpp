@@ -254,7 +254,13 @@ void DataObject::initTypeInfo()
         add(spec);
     for (const FieldSpec& spec : systemFields())
         add(spec);
-    qDeleteAll(old);
+    // The replaced descriptors (and the default objects they own) go once
+    // control returns to the event loop, so a pointer a caller still holds to
+    // one of them stays valid for the rest of the current operation.
+    for (clsTypeInfo* f : old) {
+        f->setOwner(nullptr);
+        f->deleteLater();
+    }
     m_sharedIndex = sharedIndex(m_table, m_fields);
     m_useShared = true;
 }
@@ -323,6 +329,35 @@ void DataObject::setKeyValue(qint64 key)
 {
     if (clsTypeInfo* f = FindField(kSysPK))
         f->setValue(key);
+}
+
+void DataObject::pointAt(qint64 key)
+{
+    const bool holdsState = keyValue() != 0 || m_loadstate != 0 || m_currentAction != 0 || isDirty
+                            || m_fields.size() > m_table.fields.size() + systemFields().size();
+    if (key != keyValue() && holdsState) {
+        // Back to the state of a new object, keeping the descriptors and the
+        // objects they hold (a caller may hold them too).
+        const int declared = static_cast<int>(m_table.fields.size() + systemFields().size());
+        while (m_fields.size() > declared)
+            m_fields.takeLast()->deleteLater();
+        for (clsTypeInfo* f : m_fields) {
+            if (f->defaultIsObject())
+                f->setObject(nullptr);
+            else
+                f->setValue(f->DefaultVal());
+            f->setIsModified(false);
+            f->setIsEmpty(true);
+            f->setLoaded(false);
+            if (f->TableField() != f->ClassField())
+                f->setTableField(f->ClassField());
+            f->setTableType(QString());
+        }
+        m_loadstate = 0;
+        m_currentAction = 0;
+        isDirty = false;
+    }
+    setKeyValue(key);
 }
 
 QVariant DataObject::FieldbyName(const QString& NameField)
@@ -562,8 +597,11 @@ void DataObject::lazyLoadReference(clsTypeInfo* field)
     if (!rs || !rs->hasRow())
         return;
     QObject* target = field->defaultObject();
-    if (!target)
+    if (!target) {
         target = core::ObjectFactory::instance().create(field->ClassID());
+        if (target)
+            target->setParent(field); // made here: goes with the descriptor
+    }
     auto* child = qobject_cast<DataObject*>(target);
     const db::Field column0 = rs->field(0);
     field->setTableType(QString::number(column0.Type()));
@@ -575,7 +613,7 @@ void DataObject::lazyLoadReference(clsTypeInfo* field)
     if (!child)
         return;
     const qint64 key = support::ResolveKey(column0.Value(), child->tbName, cnn);
-    child->setKeyValue(key);
+    child->pointAt(key);
     if (key != 0)
         child->LoadFromADOConnection(key);
 }

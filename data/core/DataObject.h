@@ -156,6 +156,10 @@ public:
     qint64 keyValue() const;
     // Sets the key directly (no event, no flags): a child known by its key.
     void setKeyValue(qint64 key);
+    // Makes this object stand for the row `key`: a held reference whose row
+    // changes forgets what it had read of the previous row, so it reads the
+    // new one on first use.
+    void pointAt(qint64 key);
     // Appends a descriptor (the row copy keeps columns the class does not declare).
     void appendField(clsTypeInfo* field);
     // Called by a descriptor whose names changed.

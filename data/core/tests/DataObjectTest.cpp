@@ -70,6 +70,35 @@ TEST(DataObjectTest, EveryWriteRaisesTheChangeWithOldAndNewValues)
     EXPECT_FALSE(c.FindField(QStringLiteral("Codigo"))->IsModified());
 }
 
+TEST(DataObjectTest, TwoEntitiesThatReferToEachOtherAreEachWrittenOnce)
+{
+    coretest::Linked a, b;
+    a.setFieldbyName(QStringLiteral("Sys_GUID"), QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"));
+    b.setFieldbyName(QStringLiteral("Sys_GUID"), QStringLiteral("BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB"));
+    a.setFieldbyName(QStringLiteral("Otro"), QVariant::fromValue<QObject*>(&b));
+    b.setFieldbyName(QStringLiteral("Otro"), QVariant::fromValue<QObject*>(&a));
+    const QString xml = a.GetXML();
+    EXPECT_EQ(xml.count(QLatin1String("<YBObject ")), 2);
+    const qsizetype second = xml.indexOf(QLatin1String("<YBObject TypeName=\"Linked\" GUID=\"BBBB"));
+    ASSERT_GT(second, 0);
+    EXPECT_TRUE(xml.mid(second).contains(QLatin1String("<YBORef GUID=\"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\" />")));
+    EXPECT_TRUE(xml.endsWith(QLatin1String("</YBObject>\r\n\r\n")));
+}
+
+TEST(DataObjectTest, ALightReferenceReceivesItsKeyThroughSetPrimaryKey)
+{
+    coretest::Linked e;
+    auto* light = qobject_cast<coretest::M_Country*>(e.FindField(QStringLiteral("IPais"))->defaultObject());
+    ASSERT_NE(light, nullptr);
+    db::Recordset rs = db::Recordset::fromRows({QStringLiteral("Sys_PK"), QStringLiteral("IPais"),
+                                                QStringLiteral("Sys_TimeStamp")},
+                                               {db::adInteger, db::adInteger, db::adDBTimeStamp},
+                                               {{3, 17, QDateTime::currentDateTime()}});
+    ASSERT_TRUE(e.LoadFromADORecorset(0, rs));
+    EXPECT_EQ(light->keys, QList<qint64>{17});
+    EXPECT_EQ(e.CurrentAction(), datacore::AddNew) << "no connection at all";
+}
+
 TEST(DataObjectTest, AParentChainThatLoopsFindsNoConnection)
 {
     Country a, b;
@@ -101,9 +130,13 @@ TEST_F(DataObjectDbTest, UpdateBeforeAddNewWritesNothing)
     c.setADOCnn(&cnn());
     c.setFieldbyName(QStringLiteral("Codigo"), QStringLiteral("MX"));
     c.setFieldbyName(QStringLiteral("Nombre"), QStringLiteral("México"));
+    c.lastErr = 7;
+    c.lastErrDescrip = QStringLiteral("antes");
     EXPECT_FALSE(c.Update());
     EXPECT_EQ(c.CurrentAction(), 0);
     EXPECT_EQ(count("Pais"), 0);
+    EXPECT_EQ(c.lastErr, 7) << "a class without the error record leaves it";
+    EXPECT_EQ(c.lastErrDescrip, "antes");
     // Without a connection anywhere, nothing is attempted either.
     Country alone;
     alone.AddNew();

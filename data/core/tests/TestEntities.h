@@ -89,4 +89,32 @@ public:
     }
 };
 
+// A light reference: only the key of the row it stands for.
+class M_Country : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString tbName MEMBER tbName)
+public:
+    Q_INVOKABLE void SetPrimaryKey(qint64 key) { keys.append(key); }
+    QString tbName = QStringLiteral("Pais");
+    QList<qint64> keys;
+};
+
+// A row that refers to another of its kind, and to a country through a light
+// reference.
+class Linked : public datacore::DataObject
+{
+    Q_OBJECT
+public:
+    static const EntityTable& table()
+    {
+        static const EntityTable t{QStringLiteral("Linked"), QStringLiteral("EdoProv"), {}, false,
+                                   {field("Codigo", "String", 8), datacore::referenceField(QStringLiteral("IPais"),
+                                        QStringLiteral("CoreTest.M_Country"), [] { return new M_Country; }),
+                                    datacore::referenceField(QStringLiteral("Otro"), QStringLiteral("CoreTest.Linked"), {})}};
+        return t;
+    }
+    explicit Linked(QObject* parent = nullptr) : DataObject(table(), parent) {}
+};
+
 } // namespace coretest
