@@ -119,9 +119,17 @@ QString LightReferenceGuid(const QObject* reference, db::Connection* connection)
     return guid ? db::Field(QString(), db::adVariant, *guid).asString().trimmed() : QString();
 }
 
+void PointLightReference(QObject* reference, qint64 key)
+{
+    // What was read of another row is not this row's.
+    if (reference->property("Sys_PK").toLongLong() != key && reference->metaObject()->indexOfMethod("Clear()") >= 0)
+        QMetaObject::invokeMethod(reference, "Clear");
+    QMetaObject::invokeMethod(reference, "SetPrimaryKey", Q_ARG(qint64, key));
+}
+
 void LoadLightReference(QObject* reference, qint64 key)
 {
-    QMetaObject::invokeMethod(reference, "SetPrimaryKey", Q_ARG(qint64, key));
+    PointLightReference(reference, key);
     bool loaded = false;
     if (key != 0)
         QMetaObject::invokeMethod(reference, "LoadFromADOConnection", Q_RETURN_ARG(bool, loaded), Q_ARG(qint64, key));
@@ -212,8 +220,8 @@ bool CopyFromRecordset(DataObject* entity, const db::Recordset& rs)
             if (auto* child = qobject_cast<DataObject*>(target)) {
                 child->pointAt(ResolveKey(column.Value(), child->tbName, entity->ADOCnn()));
             } else if (IsLightReference(target)) {
-                const qint64 key = ResolveKey(column.Value(), target->property("tbName").toString(), entity->ADOCnn());
-                QMetaObject::invokeMethod(target, "SetPrimaryKey", Q_ARG(qint64, key));
+                PointLightReference(
+                    target, ResolveKey(column.Value(), target->property("tbName").toString(), entity->ADOCnn()));
             }
         } else {
             f->setValue(normalised(f, column));

@@ -49,8 +49,11 @@ bool PositionOn(db::Recordset& rs, const QString& column, const QVariant& wanted
 // name: the properties Sys_PK, Sys_GUID, tbName and Parent, and the methods
 // SetPrimaryKey(qint64), LoadFromADOConnection(qint64) and Dispose().
 bool IsLightReference(const QObject* object);
-// Hands a light reference its key (SetPrimaryKey) and, for a key other than
-// 0, lets it read its key columns.
+// Hands a light reference its key (SetPrimaryKey); a reference that stood
+// for another row forgets what it had read of it first (Clear).
+void PointLightReference(QObject* reference, qint64 key);
+// Points a light reference at its key and, for a key other than 0, lets it
+// read its key columns.
 void LoadLightReference(QObject* reference, qint64 key);
 // The GUID of the row a light reference's key names, looked up on
 // `connection` (without one, the GUID the reference read); empty for key 0

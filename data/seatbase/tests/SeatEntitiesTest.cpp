@@ -286,6 +286,33 @@ TEST_F(SeatEntitiesDbTest, ATableSavedOnAZoneReadsBackByItsId)
     EXPECT_EQ(z.Notas(), "Terraza");
 }
 
+TEST_F(SeatEntitiesDbTest, AReloadOntoATableOfAnotherZoneForgetsWhatTheReferenceReadOfTheFirst)
+{
+    const qint64 a = saveZone(QStringLiteral("A"));
+    const qint64 b = saveZone(QStringLiteral("B"));
+    saveTable(a, {"M1", 10, 20, 1, 1, 4, 0});
+    saveTable(a, {"M2", 30, 20, 1, 1, 4, 0});
+    saveTable(b, {"M3", 50, 20, 1, 1, 4, 0});
+    const struct
+    {
+        const char* next;
+        qint64 zone;
+        const char* zoneId; // what the reference still tells after a load at level 1
+        int zoneLoadstate;
+    } cases[] = {{"M2", a, "A", 1}, {"M3", b, "", 0}};
+    for (const auto& c : cases) {
+        tlvnMesa m;
+        ASSERT_TRUE(m.LoadFromADOCByID(QStringLiteral("M1"), &cnn(), 2));
+        ASSERT_EQ(m.IZona()->ID(), "A");
+        ASSERT_TRUE(m.LoadFromADOCByID(QLatin1String(c.next), &cnn(), 1));
+        EXPECT_EQ(m.IZona()->Sys_PK(), c.zone) << c.next;
+        EXPECT_EQ(m.IZona()->ID(), QLatin1String(c.zoneId)) << c.next;
+        EXPECT_EQ(m.IZona()->Loadstate(), c.zoneLoadstate) << c.next;
+        EXPECT_TRUE(m.IZona()->LoadFromADOConnection(m.IZona()->Sys_PK()));
+        EXPECT_EQ(m.IZona()->ID(), c.zone == a ? "A" : "B") << c.next;
+    }
+}
+
 TEST_F(SeatEntitiesDbTest, AFinderThatMatchesNoRowLeavesTheNewRecord)
 {
     const qint64 zone = saveZone(QStringLiteral("A"));
