@@ -147,6 +147,19 @@ TEST_F(SeatReferencesDbTest, SetPrimaryKeyMarksTheReferenceAndTheStrongObjectCom
         }
     }
 
+    // The same by name, as scripts reach it.
+    tlvnMesa byName;
+    byName.AddNew();
+    byName.setADOCnn(&cnn());
+    auto* held = qvariant_cast<QObject*>(byName.property("IZona"));
+    ASSERT_EQ(held, byName.IZona());
+    ASSERT_TRUE(QMetaObject::invokeMethod(held, "SetPrimaryKey", Q_ARG(qint64, zoneA)));
+    datacore::DataObject* made = nullptr;
+    ASSERT_TRUE(QMetaObject::invokeMethod(held, "GetStrongObject", Q_RETURN_ARG(datacore::DataObject*, made)));
+    std::unique_ptr<datacore::DataObject> madeOwner(made);
+    ASSERT_NE(qobject_cast<tlvnZona*>(made), nullptr);
+    EXPECT_EQ(made->property("ID").toString(), "A");
+
     // The table's reference to its zone builds the zone on the table's connection.
     tlvnMesa mesa;
     ASSERT_TRUE(mesa.LoadFromADOCByID(QStringLiteral("M2"), &cnn()));
