@@ -345,6 +345,7 @@ const Schema& Schema::suite()
         defineAuditTables(s);
         defineUserTables(s);
         defineGeographyTables(s);
+        defineSeatTables(s);
         return s;
     }();
     return schema;

@@ -9,5 +9,6 @@ void defineSystemTables(Schema& schema);
 void defineAuditTables(Schema& schema);
 void defineUserTables(Schema& schema);
 void defineGeographyTables(Schema& schema);
+void defineSeatTables(Schema& schema);
 
 } // namespace schema
