@@ -53,6 +53,18 @@ suite_build() {
   cmake --build "$dir" -j "$(suite_jobs)"
 }
 
+# Every test and benchmark runs on Qt's offscreen platform; without a
+# session (CI, su, ssh without one) Qt gets a private runtime folder instead
+# of warning in every test program.
+suite_test_environment() {
+  export QT_QPA_PLATFORM=offscreen
+  if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -w "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR="$SUITE_ROOT/build/runtime"
+    mkdir -p "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+  fi
+}
+
 # --- interruption ---------------------------------------------------------
 # Long steps run through suite_run, in a process group of their own, so that
 # INT or TERM reaches the script at once (not after the step ends) and the
@@ -244,15 +256,17 @@ suite_mariadb_start() {
 
   for attempt in 1 2 3; do
     SUITE_MARIADB_PORT="$(suite_free_port)"
-    # Durability is traded for speed here, which suits a throw-away test
-    # server only: a shared server keeps innodb_flush_log_at_trx_commit=1
-    # and the doublewrite buffer on (docs/shared-server.md).
+    # Texts and strict mode as on a shared server. Durability (flush at
+    # commit, doublewrite) is traded for speed, which suits a throw-away test
+    # server only: a shared server keeps innodb_flush_log_at_trx_commit=1 and
+    # the doublewrite buffer on (docs/shared-server.md).
     mariadbd --no-defaults --user="$user" --datadir="$dir/data" --socket="$SUITE_MARIADB_SOCKET" \
       --port="$SUITE_MARIADB_PORT" --bind-address=127.0.0.1 --skip-name-resolve \
       --pid-file="$dir/mariadb.pid" \
       --innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 --skip-log-bin \
       --innodb-buffer-pool-size=256M --max-connections=500 \
       --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
+      --sql-mode=STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_AUTO_CREATE_USER,NO_ENGINE_SUBSTITUTION \
       >"$dir/server.log" 2>&1 &
     SUITE_MARIADB_PID=$!
     # Recorded at once, so a run killed during start-up still leaves the pid.
