@@ -92,14 +92,22 @@ suite_stop_child() {
   fi
 }
 
+SUITE_EXITING=""
+
 suite_cleanup() {
-  # A second Ctrl-C must not leave the server running half-stopped.
+  # Further Ctrl-C must not cut the clean-up short and leave the server.
   trap '' INT TERM
+  SUITE_EXITING=1
   suite_stop_child
   suite_mariadb_stop
 }
 
 suite_interrupted() {
+  trap '' INT TERM
+  if [ -n "$SUITE_EXITING" ]; then
+    return 0
+  fi
+  SUITE_EXITING=1
   echo "Interrumpido: se detienen las pruebas y el servidor MariaDB." >&2
   exit "$1"
 }
