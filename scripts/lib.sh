@@ -296,10 +296,12 @@ suite_mariadb_start() {
         return 1
         ;;
       2)
+        suite_mariadb_stop
         echo "El servidor MariaDB de pruebas no respondió en ${SUITE_MARIADB_WAIT} s (registro: $dir/server.log)." >&2
         return 1
         ;;
       *)
+        suite_mariadb_stop
         echo "El servidor MariaDB de pruebas rechaza al usuario '$user' por el socket." >&2
         return 1
         ;;
@@ -311,6 +313,7 @@ suite_mariadb_start() {
 CREATE USER 'suite'@'127.0.0.1' IDENTIFIED BY '$SUITE_MARIADB_PASSWORD';
 GRANT ALL PRIVILEGES ON *.* TO 'suite'@'127.0.0.1';
 SQL
+    suite_mariadb_stop
     echo "No se pudo crear la cuenta de pruebas en MariaDB." >&2
     return 1
   fi
