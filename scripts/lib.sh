@@ -71,12 +71,19 @@ suite_test_environment() {
 # script can end the whole step, tests included, before stopping the server.
 
 SUITE_CHILD=""
+SUITE_MARIADB_LOCK=""
 
-# suite_run <command...>: runs the command and returns its status.
+# suite_run <command...>: runs the command and returns its status. The
+# command does not inherit the private server's lock, so steps left running
+# by a killed script do not keep the next run from clearing up.
 suite_run() {
   local rc=0
   set -m
-  "$@" </dev/null &
+  if [ -n "$SUITE_MARIADB_LOCK" ]; then
+    "$@" </dev/null {SUITE_MARIADB_LOCK}>&- &
+  else
+    "$@" </dev/null &
+  fi
   SUITE_CHILD=$!
   set +m
   wait "$SUITE_CHILD" || rc=$?
@@ -131,7 +138,7 @@ suite_traps() {
 
 SUITE_MARIADB_PID=""
 SUITE_MARIADB_SOCKET=""
-SUITE_MARIADB_SOCKET_DIR=""
+SUITE_MARIADB_LINK_DIR=""
 SUITE_MARIADB_WAIT="${SUITE_MARIADB_WAIT:-60}"
 
 # True while <pid> runs (an ended child not yet waited for does not count).
@@ -143,17 +150,15 @@ suite_alive() {
 }
 
 # Prints the pid recorded in <folder>/mariadb.pid when that process is a
-# server of this folder (a pid may have been reused since).
+# server working in <folder>/data (a pid may have been reused since).
 suite_mariadb_recorded_pid() {
-  local dir="$1" pid cmdline
+  local dir="$1" pid
   [ -r "$dir/mariadb.pid" ] || return 1
   pid="$(tr -dc '0-9' <"$dir/mariadb.pid")"
   [ -n "$pid" ] || return 1
-  cmdline="$(tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline")" || return 1
-  case "$cmdline" in
-    *mariadbd*"--datadir=$dir/data "*) echo "$pid" ;;
-    *) return 1 ;;
-  esac
+  [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = mariadbd ] || return 1
+  [ "$(readlink -f "/proc/$pid/cwd" 2>/dev/null)" = "$(readlink -f "$dir/data")" ] || return 1
+  echo "$pid"
 }
 
 # Stops server <pid>, waiting up to 30 s for a clean shutdown before KILL.
@@ -174,9 +179,13 @@ suite_mariadb_stop() {
     wait "$SUITE_MARIADB_PID" 2>/dev/null || true
     SUITE_MARIADB_PID=""
   fi
-  if [ -n "$SUITE_MARIADB_SOCKET_DIR" ]; then
-    rm -rf "$SUITE_MARIADB_SOCKET_DIR"
-    SUITE_MARIADB_SOCKET_DIR=""
+  if [ -n "$SUITE_MARIADB_LINK_DIR" ]; then
+    rm -rf "$SUITE_MARIADB_LINK_DIR"
+    SUITE_MARIADB_LINK_DIR=""
+  fi
+  if [ -n "$SUITE_MARIADB_LOCK" ]; then
+    exec {SUITE_MARIADB_LOCK}>&-
+    SUITE_MARIADB_LOCK=""
   fi
 }
 
@@ -228,8 +237,17 @@ suite_mariadb_wait() {
 }
 
 suite_mariadb_start() {
-  local dir="$1" user attempt rc old
+  local dir="$1" base user attempt rc old
   user="$(id -un)"
+
+  # One run at a time per folder: a second one would take the first one's
+  # server for a leftover and stop it. The lock goes with this script (the
+  # server does not inherit it), so a killed run does not keep it.
+  mkdir -p "$(dirname "$dir")"
+  if ! exec {SUITE_MARIADB_LOCK}>"$dir.lock" || ! flock -n "$SUITE_MARIADB_LOCK"; then
+    echo "Otra ejecución está usando $dir." >&2
+    return 1
+  fi
 
   # A server left by a killed run still holds the folder: stop it first.
   if old="$(suite_mariadb_recorded_pid "$dir")"; then
@@ -244,17 +262,20 @@ suite_mariadb_start() {
     return 1
   fi
 
-  # A Unix socket path holds at most 107 bytes; a deep checkout gets a
-  # short temporary folder for it instead.
-  SUITE_MARIADB_SOCKET="$dir/mariadb.sock"
-  if [ ${#SUITE_MARIADB_SOCKET} -gt 100 ]; then
-    SUITE_MARIADB_SOCKET_DIR="$(mktemp -d)"
-    SUITE_MARIADB_SOCKET="$SUITE_MARIADB_SOCKET_DIR/mariadb.sock"
+  # The server reaches its folder through a short link without blanks when
+  # the real path has any (the set-up program cannot handle them) or is too
+  # long for a Unix socket (107 bytes at most).
+  base="$dir"
+  if [ ${#dir} -gt 80 ] || [[ "$dir" =~ [[:space:]] ]]; then
+    SUITE_MARIADB_LINK_DIR="$(mktemp -d)"
+    ln -s "$dir" "$SUITE_MARIADB_LINK_DIR/srv"
+    base="$SUITE_MARIADB_LINK_DIR/srv"
   fi
+  SUITE_MARIADB_SOCKET="$base/mariadb.sock"
 
   # Administrator accounts: the OS root and the invoking user, both through
   # socket authentication; neither has a password.
-  if ! mariadb-install-db --no-defaults --user="$user" --datadir="$dir/data" \
+  if ! mariadb-install-db --no-defaults --user="$user" --datadir="$base/data" \
     --auth-root-authentication-method=socket --auth-root-socket-user="$user" \
     --skip-test-db --skip-name-resolve --force >"$dir/install.log" 2>&1; then
     cat "$dir/install.log" >&2
@@ -268,14 +289,14 @@ suite_mariadb_start() {
     # commit, doublewrite) is traded for speed, which suits a throw-away test
     # server only: a shared server keeps innodb_flush_log_at_trx_commit=1 and
     # the doublewrite buffer on (docs/shared-server.md).
-    mariadbd --no-defaults --user="$user" --datadir="$dir/data" --socket="$SUITE_MARIADB_SOCKET" \
+    mariadbd --no-defaults --user="$user" --datadir="$base/data" --socket="$SUITE_MARIADB_SOCKET" \
       --port="$SUITE_MARIADB_PORT" --bind-address=127.0.0.1 --skip-name-resolve \
-      --pid-file="$dir/mariadb.pid" \
+      --pid-file="$base/mariadb.pid" \
       --innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 --skip-log-bin \
       --innodb-buffer-pool-size=256M --max-connections=500 \
       --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
       --sql-mode=STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_AUTO_CREATE_USER,NO_ENGINE_SUBSTITUTION \
-      >"$dir/server.log" 2>&1 &
+      >"$dir/server.log" 2>&1 {SUITE_MARIADB_LOCK}>&- &
     SUITE_MARIADB_PID=$!
     # Recorded at once, so a run killed during start-up still leaves the pid.
     echo "$SUITE_MARIADB_PID" >"$dir/mariadb.pid"
