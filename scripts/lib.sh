@@ -58,6 +58,8 @@ suite_build() {
 # of warning in every test program.
 suite_test_environment() {
   export QT_QPA_PLATFORM=offscreen
+  # The engine is chosen per step below, never inherited from the caller.
+  unset SUITE_TEST_ENGINE
   if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -w "${XDG_RUNTIME_DIR:-}" ]; then
     export XDG_RUNTIME_DIR="$SUITE_ROOT/build/runtime"
     mkdir -p "$XDG_RUNTIME_DIR"
@@ -187,6 +189,7 @@ suite_mariadb_stop() {
     exec {SUITE_MARIADB_LOCK}>&-
     SUITE_MARIADB_LOCK=""
   fi
+  unset SUITE_MARIADB_HOST SUITE_MARIADB_PORT SUITE_MARIADB_USER SUITE_MARIADB_PASSWORD
 }
 
 suite_free_port() {
