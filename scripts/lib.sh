@@ -3,11 +3,11 @@
 
 SUITE_PACKAGES=(
   cmake ninja-build ccache g++ pkg-config
-  qt6-base-dev libqt6sql6-sqlite libqt6sql6-mysql libsqlite3-dev
+  qt6-base-dev libsqlite3-dev libmariadb-dev
   qt6-declarative-dev qt6-serialport-dev
   libsodium-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  mariadb-server mariadb-client
+  mariadb-server-core mariadb-client-core
   fonts-dejavu-core
 )
 

@@ -2,54 +2,17 @@
 
 #include "framework/core/Vb.h"
 
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
-
 #include <cmath>
 
 namespace db {
 
 struct Recordset::Data : QSharedData
 {
-    QStringList names;
-    QList<int> types;
+    std::shared_ptr<const ColumnSet> columns = std::make_shared<ColumnSet>();
     QList<QVariantList> rows;
 };
 
 namespace {
-
-int typeCode(const QMetaType& type)
-{
-    switch (type.id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::UChar:
-        return adInteger;
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return adBigInt;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return adDouble;
-    case QMetaType::Bool:
-        return adBoolean;
-    case QMetaType::QDate:
-        return adDate;
-    case QMetaType::QDateTime:
-    case QMetaType::QTime:
-        return adDBTimeStamp;
-    case QMetaType::QByteArray:
-        return adLongVarBinary;
-    case QMetaType::QString:
-        return adVarWChar;
-    default:
-        return adVariant;
-    }
-}
 
 bool sameValue(const QVariant& a, const QVariant& b)
 {
@@ -77,6 +40,29 @@ bool sameValue(const QVariant& a, const QVariant& b)
 }
 
 } // namespace
+
+ColumnSet::ColumnSet(QStringList names, QList<int> types) : m_names(std::move(names)), m_types(std::move(types))
+{
+    for (int i = int(m_names.size()) - 1; i >= 0; --i) { // the first of equal names wins
+        m_exact.insert(m_names.at(i), i);
+        m_folded.insert(m_names.at(i).toCaseFolded(), i);
+    }
+}
+
+int ColumnSet::indexOf(const QString& name) const
+{
+    const auto exact = m_exact.constFind(name);
+    if (exact != m_exact.constEnd())
+        return *exact;
+    return m_folded.value(name.toCaseFolded(), -1);
+}
+
+Field Row::field(int index) const
+{
+    if (index < 0 || index >= m_columns.count())
+        return {};
+    return Field(m_columns.name(index), m_columns.type(index), m_values.value(index));
+}
 
 bool Field::isNull() const
 {
@@ -149,33 +135,17 @@ Recordset::Recordset(const Recordset&) = default;
 Recordset& Recordset::operator=(const Recordset&) = default;
 Recordset::~Recordset() = default;
 
-Recordset Recordset::fromQuery(QSqlQuery& query)
-{
-    Recordset rs;
-    const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i) {
-        rs.d->names << record.fieldName(i);
-        rs.d->types << typeCode(record.field(i).metaType());
-    }
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i) {
-            const QVariant v = query.value(i);
-            row << (v.isNull() ? vb::Null() : v);
-        }
-        rs.d->rows << row;
-    }
-    return rs;
-}
-
 Recordset Recordset::fromRows(const QStringList& names, const QList<int>& types,
                               const QList<QVariantList>& rows)
 {
+    return fromRows(std::make_shared<ColumnSet>(names, types), rows);
+}
+
+Recordset Recordset::fromRows(std::shared_ptr<const ColumnSet> columns, QList<QVariantList> rows)
+{
     Recordset rs;
-    rs.d->names = names;
-    rs.d->types = types;
-    rs.d->rows = rows;
+    rs.d->columns = std::move(columns);
+    rs.d->rows = std::move(rows);
     return rs;
 }
 
@@ -188,19 +158,16 @@ void Recordset::MoveNext() { if (m_position < d->rows.size()) ++m_position; }
 void Recordset::MovePrevious() { if (m_position >= 0) --m_position; }
 void Recordset::MoveLast() { m_position = d->rows.isEmpty() ? 0 : d->rows.size() - 1; }
 
-int Recordset::FieldCount() const { return d->names.size(); }
+int Recordset::FieldCount() const { return d->columns->count(); }
 
 QString Recordset::FieldName(int index) const
 {
-    return index >= 0 && index < d->names.size() ? d->names.at(index) : QString();
+    return d->columns->name(index);
 }
 
 int Recordset::FieldIndex(const QString& name) const
 {
-    for (int i = 0; i < d->names.size(); ++i)
-        if (d->names.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return d->columns->indexOf(name);
 }
 
 Field Recordset::field(const QString& name) const
@@ -213,10 +180,11 @@ Field Recordset::field(const QString& name) const
 
 Field Recordset::field(int index) const
 {
-    if (index < 0 || index >= d->names.size())
+    const ColumnSet& columns = *d->columns;
+    if (index < 0 || index >= columns.count())
         return {};
     const QVariant v = hasRow() ? d->rows.at(m_position).value(index) : QVariant();
-    return Field(d->names.at(index), d->types.value(index, adVariant), v);
+    return Field(columns.name(index), columns.type(index), v);
 }
 
 QList<QVariantList> Recordset::GetRows() const
