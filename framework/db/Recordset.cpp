@@ -1,6 +1,7 @@
 #include "framework/db/Recordset.h"
 
 #include "framework/core/Vb.h"
+#include "framework/db/Values.h"
 
 #include <cmath>
 
@@ -120,6 +121,9 @@ QDateTime Field::asDateTime() const
     if (m_value.metaType().id() == QMetaType::QDate)
         return m_value.toDate().startOfDay();
     const QString text = m_value.toString().trimmed();
+    const QDateTime fast = detail::parseDateTime(text);
+    if (fast.isValid())
+        return fast;
     for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
                                "yyyy-MM-ddTHH:mm:ss.zzz"}) {
         const QDateTime dt = QDateTime::fromString(text, QLatin1String(format));
