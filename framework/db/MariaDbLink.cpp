@@ -116,6 +116,9 @@ void describeColumn(const Signature& s, ResultColumn& c, int& type)
         if (!s.expression && s.decimals <= 4) {
             c.kind = ColumnKind::Money;
             type = adCurrency;
+        } else if (s.decimals == 0) { // SUM() of integers, as SQLite gives it
+            c.kind = ColumnKind::Integer;
+            type = adBigInt;
         } else {
             c.kind = ColumnKind::Double;
             type = adDouble;
@@ -183,6 +186,11 @@ QVariant columnValue(const ResultColumn& c)
     }
     case ColumnKind::Double:
         return QByteArray::fromRawData(data, size).toDouble();
+    case ColumnKind::Integer: {
+        bool ok = false;
+        const qint64 n = QByteArray::fromRawData(data, size).toLongLong(&ok);
+        return ok ? QVariant(n) : QVariant(QByteArray::fromRawData(data, size).toDouble());
+    }
     default:
         return QString::fromUtf8(data, size);
     }
