@@ -273,8 +273,11 @@ public:
 
     bool inTransaction() override
     {
+        // An error answer carries no status: a statement that does nothing
+        // brings the server's current one.
         unsigned int status = 0;
-        if (!m_mysql || mariadb_get_infov(m_mysql, MARIADB_CONNECTION_SERVER_STATUS, &status) != 0)
+        if (!m_mysql || mysql_real_query(m_mysql, "DO 0", 4) != 0
+            || mariadb_get_infov(m_mysql, MARIADB_CONNECTION_SERVER_STATUS, &status) != 0)
             return false;
         return (status & SERVER_STATUS_IN_TRANS) != 0;
     }
