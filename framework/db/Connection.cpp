@@ -446,7 +446,9 @@ bool Connection::CommitTrans()
 
 bool Connection::RollbackTrans()
 {
-    clearError();
+    // A rollback that works keeps the error of the failure that led to it,
+    // so that a caller (or a guard's destructor) rolling back does not wipe
+    // the reason.
     if (m_level <= 0) {
         setError(-1, QStringLiteral("No hay una transacción abierta."));
         return false;

@@ -105,6 +105,7 @@ public:
     // Returns the new nesting level (1 for the outer transaction), 0 on failure.
     Q_INVOKABLE int BeginTrans();
     Q_INVOKABLE bool CommitTrans();
+    // Always lowers the level; a success leaves the last error in place.
     Q_INVOKABLE bool RollbackTrans();
     int transactionLevel() const { return m_level; }
     // The engine ended the open transaction by itself; roll back to level 0.

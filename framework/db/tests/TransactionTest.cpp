@@ -122,6 +122,13 @@ TEST_F(TransactionTest, ClosingOrDestroyingRollsBackWhatIsOpen)
     }
     EXPECT_EQ(rows(QStringLiteral("guarda")), 0);
     EXPECT_EQ(cnn().transactionLevel(), 0);
+    // Its rollback keeps the reason of the failure that ended the scope.
+    {
+        db::Transaction tx(cnn());
+        EXPECT_FALSE(cnn().Execute(QStringLiteral("INSERT INTO NoHay (x) VALUES (1)")));
+    }
+    EXPECT_TRUE(cnn().lastErrorText().contains(QStringLiteral("NoHay"), Qt::CaseInsensitive))
+        << cnn().lastErrorText().toStdString();
 }
 
 TEST_F(TransactionTest, SchemaChangesAndHandWrittenTransactionStatementsAreRefused)
