@@ -104,6 +104,19 @@ QVariant expressionValue(sqlite3_stmt* s, int i, int storage, int* type)
     }
 }
 
+// An amount stored as a double by bindMoney comes back exactly; any other
+// double (SQL arithmetic) is read to 15 significant digits.
+Currency moneyFromDouble(double d)
+{
+    const double scaled = d * Currency::Scale;
+    if (std::fabs(scaled) < 9.0e18) {
+        const qint64 raw = std::llround(scaled);
+        if (static_cast<double>(raw) / Currency::Scale == d)
+            return Currency::fromRaw(raw);
+    }
+    return Currency::fromDouble(d);
+}
+
 QVariant columnValue(sqlite3_stmt* s, int i, ColumnKind kind, int* expressionType)
 {
     const int storage = sqlite3_column_type(s, i);
@@ -128,7 +141,7 @@ QVariant columnValue(sqlite3_stmt* s, int i, ColumnKind kind, int* expressionTyp
         if (storage == SQLITE_INTEGER)
             return QVariant::fromValue(Currency::fromUnits(sqlite3_column_int64(s, i)));
         if (storage == SQLITE_FLOAT)
-            return QVariant::fromValue(Currency::fromDouble(sqlite3_column_double(s, i)));
+            return QVariant::fromValue(moneyFromDouble(sqlite3_column_double(s, i)));
         const QString text = columnText(s, i);
         const std::optional<Currency> amount = Currency::parse(text);
         return amount ? QVariant::fromValue(*amount) : QVariant(text);
@@ -368,7 +381,7 @@ private:
         if (amount.raw() % Currency::Scale == 0)
             return sqlite3_bind_int64(s, i, amount.raw() / Currency::Scale) == SQLITE_OK;
         const double d = amount.toDouble();
-        if (Currency::fromDouble(d) == amount)
+        if (std::llround(d * Currency::Scale) == amount.raw())
             return sqlite3_bind_double(s, i, d) == SQLITE_OK;
         const QByteArray text = amount.toString().toLatin1();
         return sqlite3_bind_blob(s, i, text.constData(), int(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;

@@ -239,8 +239,15 @@ QByteArray firstKeyword(const QString& sql)
         }
     }
     QByteArray word;
-    while (i < n && sql.at(i).isLetter() && sql.at(i).unicode() < 128)
-        word += char(sql.at(i++).toUpper().unicode());
+    while (i < n && word.size() < 16) {
+        const char16_t c = sql.at(i++).unicode();
+        if (c >= 'a' && c <= 'z')
+            word += char(c - 'a' + 'A');
+        else if (c >= 'A' && c <= 'Z')
+            word += char(c);
+        else
+            break;
+    }
     return word;
 }
 
