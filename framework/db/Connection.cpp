@@ -6,6 +6,7 @@
 #include <sodium.h>
 
 #include <cstring>
+#include <exception>
 
 namespace db {
 
@@ -60,11 +61,27 @@ class ReaderSink final : public detail::RowSink
 public:
     explicit ReaderSink(const std::function<bool(const Row&)>& onRow) : m_onRow(onRow) {}
     void begin(const std::shared_ptr<const ColumnSet>& columns) override { m_columns = columns; }
-    bool row(QVariantList&& values) override { return m_onRow(Row(*m_columns, values)); }
+    // An exception of the caller stops the reading cleanly and goes on
+    // once the engine is done with the statement.
+    bool row(QVariantList&& values) override
+    {
+        try {
+            return m_onRow(Row(*m_columns, values));
+        } catch (...) {
+            m_exception = std::current_exception();
+            return false;
+        }
+    }
+    void rethrow() const
+    {
+        if (m_exception)
+            std::rethrow_exception(m_exception);
+    }
 
 private:
     const std::function<bool(const Row&)>& m_onRow;
     std::shared_ptr<const ColumnSet> m_columns;
+    std::exception_ptr m_exception;
 };
 
 bool isPlainIdentifier(const QString& name)
@@ -332,7 +349,9 @@ std::optional<QVariant> Connection::scalar(const QString& sql, const QVariantLis
 bool Connection::ReadRows(const QString& sql, const QVariantList& values, const std::function<bool(const Row&)>& onRow)
 {
     ReaderSink sink(onRow);
-    return run(sql, values, &sink, true);
+    const bool ok = run(sql, values, &sink, true);
+    sink.rethrow();
+    return ok;
 }
 
 bool Connection::InsertRows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows)

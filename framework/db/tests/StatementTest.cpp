@@ -2,6 +2,8 @@
 #include "framework/db/tests/TypedTable.h"
 #include "framework/testing/TestDatabase.h"
 
+#include <stdexcept>
+
 using testing_support::DatabaseTest;
 
 namespace {
@@ -34,6 +36,14 @@ TEST_F(StatementTest, OneCallRunsOneStatement)
     }
     EXPECT_EQ(count(QStringLiteral("GlobalVar")), vars);
     EXPECT_EQ(count(QStringLiteral("Valores")), 0);
+    // A closing semicolon, blanks or a comment after the one statement are fine.
+    const char* accepted[] = {"SELECT 7;", "SELECT 7 ;  \n", "SELECT 7; -- nota", "SELECT 7 /* nota */", "SELECT 7;;"};
+    for (const char* sql : accepted) {
+        SCOPED_TRACE(sql);
+        const auto value = cnn().scalar(QString::fromLatin1(sql));
+        ASSERT_TRUE(value.has_value()) << cnn().lastErrorText().toStdString();
+        EXPECT_EQ(value->toInt(), 7);
+    }
 }
 
 TEST_F(StatementTest, BackslashModeOnTheServerChangesNothing)
@@ -188,6 +198,10 @@ TEST_F(StatementTest, TheReaderHandsOverEachRowAndCanStop)
     }));
     EXPECT_EQ(seen, 3);
     EXPECT_EQ(count(QStringLiteral("Valores")), 10);
+    // A caller's exception leaves the reader and the connection in order.
+    EXPECT_THROW(cnn().ReadRows(sql, {0}, [](const db::Row&) -> bool { throw std::runtime_error("x"); }),
+                 std::runtime_error);
+    EXPECT_EQ(count(QStringLiteral("Valores"), QStringLiteral("Entero > ?"), {5}), 5);
     EXPECT_FALSE(cnn().ReadRows(QStringLiteral("DELETE FROM Valores"), {}, [](const db::Row&) { return true; }));
     EXPECT_EQ(count(QStringLiteral("Valores")), 10) << "a statement without rows is refused before it runs";
 }

@@ -202,6 +202,8 @@ TEST_F(TransactionTest, AKilledLinkIsNoticedAndReconnects)
     EXPECT_TRUE(cnn().transactionLost());
     EXPECT_FALSE(cnn().Reconnect()) << "a transaction is still to be rolled back";
     EXPECT_TRUE(cnn().RollbackTrans());
+    // Reopening uses the password kept aside; the connection shows none.
+    EXPECT_TRUE(cnn().info().password.isEmpty());
     ASSERT_TRUE(cnn().Reconnect()) << cnn().lastErrorText().toStdString();
     EXPECT_EQ(cnn().State(), 1);
     EXPECT_EQ(rows(QStringLiteral("sin confirmar")), 0);
