@@ -33,6 +33,22 @@ QString Dialect::concat(const QStringList& parts) const
     return QStringLiteral("CONCAT(%1)").arg(parts.join(QStringLiteral(", ")));
 }
 
+QString Dialect::left(const QString& expr, int count) const
+{
+    return QStringLiteral("SUBSTR(%1, 1, %2)").arg(expr).arg(qMax(count, 0));
+}
+
+QString Dialect::right(const QString& expr, int count) const
+{
+    const int n = qMax(count, 0);
+    // A negative start counts from the end on both engines, but past the
+    // beginning MariaDB answers "" where SQLite keeps the whole text;
+    // SQLite's form with a length keeps the whole text as RIGHT does.
+    if (m_engine == Engine::SQLite)
+        return QStringLiteral("SUBSTR(%1, %2, %3)").arg(expr).arg(-n).arg(n);
+    return QStringLiteral("RIGHT(%1, %2)").arg(expr).arg(n);
+}
+
 QString Dialect::quoteIdentifier(const QString& name) const
 {
     QString inner = name;

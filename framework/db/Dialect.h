@@ -6,7 +6,8 @@ namespace db {
 
 // The two engines the suite runs on. Both answer the MySQL form of SQL
 // (engine code 1): SQLite gets the missing functions registered on every
-// connection.
+// connection. What SQLite cannot parse (LEFT and RIGHT are keywords there)
+// comes from the methods below.
 enum class Engine { SQLite, MariaDB };
 
 // Engine-specific SQL fragments, kept in one place so statements stay portable.
@@ -31,6 +32,10 @@ public:
     QString ifNull(const QString& expr, const QString& fallback) const;
     // Text concatenation of the given expressions.
     QString concat(const QStringList& parts) const;
+    // The first / last `count` characters of a text expression: the whole text
+    // when it is shorter, "" for an empty text or a count of 0 or less.
+    QString left(const QString& expr, int count) const;
+    QString right(const QString& expr, int count) const;
     // Quotes an identifier (table or column name) for the engine.
     QString quoteIdentifier(const QString& name) const;
 

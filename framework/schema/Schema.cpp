@@ -15,24 +15,96 @@ QString sqlType(const Column& column, db::Engine engine)
     case Type::Long:
         return sqlite ? QStringLiteral("INTEGER") : QStringLiteral("INT");
     case Type::Int:
-        return sqlite ? QStringLiteral("INTEGER") : QStringLiteral("SMALLINT");
+        return QStringLiteral("SMALLINT");
     case Type::Double:
         return QStringLiteral("DOUBLE");
     case Type::Money:
-        return sqlite ? QStringLiteral("NUMERIC(19,4)") : QStringLiteral("DECIMAL(19,4)");
+        return QStringLiteral("DECIMAL(19,4)");
     case Type::Text:
-        // Text compares without regard to case on both engines.
-        return sqlite ? QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(column.size)
+        // GENERAL_CI is registered on every SQLite connection and compares
+        // as the MariaDB tables' utf8mb4_general_ci does.
+        return sqlite ? QStringLiteral("VARCHAR(%1) COLLATE GENERAL_CI").arg(column.size)
                       : QStringLiteral("VARCHAR(%1)").arg(column.size);
     case Type::LongText:
-        return sqlite ? QStringLiteral("TEXT COLLATE NOCASE") : QStringLiteral("LONGTEXT");
+        return sqlite ? QStringLiteral("TEXT COLLATE GENERAL_CI") : QStringLiteral("LONGTEXT");
     case Type::DateTime:
         return QStringLiteral("DATETIME");
     case Type::Boolean:
-        return sqlite ? QStringLiteral("INTEGER") : QStringLiteral("TINYINT");
+        return sqlite ? QStringLiteral("BOOLEAN") : QStringLiteral("TINYINT(1)");
+    case Type::Bytes:
+        return sqlite ? QStringLiteral("BLOB") : QStringLiteral("LONGBLOB");
     }
     return {};
 }
+
+namespace {
+
+struct Range
+{
+    qint64 low;
+    qint64 high;
+};
+
+// The range MariaDB's column type holds, for the integer types.
+std::optional<Range> integerRange(Type type)
+{
+    switch (type) {
+    case Type::Key:
+    case Type::Long:
+        return Range{-2147483648LL, 2147483647LL};
+    case Type::Int:
+        return Range{-32768, 32767};
+    case Type::Boolean:
+        return Range{-128, 127};
+    default:
+        return std::nullopt;
+    }
+}
+
+// SQLite keeps whatever it is given; MariaDB in strict mode refuses a text
+// longer than its column and a number outside its type. This CHECK makes
+// SQLite refuse the same values. MariaDB takes a text whose excess is only
+// trailing blanks (and drops them), so those do not count here either.
+// SQLite's length() counts characters but stops at a NUL, so a text holding
+// one is measured in bytes instead (never fewer than its characters).
+QString sqliteCheck(const Column& c, const QString& quoted)
+{
+    if (c.type == Type::Text)
+        return QStringLiteral(" CHECK (length(rtrim(%1, ' ')) <= %2 AND (instr(CAST(%1 AS BLOB), x'00') = 0"
+                              " OR length(CAST(rtrim(%1, ' ') AS BLOB)) <= %2))")
+            .arg(quoted)
+            .arg(c.size);
+    if (const auto range = integerRange(c.type))
+        return QStringLiteral(" CHECK (%1 BETWEEN %2 AND %3)").arg(quoted).arg(range->low).arg(range->high);
+    return {};
+}
+
+QString onDeleteSql(OnDelete action)
+{
+    switch (action) {
+    case OnDelete::Restrict:
+        return QStringLiteral("RESTRICT");
+    case OnDelete::Cascade:
+        return QStringLiteral("CASCADE");
+    case OnDelete::SetNull:
+        return QStringLiteral("SET NULL");
+    }
+    return {};
+}
+
+// Characters as both engines count them: code points, not UTF-16 units.
+qsizetype characterCount(const QString& text)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
 
 int textSize(const QString& table, const QString& column)
 {
@@ -44,7 +116,7 @@ int textSize(const QString& table, const QString& column)
 bool textFits(const QString& table, const QString& column, const QString& text)
 {
     const int size = textSize(table, column);
-    return size <= 0 || text.size() <= size;
+    return size <= 0 || characterCount(text) <= size;
 }
 
 QString sqlLiteral(const QVariant& value)
@@ -117,6 +189,14 @@ Table& Table::defaultNow()
     return *this;
 }
 
+Table& Table::references(const QString& table, OnDelete onDelete, const QString& key)
+{
+    Column& c = m_columns.last();
+    // Constraint names are unique per database on MariaDB.
+    c.references = Reference{QStringLiteral("fk_%1_%2").arg(m_name, c.name), table, key, onDelete};
+    return *this;
+}
+
 Table& Table::index(const QStringList& columns) { return addIndex(columns, false); }
 Table& Table::unique(const QStringList& columns) { return addIndex(columns, true); }
 
@@ -144,8 +224,12 @@ QStringList Table::ddl(db::Engine engine) const
 {
     const db::Dialect dialect(engine);
     QStringList parts;
+    QStringList constraints;
     for (const Column& c : m_columns) {
-        QString part = dialect.quoteIdentifier(c.name) + QLatin1Char(' ') + sqlType(c, engine);
+        const QString quoted = dialect.quoteIdentifier(c.name);
+        QString part = quoted + QLatin1Char(' ') + sqlType(c, engine);
+        if (engine == db::Engine::SQLite)
+            part += sqliteCheck(c, quoted);
         if (c.type != Type::Key) {
             if (!c.nullable)
                 part += QStringLiteral(" NOT NULL");
@@ -155,7 +239,13 @@ QStringList Table::ddl(db::Engine engine) const
                 part += QStringLiteral(" DEFAULT ") + sqlLiteral(c.defaultValue);
         }
         parts << part;
+        if (c.references)
+            constraints << QStringLiteral("CONSTRAINT %1 FOREIGN KEY (%2) REFERENCES %3 (%4) ON DELETE %5")
+                               .arg(dialect.quoteIdentifier(c.references->name), quoted,
+                                    dialect.quoteIdentifier(c.references->table),
+                                    dialect.quoteIdentifier(c.references->column), onDeleteSql(c.references->onDelete));
     }
+    parts << constraints;
     QString create = QStringLiteral("CREATE TABLE %1 (\n  %2\n)")
                          .arg(dialect.quoteIdentifier(m_name), parts.join(QStringLiteral(",\n  ")));
     if (engine == db::Engine::MariaDB)
@@ -174,8 +264,7 @@ QStringList Table::ddl(db::Engine engine) const
 
 Table& Schema::addTable(const QString& name)
 {
-    m_tables << Table(name);
-    return m_tables.last();
+    return m_tables.emplace_back(name);
 }
 
 void Schema::addView(const QString& name, const QString& select)
@@ -208,6 +297,44 @@ bool Schema::create(db::Connection& connection) const
         if (!connection.Execute(statement))
             return false;
     return connection.Execute(QStringLiteral("INSERT INTO ut_version_esquema (Version) VALUES (?)"), {Version});
+}
+
+bool checkVersion(db::Connection& connection, QString* message)
+{
+    return checkVersion(connection, Schema::Version, message);
+}
+
+bool checkVersion(db::Connection& connection, int expected, QString* message)
+{
+    const auto refuse = [message](const QString& text) {
+        if (message)
+            *message = text;
+        return false;
+    };
+    // The newest row wins: an upgrade adds a row of its own.
+    const auto found = connection.scalar(QStringLiteral("SELECT MAX(Version) FROM ut_version_esquema"));
+    if (!found) {
+        const QString why = connection.lastErrorText();
+        return refuse(QStringLiteral("No se pudo leer la versión del esquema de la base de datos")
+                      + (why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + why));
+    }
+    if (found->isNull())
+        return refuse(QStringLiteral("La base de datos no tiene registrada la versión de su esquema y este programa "
+                                     "necesita la versión %1.")
+                          .arg(expected));
+    bool ok = false;
+    const qint64 version = found->toLongLong(&ok);
+    if (!ok)
+        return refuse(QStringLiteral("La versión del esquema de la base de datos no es válida (%1).")
+                          .arg(found->toString()));
+    if (version != expected)
+        return refuse(QStringLiteral("La base de datos tiene la versión %1 del esquema y este programa necesita la "
+                                     "versión %2.")
+                          .arg(version)
+                          .arg(expected));
+    if (message)
+        message->clear();
+    return true;
 }
 
 const Schema& Schema::suite()

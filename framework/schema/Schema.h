@@ -7,11 +7,26 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <deque>
+#include <optional>
+
 namespace db { class Connection; }
 
 namespace schema {
 
-enum class Type { Key, Long, Int, Double, Money, Text, LongText, DateTime, Boolean };
+enum class Type { Key, Long, Int, Double, Money, Text, LongText, DateTime, Boolean, Bytes };
+
+// What happens to the rows that point at a row being deleted.
+enum class OnDelete { Restrict, Cascade, SetNull };
+
+// A column that holds the key of a row of another table (a foreign key).
+struct Reference
+{
+    QString name;            // the constraint's name, unique per database
+    QString table;
+    QString column;          // the key it points at
+    OnDelete onDelete = OnDelete::Restrict;
+};
 
 struct Column
 {
@@ -21,6 +36,7 @@ struct Column
     bool nullable = true;
     QVariant defaultValue;   // invalid = no default
     bool defaultNow = false; // stamped with the local time of the insert
+    std::optional<Reference> references;
 };
 
 struct Index
@@ -48,6 +64,9 @@ public:
     Table& defaultNow();
     Table& index(const QStringList& columns);
     Table& unique(const QStringList& columns);
+    // The column added last holds the key of a row of `table`: a value with
+    // no such row is refused, and deleting that row does what `onDelete` says.
+    Table& references(const QString& table, OnDelete onDelete, const QString& key = QStringLiteral("Sys_PK"));
 
     const QString& name() const { return m_name; }
     const QList<Column>& columns() const { return m_columns; }
@@ -78,10 +97,14 @@ public:
     // Raised whenever a table, column or view is added or changed.
     static constexpr int Version = 1;
 
+    // The reference stays valid for the life of the schema, whatever is
+    // added after it.
     Table& addTable(const QString& name);
     void addView(const QString& name, const QString& select);
 
-    const QList<Table>& tables() const { return m_tables; }
+    // In the order they were added, which is the order they are created in:
+    // a table comes after the tables its columns reference.
+    const std::deque<Table>& tables() const { return m_tables; }
     const QList<View>& views() const { return m_views; }
     const Table* findTable(const QString& name) const;
 
@@ -93,17 +116,35 @@ public:
     // The suite's whole schema.
     static const Schema& suite();
 
+    // The faults of the description that the engines would refuse or treat
+    // differently: identifiers longer than 64 characters, names used twice,
+    // text columns without a size, references to unknown or later tables.
+    // Empty when there are none.
+    QStringList lint() const;
+
 private:
-    QList<Table> m_tables;
+    // A deque keeps every table where it is when more are added.
+    std::deque<Table> m_tables;
     QList<View> m_views;
 };
+
+// Whether the database on `connection` holds the version of the schema this
+// program was built for. When it does not (another version, no version row,
+// no version table), `message` receives the Spanish text to show and the
+// program must not go on with that database.
+bool checkVersion(db::Connection& connection, QString* message = nullptr);
+// The check against a given version (the suite's is Schema::Version).
+bool checkVersion(db::Connection& connection, int expected, QString* message);
 
 QString sqlType(const Column& column, db::Engine engine);
 // The declared size of a text column of the suite's schema (0 for columns
 // without one, or unknown ones).
 int textSize(const QString& table, const QString& column);
-// Texts longer than their column are refused rather than cut, so that both
-// engines behave alike (SQLite would keep them whole, MariaDB refuses them).
+// Whether a text fits its column (characters, as the engines count them).
+// Both engines refuse a longer text; callers check first to give the user a
+// clear message instead of the engine's error. Trailing blanks count here:
+// beyond the size MariaDB would drop them where SQLite keeps them, so a
+// checked text is stored alike on both.
 bool textFits(const QString& table, const QString& column, const QString& text);
 QString sqlLiteral(const QVariant& value);
 

@@ -49,6 +49,11 @@ TestDatabase::TestDatabase() : m_connection(std::make_unique<db::Connection>())
         fail(QStringLiteral("schema: ") + m_connection->lastErrorText());
         return;
     }
+    // The check every program makes after opening a database.
+    if (QString refused; !schema::checkVersion(*m_connection, &refused)) {
+        fail(refused);
+        return;
+    }
     if (!seedTestData(*m_connection)) {
         fail(QStringLiteral("seed: ") + m_connection->lastErrorText());
         return;

@@ -6,7 +6,10 @@ namespace schema {
 void defineAuditTables(Schema& s)
 {
     // One row per recorded operation: who (and who authorised it) did what
-    // to which entity row.
+    // to which entity row. The user columns hold no foreign key on purpose:
+    // the log outlives the users it names, and a row written while nobody was
+    // logged in carries 0. Clave points at a row of whichever table Entidad
+    // names.
     s.addTable(QStringLiteral("ut_registro_transaccion"))
         .systemColumns()
         .column(QStringLiteral("IUsuario"), Type::Long)

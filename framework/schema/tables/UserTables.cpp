@@ -25,11 +25,17 @@ void defineUserTables(Schema& s)
         .column(QStringLiteral("Administradores"), Type::Boolean).notNull().defaultValue(0)
         .unique({QStringLiteral("Nombre")});
 
+    // The link tables below hold keys of the tables above: a link to a row
+    // that does not exist is refused, and deleting a user, group or right
+    // removes its links. SQLite does not index a referencing column by
+    // itself, and each delete above looks its links up: every such column
+    // leads an index.
+
     // Membership: which users belong to which group.
     s.addTable(QStringLiteral("UserGroup_TUser_"))
         .systemColumns()
-        .column(QStringLiteral("IGrupo"), Type::Long).notNull()
-        .column(QStringLiteral("IUsuario"), Type::Long).notNull()
+        .column(QStringLiteral("IGrupo"), Type::Long).notNull().references(QStringLiteral("UserGroup"), OnDelete::Cascade)
+        .column(QStringLiteral("IUsuario"), Type::Long).notNull().references(QStringLiteral("TUser"), OnDelete::Cascade)
         .unique({QStringLiteral("IGrupo"), QStringLiteral("IUsuario")})
         .index({QStringLiteral("IUsuario")});
 
@@ -43,16 +49,18 @@ void defineUserTables(Schema& s)
     // A right granted to one user.
     s.addTable(QStringLiteral("UserRight_TUser_"))
         .systemColumns()
-        .column(QStringLiteral("IDerecho"), Type::Long).notNull()
-        .column(QStringLiteral("IUsuario"), Type::Long).notNull()
-        .unique({QStringLiteral("IDerecho"), QStringLiteral("IUsuario")});
+        .column(QStringLiteral("IDerecho"), Type::Long).notNull().references(QStringLiteral("UserRight"), OnDelete::Cascade)
+        .column(QStringLiteral("IUsuario"), Type::Long).notNull().references(QStringLiteral("TUser"), OnDelete::Cascade)
+        .unique({QStringLiteral("IDerecho"), QStringLiteral("IUsuario")})
+        .index({QStringLiteral("IUsuario")});
 
     // A right granted to every member of a group.
     s.addTable(QStringLiteral("UserRight_UserGroup_"))
         .systemColumns()
-        .column(QStringLiteral("IDerecho"), Type::Long).notNull()
-        .column(QStringLiteral("IGrupo"), Type::Long).notNull()
-        .unique({QStringLiteral("IDerecho"), QStringLiteral("IGrupo")});
+        .column(QStringLiteral("IDerecho"), Type::Long).notNull().references(QStringLiteral("UserRight"), OnDelete::Cascade)
+        .column(QStringLiteral("IGrupo"), Type::Long).notNull().references(QStringLiteral("UserGroup"), OnDelete::Cascade)
+        .unique({QStringLiteral("IDerecho"), QStringLiteral("IGrupo")})
+        .index({QStringLiteral("IGrupo")});
 }
 
 } // namespace schema

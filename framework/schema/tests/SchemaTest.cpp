@@ -36,8 +36,8 @@ TEST(SchemaDescription, EachEngineGetsItsOwnDdl)
         .column(QStringLiteral("Alta"), Type::DateTime).defaultNow()
         .unique({QStringLiteral("Nombre")});
     const struct { db::Engine engine; QStringList fragments; } cases[] = {
-        {db::Engine::SQLite, {"\"Id\" INTEGER PRIMARY KEY AUTOINCREMENT", "VARCHAR(40) COLLATE NOCASE NOT NULL DEFAULT 'o''k'",
-                              "NUMERIC(19,4)", "DEFAULT (datetime('now','localtime'))",
+        {db::Engine::SQLite, {"\"Id\" INTEGER PRIMARY KEY AUTOINCREMENT", "VARCHAR(40) COLLATE GENERAL_CI CHECK (",
+                              "NOT NULL DEFAULT 'o''k'", "DECIMAL(19,4)", "DEFAULT (datetime('now','localtime'))",
                               "CREATE UNIQUE INDEX \"ux_Prueba_Nombre\" ON \"Prueba\" (\"Nombre\")"}},
         {db::Engine::MariaDB, {"`Id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY", "VARCHAR(40) NOT NULL DEFAULT 'o''k'",
                                "DECIMAL(19,4)", "DEFAULT CURRENT_TIMESTAMP", "ENGINE=InnoDB",
@@ -50,14 +50,97 @@ TEST(SchemaDescription, EachEngineGetsItsOwnDdl)
     }
 }
 
+TEST(SchemaDescription, EachTypeIsDeclaredAsTheEngineNamesIt)
+{
+    // The database layer reads these declarations back to tell a column's type.
+    const struct { Type type; int size; const char* sqlite; const char* mariadb; } cases[] = {
+        {Type::Key, 0, "INTEGER PRIMARY KEY AUTOINCREMENT", "INT NOT NULL AUTO_INCREMENT PRIMARY KEY"},
+        {Type::Long, 0, "INTEGER", "INT"},
+        {Type::Int, 0, "SMALLINT", "SMALLINT"},
+        {Type::Double, 0, "DOUBLE", "DOUBLE"},
+        {Type::Money, 0, "DECIMAL(19,4)", "DECIMAL(19,4)"},
+        {Type::Text, 35, "VARCHAR(35) COLLATE GENERAL_CI", "VARCHAR(35)"},
+        {Type::LongText, 0, "TEXT COLLATE GENERAL_CI", "LONGTEXT"},
+        {Type::DateTime, 0, "DATETIME", "DATETIME"},
+        {Type::Boolean, 0, "BOOLEAN", "TINYINT(1)"},
+        {Type::Bytes, 0, "BLOB", "LONGBLOB"},
+    };
+    for (const auto& c : cases) {
+        schema::Column column;
+        column.type = c.type;
+        column.size = c.size;
+        EXPECT_EQ(schema::sqlType(column, db::Engine::SQLite), QString::fromUtf8(c.sqlite));
+        EXPECT_EQ(schema::sqlType(column, db::Engine::MariaDB), QString::fromUtf8(c.mariadb));
+    }
+}
+
+TEST(SchemaDescription, ReferencesBecomeNamedForeignKeys)
+{
+    schema::Table t(QStringLiteral("Hijo"));
+    t.key(QStringLiteral("Id"))
+        .column(QStringLiteral("IPadre"), Type::Long).notNull().references(QStringLiteral("Padre"), schema::OnDelete::Cascade)
+        .column(QStringLiteral("ITutor"), Type::Long).references(QStringLiteral("Padre"), schema::OnDelete::SetNull)
+        .column(QStringLiteral("IOrigen"), Type::Long).references(QStringLiteral("Padre"), schema::OnDelete::Restrict);
+    const struct { db::Engine engine; QStringList fragments; } cases[] = {
+        {db::Engine::SQLite,
+         {"CONSTRAINT \"fk_Hijo_IPadre\" FOREIGN KEY (\"IPadre\") REFERENCES \"Padre\" (\"Sys_PK\") ON DELETE CASCADE",
+          "CONSTRAINT \"fk_Hijo_ITutor\" FOREIGN KEY (\"ITutor\") REFERENCES \"Padre\" (\"Sys_PK\") ON DELETE SET NULL",
+          "CONSTRAINT \"fk_Hijo_IOrigen\" FOREIGN KEY (\"IOrigen\") REFERENCES \"Padre\" (\"Sys_PK\") ON DELETE RESTRICT"}},
+        {db::Engine::MariaDB,
+         {"CONSTRAINT `fk_Hijo_IPadre` FOREIGN KEY (`IPadre`) REFERENCES `Padre` (`Sys_PK`) ON DELETE CASCADE",
+          "CONSTRAINT `fk_Hijo_ITutor` FOREIGN KEY (`ITutor`) REFERENCES `Padre` (`Sys_PK`) ON DELETE SET NULL",
+          "CONSTRAINT `fk_Hijo_IOrigen` FOREIGN KEY (`IOrigen`) REFERENCES `Padre` (`Sys_PK`) ON DELETE RESTRICT"}},
+    };
+    for (const auto& c : cases) {
+        const QString ddl = t.ddl(c.engine).join(QLatin1Char('\n'));
+        for (const QString& fragment : c.fragments)
+            EXPECT_TRUE(ddl.contains(fragment)) << ddl.toStdString() << "\n  lacks: " << fragment.toStdString();
+    }
+    EXPECT_EQ(t.findColumn(QStringLiteral("IPadre"))->references->onDelete, schema::OnDelete::Cascade);
+    EXPECT_FALSE(t.findColumn(QStringLiteral("Id"))->references.has_value());
+}
+
+TEST(SchemaDescription, ATableStaysWhereItIsWhenMoreAreAdded)
+{
+    Schema s;
+    schema::Table& first = s.addTable(QStringLiteral("Primera"));
+    const schema::Table* firstAddress = &first;
+    for (int i = 0; i < 2000; ++i)
+        s.addTable(QStringLiteral("Tabla%1").arg(i)).key(QStringLiteral("Sys_PK"));
+    // The table files keep adding columns through the reference they got.
+    first.key(QStringLiteral("Sys_PK")).text(QStringLiteral("Nombre"), 20);
+
+    EXPECT_EQ(&s.tables().front(), firstAddress);
+    EXPECT_EQ(first.name(), QStringLiteral("Primera"));
+    ASSERT_EQ(s.findTable(QStringLiteral("Primera")), firstAddress);
+    EXPECT_NE(s.findTable(QStringLiteral("Primera"))->findColumn(QStringLiteral("Nombre")), nullptr);
+    EXPECT_EQ(s.tables().size(), 2001u);
+    EXPECT_EQ(s.tables().back().name(), QStringLiteral("Tabla1999"));
+}
+
 TEST(SchemaDescription, SuiteHoldsItsTables)
 {
     const Schema& s = Schema::suite();
-    for (const char* name : {"GlobalVar", "ut_registro_transaccion", "ut_version_esquema"})
+    for (const char* name : {"GlobalVar", "ut_registro_transaccion", "ut_version_esquema", "TUser", "UserGroup",
+                             "UserGroup_TUser_", "UserRight", "UserRight_TUser_", "UserRight_UserGroup_"})
         EXPECT_NE(s.findTable(QString::fromUtf8(name)), nullptr) << name;
     const schema::Table* log = s.findTable(QStringLiteral("ut_registro_transaccion"));
     for (const char* column : {"Sys_DTCreated", "IUsuario", "Tipo", "Clave", "Entidad", "Notas", "PKUserAuthorized"})
         EXPECT_NE(log->findColumn(QString::fromUtf8(column)), nullptr) << column;
+
+    // Each link column holds the key of its table; deleting that row removes the link.
+    const struct { const char* table; const char* column; const char* target; } links[] = {
+        {"UserGroup_TUser_", "IGrupo", "UserGroup"},      {"UserGroup_TUser_", "IUsuario", "TUser"},
+        {"UserRight_TUser_", "IDerecho", "UserRight"},    {"UserRight_TUser_", "IUsuario", "TUser"},
+        {"UserRight_UserGroup_", "IDerecho", "UserRight"}, {"UserRight_UserGroup_", "IGrupo", "UserGroup"},
+    };
+    for (const auto& l : links) {
+        const schema::Column* c = s.findTable(QString::fromUtf8(l.table))->findColumn(QString::fromUtf8(l.column));
+        ASSERT_TRUE(c && c->references) << l.table << "." << l.column;
+        EXPECT_EQ(c->references->table, QString::fromUtf8(l.target)) << l.table << "." << l.column;
+        EXPECT_EQ(c->references->column, QStringLiteral("Sys_PK"));
+        EXPECT_EQ(c->references->onDelete, schema::OnDelete::Cascade) << l.table << "." << l.column;
+    }
 }
 
 class SchemaOnEngine : public DatabaseTest {};
