@@ -5,8 +5,12 @@
 
 #include <sodium.h>
 
+#include <QFileInfo>
+
 #include <cstring>
+#include <ctime>
 #include <exception>
+#include <mutex>
 
 namespace db {
 
@@ -84,6 +88,22 @@ private:
     std::exception_ptr m_exception;
 };
 
+// Every local date-time read or written costs one conversion by the C
+// library, which re-examines /etc/localtime on each one while TZ is unset
+// (a file-system call per value). Pointing TZ at that same file, once and
+// before the first connection opens, keeps the machine's zone and drops the
+// check; a change of the machine's zone is then seen at the next start.
+void pinLocalZone()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!qEnvironmentVariableIsSet("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime"))) {
+            qputenv("TZ", ":/etc/localtime");
+            tzset();
+        }
+    });
+}
+
 bool isPlainIdentifier(const QString& name)
 {
     if (name.isEmpty() || name.size() > 64 || name.at(0).isDigit())
@@ -133,6 +153,7 @@ void Connection::dropSecret()
 
 bool Connection::Open(const ConnectionInfo& info)
 {
+    pinLocalZone();
     Close();
     m_info = info;
     keepSecret(info.password);

@@ -180,6 +180,8 @@ QVariant columnValue(const ResultColumn& c)
     case ColumnKind::Bytes:
         return QByteArray(data, size);
     case ColumnKind::Money: {
+        if (const std::optional<Currency> amount = parseAmount(data, size))
+            return QVariant::fromValue(*amount);
         const QString text = QString::fromLatin1(data, size);
         const std::optional<Currency> amount = Currency::parse(text);
         return amount ? QVariant::fromValue(*amount) : QVariant(text);
@@ -199,6 +201,7 @@ QVariant columnValue(const ResultColumn& c)
 struct Statement
 {
     MYSQL_STMT* stmt = nullptr;
+    qint64 textSize = 0;
     unsigned paramCount = 0;
     std::vector<Signature> signature;
     std::vector<ResultColumn> columns;
@@ -295,8 +298,14 @@ public:
     bool run(const QString& sql, const std::vector<BoundValue>& values, bool cache, RowSink* sink,
              Outcome& outcome, Failure& f) override
     {
-        const QByteArray text = sql.toUtf8();
-        qint64 size = text.size();
+        Statement* statement = cache ? m_cache.find(sql) : nullptr;
+        const bool cached = statement != nullptr;
+        QByteArray text;
+        qint64 size = cached ? statement->textSize : 0;
+        if (!cached) {
+            text = sql.toUtf8();
+            size = text.size();
+        }
         for (const BoundValue& v : values)
             size += v.wireSize() + 16;
         if (size + 1024 > m_maxPacket) {
@@ -305,8 +314,6 @@ public:
                              ErrorKind::TooLongOrOutOfRange);
             return false;
         }
-        Statement* statement = cache ? m_cache.find(sql) : nullptr;
-        const bool cached = statement != nullptr;
         if (!statement) {
             statement = prepare(text, f);
             if (!statement)
@@ -357,6 +364,7 @@ private:
         }
         auto* statement = new Statement;
         statement->stmt = stmt;
+        statement->textSize = text.size();
         statement->paramCount = mysql_stmt_param_count(stmt);
         return statement;
     }
@@ -528,10 +536,10 @@ private:
                 return false;
             if (!sink)
                 continue;
-            QVariantList row;
-            row.reserve(qsizetype(count));
-            for (const ResultColumn& c : st.columns)
-                row.append(columnValue(c));
+            QVariantList row(static_cast<qsizetype>(count));
+            QVariant* out = row.data();
+            for (size_t i = 0; i < count; ++i)
+                out[i] = columnValue(st.columns[i]);
             if (!sink->row(std::move(row))) {
                 mysql_stmt_reset(stmt);
                 return true;

@@ -4,6 +4,7 @@
 #include "framework/db/Values.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace db {
 
@@ -14,6 +15,15 @@ struct Recordset::Data : QSharedData
 };
 
 namespace {
+
+// The value as the layer stores it, without Qt's conversion machinery; null
+// when the value has another type.
+template <typename T>
+const T* stored(const QVariant& value)
+{
+    return value.metaType() == QMetaType::fromType<T>() && !value.isNull() ? static_cast<const T*>(value.constData())
+                                                                           : nullptr;
+}
 
 bool sameValue(const QVariant& a, const QVariant& b)
 {
@@ -52,9 +62,21 @@ ColumnSet::ColumnSet(QStringList names, QList<int> types) : m_names(std::move(na
 
 int ColumnSet::indexOf(const QString& name) const
 {
-    const auto exact = m_exact.constFind(name);
-    if (exact != m_exact.constEnd())
-        return *exact;
+    // Results are narrow: a scan that compares lengths first beats hashing
+    // the name, and callers mostly spell names as the query does.
+    const qsizetype count = m_names.size();
+    if (count <= 24) {
+        const QString* names = m_names.constData();
+        const qsizetype size = name.size();
+        for (qsizetype i = 0; i < count; ++i)
+            if (names[i].size() == size
+                && std::memcmp(names[i].constData(), name.constData(), size_t(size) * sizeof(QChar)) == 0)
+                return int(i);
+    } else {
+        const auto exact = m_exact.constFind(name);
+        if (exact != m_exact.constEnd())
+            return *exact;
+    }
     return m_folded.value(name.toCaseFolded(), -1);
 }
 
@@ -65,18 +87,23 @@ Field Row::field(int index) const
     return Field(m_columns.name(index), m_columns.type(index), m_values.value(index));
 }
 
+
 bool Field::isNull() const
 {
-    return vb::IsNull(m_value) || vb::IsEmpty(m_value);
+    return !m_value.isValid() || m_value.isNull();
 }
 
 QString Field::asString(const QString& fallback) const
 {
+    if (const QString* text = stored<QString>(m_value))
+        return *text;
     return isNull() ? fallback : m_value.toString();
 }
 
 qint64 Field::asLong(qint64 fallback) const
 {
+    if (const qint64* n = stored<qint64>(m_value))
+        return *n;
     if (isNull())
         return fallback;
     bool ok = false;
@@ -93,6 +120,8 @@ qint64 Field::asLong(qint64 fallback) const
 
 double Field::asDouble(double fallback) const
 {
+    if (const double* d = stored<double>(m_value))
+        return *d;
     if (isNull())
         return fallback;
     bool ok = false;
@@ -102,6 +131,8 @@ double Field::asDouble(double fallback) const
 
 Currency Field::asCurrency() const
 {
+    if (const Currency* amount = stored<Currency>(m_value))
+        return *amount;
     return isNull() ? Currency() : Currency::fromVariant(m_value);
 }
 
@@ -114,6 +145,8 @@ bool Field::asBool(bool fallback) const
 
 QDateTime Field::asDateTime() const
 {
+    if (const QDateTime* dt = stored<QDateTime>(m_value))
+        return *dt;
     if (isNull())
         return {};
     if (m_value.metaType().id() == QMetaType::QDateTime)
@@ -187,8 +220,11 @@ Field Recordset::field(int index) const
     const ColumnSet& columns = *d->columns;
     if (index < 0 || index >= columns.count())
         return {};
-    const QVariant v = hasRow() ? d->rows.at(m_position).value(index) : QVariant();
-    return Field(columns.name(index), columns.type(index), v);
+    if (!hasRow())
+        return Field(columns.names().at(index), columns.types().at(index), QVariant());
+    const QVariantList& row = d->rows.at(m_position);
+    return Field(columns.names().at(index), columns.types().at(index),
+                 index < row.size() ? row.at(index) : QVariant());
 }
 
 QList<QVariantList> Recordset::GetRows() const

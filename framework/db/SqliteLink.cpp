@@ -442,11 +442,11 @@ private:
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             if (!sink)
                 continue;
-            QVariantList row;
-            row.reserve(columnCount);
+            QVariantList row(columnCount);
+            QVariant* out = row.data();
             for (int i = 0; i < columnCount; ++i) {
                 int type = adVariant;
-                row.append(columnValue(s, i, statement.columns[size_t(i)].kind, &type));
+                out[i] = columnValue(s, i, statement.columns[size_t(i)].kind, &type);
                 if (first && statement.columns[size_t(i)].kind == ColumnKind::Expression)
                     types[i] = type;
             }

@@ -217,6 +217,38 @@ void formatDateTime(const QDate& date, const QTime& time, char* out)
     put(out + 17, time.second(), 2);
 }
 
+std::optional<Currency> parseAmount(const char* p, qsizetype size)
+{
+    qsizetype i = 0;
+    const bool negative = size > 0 && p[0] == '-';
+    if (negative)
+        ++i;
+    quint64 raw = 0;
+    int digits = 0, decimals = -1;
+    for (; i < size; ++i) {
+        const char c = p[i];
+        if (c == '.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        const int d = digit(c);
+        if (d < 0 || ++digits > 19 || (decimals >= 0 && ++decimals > 4))
+            return std::nullopt;
+        raw = raw * 10 + quint64(d);
+    }
+    if (digits == 0)
+        return std::nullopt;
+    for (int k = decimals < 0 ? 0 : decimals; k < 4; ++k) {
+        if (raw > quint64(std::numeric_limits<qint64>::max()) / 10 + 1)
+            return std::nullopt;
+        raw *= 10;
+    }
+    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
+    if (raw > limit)
+        return std::nullopt;
+    return Currency::fromRaw(negative ? qint64(0 - raw) : qint64(raw));
+}
+
 QByteArray firstKeyword(const QString& sql)
 {
     const qsizetype n = sql.size();

@@ -47,6 +47,10 @@ void formatDate(const QDate& date, char* out); // 10 characters
 bool looksLikeDateTime(const char* text, qsizetype size);
 bool looksLikeDate(const char* text, qsizetype size);
 
+// The server's form of a DECIMAL with at most 4 decimals ("-123.4500") as
+// an amount; nullopt for any other form or an amount out of range.
+std::optional<Currency> parseAmount(const char* text, qsizetype size);
+
 // The first keyword of a statement (upper case), skipping blanks, comments and
 // opening parentheses.
 QByteArray firstKeyword(const QString& sql);
