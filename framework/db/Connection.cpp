@@ -48,16 +48,17 @@ class SnapshotSink final : public detail::RowSink
 {
 public:
     void begin(const std::shared_ptr<const ColumnSet>& columns) override { m_columns = columns; }
-    bool row(QVariantList&& values) override
+    QVariant* rowBuffer(qsizetype count) override
     {
-        m_rows.append(std::move(values));
-        return true;
+        m_values.resize(m_values.size() + count);
+        return m_values.data() + m_values.size() - count;
     }
-    Recordset take() { return Recordset::fromRows(m_columns, std::move(m_rows)); }
+    bool rowDone() override { return true; }
+    Recordset take() { return Recordset::fromValues(m_columns, std::move(m_values)); }
 
 private:
     std::shared_ptr<const ColumnSet> m_columns = std::make_shared<ColumnSet>();
-    QList<QVariantList> m_rows;
+    QList<QVariant> m_values;
 };
 
 class ReaderSink final : public detail::RowSink
@@ -67,10 +68,16 @@ public:
     void begin(const std::shared_ptr<const ColumnSet>& columns) override { m_columns = columns; }
     // An exception of the caller stops the reading cleanly and goes on
     // once the engine is done with the statement.
-    bool row(QVariantList&& values) override
+    QVariant* rowBuffer(qsizetype count) override
+    {
+        if (m_row.size() != count)
+            m_row.resize(count);
+        return m_row.data();
+    }
+    bool rowDone() override
     {
         try {
-            return m_onRow(Row(*m_columns, values));
+            return m_onRow(Row(*m_columns, m_row));
         } catch (...) {
             m_exception = std::current_exception();
             return false;
@@ -85,6 +92,7 @@ public:
 private:
     const std::function<bool(const Row&)>& m_onRow;
     std::shared_ptr<const ColumnSet> m_columns;
+    QVariantList m_row;
     std::exception_ptr m_exception;
 };
 

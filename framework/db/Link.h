@@ -30,8 +30,10 @@ class RowSink
 public:
     virtual ~RowSink() = default;
     virtual void begin(const std::shared_ptr<const ColumnSet>& columns) = 0;
-    // False stops the reading.
-    virtual bool row(QVariantList&& values) = 0;
+    // Where the next row's `count` values go (valid until rowDone()).
+    virtual QVariant* rowBuffer(qsizetype count) = 0;
+    // The row is filled; false stops the reading.
+    virtual bool rowDone() = 0;
 };
 
 struct Outcome

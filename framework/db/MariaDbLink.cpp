@@ -536,11 +536,10 @@ private:
                 return false;
             if (!sink)
                 continue;
-            QVariantList row(static_cast<qsizetype>(count));
-            QVariant* out = row.data();
+            QVariant* out = sink->rowBuffer(static_cast<qsizetype>(count));
             for (size_t i = 0; i < count; ++i)
                 out[i] = columnValue(st.columns[i]);
-            if (!sink->row(std::move(row))) {
+            if (!sink->rowDone()) {
                 mysql_stmt_reset(stmt);
                 return true;
             }

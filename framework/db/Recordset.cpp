@@ -11,7 +11,12 @@ namespace db {
 struct Recordset::Data : QSharedData
 {
     std::shared_ptr<const ColumnSet> columns = std::make_shared<ColumnSet>();
-    QList<QVariantList> rows;
+    // Row after row, `width` values each, in one block.
+    QList<QVariant> values;
+    qsizetype width = 0;
+    int rows = 0;
+
+    const QVariant& at(int row, int column) const { return values.at(row * width + column); }
 };
 
 namespace {
@@ -180,20 +185,33 @@ Recordset Recordset::fromRows(const QStringList& names, const QList<int>& types,
 
 Recordset Recordset::fromRows(std::shared_ptr<const ColumnSet> columns, QList<QVariantList> rows)
 {
+    QList<QVariant> values;
+    const qsizetype width = columns->count();
+    values.reserve(width * rows.size());
+    for (const QVariantList& row : std::as_const(rows))
+        for (qsizetype i = 0; i < width; ++i)
+            values.append(row.value(i));
+    return fromValues(std::move(columns), std::move(values));
+}
+
+Recordset Recordset::fromValues(std::shared_ptr<const ColumnSet> columns, QList<QVariant> values)
+{
     Recordset rs;
     rs.d->columns = std::move(columns);
-    rs.d->rows = std::move(rows);
+    rs.d->width = rs.d->columns->count();
+    rs.d->rows = rs.d->width > 0 ? int(values.size() / rs.d->width) : 0;
+    rs.d->values = std::move(values);
     return rs;
 }
 
-bool Recordset::eof() const { return m_position >= d->rows.size(); }
-bool Recordset::bof() const { return m_position < 0 || d->rows.isEmpty(); }
-int Recordset::RecordCount() const { return d->rows.size(); }
+bool Recordset::eof() const { return m_position >= d->rows; }
+bool Recordset::bof() const { return m_position < 0 || d->rows == 0; }
+int Recordset::RecordCount() const { return d->rows; }
 
 void Recordset::MoveFirst() { m_position = 0; }
-void Recordset::MoveNext() { if (m_position < d->rows.size()) ++m_position; }
+void Recordset::MoveNext() { if (m_position < d->rows) ++m_position; }
 void Recordset::MovePrevious() { if (m_position >= 0) --m_position; }
-void Recordset::MoveLast() { m_position = d->rows.isEmpty() ? 0 : d->rows.size() - 1; }
+void Recordset::MoveLast() { m_position = d->rows == 0 ? 0 : d->rows - 1; }
 
 int Recordset::FieldCount() const { return d->columns->count(); }
 
@@ -222,30 +240,32 @@ Field Recordset::field(int index) const
         return {};
     if (!hasRow())
         return Field(columns.names().at(index), columns.types().at(index), QVariant());
-    const QVariantList& row = d->rows.at(m_position);
-    return Field(columns.names().at(index), columns.types().at(index),
-                 index < row.size() ? row.at(index) : QVariant());
+    return Field(columns.names().at(index), columns.types().at(index), d->at(m_position, index));
 }
 
 QList<QVariantList> Recordset::GetRows() const
 {
-    return d->rows;
+    QList<QVariantList> rows;
+    rows.reserve(d->rows);
+    for (int r = 0; r < d->rows; ++r)
+        rows.append(d->values.mid(r * d->width, d->width));
+    return rows;
 }
 
 bool Recordset::Find(const QString& column, const QVariant& value, SearchDirection direction, int skip)
 {
     const int index = FieldIndex(column);
-    if (index < 0 || d->rows.isEmpty())
+    if (index < 0 || d->rows == 0)
         return false;
     const int step = direction == Forward ? 1 : -1;
     int pos = m_position + step * skip;
-    for (; pos >= 0 && pos < d->rows.size(); pos += step) {
-        if (sameValue(d->rows.at(pos).value(index), value)) {
+    for (; pos >= 0 && pos < d->rows; pos += step) {
+        if (sameValue(d->at(pos, index), value)) {
             m_position = pos;
             return true;
         }
     }
-    m_position = direction == Forward ? d->rows.size() : -1;
+    m_position = direction == Forward ? d->rows : -1;
     return false;
 }
 

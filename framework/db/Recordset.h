@@ -120,6 +120,8 @@ public:
     static Recordset fromRows(const QStringList& names, const QList<int>& types,
                               const QList<QVariantList>& rows);
     static Recordset fromRows(std::shared_ptr<const ColumnSet> columns, QList<QVariantList> rows);
+    // The values of every row one after the other, as many per row as columns.
+    static Recordset fromValues(std::shared_ptr<const ColumnSet> columns, QList<QVariant> values);
 
     bool eof() const;
     bool bof() const;

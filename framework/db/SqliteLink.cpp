@@ -442,8 +442,7 @@ private:
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             if (!sink)
                 continue;
-            QVariantList row(columnCount);
-            QVariant* out = row.data();
+            QVariant* out = sink->rowBuffer(columnCount);
             for (int i = 0; i < columnCount; ++i) {
                 int type = adVariant;
                 out[i] = columnValue(s, i, statement.columns[size_t(i)].kind, &type);
@@ -454,7 +453,7 @@ private:
                 sink->begin(columnSet(statement, types));
                 first = false;
             }
-            if (!sink->row(std::move(row)))
+            if (!sink->rowDone())
                 return true;
         }
         if (rc != SQLITE_DONE) {
