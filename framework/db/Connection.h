@@ -57,6 +57,10 @@ struct ConnectionInfo
 // back to 0. Statements that change the schema are refused inside a
 // transaction (MariaDB would commit it silently). Closing or destroying a
 // connection rolls back what it left open.
+//
+// The first Open() of the process sets TZ to ":/etc/localtime" when TZ is
+// unset (same zone; each date-time conversion then skips a file-system
+// check). A connection belongs to the thread that opened it.
 class Connection : public QObject
 {
     Q_OBJECT

@@ -140,6 +140,36 @@ TEST_F(ValuesTest, EveryValueReadsBackIdenticalWithTheColumnsTypeCode)
     }
 }
 
+TEST_F(ValuesTest, TextsOfEveryLengthReadBackRowAfterRow)
+{
+    // Long and short texts alternate, so a buffer grown for one row must not
+    // leak into the next.
+    const QList<int> lengths = {300, 10, 5000, 0, 257, 256, 70000, 3};
+    for (int i = 0; i < lengths.size(); ++i)
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Valores (Entero, TextoLargo, Datos) VALUES (?, ?, ?)"),
+                                  {i, QString(lengths[i], QChar(u'a' + i)), QByteArray(lengths[i], char('A' + i))}));
+    for (const bool reader : {false, true}) {
+        SCOPED_TRACE(reader ? "reader" : "recordset");
+        QList<QVariantList> rows;
+        const QString sql = QStringLiteral("SELECT TextoLargo, Datos FROM Valores ORDER BY Entero");
+        if (reader) {
+            ASSERT_TRUE(cnn().ReadRows(sql, {}, [&](const db::Row& row) {
+                rows.append(row.values());
+                return true;
+            }));
+        } else {
+            auto rs = cnn().OpenRecordset(sql);
+            ASSERT_TRUE(rs.has_value());
+            rows = rs->GetRows();
+        }
+        ASSERT_EQ(rows.size(), lengths.size());
+        for (int i = 0; i < lengths.size(); ++i) {
+            EXPECT_EQ(rows[i][0].toString(), QString(lengths[i], QChar(u'a' + i))) << i;
+            EXPECT_EQ(rows[i][1].toByteArray(), QByteArray(lengths[i], char('A' + i))) << i;
+        }
+    }
+}
+
 TEST_F(ValuesTest, UnsupportedValuesAreRefusedAndStoreNothing)
 {
     const struct { const char* name; QVariant value; } cases[] = {
