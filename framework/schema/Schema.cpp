@@ -344,6 +344,8 @@ const Schema& Schema::suite()
         defineSystemTables(s);
         defineAuditTables(s);
         defineUserTables(s);
+        defineGeographyTables(s);
+        defineSeatTables(s);
         return s;
     }();
     return schema;

@@ -8,5 +8,7 @@ class Schema;
 void defineSystemTables(Schema& schema);
 void defineAuditTables(Schema& schema);
 void defineUserTables(Schema& schema);
+void defineGeographyTables(Schema& schema);
+void defineSeatTables(Schema& schema);
 
 } // namespace schema

@@ -1,0 +1,50 @@
+#include "data/clientbase/Clientbase.h"
+
+#include "data/clientbase/Geography.h"
+#include "data/core/Registration.h"
+#include "framework/core/ObjectFactory.h"
+
+namespace clientbase {
+
+namespace {
+
+QList<ItemConst> items(std::initializer_list<std::pair<int, const char*>> entries)
+{
+    QList<ItemConst> list;
+    for (const auto& [id, name] : entries)
+        list.append(ItemConst{id, QString::fromUtf8(name)});
+    return list;
+}
+
+} // namespace
+
+Clientbase::Clientbase(QObject* parent) : DataRoot(parent)
+{
+    m_clsValidaciones = items({{0, "cDatoSimple"}, {1, "cTablaComulmna"}, {2, "cScript"}});
+    m_edoCivil = items({{0, "cSoltero"}, {1, "cCasado"}, {2, "cDivorciado"}, {3, "cViudo"}, {4, "cUnionLibre"}});
+    m_responsabilidad = items({{0, "cIndeterminada"}, {1, "cNosotros"}, {2, "cOrganizacion"}, {3, "cPersona"}});
+    m_sexo = items({{0, "cMasculino"}, {1, "cFemenino"}, {99, "cIndeterminado"}});
+    m_tiempo = items({{0, "cSegundos"}, {1, "cMinutos"}, {2, "cDias"}, {3, "cSemanas"}, {4, "cMeses"},
+                      {5, "cAños"}, {99, "cIndeterminado"}});
+    m_relacion = items({{0, "cPersonaPersona"}, {1, "cPersonaOrganizacion"}, {2, "cOrganizacionOrganizacion"}});
+    m_prioridades = items({{0, "cNinguna"}, {1, "cBaja"}, {2, "cMedia"}, {3, "cAlta"}, {4, "cCritica"}});
+}
+
+ItemConst Clientbase::find(const QList<ItemConst>& list, int id)
+{
+    for (const ItemConst& item : list)
+        if (item.ID == id)
+            return item;
+    return {};
+}
+
+void registerClasses(core::ObjectFactory& factory)
+{
+    datacore::registerClasses(factory);
+    factory.registerFactory(QStringLiteral("Clientbase.Clientbase"), [] { return new Clientbase; });
+    factory.registerFactory(QStringLiteral("Clientbase.Pais"), [] { return new Pais; });
+    factory.registerFactory(QStringLiteral("Clientbase.EdoProv"), [] { return new EdoProv; });
+    factory.registerFactory(QStringLiteral("Clientbase.Ciudad"), [] { return new Ciudad; });
+}
+
+} // namespace clientbase

@@ -1,0 +1,154 @@
+#include "data/core/DataCollection.h"
+
+#include "data/core/DataObject.h"
+#include "data/core/SqlCommandBuilder.h"
+#include "data/core/YBOSupport.h"
+
+#include <memory>
+
+namespace datacore {
+
+DataCollection::DataCollection(MemberFactory createMember, QObject* parent)
+    : QObject(parent), m_create(std::move(createMember))
+{
+}
+
+DataCollection::~DataCollection() = default;
+
+void DataCollection::clearElements()
+{
+    const QList<DataObject*> old = m_elements;
+    m_elements.clear();
+    qDeleteAll(old);
+}
+
+void DataCollection::ResetElements()
+{
+    clearElements();
+    m_hasElements = true;
+}
+
+DataObject* DataCollection::Item(int index) const
+{
+    return index >= 1 && index <= m_elements.size() ? m_elements.at(index - 1) : nullptr;
+}
+
+void DataCollection::Add(DataObject* member)
+{
+    if (!member || m_elements.contains(member))
+        return;
+    member->setParent(this);
+    member->SetParent(this);
+    m_elements.append(member);
+    m_hasElements = true;
+}
+
+DataObject* DataCollection::owner() const
+{
+    return qobject_cast<DataObject*>(m_parent.data());
+}
+
+db::Connection* DataCollection::SearchParentCnn() const
+{
+    if (m_cnn)
+        return m_cnn.data();
+    DataObject* o = owner();
+    if (!o)
+        return nullptr;
+    return o->ADOCnn() ? o->ADOCnn() : o->SearchParentCnn();
+}
+
+bool DataCollection::memberTable(QString* table) const
+{
+    if (!m_create || !SqlCommandBuilder::isIdentifier(m_foreignKey))
+        return false;
+    const std::unique_ptr<DataObject> probe(m_create());
+    if (!probe || !SqlCommandBuilder::isIdentifier(probe->tbName))
+        return false;
+    *table = probe->tbName;
+    return true;
+}
+
+bool DataCollection::load()
+{
+    DataObject* o = owner();
+    db::Connection* cnn = SearchParentCnn();
+    QString table;
+    if (!o || !cnn || !memberTable(&table))
+        return false;
+    auto rs = cnn->OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY Sys_PK").arg(table, m_foreignKey),
+                                 {o->keyValue()});
+    if (!rs)
+        return false;
+    ResetElements();
+    for (rs->MoveFirst(); !rs->eof(); rs->MoveNext()) {
+        DataObject* member = m_create();
+        member->SetParent(this);
+        member->setParent(this);
+        if (member->LoadFromADORecorset(0, *rs, QString(), cnn))
+            m_elements.append(member);
+        else
+            delete member;
+    }
+    return true;
+}
+
+bool DataCollection::UpdateElements()
+{
+    DataObject* o = owner();
+    if (!o)
+        return false;
+    const qint64 key = o->keyValue();
+    for (DataObject* member : m_elements) {
+        member->recordSaveState();
+        member->SetParent(o);
+        member->setFieldbyName(m_foreignKey, key);
+        if (member->isDirty && !member->Update()) {
+            lastErr = member->lastErr;
+            lastErrDescrip = member->lastErrDescrip;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DataCollection::DeleteAll()
+{
+    DataObject* o = owner();
+    db::Connection* cnn = SearchParentCnn();
+    QString table;
+    if (!o || !cnn || !memberTable(&table))
+        return false;
+    if (!cnn->Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, m_foreignKey), {o->keyValue()})) {
+        lastErr = cnn->lastErrorNumber();
+        lastErrDescrip = cnn->lastErrorText();
+        return false;
+    }
+    return true;
+}
+
+QString DataCollection::GetXML()
+{
+    if (!m_hasElements)
+        return {};
+    const QString crlf = QStringLiteral("\r\n");
+    QString out = QStringLiteral("<YBOCollection Count=") + support::QuoteXmlText(QString::number(m_elements.size()))
+                  + QStringLiteral(" >") + crlf;
+    for (DataObject* member : m_elements) {
+        const clsTypeInfo* guid = member->FindField(QStringLiteral("Sys_GUID"));
+        out += QStringLiteral("\t<YBORef GUID=") + support::QuoteXmlText(guid ? guid->toString() : QString())
+               + QStringLiteral(" />") + crlf;
+    }
+    out += QStringLiteral("</YBOCollection>") + crlf;
+    return out;
+}
+
+void DataCollection::Dispose()
+{
+    for (DataObject* member : m_elements)
+        member->Dispose();
+    m_cnn = nullptr;
+    m_parent = nullptr;
+}
+
+} // namespace datacore

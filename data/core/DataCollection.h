@@ -1,0 +1,83 @@
+#pragma once
+
+#include "framework/db/Connection.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+namespace datacore {
+
+class DataObject;
+
+// A collection field's object: the member entities of one owner, read from
+// the member table where the ForeignKey column holds the owner's Sys_PK.
+// Members it creates or is given belong to it.
+class DataCollection : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString ForeignKey READ ForeignKey WRITE setForeignKey)
+    Q_PROPERTY(QObject* Parent READ Parent WRITE SetParent)
+    Q_PROPERTY(db::Connection* ADOCnn READ ADOCnn WRITE setADOCnn)
+    Q_PROPERTY(int Count READ Count)
+public:
+    using MemberFactory = std::function<DataObject*()>;
+
+    explicit DataCollection(MemberFactory createMember, QObject* parent = nullptr);
+    ~DataCollection() override;
+
+    QString ForeignKey() const { return m_foreignKey; }
+    void setForeignKey(const QString& column) { m_foreignKey = column; }
+    QObject* Parent() const { return m_parent.data(); }
+    void SetParent(QObject* parent) { m_parent = parent; }
+    db::Connection* ADOCnn() const { return m_cnn.data(); }
+    void setADOCnn(db::Connection* connection) { m_cnn = connection; }
+
+    // False while the collection holds no element list at all (before the
+    // owner's AddNew or a load).
+    bool hasElements() const { return m_hasElements; }
+    const QList<DataObject*>& Elements() const { return m_elements; }
+    // A new, empty element list.
+    void ResetElements();
+    int Count() const { return m_elements.size(); }
+    // 1-based, as the callers count; nullptr out of range.
+    Q_INVOKABLE DataObject* Item(int index) const;
+    // Takes the member (the collection owns it from now on).
+    void Add(DataObject* member);
+
+    // Reads the owner's members; false when there is no owner key, no
+    // connection or the query fails.
+    Q_INVOKABLE virtual bool load();
+    // Points each member at the owner and saves the changed ones; false at
+    // the first member that fails (its error is copied into lastErr/lastErrDescrip).
+    Q_INVOKABLE virtual bool UpdateElements();
+    // Deletes the owner's member rows.
+    Q_INVOKABLE virtual bool DeleteAll();
+    Q_INVOKABLE virtual QString GetXML();
+    Q_INVOKABLE virtual void Dispose();
+    Q_INVOKABLE db::Connection* SearchParentCnn() const;
+
+    int lastErr = 0;
+    QString lastErrDescrip;
+
+protected:
+    DataObject* owner() const;
+    // The member table (from a member made for the purpose) and the checked
+    // foreign-key column; false when either is not a plain identifier.
+    bool memberTable(QString* table) const;
+
+private:
+    void clearElements();
+
+    MemberFactory m_create;
+    QString m_foreignKey;
+    QPointer<QObject> m_parent;
+    QPointer<db::Connection> m_cnn;
+    QList<DataObject*> m_elements;
+    bool m_hasElements = false;
+};
+
+} // namespace datacore

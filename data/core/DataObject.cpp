@@ -1,0 +1,867 @@
+#include "data/core/DataObject.h"
+
+#include "data/core/DataCollection.h"
+#include "data/core/SqlCommandBuilder.h"
+#include "data/core/YBOSupport.h"
+#include "framework/core/ObjectFactory.h"
+#include "framework/core/Vb.h"
+#include "framework/db/Transaction.h"
+
+#include <QMutex>
+
+namespace datacore {
+
+namespace {
+
+const QString kSysPK = QStringLiteral("Sys_PK");
+const QString kSysGUID = QStringLiteral("Sys_GUID");
+const QString kSysTimeStamp = QStringLiteral("Sys_TimeStamp");
+
+// The local date and time. Reading the local clock consults the time-zone
+// database, which is slow enough to matter when thousands of entities are
+// made; the value is kept for the rest of the second.
+QDateTime localNow()
+{
+    thread_local qint64 second = -1;
+    thread_local QDateTime value;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch() / 1000;
+    if (now != second) {
+        value = QDateTime::currentDateTime();
+        second = now;
+    }
+    return value;
+}
+
+bool isType(const clsTypeInfo* f, const char* type)
+{
+    return f->ClassType().compare(QLatin1String(type), Qt::CaseInsensitive) == 0;
+}
+
+QVariant typeDefault(const FieldSpec& spec)
+{
+    if (spec.defaultValue.isValid())
+        return spec.defaultValue;
+    const QString& t = spec.classType;
+    if (t.compare(QLatin1String("String"), Qt::CaseInsensitive) == 0)
+        return QString();
+    if (t.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0)
+        return localNow();
+    if (t.compare(QLatin1String("Boolean"), Qt::CaseInsensitive) == 0)
+        return 0;
+    if (t.compare(QLatin1String("Double"), Qt::CaseInsensitive) == 0)
+        return 0.0;
+    return 0;
+}
+
+// The nine system fields every entity ends with.
+const QList<FieldSpec>& systemFields()
+{
+    static const QList<FieldSpec> fields = [] {
+        FieldSpec exported = plainField(QStringLiteral("Sys_Exported"), QStringLiteral("Boolean"));
+        exported.defaultValue = 0;
+        return QList<FieldSpec>{
+            plainField(QStringLiteral("Sys_PK"), QStringLiteral("Long"), 0, true),
+            plainField(QStringLiteral("Sys_TimeStamp"), QStringLiteral("Date"), 0, true),
+            plainField(QStringLiteral("Sys_GUID"), QStringLiteral("String"), 32, true),
+            plainField(QStringLiteral("Sys_DTCreated"), QStringLiteral("Date")),
+            plainField(QStringLiteral("Sys_User"), QStringLiteral("String"), 5),
+            plainField(QStringLiteral("Sys_LastUser"), QStringLiteral("String"), 5),
+            exported,
+            plainField(QStringLiteral("Sys_DTExported"), QStringLiteral("Date")),
+            plainField(QStringLiteral("Sys_Info"), QStringLiteral("String"), 32),
+        };
+    }();
+    return fields;
+}
+
+db::Field asField(const QVariant& v)
+{
+    return db::Field(QString(), db::adVariant, v);
+}
+
+} // namespace
+
+FieldSpec plainField(const QString& name, const QString& classType, int size, bool required)
+{
+    FieldSpec f;
+    f.name = name;
+    f.classType = classType;
+    f.size = size;
+    f.required = required;
+    return f;
+}
+
+FieldSpec referenceField(const QString& name, const QString& classId, std::function<QObject*()> create, bool required)
+{
+    FieldSpec f = plainField(name, QStringLiteral("Object"), 0, required);
+    f.classId = classId;
+    f.create = std::move(create);
+    return f;
+}
+
+FieldSpec collectionField(const QString& name, const QString& foreignKey, std::function<QObject*()> create)
+{
+    FieldSpec f = plainField(name, QStringLiteral("Collection"));
+    f.foreignKey = foreignKey;
+    f.create = std::move(create);
+    return f;
+}
+
+// ---------------------------------------------------------------------------
+// Save journal: what a save changed, so that a failed save (its own or one of
+// the members saved inside it) can put every object back as it was.
+
+struct DataObject::FieldState
+{
+    clsTypeInfo* field;
+    QVariant value;
+    QPointer<QObject> object;
+    bool isObject;
+    bool empty;
+    bool modified;
+    bool loaded;
+    QString tableField;
+    QString tableType;
+};
+
+class SaveJournal
+{
+public:
+    struct Entry
+    {
+        QPointer<DataObject> entity;
+        QList<clsTypeInfo*> fields;
+        QList<DataObject::FieldState> states;
+        bool isDirty;
+        int action;
+        int loadstate;
+    };
+
+    static QList<Entry>*& current()
+    {
+        thread_local QList<Entry>* journal = nullptr;
+        return journal;
+    }
+
+    static void record(DataObject* e)
+    {
+        QList<Entry>* j = current();
+        if (!j)
+            return;
+        Entry entry{e, e->m_fields, {}, e->isDirty, e->m_currentAction, e->m_loadstate};
+        entry.states.reserve(e->m_fields.size());
+        for (clsTypeInfo* f : e->m_fields)
+            entry.states.append({f, f->valueIsObject() ? QVariant() : f->Value(), f->object(), f->valueIsObject(),
+                                 f->IsEmpty(), f->IsModified(), f->Loaded(), f->TableField(), f->TableType()});
+        j->append(entry);
+    }
+
+    static void restoreFrom(qsizetype start)
+    {
+        QList<Entry>* j = current();
+        if (!j)
+            return;
+        for (qsizetype i = j->size() - 1; i >= start; --i) {
+            const Entry& entry = j->at(i);
+            DataObject* e = entry.entity.data();
+            if (!e)
+                continue;
+            e->m_fields = entry.fields;
+            e->fieldNamesChanged();
+            for (const DataObject::FieldState& s : entry.states) {
+                if (s.isObject)
+                    s.field->setObject(s.object.data());
+                else
+                    s.field->setValue(s.value);
+                s.field->setIsEmpty(s.empty);
+                s.field->setIsModified(s.modified);
+                s.field->setLoaded(s.loaded);
+                s.field->setTableField(s.tableField);
+                s.field->setTableType(s.tableType);
+            }
+            e->isDirty = entry.isDirty;
+            e->m_currentAction = entry.action;
+            e->m_loadstate = entry.loadstate;
+        }
+        j->resize(start);
+    }
+};
+
+void DataObject::recordSaveState()
+{
+    SaveJournal::record(this);
+}
+
+// ---------------------------------------------------------------------------
+
+DataObject::DataObject(const EntityTable& table, QObject* parent) : QObject(parent), m_table(table)
+{
+    initTypeInfo();
+    emit OnInitialize();
+}
+
+DataObject::~DataObject()
+{
+    emit OnDispose();
+}
+
+void DataObject::initTypeInfo()
+{
+    tbName = m_table.tableName;
+    const QList<clsTypeInfo*> old = m_fields;
+    m_fields.clear();
+    m_indexValid = false;
+    auto add = [this](const FieldSpec& spec) {
+        auto* f = new clsTypeInfo(this);
+        f->setClassType(spec.classType);
+        f->setClassField(spec.name);
+        const bool holder = spec.classType.compare(QLatin1String("Object"), Qt::CaseInsensitive) == 0
+                            || spec.classType.compare(QLatin1String("Collection"), Qt::CaseInsensitive) == 0;
+        if (holder) {
+            QObject* child = spec.create ? spec.create() : nullptr;
+            if (child) {
+                child->setParent(f); // goes with the descriptor
+                if (auto* entity = qobject_cast<DataObject*>(child))
+                    entity->SetParent(this);
+                else if (auto* collection = qobject_cast<DataCollection*>(child)) {
+                    collection->setForeignKey(spec.foreignKey);
+                    collection->SetParent(this);
+                } else if (support::IsLightReference(child)) {
+                    child->setProperty("Parent", QVariant::fromValue<QObject*>(this));
+                }
+            }
+            f->setDefaultVal(QVariant::fromValue<QObject*>(child));
+            f->setObject(nullptr);
+            if (!spec.classId.isEmpty())
+                f->setClassID(spec.classId);
+        } else {
+            const QVariant def = typeDefault(spec);
+            f->setDefaultVal(def);
+            // Dates read the clock again for the first value.
+            f->setValue(def.metaType().id() == QMetaType::QDateTime ? QVariant(localNow()) : def);
+        }
+        f->setIsModified(false);
+        f->setIsEmpty(true);
+        f->setIsRequired(spec.required);
+        f->setLoaded(false);
+        f->setSize(spec.size);
+        f->setTableField(spec.name);
+        f->setTableType(QString());
+        f->setOwner(this);
+        m_fields.append(f);
+    };
+    for (const FieldSpec& spec : m_table.fields)
+        add(spec);
+    for (const FieldSpec& spec : systemFields())
+        add(spec);
+    // The replaced descriptors (and the default objects they own) go once
+    // control returns to the event loop, so a pointer a caller still holds to
+    // one of them stays valid for the rest of the current operation.
+    for (clsTypeInfo* f : old) {
+        f->setOwner(nullptr);
+        f->deleteLater();
+    }
+    m_sharedIndex = sharedIndex(m_table, m_fields);
+    m_useShared = true;
+}
+
+// The name index of a class's own descriptors: built once per class, then
+// shared (implicitly) by every object of it.
+QHash<QString, int> DataObject::sharedIndex(const EntityTable& table, const QList<clsTypeInfo*>& fields)
+{
+    static QMutex mutex;
+    static QHash<const EntityTable*, QHash<QString, int>> indexes;
+    const QMutexLocker lock(&mutex);
+    auto it = indexes.constFind(&table);
+    if (it != indexes.constEnd())
+        return *it;
+    QHash<QString, int> index;
+    for (int i = 0; i < fields.size(); ++i)
+        for (const QString& name : {fields[i]->TableField(), fields[i]->ClassField()})
+            if (!name.isEmpty() && !index.contains(name.toCaseFolded()))
+                index.insert(name.toCaseFolded(), i);
+    indexes.insert(&table, index);
+    return index;
+}
+
+void DataObject::rebuildIndex() const
+{
+    m_index.clear();
+    m_index.reserve(m_fields.size() * 2);
+    for (clsTypeInfo* f : m_fields) {
+        // The first descriptor of a name keeps it.
+        for (const QString& name : {f->TableField(), f->ClassField()})
+            if (!name.isEmpty()) {
+                const QString key = name.toCaseFolded();
+                if (!m_index.contains(key))
+                    m_index.insert(key, f);
+            }
+    }
+    m_indexValid = true;
+}
+
+clsTypeInfo* DataObject::FindField(const QString& NameField) const
+{
+    if (m_useShared) {
+        const int at = m_sharedIndex.value(NameField.toCaseFolded(), -1);
+        return at >= 0 ? m_fields.at(at) : nullptr;
+    }
+    if (!m_indexValid)
+        rebuildIndex();
+    return m_index.value(NameField.toCaseFolded(), nullptr);
+}
+
+void DataObject::appendField(clsTypeInfo* field)
+{
+    field->setParent(this);
+    field->setOwner(this);
+    m_fields.append(field);
+    fieldNamesChanged();
+}
+
+qint64 DataObject::keyValue() const
+{
+    const clsTypeInfo* f = FindField(kSysPK);
+    return f ? asField(f->Value()).asLong() : 0;
+}
+
+void DataObject::setKeyValue(qint64 key)
+{
+    if (clsTypeInfo* f = FindField(kSysPK))
+        f->setValue(key);
+}
+
+void DataObject::pointAt(qint64 key)
+{
+    const bool holdsState = keyValue() != 0 || m_loadstate != 0 || m_currentAction != 0 || isDirty
+                            || m_fields.size() > m_table.fields.size() + systemFields().size();
+    if (key != keyValue() && holdsState) {
+        // Back to the state of a new object, keeping the descriptors and the
+        // objects they hold (a caller may hold them too).
+        const int declared = static_cast<int>(m_table.fields.size() + systemFields().size());
+        while (m_fields.size() > declared)
+            m_fields.takeLast()->deleteLater();
+        for (clsTypeInfo* f : m_fields) {
+            if (f->defaultIsObject())
+                f->setObject(nullptr);
+            else
+                f->setValue(f->DefaultVal());
+            f->setIsModified(false);
+            f->setIsEmpty(true);
+            f->setLoaded(false);
+            if (f->TableField() != f->ClassField())
+                f->setTableField(f->ClassField());
+            f->setTableType(QString());
+        }
+        m_loadstate = 0;
+        m_currentAction = 0;
+        isDirty = false;
+    }
+    setKeyValue(key);
+}
+
+QVariant DataObject::FieldbyName(const QString& NameField)
+{
+    clsTypeInfo* f = FindField(NameField);
+    if (!f)
+        return {};
+    if (f->IsEmpty() && keyValue() > 0) {
+        if (isType(f, "Collection")) {
+            if (m_loadstate < 3)
+                lazyLoadCollection(f);
+        } else if (isType(f, "Object")) {
+            if (m_loadstate < 2)
+                lazyLoadReference(f);
+        } else if (m_loadstate == 0) {
+            lazyLoadRow();
+        }
+        // The row load may have rebuilt nothing, but find it again anyway.
+        f = FindField(NameField);
+        if (!f)
+            return {};
+    }
+    return f->Value();
+}
+
+void DataObject::setFieldbyName(const QString& NameField, const QVariant& value)
+{
+    clsTypeInfo* f = FindField(NameField);
+    if (!f)
+        return;
+    const QVariant old = f->Value();
+    f->setValue(value);
+    const QVariant now = f->Value();
+    emit OnFieldChange(NameField, old, now);
+    f->setIsModified(true);
+    isDirty = true;
+}
+
+void DataObject::setObjectField(const QString& name, QObject* object)
+{
+    setFieldbyName(name, QVariant::fromValue<QObject*>(object));
+}
+
+QString DataObject::textField(const QString& name)
+{
+    return asField(FieldbyName(name)).asString();
+}
+
+qint64 DataObject::longField(const QString& name)
+{
+    return asField(FieldbyName(name)).asLong();
+}
+
+double DataObject::doubleField(const QString& name)
+{
+    return asField(FieldbyName(name)).asDouble();
+}
+
+bool DataObject::boolField(const QString& name)
+{
+    return asField(FieldbyName(name)).asBool();
+}
+
+QDateTime DataObject::dateField(const QString& name)
+{
+    return asField(FieldbyName(name)).asDateTime();
+}
+
+QObject* DataObject::objectField(const QString& name)
+{
+    const QVariant v = FieldbyName(name);
+    return clsTypeInfo::holdsObject(v) ? qvariant_cast<QObject*>(v) : nullptr;
+}
+
+// --------------------------------------------------------------- connections
+
+db::Connection* DataObject::SearchParentCnn() const
+{
+    // A chain that loops back on itself ends the search instead of recursing.
+    QObject* p = m_parent.data();
+    for (int depth = 0; p && depth < 64; ++depth) {
+        db::Connection* found = nullptr;
+        QObject* next = nullptr;
+        if (auto* e = qobject_cast<DataObject*>(p)) {
+            found = e->ADOCnn();
+            next = e->Parent();
+        } else if (auto* c = qobject_cast<DataCollection*>(p)) {
+            found = c->ADOCnn();
+            next = c->Parent();
+        } else {
+            found = qobject_cast<db::Connection*>(qvariant_cast<QObject*>(p->property("ADOCnn")));
+            next = qvariant_cast<QObject*>(p->property("Parent"));
+        }
+        if (found)
+            return found;
+        if (next == p)
+            break;
+        p = next;
+    }
+    return nullptr;
+}
+
+db::Connection* DataObject::chooseLoadConnection(db::Connection* given)
+{
+    if (given)
+        m_cnn = given;
+    else if (!m_cnn)
+        m_cnn = SearchParentCnn();
+    return m_cnn.data();
+}
+
+db::Connection* DataObject::workConnection()
+{
+    if (!m_cnn)
+        m_cnn = SearchParentCnn();
+    return m_cnn.data();
+}
+
+bool DataObject::tableNameOk() const
+{
+    return SqlCommandBuilder::isIdentifier(tbName);
+}
+
+// ------------------------------------------------------------------- loading
+
+bool DataObject::loadRow(const QString& column, const QVariant& value, db::Connection* cnn)
+{
+    if (!cnn || !tableNameOk() || !SqlCommandBuilder::isIdentifier(column))
+        return false;
+    if (cnn->State() == 0 && !cnn->Open())
+        return false;
+    auto rs = cnn->OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(tbName, column), {value});
+    if (!rs || !rs->hasRow())
+        return false;
+    return support::CopyFromRecordset(this, *rs);
+}
+
+void DataObject::loadChildren(int level, bool referencesAtAnyDeeperLevel)
+{
+    const bool references = referencesAtAnyDeeperLevel ? level >= 2 : level == 2;
+    const QList<clsTypeInfo*> fields = m_fields;
+    for (clsTypeInfo* f : fields) {
+        if (references && isType(f, "Object") && f->valueIsObject()) {
+            if (auto* child = qobject_cast<DataObject*>(f->object()))
+                child->LoadFromADOConnection(child->keyValue());
+            else if (support::IsLightReference(f->object()))
+                support::LoadLightReference(f->object(), f->object()->property("Sys_PK").toLongLong());
+        } else if (level == 3 && isType(f, "Collection") && f->valueIsObject()) {
+            if (auto* collection = qobject_cast<DataCollection*>(f->object()))
+                collection->load();
+        }
+    }
+}
+
+bool DataObject::LoadFromADOConnection(qint64 PK, const QString& GUID, db::Connection* Cnn, int NivelCarga)
+{
+    emit BeforeLoad();
+    AddNew();
+    db::Connection* cnn = chooseLoadConnection(Cnn);
+    if (!cnn)
+        return false;
+    bool ok = false;
+    if (PK != 0)
+        ok = loadRow(kSysPK, PK, cnn);
+    else if (!GUID.isEmpty())
+        ok = loadRow(kSysGUID, GUID, cnn);
+    if (!ok)
+        return false;
+    loadChildren(NivelCarga, true);
+    m_loadstate = NivelCarga;
+    m_currentAction = Edit;
+    emit AfterLoad();
+    return true;
+}
+
+bool DataObject::loadByKeyColumn(const QString& column, const QString& value, db::Connection* Cnn, int NivelCarga)
+{
+    AddNew();
+    db::Connection* cnn = chooseLoadConnection(Cnn);
+    if (!cnn || !m_table.finders.contains(column, Qt::CaseInsensitive))
+        return false;
+    if (!loadRow(column, value, cnn))
+        return false;
+    loadChildren(NivelCarga, false);
+    m_loadstate = NivelCarga;
+    m_currentAction = Edit;
+    return true;
+}
+
+bool DataObject::LoadFromADORecorset(qint64 PK, db::Recordset& obj, const QString& GUID, db::Connection* source)
+{
+    if (obj.RecordCount() == 0)
+        return false;
+    AddNew();
+    m_cnn = support::ChooseConnection(m_cnn.data(), source);
+
+    if (PK != 0) {
+        if (!support::PositionOn(obj, kSysPK, PK))
+            return false;
+    } else if (!GUID.isEmpty()) {
+        if (!support::PositionOn(obj, kSysGUID, GUID))
+            return false;
+    } else if (!obj.hasRow()) {
+        return false;
+    }
+    if (!support::CopyFromRecordset(this, obj))
+        return false;
+    m_loadstate = 1;
+    m_currentAction = support::ResolveCurrentAction(this, m_cnn.data(), source);
+    return true;
+}
+
+void DataObject::lazyLoadRow()
+{
+    // Edits made before the row was read survive the read.
+    QList<QPair<QString, QVariant>> edits;
+    for (clsTypeInfo* f : m_fields)
+        if (f->IsModified() && !f->TableField().isEmpty())
+            edits.append({f->TableField(), f->Value()});
+    LoadFromADOConnection(keyValue(), QString(), nullptr, 1);
+    for (const auto& [name, value] : edits)
+        if (clsTypeInfo* f = FindField(name)) {
+            f->setValue(value);
+            f->setIsModified(true);
+        }
+}
+
+void DataObject::lazyLoadReference(clsTypeInfo* field)
+{
+    // Only this reference is read: the entity's other values stay as they are.
+    db::Connection* cnn = workConnection();
+    const QString column = field->TableField();
+    if (!cnn || !tableNameOk() || !SqlCommandBuilder::isIdentifier(column))
+        return;
+    auto rs = cnn->OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE Sys_PK = ?").arg(column, tbName),
+                                 {keyValue()});
+    if (!rs || !rs->hasRow())
+        return;
+    QObject* target = field->defaultObject();
+    if (!target) {
+        target = core::ObjectFactory::instance().create(field->ClassID());
+        if (target)
+            target->setParent(field); // made here: goes with the descriptor
+    }
+    auto* child = qobject_cast<DataObject*>(target);
+    const db::Field column0 = rs->field(0);
+    field->setTableType(QString::number(column0.Type()));
+    field->setLoaded(true);
+    field->setObject(target);
+    if (support::IsLightReference(target))
+        support::LoadLightReference(
+            target, support::ResolveKey(column0.Value(), target->property("tbName").toString(), cnn));
+    if (!child)
+        return;
+    const qint64 key = support::ResolveKey(column0.Value(), child->tbName, cnn);
+    child->pointAt(key);
+    if (key != 0)
+        child->LoadFromADOConnection(key);
+}
+
+void DataObject::lazyLoadCollection(clsTypeInfo* field)
+{
+    QObject* target = field->valueIsObject() && field->object() ? field->object() : field->defaultObject();
+    field->setObject(target);
+    if (auto* collection = qobject_cast<DataCollection*>(target))
+        collection->load();
+}
+
+// -------------------------------------------------------------------- saving
+
+bool DataObject::AddNew()
+{
+    m_currentAction = datacore::AddNew;
+    for (clsTypeInfo* f : m_fields) {
+        if (f->defaultIsObject())
+            f->setObject(f->defaultObject());
+        else
+            f->setValue(f->DefaultVal());
+        if (isType(f, "Collection"))
+            if (auto* collection = qobject_cast<DataCollection*>(f->object()))
+                collection->ResetElements();
+    }
+    return false;
+}
+
+void DataObject::recordError(int number, const QString& text)
+{
+    lastErr = number;
+    lastErrDescrip = text;
+}
+
+bool DataObject::failSave(int startOfJournal, bool outermost)
+{
+    SaveJournal::restoreFrom(startOfJournal);
+    if (outermost) {
+        delete SaveJournal::current();
+        SaveJournal::current() = nullptr;
+    }
+    return false;
+}
+
+bool DataObject::Update()
+{
+    emit BeforeUpdate();
+    db::Connection* cnn = workConnection();
+    if (!cnn)
+        return false;
+    const int action = m_currentAction;
+    if (action != datacore::AddNew && action != Edit) {
+        if (m_table.recordsNoCommandError)
+            recordError(0, QString());
+        return false;
+    }
+    if (!tableNameOk()) {
+        recordError(SqlCommandBuilder::ErrInvalidName, QStringLiteral("El nombre de tabla '%1' no es válido.").arg(tbName));
+        return false;
+    }
+    if (cnn->State() == 0 && !cnn->Open()) {
+        recordError(cnn->lastErrorNumber(), cnn->lastErrorText());
+        return false;
+    }
+
+    const bool outermost = SaveJournal::current() == nullptr;
+    if (outermost)
+        SaveJournal::current() = new QList<SaveJournal::Entry>;
+    const int start = static_cast<int>(SaveJournal::current()->size());
+    SaveJournal::record(this);
+
+    db::Transaction tx(*cnn);
+    if (!tx.ok()) {
+        recordError(cnn->lastErrorNumber(), cnn->lastErrorText());
+        return failSave(start, outermost);
+    }
+
+    clsTypeInfo* guid = FindField(kSysGUID);
+    if (action == datacore::AddNew && guid && !guid->Value().toString().trimmed().isEmpty()) {
+        // A new row never takes a GUID that another row of the table holds
+        // (an entity turned into a new one keeps its values, not its identity).
+        const auto used = cnn->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Sys_GUID = ?").arg(tbName),
+                                      {guid->Value().toString().trimmed()});
+        if (!used) {
+            recordError(cnn->lastErrorNumber(), cnn->lastErrorText());
+            return failSave(start, outermost);
+        }
+        if (used->toLongLong() > 0)
+            guid->setValue(QString());
+    }
+
+    SqlCommandBuilder builder;
+    const QList<clsTypeInfo*> before = m_fields;
+    const QString provider = cnn->engine() == db::Engine::SQLite ? QStringLiteral("SQLite") : QStringLiteral("MariaDB");
+    std::optional<SqlCommand> command = action == datacore::AddNew
+                                            ? builder.genInserCmd(m_fields, tbName, provider)
+                                            : builder.genUpdateCmd(m_fields, tbName, provider);
+    if (m_fields != before)
+        fieldNamesChanged();
+    if (builder.MngSQL()->Status()) {
+        recordError(builder.MngSQL()->lastError(), builder.MngSQL()->Description());
+        return failSave(start, outermost);
+    }
+    if (!command) {
+        if (m_table.recordsNoCommandError)
+            recordError(0, QString());
+        return failSave(start, outermost);
+    }
+    command->setActiveConnection(cnn);
+    qint64 affected = 0;
+    if (!command->Execute(&affected) || affected == 0) {
+        if (cnn->lastErrorNumber() != 0 || !cnn->lastErrorText().isEmpty())
+            recordError(cnn->lastErrorNumber(), cnn->lastErrorText());
+        else
+            recordError(0, QStringLiteral("No existe el registro %1 de la tabla '%2'.").arg(keyValue()).arg(tbName));
+        return failSave(start, outermost);
+    }
+
+    const QString guidText = guid ? guid->Value().toString() : QString();
+    auto row = cnn->OpenRecordset(QStringLiteral("SELECT Sys_PK, Sys_TimeStamp FROM %1 WHERE Sys_GUID = ?").arg(tbName),
+                                  {guidText});
+    if (!row || !row->hasRow()) {
+        recordError(cnn->lastErrorNumber(),
+                    row ? QStringLiteral("No se encontró el registro guardado en la tabla '%1'.").arg(tbName)
+                        : cnn->lastErrorText());
+        return failSave(start, outermost);
+    }
+    m_currentAction = Edit;
+    setFieldbyName(kSysPK, row->field(0).asLong());
+    setFieldbyName(kSysTimeStamp, row->field(1).asDateTime());
+
+    for (clsTypeInfo* f : m_fields) {
+        if (!isType(f, "Collection") || !f->valueIsObject())
+            continue;
+        auto* collection = qobject_cast<DataCollection*>(f->object());
+        if (collection && !collection->UpdateElements()) {
+            recordError(collection->lastErr, collection->lastErrDescrip);
+            return failSave(start, outermost);
+        }
+    }
+    if (!tx.commit()) {
+        recordError(cnn->lastErrorNumber(), cnn->lastErrorText());
+        return failSave(start, outermost);
+    }
+    if (outermost) {
+        delete SaveJournal::current();
+        SaveJournal::current() = nullptr;
+    }
+    emit AfterUpdate();
+    return true;
+}
+
+bool DataObject::Delete()
+{
+    emit BeforeDelete();
+    db::Connection* cnn = workConnection();
+    if (!cnn)
+        return false;
+    const qint64 key = asField(FieldbyName(QStringLiteral("Sys_Pk"))).asLong();
+    const QVariant stamp = FieldbyName(kSysTimeStamp);
+    SqlCommandBuilder builder;
+    std::optional<SqlCommand> command = builder.genDeleteCmd(key, stamp, tbName);
+    if (!command) {
+        recordError(builder.MngSQL()->lastError(), builder.MngSQL()->Description());
+        return false;
+    }
+    if (cnn->State() == 0 && !cnn->Open()) {
+        recordError(cnn->lastErrorNumber(), cnn->lastErrorText());
+        return false;
+    }
+    db::Transaction tx(*cnn);
+    if (!tx.ok()) {
+        recordError(cnn->lastErrorNumber(), cnn->lastErrorText());
+        return false;
+    }
+    // Members and link rows go before the row itself.
+    for (const FieldSpec& spec : m_table.fields) {
+        if (spec.classType.compare(QLatin1String("Collection"), Qt::CaseInsensitive) != 0)
+            continue;
+        auto* collection = qobject_cast<DataCollection*>(objectField(spec.name));
+        if (collection && !collection->DeleteAll()) {
+            recordError(collection->lastErr, collection->lastErrDescrip);
+            return false;
+        }
+    }
+    command->setActiveConnection(cnn);
+    qint64 affected = 0;
+    if (!command->Execute(&affected)) {
+        recordError(cnn->lastErrorNumber(), cnn->lastErrorText());
+        return false;
+    }
+    if (affected == 0)
+        return false;
+    if (!tx.commit()) {
+        recordError(cnn->lastErrorNumber(), cnn->lastErrorText());
+        return false;
+    }
+    initTypeInfo();
+    emit AfterDelete();
+    return true;
+}
+
+void DataObject::resetAction()
+{
+    setFieldbyName(kSysPK, 0);
+    m_currentAction = datacore::AddNew;
+}
+
+// ----------------------------------------------------------------------- XML
+
+QString DataObject::GetXML(QList<QPointer<DataObject>>* objCol)
+{
+    return support::BuildXml(this, objCol);
+}
+
+bool DataObject::LoadFromXML(const QString& strCad)
+{
+    return support::LoadXml(strCad, this);
+}
+
+// ------------------------------------------------------------------- dispose
+
+void DataObject::Dispose()
+{
+    for (clsTypeInfo* f : m_fields) {
+        const auto disposeObject = [this](QObject* o) {
+            if (!o || o == this)
+                return;
+            if (auto* e = qobject_cast<DataObject*>(o))
+                e->Dispose();
+            else if (auto* c = qobject_cast<DataCollection*>(o))
+                c->Dispose();
+            else if (support::IsLightReference(o))
+                QMetaObject::invokeMethod(o, "Dispose");
+        };
+        if (f->defaultIsObject()) {
+            QObject* d = f->defaultObject();
+            disposeObject(d);
+            f->setDefaultVal(QVariant());
+        }
+        if (f->valueIsObject()) {
+            disposeObject(f->object());
+            f->setObject(nullptr);
+        }
+    }
+    m_cnn = nullptr;
+    m_parent = nullptr;
+}
+
+} // namespace datacore

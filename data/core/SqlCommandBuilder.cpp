@@ -1,0 +1,339 @@
+#include "data/core/SqlCommandBuilder.h"
+
+#include "data/core/DataObject.h"
+#include "data/core/clsTypeInfo.h"
+#include "framework/core/Currency.h"
+#include "framework/core/Vb.h"
+#include "framework/db/Connection.h"
+#include "framework/db/Recordset.h"
+#include "framework/schema/Schema.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+
+namespace datacore {
+
+namespace {
+
+const QString kSysPK = QStringLiteral("Sys_PK");
+const QString kSysGUID = QStringLiteral("Sys_GUID");
+const QString kSysTimeStamp = QStringLiteral("Sys_TimeStamp");
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool isType(const clsTypeInfo& f, const char* type)
+{
+    return f.ClassType().compare(QLatin1String(type), Qt::CaseInsensitive) == 0;
+}
+
+bool isBlank(const QVariant& v)
+{
+    return vb::IsNull(v) || vb::IsEmpty(v);
+}
+
+// The key of the object a reference holds: a data object's Sys_PK, or the
+// Sys_PK property of a light reference object.
+qint64 heldKey(QObject* object)
+{
+    if (!object)
+        return 0;
+    if (auto* entity = qobject_cast<DataObject*>(object))
+        return entity->keyValue();
+    return object->property("Sys_PK").toLongLong();
+}
+
+// False only when the suite's schema knows the table and not the column.
+bool tableHasColumn(const QString& table, const QString& column)
+{
+    const schema::Table* t = schema::Schema::suite().findTable(table);
+    return !t || t->findColumn(column) != nullptr;
+}
+
+// Characters as the engines count them: a pair of UTF-16 surrogates is one.
+qsizetype characters(const QString& text)
+{
+    qsizetype n = 0;
+    for (const QChar c : text)
+        if (!c.isLowSurrogate())
+            ++n;
+    return n;
+}
+
+QDateTime now()
+{
+    QDateTime t = QDateTime::currentDateTime();
+    t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
+    return t;
+}
+
+} // namespace
+
+bool SqlCommand::Execute(qint64* recordsAffected) const
+{
+    if (recordsAffected)
+        *recordsAffected = 0;
+    if (!m_connection)
+        return false;
+    return m_connection->Execute(m_text, m_parameters, recordsAffected);
+}
+
+void SqlStatus::clear()
+{
+    m_status = false;
+    m_error = 0;
+    m_description.clear();
+}
+
+void SqlStatus::fail(int number, const QString& description)
+{
+    m_status = true;
+    m_error = number;
+    m_description = description;
+}
+
+SqlCommandBuilder::SqlCommandBuilder(QObject* parent) : QObject(parent), m_status(new SqlStatus(this)) {}
+
+bool SqlCommandBuilder::isIdentifier(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,63}$"));
+    return pattern.match(name).hasMatch();
+}
+
+bool SqlCommandBuilder::failed(int number, const QString& description)
+{
+    m_status->fail(number, description);
+    return false;
+}
+
+std::optional<QVariant> SqlCommandBuilder::columnValue(const clsTypeInfo& f, const QString& table)
+{
+    const QString column = f.TableField();
+    const QString label = f.ClassField().isEmpty() ? column : f.ClassField();
+
+    if (isType(f, "Object")) {
+        const qint64 key = f.valueIsObject() ? heldKey(f.object()) : f.Value().toLongLong();
+        if (key == 0) {
+            if (f.IsRequired()) {
+                failed(ErrRequired, QStringLiteral("El campo requerido '%1' de la tabla '%2' no hace referencia a "
+                                                   "ningún registro.").arg(label, table));
+                return std::nullopt;
+            }
+            return vb::Null();
+        }
+        return QVariant(key);
+    }
+
+    const QVariant v = f.Value();
+    const bool system = sameName(column, kSysPK) || sameName(column, kSysGUID) || sameName(column, kSysTimeStamp);
+    const bool blankText = v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty();
+    if (f.IsRequired() && !system && (isBlank(v) || (isType(f, "String") && blankText))) {
+        failed(ErrRequired, QStringLiteral("Falta el valor del campo requerido '%1' de la tabla '%2'.").arg(label, table));
+        return std::nullopt;
+    }
+    if (isBlank(v))
+        return vb::Null();
+
+    const auto badValue = [&] {
+        failed(ErrBadValue, QStringLiteral("El valor '%1' no es válido para el campo '%2' (%3) de la tabla '%4'.")
+                                .arg(valueText(v), label, f.ClassType(), table));
+        return std::optional<QVariant>();
+    };
+
+    if (isType(f, "Long") || isType(f, "Integer")) {
+        qint64 n = 0;
+        bool ok = false;
+        if (v.metaType().id() == QMetaType::Bool) {
+            n = v.toBool() ? 1 : 0;
+            ok = true;
+        } else if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float) {
+            const double d = v.toDouble();
+            ok = std::isfinite(d) && std::fabs(d) < 9.2e18;
+            n = ok ? vb::CLng(d) : 0;
+        } else if (v.metaType() == QMetaType::fromType<Currency>()) {
+            n = vb::CLng(v.value<Currency>().toDouble());
+            ok = true;
+        } else {
+            const QString text = v.toString().trimmed();
+            n = text.toLongLong(&ok);
+        }
+        const qint64 limit = isType(f, "Integer") ? 32767 : std::numeric_limits<qint32>::max();
+        if (!ok || n > limit || n < -limit - 1)
+            return badValue();
+        return QVariant(n);
+    }
+    if (isType(f, "Double")) {
+        bool ok = false;
+        const double d = v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>().toDouble()
+                                                                           : v.toDouble(&ok);
+        if (v.metaType() == QMetaType::fromType<Currency>())
+            ok = true;
+        if (!ok || !std::isfinite(d))
+            return badValue();
+        return QVariant(d);
+    }
+    if (isType(f, "Currency"))
+        return QVariant::fromValue(Currency::fromVariant(v));
+    if (isType(f, "Boolean")) {
+        const std::optional<bool> b = vb::ToBoolean(v);
+        if (!b)
+            return badValue();
+        return QVariant(*b);
+    }
+    if (isType(f, "Date")) {
+        const QDateTime t = db::Field(column, db::adVariant, v).asDateTime();
+        if (!t.isValid())
+            return badValue();
+        return QVariant(t);
+    }
+
+    // Texts (declared or not) must fit their column.
+    if (v.metaType().id() == QMetaType::QString || isType(f, "String")) {
+        const QString text = isType(f, "String") ? valueText(v) : v.toString();
+        int size = f.Size() > 0 ? f.Size() : 0;
+        const int schemaSize = schema::textSize(table, column);
+        if (schemaSize > 0 && (size == 0 || schemaSize < size))
+            size = schemaSize;
+        const qsizetype length = characters(text);
+        if (size > 0 && length > size) {
+            failed(ErrTooLong, QStringLiteral("El campo '%1' de la tabla '%2' admite %3 caracteres y el valor tiene %4.")
+                                   .arg(label, table)
+                                   .arg(size)
+                                   .arg(length));
+            return std::nullopt;
+        }
+        return QVariant(text);
+    }
+    return v;
+}
+
+std::optional<QList<SqlCommandBuilder::Column>> SqlCommandBuilder::columns(QList<clsTypeInfo*>& descriptors,
+                                                                          const QString& table, bool insert)
+{
+    m_status->clear();
+    if (!isIdentifier(table)) {
+        failed(ErrInvalidName, QStringLiteral("El nombre de tabla '%1' no es válido.").arg(table));
+        return std::nullopt;
+    }
+
+    // A row always carries a GUID, so that it can be found again.
+    clsTypeInfo* guid = nullptr;
+    for (clsTypeInfo* f : descriptors)
+        if (f && sameName(f->TableField(), kSysGUID)) {
+            guid = f;
+            break;
+        }
+    if (guid && guid->Value().toString().trimmed().isEmpty()) {
+        guid->setValue(vb::NewGuidText());
+        guid->setIsModified(true);
+    }
+
+    QList<Column> out;
+    QHash<QString, bool> seen;
+    for (clsTypeInfo* f : descriptors) {
+        if (!f || isType(*f, "Collection") || f->TableField().isEmpty())
+            continue;
+        const QString column = f->TableField();
+        const QString key = column.toCaseFolded();
+        if (seen.contains(key))
+            continue;
+        if (sameName(column, kSysPK)) {
+            seen.insert(key, true);
+            continue;
+        }
+        if (sameName(column, kSysTimeStamp)) {
+            seen.insert(key, true);
+            out << Column{column, now()};
+            continue;
+        }
+        if (f->ClassType().isEmpty() && !tableHasColumn(table, column))
+            continue; // a column of the recordset that is not the table's (a join, an alias)
+        if (!insert) {
+            // An update leaves alone what the entity neither read nor changed.
+            bool write = f->Loaded() || f->IsModified() || f == guid;
+            if (!write && isType(*f, "Object") && f->valueIsObject())
+                write = heldKey(f->object()) != 0;
+            if (!write)
+                continue;
+        }
+        if (!isIdentifier(column)) {
+            failed(ErrInvalidName, QStringLiteral("El nombre de columna '%1' no es válido.").arg(column));
+            return std::nullopt;
+        }
+        seen.insert(key, true);
+        const std::optional<QVariant> value = columnValue(*f, table);
+        if (!value)
+            return std::nullopt;
+        out << Column{column, *value};
+    }
+    if (out.isEmpty()) {
+        failed(ErrNoColumns, QStringLiteral("No hay columnas que escribir en la tabla '%1'.").arg(table));
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::optional<SqlCommand> SqlCommandBuilder::genInserCmd(QList<clsTypeInfo*>& descriptors, const QString& table,
+                                                         const QString& provider)
+{
+    Q_UNUSED(provider)
+    const auto cols = columns(descriptors, table, true);
+    if (!cols)
+        return std::nullopt;
+    QStringList names;
+    QStringList marks;
+    QVariantList values;
+    for (const Column& c : *cols) {
+        names << c.name;
+        marks << QStringLiteral("?");
+        values << c.value;
+    }
+    return SqlCommand(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                      values);
+}
+
+std::optional<SqlCommand> SqlCommandBuilder::genUpdateCmd(QList<clsTypeInfo*>& descriptors, const QString& table,
+                                                          const QString& provider)
+{
+    Q_UNUSED(provider)
+    qint64 key = 0;
+    for (clsTypeInfo* f : descriptors)
+        if (f && sameName(f->TableField(), kSysPK)) {
+            key = f->Value().toLongLong();
+            break;
+        }
+    const auto cols = columns(descriptors, table, false);
+    if (!cols)
+        return std::nullopt;
+    QStringList sets;
+    QVariantList values;
+    for (const Column& c : *cols) {
+        sets << c.name + QStringLiteral(" = ?");
+        values << c.value;
+    }
+    values << key;
+    return SqlCommand(QStringLiteral("UPDATE %1 SET %2 WHERE Sys_PK = ?").arg(table, sets.join(QStringLiteral(", "))),
+                      values);
+}
+
+std::optional<SqlCommand> SqlCommandBuilder::genDeleteCmd(qint64 key, const QVariant& timeStamp, const QString& table,
+                                                          const QString& provider)
+{
+    Q_UNUSED(timeStamp)
+    Q_UNUSED(provider)
+    m_status->clear();
+    if (!isIdentifier(table)) {
+        failed(ErrInvalidName, QStringLiteral("El nombre de tabla '%1' no es válido.").arg(table));
+        return std::nullopt;
+    }
+    return SqlCommand(QStringLiteral("DELETE FROM %1 WHERE Sys_PK = ?").arg(table), {key});
+}
+
+} // namespace datacore
