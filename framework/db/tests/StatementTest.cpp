@@ -8,17 +8,19 @@ using testing_support::DatabaseTest;
 
 namespace {
 
-class StatementTest : public DatabaseTest
+class StatementDbTest : public DatabaseTest
 {
 protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(cnn().Execute(db_tests::typedTableDdl(engine()))) << cnn().lastErrorText().toStdString();
     }
 };
 
-TEST_F(StatementTest, OneCallRunsOneStatement)
+TEST_F(StatementDbTest, OneCallRunsOneStatement)
 {
     const qint64 vars = count(QStringLiteral("GlobalVar"));
     ASSERT_GT(vars, 0);
@@ -46,7 +48,7 @@ TEST_F(StatementTest, OneCallRunsOneStatement)
     }
 }
 
-TEST_F(StatementTest, BackslashModeOnTheServerChangesNothing)
+TEST_F(StatementDbTest, BackslashModeOnTheServerChangesNothing)
 {
     if (engine() == db::Engine::MariaDB) {
         ASSERT_TRUE(cnn().Execute(QStringLiteral("SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')")));
@@ -66,7 +68,7 @@ TEST_F(StatementTest, BackslashModeOnTheServerChangesNothing)
 }
 
 // One failure of each kind, told apart the same way on both engines.
-TEST_F(StatementTest, FailuresCarryAPortableKind)
+TEST_F(StatementDbTest, FailuresCarryAPortableKind)
 {
     const bool sqlite = engine() == db::Engine::SQLite;
     const QStringList ddl = sqlite
@@ -130,7 +132,7 @@ TEST_F(StatementTest, FailuresCarryAPortableKind)
     EXPECT_EQ(cnn().lastErrorKind(), db::ErrorKind::None);
 }
 
-TEST_F(StatementTest, ACachedStatementTakesNewValuesAndChecksTheirCount)
+TEST_F(StatementDbTest, ACachedStatementTakesNewValuesAndChecksTheirCount)
 {
     const QString insert = QStringLiteral("INSERT INTO Valores (Entero, Texto) VALUES (?, ?)");
     for (int i = 0; i < 20; ++i)
@@ -166,7 +168,7 @@ TEST_F(StatementTest, ACachedStatementTakesNewValuesAndChecksTheirCount)
     EXPECT_LE(cnn().cachedStatements(), 64);
 }
 
-TEST_F(StatementTest, TheReaderHandsOverEachRowAndCanStop)
+TEST_F(StatementDbTest, TheReaderHandsOverEachRowAndCanStop)
 {
     QList<QVariantList> rows;
     for (int i = 1; i <= 10; ++i)
@@ -206,7 +208,7 @@ TEST_F(StatementTest, TheReaderHandsOverEachRowAndCanStop)
     EXPECT_EQ(count(QStringLiteral("Valores")), 10) << "a statement without rows is refused before it runs";
 }
 
-TEST_F(StatementTest, BulkInsertIsAllOrNothing)
+TEST_F(StatementDbTest, BulkInsertIsAllOrNothing)
 {
     QList<QVariantList> rows;
     for (int i = 0; i < 1200; ++i)
@@ -235,7 +237,7 @@ TEST_F(StatementTest, BulkInsertIsAllOrNothing)
     }
 }
 
-TEST_F(StatementTest, AValueBeyondTheServersPacketIsRefusedBeforeSending)
+TEST_F(StatementDbTest, AValueBeyondTheServersPacketIsRefusedBeforeSending)
 {
     if (engine() != db::Engine::MariaDB)
         GTEST_SKIP() << "SQLite has no packet limit";

@@ -8,12 +8,14 @@ using testing_support::DatabaseTest;
 
 namespace {
 
-class TransactionTest : public DatabaseTest
+class TransactionDbTest : public DatabaseTest
 {
 protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(cnn().Execute(db_tests::typedTableDdl(engine()))) << cnn().lastErrorText().toStdString();
     }
 
@@ -65,7 +67,7 @@ protected:
     }
 };
 
-TEST_F(TransactionTest, AnAbortByTheEngineIsFollowedUntilRolledBack)
+TEST_F(TransactionDbTest, AnAbortByTheEngineIsFollowedUntilRolledBack)
 {
     auto other = database().openAnother();
     ASSERT_TRUE(other->isOpen());
@@ -97,7 +99,7 @@ TEST_F(TransactionTest, AnAbortByTheEngineIsFollowedUntilRolledBack)
     EXPECT_EQ(rows(QStringLiteral("después")), 0);
 }
 
-TEST_F(TransactionTest, ClosingOrDestroyingRollsBackWhatIsOpen)
+TEST_F(TransactionDbTest, ClosingOrDestroyingRollsBackWhatIsOpen)
 {
     ASSERT_EQ(cnn().BeginTrans(), 1);
     ASSERT_TRUE(put(cnn(), QStringLiteral("cerrada")));
@@ -131,7 +133,7 @@ TEST_F(TransactionTest, ClosingOrDestroyingRollsBackWhatIsOpen)
         << cnn().lastErrorText().toStdString();
 }
 
-TEST_F(TransactionTest, SchemaChangesAndHandWrittenTransactionStatementsAreRefused)
+TEST_F(TransactionDbTest, SchemaChangesAndHandWrittenTransactionStatementsAreRefused)
 {
     const struct { const char* sql; bool outside; } cases[] = {
         {"CREATE TABLE Otra (Id INTEGER)", true},
@@ -170,7 +172,7 @@ TEST_F(TransactionTest, SchemaChangesAndHandWrittenTransactionStatementsAreRefus
     EXPECT_EQ(cnn().transactionLevel(), 0);
 }
 
-TEST_F(TransactionTest, ReconnectIsRefusedInsideATransaction)
+TEST_F(TransactionDbTest, ReconnectIsRefusedInsideATransaction)
 {
     ASSERT_EQ(cnn().BeginTrans(), 1);
     EXPECT_FALSE(cnn().Reconnect());
@@ -184,7 +186,7 @@ TEST_F(TransactionTest, ReconnectIsRefusedInsideATransaction)
 }
 
 // On MariaDB the link is killed by the server; SQLite has no link to lose.
-TEST_F(TransactionTest, AKilledLinkIsNoticedAndReconnects)
+TEST_F(TransactionDbTest, AKilledLinkIsNoticedAndReconnects)
 {
     if (engine() != db::Engine::MariaDB)
         GTEST_SKIP() << "SQLite has no server link";

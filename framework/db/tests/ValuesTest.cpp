@@ -16,7 +16,7 @@ namespace {
 
 // The workstation's zone is six hours behind UTC for these tests, so that a
 // date-time of another zone really differs from local time.
-class ValuesTest : public DatabaseTest
+class ValuesDbTest : public DatabaseTest
 {
 protected:
     void SetUp() override
@@ -26,6 +26,8 @@ protected:
         qputenv("TZ", "<-06>6");
         tzset();
         DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(cnn().Execute(db_tests::typedTableDdl(engine()))) << cnn().lastErrorText().toStdString();
     }
 
@@ -69,7 +71,7 @@ QByteArray allBytes()
     return bytes;
 }
 
-TEST_F(ValuesTest, EveryValueReadsBackIdenticalWithTheColumnsTypeCode)
+TEST_F(ValuesDbTest, EveryValueReadsBackIdenticalWithTheColumnsTypeCode)
 {
     const QDateTime local(QDate(2026, 7, 14), QTime(9, 5, 7));
     const QDateTime utc(QDate(2026, 1, 2), QTime(23, 30, 0), Qt::UTC);
@@ -140,7 +142,7 @@ TEST_F(ValuesTest, EveryValueReadsBackIdenticalWithTheColumnsTypeCode)
     }
 }
 
-TEST_F(ValuesTest, TextsOfEveryLengthReadBackRowAfterRow)
+TEST_F(ValuesDbTest, TextsOfEveryLengthReadBackRowAfterRow)
 {
     // Long and short texts alternate, so a buffer grown for one row must not
     // leak into the next.
@@ -170,7 +172,7 @@ TEST_F(ValuesTest, TextsOfEveryLengthReadBackRowAfterRow)
     }
 }
 
-TEST_F(ValuesTest, UnsupportedValuesAreRefusedAndStoreNothing)
+TEST_F(ValuesDbTest, UnsupportedValuesAreRefusedAndStoreNothing)
 {
     const struct { const char* name; QVariant value; } cases[] = {
         {"string list", QStringList{QStringLiteral("a"), QStringLiteral("b")}},
@@ -204,7 +206,7 @@ TEST_F(ValuesTest, UnsupportedValuesAreRefusedAndStoreNothing)
 // sums and comparisons with numbers work on both engines. On SQLite an
 // amount of hundreds of billions with a fraction is kept exact as text and
 // compares above every number, so the conditions here stay below that size.
-TEST_F(ValuesTest, MoneyStaysExactAndStillComputesInSql)
+TEST_F(ValuesDbTest, MoneyStaysExactAndStillComputesInSql)
 {
     const struct { qint64 raw; } amounts[] = {{123400}, {1000000}, {1}, {9007199254740993}, {-5000}};
     for (const auto& a : amounts)
@@ -233,7 +235,7 @@ TEST_F(ValuesTest, MoneyStaysExactAndStillComputesInSql)
     EXPECT_NEAR(all.toDouble(), 900719925474.0993 + 112.3401 - 0.5, 0.01);
 }
 
-TEST_F(ValuesTest, ExpressionsHaveTheSameTypesOnBothEngines)
+TEST_F(ValuesDbTest, ExpressionsHaveTheSameTypesOnBothEngines)
 {
     const QDateTime when(QDate(2026, 5, 6), QTime(7, 8, 9));
     ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Valores (Importe, Fecha, Texto, Entero) VALUES (?, ?, ?, ?)"),
