@@ -53,19 +53,12 @@ cMesa* cMesas::Item(int Index) const
 
 cMesa* cMesas::Add(cMesa* item)
 {
-    if (!item)
-        item = new cMesa;
-    append(item);
-    return item;
+    return add(item);
 }
 
 QList<cMesa*> cMesas::items() const
 {
-    QList<cMesa*> list;
-    list.reserve(objects().size());
-    for (QObject* o : objects())
-        list.append(static_cast<cMesa*>(o));
-    return list;
+    return itemsAs<cMesa>();
 }
 
 cZona* cZonas::Item(int Index) const
@@ -75,19 +68,12 @@ cZona* cZonas::Item(int Index) const
 
 cZona* cZonas::Add(cZona* item)
 {
-    if (!item)
-        item = new cZona;
-    append(item);
-    return item;
+    return add(item);
 }
 
 QList<cZona*> cZonas::items() const
 {
-    QList<cZona*> list;
-    list.reserve(objects().size());
-    for (QObject* o : objects())
-        list.append(static_cast<cZona*>(o));
-    return list;
+    return itemsAs<cZona>();
 }
 
 cZona::cZona(QObject* parent) : QObject(parent), m_mesas(new cMesas(this)) {}

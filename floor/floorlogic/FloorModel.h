@@ -43,7 +43,25 @@ protected:
     // The item at 1-based index, nullptr outside 1..Count.
     QObject* itemAt(int index) const;
     void append(QObject* item);
-    const QList<QObject*>& objects() const { return m_items; }
+
+    // What the typed collections share: a new T when given none.
+    template <typename T>
+    T* add(T* item)
+    {
+        if (!item)
+            item = new T;
+        append(item);
+        return item;
+    }
+    template <typename T>
+    QList<T*> itemsAs() const
+    {
+        QList<T*> list;
+        list.reserve(m_items.size());
+        for (QObject* o : m_items)
+            list.append(static_cast<T*>(o));
+        return list;
+    }
 
 private:
     void forget(QObject* item);

@@ -82,6 +82,11 @@ protected:
 TEST_F(FlpViewerTest, EachTableIsAButtonOfEightPercentAtItsPositionOnTheCentredPaper)
 {
     EXPECT_EQ(viewer.paper()->geometry(), QRect(6, 6, 600, 400));
+    // Before the first drawing: a white paper and nothing on it.
+    EXPECT_EQ(viewer.ButtonCount(), 0);
+    EXPECT_EQ(viewer.IdxMesaSel(), 0);
+    EXPECT_FALSE(viewer.selector()->isVisible());
+    EXPECT_EQ(paperPixel(300, 200), QColor(Qt::white));
     show();
     ASSERT_EQ(viewer.ButtonCount(), 3);
     const struct
