@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 namespace floorplan {
 
 using floorlogic::cMesa;
@@ -24,6 +26,13 @@ QColor fromBgr(quint32 value)
 int marginPixels()
 {
     return vb::TwipsToPixels(floorlogic::kPaperMarginTwips);
+}
+
+// A length or position in whole pixels, kept within what a widget can take
+// (a stored position may be any 32-bit number).
+int pixels(double value)
+{
+    return qRound(std::clamp(value, -double(QWIDGETSIZE_MAX), double(QWIDGETSIZE_MAX)));
 }
 
 // A caption shows the ID as it is: an "&" is no mnemonic.
@@ -168,9 +177,9 @@ void FlpViewer::drawButton(TouchButton& button, const cMesa& mesa, bool place)
     const floorlogic::ButtonRect r =
         floorlogic::tableButtonRect(mesa.X, mesa.Y, mesa.W, mesa.H, m_paper->width(), m_paper->height());
     if (place)
-        button.setGeometry(qRound(r.left), qRound(r.top), qRound(r.width), qRound(r.height));
+        button.setGeometry(pixels(r.left), pixels(r.top), pixels(r.width), pixels(r.height));
     else
-        button.resize(qRound(r.width), qRound(r.height));
+        button.resize(pixels(r.width), pixels(r.height));
 }
 
 void FlpViewer::ShowZona()

@@ -129,6 +129,21 @@ TEST_F(FlpViewerTest, EachTableIsAButtonOfEightPercentAtItsPositionOnTheCentredP
     EXPECT_EQ(viewer.findChildren<TouchButton*>(QStringLiteral("VM")).size(), 3) << "a drawing replaces the buttons";
 }
 
+TEST_F(FlpViewerTest, PositionsAndSizesFarOutsideThePaperStillGiveAButton)
+{
+    zona.Mesas()->Clear();
+    addTables(zona, {{"LEJOS", 2147483647, -2147483647 - 1, 1, 1, 0}, {"ENORME", 0, 0, 2147483647, 3, 0},
+                     {"VACIA", 10, 10, 0, 0, 0}});
+    show();
+    ASSERT_EQ(viewer.ButtonCount(), 3);
+    EXPECT_EQ(viewer.VM(1)->geometry(), QRect(QWIDGETSIZE_MAX, -QWIDGETSIZE_MAX, 48, 32));
+    EXPECT_EQ(viewer.VM(2)->width(), QWIDGETSIZE_MAX);
+    EXPECT_EQ(viewer.VM(2)->height(), 96);
+    EXPECT_EQ(viewer.VM(3)->geometry(), QRect(60, 40, 0, 0));
+    viewer.SelectByID(QStringLiteral("lejos"));
+    EXPECT_EQ(viewer.GetSelIDMesa(), "LEJOS");
+}
+
 TEST_F(FlpViewerTest, TheFloorPictureIsStretchedOverThePaperAndABadOneLeavesTheColour)
 {
     QTemporaryDir dir;
