@@ -203,10 +203,13 @@ void FlpViewer::ShowZona()
             for (int i = 0; i < ButtonCount(); ++i) {
                 if (m_buttons.at(i).button != b)
                     continue;
+                // The host's handler may redraw, or even close the screen.
+                const QPointer<FlpViewer> alive(this);
                 m_pressing = true;
                 b->raise();
                 select(i + 1);
-                m_pressing = false;
+                if (alive)
+                    m_pressing = false;
                 return;
             }
         });

@@ -460,6 +460,26 @@ TEST_F(FlpViewerTest, AHostMayRedrawFromInsideAPress)
     EXPECT_EQ(pressed, nullptr) << "the pressed button goes once its press is over";
 }
 
+TEST(FlpViewerLifetimeTest, AHostMayCloseTheViewerFromInsideAPress)
+{
+    cZona zona;
+    addTables(zona, {{"M1", 0, 0, 1, 1, 0}});
+    auto* viewer = new FlpViewer;
+    viewer->resize(612, 412);
+    viewer->show();
+    viewer->setZona(&zona);
+    viewer->ShowZona();
+    QPointer<TouchButton> button = viewer->VM(1);
+    QStringList clicked;
+    QObject::connect(viewer, &FlpViewer::OnTableClick, [&](const QString& id) {
+        clicked << id;
+        delete viewer;
+    });
+    QTest::mousePress(button, Qt::LeftButton);
+    EXPECT_EQ(clicked, QStringList{"M1"});
+    EXPECT_EQ(button, nullptr);
+}
+
 // The flow of a table-service screen: the plan is loaded from the database,
 // one zone shown, and in OnShowZone the host colours the tables with an open
 // account, keeps the account's key with them and disables one.
