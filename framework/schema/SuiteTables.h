@@ -9,5 +9,13 @@ void defineSystemTables(Schema& schema);
 void defineAuditTables(Schema& schema);
 void defineUserTables(Schema& schema);
 void defineGeographyTables(Schema& schema);
+void defineCatalogTables(Schema& schema);
+void definePartyTables(Schema& schema);
+void defineCashTables(Schema& schema);
+void defineSaleTables(Schema& schema);
+void defineStockTables(Schema& schema);
+void defineAccountTables(Schema& schema);
+void defineInstallationTables(Schema& schema);
+void defineFrameworkViews(Schema& schema);
 
 } // namespace schema
