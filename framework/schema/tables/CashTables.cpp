@@ -78,7 +78,7 @@ void defineCashTables(Schema& s)
     // Document series: Documento is the kind they number (6 tickets,
     // 5 credit notes, 4 invoices); FolioActual the last number given.
     entityTable(s, QStringLiteral("BlockDocumentos"))
-        .text(QStringLiteral("Serie"), 20).notNull().defaultValue(QString())
+        .text(QStringLiteral("Serie"), 20)
         .text(QStringLiteral("Descripcion"), 100)
         .column(QStringLiteral("Documento"), Type::Long).notNull()
         .column(QStringLiteral("Activo"), Type::Boolean).notNull().defaultValue(1)
