@@ -1,0 +1,386 @@
+// The entity classes: each one's references, collections and finders.
+
+#include "framework/entities/Entities.h"
+
+#include "framework/core/ObjectFactory.h"
+
+namespace entities {
+
+namespace {
+
+template <typename T> RefSpec refTo(const char* column, const char* classId)
+{
+    return RefSpec{QLatin1String(column), QLatin1String(classId), [] { return new T; }};
+}
+
+// A reference that makes no default object: the class refers to itself, or
+// making one per row would cost more than it serves. The row's key is kept;
+// the object is made by name when the reference is read.
+RefSpec keyOnly(const char* column, const char* classId)
+{
+    return RefSpec{QLatin1String(column), QLatin1String(classId), {}};
+}
+
+template <typename T> ChildSpec childOf(const char* name, const char* foreignKey)
+{
+    return ChildSpec{QLatin1String(name), QLatin1String(foreignKey), [] { return new T; }};
+}
+
+} // namespace
+
+const datacore::EntityTable& Divisa::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("Divisa"), {}, {}, {QStringLiteral("Codigo")});
+    return t;
+}
+
+Divisa::Divisa(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& Almacen::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("Almacen"), {}, {}, {QStringLiteral("Codigo")});
+    return t;
+}
+
+Almacen::Almacen(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& Marca::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("Marca"), {}, {}, {QStringLiteral("Codigo")});
+    return t;
+}
+
+Marca::Marca(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& Departamento::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("Departamento"), {}, {}, {QStringLiteral("Codigo")});
+    return t;
+}
+
+Departamento::Departamento(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& Proveedor::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("Proveedor"), {}, {}, {QStringLiteral("Codigo")});
+    return t;
+}
+
+Proveedor::Proveedor(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& CfgImpuesto::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("cfgImpuesto"), {}, {}, {});
+    return t;
+}
+
+CfgImpuesto::CfgImpuesto(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& Linea::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("Linea"), {}, {}, {QStringLiteral("Codigo")});
+    return t;
+}
+
+Linea::Linea(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& GrupoProductos::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("GrupoProductos"), {}, {}, {QStringLiteral("Nombre")});
+    return t;
+}
+
+GrupoProductos::GrupoProductos(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& Categoria::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("Categoria"), {}, {}, {QStringLiteral("Codigo")});
+    return t;
+}
+
+Categoria::Categoria(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& IEnsamble::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("IEnsamble"), {refTo<Producto>("Elemento", "Datakernel.Producto"), refTo<Producto>("Reemplazo", "Datakernel.Producto")}, {}, {});
+    return t;
+}
+
+IEnsamble::IEnsamble(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& IVariable::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("IVariable"), {refTo<GrupoProductos>("Grupo", "Datakernel.GrupoProductos")}, {}, {});
+    return t;
+}
+
+IVariable::IVariable(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& Existencias::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("Existencias"), {refTo<Almacen>("IAlmacen", "Datakernel.Almacen")}, {}, {});
+    return t;
+}
+
+Existencias::Existencias(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& Producto::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("Producto"), {refTo<Linea>("ILinea", "Datakernel.Linea"), refTo<Marca>("IMarca", "Datakernel.Marca"), refTo<Divisa>("IDivisa", "Datakernel.Divisa"), refTo<Departamento>("IDepartamento", "Datakernel.Departamento"), refTo<CfgImpuesto>("Impuestos", "Datakernel.CfgImpuesto"), refTo<Proveedor>("Proveedor1", "Datakernel.Proveedor"), refTo<Proveedor>("Proveedor2", "Datakernel.Proveedor"), refTo<Proveedor>("Proveedor3", "Datakernel.Proveedor")}, {childOf<IEnsamble>("Elementos", "FK_Producto_Elementos"), childOf<IVariable>("IVariables", "FK_Producto_IVariables"), childOf<Existencias>("IExistencias", "FK_Producto_IExistencias")}, {QStringLiteral("Codigo"), QStringLiteral("CodBar1"), QStringLiteral("CodBar2"), QStringLiteral("CodBar3")});
+    return t;
+}
+
+Producto::Producto(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& CProduccion::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("CProduccion"), {refTo<Almacen>("AlmacenMP", "Datakernel.Almacen"), refTo<Almacen>("AlmacenPT", "Datakernel.Almacen")}, {}, {QStringLiteral("Codigo")});
+    return t;
+}
+
+CProduccion::CProduccion(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& CConsumo::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("CConsumo"), {refTo<Almacen>("IAlmacen", "Datakernel.Almacen"), refTo<GrupoProductos>("uf_grupoprod", "Datakernel.GrupoProductos")}, {}, {});
+    return t;
+}
+
+CConsumo::CConsumo(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& Domicilio::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("Domicilio"), {refTo<clientbase::Ciudad>("ICiudad", "Clientbase.Ciudad")}, {}, {});
+    return t;
+}
+
+Domicilio::Domicilio(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& TipoCliente::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("TipoCliente"), {}, {}, {});
+    return t;
+}
+
+TipoCliente::TipoCliente(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& Cliente::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("Cliente"), {refTo<Domicilio>("Domicilio1", "Datakernel.Domicilio"), refTo<Divisa>("IDivisa", "Datakernel.Divisa"), refTo<TipoCliente>("Tipo", "Datakernel.TipoCliente")}, {}, {QStringLiteral("Codigo")});
+    return t;
+}
+
+Cliente::Cliente(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& Agente::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("Agente"), {refTo<Domicilio>("IDomicilio", "Datakernel.Domicilio")}, {}, {QStringLiteral("Codigo")});
+    return t;
+}
+
+Agente::Agente(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& Repartidor::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("Repartidor"), {}, {}, {QStringLiteral("Codigo")});
+    return t;
+}
+
+Repartidor::Repartidor(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& TarjetaCredito::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("TarjetaCredito"), {}, {}, {});
+    return t;
+}
+
+TarjetaCredito::TarjetaCredito(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& VentaPredeterminada::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("VentaPredeterminada"), {refTo<Cliente>("ICliente", "Datakernel.Cliente")}, {}, {});
+    return t;
+}
+
+VentaPredeterminada::VentaPredeterminada(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& Cajero::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("Cajero"), {}, {}, {QStringLiteral("Codigo")});
+    return t;
+}
+
+Cajero::Cajero(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& Caja::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("Caja"), {refTo<CConsumo>("CentroConsumo", "Datakernel.CConsumo")}, {}, {});
+    return t;
+}
+
+Caja::Caja(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& Corte::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("Corte"), {refTo<Cajero>("ICajero", "Datakernel.Cajero"), refTo<Caja>("ICaja", "Datakernel.Caja")}, {}, {});
+    return t;
+}
+
+Corte::Corte(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& BlockDocumentos::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("BlockDocumentos"), {}, {}, {});
+    return t;
+}
+
+BlockDocumentos::BlockDocumentos(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& FoliosDocumentos::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("FoliosDocumentos"), {refTo<BlockDocumentos>("Block", "Datakernel.BlockDocumentos")}, {}, {});
+    return t;
+}
+
+FoliosDocumentos::FoliosDocumentos(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& DetalleTarjetas::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("DetalleTarjetas"), {refTo<Divisa>("IDivisa", "Datakernel.Divisa"), refTo<TarjetaCredito>("ITarjeta", "Datakernel.TarjetaCredito")}, {}, {});
+    return t;
+}
+
+DetalleTarjetas::DetalleTarjetas(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& DetalleOtrasFormas::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("DetalleOtrasFormas"), {refTo<Divisa>("IDivisa", "Datakernel.Divisa")}, {}, {});
+    return t;
+}
+
+DetalleOtrasFormas::DetalleOtrasFormas(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& MovCaja::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("MovCaja"), {refTo<Divisa>("IDivisa", "Datakernel.Divisa"), refTo<Categoria>("ICategoria", "Datakernel.Categoria"), refTo<Corte>("ICorte", "Datakernel.Corte"), refTo<Cliente>("ICliente", "Datakernel.Cliente")}, {childOf<DetalleTarjetas>("Tarjetas", "FK_MovCaja_Tarjetas"), childOf<DetalleOtrasFormas>("OtrasFormas", "FK_MovCaja_OtrasFormas")}, {QStringLiteral("Referencia")});
+    return t;
+}
+
+MovCaja::MovCaja(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& DVenta::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("DVenta"), {refTo<Producto>("IProducto", "Datakernel.Producto"), keyOnly("Documento", "Datakernel.Venta"), refTo<Almacen>("IAlmacen", "Datakernel.Almacen"), refTo<CConsumo>("ICConsumo", "Datakernel.CConsumo")}, {}, {});
+    return t;
+}
+
+DVenta::DVenta(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& Venta::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("Venta"), {refTo<FoliosDocumentos>("IFolio", "Datakernel.FoliosDocumentos"), refTo<Cliente>("ICliente", "Datakernel.Cliente"), refTo<Agente>("IAgente", "Datakernel.Agente"), refTo<CConsumo>("ICConsumo", "Datakernel.CConsumo"), refTo<Caja>("ICaja", "Datakernel.Caja"), refTo<Corte>("ICorte", "Datakernel.Corte"), refTo<MovCaja>("IMovCaja", "Datakernel.MovCaja"), refTo<Repartidor>("IRepartidor", "Datakernel.Repartidor"), refTo<Divisa>("IDivisa", "Datakernel.Divisa"), keyOnly("AplicadoA", "Datakernel.Venta")}, {childOf<DVenta>("Detalle", "FK_Venta_Detalle")}, {QStringLiteral("Referencia")});
+    return t;
+}
+
+Venta::Venta(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& DAdic2::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("DAdic2"), {refTo<Producto>("IProducto", "Datakernel.Producto")}, {}, {});
+    return t;
+}
+
+DAdic2::DAdic2(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& DAdicionales::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("DAdicionales"), {refTo<Producto>("IProducto", "Datakernel.Producto")}, {childOf<DAdic2>("IAdicionales", "FK_DAdicionales_IAdicionales")}, {});
+    return t;
+}
+
+DAdicionales::DAdicionales(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& DCantidades::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("DCantidades"), {refTo<Producto>("IProducto", "Datakernel.Producto")}, {}, {});
+    return t;
+}
+
+DCantidades::DCantidades(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& DOrden::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("DOrden"), {refTo<Producto>("IProducto", "Datakernel.Producto"), refTo<Divisa>("IDivisa", "Datakernel.Divisa")}, {childOf<DAdicionales>("Adicionales", "FK_DOrden_Adicionales"), childOf<DCantidades>("CantidadesVariadas", "FK_DOrden_CantidadesVariadas")}, {});
+    return t;
+}
+
+DOrden::DOrden(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& Orden::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("Orden"), {refTo<Venta>("IVenta", "Datakernel.Venta"), refTo<Agente>("IAgente", "Datakernel.Agente"), refTo<CProduccion>("ICProduccion", "Datakernel.CProduccion"), refTo<CConsumo>("ICConsumo", "Datakernel.CConsumo"), refTo<Divisa>("IDivisa", "Datakernel.Divisa")}, {childOf<DOrden>("Detalle", "FK_Orden_Detalle")}, {QStringLiteral("Referencia")});
+    return t;
+}
+
+Orden::Orden(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& DCardex::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("DCardex"), {refTo<Producto>("IProducto", "Datakernel.Producto"), refTo<Almacen>("IAlmacen", "Datakernel.Almacen"), refTo<DVenta>("IDVenta", "Datakernel.DVenta")}, {}, {});
+    return t;
+}
+
+DCardex::DCardex(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& Cardex::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("Cardex"), {refTo<Categoria>("ICategoria", "Datakernel.Categoria"), refTo<Orden>("IOrden", "Datakernel.Orden"), keyOnly("IVenta", "Datakernel.Venta")}, {childOf<DCardex>("Movimientos", "FK_Cardex_Movimientos")}, {});
+    return t;
+}
+
+Cardex::Cardex(QObject* parent) : Entity(table(), parent) {}
+
+void registerClasses(core::ObjectFactory& factory)
+{
+    factory.registerFactory(QStringLiteral("Datakernel.Divisa"), [] { return new Divisa; });
+    factory.registerFactory(QStringLiteral("Datakernel.Almacen"), [] { return new Almacen; });
+    factory.registerFactory(QStringLiteral("Datakernel.Marca"), [] { return new Marca; });
+    factory.registerFactory(QStringLiteral("Datakernel.Departamento"), [] { return new Departamento; });
+    factory.registerFactory(QStringLiteral("Datakernel.Proveedor"), [] { return new Proveedor; });
+    factory.registerFactory(QStringLiteral("Datakernel.cfgImpuesto"), [] { return new CfgImpuesto; });
+    factory.registerFactory(QStringLiteral("Datakernel.Linea"), [] { return new Linea; });
+    factory.registerFactory(QStringLiteral("Datakernel.GrupoProductos"), [] { return new GrupoProductos; });
+    factory.registerFactory(QStringLiteral("Datakernel.Categoria"), [] { return new Categoria; });
+    factory.registerFactory(QStringLiteral("Datakernel.IEnsamble"), [] { return new IEnsamble; });
+    factory.registerFactory(QStringLiteral("Datakernel.IVariable"), [] { return new IVariable; });
+    factory.registerFactory(QStringLiteral("Datakernel.Existencias"), [] { return new Existencias; });
+    factory.registerFactory(QStringLiteral("Datakernel.Producto"), [] { return new Producto; });
+    factory.registerFactory(QStringLiteral("Datakernel.CProduccion"), [] { return new CProduccion; });
+    factory.registerFactory(QStringLiteral("Datakernel.CConsumo"), [] { return new CConsumo; });
+    factory.registerFactory(QStringLiteral("Datakernel.Domicilio"), [] { return new Domicilio; });
+    factory.registerFactory(QStringLiteral("Datakernel.TipoCliente"), [] { return new TipoCliente; });
+    factory.registerFactory(QStringLiteral("Datakernel.Cliente"), [] { return new Cliente; });
+    factory.registerFactory(QStringLiteral("Datakernel.Agente"), [] { return new Agente; });
+    factory.registerFactory(QStringLiteral("Datakernel.Repartidor"), [] { return new Repartidor; });
+    factory.registerFactory(QStringLiteral("Datakernel.TarjetaCredito"), [] { return new TarjetaCredito; });
+    factory.registerFactory(QStringLiteral("Datakernel.VentaPredeterminada"), [] { return new VentaPredeterminada; });
+    factory.registerFactory(QStringLiteral("Datakernel.Cajero"), [] { return new Cajero; });
+    factory.registerFactory(QStringLiteral("Datakernel.Caja"), [] { return new Caja; });
+    factory.registerFactory(QStringLiteral("Datakernel.Corte"), [] { return new Corte; });
+    factory.registerFactory(QStringLiteral("Datakernel.BlockDocumentos"), [] { return new BlockDocumentos; });
+    factory.registerFactory(QStringLiteral("Datakernel.FoliosDocumentos"), [] { return new FoliosDocumentos; });
+    factory.registerFactory(QStringLiteral("Datakernel.DetalleTarjetas"), [] { return new DetalleTarjetas; });
+    factory.registerFactory(QStringLiteral("Datakernel.DetalleOtrasFormas"), [] { return new DetalleOtrasFormas; });
+    factory.registerFactory(QStringLiteral("Datakernel.MovCaja"), [] { return new MovCaja; });
+    factory.registerFactory(QStringLiteral("Datakernel.DVenta"), [] { return new DVenta; });
+    factory.registerFactory(QStringLiteral("Datakernel.Venta"), [] { return new Venta; });
+    factory.registerFactory(QStringLiteral("Datakernel.DAdic2"), [] { return new DAdic2; });
+    factory.registerFactory(QStringLiteral("Datakernel.DAdicionales"), [] { return new DAdicionales; });
+    factory.registerFactory(QStringLiteral("Datakernel.DCantidades"), [] { return new DCantidades; });
+    factory.registerFactory(QStringLiteral("Datakernel.DOrden"), [] { return new DOrden; });
+    factory.registerFactory(QStringLiteral("Datakernel.Orden"), [] { return new Orden; });
+    factory.registerFactory(QStringLiteral("Datakernel.DCardex"), [] { return new DCardex; });
+    factory.registerFactory(QStringLiteral("Datakernel.Cardex"), [] { return new Cardex; });
+}
+
+} // namespace entities
