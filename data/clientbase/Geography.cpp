@@ -9,23 +9,12 @@ namespace {
 
 FieldSpec text(const char* name, int size, bool required)
 {
-    FieldSpec f;
-    f.name = QLatin1String(name);
-    f.classType = QStringLiteral("String");
-    f.size = size;
-    f.required = required;
-    return f;
+    return datacore::plainField(QLatin1String(name), QStringLiteral("String"), size, required);
 }
 
 FieldSpec reference(const char* name, const char* classId, std::function<QObject*()> create)
 {
-    FieldSpec f;
-    f.name = QLatin1String(name);
-    f.classType = QStringLiteral("Object");
-    f.required = true;
-    f.classId = QLatin1String(classId);
-    f.create = std::move(create);
-    return f;
+    return datacore::referenceField(QLatin1String(name), QLatin1String(classId), std::move(create), true);
 }
 
 EntityTable geography(const char* name, QList<FieldSpec> fields)
@@ -64,8 +53,8 @@ const EntityTable& Ciudad::table()
     return t;
 }
 
-Pais::Pais(QObject* parent) : DataObject(table(), parent) {}
-EdoProv::EdoProv(QObject* parent) : DataObject(table(), parent) {}
-Ciudad::Ciudad(QObject* parent) : DataObject(table(), parent) {}
+Pais::Pais(QObject* parent) : GeographyEntity(table(), parent) {}
+EdoProv::EdoProv(QObject* parent) : GeographyEntity(table(), parent) {}
+Ciudad::Ciudad(QObject* parent) : GeographyEntity(table(), parent) {}
 
 } // namespace clientbase

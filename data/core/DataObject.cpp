@@ -57,22 +57,18 @@ QVariant typeDefault(const FieldSpec& spec)
 const QList<FieldSpec>& systemFields()
 {
     static const QList<FieldSpec> fields = [] {
-        auto f = [](const char* name, const char* type, int size, bool required) {
-            FieldSpec s;
-            s.name = QLatin1String(name);
-            s.classType = QLatin1String(type);
-            s.size = size;
-            s.required = required;
-            return s;
-        };
-        FieldSpec exported = f("Sys_Exported", "Boolean", 0, false);
+        FieldSpec exported = plainField(QStringLiteral("Sys_Exported"), QStringLiteral("Boolean"));
         exported.defaultValue = 0;
         return QList<FieldSpec>{
-            f("Sys_PK", "Long", 0, true),          f("Sys_TimeStamp", "Date", 0, true),
-            f("Sys_GUID", "String", 32, true),     f("Sys_DTCreated", "Date", 0, false),
-            f("Sys_User", "String", 5, false),     f("Sys_LastUser", "String", 5, false),
-            exported,                              f("Sys_DTExported", "Date", 0, false),
-            f("Sys_Info", "String", 32, false),
+            plainField(QStringLiteral("Sys_PK"), QStringLiteral("Long"), 0, true),
+            plainField(QStringLiteral("Sys_TimeStamp"), QStringLiteral("Date"), 0, true),
+            plainField(QStringLiteral("Sys_GUID"), QStringLiteral("String"), 32, true),
+            plainField(QStringLiteral("Sys_DTCreated"), QStringLiteral("Date")),
+            plainField(QStringLiteral("Sys_User"), QStringLiteral("String"), 5),
+            plainField(QStringLiteral("Sys_LastUser"), QStringLiteral("String"), 5),
+            exported,
+            plainField(QStringLiteral("Sys_DTExported"), QStringLiteral("Date")),
+            plainField(QStringLiteral("Sys_Info"), QStringLiteral("String"), 32),
         };
     }();
     return fields;
@@ -84,6 +80,32 @@ db::Field asField(const QVariant& v)
 }
 
 } // namespace
+
+FieldSpec plainField(const QString& name, const QString& classType, int size, bool required)
+{
+    FieldSpec f;
+    f.name = name;
+    f.classType = classType;
+    f.size = size;
+    f.required = required;
+    return f;
+}
+
+FieldSpec referenceField(const QString& name, const QString& classId, std::function<QObject*()> create, bool required)
+{
+    FieldSpec f = plainField(name, QStringLiteral("Object"), 0, required);
+    f.classId = classId;
+    f.create = std::move(create);
+    return f;
+}
+
+FieldSpec collectionField(const QString& name, const QString& foreignKey, std::function<QObject*()> create)
+{
+    FieldSpec f = plainField(name, QStringLiteral("Collection"));
+    f.foreignKey = foreignKey;
+    f.create = std::move(create);
+    return f;
+}
 
 // ---------------------------------------------------------------------------
 // Save journal: what a save changed, so that a failed save (its own or one of
@@ -230,7 +252,13 @@ void DataObject::initTypeInfo()
         add(spec);
     for (const FieldSpec& spec : systemFields())
         add(spec);
-    qDeleteAll(old);
+    // The replaced descriptors (and the default objects they own) go once
+    // control returns to the event loop, so a pointer a caller still holds to
+    // one of them stays valid for the rest of the current operation.
+    for (clsTypeInfo* f : old) {
+        f->setOwner(nullptr);
+        f->deleteLater();
+    }
     m_sharedIndex = sharedIndex(m_table, m_fields);
     m_useShared = true;
 }
@@ -299,6 +327,35 @@ void DataObject::setKeyValue(qint64 key)
 {
     if (clsTypeInfo* f = FindField(kSysPK))
         f->setValue(key);
+}
+
+void DataObject::pointAt(qint64 key)
+{
+    const bool holdsState = keyValue() != 0 || m_loadstate != 0 || m_currentAction != 0 || isDirty
+                            || m_fields.size() > m_table.fields.size() + systemFields().size();
+    if (key != keyValue() && holdsState) {
+        // Back to the state of a new object, keeping the descriptors and the
+        // objects they hold (a caller may hold them too).
+        const int declared = static_cast<int>(m_table.fields.size() + systemFields().size());
+        while (m_fields.size() > declared)
+            m_fields.takeLast()->deleteLater();
+        for (clsTypeInfo* f : m_fields) {
+            if (f->defaultIsObject())
+                f->setObject(nullptr);
+            else
+                f->setValue(f->DefaultVal());
+            f->setIsModified(false);
+            f->setIsEmpty(true);
+            f->setLoaded(false);
+            if (f->TableField() != f->ClassField())
+                f->setTableField(f->ClassField());
+            f->setTableType(QString());
+        }
+        m_loadstate = 0;
+        m_currentAction = 0;
+        isDirty = false;
+    }
+    setKeyValue(key);
 }
 
 QVariant DataObject::FieldbyName(const QString& NameField)
@@ -554,8 +611,11 @@ void DataObject::lazyLoadReference(clsTypeInfo* field)
     if (!rs || !rs->hasRow())
         return;
     QObject* target = field->defaultObject();
-    if (!target)
+    if (!target) {
         target = core::ObjectFactory::instance().create(field->ClassID());
+        if (target)
+            target->setParent(field); // made here: goes with the descriptor
+    }
     auto* child = qobject_cast<DataObject*>(target);
     const db::Field column0 = rs->field(0);
     field->setTableType(QString::number(column0.Type()));
@@ -564,7 +624,7 @@ void DataObject::lazyLoadReference(clsTypeInfo* field)
     if (!child)
         return;
     const qint64 key = support::ResolveKey(column0.Value(), child->tbName, cnn);
-    child->setKeyValue(key);
+    child->pointAt(key);
     if (key != 0)
         child->LoadFromADOConnection(key);
 }

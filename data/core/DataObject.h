@@ -39,6 +39,13 @@ struct FieldSpec
     QString foreignKey;    // "Collection": the member column that holds the owner's key
 };
 
+// Entity-table rows: a plain field, a reference to another entity class, a
+// collection of member entities.
+FieldSpec plainField(const QString& name, const QString& classType, int size = 0, bool required = false);
+FieldSpec referenceField(const QString& name, const QString& classId, std::function<QObject*()> create,
+                         bool required = false);
+FieldSpec collectionField(const QString& name, const QString& foreignKey, std::function<QObject*()> create);
+
 // An entity class described as data: everything that differs between classes.
 struct EntityTable
 {
@@ -149,6 +156,10 @@ public:
     qint64 keyValue() const;
     // Sets the key directly (no event, no flags): a child known by its key.
     void setKeyValue(qint64 key);
+    // Makes this object stand for the row `key`: a held reference whose row
+    // changes forgets what it had read of the previous row, so it reads the
+    // new one on first use.
+    void pointAt(qint64 key);
     // Appends a descriptor (the row copy keeps columns the class does not declare).
     void appendField(clsTypeInfo* field);
     // Called by a descriptor whose names changed.

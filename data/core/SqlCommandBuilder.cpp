@@ -49,6 +49,23 @@ qint64 heldKey(QObject* object)
     return object->property("Sys_PK").toLongLong();
 }
 
+// False only when the suite's schema knows the table and not the column.
+bool tableHasColumn(const QString& table, const QString& column)
+{
+    const schema::Table* t = schema::Schema::suite().findTable(table);
+    return !t || t->findColumn(column) != nullptr;
+}
+
+// Characters as the engines count them: a pair of UTF-16 surrogates is one.
+qsizetype characters(const QString& text)
+{
+    qsizetype n = 0;
+    for (const QChar c : text)
+        if (!c.isLowSurrogate())
+            ++n;
+    return n;
+}
+
 QDateTime now()
 {
     QDateTime t = QDateTime::currentDateTime();
@@ -183,11 +200,12 @@ std::optional<QVariant> SqlCommandBuilder::columnValue(const clsTypeInfo& f, con
         const int schemaSize = schema::textSize(table, column);
         if (schemaSize > 0 && (size == 0 || schemaSize < size))
             size = schemaSize;
-        if (size > 0 && text.size() > size) {
+        const qsizetype length = characters(text);
+        if (size > 0 && length > size) {
             failed(ErrTooLong, QStringLiteral("El campo '%1' de la tabla '%2' admite %3 caracteres y el valor tiene %4.")
                                    .arg(label, table)
                                    .arg(size)
-                                   .arg(text.size()));
+                                   .arg(length));
             return std::nullopt;
         }
         return QVariant(text);
@@ -234,6 +252,8 @@ std::optional<QList<SqlCommandBuilder::Column>> SqlCommandBuilder::columns(QList
             out << Column{column, now()};
             continue;
         }
+        if (f->ClassType().isEmpty() && !tableHasColumn(table, column))
+            continue; // a column of the recordset that is not the table's (a join, an alias)
         if (!insert) {
             // An update leaves alone what the entity neither read nor changed.
             bool write = f->Loaded() || f->IsModified() || f == guid;

@@ -65,7 +65,9 @@ private:
 // Turns an entity's field descriptors into insert, update and delete
 // statements.
 //
-// - Collection descriptors and descriptors without a column are left out;
+// - Collection descriptors and descriptors without a column are left out, and
+//   so are undeclared descriptors (columns a recordset brought along) whose
+//   column the schema's table does not have;
 //   Sys_PK is never written (the engine numbers new rows).
 // - An "Object" descriptor writes the held object's Sys_PK; no object or a
 //   key of 0 writes NULL.

@@ -155,13 +155,16 @@ bool CopyFromRecordset(DataObject* entity, const db::Recordset& rs)
         f->setLoaded(true);
         if (isType(f, "Object") || isType(f, "Collection")) {
             QObject* target = f->defaultObject();
-            if (!target)
+            if (!target) {
                 target = core::ObjectFactory::instance().create(f->ClassID());
+                if (target)
+                    target->setParent(f); // made here: goes with the descriptor
+            }
             f->setObject(target);
             if (!target)
                 continue;
             if (auto* child = qobject_cast<DataObject*>(target)) {
-                child->setKeyValue(ResolveKey(column.Value(), child->tbName, entity->ADOCnn()));
+                child->pointAt(ResolveKey(column.Value(), child->tbName, entity->ADOCnn()));
             } else if (QString::fromLatin1(target->metaObject()->className()).section(QLatin1String("::"), -1)
                            .startsWith(QLatin1String("M_"))) {
                 const qint64 key = ResolveKey(column.Value(), target->property("tbName").toString(), entity->ADOCnn());

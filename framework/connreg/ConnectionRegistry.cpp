@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <QtEndian>
@@ -63,9 +64,24 @@ QString damaged(qint64 line)
     return QStringLiteral("El archivo de conexiones está dañado o incompleto (línea %1).").arg(line);
 }
 
-bool hasControlCharacters(const QString& text)
+// Whether the text holds a character the file cannot keep as it is: control
+// characters (XML forbids most, and turns tabs and line ends in attribute
+// values into spaces), code points that are not characters (a surrogate
+// without its pair, U+FFFE, U+FFFF), which XML forbids. An entry holding one
+// would make every later save of the file fail.
+bool xmlCannotHold(const QString& text)
 {
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0xfffe || c == 0xffff || QChar::isLowSurrogate(c))
+            return true;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 == text.size() || !QChar::isLowSurrogate(text.at(i + 1).unicode()))
+                return true;
+            ++i;
+        }
+    }
+    return false;
 }
 
 bool sameFile(const QString& a, const QString& b)
@@ -76,9 +92,11 @@ bool sameFile(const QString& a, const QString& b)
 bool passwordMatches(const QString& hash, const QString& password)
 {
     const QByteArray storedHash = hash.toLatin1();
-    const QByteArray text = password.toUtf8();
-    return storedHash.size() < crypto_pwhash_STRBYTES
+    QByteArray text = password.toUtf8();
+    const bool matches = storedHash.size() < crypto_pwhash_STRBYTES
         && crypto_pwhash_str_verify(storedHash.constData(), text.constData(), text.size()) == 0;
+    sodium_memzero(text.data(), size_t(text.size()));
+    return matches;
 }
 
 // What the signature covers: the format, the administrator hash and every
@@ -163,7 +181,12 @@ bool restoreEntry(const StoredEntry& stored, const InstallationKey& key, Connect
     bool portRead = false;
     const int port = stored[PortField].toInt(&portRead);
     QString error;
-    const auto password = key.decrypt(stored[PasswordField], PasswordSeparator, &error);
+    auto password = key.decrypt(stored[PasswordField], PasswordSeparator, &error);
+    // Wiped on the way out unless the entry took it (then it is the entry's).
+    const auto forget = qScopeGuard([&password] {
+        if (password)
+            wipeText(*password);
+    });
     const QString& engine = stored[EngineField];
     const QString& flag = stored[DefaultField];
     if (!password || !portRead || (engine != SQLiteName && engine != MariaDBName)
@@ -209,7 +232,30 @@ bool ConnectionRegistry::fail(const QString& text)
 
 void ConnectionRegistry::SetOpeningPassword(const QString& password)
 {
+    wipeText(m_openingPassword);
     m_openingPassword = password;
+}
+
+ConnectionRegistry::~ConnectionRegistry()
+{
+    wipeText(m_openingPassword);
+}
+
+ConnectionEntry::~ConnectionEntry()
+{
+    wipeText(m_info.password);
+}
+
+void ConnectionEntry::setPassword(const QString& password)
+{
+    wipeText(m_info.password);
+    m_info.password = password;
+}
+
+void ConnectionEntry::setConnectionInfo(const db::ConnectionInfo& info)
+{
+    wipeText(m_info.password);
+    m_info = info;
 }
 
 bool ConnectionRegistry::SetAdministratorPassword(const QString& password)
@@ -220,11 +266,13 @@ bool ConnectionRegistry::SetAdministratorPassword(const QString& password)
     }
     if (!sodiumReady())
         return fail(QStringLiteral("No se pudo iniciar la biblioteca de cifrado."));
-    const QByteArray text = password.toUtf8();
+    QByteArray text = password.toUtf8();
     char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, text.constData(), text.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
-        != 0)
+    const bool hashed = crypto_pwhash_str(hash, text.constData(), text.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        == 0;
+    sodium_memzero(text.data(), size_t(text.size()));
+    if (!hashed)
         return fail(QStringLiteral("No se pudo proteger el archivo de conexiones con la contraseña."));
     m_administratorHash = QString::fromLatin1(hash);
     return true;
@@ -241,6 +289,7 @@ bool ConnectionRegistry::LoadFile(const QString& path)
     if (!QFileInfo::exists(path))
         return fail(QStringLiteral("No se encontró el archivo de conexiones: ") + path);
     m_fileRefused = !loadEntries(path);
+    wipeText(m_openingPassword); // it served this load only
     if (!m_fileRefused)
         m_lastError.clear();
     return !m_fileRefused;
@@ -319,7 +368,7 @@ bool ConnectionRegistry::checkEntry(const ConnectionEntry* entry)
         return fail(QStringLiteral("La conexión \"%1\" no indica su aplicación.").arg(entry->Name()));
     for (const QString& text : {entry->Name(), entry->Group(), entry->File(), entry->Host(), entry->Database(),
                                 entry->User()}) {
-        if (hasControlCharacters(text))
+        if (xmlCannotHold(text))
             return fail(QStringLiteral("La conexión \"%1\" contiene caracteres no válidos.").arg(entry->Name()));
     }
     for (const ConnectionEntry* other : m_entries) {

@@ -32,6 +32,8 @@ class ConnectionEntry : public QObject
     Q_PROPERTY(QString User READ User WRITE setUser)
 public:
     using QObject::QObject;
+    // The password's characters are overwritten when the entry goes.
+    ~ConnectionEntry() override;
 
     const QString& Name() const { return m_name; }
     void setName(const QString& name) { m_name = name; }
@@ -55,11 +57,12 @@ public:
     void setUser(const QString& user) { m_info.user = user; }
     // Deliberately not a property, so it is never listed or dumped by name.
     const QString& Password() const { return m_info.password; }
-    void setPassword(const QString& password) { m_info.password = password; }
+    // The password replaced is overwritten.
+    void setPassword(const QString& password);
 
     // Everything db::Connection::Open needs.
     const db::ConnectionInfo& connectionInfo() const { return m_info; }
-    void setConnectionInfo(const db::ConnectionInfo& info) { m_info = info; }
+    void setConnectionInfo(const db::ConnectionInfo& info);
 
 private:
     QString m_name;
@@ -95,6 +98,7 @@ class ConnectionRegistry : public QObject
     Q_OBJECT
 public:
     explicit ConnectionRegistry(QObject* parent = nullptr);
+    ~ConnectionRegistry() override;
 
     // Reads the file, replacing the entries held. A missing file is a
     // failure too, but the path is kept, so that SaveFile("") creates it.
@@ -110,7 +114,8 @@ public:
     // The file last loaded (or attempted).
     QString FileName() const { return m_filePath; }
 
-    // The password that opens a protected file on the next LoadFile.
+    // The password that opens a protected file on the next LoadFile, and
+    // only that one: the load overwrites it.
     Q_INVOKABLE void SetOpeningPassword(const QString& password);
     // Protects the file with an administrator password from the next
     // SaveFile on; an empty password removes the protection.
@@ -128,8 +133,9 @@ public:
     // saved only after AddEntry.
     Q_INVOKABLE ConnectionEntry* NewEntry();
     // Lists an entry made by NewEntry. Refused for an entry without a name or
-    // group, one already listed, one of another registry, or a name already
-    // used in its group.
+    // group, one whose texts the file cannot hold (control characters, code
+    // points that are no characters), one already listed, one of another
+    // registry, or a name already used in its group.
     Q_INVOKABLE bool AddEntry(ConnectionEntry* entry);
     // Every listed entry, in the order of the file.
     const QList<ConnectionEntry*>& entries() const { return m_entries; }

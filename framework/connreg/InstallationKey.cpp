@@ -69,6 +69,13 @@ bool sodiumReady()
     return ready;
 }
 
+void wipeText(QString& text)
+{
+    if (text.isDetached() && !text.isEmpty())
+        sodium_memzero(text.data(), size_t(text.size()) * sizeof(QChar));
+    text.truncate(0);
+}
+
 QString InstallationKey::keyFilePath(const QString& folder)
 {
     return QDir(folder).filePath(QLatin1String(KeyFileName));

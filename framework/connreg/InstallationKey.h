@@ -50,4 +50,9 @@ private:
 // libsodium must be initialised once before any use; false when it cannot be.
 bool sodiumReady();
 
+// Empties a text that held a secret, first overwriting its characters when
+// this text alone holds them (a copy that shares them keeps its value, and
+// is wiped in turn by its own holder).
+void wipeText(QString& text);
+
 } // namespace connreg

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -23,10 +24,18 @@ qint64 saturate(Wide value)
     return static_cast<qint64>(std::clamp(value, RawMin, RawMax));
 }
 
-// The saturated value for a result known to be out of range.
-qint64 limit(bool negative)
+// The amount, or nullopt when the exact result is beyond the range.
+std::optional<Currency> inRange(Wide value)
 {
-    return static_cast<qint64>(negative ? RawMin : RawMax);
+    if (value < RawMin || value > RawMax)
+        return std::nullopt;
+    return Currency::fromRaw(static_cast<qint64>(value));
+}
+
+// A result known to be beyond the range, on the side of its sign.
+Wide beyond(bool negative)
+{
+    return negative ? RawMin - 1 : RawMax + 1;
 }
 
 Wide powerOfTen(int exponent)
@@ -61,8 +70,9 @@ Wide digitsValue(const std::string& digits)
     return value;
 }
 
-// raw × factor, where the factor has at most 15 significant digits.
-qint64 multiplyByDecimal(qint64 raw, const core::DecimalDigits& factor)
+// raw × factor, where the factor has at most 15 significant digits; exact,
+// or just beyond the range on the side of its sign when it is out of range.
+Wide multiplyByDecimal(qint64 raw, const core::DecimalDigits& factor)
 {
     if (raw == 0 || factor.digits.empty())
         return 0;
@@ -72,15 +82,16 @@ qint64 multiplyByDecimal(qint64 raw, const core::DecimalDigits& factor)
     if (factor.exponent < 0) {
         if (-factor.exponent > MaxPower)
             return 0; // |product| < 10^35, so the quotient rounds to 0
-        return saturate(divideHalfEven(product, powerOfTen(-factor.exponent)));
+        return divideHalfEven(product, powerOfTen(-factor.exponent));
     }
     for (int i = 0; i < factor.exponent && product >= RawMin && product <= RawMax; ++i)
         product *= 10;
-    return saturate(product);
+    return product;
 }
 
-// raw / divisor, where the divisor has at most 15 significant digits.
-qint64 divideByDecimal(qint64 raw, const core::DecimalDigits& divisor)
+// raw / divisor, where the divisor has at most 15 significant digits and is
+// not zero; the same form of result.
+Wide divideByDecimal(qint64 raw, const core::DecimalDigits& divisor)
 {
     if (raw == 0 || divisor.digits.empty())
         return 0;
@@ -97,12 +108,29 @@ qint64 divideByDecimal(qint64 raw, const core::DecimalDigits& divisor)
         // above 10^23 (the digits are below 10^15), far out of range.
         const int shift = -divisor.exponent;
         if (shift > MaxPower || absolute(numerator) > powerOfTen(MaxPower - shift))
-            return limit(negative);
+            return beyond(negative);
         numerator *= powerOfTen(shift);
     }
     if (divisor.negative)
         numerator = -numerator;
-    return saturate(divideHalfEven(numerator, denominator));
+    return divideHalfEven(numerator, denominator);
+}
+
+// raw × factor and raw / divisor for integers, exact (the divisor not 0).
+Wide multiplyByInteger(qint64 raw, qint64 factor)
+{
+    return Wide(raw) * factor;
+}
+
+Wide divideByInteger(qint64 raw, qint64 divisor)
+{
+    Wide numerator = raw;
+    Wide denominator = divisor;
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    return divideHalfEven(numerator, denominator);
 }
 
 bool isAsciiDigit(QChar c)
@@ -119,7 +147,7 @@ Currency Currency::fromUnits(qint64 units)
 
 Currency Currency::fromDouble(double value)
 {
-    return fromRaw(multiplyByDecimal(Scale, core::toDecimalDigits(value)));
+    return fromRaw(saturate(multiplyByDecimal(Scale, core::toDecimalDigits(value))));
 }
 
 double Currency::toDouble() const
@@ -284,32 +312,84 @@ Currency& Currency::operator*=(Currency other)
 
 Currency& Currency::operator*=(double factor)
 {
-    m_raw = multiplyByDecimal(m_raw, core::toDecimalDigits(factor));
+    m_raw = saturate(multiplyByDecimal(m_raw, core::toDecimalDigits(factor)));
     return *this;
 }
 
 Currency& Currency::operator/=(double divisor)
 {
-    m_raw = divideByDecimal(m_raw, core::toDecimalDigits(divisor));
+    m_raw = saturate(divideByDecimal(m_raw, core::toDecimalDigits(divisor)));
     return *this;
 }
 
 Currency Currency::multiplied(qint64 factor) const
 {
-    return fromRaw(saturate(Wide(m_raw) * factor));
+    return fromRaw(saturate(multiplyByInteger(m_raw, factor)));
 }
 
 Currency Currency::divided(qint64 divisor) const
 {
     if (divisor == 0)
         return {};
-    Wide numerator = m_raw;
-    Wide denominator = divisor;
-    if (denominator < 0) {
-        numerator = -numerator;
-        denominator = -denominator;
-    }
-    return fromRaw(saturate(divideHalfEven(numerator, denominator)));
+    return fromRaw(saturate(divideByInteger(m_raw, divisor)));
+}
+
+std::optional<Currency> Currency::checkedFromUnits(qint64 units)
+{
+    return inRange(Wide(units) * Scale);
+}
+
+std::optional<Currency> Currency::checkedFromDouble(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return inRange(multiplyByDecimal(Scale, core::toDecimalDigits(value)));
+}
+
+std::optional<Currency> Currency::checkedAdd(Currency a, Currency b)
+{
+    return inRange(Wide(a.m_raw) + b.m_raw);
+}
+
+std::optional<Currency> Currency::checkedSub(Currency a, Currency b)
+{
+    return inRange(Wide(a.m_raw) - b.m_raw);
+}
+
+std::optional<Currency> Currency::checkedNeg(Currency a)
+{
+    return inRange(-Wide(a.m_raw));
+}
+
+std::optional<Currency> Currency::checkedMul(Currency a, Currency b)
+{
+    return inRange(divideHalfEven(Wide(a.m_raw) * b.m_raw, Scale));
+}
+
+std::optional<Currency> Currency::checkedMul(Currency a, double factor)
+{
+    if (!std::isfinite(factor))
+        return std::nullopt;
+    return inRange(multiplyByDecimal(a.m_raw, core::toDecimalDigits(factor)));
+}
+
+std::optional<Currency> Currency::checkedDiv(Currency a, double divisor)
+{
+    if (!std::isfinite(divisor) || divisor == 0.0)
+        return std::nullopt;
+    return inRange(divideByDecimal(a.m_raw, core::toDecimalDigits(divisor)));
+}
+
+std::optional<Currency> Currency::checkedMultiplied(Currency a, qint64 factor)
+{
+    return inRange(multiplyByInteger(a.m_raw, factor));
+}
+
+std::optional<Currency> Currency::checkedDivided(Currency a, qint64 divisor)
+{
+    if (divisor == 0)
+        return std::nullopt;
+    return inRange(divideByInteger(a.m_raw, divisor));
 }
 
 Currency operator-(Currency a)

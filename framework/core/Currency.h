@@ -8,6 +8,7 @@
 #include <compare>
 #include <concepts>
 #include <optional>
+#include <utility>
 
 class QDebug;
 class QVariant;
@@ -21,7 +22,8 @@ class QVariant;
 // Rules that hold for every operation:
 //  - rounding is half to even ("banker's"): 2.125 -> 2.12, 2.135 -> 2.14;
 //  - a result beyond the range saturates at the nearest end instead of
-//    wrapping around;
+//    wrapping around; the checked forms (checkedAdd and the rest) report it
+//    instead, for callers that must tell an overflow from a real amount;
 //  - division by zero gives 0 (a bill must never crash the till; callers
 //    that care check the divisor first);
 //  - nothing throws.
@@ -102,12 +104,42 @@ public:
     // The ratio of two amounts (e.g. a share of a bill); 0 when b is 0.
     friend double operator/(Currency a, Currency b);
 
+    // Checked forms: the same result as the operator or factory (same
+    // reading of doubles, same rounding), or nullopt where that one would
+    // saturate or has no amount to give: a result beyond the range, a NaN or
+    // infinite value, factor or divisor, a division by zero, an integer
+    // factor or divisor beyond the 64-bit signed range.
+    static std::optional<Currency> checkedFromUnits(qint64 units);
+    static std::optional<Currency> checkedFromDouble(double value);
+    static std::optional<Currency> checkedAdd(Currency a, Currency b);
+    static std::optional<Currency> checkedSub(Currency a, Currency b);
+    static std::optional<Currency> checkedNeg(Currency a);
+    static std::optional<Currency> checkedMul(Currency a, Currency b);
+    static std::optional<Currency> checkedMul(Currency a, double factor);
+    template <std::integral T>
+    static std::optional<Currency> checkedMul(Currency a, T factor)
+    {
+        if (!std::in_range<qint64>(factor))
+            return std::nullopt;
+        return checkedMultiplied(a, static_cast<qint64>(factor));
+    }
+    static std::optional<Currency> checkedDiv(Currency a, double divisor);
+    template <std::integral T>
+    static std::optional<Currency> checkedDiv(Currency a, T divisor)
+    {
+        if (!std::in_range<qint64>(divisor))
+            return std::nullopt;
+        return checkedDivided(a, static_cast<qint64>(divisor));
+    }
+
     friend constexpr auto operator<=>(const Currency&, const Currency&) = default;
     friend constexpr bool operator==(const Currency&, const Currency&) = default;
 
 private:
     Currency multiplied(qint64 factor) const;
     Currency divided(qint64 divisor) const;
+    static std::optional<Currency> checkedMultiplied(Currency a, qint64 factor);
+    static std::optional<Currency> checkedDivided(Currency a, qint64 divisor);
 
     qint64 m_raw = 0;
 };

@@ -3,24 +3,48 @@
 #include "framework/db/Connection.h"
 #include "framework/gatekeep/Passwords.h"
 
+#include <QMutex>
+
 #include <sodium.h>
 
 namespace gatekeep::directory {
 namespace {
 
-// A hash of a random password, checked in place of a missing user's hash so
-// that an unknown name costs as long as a wrong password.
-const QString& standInHash()
+// A hash of a random password, checked in place of a missing user's or a
+// malformed hash, so that such a refusal costs as long as a wrong password.
+// Made again should the normal cost rise above the one it was made at.
+QString standInHash()
 {
-    static const QString hash = [] {
+    static QMutex mutex;
+    static QString hash;
+    const QMutexLocker lock(&mutex);
+    if (hash.isEmpty() || hashState(hash) != HashState::Current) {
         unsigned char random[16];
         randombytes_buf(random, sizeof random);
-        return hashPassword(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex()));
-    }();
+        hash = hashPassword(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex()));
+        sodium_memzero(random, sizeof random);
+    }
     return hash;
 }
 
+// A right password on a weak hash: the stored hash is made again at the
+// normal cost. Only the hash that was checked is replaced, so a password
+// changed meanwhile wins; a failure leaves the old hash and the log-in stands.
+void strengthenHash(db::Connection& connection, qint64 userKey, const QString& oldHash, const QString& password)
+{
+    const QString hash = hashPassword(password);
+    if (hash.isEmpty()
+        || !connection.Execute(QStringLiteral("UPDATE TUser SET ClaveHash = ? WHERE Sys_PK = ? AND ClaveHash = ?"),
+                               {hash, userKey, oldHash}))
+        qWarning("gatekeep: the password hash of user %lld could not be strengthened", static_cast<long long>(userKey));
+}
+
 } // namespace
+
+void prepareStandIn()
+{
+    (void)standInHash();
+}
 
 QString wrongCredentialsText()
 {
@@ -48,8 +72,18 @@ Authentication authenticate(db::Connection* connection, const QString& userName,
         verifyPassword(standInHash(), password);
         return {std::nullopt, wrongCredentialsText()};
     }
-    if (!verifyPassword(rs->field(QStringLiteral("ClaveHash")).asString(), password))
+    const QString stored = rs->field(QStringLiteral("ClaveHash")).asString();
+    const HashState state = hashState(stored);
+    // A hash that checks faster than a real one gets the stand-in's work on
+    // top when refusing, so no account answers a wrong guess faster than
+    // another.
+    const bool right = state != HashState::Malformed && verifyPassword(stored, password);
+    if (!right && state != HashState::Current)
+        verifyPassword(standInHash(), password);
+    if (!right)
         return {std::nullopt, wrongCredentialsText()};
+    if (state == HashState::Weak)
+        strengthenHash(*connection, rs->field(QStringLiteral("Sys_PK")).asLong(), stored, password);
     if (!rs->field(QStringLiteral("Habilitado")).asBool())
         return {std::nullopt, QStringLiteral("El usuario está deshabilitado. Consulte al administrador del sistema.")};
 

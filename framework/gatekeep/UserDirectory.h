@@ -29,8 +29,15 @@ struct Authentication
 // refusal never tells which user names exist.
 QString wrongCredentialsText();
 
+// Makes the hash checked in place of an unknown user's, so the first such
+// attempt costs no more than any other; the user manager calls it when made.
+void prepareStandIn();
+
 // Checks a log-in name (blanks around it ignored, case ignored) and its
 // password. A disabled user is refused only once the password is right.
+// Every refusal does the work of one full-cost check (passwordWorkDone): an
+// unknown user or a malformed stored hash is checked against a stand-in. A
+// right password on a weak hash has that hash made again at the normal cost.
 Authentication authenticate(db::Connection* connection, const QString& userName, const QString& password);
 
 struct RightLookup

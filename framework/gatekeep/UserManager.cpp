@@ -3,10 +3,9 @@
 #include "framework/db/Connection.h"
 #include "framework/gatekeep/LoginService.h"
 #include "framework/gatekeep/UserDirectory.h"
-#include "framework/gatekeep/dlgAutorizacion.h"
 #include "framework/ui/MessageService.h"
 
-#include <QApplication>
+#include <utility>
 
 namespace gatekeep {
 namespace {
@@ -22,19 +21,18 @@ QString promptTextFor(const QString& code, const QString& description)
         .arg(description.isEmpty() ? QStringLiteral("Permiso") : description, code);
 }
 
-std::optional<Credentials> askWithDialog(const QString& code, const QString& text)
+SupervisorPrompt& installedPrompt()
 {
-    // Without a screen (the offscreen platform) nobody can answer the dialog:
-    // refuse at once instead of waiting for ever.
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        qWarning("gatekeep: no screen to ask a supervisor on; the authorisation of %s is refused",
-                 qUtf8Printable(code));
-        return std::nullopt;
-    }
-    return dlgAutorizacion::ask(QApplication::activeWindow(), text);
+    static SupervisorPrompt prompt;
+    return prompt;
 }
 
 } // namespace
+
+SupervisorPrompt installSupervisorPrompt(SupervisorPrompt prompt)
+{
+    return std::exchange(installedPrompt(), std::move(prompt));
+}
 
 bool User::CheckItem(const QString& code, bool showRefusal, bool askAuthorization, const QString& prompt)
 {
@@ -50,7 +48,7 @@ struct UserManager::Private
     User* current = nullptr;
     User* authorized = nullptr;
     LoginService* login = nullptr;
-    SupervisorPrompt prompt = askWithDialog;
+    SupervisorPrompt prompt; // empty: the installed one
     QString lastError;
 
     // The check itself, without telling anyone: granted, or refused with the
@@ -94,8 +92,11 @@ bool UserManager::Private::decide(UserManager* owner, const QString& code, bool 
     if (!askAuthorization)
         return refuse(noPermissionText());
 
+    const SupervisorPrompt& ask = prompt ? prompt : installedPrompt();
+    if (!ask)
+        return refuse(QStringLiteral("Este programa no tiene forma de pedir la autorización de un supervisor."));
     const std::optional<Credentials> supervisor =
-        prompt(code, promptText.isEmpty() ? promptTextFor(code, description) : promptText);
+        ask(code, promptText.isEmpty() ? promptTextFor(code, description) : promptText);
     if (!supervisor)
         return refuse(noPermissionText());
     const directory::Authentication who = directory::authenticate(connection, supervisor->user, supervisor->password);
@@ -113,6 +114,7 @@ bool UserManager::Private::decide(UserManager* owner, const QString& code, bool 
 
 UserManager::UserManager(QObject* parent) : QObject(parent), d(new Private)
 {
+    directory::prepareStandIn();
     d->login = new LoginService(this);
 }
 
@@ -148,6 +150,9 @@ void UserManager::ClearAuthorizedUser()
 
 bool UserManager::CheckItem(const QString& code, bool showRefusal, bool askAuthorization, const QString& prompt)
 {
+    // Whoever authorised an earlier check has nothing to do with this one;
+    // the operation log would otherwise name them for it.
+    ClearAuthorizedUser();
     QString description;
     if (d->decide(this, code, askAuthorization, prompt, description)) {
         d->lastError.clear();
@@ -157,7 +162,7 @@ bool UserManager::CheckItem(const QString& code, bool showRefusal, bool askAutho
         QString text = d->lastError + QStringLiteral("\n\nPermiso: ") + code.trimmed();
         if (!description.isEmpty())
             text += QStringLiteral(" - ") + description;
-        ui::msgBox(QApplication::activeWindow(), text, ui::Icon::Warning, ui::Buttons::Ok,
+        ui::msgBox(nullptr, text, ui::Icon::Warning, ui::Buttons::Ok,
                    QStringLiteral("Permiso denegado"));
     }
     return false;
@@ -181,7 +186,7 @@ void UserManager::LogOut()
 
 void UserManager::setSupervisorPrompt(SupervisorPrompt prompt)
 {
-    d->prompt = prompt ? std::move(prompt) : SupervisorPrompt(askWithDialog);
+    d->prompt = std::move(prompt);
 }
 
 void UserManager::logInAs(qint64 key, const QString& userName, const QString& name)

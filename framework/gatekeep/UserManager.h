@@ -47,6 +47,13 @@ struct Credentials
 // check allows an authorisation; nullopt when the person cancels.
 using SupervisorPrompt = std::function<std::optional<Credentials>(const QString& rightCode, const QString& promptText)>;
 
+// The prompt every manager of this program uses unless it was given one of
+// its own. This library shows nothing itself: a program installs the
+// authorisation dialog at start-up (gatekeep::installAuthorizationDialog,
+// framework_gatekeep_dialogs). An empty function uninstalls it; the prompt
+// installed before is returned.
+SupervisorPrompt installSupervisorPrompt(SupervisorPrompt prompt);
+
 class LoginService;
 
 // Users, groups and right codes kept in the database; the logged-in user and
@@ -64,7 +71,9 @@ public:
     void SetConnection(db::Connection* connection);
     db::Connection* connection() const;
 
-    // nullptr when nobody is logged in / nobody has authorised.
+    // nullptr when nobody is logged in. AuthorizedUser is the supervisor who
+    // granted the last check, and only while no other check has started:
+    // every check clears it first, and only a supervisor's grant sets it.
     User* CurrentUser() const;
     User* AuthorizedUser() const;
     Q_INVOKABLE void ClearAuthorizedUser();
@@ -73,9 +82,10 @@ public:
     // it authorises this one check (then recorded as AuthorizedUser). An
     // unknown code is refused. With askAuthorization a refusal first asks for
     // a supervisor through the supervisor prompt (prompt: the text it shows;
-    // empty: one naming the right); with showRefusal a final refusal is told
-    // to the person here, so callers show nothing of their own. A check that
-    // cannot run is a refusal.
+    // empty: one naming the right); without a prompt (none given to this
+    // manager and none installed) that is a refusal saying so. With
+    // showRefusal a final refusal is told to the person here, so callers
+    // show nothing of their own. A check that cannot run is a refusal.
     Q_INVOKABLE bool CheckItem(const QString& code, bool showRefusal = false, bool askAuthorization = false,
                                const QString& prompt = {});
     // Why the last check was refused ("" after a grant).
@@ -85,9 +95,8 @@ public:
     LoginService* Login();
     Q_INVOKABLE void LogOut();
 
-    // Replaces how a supervisor is asked (the default shows dlgAutorizacion,
-    // and refuses at once on the offscreen platform, where nobody could
-    // answer it); an empty function restores the default.
+    // How this manager asks a supervisor, in place of the installed prompt
+    // (installSupervisorPrompt); an empty function goes back to that one.
     void setSupervisorPrompt(SupervisorPrompt prompt);
 
 private:

@@ -3,6 +3,9 @@
 #include "framework/core/Vb.h"
 #include "framework/vqruntime/Folders.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
 
@@ -12,11 +15,37 @@ namespace {
 
 // The INI format is case-sensitive; the store is not. Every name goes in
 // lower case, so "cIndicaciones" and "cindicaciones" reach one entry.
+// QSettings reads "/" and "\\" in a name as a level: section "A/B" with key
+// "C" would be section "A" with key "B/C", so such names are refused.
 std::optional<QString> entryName(const QString& application, const QString& section, const QString& key)
 {
-    if (application.isEmpty() || section.isEmpty() || key.isEmpty())
-        return std::nullopt;
+    for (const QString* name : {&application, &section, &key}) {
+        if (name->isEmpty() || name->contains(QLatin1Char('/')) || name->contains(QLatin1Char('\\')))
+            return std::nullopt;
+    }
     return QStringList{application, section, key}.join(QLatin1Char('/')).toLower();
+}
+
+const QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+const QFileDevice::Permissions GroupOrOther = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+    | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+// The file may hold what a workstation should not share with other users
+// of the machine: created, and kept, readable by its owner only.
+bool closeToOwner(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        QFile file(path);
+        if (QDir().mkpath(info.absolutePath()) && file.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnly))
+            return true;
+        if (!QFileInfo::exists(path))
+            return false;
+        // Another program made it meanwhile: close that one too.
+    }
+    if (!QFileInfo(path).isFile())
+        return false;
+    return !(QFile::permissions(path) & GroupOrOther) || QFile::setPermissions(path, OwnerOnly);
 }
 
 } // namespace
@@ -65,14 +94,18 @@ bool NodeVars::Set(const QString& application, const QString& section, const QSt
     const auto name = entryName(application, section, key);
     if (!name)
         return false;
-    QSettings store(storeFile(), QSettings::IniFormat);
+    const QString path = storeFile();
+    closeToOwner(path);
+    QSettings store(path, QSettings::IniFormat);
     if (store.status() == QSettings::AccessError)
         return false;
     // A damaged file is written again whole: what could be read of it is
     // kept and the damage goes.
     store.setValue(*name, value);
     store.sync();
-    return store.status() != QSettings::AccessError;
+    // QSettings writes a new file beside the old one and renames it; the
+    // new one must not be left wider than the old.
+    return store.status() != QSettings::AccessError && closeToOwner(path);
 }
 
 bool NodeVars::SetSetting(const QString& application, const QString& section, const QString& key,

@@ -35,13 +35,15 @@ inline constexpr NodeSetting ScrRefreshTimeFloorpad{kSuiteApplication, "Config",
 // The workstation settings store: texts kept per workstation under an
 // application name, a section and a key, shared by every program of the
 // suite on this workstation. Names are matched without regard to case
-// ("cindicaciones" is "cIndicaciones").
+// ("cindicaciones" is "cIndicaciones"). A name that is empty or holds "/"
+// or "\" (a backslash) is refused: Set stores nothing and answers false, reading gives
+// the default.
 //
 // Every instance works on the same file (NodeVars.ini in the configuration
 // folder, see vqruntime::Folders), so a value one instance writes is what
 // any other instance, in this program or another, reads next. Reading never
 // fails visibly: a missing key, a file that cannot be read or a damaged line
-// gives the caller's default.
+// gives the caller's default. The file is readable by its owner only.
 class NodeVars : public QObject
 {
     Q_OBJECT

@@ -27,9 +27,8 @@ QString buttonNames(ui::Buttons buttons)
 }  // namespace
 
 ScriptedMessages::ScriptedMessages()
-    : previous_(&ui::messages())
+    : previous_(ui::setMessageService(this))
 {
-    ui::setMessageService(this);
 }
 
 ScriptedMessages::~ScriptedMessages()
@@ -60,7 +59,7 @@ ScriptedMessages::~ScriptedMessages()
     }
     // Only undo our own installation: if another service replaced this one,
     // putting the previous back would silently drop that one.
-    if (&ui::messages() == this)
+    if (ui::installedMessageService() == this)
         ui::setMessageService(previous_);
     else
         ADD_FAILURE() << "ScriptedMessages destruido cuando ya no era el servicio de mensajes actual";

@@ -1,3 +1,4 @@
+#include "framework/testing/ScriptedDialogs.h"
 #include "framework/testing/ScriptedMessages.h"
 
 #include <QApplication>
@@ -24,8 +25,9 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
-    // A dialog that no test expected fails that test and names its text,
-    // instead of waiting for a click that never comes.
-    ScriptedMessages noDialogs;
+    // A message or dialog that no test expected fails that test and names
+    // it, instead of waiting for a click that never comes.
+    ScriptedMessages noMessages;
+    ScriptedDialogs noDialogs;
     return RUN_ALL_TESTS();
 }

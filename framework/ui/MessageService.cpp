@@ -1,6 +1,8 @@
 #include "framework/ui/MessageService.h"
 
-#include "framework/ui/QtMessageService.h"
+#include <QtDebug>
+
+#include <utility>
 
 namespace ui {
 
@@ -8,11 +10,43 @@ namespace {
 
 MessageService* installed = nullptr;
 
-MessageService& qtDialogs()
+// Stands in while no service is installed: says so in the log and answers
+// as a person who closed the box without choosing.
+class RefusingService final : public MessageService
 {
-    static QtMessageService service;
-    return service;
-}
+public:
+    Answer message(QWidget*, const Message& message) override
+    {
+        refuse("message", message.text);
+        return dismissAnswer(message.buttons);
+    }
+    std::optional<QString> input(QWidget*, const QString& prompt, const QString&, const QString&) override
+    {
+        refuse("input", prompt);
+        return std::nullopt;
+    }
+    QString openFile(QWidget*, const QString& title, const QString&, const QString&) override
+    {
+        refuse("openFile", title);
+        return {};
+    }
+    QString saveFile(QWidget*, const QString& title, const QString&, const QString&) override
+    {
+        refuse("saveFile", title);
+        return {};
+    }
+    QString chooseFolder(QWidget*, const QString& title, const QString&) override
+    {
+        refuse("chooseFolder", title);
+        return {};
+    }
+
+private:
+    static void refuse(const char* call, const QString& text)
+    {
+        qCritical("ui: no message service installed; %s \"%s\" refused", call, qUtf8Printable(text));
+    }
+};
 
 }  // namespace
 
@@ -82,12 +116,18 @@ MessageService::~MessageService() = default;
 
 MessageService& messages()
 {
-    return installed ? *installed : qtDialogs();
+    static RefusingService refusing;
+    return installed ? *installed : refusing;
 }
 
-void setMessageService(MessageService* service)
+MessageService* installedMessageService()
 {
-    installed = service;
+    return installed;
+}
+
+MessageService* setMessageService(MessageService* service)
+{
+    return std::exchange(installed, service);
 }
 
 Answer msgBox(QWidget* parent, const QString& text, Icon icon, Buttons buttons, const QString& title,

@@ -59,13 +59,21 @@ public:
     virtual QString chooseFolder(QWidget* parent, const QString& title, const QString& dir) = 0;
 };
 
-// The current service: the one installed with setMessageService, otherwise
-// the Qt dialogs. Only for the GUI thread.
+// The current service: the one installed with setMessageService. This
+// library holds no dialog of its own: programs install the Qt dialogs at
+// start-up (ui::installQtServices, framework_ui_qt) and the test main a
+// scripted service. With none installed every call is refused loudly: a
+// critical log line naming the call, and the answer of a person who closed
+// the box without choosing (dismissAnswer, nullopt, ""), so nothing is ever
+// confirmed by a missing service. Only for the GUI thread.
 MessageService& messages();
 
+// The installed service, or nullptr.
+MessageService* installedMessageService();
+
 // Installs a service the caller keeps alive until it is replaced; nullptr
-// restores the Qt dialogs.
-void setMessageService(MessageService* service);
+// uninstalls it. Returns the service installed before.
+MessageService* setMessageService(MessageService* service);
 
 Answer msgBox(QWidget* parent, const QString& text, Icon icon = Icon::None, Buttons buttons = Buttons::Ok,
               const QString& title = {}, int defaultButton = 0);

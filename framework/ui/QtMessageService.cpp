@@ -1,6 +1,6 @@
 #include "framework/ui/QtMessageService.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QPointer>
@@ -13,6 +13,13 @@ namespace {
 QString windowTitle(const QString& title)
 {
     return title.isEmpty() ? QCoreApplication::applicationName() : title;
+}
+
+// Logic code asks without a window of its own: the box then belongs to the
+// window the person is working in.
+QWidget* owner(QWidget* parent)
+{
+    return parent ? parent : QApplication::activeWindow();
 }
 
 QMessageBox::StandardButton standardButton(Answer answer)
@@ -179,7 +186,7 @@ std::unique_ptr<QFileDialog> buildFileDialog(QWidget* parent, FileDialogKind kin
 
 Answer QtMessageService::message(QWidget* parent, const Message& message)
 {
-    auto box = buildMessageBox(parent, message);
+    auto box = buildMessageBox(owner(parent), message);
     if (!runModal(box))
         return dismissAnswer(message.buttons);
     return answerOf(*box, message.buttons);
@@ -188,7 +195,7 @@ Answer QtMessageService::message(QWidget* parent, const Message& message)
 std::optional<QString> QtMessageService::input(QWidget* parent, const QString& prompt, const QString& title,
                                                const QString& defaultText)
 {
-    auto dialog = buildInputDialog(parent, prompt, title, defaultText);
+    auto dialog = buildInputDialog(owner(parent), prompt, title, defaultText);
     if (!accepted(dialog))
         return std::nullopt;
     return dialog->textValue();
@@ -199,7 +206,7 @@ namespace {
 QString chosenPath(QWidget* parent, FileDialogKind kind, const QString& title, const QString& dir,
                    const QString& filter)
 {
-    auto dialog = buildFileDialog(parent, kind, title, dir, filter);
+    auto dialog = buildFileDialog(owner(parent), kind, title, dir, filter);
     if (!accepted(dialog))
         return {};
     return dialog->selectedFiles().value(0);

@@ -11,8 +11,10 @@ class QInputDialog;
 
 namespace ui {
 
-// The service programs use: modal Qt dialogs with Spanish captions. It blocks
-// in exec(), so tests never call it; they check the builders below instead.
+// The service programs use (installed by installQtServices, QtDialogRunner.h):
+// modal Qt dialogs with Spanish captions, owned by the active window when the
+// caller names no parent. It blocks in exec(), so tests never call it; they
+// check the builders below instead.
 class QtMessageService final : public MessageService
 {
 public:

@@ -198,6 +198,18 @@ TEST_F(GeographyDbTest, ACitySavedAndLoadedAtEachLevelGivesBackItsValuesAndRefer
     }
 }
 
+TEST_F(GeographyDbTest, AnUpdateWithNoPendingActionRecordsAnEmptyError)
+{
+    Ciudad c;
+    c.setADOCnn(&cnn());
+    c.lastErr = 7;
+    c.lastErrDescrip = QStringLiteral("antes");
+    EXPECT_FALSE(c.Update());
+    EXPECT_EQ(c.lastErr, 0);
+    EXPECT_EQ(c.lastErrDescrip, "");
+    EXPECT_EQ(count("Ciudad"), 0);
+}
+
 TEST_F(GeographyDbTest, ReadingAnUnreadReferenceLoadsOnlyItAndKeepsUnsavedEdits)
 {
     makeChain();
@@ -213,6 +225,67 @@ TEST_F(GeographyDbTest, ReadingAnUnreadReferenceLoadsOnlyItAndKeepsUnsavedEdits)
     EXPECT_EQ(e->Nombre(), "editado") << "and the row read keeps the edit";
     EXPECT_TRUE(e->isDirty);
     EXPECT_EQ(e->CurrentAction(), datacore::Edit);
+}
+
+TEST_F(GeographyDbTest, MembersAreReachedByNameAndTheConnectionThroughTheRoot)
+{
+    makeChain();
+    clientbase::Clientbase root;
+    root.setADOCnn(&cnn());
+    Ciudad c;
+    c.SetParent(&root);
+    EXPECT_EQ(c.SearchParentCnn(), &cnn());
+    bool ok = false;
+    ASSERT_TRUE(QMetaObject::invokeMethod(&c, "LoadFromADOCByCodigo", Q_RETURN_ARG(bool, ok),
+                                          Q_ARG(QString, QStringLiteral("GDL"))));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(c.property("Nombre").toString(), "Guadalajara");
+    auto* e = c.property("Estado").value<EdoProv*>();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->property("Sys_PK").toLongLong(), estado);
+
+    // A state given as a variant of its own class is stored as an object.
+    EdoProv other;
+    ASSERT_TRUE(other.LoadFromADOConnection(estado, QString(), &cnn()));
+    c.setFieldbyName(QStringLiteral("estado"), QVariant::fromValue(&other));
+    EXPECT_EQ(c.Estado(), &other);
+    EXPECT_TRUE(c.setProperty("Nombre", QStringLiteral("por nombre")));
+    ASSERT_TRUE(c.Update()) << c.lastErrDescrip.toStdString();
+    EXPECT_EQ(scalar("SELECT Nombre FROM Ciudad WHERE Sys_PK = ?", {ciudad}).toString(), "por nombre");
+}
+
+TEST_F(GeographyDbTest, AReloadWhoseReferenceNamesAnotherRowForgetsTheOldOne)
+{
+    makeChain();
+    const qint64 other = newEdoProv(QStringLiteral("NAY"), QStringLiteral("Nayarit"), pais);
+    Ciudad c;
+    ASSERT_TRUE(c.LoadFromADOConnection(ciudad, QString(), &cnn(), 2));
+    ASSERT_EQ(c.Estado()->Nombre(), "Jalisco");
+    auto second = database().openAnother();
+    ASSERT_TRUE(second->Execute(QStringLiteral("UPDATE Ciudad SET Estado = ? WHERE Sys_PK = ?"), {other, ciudad}));
+
+    ASSERT_TRUE(c.LoadFromADOConnection(ciudad, QString(), nullptr, 1));
+    EXPECT_EQ(c.Estado()->Sys_PK(), other);
+    EXPECT_EQ(c.Estado()->Nombre(), "Nayarit");
+    // The same row again keeps what was read of it.
+    ASSERT_TRUE(c.LoadFromADOConnection(ciudad, QString(), nullptr, 1));
+    EXPECT_EQ(c.Estado()->Loadstate(), 1);
+}
+
+TEST_F(GeographyDbTest, ACityReadFromAJoinIsSavedWithoutTheJoinedColumns)
+{
+    makeChain();
+    auto rs = cnn().OpenRecordset(QStringLiteral("SELECT c.*, e.Nombre AS NombreEstado, p.Nombre AS NombrePais "
+                                                 "FROM Ciudad c JOIN EdoProv e ON c.Estado = e.Sys_PK "
+                                                 "JOIN Pais p ON e.IPais = p.Sys_PK"));
+    ASSERT_TRUE(rs) << cnn().lastErrorText().toStdString();
+    Ciudad c;
+    ASSERT_TRUE(c.LoadFromADORecorset(ciudad, *rs, QString(), &cnn()));
+    EXPECT_EQ(c.FieldbyName(QStringLiteral("nombrepais")).toString(), QString::fromUtf8("México"));
+    c.setCodigoTel(QStringLiteral("33"));
+    ASSERT_TRUE(c.Update()) << c.lastErrDescrip.toStdString();
+    EXPECT_EQ(scalar("SELECT CodigoTel FROM Ciudad WHERE Sys_PK = ?", {ciudad}).toString(), "33");
+    EXPECT_EQ(scalar("SELECT Nombre FROM Ciudad WHERE Sys_PK = ?", {ciudad}).toString(), "Guadalajara");
 }
 
 TEST_F(GeographyDbTest, FindersMatchTextsAsGivenAndAMissOnlyResets)

@@ -70,6 +70,35 @@ TEST(DataObjectTest, EveryWriteRaisesTheChangeWithOldAndNewValues)
     EXPECT_FALSE(c.FindField(QStringLiteral("Codigo"))->IsModified());
 }
 
+TEST(DataObjectTest, TwoEntitiesThatReferToEachOtherAreEachWrittenOnce)
+{
+    coretest::Linked a, b;
+    a.setFieldbyName(QStringLiteral("Sys_GUID"), QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"));
+    b.setFieldbyName(QStringLiteral("Sys_GUID"), QStringLiteral("BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB"));
+    a.setFieldbyName(QStringLiteral("Otro"), QVariant::fromValue<QObject*>(&b));
+    b.setFieldbyName(QStringLiteral("Otro"), QVariant::fromValue<QObject*>(&a));
+    const QString xml = a.GetXML();
+    EXPECT_EQ(xml.count(QLatin1String("<YBObject ")), 2);
+    const qsizetype second = xml.indexOf(QLatin1String("<YBObject TypeName=\"Linked\" GUID=\"BBBB"));
+    ASSERT_GT(second, 0);
+    EXPECT_TRUE(xml.mid(second).contains(QLatin1String("<YBORef GUID=\"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\" />")));
+    EXPECT_TRUE(xml.endsWith(QLatin1String("</YBObject>\r\n\r\n")));
+}
+
+TEST(DataObjectTest, ALightReferenceReceivesItsKeyThroughSetPrimaryKey)
+{
+    coretest::Linked e;
+    auto* light = qobject_cast<coretest::M_Country*>(e.FindField(QStringLiteral("IPais"))->defaultObject());
+    ASSERT_NE(light, nullptr);
+    db::Recordset rs = db::Recordset::fromRows({QStringLiteral("Sys_PK"), QStringLiteral("IPais"),
+                                                QStringLiteral("Sys_TimeStamp")},
+                                               {db::adInteger, db::adInteger, db::adDBTimeStamp},
+                                               {{3, 17, QDateTime::currentDateTime()}});
+    ASSERT_TRUE(e.LoadFromADORecorset(0, rs));
+    EXPECT_EQ(light->keys, QList<qint64>{17});
+    EXPECT_EQ(e.CurrentAction(), datacore::AddNew) << "no connection at all";
+}
+
 TEST(DataObjectTest, AParentChainThatLoopsFindsNoConnection)
 {
     Country a, b;
@@ -89,10 +118,7 @@ protected:
     qint64 insertCountry(const QString& codigo, const QString& nombre)
     {
         Country c;
-        c.setADOCnn(&cnn());
-        c.AddNew();
-        c.setFieldbyName(QStringLiteral("Codigo"), codigo);
-        c.setFieldbyName(QStringLiteral("Nombre"), nombre);
+        coretest::fillNew(c, &cnn(), codigo, nombre);
         EXPECT_TRUE(c.Update()) << c.lastErrDescrip.toStdString();
         return c.keyValue();
     }
@@ -104,9 +130,13 @@ TEST_F(DataObjectDbTest, UpdateBeforeAddNewWritesNothing)
     c.setADOCnn(&cnn());
     c.setFieldbyName(QStringLiteral("Codigo"), QStringLiteral("MX"));
     c.setFieldbyName(QStringLiteral("Nombre"), QStringLiteral("México"));
+    c.lastErr = 7;
+    c.lastErrDescrip = QStringLiteral("antes");
     EXPECT_FALSE(c.Update());
     EXPECT_EQ(c.CurrentAction(), 0);
     EXPECT_EQ(count("Pais"), 0);
+    EXPECT_EQ(c.lastErr, 7) << "a class without the error record leaves it";
+    EXPECT_EQ(c.lastErrDescrip, "antes");
     // Without a connection anywhere, nothing is attempted either.
     Country alone;
     alone.AddNew();
@@ -116,10 +146,7 @@ TEST_F(DataObjectDbTest, UpdateBeforeAddNewWritesNothing)
 TEST_F(DataObjectDbTest, ASuccessfulSaveRaisesItsEventsInOrder)
 {
     Country c;
-    c.setADOCnn(&cnn());
-    c.AddNew();
-    c.setFieldbyName(QStringLiteral("Codigo"), QStringLiteral("AR"));
-    c.setFieldbyName(QStringLiteral("Nombre"), QStringLiteral("Argentina"));
+    coretest::fillNew(c, &cnn(), QStringLiteral("AR"), QStringLiteral("Argentina"));
     QStringList log;
     eventLog(c, &log);
     ASSERT_TRUE(c.Update()) << c.lastErrDescrip.toStdString();
@@ -228,10 +255,7 @@ TEST_F(DataObjectDbTest, ASaveInsideTheCallersTransactionFollowsIt)
         db::Transaction tx(cnn());
         ASSERT_TRUE(tx.ok());
         Country c;
-        c.setADOCnn(&cnn());
-        c.AddNew();
-        c.setFieldbyName(QStringLiteral("Codigo"), QStringLiteral("BO"));
-        c.setFieldbyName(QStringLiteral("Nombre"), QStringLiteral("Bolivia"));
+        coretest::fillNew(c, &cnn(), QStringLiteral("BO"), QStringLiteral("Bolivia"));
         ASSERT_TRUE(c.Update());
         // A failing save inside leaves the caller's work and transaction alone.
         Country bad;
@@ -263,10 +287,7 @@ protected:
 TEST_F(CollectionTest, AnOwnerAndItsMembersAreSavedTogetherOrNotAtAll)
 {
     StateWithCities state;
-    state.setADOCnn(&cnn());
-    state.AddNew();
-    state.setFieldbyName(QStringLiteral("Codigo"), QStringLiteral("JAL"));
-    state.setFieldbyName(QStringLiteral("Nombre"), QStringLiteral("Jalisco"));
+    coretest::fillNew(state, &cnn(), QStringLiteral("JAL"), QStringLiteral("Jalisco"));
     datacore::DataCollection* cities = state.Ciudades();
     ASSERT_NE(cities, nullptr);
     CityRow* first = newCity(QStringLiteral("GDL"), QStringLiteral("Guadalajara"));
@@ -317,10 +338,7 @@ TEST_F(CollectionTest, AnOwnerAndItsMembersAreSavedTogetherOrNotAtAll)
 TEST_F(CollectionTest, ReadingAnUnloadedCollectionLoadsOnlyIt)
 {
     StateWithCities state;
-    state.setADOCnn(&cnn());
-    state.AddNew();
-    state.setFieldbyName(QStringLiteral("Codigo"), QStringLiteral("SON"));
-    state.setFieldbyName(QStringLiteral("Nombre"), QStringLiteral("Sonora"));
+    coretest::fillNew(state, &cnn(), QStringLiteral("SON"), QStringLiteral("Sonora"));
     state.Ciudades()->Add(newCity(QStringLiteral("HMO"), QStringLiteral("Hermosillo")));
     ASSERT_TRUE(state.Update()) << state.lastErrDescrip.toStdString();
 

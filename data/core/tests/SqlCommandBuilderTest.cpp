@@ -150,6 +150,28 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"Fecha", "Date", QStringLiteral("ayer"), 0, false, SqlCommandBuilder::ErrBadValue, "Fecha"},
         RefusalCase{"Nombre; DROP TABLE Pais", "String", QStringLiteral("x"), 0, false, SqlCommandBuilder::ErrInvalidName, "no es válido"}));
 
+TEST(SqlCommandBuilderTest, TextsAreMeasuredInCharactersAsTheEnginesCountThem)
+{
+    const struct
+    {
+        QString text;
+        bool fits;
+    } cases[] = {
+        {QString::fromUtf8("ñandúñandú"), false},
+        {QString::fromUtf8("ñandúñan"), true},
+        {QString::fromUtf8("😀😀😀😀😀😀😀😀"), true},
+        {QString::fromUtf8("😀😀😀😀😀😀😀😀😀"), false},
+        {QString(), true},
+    };
+    for (const auto& c : cases) {
+        Fields f;
+        f.add("Codigo", "String", c.text, 8);
+        f.addSystem();
+        SqlCommandBuilder builder;
+        EXPECT_EQ(builder.genInserCmd(f.list, QStringLiteral("Pais")).has_value(), c.fits) << c.text.toStdString();
+    }
+}
+
 TEST(SqlCommandBuilderTest, ATableNameThatIsNoIdentifierIsRefused)
 {
     Fields f;

@@ -14,12 +14,16 @@ using datacore::FieldSpec;
 
 inline FieldSpec field(const char* name, const char* type, int size = 0, bool required = false)
 {
-    FieldSpec f;
-    f.name = QLatin1String(name);
-    f.classType = QLatin1String(type);
-    f.size = size;
-    f.required = required;
-    return f;
+    return datacore::plainField(QLatin1String(name), QLatin1String(type), size, required);
+}
+
+// A new entity on `cnn` with a code and a name.
+inline void fillNew(datacore::DataObject& e, db::Connection* cnn, const QString& codigo, const QString& nombre)
+{
+    e.setADOCnn(cnn);
+    e.AddNew();
+    e.setFieldbyName(QStringLiteral("Codigo"), codigo);
+    e.setFieldbyName(QStringLiteral("Nombre"), nombre);
 }
 
 class Country : public datacore::DataObject
@@ -64,12 +68,11 @@ public:
     static const EntityTable& table()
     {
         static const EntityTable t = [] {
-            FieldSpec country = field("IPais", "Object", 0, false);
-            country.classId = QStringLiteral("CoreTest.Country");
-            country.create = [] { return new Country; };
-            FieldSpec cities = field("Ciudades", "Collection");
-            cities.foreignKey = QStringLiteral("Estado");
-            cities.create = [] { return new datacore::DataCollection([] { return new CityRow; }); };
+            const FieldSpec country = datacore::referenceField(QStringLiteral("IPais"), QStringLiteral("CoreTest.Country"),
+                                                               [] { return new Country; });
+            const FieldSpec cities = datacore::collectionField(
+                QStringLiteral("Ciudades"), QStringLiteral("Estado"),
+                [] { return new datacore::DataCollection([] { return new CityRow; }); });
             return EntityTable{QStringLiteral("StateWithCities"), QStringLiteral("EdoProv"),
                                {QStringLiteral("Codigo")}, false,
                                {cities, field("Codigo", "String", 8, true), country,
@@ -84,6 +87,34 @@ public:
     {
         return loadByKeyColumn(QStringLiteral("Codigo"), v, cnn, level);
     }
+};
+
+// A light reference: only the key of the row it stands for.
+class M_Country : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString tbName MEMBER tbName)
+public:
+    Q_INVOKABLE void SetPrimaryKey(qint64 key) { keys.append(key); }
+    QString tbName = QStringLiteral("Pais");
+    QList<qint64> keys;
+};
+
+// A row that refers to another of its kind, and to a country through a light
+// reference.
+class Linked : public datacore::DataObject
+{
+    Q_OBJECT
+public:
+    static const EntityTable& table()
+    {
+        static const EntityTable t{QStringLiteral("Linked"), QStringLiteral("EdoProv"), {}, false,
+                                   {field("Codigo", "String", 8), datacore::referenceField(QStringLiteral("IPais"),
+                                        QStringLiteral("CoreTest.M_Country"), [] { return new M_Country; }),
+                                    datacore::referenceField(QStringLiteral("Otro"), QStringLiteral("CoreTest.Linked"), {})}};
+        return t;
+    }
+    explicit Linked(QObject* parent = nullptr) : DataObject(table(), parent) {}
 };
 
 } // namespace coretest

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 #include <functional>
@@ -425,6 +427,17 @@ TEST_F(ConnectionRegistryTest, AddEntryRefusesEntriesThatCannotBeSaved)
          "Ya existe una conexión con el nombre \"CAJA\" en la aplicación \"tolvena\"."},
         {"control character", [&] { return entry(QStringLiteral("Ba\tr"), QStringLiteral("Tolvena")); },
          "La conexión \"Ba\tr\" contiene caracteres no válidos."},
+        {"line end", [&] { return entry(QStringLiteral("Ba\nr"), QStringLiteral("Tolvena")); },
+         "La conexión \"Ba\nr\" contiene caracteres no válidos."},
+        {"C1 control character", [&] { return entry(QStringLiteral("Ba\u0085r"), QStringLiteral("Tolvena")); },
+         "La conexión \"Ba\u0085r\" contiene caracteres no válidos."},
+        {"high surrogate alone", [&] { return entry(QStringView(u"Ba\xd83dr").toString(), QStringLiteral("Tolvena")); },
+         nullptr},
+        {"low surrogate alone", [&] { return entry(QStringView(u"Barra\xde00").toString(), QStringLiteral("Tolvena")); }, nullptr},
+        {"surrogates swapped", [&] { return entry(QStringView(u"Ba\xde00\xd83d").toString(), QStringLiteral("Tolvena")); }, nullptr},
+        {"U+FFFF", [&] { return entry(QStringView(u"Barra\xffff").toString(), QStringLiteral("Tolvena")); }, nullptr},
+        {"U+FFFE in the group", [&] { return entry(QStringLiteral("Barra"), QStringView(u"Tolvena\xfffe").toString()); },
+         "La conexión \"Barra\" contiene caracteres no válidos."},
         {"already listed", [&] { return registry.entries().first(); }, "La conexión \"Caja\" ya está registrada."},
         {"of another registry", [&] { return other.NewEntry(); }, "La conexión no pertenece a este registro."},
         {"none", [] { return nullptr; }, "La conexión no pertenece a este registro."},
@@ -432,13 +445,54 @@ TEST_F(ConnectionRegistryTest, AddEntryRefusesEntriesThatCannotBeSaved)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(registry.AddEntry(c.make()));
-        EXPECT_EQ(registry.LastError().toStdString(), c.error);
+        if (c.error)
+            EXPECT_EQ(registry.LastError().toStdString(), c.error);
+        else
+            EXPECT_TRUE(registry.LastError().endsWith(QStringLiteral("contiene caracteres no válidos.")))
+                << registry.LastError().toStdString();
     }
     EXPECT_EQ(registry.entries().size(), 1);
 
-    // The same name in another application is another entry.
+    // The same name in another application is another entry, and a name
+    // outside the basic plane (a surrogate pair) is a name like any other.
     EXPECT_TRUE(registry.AddEntry(entry(QStringLiteral("Caja"), QStringLiteral("Examples"))));
-    EXPECT_EQ(registry.entries().size(), 2);
+    const QString farName = QStringView(u"Barra \xd83c\xdf79 ñ").toString();
+    EXPECT_TRUE(registry.AddEntry(entry(farName, QStringLiteral("Tolvena"))));
+    EXPECT_EQ(registry.entries().size(), 3);
+
+    // Nothing refused reached the list, so the file is still written and
+    // read back whole.
+    ASSERT_TRUE(registry.SaveFile(filePath())) << registry.LastError().toStdString();
+    ConnectionRegistry reread;
+    ASSERT_TRUE(reread.LoadFile(filePath())) << reread.LastError().toStdString();
+    ASSERT_EQ(reread.entries().size(), 3);
+    EXPECT_EQ(reread.entries()[2]->Name(), farName);
+}
+
+TEST(WipeText, OverwritesASecretOnlyWhereNoOtherTextSharesIt)
+{
+    // Alone: the characters are overwritten in place (the emptied text keeps
+    // its buffer, so the test may look at it).
+    QString alone = QString::fromUtf8("Clave#Secreta");
+    const qsizetype length = alone.size();
+    const QChar* buffer = alone.constData();
+    connreg::wipeText(alone);
+    EXPECT_TRUE(alone.isEmpty());
+    ASSERT_EQ(alone.constData(), buffer);
+    ASSERT_GE(alone.capacity(), length);
+    EXPECT_TRUE(std::all_of(buffer, buffer + length, [](QChar c) { return c.unicode() == 0; }));
+
+    const struct { const char* name; QString value; } shared[] = {
+        {"a copy", QString::fromUtf8("Clave#Secreta")},
+        {"a literal", QStringLiteral("Clave#Literal")},
+    };
+    for (const auto& c : shared) {
+        QString holder = c.value;
+        connreg::wipeText(holder);
+        EXPECT_TRUE(holder.isEmpty()) << c.name;
+        EXPECT_FALSE(c.value.isEmpty()) << c.name;
+        EXPECT_TRUE(c.value.startsWith(QStringLiteral("Clave#"))) << c.name << " keeps its value";
+    }
 }
 
 TEST_F(ConnectionRegistryTest, SaveFileRefusesAnEntryRenamedOntoAnother)

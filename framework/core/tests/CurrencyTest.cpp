@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <limits>
 #include <ostream>
 #include <vector>
@@ -281,6 +283,108 @@ TEST(Currency, DividesRoundingHalfToEvenAndNeverByZero)
     EXPECT_DOUBLE_EQ(raw(100000) / raw(40000), 2.5);
     EXPECT_DOUBLE_EQ(raw(-10000) / raw(30000), -1.0 / 3.0);
     EXPECT_EQ(raw(100000) / raw(0), 0.0);
+}
+
+TEST(Currency, CheckedArithmeticReportsWhatTheOperatorsWouldSaturate)
+{
+    // Each row: the checked form, the operator it mirrors, and the exact
+    // amount (nullopt: beyond the range or no amount at all). Where there is
+    // an amount the two agree, so asking never changes a result.
+    using Op = std::function<Currency()>;
+    using Checked = std::function<std::optional<Currency>()>;
+    struct Case { const char* name; Checked checked; Op plain; std::optional<qint64> expected; };
+    const auto c = [](qint64 value) { return raw(value); };
+    const std::vector<Case> cases = {
+        {"add within", [&] { return Currency::checkedAdd(c(Max - 1), c(1)); }, [&] { return c(Max - 1) + c(1); }, Max},
+        {"add past the top", [&] { return Currency::checkedAdd(c(Max), c(1)); }, [&] { return c(Max) + c(1); },
+         std::nullopt},
+        {"add past the bottom", [&] { return Currency::checkedAdd(c(Min), c(-1)); }, [&] { return c(Min) + c(-1); },
+         std::nullopt},
+        {"add the two ends", [&] { return Currency::checkedAdd(c(Min), c(Max)); }, [&] { return c(Min) + c(Max); },
+         -1},
+        {"subtract to the bottom", [&] { return Currency::checkedSub(c(Min + 1), c(1)); },
+         [&] { return c(Min + 1) - c(1); }, Min},
+        {"subtract past the bottom", [&] { return Currency::checkedSub(c(Min), c(1)); },
+         [&] { return c(Min) - c(1); }, std::nullopt},
+        {"subtract the bottom from 0", [&] { return Currency::checkedSub(c(0), c(Min)); },
+         [&] { return c(0) - c(Min); }, std::nullopt},
+        {"negate the top", [&] { return Currency::checkedNeg(c(Max)); }, [&] { return -c(Max); }, -Max},
+        {"negate the bottom", [&] { return Currency::checkedNeg(c(Min)); }, [&] { return -c(Min); }, std::nullopt},
+        {"amount × amount within", [&] { return Currency::checkedMul(c(25000), c(15000)); },
+         [&] { return c(25000) * c(15000); }, 37500},
+        {"amount × amount, half to even", [&] { return Currency::checkedMul(c(-3), c(5000)); },
+         [&] { return c(-3) * c(5000); }, -2},
+        {"amount × amount past the top", [&] { return Currency::checkedMul(c(Max), c(20000)); },
+         [&] { return c(Max) * c(20000); }, std::nullopt},
+        {"amount × 1 at the bottom", [&] { return Currency::checkedMul(c(Min), c(10000)); },
+         [&] { return c(Min) * c(10000); }, Min},
+        {"× integer to the top", [&] { return Currency::checkedMul(c(Max / 3), 3); }, [&] { return c(Max / 3) * 3; },
+         Max / 3 * 3},
+        {"× integer past the top", [&] { return Currency::checkedMul(c(Max / 2 + 1), 2); },
+         [&] { return c(Max / 2 + 1) * 2; }, std::nullopt},
+        {"× -1 at the bottom", [&] { return Currency::checkedMul(c(Min), -1); }, [&] { return c(Min) * -1; },
+         std::nullopt},
+        {"× an unsigned beyond 64-bit signed", [&] { return Currency::checkedMul(c(1), quint64(Max) + 1); },
+         [&] { return c(0); }, std::nullopt},
+        {"× double within", [&] { return Currency::checkedMul(c(10), 1.15); }, [&] { return c(10) * 1.15; }, 12},
+        {"× double past the top", [&] { return Currency::checkedMul(c(Max), 1.5); }, [&] { return c(Max) * 1.5; },
+         std::nullopt},
+        {"× double past the bottom", [&] { return Currency::checkedMul(c(Max), -2.0); },
+         [&] { return c(Max) * -2.0; }, std::nullopt},
+        {"× a huge double", [&] { return Currency::checkedMul(c(1), 1e20); }, [&] { return c(1) * 1e20; },
+         std::nullopt},
+        {"× a tiny double", [&] { return Currency::checkedMul(c(10000), 1e-10); }, [&] { return c(10000) * 1e-10; },
+         0},
+        {"× NaN", [&] { return Currency::checkedMul(c(10000), NaN); }, [&] { return c(10000) * NaN; }, std::nullopt},
+        {"× infinity", [&] { return Currency::checkedMul(c(10000), Inf); }, [&] { return c(10000) * Inf; },
+         std::nullopt},
+        {"/ integer, half to even", [&] { return Currency::checkedDiv(c(25), 10); }, [&] { return c(25) / 10; }, 2},
+        {"/ -1 at the bottom", [&] { return Currency::checkedDiv(c(Min), -1); }, [&] { return c(Min) / -1; },
+         std::nullopt},
+        {"/ integer 0", [&] { return Currency::checkedDiv(c(10000), 0); }, [&] { return c(10000) / 0; },
+         std::nullopt},
+        {"/ double within", [&] { return Currency::checkedDiv(c(20000), 0.3); }, [&] { return c(20000) / 0.3; },
+         66667},
+        {"/ a tiny double", [&] { return Currency::checkedDiv(c(10000), 1e-20); }, [&] { return c(10000) / 1e-20; },
+         std::nullopt},
+        {"/ a tiny double, negative", [&] { return Currency::checkedDiv(c(-10000), 1e-20); },
+         [&] { return c(-10000) / 1e-20; }, std::nullopt},
+        {"/ 0.5 at the top", [&] { return Currency::checkedDiv(c(Max / 2), 0.5); }, [&] { return c(Max / 2) / 0.5; },
+         Max / 2 * 2},
+        {"/ 0.5 past the top", [&] { return Currency::checkedDiv(c(Max), 0.5); }, [&] { return c(Max) / 0.5; },
+         std::nullopt},
+        {"/ a huge double", [&] { return Currency::checkedDiv(c(10000), 1e300); }, [&] { return c(10000) / 1e300; },
+         0},
+        {"/ double 0", [&] { return Currency::checkedDiv(c(10000), 0.0); }, [&] { return c(10000) / 0.0; },
+         std::nullopt},
+        {"/ NaN", [&] { return Currency::checkedDiv(c(10000), NaN); }, [&] { return c(10000) / NaN; }, std::nullopt},
+        {"units to the top", [&] { return Currency::checkedFromUnits(Max / Currency::Scale); },
+         [&] { return Currency::fromUnits(Max / Currency::Scale); }, Max / Currency::Scale * Currency::Scale},
+        {"units past the top", [&] { return Currency::checkedFromUnits(Max / Currency::Scale + 1); },
+         [&] { return Currency::fromUnits(Max / Currency::Scale + 1); }, std::nullopt},
+        {"units past the bottom", [&] { return Currency::checkedFromUnits(Min / Currency::Scale - 1); },
+         [&] { return Currency::fromUnits(Min / Currency::Scale - 1); }, std::nullopt},
+        {"double within", [&] { return Currency::checkedFromDouble(-12.34); },
+         [&] { return Currency::fromDouble(-12.34); }, -123400},
+        {"double past the top", [&] { return Currency::checkedFromDouble(1e300); },
+         [&] { return Currency::fromDouble(1e300); }, std::nullopt},
+        {"double past the bottom", [&] { return Currency::checkedFromDouble(-1e15); },
+         [&] { return Currency::fromDouble(-1e15); }, std::nullopt},
+        {"NaN", [&] { return Currency::checkedFromDouble(NaN); }, [&] { return Currency::fromDouble(NaN); },
+         std::nullopt},
+        {"infinity", [&] { return Currency::checkedFromDouble(-Inf); }, [&] { return Currency::fromDouble(-Inf); },
+         std::nullopt},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::optional<Currency> checked = row.checked();
+        ASSERT_EQ(checked.has_value(), row.expected.has_value())
+            << (checked ? checked->toString().toStdString() : std::string("nullopt"));
+        if (row.expected) {
+            EXPECT_EQ(checked->raw(), *row.expected);
+            EXPECT_EQ(row.plain().raw(), *row.expected);
+        }
+    }
 }
 
 TEST(Currency, ComparesByValue)

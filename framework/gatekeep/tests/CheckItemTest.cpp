@@ -3,7 +3,6 @@
 #include "framework/db/Connection.h"
 #include "framework/testing/ScriptedMessages.h"
 
-#include <QGuiApplication>
 #include <QMetaObject>
 
 using gatekeep::UserAdmin;
@@ -169,16 +168,70 @@ TEST_F(CheckItemTest, NobodyIsAskedWhenTheCheckForbidsItOrTheUserHoldsTheRight)
     EXPECT_EQ(users.AuthorizedUser(), nullptr);
 }
 
-TEST_F(CheckItemTest, TheDefaultPromptRefusesWhereNoScreenCanShowIt)
+TEST_F(CheckItemTest, WithoutAPromptAnAuthorisationIsRefusedSayingWhy)
 {
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-        GTEST_SKIP() << "the default prompt would wait for a person";
+    ASSERT_FALSE(gatekeep::installSupervisorPrompt({})) << "no test leaves a prompt installed";
     users.setSupervisorPrompt({});
     ASSERT_TRUE(logIn(QStringLiteral("mesero")));
     EXPECT_FALSE(users.CheckItem(PriceChange, false, true));
-    EXPECT_EQ(users.LastError(), NoPermission);
+    EXPECT_EQ(users.LastError(),
+              QStringLiteral("Este programa no tiene forma de pedir la autorización de un supervisor."));
     EXPECT_EQ(users.AuthorizedUser(), nullptr);
-    EXPECT_EQ(asked, 0) << "the scripted prompt was replaced";
+    EXPECT_EQ(asked, 0) << "the scripted prompt was removed";
+
+    // An installed prompt serves every manager without one of its own; a
+    // manager's own prompt comes first.
+    int installedAsked = 0;
+    gatekeep::installSupervisorPrompt([&installedAsked](const QString&, const QString&) {
+        ++installedAsked;
+        return std::optional<gatekeep::Credentials>(gatekeep::Credentials{QStringLiteral("gerente"),
+                                                                          QStringLiteral("gerente")});
+    });
+    EXPECT_TRUE(users.CheckItem(PriceChange, false, true));
+    EXPECT_EQ(authorizedKey(), 3);
+    supervisor = std::nullopt;
+    users.setSupervisorPrompt([this](const QString&, const QString&) {
+        ++asked;
+        return supervisor;
+    });
+    EXPECT_FALSE(users.CheckItem(PriceChange, false, true));
+    EXPECT_EQ(installedAsked, 1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(gatekeep::installSupervisorPrompt({}));
+}
+
+TEST_F(CheckItemTest, EveryLaterCheckForgetsTheSupervisorWhoAuthorisedTheLastOne)
+{
+    // After a grant by "gerente", the next check must leave nobody recorded,
+    // whatever its outcome; otherwise the operation log names gerente as the
+    // authoriser of an operation gerente never saw.
+    const struct {
+        const char* name;
+        const char* code;
+        std::optional<gatekeep::Credentials> answer;
+        bool granted;
+    } cases[] = {
+        {"the user holds the right", "QJ1-20-10-007", std::nullopt, true},
+        {"wrong supervisor password", "QJ1-20-10-003",
+         gatekeep::Credentials{QStringLiteral("gerente"), QStringLiteral("otra")}, false},
+        {"prompt cancelled", "QJ1-20-10-003", std::nullopt, false},
+        {"supervisor without the right", "QJ1-20-10-003",
+         gatekeep::Credentials{QStringLiteral("mesero"), QStringLiteral("mesero")}, false},
+        {"unknown code", "NO-EXISTE", std::nullopt, false},
+    };
+    ASSERT_TRUE(logIn(QStringLiteral("cajero")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        supervisorAnswers(QStringLiteral("gerente"), QStringLiteral("gerente"));
+        ASSERT_TRUE(users.CheckItem(PriceChange, false, true));
+        ASSERT_EQ(authorizedKey(), 3);
+
+        supervisor = c.answer;
+        EXPECT_EQ(users.CheckItem(QString::fromUtf8(c.code), false, true), c.granted);
+        EXPECT_EQ(users.AuthorizedUser(), nullptr);
+        EXPECT_EQ(users.property("AuthorizedUser").value<QObject*>(), nullptr);
+        EXPECT_EQ(currentKey(), 2);
+    }
 }
 
 TEST_F(CheckItemTest, TheManagerShowsTheRefusalOnlyWhenAsked)

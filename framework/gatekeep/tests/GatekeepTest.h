@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/gatekeep/LoginService.h"
+#include "framework/gatekeep/Passwords.h"
 #include "framework/gatekeep/UserAdmin.h"
 #include "framework/gatekeep/UserManager.h"
 #include "framework/testing/TestDatabase.h"
@@ -14,6 +15,9 @@ class GatekeepTest : public testing_support::DatabaseTest
 protected:
     void SetUp() override
     {
+        // The seeded users' minimum-cost hashes count as normal here, so
+        // each log-in takes microseconds instead of a full-cost check.
+        gatekeep::setNormalHashCost(gatekeep::HashCost::Minimum);
         DatabaseTest::SetUp();
         users.SetConnection(&cnn());
         users.setSupervisorPrompt([this](const QString& code, const QString& text) {
@@ -22,6 +26,12 @@ protected:
             askedText = text;
             return supervisor;
         });
+    }
+
+    void TearDown() override
+    {
+        gatekeep::setNormalHashCost(gatekeep::HashCost::Interactive);
+        DatabaseTest::TearDown();
     }
 
     bool logIn(const QString& userName) { return users.Login()->Login(userName, userName); }

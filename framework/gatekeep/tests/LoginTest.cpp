@@ -1,6 +1,7 @@
 #include "GatekeepTest.h"
 
 #include "framework/db/Connection.h"
+#include "framework/gatekeep/Passwords.h"
 
 #include <QMetaObject>
 
@@ -123,6 +124,88 @@ TEST_F(LoginTest, LogOutAndANewLogInForgetTheAuthorisation)
     EXPECT_EQ(users.CurrentUser(), nullptr);
     EXPECT_EQ(users.AuthorizedUser(), nullptr);
     EXPECT_EQ(users.property("CurrentUser").value<QObject*>(), nullptr);
+}
+
+QString storedHash(db::Connection& cnn, const QString& userName)
+{
+    const auto rs = cnn.OpenRecordset(QStringLiteral("SELECT ClaveHash FROM TUser WHERE Usuario = ?"), {userName});
+    return rs && rs->hasRow() ? rs->field(0).asString() : QStringLiteral("(sin fila)");
+}
+
+TEST_F(LoginTest, EveryAttemptDoesTheWorkOfOneFullCheckWhateverTheStoredHash)
+{
+    // cajero gets a hash at the programs' normal cost; the other seeded
+    // users keep the test data's minimum-cost hashes, weak at that cost;
+    // gerente's is damaged.
+    gatekeep::setNormalHashCost(gatekeep::HashCost::Interactive);
+    UserAdmin admin(cnn());
+    ASSERT_TRUE(admin.setPassword(2, QStringLiteral("cajero")));
+    const QString cut = storedHash(cnn(), QStringLiteral("gerente")).left(30);
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE TUser SET ClaveHash = ? WHERE Usuario = ?"),
+                              {cut, QStringLiteral("gerente")}));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE TUser SET ClaveHash = ? WHERE Usuario = ?"),
+                              {QStringLiteral("x"), QStringLiteral("admin")}));
+
+    const struct { const char* user; const char* password; bool accepted; } cases[] = {
+        {"cajero", "cajero", true},    // normal hash, right password
+        {"cajero", "otra", false},     // normal hash, wrong password
+        {"nadie", "nadie", false},     // unknown user
+        {"gerente", "gerente", false}, // malformed hash: never a match...
+        {"admin", "x", false},         // ...not even of its own text
+        {"mesero", "otra", false},     // weak hash, wrong password
+        {"mesero", "mesero", true},    // weak hash, right password: made again
+    };
+    gatekeep::LoginService* service = users.Login();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + "/" + c.password);
+        const quint64 before = gatekeep::passwordWorkDone();
+        EXPECT_EQ(service->Login(QString::fromUtf8(c.user), QString::fromUtf8(c.password)), c.accepted);
+        EXPECT_EQ(gatekeep::passwordWorkDone() - before, 1u);
+        if (!c.accepted)
+            EXPECT_EQ(service->LastError(), WrongCredentials);
+    }
+    EXPECT_EQ(storedHash(cnn(), QStringLiteral("gerente")), cut) << "a malformed hash is left as it is";
+}
+
+TEST_F(LoginTest, AWeakHashIsMadeAgainAtTheNormalCostOnARightPasswordOnly)
+{
+    gatekeep::setNormalHashCost(gatekeep::HashCost::Interactive);
+    const QString seeded = storedHash(cnn(), QStringLiteral("mesero"));
+    ASSERT_EQ(gatekeep::hashState(seeded), gatekeep::HashState::Weak);
+
+    EXPECT_FALSE(users.Login()->Login(QStringLiteral("mesero"), QStringLiteral("otra")));
+    EXPECT_EQ(storedHash(cnn(), QStringLiteral("mesero")), seeded);
+
+    ASSERT_TRUE(logIn(QStringLiteral("mesero")));
+    const QString strengthened = storedHash(cnn(), QStringLiteral("mesero"));
+    EXPECT_NE(strengthened, seeded);
+    EXPECT_EQ(gatekeep::hashState(strengthened), gatekeep::HashState::Current) << strengthened.toStdString();
+    EXPECT_TRUE(gatekeep::verifyPassword(strengthened, QStringLiteral("mesero")));
+
+    // The next log-ins check the new hash and leave it alone.
+    ASSERT_TRUE(logIn(QStringLiteral("mesero")));
+    EXPECT_FALSE(users.Login()->Login(QStringLiteral("mesero"), QStringLiteral("otra")));
+    EXPECT_EQ(storedHash(cnn(), QStringLiteral("mesero")), strengthened);
+    // A disabled user's right password strengthens the hash too, and is
+    // still refused.
+    ASSERT_TRUE(UserAdmin(cnn()).setEnabled(2, false));
+    EXPECT_FALSE(logIn(QStringLiteral("cajero")));
+    EXPECT_EQ(gatekeep::hashState(storedHash(cnn(), QStringLiteral("cajero"))), gatekeep::HashState::Current);
+}
+
+TEST(LoginStandIn, IsMadeWithTheManagerNotAtTheFirstUnknownUser)
+{
+    // A fresh process, where no stand-in exists yet: making a manager does
+    // the work of one hash, so the first unknown user costs no more than
+    // any later one.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const quint64 before = gatekeep::passwordWorkDone();
+            gatekeep::UserManager manager;
+            std::exit(int(gatekeep::passwordWorkDone() - before));
+        },
+        ::testing::ExitedWithCode(1), "");
 }
 
 } // namespace

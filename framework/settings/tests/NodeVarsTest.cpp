@@ -11,6 +11,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using settings::NodeVars;
 using vqruntime::Folders;
 
@@ -211,6 +213,56 @@ TEST_F(NodeVarsTest, EmptyNamesAreNeverStored)
     EXPECT_FALSE(vars.Set(QString(), POSVAR, QStringLiteral("k"), QStringLiteral("1")));
     EXPECT_EQ(vars.Get(T, POSVAR, QString(), QStringLiteral("def")), QStringLiteral("def"));
     EXPECT_FALSE(QFile::exists(NodeVars::storeFile()));
+}
+
+TEST_F(NodeVarsTest, NamesWithALevelSeparatorAreRefused)
+{
+    // Were "A/B" taken, section "A/B" with key "C" would be section "A" with
+    // key "B/C", and the two would overwrite each other.
+    ASSERT_TRUE(vars.Set(T, QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("propio")));
+    const struct { const char* name; QString application, section, key; } cases[] = {
+        {"slash in the section", T, QStringLiteral("A/B"), QStringLiteral("C")},
+        {"backslash in the section", T, QStringLiteral("A\\B"), QStringLiteral("C")},
+        {"slash in the key", T, POSVAR, QStringLiteral("B/C")},
+        {"backslash in the key", T, POSVAR, QStringLiteral("B\\C")},
+        {"slash in the application", QStringLiteral("Tolvena/POSVAR"), QStringLiteral("x"), QStringLiteral("y")},
+        {"backslash in the application", QStringLiteral("Tolvena\\POSVAR"), QStringLiteral("x"), QStringLiteral("y")},
+        {"only a separator", T, QStringLiteral("/"), QStringLiteral("k")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(vars.Set(c.application, c.section, c.key, QStringLiteral("ajeno")));
+        EXPECT_EQ(vars.Get(c.application, c.section, c.key, QStringLiteral("def")), QStringLiteral("def"));
+    }
+    // Nothing else reached the file.
+    const QSettings raw(NodeVars::storeFile(), QSettings::IniFormat);
+    EXPECT_EQ(raw.allKeys(), QStringList{QStringLiteral("tolvena/a/b")});
+    EXPECT_EQ(vars.Get(T, QStringLiteral("A"), QStringLiteral("B")), QStringLiteral("propio"));
+}
+
+TEST_F(NodeVarsTest, TheFileIsReadableByItsOwnerOnly)
+{
+    const auto mode = [] {
+        struct stat info {};
+        return ::stat(QFile::encodeName(NodeVars::storeFile()).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+    };
+    const struct { const char* name; int before; } cases[] = {
+        {"made by the first write", -1},
+        {"an existing file open to others", 0644},
+        {"an existing file open to everybody", 0666},
+        {"already closed", 0600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(NodeVars::storeFile());
+        if (c.before >= 0) {
+            writeStoreFile("[tolvena]\nposvar\\printer=Caja\n");
+            ASSERT_EQ(::chmod(QFile::encodeName(NodeVars::storeFile()).constData(), mode_t(c.before)), 0);
+        }
+        ASSERT_TRUE(vars.Set(T, POSVAR, QStringLiteral("dialogtimeout"), QStringLiteral("10")));
+        EXPECT_EQ(mode(), 0600);
+        EXPECT_EQ(vars.Get(T, POSVAR, QStringLiteral("dialogtimeout")), QStringLiteral("10"));
+    }
 }
 
 TEST_F(NodeVarsTest, SwitchesReadAsTheCallersExpect)

@@ -82,15 +82,18 @@ TEST(InputBox, PassesPromptTitleAndDefaultAndReturnsTheServiceAnswer)
     EXPECT_EQ(inputBox(&screen, "Número de comensales", "Mesa 4", "2"), std::nullopt);
 }
 
-TEST(SetMessageService, NullRestoresTheQtDialogs)
+TEST(SetMessageService, NullUninstallsTheServiceAndNothingFallsBackToRealDialogs)
 {
     MockMessageService mock;
     Installed installed(&mock);
     ASSERT_EQ(&messages(), &mock);
 
-    setMessageService(nullptr);
+    EXPECT_EQ(setMessageService(nullptr), &mock);
 
-    EXPECT_NE(dynamic_cast<QtMessageService*>(&messages()), nullptr);
+    EXPECT_EQ(installedMessageService(), nullptr);
+    EXPECT_NE(&messages(), &mock);
+    // The seam has no dialogs of its own to fall back to.
+    EXPECT_EQ(dynamic_cast<QtMessageService*>(&messages()), nullptr);
 }
 
 }  // namespace

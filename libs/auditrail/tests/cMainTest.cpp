@@ -2,6 +2,7 @@
 
 #include "framework/db/Connection.h"
 #include "framework/gatekeep/LoginService.h"
+#include "framework/gatekeep/Passwords.h"
 #include "framework/gatekeep/UserManager.h"
 #include "framework/testing/TestDatabase.h"
 
@@ -31,11 +32,19 @@ class AuditrailTest : public DatabaseTest
 protected:
     void SetUp() override
     {
+        // Seeded users log in without a full-cost password check.
+        gatekeep::setNormalHashCost(gatekeep::HashCost::Minimum);
         DatabaseTest::SetUp();
         users.SetConnection(&cnn());
         log.SetObjects(&cnn(), &users);
         log.setLastError(Previous);
         setSwitch(QStringLiteral("True"));
+    }
+
+    void TearDown() override
+    {
+        gatekeep::setNormalHashCost(gatekeep::HashCost::Interactive);
+        DatabaseTest::TearDown();
     }
 
     // Writes the switch row; an invalid value removes it, a Null one stores NULL.

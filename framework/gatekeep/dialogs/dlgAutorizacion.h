@@ -25,7 +25,8 @@ public:
     // What was typed; the user name without blanks around it.
     Credentials credentials() const;
 
-    // Shows the dialog modally; nullopt when cancelled.
+    // Runs the dialog through the dialog runner (ui::runDialog); nullopt
+    // when cancelled.
     static std::optional<Credentials> ask(QWidget* parent, const QString& text);
 
 public slots:
@@ -37,5 +38,11 @@ private:
     QLineEdit* m_user;
     QLineEdit* m_password;
 };
+
+// Installs the supervisor prompt that asks with this dialog, owned by the
+// active window, for every user manager of the program
+// (installSupervisorPrompt). Programs call it at start-up, after
+// ui::installQtServices.
+void installAuthorizationDialog();
 
 } // namespace gatekeep

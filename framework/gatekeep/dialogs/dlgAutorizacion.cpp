@@ -1,6 +1,9 @@
-#include "framework/gatekeep/dlgAutorizacion.h"
+#include "framework/gatekeep/dialogs/dlgAutorizacion.h"
 
+#include "framework/ui/DialogRunner.h"
 #include "framework/ui/MessageService.h"
+
+#include <QApplication>
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -85,9 +88,16 @@ std::optional<Credentials> dlgAutorizacion::ask(QWidget* parent, const QString& 
 {
     dlgAutorizacion dialog(parent);
     dialog.setMessage(text);
-    if (dialog.exec() != QDialog::Accepted)
+    if (ui::runDialog(dialog) != QDialog::Accepted)
         return std::nullopt;
     return dialog.credentials();
+}
+
+void installAuthorizationDialog()
+{
+    installSupervisorPrompt([](const QString&, const QString& text) {
+        return dlgAutorizacion::ask(QApplication::activeWindow(), text);
+    });
 }
 
 } // namespace gatekeep

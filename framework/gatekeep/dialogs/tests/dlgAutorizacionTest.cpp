@@ -1,4 +1,4 @@
-#include "framework/gatekeep/dlgAutorizacion.h"
+#include "framework/gatekeep/dialogs/dlgAutorizacion.h"
 #include "framework/testing/ScriptedMessages.h"
 
 #include <QLabel>

@@ -1,0 +1,43 @@
+#include "controls/fingerkit/KeySender.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace fingerkit {
+
+namespace {
+
+void press(QWidget* target, int key, const QString& text)
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &up);
+}
+
+} // namespace
+
+bool sendKeys(QWidget* target, const QString& keys)
+{
+    if (!target || keys.isEmpty())
+        return false;
+    if (keys.size() > 2 && keys.startsWith(QLatin1Char('{')) && keys.endsWith(QLatin1Char('}'))) {
+        static const struct { const char* name; int key; const char* text; } named[] = {
+            {"enter", Qt::Key_Return, "\r"}, {"tab", Qt::Key_Tab, "\t"}, {"esc", Qt::Key_Escape, "\x1b"},
+            {"backspace", Qt::Key_Backspace, "\b"}, {"up", Qt::Key_Up, ""}, {"down", Qt::Key_Down, ""},
+            {"left", Qt::Key_Left, ""}, {"right", Qt::Key_Right, ""}, {"+", Qt::Key_Plus, "+"}};
+        const QString name = keys.mid(1, keys.size() - 2).toLower();
+        for (const auto& n : named) {
+            if (name == QLatin1String(n.name)) {
+                press(target, n.key, QString::fromLatin1(n.text));
+                return true;
+            }
+        }
+        return false;
+    }
+    press(target, keys == QLatin1String(" ") ? int(Qt::Key_Space) : int(Qt::Key_unknown), keys);
+    return true;
+}
+
+} // namespace fingerkit

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace core {
+class ObjectFactory;
+}
+
+namespace fingerkit {
+
+// Registers the controls hosts create by name: "Fingerkit.HStdKeyboard".
+// False when a name was already taken.
+bool registerClasses(core::ObjectFactory& factory);
+
+} // namespace fingerkit

@@ -1,0 +1,26 @@
+#include "controls/fingerkit/Registration.h"
+
+#include "controls/fingerkit/HStdKeyboard.h"
+#include "framework/core/ObjectFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TEST(FingerkitRegistration, CreatesTheKeyboardByName)
+{
+    core::ObjectFactory factory;
+    ASSERT_TRUE(fingerkit::registerClasses(factory));
+    std::unique_ptr<QObject> made(factory.create(QStringLiteral("Fingerkit.HStdKeyboard")));
+    auto* kb = qobject_cast<fingerkit::HStdKeyboard*>(made.get());
+    ASSERT_NE(kb, nullptr);
+    EXPECT_EQ(kb->Orientation(), fingerkit::HStdKeyboard::Horizontal);
+    EXPECT_EQ(kb->currentPage(), 1);
+    EXPECT_EQ(kb->property("Orientation").toInt(), 0);
+    EXPECT_TRUE(kb->setProperty("Orientation", 1));  // hosts set it by name
+    EXPECT_EQ(kb->Orientation(), fingerkit::HStdKeyboard::Vertical);
+}
+
+} // namespace

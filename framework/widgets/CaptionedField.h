@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace widgets {
+
+// A data-entry field sized for a finger: its caption above, its editor
+// below in a larger font.
+class CaptionedField : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+public:
+    QString Caption() const;
+    void setCaption(const QString& caption);
+
+protected:
+    CaptionedField(const QString& caption, QWidget* parent);
+    // Puts the editor under the caption (once, from the constructor).
+    void setEditor(QWidget* editor);
+
+private:
+    QLabel* m_caption;
+};
+
+} // namespace widgets

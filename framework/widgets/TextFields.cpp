@@ -1,0 +1,38 @@
+#include "framework/widgets/TextFields.h"
+
+#include <QLineEdit>
+#include <QProxyStyle>
+
+namespace widgets {
+
+namespace {
+
+// The platform style with "*" as the password mask. A field with a style
+// sheet of its own still asks this style for the mask.
+class AsteriskMask final : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
+void setPasswordMode(QLineEdit& field, bool on)
+{
+    if (on && !field.findChild<AsteriskMask*>(QString(), Qt::FindDirectChildrenOnly)) {
+        auto* mask = new AsteriskMask;
+        mask->setParent(&field);  // lives as long as the field
+        field.setStyle(mask);
+    }
+    // The field reads the mask when its echo mode is set.
+    field.setEchoMode(QLineEdit::Normal);
+    field.setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+} // namespace widgets

@@ -1,0 +1,107 @@
+#include "framework/widgets/CaptionBand.h"
+#include "framework/widgets/DateField.h"
+#include "framework/widgets/FramedPanel.h"
+#include "framework/widgets/NumberField.h"
+#include "framework/widgets/TextFields.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TypingCase
+{
+    const char* typed;
+    int decimals;
+    bool negative;
+    const char* shown;
+    double value;
+};
+
+class NumberFieldTyping : public ::testing::TestWithParam<TypingCase> {};
+
+TEST_P(NumberFieldTyping, AcceptsOnlyANumber)
+{
+    const TypingCase& c = GetParam();
+    widgets::NumberField field(QStringLiteral("Cantidad"));
+    field.setDecimals(c.decimals);
+    field.setAllowNegative(c.negative);
+    field.show();
+    QTest::keyClicks(field.editor(), QString::fromUtf8(c.typed));
+    EXPECT_EQ(field.editor()->text(), QString::fromUtf8(c.shown));
+    EXPECT_DOUBLE_EQ(field.Value(), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NumberFieldTyping,
+                         ::testing::Values(TypingCase{"12.5", 2, false, "12.5", 12.5},
+                                           TypingCase{"1.2.3", 2, false, "1.23", 1.23},
+                                           TypingCase{"3.14159", 2, false, "3.14", 3.14},
+                                           TypingCase{"7a8", 2, false, "78", 78},
+                                           TypingCase{"-4", 2, false, "4", 4},
+                                           TypingCase{"-4", 2, true, "-4", -4},
+                                           TypingCase{"5.5", 0, false, "55", 55},
+                                           TypingCase{".", 2, false, ".", 0}));
+
+TEST(NumberField, ShowsAValueWithoutTrailingZeros)
+{
+    widgets::NumberField field;
+    field.setDecimals(3);
+    const struct { double value; const char* shown; } cases[] = {
+        {2.5, "2.5"}, {12, "12"}, {0.1239, "0.124"}, {-3, "0"}, {0, "0"}};
+    for (const auto& c : cases) {
+        field.setValue(c.value);
+        EXPECT_EQ(field.editor()->text(), QString::fromUtf8(c.shown)) << c.value;
+    }
+}
+
+TEST(DateField, StartsTodayAndIgnoresAnInvalidDate)
+{
+    widgets::DateField field(QStringLiteral("Fecha inicial"));
+    EXPECT_EQ(field.Value(), QDate::currentDate());
+    EXPECT_EQ(field.findChild<QLabel*>(QStringLiteral("lblCaption"))->text(), QStringLiteral("Fecha inicial"));
+    field.setValue(QDate(2026, 2, 3));
+    field.setValue(QDate());
+    EXPECT_EQ(field.Value(), QDate(2026, 2, 3));
+    EXPECT_EQ(field.editor()->text(), QStringLiteral("03/02/2026"));
+}
+
+TEST(CaptionBandAndPanel, ShowTheirCaptions)
+{
+    widgets::CaptionBand band(QStringLiteral("Cobro <b>"));
+    EXPECT_EQ(band.textFormat(), Qt::PlainText);  // a name with "<" is not markup
+    band.setBackColor(QColor(Qt::darkGreen));
+    EXPECT_TRUE(band.styleSheet().contains(QColor(Qt::darkGreen).name()));
+
+    widgets::FramedPanel panel;
+    panel.show();
+    auto* caption = panel.findChild<QLabel*>(QStringLiteral("lblCaption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_FALSE(caption->isVisible());
+    panel.setCaption(QStringLiteral("Mesero"));
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_EQ(panel.Caption(), QStringLiteral("Mesero"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PasswordMode, MasksWithAsterisksAndCanBeTurnedOff)
+{
+    QLineEdit field;
+    field.setStyleSheet(QStringLiteral("QLineEdit { color: blue; }"));
+    widgets::setPasswordMode(field);
+    field.show();
+    QTest::keyClicks(&field, QStringLiteral("clave"));
+    EXPECT_EQ(field.text(), QStringLiteral("clave"));
+    EXPECT_EQ(field.displayText(), QStringLiteral("*****"));
+    widgets::setPasswordMode(field, false);
+    EXPECT_EQ(field.displayText(), QStringLiteral("clave"));
+    EXPECT_EQ(field.styleSheet(), QStringLiteral("QLineEdit { color: blue; }"));
+}
+
+} // namespace
