@@ -13,12 +13,11 @@ template <typename T> RefSpec refTo(const char* column, const char* classId)
     return RefSpec{QLatin1String(column), QLatin1String(classId), [] { return new T; }};
 }
 
-// A reference that makes no default object: the class refers to itself, or
-// making one per row would cost more than it serves. The row's key is kept;
-// the object is made by name when the reference is read.
-RefSpec keyOnly(const char* column, const char* classId)
+// A reference held as a key alone (see M_Referencia).
+RefSpec keyOnly(const char* column, const char* table)
 {
-    return RefSpec{QLatin1String(column), QLatin1String(classId), {}};
+    const QString name = QLatin1String(table);
+    return RefSpec{QLatin1String(column), QStringLiteral("Datakernel.") + name, [name] { return new M_Referencia(name); }};
 }
 
 template <typename T> ChildSpec childOf(const char* name, const char* foreignKey)
@@ -270,7 +269,7 @@ MovCaja::MovCaja(QObject* parent) : Entity(table(), parent) {}
 
 const datacore::EntityTable& DVenta::table()
 {
-    static const datacore::EntityTable t = describe(QStringLiteral("DVenta"), {refTo<Producto>("IProducto", "Datakernel.Producto"), keyOnly("Documento", "Datakernel.Venta"), refTo<Almacen>("IAlmacen", "Datakernel.Almacen"), refTo<CConsumo>("ICConsumo", "Datakernel.CConsumo")}, {}, {});
+    static const datacore::EntityTable t = describe(QStringLiteral("DVenta"), {refTo<Producto>("IProducto", "Datakernel.Producto"), keyOnly("Documento", "Venta"), refTo<Almacen>("IAlmacen", "Datakernel.Almacen"), refTo<CConsumo>("ICConsumo", "Datakernel.CConsumo")}, {}, {});
     return t;
 }
 
@@ -278,7 +277,7 @@ DVenta::DVenta(QObject* parent) : Entity(table(), parent) {}
 
 const datacore::EntityTable& Venta::table()
 {
-    static const datacore::EntityTable t = describe(QStringLiteral("Venta"), {refTo<FoliosDocumentos>("IFolio", "Datakernel.FoliosDocumentos"), refTo<Cliente>("ICliente", "Datakernel.Cliente"), refTo<Agente>("IAgente", "Datakernel.Agente"), refTo<CConsumo>("ICConsumo", "Datakernel.CConsumo"), refTo<Caja>("ICaja", "Datakernel.Caja"), refTo<Corte>("ICorte", "Datakernel.Corte"), refTo<MovCaja>("IMovCaja", "Datakernel.MovCaja"), refTo<Repartidor>("IRepartidor", "Datakernel.Repartidor"), refTo<Divisa>("IDivisa", "Datakernel.Divisa"), keyOnly("AplicadoA", "Datakernel.Venta")}, {childOf<DVenta>("Detalle", "FK_Venta_Detalle")}, {QStringLiteral("Referencia")});
+    static const datacore::EntityTable t = describe(QStringLiteral("Venta"), {refTo<FoliosDocumentos>("IFolio", "Datakernel.FoliosDocumentos"), refTo<Cliente>("ICliente", "Datakernel.Cliente"), refTo<Agente>("IAgente", "Datakernel.Agente"), refTo<CConsumo>("ICConsumo", "Datakernel.CConsumo"), refTo<Caja>("ICaja", "Datakernel.Caja"), refTo<Corte>("ICorte", "Datakernel.Corte"), refTo<MovCaja>("IMovCaja", "Datakernel.MovCaja"), refTo<Repartidor>("IRepartidor", "Datakernel.Repartidor"), refTo<Divisa>("IDivisa", "Datakernel.Divisa"), keyOnly("AplicadoA", "Venta")}, {childOf<DVenta>("Detalle", "FK_Venta_Detalle")}, {QStringLiteral("Referencia")});
     return t;
 }
 
@@ -334,7 +333,7 @@ DCardex::DCardex(QObject* parent) : Entity(table(), parent) {}
 
 const datacore::EntityTable& Cardex::table()
 {
-    static const datacore::EntityTable t = describe(QStringLiteral("Cardex"), {refTo<Categoria>("ICategoria", "Datakernel.Categoria"), refTo<Orden>("IOrden", "Datakernel.Orden"), keyOnly("IVenta", "Datakernel.Venta")}, {childOf<DCardex>("Movimientos", "FK_Cardex_Movimientos")}, {});
+    static const datacore::EntityTable t = describe(QStringLiteral("Cardex"), {refTo<Categoria>("ICategoria", "Datakernel.Categoria"), refTo<Orden>("IOrden", "Datakernel.Orden"), keyOnly("IVenta", "Venta")}, {childOf<DCardex>("Movimientos", "FK_Cardex_Movimientos")}, {});
     return t;
 }
 

@@ -490,7 +490,7 @@ public:
     Q_INVOKABLE explicit DVenta(QObject* parent = nullptr);
     static const datacore::EntityTable& table();
     Producto* IProducto() { return ref<Producto>(QStringLiteral("IProducto")); }
-    Venta* Documento() { return ref<Venta>(QStringLiteral("Documento")); }
+    M_Referencia* Documento() { return ref<M_Referencia>(QStringLiteral("Documento")); }
     Almacen* IAlmacen() { return ref<Almacen>(QStringLiteral("IAlmacen")); }
     CConsumo* ICConsumo() { return ref<CConsumo>(QStringLiteral("ICConsumo")); }
 };
@@ -511,7 +511,7 @@ public:
     MovCaja* IMovCaja() { return ref<MovCaja>(QStringLiteral("IMovCaja")); }
     Repartidor* IRepartidor() { return ref<Repartidor>(QStringLiteral("IRepartidor")); }
     Divisa* IDivisa() { return ref<Divisa>(QStringLiteral("IDivisa")); }
-    Venta* AplicadoA() { return ref<Venta>(QStringLiteral("AplicadoA")); }
+    M_Referencia* AplicadoA() { return ref<M_Referencia>(QStringLiteral("AplicadoA")); }
     Coleccion* Detalle() { return collection(QStringLiteral("Detalle")); }
     Q_INVOKABLE bool LoadFromADOCByReferencia(const QString& value, db::Connection* Cnn = nullptr, int NivelCarga = 1)
     {
@@ -603,7 +603,7 @@ public:
     static const datacore::EntityTable& table();
     Categoria* ICategoria() { return ref<Categoria>(QStringLiteral("ICategoria")); }
     Orden* IOrden() { return ref<Orden>(QStringLiteral("IOrden")); }
-    Venta* IVenta() { return ref<Venta>(QStringLiteral("IVenta")); }
+    M_Referencia* IVenta() { return ref<M_Referencia>(QStringLiteral("IVenta")); }
     Coleccion* Movimientos() { return collection(QStringLiteral("Movimientos")); }
 };
 

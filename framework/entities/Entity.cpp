@@ -159,12 +159,15 @@ Currency Entity::money(const QString& name)
 
 void Entity::setReferenceKey(const QString& name, qint64 key)
 {
-    DataObject* target = reference(name);
-    if (!target) {
+    QObject* target = objectField(name);
+    if (auto* entity = qobject_cast<DataObject*>(target))
+        entity->setKeyValue(key);
+    else if (auto* light = qobject_cast<M_Referencia*>(target))
+        light->SetPrimaryKey(key);
+    else {
         set(name, key);
         return;
     }
-    target->setKeyValue(key);
     // The field counts as changed, so that an update writes it.
     setObjectField(name, target);
 }
@@ -175,8 +178,11 @@ qint64 Entity::referenceKey(const QString& name)
     if (!f)
         return 0;
     if (f->valueIsObject()) {
-        auto* target = qobject_cast<DataObject*>(f->object());
-        return target ? target->keyValue() : 0;
+        if (auto* entity = qobject_cast<DataObject*>(f->object()))
+            return entity->keyValue();
+        if (auto* light = qobject_cast<M_Referencia*>(f->object()))
+            return light->Sys_PK();
+        return 0;
     }
     return db::Field(QString(), db::adVariant, f->Value()).asLong();
 }

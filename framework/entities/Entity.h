@@ -56,6 +56,26 @@ private:
     MemberFactory m_make;
 };
 
+// A light reference: the key of a row and nothing else. Used where a table
+// refers to its own kind (a credit note to its ticket), so that making an
+// entity never makes another of its kind, and so on without end; the caller
+// loads the row by this key when it needs it.
+class M_Referencia : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(qint64 Sys_PK READ Sys_PK)
+    Q_PROPERTY(QString tbName READ tbName)
+public:
+    explicit M_Referencia(QString table, QObject* parent = nullptr) : QObject(parent), m_table(std::move(table)) {}
+    qint64 Sys_PK() const { return m_key; }
+    QString tbName() const { return m_table; }
+    Q_INVOKABLE void SetPrimaryKey(qint64 key) { m_key = key; }
+
+private:
+    QString m_table;
+    qint64 m_key = 0;
+};
+
 // The base of the framework's entities: typed reads and writes by column
 // name, references set by key, collections. Loading at level 3 brings the
 // whole tree of collections (an order with its lines, their extras and the

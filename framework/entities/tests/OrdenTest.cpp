@@ -154,11 +154,29 @@ TEST_F(SaleDbTest, ASaleWithItsFolioAndLinesRoundTrips)
         EXPECT_EQ(second->money(QStringLiteral("Precio")), Currency::fromRaw(123456));
         EXPECT_EQ(second->IProducto()->text(QStringLiteral("Codigo")), "REFRESCO");
     }
+    // A credit note names the ticket it refunds, on the note and on its line.
+    entities::Venta note;
+    note.setADOCnn(&cnn());
+    note.AddNew();
+    note.set(QStringLiteral("Documento"), 5);
+    note.setReferenceKey(QStringLiteral("AplicadoA"), key);
+    auto* refunded = qobject_cast<entities::DVenta*>(note.Detalle()->NewElement(0));
+    refunded->setReferenceKey(QStringLiteral("IProducto"), 19);
+    refunded->setReferenceKey(QStringLiteral("Documento"), key);
+    ASSERT_TRUE(note.Update()) << note.lastErrDescrip.toStdString();
+    entities::Venta noteBack;
+    ASSERT_TRUE(noteBack.LoadFromADOConnection(note.Sys_PK(), QString(), &cnn(), 3));
+    ASSERT_NE(noteBack.AplicadoA(), nullptr);
+    EXPECT_EQ(noteBack.AplicadoA()->Sys_PK(), key);
+    ASSERT_EQ(noteBack.Detalle()->Count(), 1);
+    EXPECT_EQ(noteBack.Detalle()->at<entities::DVenta>(1)->referenceKey(QStringLiteral("Documento")), key);
+
     // The open account shows in the table-service view, its total without the tip.
-    auto rs = cnn().OpenRecordset(QStringLiteral("SELECT Total, ImporteAdicional FROM qVentasServicioMesa WHERE ICConsumo = ?"), {1});
+    auto rs = cnn().OpenRecordset(QStringLiteral("SELECT Total, ImporteAdicional, Sys_PK FROM qVentasServicioMesa WHERE ICConsumo = ?"), {1});
     ASSERT_TRUE(rs && rs->hasRow());
     EXPECT_EQ(rs->field(0).asCurrency(), Currency::fromRaw(123456 + 19753));
     EXPECT_EQ(rs->field(1).asCurrency(), Currency::fromDouble(5));
+    EXPECT_EQ(rs->RecordCount(), 1) << "the credit note is no table account";
 }
 
 TEST_F(SaleDbTest, ARolledBackSaleLeavesNoRowAndUsesNoFolio)

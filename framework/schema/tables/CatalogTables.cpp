@@ -103,7 +103,7 @@ void defineCatalogTables(Schema& s)
         .column(QStringLiteral("FormaComision"), Type::Long).defaultValue(0)
         .column(QStringLiteral("Comision"), Type::Double);
     columns(producto, {"Comision1", "Comision2", "Comision3", "Comision4", "Comision5"}, Type::Double);
-    producto.column(QStringLiteral("PPuntos"), Type::Money);
+    columns(producto, {"PPuntos"}, Type::Money);
     columns(producto, {"Precio1", "Precio2", "Precio3", "Precio4", "Precio5"}, Type::Money);
     columns(producto, {"Utilidad1", "Utilidad2", "Utilidad3", "Utilidad4", "Utilidad5", "UtilidadMinima"},
             Type::Double);

@@ -55,7 +55,7 @@ void defineSaleTables(Schema& s)
         .index({QStringLiteral("tlvnMesa")});
     columns(venta, {"Subtotal", "Descuento1", "Descuento2"}, Type::Money);
     taxColumns(venta);
-    venta.column(QStringLiteral("ImporteAdicional"), Type::Money);
+    columns(venta, {"ImporteAdicional"}, Type::Money);
     for (const char* status : {"StatusAdministrativo", "StatusFinanciero", "StatusFacturacion", "StatusEntrega"})
         venta.column(QLatin1String(status), Type::Long).notNull().defaultValue(0);
     venta.column(QStringLiteral("FormaPago"), Type::Long).notNull().defaultValue(1)

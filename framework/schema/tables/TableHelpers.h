@@ -23,10 +23,15 @@ inline Table& owner(Table& t, const QString& column, const QString& target, OnDe
     return t.column(column, Type::Long).notNull().references(target, onDelete).index({column});
 }
 
+// Amounts are never NULL: the screens' and rules' sums (price times
+// quantity less discounts plus taxes) would turn NULL as a whole.
 inline Table& columns(Table& t, std::initializer_list<const char*> names, Type type)
 {
-    for (const char* name : names)
+    for (const char* name : names) {
         t.column(QLatin1String(name), type);
+        if (type == Type::Money)
+            t.notNull().defaultValue(0);
+    }
     return t;
 }
 
