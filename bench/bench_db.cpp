@@ -1,3 +1,4 @@
+#include "bench/BenchScale.h"
 #include "framework/db/Connection.h"
 #include "framework/schema/Schema.h"
 
@@ -6,13 +7,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace {
 
 // 10,000 inserts in one transaction, then reading them all back, on an SQLite
 // database with the suite's schema.
 void BM_InsertAndReadBack(benchmark::State& state)
 {
-    const int rows = static_cast<int>(state.range(0));
+    const int rows = static_cast<int>(bench::scaled(state.range(0)));
+    state.SetLabel("filas=" + std::to_string(rows));
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;

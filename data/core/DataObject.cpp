@@ -226,6 +226,8 @@ void DataObject::initTypeInfo()
                 else if (auto* collection = qobject_cast<DataCollection*>(child)) {
                     collection->setForeignKey(spec.foreignKey);
                     collection->SetParent(this);
+                } else if (support::IsLightReference(child)) {
+                    child->setProperty("Parent", QVariant::fromValue<QObject*>(this));
                 }
             }
             f->setDefaultVal(QVariant::fromValue<QObject*>(child));
@@ -501,6 +503,8 @@ void DataObject::loadChildren(int level, bool referencesAtAnyDeeperLevel)
         if (references && isType(f, "Object") && f->valueIsObject()) {
             if (auto* child = qobject_cast<DataObject*>(f->object()))
                 child->LoadFromADOConnection(child->keyValue());
+            else if (support::IsLightReference(f->object()))
+                support::LoadLightReference(f->object(), f->object()->property("Sys_PK").toLongLong());
         } else if (level == 3 && isType(f, "Collection") && f->valueIsObject()) {
             if (auto* collection = qobject_cast<DataCollection*>(f->object()))
                 collection->load();
@@ -550,29 +554,11 @@ bool DataObject::LoadFromADORecorset(qint64 PK, db::Recordset& obj, const QStrin
     AddNew();
     m_cnn = support::ChooseConnection(m_cnn.data(), source);
 
-    const auto positionOn = [&obj](const QString& column, const QVariant& wanted) {
-        const auto matches = [&] {
-            if (!obj.hasRow())
-                return false;
-            const db::Field field = obj.field(column);
-            if (wanted.metaType().id() == QMetaType::QString)
-                return field.asString().compare(wanted.toString(), Qt::CaseInsensitive) == 0;
-            return !field.isNull() && field.asLong() == wanted.toLongLong();
-        };
-        if (matches())
-            return true;
-        obj.Find(column, wanted, db::Recordset::Forward, 1);
-        if (matches())
-            return true;
-        obj.Find(column, wanted, db::Recordset::Backward, 1);
-        return matches();
-    };
-
     if (PK != 0) {
-        if (!positionOn(kSysPK, PK))
+        if (!support::PositionOn(obj, kSysPK, PK))
             return false;
     } else if (!GUID.isEmpty()) {
-        if (!positionOn(kSysGUID, GUID))
+        if (!support::PositionOn(obj, kSysGUID, GUID))
             return false;
     } else if (!obj.hasRow()) {
         return false;
@@ -621,6 +607,9 @@ void DataObject::lazyLoadReference(clsTypeInfo* field)
     field->setTableType(QString::number(column0.Type()));
     field->setLoaded(true);
     field->setObject(target);
+    if (support::IsLightReference(target))
+        support::LoadLightReference(
+            target, support::ResolveKey(column0.Value(), target->property("tbName").toString(), cnn));
     if (!child)
         return;
     const qint64 key = support::ResolveKey(column0.Value(), child->tbName, cnn);
@@ -858,6 +847,8 @@ void DataObject::Dispose()
                 e->Dispose();
             else if (auto* c = qobject_cast<DataCollection*>(o))
                 c->Dispose();
+            else if (support::IsLightReference(o))
+                QMetaObject::invokeMethod(o, "Dispose");
         };
         if (f->defaultIsObject()) {
             QObject* d = f->defaultObject();

@@ -81,6 +81,60 @@ bool SameDatabase(const db::Connection* a, const db::Connection* b)
     return x.host.compare(y.host, Qt::CaseInsensitive) == 0 && x.port == y.port && x.database == y.database;
 }
 
+bool PositionOn(db::Recordset& rs, const QString& column, const QVariant& wanted)
+{
+    const auto matches = [&] {
+        if (!rs.hasRow())
+            return false;
+        const db::Field field = rs.field(column);
+        if (wanted.metaType().id() == QMetaType::QString)
+            return field.asString().compare(wanted.toString(), Qt::CaseInsensitive) == 0;
+        return !field.isNull() && field.asLong() == wanted.toLongLong();
+    };
+    if (matches())
+        return true;
+    rs.Find(column, wanted, db::Recordset::Forward, 1);
+    if (matches())
+        return true;
+    rs.Find(column, wanted, db::Recordset::Backward, 1);
+    return matches();
+}
+
+bool IsLightReference(const QObject* object)
+{
+    return object
+           && QString::fromLatin1(object->metaObject()->className()).section(QLatin1String("::"), -1)
+                  .startsWith(QLatin1String("M_"));
+}
+
+QString LightReferenceGuid(const QObject* reference, db::Connection* connection)
+{
+    const qint64 key = reference->property("Sys_PK").toLongLong();
+    const QString table = reference->property("tbName").toString();
+    if (key <= 0)
+        return {};
+    if (!connection || !SqlCommandBuilder::isIdentifier(table))
+        return reference->property("Sys_GUID").toString().trimmed();
+    const auto guid = connection->scalar(QStringLiteral("SELECT Sys_GUID FROM %1 WHERE Sys_PK = ?").arg(table), {key});
+    return guid ? db::Field(QString(), db::adVariant, *guid).asString().trimmed() : QString();
+}
+
+void PointLightReference(QObject* reference, qint64 key)
+{
+    // What was read of another row is not this row's.
+    if (reference->property("Sys_PK").toLongLong() != key && reference->metaObject()->indexOfMethod("Clear()") >= 0)
+        QMetaObject::invokeMethod(reference, "Clear");
+    QMetaObject::invokeMethod(reference, "SetPrimaryKey", Q_ARG(qint64, key));
+}
+
+void LoadLightReference(QObject* reference, qint64 key)
+{
+    PointLightReference(reference, key);
+    bool loaded = false;
+    if (key != 0)
+        QMetaObject::invokeMethod(reference, "LoadFromADOConnection", Q_RETURN_ARG(bool, loaded), Q_ARG(qint64, key));
+}
+
 GuidRow LookupByGuid(db::Connection* connection, const QString& table, const QString& guid)
 {
     GuidRow row;
@@ -165,10 +219,9 @@ bool CopyFromRecordset(DataObject* entity, const db::Recordset& rs)
                 continue;
             if (auto* child = qobject_cast<DataObject*>(target)) {
                 child->pointAt(ResolveKey(column.Value(), child->tbName, entity->ADOCnn()));
-            } else if (QString::fromLatin1(target->metaObject()->className()).section(QLatin1String("::"), -1)
-                           .startsWith(QLatin1String("M_"))) {
-                const qint64 key = ResolveKey(column.Value(), target->property("tbName").toString(), entity->ADOCnn());
-                QMetaObject::invokeMethod(target, "SetPrimaryKey", Q_ARG(qint64, key));
+            } else if (IsLightReference(target)) {
+                PointLightReference(
+                    target, ResolveKey(column.Value(), target->property("tbName").toString(), entity->ADOCnn()));
             }
         } else {
             f->setValue(normalised(f, column));
@@ -269,13 +322,22 @@ QString BuildXml(DataObject* entity, QList<QPointer<DataObject>>* objCol)
                + QStringLiteral(" TableType=") + QuoteXmlText(f->TableType())
                + QStringLiteral(" Tag=") + QuoteXmlText(f->Tag()) + QStringLiteral(">") + kCrLf;
         if (isType(f, "Object")) {
-            auto* target = f->valueIsObject() ? qobject_cast<DataObject*>(f->object()) : nullptr;
-            // A target known only by its key reads its GUID from its row.
-            const QString guid = target ? db::Field(QString(), db::adVariant,
-                                                    target->FieldbyName(QStringLiteral("Sys_GUID"))).asString().trimmed()
-                                        : QString();
+            QObject* held = f->valueIsObject() ? f->object() : nullptr;
+            auto* target = qobject_cast<DataObject*>(held);
+            // A target known only by its key reads its GUID from its row. A
+            // light reference may have been given its key after it read its
+            // key columns, so the GUID is looked up by the key it holds now
+            // (the reference itself is left as it is); it has no block of its
+            // own to write.
+            QString guid;
+            if (target) {
+                guid = db::Field(QString(), db::adVariant, target->FieldbyName(QStringLiteral("Sys_GUID")))
+                           .asString().trimmed();
+            } else if (IsLightReference(held)) {
+                guid = LightReferenceGuid(held, entity->ADOCnn() ? entity->ADOCnn() : entity->SearchParentCnn());
+            }
             if (guid.size() == 32) {
-                if (!FindByGuid(*objCol, guid))
+                if (target && !FindByGuid(*objCol, guid))
                     objCol->append(target);
                 out += QStringLiteral("<YBORef GUID=") + QuoteXmlText(guid) + QStringLiteral(" />") + kCrLf;
             }

@@ -39,6 +39,26 @@ GuidRow LookupByGuid(db::Connection* connection, const QString& table, const QSt
 qint64 ResolveKey(const QVariant& value, const QString& table, db::Connection* connection);
 // True when both name the same database.
 bool SameDatabase(const db::Connection* a, const db::Connection* b);
+// Moves the recordset onto the row whose `column` equals `wanted` (texts
+// ignoring case): the current row, else a search forward and then backward,
+// each skipping the current row. False when no such row is found.
+bool PositionOn(db::Recordset& rs, const QString& column, const QVariant& wanted);
+
+// A light reference object: a class named "M_" followed by an entity's class
+// name, holding only the key columns of the referenced row. It is reached by
+// name: the properties Sys_PK, Sys_GUID, tbName and Parent, and the methods
+// SetPrimaryKey(qint64), LoadFromADOConnection(qint64) and Dispose().
+bool IsLightReference(const QObject* object);
+// Hands a light reference its key (SetPrimaryKey); a reference that stood
+// for another row forgets what it had read of it first (Clear).
+void PointLightReference(QObject* reference, qint64 key);
+// Points a light reference at its key and, for a key other than 0, lets it
+// read its key columns.
+void LoadLightReference(QObject* reference, qint64 key);
+// The GUID of the row a light reference's key names, looked up on
+// `connection` (without one, the GUID the reference read); empty for key 0
+// or a key without a row.
+QString LightReferenceGuid(const QObject* reference, db::Connection* connection);
 
 QString BuildXml(DataObject* entity, QList<QPointer<DataObject>>* objCol);
 DataObject* FindByGuid(const QList<QPointer<DataObject>>& objects, const QString& guid);

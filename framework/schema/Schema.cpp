@@ -353,6 +353,7 @@ const Schema& Schema::suite()
         defineAccountTables(s);
         defineInstallationTables(s);
         defineFrameworkViews(s);
+        defineSeatTables(s);
         return s;
     }();
     return schema;

@@ -17,5 +17,6 @@ void defineStockTables(Schema& schema);
 void defineAccountTables(Schema& schema);
 void defineInstallationTables(Schema& schema);
 void defineFrameworkViews(Schema& schema);
+void defineSeatTables(Schema& schema);
 
 } // namespace schema

@@ -1,14 +1,29 @@
 #include "framework/testing/TestDatabase.h"
 
-#include "framework/schema/Schema.h"
+#include "framework/testing/MariaDbPool.h"
 
-#include <QAtomicInt>
 #include <QCoreApplication>
-#include <QUuid>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLockFile>
+#include <QMutex>
+
+#include <atomic>
 
 namespace testing_support {
 
 namespace {
+
+// Raised when the way a template is made changes, so that no template made
+// the old way is used again.
+constexpr int kFixtureFormat = 1;
+
+// How many databases this program has been handed: a test named as a
+// database test that never asks for one is misnamed.
+std::atomic<int> databasesMade{0};
 
 db::ConnectionInfo serverInfo()
 {
@@ -21,32 +36,165 @@ db::ConnectionInfo serverInfo()
     return info;
 }
 
+QString cacheFolder()
+{
+    QString folder = qEnvironmentVariable("SUITE_FIXTURE_CACHE");
+#ifdef SUITE_FIXTURE_CACHE_DIR
+    if (folder.isEmpty())
+        folder = QStringLiteral(SUITE_FIXTURE_CACHE_DIR);
+#endif
+    if (folder.isEmpty())
+        folder = QDir::temp().filePath(QStringLiteral("suite-fixture-cache"));
+    return folder;
+}
+
+void removeDatabaseFiles(const QString& file)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(file + QLatin1String(suffix));
+}
+
+// Builds the template at a name of its own, then renames it into place, so
+// that a reader never sees half a file. The file stays in write-ahead-log
+// mode, as the connection wants it (switching a copy over costs every test
+// a schema read and a disk flush), with every page folded back into the
+// file and the log gone: the file alone holds every row.
+bool buildSqliteTemplate(const schema::Schema& schema, const QString& path, QString* why)
+{
+    const QString building =
+        path + QStringLiteral(".building-%1").arg(QCoreApplication::applicationPid());
+    removeDatabaseFiles(building);
+    {
+        db::ConnectionInfo info;
+        info.engine = db::Engine::SQLite;
+        info.file = building;
+        db::Connection c;
+        const bool made = c.Open(info) && c.BeginTrans() != 0 && schema.create(c) && seedTestData(c) &&
+                          c.CommitTrans() && c.Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        if (!made) {
+            *why = QStringLiteral("template: ") + c.lastErrorText();
+            c.Close();
+            removeDatabaseFiles(building);
+            return false;
+        }
+        c.Close();
+    }
+    if (QFileInfo(building + QStringLiteral("-wal")).size() > 0) {
+        *why = QStringLiteral("template: the write-ahead log was not folded into the file");
+        removeDatabaseFiles(building);
+        return false;
+    }
+    if (!QFile::rename(building, path)) {
+        *why = QStringLiteral("template: cannot rename %1 to %2").arg(building, path);
+        removeDatabaseFiles(building);
+        return false;
+    }
+    removeDatabaseFiles(building);
+    return true;
+}
+
+// Fails a test named as a database test that never made a database: ctest
+// would run it again on MariaDB for nothing, and a reader would take it for
+// what it is not.
+class DatabaseNameCheck : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override { m_before = databasesMade.load(); }
+    void OnTestEnd(const ::testing::TestInfo& test) override
+    {
+        if (isDatabaseSuiteName(test.test_suite_name()) && !test.result()->Skipped() &&
+            databasesMade.load() == m_before)
+            ADD_FAILURE() << test.test_suite_name() << " ends in \"DbTest\" but made no database: only fixtures "
+                             "derived from testing_support::DatabaseTest take that name.";
+    }
+
+    int m_before = 0;
+};
+
+[[maybe_unused]] const bool nameCheckInstalled = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new DatabaseNameCheck);
+    return true;
+}();
+
+// The key of a schema is worked out once per program: making the DDL of a
+// large schema costs more than copying its template. Schemas are told apart
+// by address, and by their size and last table in case a schema that was
+// destroyed left its address to another.
+QString knownKey(const schema::Schema& schema, db::Engine engine)
+{
+    struct Known
+    {
+        qsizetype tables;
+        qsizetype views;
+        QString lastTable;
+        QString key;
+    };
+    static QMutex mutex;
+    static QHash<QPair<const schema::Schema*, int>, Known> known;
+    const auto id = qMakePair(&schema, static_cast<int>(engine));
+    const QString lastTable = schema.tables().empty() ? QString() : schema.tables().back().name();
+    QMutexLocker lock(&mutex);
+    const auto it = known.constFind(id);
+    if (it != known.cend() && it->tables == qsizetype(schema.tables().size()) && it->views == schema.views().size() &&
+        it->lastTable == lastTable)
+        return it->key;
+    const QString key = fixtureKey(schema, engine);
+    known.insert(id, Known{qsizetype(schema.tables().size()), schema.views().size(), lastTable, key});
+    return key;
+}
+
 } // namespace
+
+bool isDatabaseSuiteName(const char* suite)
+{
+    const QString name = QString::fromUtf8(suite);
+    return name.endsWith(QStringLiteral("DbTest")) || name.contains(QStringLiteral("DbTest/"));
+}
+
+QString fixtureKey(const schema::Schema& schema, db::Engine engine)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const auto add = [&hash](const QString& text) {
+        hash.addData(text.toUtf8());
+        hash.addData(QByteArrayView("\n", 1));
+    };
+    add(QStringLiteral("format %1 engine %2 version %3")
+            .arg(kFixtureFormat)
+            .arg(static_cast<int>(engine))
+            .arg(schema::Schema::Version));
+    for (const QString& statement : schema.ddl(engine))
+        add(statement);
+    for (const SeedTable& t : seedTables()) {
+        add(t.table + QLatin1Char('(') + t.columns.join(QLatin1Char(',')) + QLatin1Char(')'));
+        for (const QVariantList& row : t.rows)
+            for (const QVariant& value : row)
+                add(QString::fromLatin1(value.typeName()) + QLatin1Char(':') + value.toString());
+    }
+    return QString::fromLatin1(hash.result().toHex().left(16));
+}
 
 bool TestDatabase::useMariaDb()
 {
     return qEnvironmentVariable("SUITE_TEST_ENGINE").compare(QStringLiteral("mariadb"), Qt::CaseInsensitive) == 0;
 }
 
-TestDatabase::TestDatabase() : m_connection(std::make_unique<db::Connection>())
+TestDatabase::TestDatabase() : TestDatabase(schema::Schema::suite()) {}
+
+TestDatabase::TestDatabase(const schema::Schema& schema) : m_connection(std::make_unique<db::Connection>())
 {
-    if (useMariaDb()) {
-        if (!createMariaDb())
-            return;
-    } else {
-        if (!m_dir.isValid()) {
-            fail(QStringLiteral("no temporary folder"));
-            return;
-        }
-        m_info.engine = db::Engine::SQLite;
-        m_info.file = m_dir.filePath(QStringLiteral("test.db"));
-    }
+    ++databasesMade;
+    const db::Engine engine = useMariaDb() ? db::Engine::MariaDB : db::Engine::SQLite;
+    const QString key = knownKey(schema, engine);
+    const bool prepared = engine == db::Engine::MariaDB ? prepareMariaDb(schema, key) : prepareSqlite(schema, key);
+    if (!prepared)
+        return;
     if (!m_connection->Open(m_info)) {
         fail(QStringLiteral("open: ") + m_connection->lastErrorText());
         return;
     }
-    if (!schema::Schema::suite().create(*m_connection)) {
-        fail(QStringLiteral("schema: ") + m_connection->lastErrorText());
+    // A test database is thrown away after the test: its writes need not
+    // wait for the disk.
+    if (engine == db::Engine::SQLite && !m_connection->Execute(QStringLiteral("PRAGMA synchronous = OFF"))) {
+        fail(QStringLiteral("open: ") + m_connection->lastErrorText());
         return;
     }
     // The check every program makes after opening a database.
@@ -54,24 +202,48 @@ TestDatabase::TestDatabase() : m_connection(std::make_unique<db::Connection>())
         fail(refused);
         return;
     }
-    if (!seedTestData(*m_connection)) {
-        fail(QStringLiteral("seed: ") + m_connection->lastErrorText());
-        return;
-    }
     m_ok = true;
 }
 
-bool TestDatabase::createMariaDb()
+bool TestDatabase::prepareSqlite(const schema::Schema& schema, const QString& key)
 {
-    m_info = serverInfo();
-    m_database = QStringLiteral("t_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(20));
-    db::Connection server;
-    if (!server.Open(m_info))
-        return fail(QStringLiteral("server: ") + server.lastErrorText());
-    if (!server.Execute(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci")
-                            .arg(m_database)))
-        return fail(QStringLiteral("create database: ") + server.lastErrorText());
-    m_info.database = m_database;
+    if (!m_dir.isValid())
+        return fail(QStringLiteral("no temporary folder"));
+    const QString folder = cacheFolder();
+    if (!QDir().mkpath(folder))
+        return fail(QStringLiteral("cannot make the fixture cache folder ") + folder);
+    const QString templ = QDir(folder).filePath(QStringLiteral("sqlite-%1.db").arg(key));
+    if (!QFileInfo::exists(templ)) {
+        // The first program to get here builds it; the others wait, then
+        // find it made.
+        QLockFile lock(QDir(folder).filePath(QStringLiteral("sqlite-%1.lock").arg(key)));
+        lock.setStaleLockTime(0);  // a slow build is not a dead one; a dead owner's lock is taken over
+        if (!lock.lock())
+            return fail(QStringLiteral("cannot lock the fixture cache folder ") + folder);
+        QString why;
+        if (!QFileInfo::exists(templ) && !buildSqliteTemplate(schema, templ, &why))
+            return fail(why);
+    }
+    m_info.engine = db::Engine::SQLite;
+    m_info.file = m_dir.filePath(QStringLiteral("test.db"));
+    if (!QFile::copy(templ, m_info.file))
+        return fail(QStringLiteral("cannot copy the template ") + templ);
+    QFile::setPermissions(m_info.file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+bool TestDatabase::prepareMariaDb(const schema::Schema& schema, const QString& key)
+{
+    const db::ConnectionInfo server = serverInfo();
+    m_claim = std::make_unique<db::Connection>();
+    if (!m_claim->Open(server))
+        return fail(QStringLiteral("server: ") + m_claim->lastErrorText());
+    MariaDbPool pool(*m_claim, schema, key);
+    const QString name = pool.claim();
+    if (name.isEmpty())
+        return fail(pool.error());
+    m_info = server;
+    m_info.database = name;
     return true;
 }
 
@@ -84,13 +256,14 @@ bool TestDatabase::fail(const QString& text)
 
 TestDatabase::~TestDatabase()
 {
+    // The test's connection goes first: the next test to claim the pool
+    // database must find no session of this one.
     m_connection.reset();
-    if (!m_database.isEmpty()) {
-        db::ConnectionInfo info = serverInfo();
-        db::Connection server;
-        if (server.Open(info))
-            server.Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_database));
-    }
+    // Given back at once, not whenever the server notices the closed link,
+    // so that the next test finds this database free.
+    if (m_claim && !m_info.database.isEmpty())
+        m_claim->scalar(QStringLiteral("SELECT RELEASE_LOCK(?)"), {m_info.database});
+    m_claim.reset();
 }
 
 std::unique_ptr<db::Connection> TestDatabase::openAnother() const
@@ -102,6 +275,12 @@ std::unique_ptr<db::Connection> TestDatabase::openAnother() const
 
 void DatabaseTest::SetUp()
 {
+    const char* suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+    ASSERT_TRUE(isDatabaseSuiteName(suite))
+        << suite << " uses a database, so its name must end in \"DbTest\": only such tests run again on MariaDB.";
+    // ctest says which label it gave the test (see cmake/Suite.cmake).
+    ASSERT_NE(qEnvironmentVariable("SUITE_TEST_LABEL"), QStringLiteral("unit"))
+        << suite << " uses a database but ctest labels it \"unit\": mark its test program DATABASE.";
     m_db = std::make_unique<TestDatabase>();
     ASSERT_TRUE(m_db->ok()) << m_db->error().toStdString();
 }

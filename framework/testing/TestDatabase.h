@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/db/Connection.h"
+#include "framework/schema/Schema.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +11,37 @@
 
 namespace testing_support {
 
-// A fresh database with the suite's schema and the small seed of Seed.cpp.
-// SQLite by default (a file in a temporary folder); MariaDB when the
-// environment names a server (SUITE_TEST_ENGINE=mariadb with
-// SUITE_MARIADB_HOST, _PORT, _USER, _PASSWORD), in a database of its own
-// that is dropped afterwards.
+// A fresh database with a schema (the suite's unless told) and the small
+// seed of Seed.cpp. SQLite by default; MariaDB when the environment names a
+// server (SUITE_TEST_ENGINE=mariadb with SUITE_MARIADB_HOST, _PORT, _USER,
+// _PASSWORD).
+//
+// The schema is built once per run, not once per test:
+// - SQLite: the first test to need it builds a template file under a lock
+//   file in a cache folder (SUITE_FIXTURE_CACHE, else the build tree's
+//   test-cache), named after a hash of the DDL, the schema version and the
+//   seed; every test copies the template into a temporary folder of its own.
+// - MariaDB: a small pool of databases named after the same hash, beside a
+//   template database holding the schema and the seed. A test claims a free
+//   one with a server lock (GET_LOCK) that it holds until it ends, so that
+//   parallel test programs never share one. On claiming, one look at the
+//   tables tells what the last test did: a table whose key counter moved is
+//   truncated (and refilled from the template if the seed fills it), a
+//   seeded table whose checksum changed is refilled; a table dropped, added
+//   or altered means making the database again. Foreign key checks are off
+//   for that session only while rows go and come back.
+//
+// A schema given here should live as long as the program (as the suite's
+// does): its key is worked out once.
 class TestDatabase
 {
 public:
     TestDatabase();
+    explicit TestDatabase(const schema::Schema& schema);
     ~TestDatabase();
+
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
 
     // False when the database could not be made; error() says why.
     bool ok() const { return m_ok; }
@@ -34,21 +56,43 @@ public:
     static bool useMariaDb();
 
 private:
-    bool createMariaDb();
+    bool prepareSqlite(const schema::Schema& schema, const QString& key);
+    bool prepareMariaDb(const schema::Schema& schema, const QString& key);
     bool fail(const QString& text);
 
     QTemporaryDir m_dir;
     db::ConnectionInfo m_info;
+    // MariaDB: the connection that holds the claim on the pool database.
+    std::unique_ptr<db::Connection> m_claim;
     std::unique_ptr<db::Connection> m_connection;
-    QString m_database;
     bool m_ok = false;
     QString m_error;
 };
 
-// Seeds the small, readable data set every database test starts from.
+// One table's rows of the seed, in the order they go in.
+struct SeedTable
+{
+    QString table;
+    QStringList columns;
+    QList<QVariantList> rows;
+};
+
+// The small, readable data set every database test starts from.
+const QList<SeedTable>& seedTables();
 bool seedTestData(db::Connection& connection);
 
+// What names a built schema and seed: the same text for the same DDL of the
+// engine, schema version and seed rows, and another one if any of them
+// changes. Names the SQLite template and the MariaDB pool.
+QString fixtureKey(const schema::Schema& schema, db::Engine engine);
+
 // Base of the database tests: each test gets its own fresh database.
+//
+// Only database tests run a second time on MariaDB, and ctest tells them
+// from the rest of a test program by name: the name of a fixture derived
+// from this one ends in "DbTest", and no other test's does. A database test
+// under another name fails here, saying so; a test under such a name that
+// never asks for a database fails at its end.
 class DatabaseTest : public ::testing::Test
 {
 protected:
@@ -67,5 +111,9 @@ protected:
 private:
     std::unique_ptr<TestDatabase> m_db;
 };
+
+// True for the name of a database test suite ("ConnectionDbTest",
+// "Tables/MissingTableDbTest").
+bool isDatabaseSuiteName(const char* suite);
 
 } // namespace testing_support

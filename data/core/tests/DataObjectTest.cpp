@@ -271,7 +271,7 @@ TEST_F(DataObjectDbTest, ASaveInsideTheCallersTransactionFollowsIt)
 
 // --- collections --------------------------------------------------------
 
-class CollectionTest : public DataObjectDbTest
+class CollectionDbTest : public DataObjectDbTest
 {
 protected:
     CityRow* newCity(const QString& codigo, const QString& nombre)
@@ -284,7 +284,7 @@ protected:
     }
 };
 
-TEST_F(CollectionTest, AnOwnerAndItsMembersAreSavedTogetherOrNotAtAll)
+TEST_F(CollectionDbTest, AnOwnerAndItsMembersAreSavedTogetherOrNotAtAll)
 {
     StateWithCities state;
     coretest::fillNew(state, &cnn(), QStringLiteral("JAL"), QStringLiteral("Jalisco"));
@@ -335,7 +335,7 @@ TEST_F(CollectionTest, AnOwnerAndItsMembersAreSavedTogetherOrNotAtAll)
     EXPECT_EQ(count("Ciudad"), 0);
 }
 
-TEST_F(CollectionTest, ReadingAnUnloadedCollectionLoadsOnlyIt)
+TEST_F(CollectionDbTest, ReadingAnUnloadedCollectionLoadsOnlyIt)
 {
     StateWithCities state;
     coretest::fillNew(state, &cnn(), QStringLiteral("SON"), QStringLiteral("Sonora"));

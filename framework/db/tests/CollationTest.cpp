@@ -7,12 +7,14 @@ namespace {
 // Texts compare alike on both engines: case, accents and trailing blanks are
 // ignored by "=", unique indexes and LIKE (which, unlike "=", counts
 // trailing blanks).
-class CollationTest : public DatabaseTest
+class CollationDbTest : public DatabaseTest
 {
 protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
         const QString column = engine() == db::Engine::SQLite ? QStringLiteral("VARCHAR(50) COLLATE GENERAL_CI")
                                                               : QStringLiteral("VARCHAR(50)");
         QString ddl = QStringLiteral("CREATE TABLE Texto (Id INTEGER NOT NULL, Valor %1)").arg(column);
@@ -27,7 +29,7 @@ protected:
     }
 };
 
-TEST_F(CollationTest, EqualityIgnoresCaseAccentsAndTrailingBlanks)
+TEST_F(CollationDbTest, EqualityIgnoresCaseAccentsAndTrailingBlanks)
 {
     const struct { const char* stored; const char* sought; bool equal; } cases[] = {
         {"ÑANDÚ", "ñandú", true},
@@ -51,7 +53,7 @@ TEST_F(CollationTest, EqualityIgnoresCaseAccentsAndTrailingBlanks)
     }
 }
 
-TEST_F(CollationTest, UniqueIndexRefusesATextThatDiffersOnlyInCaseOrAccents)
+TEST_F(CollationDbTest, UniqueIndexRefusesATextThatDiffersOnlyInCaseOrAccents)
 {
     ASSERT_TRUE(cnn().Execute(QStringLiteral("CREATE UNIQUE INDEX ux_Texto_Valor ON Texto (Valor)")));
     ASSERT_TRUE(put(1, QStringLiteral("ÑANDÚ")));
@@ -61,7 +63,7 @@ TEST_F(CollationTest, UniqueIndexRefusesATextThatDiffersOnlyInCaseOrAccents)
     EXPECT_EQ(count(QStringLiteral("Texto")), 2);
 }
 
-TEST_F(CollationTest, LikeFoldsAsEqualityDoes)
+TEST_F(CollationDbTest, LikeFoldsAsEqualityDoes)
 {
     ASSERT_TRUE(put(1, QStringLiteral("José García")));
     ASSERT_TRUE(put(2, QStringLiteral("50% menos")));
@@ -94,7 +96,7 @@ TEST_F(CollationTest, LikeFoldsAsEqualityDoes)
               1);
 }
 
-TEST_F(CollationTest, UpperAndLowerCoverAccentedLetters)
+TEST_F(CollationDbTest, UpperAndLowerCoverAccentedLetters)
 {
     ASSERT_TRUE(put(1, QStringLiteral("Ñandú Crème")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT UPPER(Valor) FROM Texto")).toString(), QStringLiteral("ÑANDÚ CRÈME"));

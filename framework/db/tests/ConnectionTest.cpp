@@ -9,7 +9,7 @@ using testing_support::DatabaseTest;
 
 namespace {
 
-class ConnectionTest : public DatabaseTest
+class ConnectionDbTest : public DatabaseTest
 {
 protected:
     bool setVar(const QString& name, const QVariant& value)
@@ -22,7 +22,7 @@ protected:
     }
 };
 
-TEST_F(ConnectionTest, FailingStatementAnswersFalseWithTheEngineText)
+TEST_F(ConnectionDbTest, FailingStatementAnswersFalseWithTheEngineText)
 {
     const struct { const char* sql; const char* fragment; } cases[] = {
         {"SELECT * FROM TablaQueNoExiste", "TablaQueNoExiste"},
@@ -43,7 +43,7 @@ TEST_F(ConnectionTest, FailingStatementAnswersFalseWithTheEngineText)
     EXPECT_TRUE(cnn().lastErrorText().isEmpty());
 }
 
-TEST_F(ConnectionTest, ValuesMustMatchThePlaceholders)
+TEST_F(ConnectionDbTest, ValuesMustMatchThePlaceholders)
 {
     const QString sql = QStringLiteral("UPDATE GlobalVar SET VarValue = ? WHERE VarName = ?");
     for (const QVariantList& values : {QVariantList{QStringLiteral("x")},
@@ -55,7 +55,7 @@ TEST_F(ConnectionTest, ValuesMustMatchThePlaceholders)
               QStringLiteral("2"));
 }
 
-TEST_F(ConnectionTest, DuplicateKeyIsRefusedWithoutThrowing)
+TEST_F(ConnectionDbTest, DuplicateKeyIsRefusedWithoutThrowing)
 {
     ASSERT_TRUE(setVar(QStringLiteral("unico"), QStringLiteral("1")));
     EXPECT_FALSE(setVar(QStringLiteral("UNICO"), QStringLiteral("2"))) << "names are unique without regard to case";
@@ -63,7 +63,7 @@ TEST_F(ConnectionTest, DuplicateKeyIsRefusedWithoutThrowing)
     EXPECT_EQ(varValue(QStringLiteral("unico")).toString(), QStringLiteral("1"));
 }
 
-TEST_F(ConnectionTest, TextRoundTripsThroughBoundValues)
+TEST_F(ConnectionDbTest, TextRoundTripsThroughBoundValues)
 {
     const QStringList texts = {
         QStringLiteral("O'Brien dijo \"hola\""),
@@ -80,7 +80,7 @@ TEST_F(ConnectionTest, TextRoundTripsThroughBoundValues)
     }
 }
 
-TEST_F(ConnectionTest, LikePatternsEscapeWildcards)
+TEST_F(ConnectionDbTest, LikePatternsEscapeWildcards)
 {
     ASSERT_TRUE(setVar(QStringLiteral("a"), QStringLiteral("50% menos")));
     ASSERT_TRUE(setVar(QStringLiteral("b"), QStringLiteral("500 menos")));
@@ -90,7 +90,7 @@ TEST_F(ConnectionTest, LikePatternsEscapeWildcards)
         << cnn().lastErrorText().toStdString();
 }
 
-TEST_F(ConnectionTest, NestedTransactionsKeepOrDropTheirWork)
+TEST_F(ConnectionDbTest, NestedTransactionsKeepOrDropTheirWork)
 {
     // Inner rollback keeps the outer work.
     ASSERT_EQ(cnn().BeginTrans(), 1);
@@ -118,7 +118,7 @@ TEST_F(ConnectionTest, NestedTransactionsKeepOrDropTheirWork)
     EXPECT_FALSE(cnn().RollbackTrans());
 }
 
-TEST_F(ConnectionTest, UncommittedWorkIsInvisibleToAnotherConnection)
+TEST_F(ConnectionDbTest, UncommittedWorkIsInvisibleToAnotherConnection)
 {
     auto other = database().openAnother();
     ASSERT_TRUE(other->isOpen()) << other->lastErrorText().toStdString();
@@ -132,7 +132,7 @@ TEST_F(ConnectionTest, UncommittedWorkIsInvisibleToAnotherConnection)
     EXPECT_EQ(seen.value_or(0).toInt(), 1);
 }
 
-TEST_F(ConnectionTest, NowAnswersTheLocalTimeOnEveryEngine)
+TEST_F(ConnectionDbTest, NowAnswersTheLocalTimeOnEveryEngine)
 {
     const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
     auto rs = cnn().OpenRecordset(QStringLiteral("SELECT NOW() AS ahora, CURDATE() AS hoy"));
@@ -151,7 +151,7 @@ TEST_F(ConnectionTest, NowAnswersTheLocalTimeOnEveryEngine)
                     {QDateTime::currentDateTime().addSecs(60)}), 0);
 }
 
-TEST_F(ConnectionTest, MySqlFormFunctionsWork)
+TEST_F(ConnectionDbTest, MySqlFormFunctionsWork)
 {
     const struct { const char* expr; QVariant expected; } cases[] = {
         {"CONCAT('a', 'b', 1)", QStringLiteral("ab1")},
@@ -174,7 +174,7 @@ TEST_F(ConnectionTest, MySqlFormFunctionsWork)
     }
 }
 
-TEST_F(ConnectionTest, UnchangedUpdateCountsTheMatchedRow)
+TEST_F(ConnectionDbTest, UnchangedUpdateCountsTheMatchedRow)
 {
     ASSERT_TRUE(setVar(QStringLiteral("igual"), QStringLiteral("1")));
     qint64 affected = -1;
@@ -186,7 +186,7 @@ TEST_F(ConnectionTest, UnchangedUpdateCountsTheMatchedRow)
     EXPECT_EQ(affected, 0);
 }
 
-TEST_F(ConnectionTest, MoneyDatesAndNullsTravelExactly)
+TEST_F(ConnectionDbTest, MoneyDatesAndNullsTravelExactly)
 {
     schema::Table table(QStringLiteral("t_importes"));
     table.key(QStringLiteral("Id"))
@@ -222,7 +222,7 @@ TEST_F(ConnectionTest, MoneyDatesAndNullsTravelExactly)
               amount * qint64(2));
 }
 
-TEST_F(ConnectionTest, ClosedConnectionRefusesAndReopens)
+TEST_F(ConnectionDbTest, ClosedConnectionRefusesAndReopens)
 {
     ASSERT_EQ(cnn().State(), 1);
     cnn().Close();

@@ -84,9 +84,9 @@ TEST(Field, TypedReadsAcceptWhatEitherEngineGives)
     EXPECT_EQ(db::Field(QStringLiteral("n"), db::adDouble, 2.5).asLong(), 2);
 }
 
-class RecordsetQueryTest : public DatabaseTest {};
+class RecordsetQueryDbTest : public DatabaseTest {};
 
-TEST_F(RecordsetQueryTest, SnapshotOfAQuery)
+TEST_F(RecordsetQueryDbTest, SnapshotOfAQuery)
 {
     for (int i = 1; i <= 3; ++i)
         ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO ut_registro_transaccion (Clave, Tipo, Notas) VALUES (?, ?, ?)"),

@@ -13,9 +13,9 @@ const QString NoPermission = QStringLiteral("No cuenta con los permisos necesari
 const QString NotRegistered = QStringLiteral("Este permiso no está registrado en el sistema.");
 const QString PriceChange = QStringLiteral("QJ1-20-10-003");
 
-class CheckItemTest : public GatekeepTest {};
+class CheckItemDbTest : public GatekeepTest {};
 
-TEST_F(CheckItemTest, ARightIsHeldDirectlyThroughAGroupOrAsAdministrator)
+TEST_F(CheckItemDbTest, ARightIsHeldDirectlyThroughAGroupOrAsAdministrator)
 {
     const struct { const char* user; const char* code; bool granted; QString refusal; } cases[] = {
         {"admin", "QJ1-90-25-004", true, {}},         // administrators hold every registered right
@@ -44,7 +44,7 @@ TEST_F(CheckItemTest, ARightIsHeldDirectlyThroughAGroupOrAsAdministrator)
     EXPECT_EQ(asked, 0);
 }
 
-TEST_F(CheckItemTest, GrantsRevokesAndNewRightsCountFromTheNextCheck)
+TEST_F(CheckItemDbTest, GrantsRevokesAndNewRightsCountFromTheNextCheck)
 {
     UserAdmin admin(cnn());
     const qint64 cajeros = admin.groupKey(QStringLiteral("Cajeros"));
@@ -73,7 +73,7 @@ TEST_F(CheckItemTest, GrantsRevokesAndNewRightsCountFromTheNextCheck)
     EXPECT_FALSE(users.CheckItem(newRight));
 }
 
-TEST_F(CheckItemTest, AUserDisabledDuringTheSessionLosesItsRights)
+TEST_F(CheckItemDbTest, AUserDisabledDuringTheSessionLosesItsRights)
 {
     ASSERT_TRUE(logIn(QStringLiteral("admin")));
     ASSERT_TRUE(users.CheckItem(PriceChange));
@@ -83,7 +83,7 @@ TEST_F(CheckItemTest, AUserDisabledDuringTheSessionLosesItsRights)
     EXPECT_EQ(users.LastError(), NoPermission);
 }
 
-TEST_F(CheckItemTest, WithNobodyLoggedInOrNoConnectionEveryCheckIsRefusedWithoutAsking)
+TEST_F(CheckItemDbTest, WithNobodyLoggedInOrNoConnectionEveryCheckIsRefusedWithoutAsking)
 {
     supervisorAnswers(QStringLiteral("admin"), QStringLiteral("admin"));
     EXPECT_FALSE(users.CheckItem(PriceChange, false, true));
@@ -105,7 +105,7 @@ TEST_F(CheckItemTest, WithNobodyLoggedInOrNoConnectionEveryCheckIsRefusedWithout
     EXPECT_EQ(asked, 0);
 }
 
-TEST_F(CheckItemTest, ASupervisorAuthorisesOneCheckAndIsRecordedUntilCleared)
+TEST_F(CheckItemDbTest, ASupervisorAuthorisesOneCheckAndIsRecordedUntilCleared)
 {
     ASSERT_TRUE(logIn(QStringLiteral("mesero")));
     supervisorAnswers(QStringLiteral(" Gerente "), QStringLiteral("gerente"));
@@ -132,7 +132,7 @@ TEST_F(CheckItemTest, ASupervisorAuthorisesOneCheckAndIsRecordedUntilCleared)
     EXPECT_EQ(users.property("AuthorizedUser").value<QObject*>(), nullptr);
 }
 
-TEST_F(CheckItemTest, AFailedAuthorisationIsARefusal)
+TEST_F(CheckItemDbTest, AFailedAuthorisationIsARefusal)
 {
     const struct { const char* name; std::optional<gatekeep::Credentials> answer; QString refusal; } cases[] = {
         {"wrong password", gatekeep::Credentials{QStringLiteral("gerente"), QStringLiteral("otra")},
@@ -156,7 +156,7 @@ TEST_F(CheckItemTest, AFailedAuthorisationIsARefusal)
     }
 }
 
-TEST_F(CheckItemTest, NobodyIsAskedWhenTheCheckForbidsItOrTheUserHoldsTheRight)
+TEST_F(CheckItemDbTest, NobodyIsAskedWhenTheCheckForbidsItOrTheUserHoldsTheRight)
 {
     supervisorAnswers(QStringLiteral("admin"), QStringLiteral("admin"));
     ASSERT_TRUE(logIn(QStringLiteral("mesero")));
@@ -168,7 +168,7 @@ TEST_F(CheckItemTest, NobodyIsAskedWhenTheCheckForbidsItOrTheUserHoldsTheRight)
     EXPECT_EQ(users.AuthorizedUser(), nullptr);
 }
 
-TEST_F(CheckItemTest, WithoutAPromptAnAuthorisationIsRefusedSayingWhy)
+TEST_F(CheckItemDbTest, WithoutAPromptAnAuthorisationIsRefusedSayingWhy)
 {
     ASSERT_FALSE(gatekeep::installSupervisorPrompt({})) << "no test leaves a prompt installed";
     users.setSupervisorPrompt({});
@@ -200,7 +200,7 @@ TEST_F(CheckItemTest, WithoutAPromptAnAuthorisationIsRefusedSayingWhy)
     EXPECT_TRUE(gatekeep::installSupervisorPrompt({}));
 }
 
-TEST_F(CheckItemTest, EveryLaterCheckForgetsTheSupervisorWhoAuthorisedTheLastOne)
+TEST_F(CheckItemDbTest, EveryLaterCheckForgetsTheSupervisorWhoAuthorisedTheLastOne)
 {
     // After a grant by "gerente", the next check must leave nobody recorded,
     // whatever its outcome; otherwise the operation log names gerente as the
@@ -234,7 +234,7 @@ TEST_F(CheckItemTest, EveryLaterCheckForgetsTheSupervisorWhoAuthorisedTheLastOne
     }
 }
 
-TEST_F(CheckItemTest, TheManagerShowsTheRefusalOnlyWhenAsked)
+TEST_F(CheckItemDbTest, TheManagerShowsTheRefusalOnlyWhenAsked)
 {
     const QString priceRight = QStringLiteral("\n\nPermiso: QJ1-20-10-003 - Cambiar el precio de una línea de la orden");
     const struct {

@@ -12,9 +12,9 @@ namespace {
 
 const QString WrongCredentials = QStringLiteral("Usuario o contraseña incorrectos.");
 
-class LoginTest : public GatekeepTest {};
+class LoginDbTest : public GatekeepTest {};
 
-TEST_F(LoginTest, SeededUsersLogInAndBecomeTheCurrentUser)
+TEST_F(LoginDbTest, SeededUsersLogInAndBecomeTheCurrentUser)
 {
     const struct { const char* typed; const char* password; qint64 key; const char* userName; const char* name; } cases[] = {
         {"admin", "admin", 1, "admin", "Administrador"},
@@ -42,7 +42,7 @@ TEST_F(LoginTest, SeededUsersLogInAndBecomeTheCurrentUser)
     }
 }
 
-TEST_F(LoginTest, ARefusalSaysTheSameForAnyCauseAndChangesNothing)
+TEST_F(LoginDbTest, ARefusalSaysTheSameForAnyCauseAndChangesNothing)
 {
     ASSERT_TRUE(logIn(QStringLiteral("mesero")));
     supervisorAnswers(QStringLiteral("gerente"), QStringLiteral("gerente"));
@@ -73,7 +73,7 @@ TEST_F(LoginTest, ARefusalSaysTheSameForAnyCauseAndChangesNothing)
     EXPECT_EQ(service->LastError(), QString());
 }
 
-TEST_F(LoginTest, ADisabledUserIsRefusedAndToldSoOnlyWithTheRightPassword)
+TEST_F(LoginDbTest, ADisabledUserIsRefusedAndToldSoOnlyWithTheRightPassword)
 {
     UserAdmin admin(cnn());
     ASSERT_TRUE(admin.setEnabled(4, false)) << admin.lastError().toStdString();
@@ -90,7 +90,7 @@ TEST_F(LoginTest, ADisabledUserIsRefusedAndToldSoOnlyWithTheRightPassword)
     EXPECT_TRUE(logIn(QStringLiteral("mesero")));
 }
 
-TEST_F(LoginTest, WithoutAnOpenConnectionNobodyLogsIn)
+TEST_F(LoginDbTest, WithoutAnOpenConnectionNobodyLogsIn)
 {
     gatekeep::UserManager unconnected;
     EXPECT_FALSE(unconnected.Login()->Login(QStringLiteral("admin"), QStringLiteral("admin")));
@@ -107,7 +107,7 @@ TEST_F(LoginTest, WithoutAnOpenConnectionNobodyLogsIn)
     EXPECT_EQ(unconnected.Login()->LastError(), QStringLiteral("No hay conexión con la base de datos."));
 }
 
-TEST_F(LoginTest, LogOutAndANewLogInForgetTheAuthorisation)
+TEST_F(LoginDbTest, LogOutAndANewLogInForgetTheAuthorisation)
 {
     supervisorAnswers(QStringLiteral("gerente"), QStringLiteral("gerente"));
     ASSERT_TRUE(logIn(QStringLiteral("mesero")));
@@ -132,7 +132,7 @@ QString storedHash(db::Connection& cnn, const QString& userName)
     return rs && rs->hasRow() ? rs->field(0).asString() : QStringLiteral("(sin fila)");
 }
 
-TEST_F(LoginTest, EveryAttemptDoesTheWorkOfOneFullCheckWhateverTheStoredHash)
+TEST_F(LoginDbTest, EveryAttemptDoesTheWorkOfOneFullCheckWhateverTheStoredHash)
 {
     // cajero gets a hash at the programs' normal cost; the other seeded
     // users keep the test data's minimum-cost hashes, weak at that cost;
@@ -167,7 +167,7 @@ TEST_F(LoginTest, EveryAttemptDoesTheWorkOfOneFullCheckWhateverTheStoredHash)
     EXPECT_EQ(storedHash(cnn(), QStringLiteral("gerente")), cut) << "a malformed hash is left as it is";
 }
 
-TEST_F(LoginTest, AWeakHashIsMadeAgainAtTheNormalCostOnARightPasswordOnly)
+TEST_F(LoginDbTest, AWeakHashIsMadeAgainAtTheNormalCostOnARightPasswordOnly)
 {
     gatekeep::setNormalHashCost(gatekeep::HashCost::Interactive);
     const QString seeded = storedHash(cnn(), QStringLiteral("mesero"));

@@ -12,9 +12,9 @@ using gatekeep::UserAdmin;
 
 namespace {
 
-class UserAdminTest : public GatekeepTest {};
+class UserAdminDbTest : public GatekeepTest {};
 
-TEST_F(UserAdminTest, ANewUserIsStoredWithAHashedPasswordAndLogsIn)
+TEST_F(UserAdminDbTest, ANewUserIsStoredWithAHashedPasswordAndLogsIn)
 {
     UserAdmin admin(cnn());
     const qint64 key = admin.createUser(QStringLiteral("  Ana  "), QStringLiteral(" Ana López "), QStringLiteral("s3creta"));
@@ -40,7 +40,7 @@ TEST_F(UserAdminTest, ANewUserIsStoredWithAHashedPasswordAndLogsIn)
     EXPECT_FALSE(users.CheckItem(QStringLiteral("QJ1-20-10-007"))) << "a new user holds no right";
 }
 
-TEST_F(UserAdminTest, ABadNewUserIsRefusedWithItsReason)
+TEST_F(UserAdminDbTest, ABadNewUserIsRefusedWithItsReason)
 {
     const struct { QString userName; QString name; QString password; QString error; } cases[] = {
         {QString(), QStringLiteral("x"), QStringLiteral("p"), QStringLiteral("Debe indicar el nombre de usuario.")},
@@ -67,7 +67,7 @@ TEST_F(UserAdminTest, ABadNewUserIsRefusedWithItsReason)
         << admin.lastError().toStdString();
 }
 
-TEST_F(UserAdminTest, ANewPasswordReplacesTheOldOne)
+TEST_F(UserAdminDbTest, ANewPasswordReplacesTheOldOne)
 {
     UserAdmin admin(cnn());
     ASSERT_TRUE(admin.setPassword(2, QStringLiteral("nueva"))) << admin.lastError().toStdString();
@@ -79,7 +79,7 @@ TEST_F(UserAdminTest, ANewPasswordReplacesTheOldOne)
     EXPECT_TRUE(users.Login()->Login(QStringLiteral("cajero"), QStringLiteral("nueva")));
 }
 
-TEST_F(UserAdminTest, CallsAboutWhatDoesNotExistAreRefused)
+TEST_F(UserAdminDbTest, CallsAboutWhatDoesNotExistAreRefused)
 {
     UserAdmin admin(cnn());
     const QString right = QStringLiteral("QJ1-20-10-003");
@@ -117,7 +117,7 @@ TEST_F(UserAdminTest, CallsAboutWhatDoesNotExistAreRefused)
               rows);
 }
 
-TEST_F(UserAdminTest, RepeatingAGrantOrAMembershipAddsNoRow)
+TEST_F(UserAdminDbTest, RepeatingAGrantOrAMembershipAddsNoRow)
 {
     UserAdmin admin(cnn());
     const QString right = QStringLiteral("QJ1-20-10-003");
@@ -134,7 +134,7 @@ TEST_F(UserAdminTest, RepeatingAGrantOrAMembershipAddsNoRow)
     EXPECT_EQ(count(QStringLiteral("UserRight_TUser_"), QStringLiteral("IUsuario = ?"), {4}), 0);
 }
 
-TEST_F(UserAdminTest, EveryKnownRightIsRegisteredOnceWithItsDescription)
+TEST_F(UserAdminDbTest, EveryKnownRightIsRegisteredOnceWithItsDescription)
 {
     const QList<gatekeep::RightInfo>& rights = gatekeep::knownRights();
     QSet<QString> codes;
@@ -163,7 +163,7 @@ TEST_F(UserAdminTest, EveryKnownRightIsRegisteredOnceWithItsDescription)
     EXPECT_EQ(count(QStringLiteral("UserRight")), rights.size());
 }
 
-TEST_F(UserAdminTest, TheFirstAdministratorGetsEveryRightAndTheGivenPassword)
+TEST_F(UserAdminDbTest, TheFirstAdministratorGetsEveryRightAndTheGivenPassword)
 {
     ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM UserGroup_TUser_")));
     ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM TUser")));

@@ -11,7 +11,7 @@ using testing_support::DatabaseTest;
 
 namespace {
 
-class EngineRules : public DatabaseTest
+class EngineRulesDbTest : public DatabaseTest
 {
 protected:
     // Creates the tables of a small description on the test database.
@@ -39,7 +39,7 @@ protected:
 
 // ---- Foreign keys --------------------------------------------------------
 
-TEST_F(EngineRules, ALinkToARowThatDoesNotExistIsRefused)
+TEST_F(EngineRulesDbTest, ALinkToARowThatDoesNotExistIsRefused)
 {
     const qint64 right = rightKey("QJ1-20-10-003");
     ASSERT_GT(right, 0);
@@ -68,7 +68,7 @@ TEST_F(EngineRules, ALinkToARowThatDoesNotExistIsRefused)
     EXPECT_EQ(count(QStringLiteral("UserGroup_TUser_"), QStringLiteral("IUsuario = 4")), 1);
 }
 
-TEST_F(EngineRules, DeletingAUserGroupOrRightRemovesItsLinksOnly)
+TEST_F(EngineRulesDbTest, DeletingAUserGroupOrRightRemovesItsLinksOnly)
 {
     struct Link { const char* table; const char* where; };
     const Link linkCases[] = {
@@ -96,7 +96,7 @@ TEST_F(EngineRules, DeletingAUserGroupOrRightRemovesItsLinksOnly)
     EXPECT_GT(count(QStringLiteral("UserRight_UserGroup_"), QStringLiteral("IGrupo = 2")), 0);
 }
 
-TEST_F(EngineRules, EachDeleteActionDoesWhatItSays)
+TEST_F(EngineRulesDbTest, EachDeleteActionDoesWhatItSays)
 {
     Schema s;
     s.addTable(QStringLiteral("Padre")).systemColumns().text(QStringLiteral("Nombre"), 20);
@@ -128,7 +128,7 @@ TEST_F(EngineRules, EachDeleteActionDoesWhatItSays)
 
 // ---- Limits of each column type -------------------------------------------
 
-TEST_F(EngineRules, AValueBeyondItsColumnIsRefusedOnBothEngines)
+TEST_F(EngineRulesDbTest, AValueBeyondItsColumnIsRefusedOnBothEngines)
 {
     Schema s;
     s.addTable(QStringLiteral("Limites"))
@@ -177,7 +177,7 @@ TEST_F(EngineRules, AValueBeyondItsColumnIsRefusedOnBothEngines)
     EXPECT_EQ(scalar(QStringLiteral("SELECT Corto FROM Limites WHERE Texto = 'zz'")).toInt(), 1);
 }
 
-TEST_F(EngineRules, TextFitsAnswersAsTheEngineDoes)
+TEST_F(EngineRulesDbTest, TextFitsAnswersAsTheEngineDoes)
 {
     // GlobalVar.VarName holds 50 characters, and is unique: each name starts
     // with a digit of its own.
@@ -205,7 +205,7 @@ TEST_F(EngineRules, TextFitsAnswersAsTheEngineDoes)
 
 // ---- Text comparison in unique indexes ------------------------------------
 
-TEST_F(EngineRules, AUniqueIndexComparesTextAlikeOnBothEngines)
+TEST_F(EngineRulesDbTest, AUniqueIndexComparesTextAlikeOnBothEngines)
 {
     const struct { const char* first; const char* second; bool secondAccepted; } cases[] = {
         {"ÑANDÚ", "ñandú", false},
@@ -225,7 +225,7 @@ TEST_F(EngineRules, AUniqueIndexComparesTextAlikeOnBothEngines)
 
 // ---- Version of the schema -------------------------------------------------
 
-TEST_F(EngineRules, ADatabaseOfAnotherVersionIsRefused)
+TEST_F(EngineRulesDbTest, ADatabaseOfAnotherVersionIsRefused)
 {
     const QString needs = QStringLiteral(" y este programa necesita la versión %1.").arg(Schema::Version);
     const struct { const char* change; QVariantList values; bool accepted; QString message; } cases[] = {
@@ -257,7 +257,7 @@ TEST_F(EngineRules, ADatabaseOfAnotherVersionIsRefused)
     }
 }
 
-TEST_F(EngineRules, AProgramOfAnotherVersionRefusesThisDatabase)
+TEST_F(EngineRulesDbTest, AProgramOfAnotherVersionRefusesThisDatabase)
 {
     QString message;
     EXPECT_FALSE(schema::checkVersion(cnn(), Schema::Version + 2, &message));
@@ -276,7 +276,7 @@ TEST_F(EngineRules, AProgramOfAnotherVersionRefusesThisDatabase)
 
 // ---- LEFT and RIGHT ------------------------------------------------------
 
-TEST_F(EngineRules, LeftAndRightAnswerAlikeOnBothEngines)
+TEST_F(EngineRulesDbTest, LeftAndRightAnswerAlikeOnBothEngines)
 {
     const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
     const struct { QString text; int count; QString left; QString right; } cases[] = {

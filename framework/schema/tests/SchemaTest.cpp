@@ -143,9 +143,9 @@ TEST(SchemaDescription, SuiteHoldsItsTables)
     }
 }
 
-class SchemaOnEngine : public DatabaseTest {};
+class SchemaOnEngineDbTest : public DatabaseTest {};
 
-TEST_F(SchemaOnEngine, CreatedDatabaseHasEveryTableVersionAndDefaults)
+TEST_F(SchemaOnEngineDbTest, CreatedDatabaseHasEveryTableVersionAndDefaults)
 {
     for (const schema::Table& t : Schema::suite().tables()) {
         QStringList columns;
@@ -168,7 +168,7 @@ TEST_F(SchemaOnEngine, CreatedDatabaseHasEveryTableVersionAndDefaults)
     EXPECT_EQ(rs->field(QStringLiteral("Sys_Exported")).asLong(-1), 0);
 }
 
-TEST_F(SchemaOnEngine, CreatingTwiceFailsWithTheEngineText)
+TEST_F(SchemaOnEngineDbTest, CreatingTwiceFailsWithTheEngineText)
 {
     EXPECT_FALSE(Schema::suite().create(cnn()));
     EXPECT_FALSE(cnn().lastErrorText().isEmpty());

@@ -1,16 +1,16 @@
 #include "framework/settings/AppVars.h"
 #include "framework/settings/GlobalVar.h"
+#include "framework/testing/Script.h"
 #include "framework/testing/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
-#include <QJSEngine>
 
 using settings::AppVars;
 
 namespace {
 
-class AppVarsTest : public testing_support::DatabaseTest
+class AppVarsDbTest : public testing_support::DatabaseTest
 {
 protected:
     void SetUp() override
@@ -29,7 +29,7 @@ protected:
     AppVars vars;
 };
 
-TEST_F(AppVarsTest, NumbersComeFromTheirRowsOrTheDefault)
+TEST_F(AppVarsDbTest, NumbersComeFromTheirRowsOrTheDefault)
 {
     putRow(QStringLiteral("QJCA000"), QStringLiteral("0.01"));
     putRow(QStringLiteral("QJCA013"), QStringLiteral(" 3 "));
@@ -53,7 +53,7 @@ TEST_F(AppVarsTest, NumbersComeFromTheirRowsOrTheDefault)
         EXPECT_DOUBLE_EQ(vars.GetNumber(QString::fromUtf8(c.key), c.defaultValue), c.expected) << c.key;
 }
 
-TEST_F(AppVarsTest, TextsComeFromTheirRowsOrTheDefault)
+TEST_F(AppVarsDbTest, TextsComeFromTheirRowsOrTheDefault)
 {
     ASSERT_TRUE(vars.Set(QStringLiteral("QJCA017"), QString()));
     const struct { const char* key; const char* defaultValue; const char* expected; } cases[] = {
@@ -69,7 +69,7 @@ TEST_F(AppVarsTest, TextsComeFromTheirRowsOrTheDefault)
             << c.key;
 }
 
-TEST_F(AppVarsTest, SwitchesAreStoredAsTrueAndFalse)
+TEST_F(AppVarsDbTest, SwitchesAreStoredAsTrueAndFalse)
 {
     ASSERT_TRUE(vars.Set(QStringLiteral("QJCA008"), false));
     EXPECT_EQ(scalar(QStringLiteral("SELECT VarValue FROM GlobalVar WHERE VarName = 'QJCA008'")).toString(),
@@ -94,7 +94,7 @@ TEST_F(AppVarsTest, SwitchesAreStoredAsTrueAndFalse)
     EXPECT_TRUE(vars.GetSwitch(QStringLiteral("QJCA016"), true));
 }
 
-TEST_F(AppVarsTest, WritesUpdateTheOneRowOfAKeyWhateverItsCase)
+TEST_F(AppVarsDbTest, WritesUpdateTheOneRowOfAKeyWhateverItsCase)
 {
     ASSERT_TRUE(vars.Set(QStringLiteral("qjca001"), 4));
     EXPECT_EQ(count(QStringLiteral("GlobalVar"), QStringLiteral("VarName = ?"), {QStringLiteral("QJCA001")}), 1);
@@ -112,7 +112,7 @@ TEST_F(AppVarsTest, WritesUpdateTheOneRowOfAKeyWhateverItsCase)
     EXPECT_EQ(elsewhere.GetNumber(QStringLiteral("QJCA000"), 0.01), 0.05);
 }
 
-TEST_F(AppVarsTest, RefusedWritesSayWhyAndChangeNothing)
+TEST_F(AppVarsDbTest, RefusedWritesSayWhyAndChangeNothing)
 {
     const struct { QString key; QString value; const char* reason; } cases[] = {
         {QString(), QStringLiteral("1"), "Falta el nombre"},
@@ -130,7 +130,7 @@ TEST_F(AppVarsTest, RefusedWritesSayWhyAndChangeNothing)
     EXPECT_TRUE(vars.lastErrorText().isEmpty());
 }
 
-TEST_F(AppVarsTest, WithoutAWorkingDatabaseReadsGiveDefaultsAndWritesFail)
+TEST_F(AppVarsDbTest, WithoutAWorkingDatabaseReadsGiveDefaultsAndWritesFail)
 {
     AppVars unconnected;
     EXPECT_EQ(unconnected.GetNumber(QStringLiteral("QJCA001"), 6), 6);
@@ -149,7 +149,7 @@ TEST_F(AppVarsTest, WithoutAWorkingDatabaseReadsGiveDefaultsAndWritesFail)
     EXPECT_EQ(vars.GetNumber(QStringLiteral("QJCA001"), 6), 6);
 }
 
-TEST_F(AppVarsTest, AConnectionThatGoesAwayIsForgotten)
+TEST_F(AppVarsDbTest, AConnectionThatGoesAwayIsForgotten)
 {
     auto other = database().openAnother();
     ASSERT_TRUE(other);
@@ -160,19 +160,17 @@ TEST_F(AppVarsTest, AConnectionThatGoesAwayIsForgotten)
     EXPECT_EQ(vars.GetNumber(QStringLiteral("QJCA001"), 6), 6);
 }
 
-TEST_F(AppVarsTest, ScriptsReadWithTheDefaultsType)
+TEST_F(AppVarsDbTest, ScriptsReadWithTheDefaultsType)
 {
-    QJSEngine engine;
-    engine.globalObject().setProperty(QStringLiteral("AppVars"), engine.newQObject(&vars));
-    QJSEngine::setObjectOwnership(&vars, QJSEngine::CppOwnership);
-    const QJSValue result = engine.evaluate(QStringLiteral(
-        "var nDec = AppVars.Get('QJCA001', 0);"
-        "[typeof nDec, nDec + 1, AppVars.Get('QJCA003', ''), AppVars.Get('QJCA008', false)].join('|')"));
-    ASSERT_FALSE(result.isError()) << result.toString().toStdString();
-    EXPECT_EQ(result.toString(), QStringLiteral("number|3|$ #,#.#|false"));
+    testing_support::ScriptHost script;
+    script.expose(QStringLiteral("AppVars"), &vars);
+    EXPECT_EQ(script.text(QStringLiteral(
+                  "var nDec = AppVars.Get('QJCA001', 0);"
+                  "[typeof nDec, nDec + 1, AppVars.Get('QJCA003', ''), AppVars.Get('QJCA008', false)].join('|')")),
+              QStringLiteral("number|3|$ #,#.#|false"));
 }
 
-TEST_F(AppVarsTest, GlobalVarRowsReadByName)
+TEST_F(AppVarsDbTest, GlobalVarRowsReadByName)
 {
     putRow(QStringLiteral("gvar_regauditrail"), QStringLiteral("True"));
     putRow(QStringLiteral("GP_OMITIBLES"), QVariant(QMetaType::fromType<QString>()));

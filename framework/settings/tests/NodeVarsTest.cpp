@@ -1,5 +1,7 @@
 #include "framework/core/Vb.h"
 #include "framework/settings/NodeVars.h"
+#include "framework/testing/Script.h"
+#include "framework/testing/TemporaryFolders.h"
 #include "framework/vqruntime/Folders.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJSEngine>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -28,25 +29,14 @@ QByteArray withNuls(const char (&text)[N])
 }
 const QString POSVAR = QStringLiteral("POSVAR");
 
-class NodeVarsTest : public ::testing::Test
+class NodeVarsTest : public testing_support::TemporaryFoldersTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        Folders::setBase(dir.path());
-    }
-    void TearDown() override { Folders::reset(); }
-
     static void writeStoreFile(const QByteArray& bytes)
     {
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(NodeVars::storeFile()).absolutePath()));
-        QFile f(NodeVars::storeFile());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        ASSERT_TRUE(testing_support::writeFile(NodeVars::storeFile(), bytes));
     }
 
-    QTemporaryDir dir;
     NodeVars vars;
 };
 
@@ -315,15 +305,12 @@ TEST_F(NodeVarsTest, SharedDefaultsAreTheSameForEveryReader)
 
 TEST_F(NodeVarsTest, ScriptsReadAndWriteByName)
 {
-    QJSEngine engine;
-    engine.globalObject().setProperty(QStringLiteral("NodeVars"), engine.newQObject(&vars));
-    QJSEngine::setObjectOwnership(&vars, QJSEngine::CppOwnership);
-    const QJSValue result = engine.evaluate(QStringLiteral(
-        "NodeVars.Set('Tolvena', 'POSVAR', 'PRINTER', 'Barra');"
-        "NodeVars.Get('Tolvena', 'POSVAR', 'printer', '<Impresora Predeterminada>') + '|' +"
-        "NodeVars.Get('Tolvena', 'POSVAR', 'CashDrawer', 'ninguno')"));
-    ASSERT_FALSE(result.isError()) << result.toString().toStdString();
-    EXPECT_EQ(result.toString(), QStringLiteral("Barra|ninguno"));
+    testing_support::ScriptHost script;
+    script.expose(QStringLiteral("NodeVars"), &vars);
+    EXPECT_EQ(script.text(QStringLiteral("NodeVars.Set('Tolvena', 'POSVAR', 'PRINTER', 'Barra');"
+                                         "NodeVars.Get('Tolvena', 'POSVAR', 'printer', '<Impresora Predeterminada>') + '|' +"
+                                         "NodeVars.Get('Tolvena', 'POSVAR', 'CashDrawer', 'ninguno')")),
+              QStringLiteral("Barra|ninguno"));
 }
 
 } // namespace

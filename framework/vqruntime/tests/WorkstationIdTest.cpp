@@ -1,4 +1,4 @@
-#include "framework/vqruntime/Folders.h"
+#include "framework/testing/TemporaryFolders.h"
 #include "framework/vqruntime/WorkstationId.h"
 #include "framework/vqruntime/eBasic.h"
 
@@ -49,9 +49,8 @@ TEST(WorkstationIdTest, OneProgramHasOneIdentifier)
 {
     // The instance number's lock file goes to the data folder: keep it out
     // of the user's own.
-    QTemporaryDir dir;
+    const testing_support::TemporaryFolders dir;
     ASSERT_TRUE(dir.isValid());
-    vqruntime::Folders::setBase(dir.path());
     const vqruntime::eBasic first;
     const vqruntime::eBasic second;
     const QString id = first.WorkstationID();
@@ -61,7 +60,6 @@ TEST(WorkstationIdTest, OneProgramHasOneIdentifier)
     EXPECT_EQ(id, id.trimmed());
     EXPECT_EQ(first.WorkstationID(), id);
     EXPECT_EQ(second.WorkstationID(), id);
-    vqruntime::Folders::reset();
 }
 
 TEST(InstanceSlotTest, RunningCopiesTakeDifferentNumbers)

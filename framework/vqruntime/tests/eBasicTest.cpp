@@ -1,5 +1,7 @@
 #include "framework/vqruntime/eBasic.h"
 #include "framework/vqruntime/Folders.h"
+#include "framework/testing/Script.h"
+#include "framework/testing/TemporaryFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -7,34 +9,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QJSEngine>
-#include <QTemporaryDir>
 
 using vqruntime::eBasic;
 using vqruntime::Folders;
 
 namespace {
 
-class eBasicTest : public ::testing::Test
+class eBasicTest : public testing_support::TemporaryFoldersTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        Folders::setBase(dir.path());
-    }
-    void TearDown() override { Folders::reset(); }
-
     QString at(const QString& relative) const { return dir.filePath(relative); }
 
     static void writeBytes(const QString& path, const QByteArray& bytes)
     {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        ASSERT_TRUE(testing_support::writeFile(path, bytes));
     }
 
-    QTemporaryDir dir;
     eBasic basic;
 };
 
@@ -183,16 +173,11 @@ TEST_F(eBasicTest, HelpWithoutHelpFilesOpensNothing)
 
 TEST_F(eBasicTest, ScriptsReachTheFunctionsByName)
 {
-    QJSEngine engine;
-    engine.globalObject().setProperty(QStringLiteral("eBasic"), engine.newQObject(&basic));
-    QJSEngine::setObjectOwnership(&basic, QJSEngine::CppOwnership);
-    engine.globalObject().setProperty(QStringLiteral("carpeta"), dir.path());
-
-    const QJSValue result = engine.evaluate(QStringLiteral(
-        "var f = eBasic.AddSlashPath(carpeta) + 'guion.txt';"
-        "eBasic.SaveStrToFile(f, 'hola desde el guion') ? eBasic.LoadFileToStr(f) : 'falló';"));
-    ASSERT_FALSE(result.isError()) << result.toString().toStdString();
-    EXPECT_EQ(result.toString(), QStringLiteral("hola desde el guion"));
+    testing_support::ScriptHost script;
+    script.expose(QStringLiteral("eBasic"), &basic).set(QStringLiteral("carpeta"), dir.path());
+    EXPECT_EQ(script.text(QStringLiteral("var f = eBasic.AddSlashPath(carpeta) + 'guion.txt';"
+                                         "eBasic.SaveStrToFile(f, 'hola desde el guion') ? eBasic.LoadFileToStr(f) : 'falló';")),
+              QStringLiteral("hola desde el guion"));
 }
 
 } // namespace

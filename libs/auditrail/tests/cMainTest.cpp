@@ -4,9 +4,9 @@
 #include "framework/gatekeep/LoginService.h"
 #include "framework/gatekeep/Passwords.h"
 #include "framework/gatekeep/UserManager.h"
+#include "framework/testing/Script.h"
 #include "framework/testing/TestDatabase.h"
 
-#include <QJSEngine>
 #include <QMetaEnum>
 
 #include <memory>
@@ -27,7 +27,7 @@ QString logProcessError(int number, const QString& description)
         .arg(description);
 }
 
-class AuditrailTest : public DatabaseTest
+class AuditrailDbTest : public DatabaseTest
 {
 protected:
     void SetUp() override
@@ -92,7 +92,7 @@ protected:
     cMain log;
 };
 
-TEST_F(AuditrailTest, TheSwitchRowDecidesWhetherARowIsWritten)
+TEST_F(AuditrailDbTest, TheSwitchRowDecidesWhetherARowIsWritten)
 {
     const struct
     {
@@ -128,7 +128,7 @@ TEST_F(AuditrailTest, TheSwitchRowDecidesWhetherARowIsWritten)
     }
 }
 
-TEST_F(AuditrailTest, TheSwitchIsReadAgainAtEveryCall)
+TEST_F(AuditrailDbTest, TheSwitchIsReadAgainAtEveryCall)
 {
     logIn(QStringLiteral("cajero"), QStringLiteral("cajero"));
     logSale();
@@ -139,7 +139,7 @@ TEST_F(AuditrailTest, TheSwitchIsReadAgainAtEveryCall)
     EXPECT_EQ(rows(), 2);
 }
 
-TEST_F(AuditrailTest, TheWrittenUserIsTheLoggedInOneElsePKUser)
+TEST_F(AuditrailDbTest, TheWrittenUserIsTheLoggedInOneElsePKUser)
 {
     const struct
     {
@@ -182,7 +182,7 @@ TEST_F(AuditrailTest, TheWrittenUserIsTheLoggedInOneElsePKUser)
     }
 }
 
-TEST_F(AuditrailTest, AConnectionDestroyedAfterSetObjectsCountsAsNone)
+TEST_F(AuditrailDbTest, AConnectionDestroyedAfterSetObjectsCountsAsNone)
 {
     auto other = database().openAnother();
     ASSERT_TRUE(other);
@@ -195,7 +195,7 @@ TEST_F(AuditrailTest, AConnectionDestroyedAfterSetObjectsCountsAsNone)
     EXPECT_EQ(rows(), 0);
 }
 
-TEST_F(AuditrailTest, TheRowHoldsTheCallersValuesButNotTheCode)
+TEST_F(AuditrailDbTest, TheRowHoldsTheCallersValuesButNotTheCode)
 {
     logIn(QStringLiteral("gerente"), QStringLiteral("gerente"));
     const QString code = QStringLiteral("COD-ÚNICO-7781");
@@ -215,7 +215,7 @@ TEST_F(AuditrailTest, TheRowHoldsTheCallersValuesButNotTheCode)
     EXPECT_EQ(log.LastError(), Previous);
 }
 
-TEST_F(AuditrailTest, NotesAreStoredExactly)
+TEST_F(AuditrailDbTest, NotesAreStoredExactly)
 {
     const QStringList notes = {
         QStringLiteral("O'Higgins y D'Artagnan"),
@@ -239,7 +239,7 @@ TEST_F(AuditrailTest, NotesAreStoredExactly)
     }
 }
 
-TEST_F(AuditrailTest, TheRowsTimeIsTheEnginesCurrentTime)
+TEST_F(AuditrailDbTest, TheRowsTimeIsTheEnginesCurrentTime)
 {
     logIn(QStringLiteral("cajero"), QStringLiteral("cajero"));
     const QDateTime before = engineNow();
@@ -253,7 +253,7 @@ TEST_F(AuditrailTest, TheRowsTimeIsTheEnginesCurrentTime)
     EXPECT_LE(created, after);
 }
 
-TEST_F(AuditrailTest, TheRowBelongsToTheCallersTransaction)
+TEST_F(AuditrailDbTest, TheRowBelongsToTheCallersTransaction)
 {
     logIn(QStringLiteral("cajero"), QStringLiteral("cajero"));
     for (const bool commit : {false, true}) {
@@ -271,7 +271,7 @@ TEST_F(AuditrailTest, TheRowBelongsToTheCallersTransaction)
     EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM ut_registro_transaccion")).value_or(-1).toInt(), 1);
 }
 
-class AuthorisationTest : public AuditrailTest
+class AuthorisationDbTest : public AuditrailDbTest
 {
 protected:
     // The cashier (2) is refused the price-change right; the supervisor (3)
@@ -295,7 +295,7 @@ protected:
     qint64 supervisor = 0;
 };
 
-TEST_F(AuthorisationTest, TheSupervisorIsWrittenIntoTheNextRowOnly)
+TEST_F(AuthorisationDbTest, TheSupervisorIsWrittenIntoTheNextRowOnly)
 {
     authoriseBySupervisor();
     const qint64 cashier = users.CurrentUser()->Sys_PK();
@@ -316,7 +316,7 @@ TEST_F(AuthorisationTest, TheSupervisorIsWrittenIntoTheNextRowOnly)
     EXPECT_EQ(log.LastError(), Previous);
 }
 
-TEST_F(AuthorisationTest, ASwitchedOffLogKeepsTheAuthorisation)
+TEST_F(AuthorisationDbTest, ASwitchedOffLogKeepsTheAuthorisation)
 {
     authoriseBySupervisor();
     setSwitch(QStringLiteral("False"));
@@ -328,7 +328,7 @@ TEST_F(AuthorisationTest, ASwitchedOffLogKeepsTheAuthorisation)
     EXPECT_EQ(users.AuthorizedUser()->Sys_PK(), supervisor);
 }
 
-TEST_F(AuthorisationTest, AFailedInsertHasAlreadyClearedTheAuthorisation)
+TEST_F(AuthorisationDbTest, AFailedInsertHasAlreadyClearedTheAuthorisation)
 {
     authoriseBySupervisor();
     ASSERT_TRUE(cnn().Execute(QStringLiteral("DROP TABLE ut_registro_transaccion")));
@@ -363,11 +363,11 @@ void PrintTo(const MissingTable& c, std::ostream* os)
     *os << c.table;
 }
 
-class MissingTableTest : public AuditrailTest, public ::testing::WithParamInterface<MissingTable>
+class MissingTableDbTest : public AuditrailDbTest, public ::testing::WithParamInterface<MissingTable>
 {
 };
 
-TEST_P(MissingTableTest, TheEnginesErrorReachesLastError)
+TEST_P(MissingTableDbTest, TheEnginesErrorReachesLastError)
 {
     const QString table = QString::fromUtf8(GetParam().table);
     logIn(QStringLiteral("cajero"), QStringLiteral("cajero"));
@@ -383,22 +383,21 @@ TEST_P(MissingTableTest, TheEnginesErrorReachesLastError)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, MissingTableTest,
+INSTANTIATE_TEST_SUITE_P(Tables, MissingTableDbTest,
                          ::testing::Values(MissingTable{"GlobalVar", "OpenRecordset", openRecordsetError},
                                            MissingTable{"ut_registro_transaccion", "LogProcess", logProcessError}),
                          [](const ::testing::TestParamInfo<MissingTable>& info) {
                              return std::string(info.param.function);
                          });
 
-TEST_F(AuditrailTest, ScriptsCallItByNameWithNumbers)
+TEST_F(AuditrailDbTest, ScriptsCallItByNameWithNumbers)
 {
-    QJSEngine engine;
-    QJSEngine::setObjectOwnership(&log, QJSEngine::CppOwnership);
-    engine.globalObject().setProperty(QStringLiteral("Auditrail"), engine.newQObject(&log));
+    testing_support::ScriptHost script;
+    script.expose(QStringLiteral("Auditrail"), &log);
 
     // Nobody is logged in: the script's user is written.
-    QJSValue result = engine.evaluate(QStringLiteral("Auditrail.LogProcess(77, 'C-77', 54, 2, 'desde script', 5);"));
-    ASSERT_FALSE(result.isError()) << result.toString().toStdString();
+    script.run(QStringLiteral("Auditrail.LogProcess(77, 'C-77', 54, 2, 'desde script', 5);"));
+    ASSERT_FALSE(HasFailure());
     ASSERT_EQ(rows(), 1) << log.LastError().toStdString();
     const db::Recordset row = lastRow();
     EXPECT_EQ(row.field(QStringLiteral("Clave")).asLong(), 77);
@@ -409,11 +408,10 @@ TEST_F(AuditrailTest, ScriptsCallItByNameWithNumbers)
 
     // Without the optional user the call needs a logged-in user; the script
     // reads the failure by name.
-    result = engine.evaluate(QStringLiteral("Auditrail.LogProcess(78, '', 1, 1, ''); Auditrail.LastError;"));
-    ASSERT_FALSE(result.isError()) << result.toString().toStdString();
-    EXPECT_EQ(result.toString(), QStringLiteral("El objeto CurrentUser es nulo."));
+    EXPECT_EQ(script.text(QStringLiteral("Auditrail.LogProcess(78, '', 1, 1, ''); Auditrail.LastError;")),
+              QStringLiteral("El objeto CurrentUser es nulo."));
     EXPECT_EQ(rows(), 1);
-    engine.evaluate(QStringLiteral("Auditrail.LastError = '';"));
+    script.run(QStringLiteral("Auditrail.LastError = '';"));
     EXPECT_EQ(log.LastError(), QString());
 }
 

@@ -25,7 +25,7 @@ QVariant amount(const char* text)
 }
 
 // Sales of the suite's schema, with the columns the ticket browser reads.
-class TicketBrowserTest : public testing_support::DatabaseTest
+class TicketBrowserDbTest : public testing_support::DatabaseTest
 {
 protected:
     void SetUp() override
@@ -119,7 +119,7 @@ void search(QDialog& d, const QDate& from, const QDate& to, int waiterIndex = 0)
     tap(d, QStringLiteral("cmdBuscar"));
 }
 
-TEST_F(TicketBrowserTest, ListsEachTicketOnceWithItsPaymentForm)
+TEST_F(TicketBrowserDbTest, ListsEachTicketOnceWithItsPaymentForm)
 {
     ScriptedDialogs dialogs;
     dialogs.expectDialog(QStringLiteral("dlgBrwTicket"), [](QDialog& d) {
@@ -145,7 +145,7 @@ TEST_F(TicketBrowserTest, ListsEachTicketOnceWithItsPaymentForm)
     EXPECT_TRUE(dialogs.allConsumed());
 }
 
-TEST_F(TicketBrowserTest, PictureOfTheBrowserWithTickets)
+TEST_F(TicketBrowserDbTest, PictureOfTheBrowserWithTickets)
 {
     dlgBrwTicket d(&functions);
     d.show();
@@ -154,7 +154,7 @@ TEST_F(TicketBrowserTest, PictureOfTheBrowserWithTickets)
     saveScreen(d, "dlgBrwTicket");
 }
 
-TEST_F(TicketBrowserTest, AWaiterKeepsHisTicketsAndZeroPaymentIsCredit)
+TEST_F(TicketBrowserDbTest, AWaiterKeepsHisTicketsAndZeroPaymentIsCredit)
 {
     dlgBrwTicket d(&functions);
     d.show();
@@ -172,7 +172,7 @@ TEST_F(TicketBrowserTest, AWaiterKeepsHisTicketsAndZeroPaymentIsCredit)
     EXPECT_EQ(column(d, "Referencia"), QStringList({"T-11"}));
 }
 
-TEST_F(TicketBrowserTest, AStartAfterTheEndIsRefusedWithoutSearching)
+TEST_F(TicketBrowserDbTest, AStartAfterTheEndIsRefusedWithoutSearching)
 {
     dlgBrwTicket d(&functions);
     d.show();
@@ -190,7 +190,7 @@ TEST_F(TicketBrowserTest, AStartAfterTheEndIsRefusedWithoutSearching)
     EXPECT_EQ(grid(d)->rowCount(), 2);  // nothing searched
 }
 
-TEST_F(TicketBrowserTest, MovingThroughTheGridReloadsTheLines)
+TEST_F(TicketBrowserDbTest, MovingThroughTheGridReloadsTheLines)
 {
     dlgBrwTicket d(&functions);
     d.resize(1000, 700);
@@ -207,7 +207,7 @@ TEST_F(TicketBrowserTest, MovingThroughTheGridReloadsTheLines)
     EXPECT_EQ(lines(d), QStringList({"k106|1|Tacos al pastor|20.00"}));
 }
 
-TEST_F(TicketBrowserTest, BeforeTheFirstSearchRowChangesLoadNothing)
+TEST_F(TicketBrowserDbTest, BeforeTheFirstSearchRowChangesLoadNothing)
 {
     dlgBrwTicket d(&functions);
     std::optional<db::Recordset> rs = functions.OpenRecordSet(QStringLiteral("SELECT Sys_PK FROM Venta ORDER BY Sys_PK"));
@@ -217,7 +217,7 @@ TEST_F(TicketBrowserTest, BeforeTheFirstSearchRowChangesLoadNothing)
     EXPECT_TRUE(lines(d).isEmpty());
 }
 
-TEST_F(TicketBrowserTest, WithoutWaitersOnlyTodosIsOfferedAndTheSearchFindsNothing)
+TEST_F(TicketBrowserDbTest, WithoutWaitersOnlyTodosIsOfferedAndTheSearchFindsNothing)
 {
     // Sales keep their waiter's row; with none named, no waiter is left.
     exec("UPDATE Venta SET IAgente = NULL", {});
@@ -231,7 +231,7 @@ TEST_F(TicketBrowserTest, WithoutWaitersOnlyTodosIsOfferedAndTheSearchFindsNothi
     EXPECT_EQ(grid(d)->rowCount(), 0);
 }
 
-TEST_F(TicketBrowserTest, AFailingQueryShowsTheErrorAndKeepsTheGrid)
+TEST_F(TicketBrowserDbTest, AFailingQueryShowsTheErrorAndKeepsTheGrid)
 {
     // A lost link, then (linked again) a missing table.
     const struct { const char* name; std::function<void(db::Connection&)> breakIt; const char* fragment; } cases[] = {
@@ -257,7 +257,7 @@ TEST_F(TicketBrowserTest, AFailingQueryShowsTheErrorAndKeepsTheGrid)
     }
 }
 
-TEST_F(TicketBrowserTest, OpenRecordSetGivesRowsOnlyForQueries)
+TEST_F(TicketBrowserDbTest, OpenRecordSetGivesRowsOnlyForQueries)
 {
     {
         // An INSERT runs, returns nothing and says nothing.

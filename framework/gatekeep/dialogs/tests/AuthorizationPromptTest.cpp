@@ -14,7 +14,7 @@ namespace {
 const QString PriceChange = QStringLiteral("QJ1-20-10-003");
 
 // The program's set-up: the dialog prompt installed for every manager.
-class AuthorizationPromptTest : public GatekeepTest
+class AuthorizationPromptDbTest : public GatekeepTest
 {
 protected:
     void SetUp() override
@@ -44,7 +44,7 @@ ScriptedDialogs::Handler supervisorTypes(QString user, QString password, const c
     };
 }
 
-TEST_F(AuthorizationPromptTest, TheSupervisorAnswersInTheDialog)
+TEST_F(AuthorizationPromptDbTest, TheSupervisorAnswersInTheDialog)
 {
     const struct {
         const char* name;
@@ -78,7 +78,7 @@ TEST_F(AuthorizationPromptTest, TheSupervisorAnswersInTheDialog)
     }
 }
 
-TEST_F(AuthorizationPromptTest, ABlankUserNameIsToldAndTheDialogStaysOpen)
+TEST_F(AuthorizationPromptDbTest, ABlankUserNameIsToldAndTheDialogStaysOpen)
 {
     ASSERT_TRUE(logIn(QStringLiteral("mesero")));
     ScriptedDialogs dialogs;
@@ -95,7 +95,7 @@ TEST_F(AuthorizationPromptTest, ABlankUserNameIsToldAndTheDialogStaysOpen)
     EXPECT_TRUE(messages.allConsumed());
 }
 
-TEST_F(AuthorizationPromptTest, AnUnscriptedDialogFailsTheTestThatOpenedItAndIsARefusal)
+TEST_F(AuthorizationPromptDbTest, AnUnscriptedDialogFailsTheTestThatOpenedItAndIsARefusal)
 {
     ASSERT_TRUE(logIn(QStringLiteral("mesero")));
     bool granted = true;

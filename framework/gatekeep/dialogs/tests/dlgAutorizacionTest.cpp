@@ -1,4 +1,5 @@
 #include "framework/gatekeep/dialogs/dlgAutorizacion.h"
+#include "framework/testing/Children.h"
 #include "framework/testing/ScriptedMessages.h"
 
 #include <QLabel>
@@ -12,13 +13,7 @@ using gatekeep::dlgAutorizacion;
 
 namespace {
 
-template <typename T>
-T* child(QWidget& parent, const char* name)
-{
-    T* found = parent.findChild<T*>(QString::fromUtf8(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
+using testing_support::child;
 
 class dlgAutorizacionTest : public ::testing::Test
 {
