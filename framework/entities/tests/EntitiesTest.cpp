@@ -4,7 +4,7 @@
 #include "framework/db/Recordset.h"
 #include "framework/db/Transaction.h"
 #include "framework/folios/FolioService.h"
-#include "framework/testing/TestDatabase.h"
+#include "framework/testing/RestaurantDatabaseTest.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,13 @@ using entities::Entity;
 
 namespace {
 
-class EntitiesDbTest : public testing_support::DatabaseTest
+class EntitiesDbTest : public testing_support::RestaurantDatabaseTest
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
-        ASSERT_TRUE(entities::loadSampleRestaurant(cnn())) << cnn().lastErrorText().toStdString();
+        RestaurantDatabaseTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
     }
 
     template <typename T> std::unique_ptr<T> fresh()

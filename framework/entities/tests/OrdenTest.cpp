@@ -3,7 +3,7 @@
 
 #include "framework/db/Transaction.h"
 #include "framework/folios/FolioService.h"
-#include "framework/testing/TestDatabase.h"
+#include "framework/testing/RestaurantDatabaseTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +16,13 @@ const QStringList kOrderTables{"Orden", "DOrden", "DAdicionales", "DAdic2", "DCa
 // A sale of the sample restaurant with its lines and a production order
 // tree: two lines, the first with two extras (one with an extra of its own)
 // and two changed ingredient quantities.
-class SaleDbTest : public testing_support::DatabaseTest
+class SaleDbTest : public testing_support::RestaurantDatabaseTest
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
-        ASSERT_TRUE(entities::loadSampleRestaurant(cnn())) << cnn().lastErrorText().toStdString();
+        RestaurantDatabaseTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
     }
 
     std::unique_ptr<entities::Venta> newSale()

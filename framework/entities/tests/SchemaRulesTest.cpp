@@ -1,7 +1,7 @@
 #include "framework/entities/SampleRestaurant.h"
 
 #include "framework/schema/Schema.h"
-#include "framework/testing/TestDatabase.h"
+#include "framework/testing/RestaurantDatabaseTest.h"
 
 #include <gtest/gtest.h>
 
@@ -119,13 +119,13 @@ TEST(FrameworkTables, EveryReferenceIsIndexedAndEveryGuidUnique)
     }
 }
 
-class SchemaRulesDbTest : public testing_support::DatabaseTest
+class SchemaRulesDbTest : public testing_support::RestaurantDatabaseTest
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
-        ASSERT_TRUE(entities::loadSampleRestaurant(cnn())) << cnn().lastErrorText().toStdString();
+        RestaurantDatabaseTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Venta (Sys_PK, Documento, StatusAdministrativo) VALUES (1, 6, 1)")));
         ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO DVenta (FK_Venta_Detalle, IProducto, Cantidad) VALUES (1, 11, 1)")));
         ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Orden (Sys_PK, IVenta, Status) VALUES (1, 1, 0)")));

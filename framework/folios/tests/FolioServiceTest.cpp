@@ -46,8 +46,9 @@ protected:
         db::Transaction tx(cnn());
         EXPECT_TRUE(tx.ok());
         std::optional<Folio> f = service.take(documento, serie);
-        if (f && commit)
+        if (f && commit) {
             EXPECT_TRUE(tx.commit());
+        }
         return f;
     }
 
@@ -143,8 +144,9 @@ TEST_F(FolioDbTest, RefusalsWriteNothing)
         EXPECT_FALSE(service.take(c.documento, QString::fromUtf8(c.serie))) << c.why;
         EXPECT_EQ(service.lastErr, c.error) << c.why;
         EXPECT_FALSE(service.lastErrDescrip.isEmpty()) << c.why;
-        if (tx)
+        if (tx) {
             EXPECT_TRUE(tx->commit());
+        }
     }
     EXPECT_EQ(count(QStringLiteral("FoliosDocumentos")), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(FolioActual) FROM BlockDocumentos")).toLongLong(), 0);
