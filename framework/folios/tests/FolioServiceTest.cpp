@@ -161,6 +161,24 @@ TEST_F(FolioDbTest, RefusalsWriteNothing)
     EXPECT_FALSE(prepared->saved());
 }
 
+TEST_F(FolioDbTest, ALostLinkGivesAnErrorAndNoFolio)
+{
+    FolioService service(cnn());
+    std::optional<Folio> prepared = service.prepare(6, QStringLiteral("T"));
+    ASSERT_TRUE(prepared);
+    {
+        db::Transaction tx(cnn());
+        cnn().Close();
+        EXPECT_FALSE(service.save(*prepared));
+        EXPECT_NE(service.lastErr, 0);
+        EXPECT_FALSE(service.lastErrDescrip.isEmpty());
+        EXPECT_FALSE(prepared->saved());
+    }
+    ASSERT_TRUE(cnn().Open());
+    EXPECT_EQ(count(QStringLiteral("FoliosDocumentos")), 0);
+    EXPECT_EQ(counter(1), 0);
+}
+
 TEST_F(FolioDbTest, AChosenNumberIsRecordedOnceAndMovesTheCounterForward)
 {
     FolioService service(cnn());
