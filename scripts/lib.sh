@@ -10,7 +10,7 @@ SUITE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # libasan/libubsan for the sanitizer build come with g++ (libgcc-12-dev).
 SUITE_PACKAGES=(
   cmake ninja-build ccache g++ pkg-config
-  qt6-base-dev libqt6sql6-sqlite libqt6sql6-mysql libsqlite3-dev
+  qt6-base-dev libsqlite3-dev
   qt6-declarative-dev qt6-serialport-dev
   libsodium-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev

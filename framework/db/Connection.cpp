@@ -1,63 +1,173 @@
 #include "framework/db/Connection.h"
 
-#include "framework/core/Currency.h"
-#include "framework/core/Vb.h"
-#include "framework/db/Placeholders.h"
-#include "framework/db/SqliteFunctions.h"
+#include "framework/db/Link.h"
+#include "framework/db/Transaction.h"
 
-#include <QAtomicInt>
-#include <QDate>
-#include <QDateTime>
-#include <QSqlDriver>
-#include <QLocale>
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlQuery>
+#include <sodium.h>
 
-#include <sqlite3.h>
+#include <QFileInfo>
 
-#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <mutex>
 
 namespace db {
-namespace {
 
-QString nextConnectionName()
+namespace detail {
+
+Failure layerFailure(const QString& text, ErrorKind kind)
 {
-    static QAtomicInt counter;
-    return QStringLiteral("suite-connection-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+    Failure f;
+    f.number = -1;
+    f.text = text;
+    f.kind = kind;
+    return f;
 }
 
-sqlite3* sqliteHandle(const QSqlDatabase& database)
+QString countMismatchText(qsizetype expected, qsizetype given)
 {
-    const QVariant handle = database.driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        return *static_cast<sqlite3* const*>(handle.constData());
-    return nullptr;
+    return QStringLiteral("La instrucción espera %1 valores y recibió %2.").arg(expected).arg(given);
+}
+
+QString twoStatementsText()
+{
+    return QStringLiteral("Una llamada ejecuta una sola instrucción.");
+}
+
+} // namespace detail
+
+namespace {
+
+const QString ClosedText = QStringLiteral("La conexión está cerrada.");
+const QString LostText =
+    QStringLiteral("La base de datos deshizo la transacción; deshágala (RollbackTrans) antes de seguir.");
+const QString ReadingText = QStringLiteral("La conexión está leyendo filas; espere a que termine la lectura.");
+
+class SnapshotSink final : public detail::RowSink
+{
+public:
+    void begin(const std::shared_ptr<const ColumnSet>& columns) override { m_columns = columns; }
+    QVariant* rowBuffer(qsizetype count) override
+    {
+        m_values.resize(m_values.size() + count);
+        return m_values.data() + m_values.size() - count;
+    }
+    bool rowDone() override { return true; }
+    Recordset take() { return Recordset::fromValues(m_columns, std::move(m_values)); }
+
+private:
+    std::shared_ptr<const ColumnSet> m_columns = std::make_shared<ColumnSet>();
+    QList<QVariant> m_values;
+};
+
+class ReaderSink final : public detail::RowSink
+{
+public:
+    explicit ReaderSink(const std::function<bool(const Row&)>& onRow) : m_onRow(onRow) {}
+    void begin(const std::shared_ptr<const ColumnSet>& columns) override { m_columns = columns; }
+    // An exception of the caller stops the reading cleanly and goes on
+    // once the engine is done with the statement.
+    QVariant* rowBuffer(qsizetype count) override
+    {
+        if (m_row.size() != count)
+            m_row.resize(count);
+        return m_row.data();
+    }
+    bool rowDone() override
+    {
+        try {
+            return m_onRow(Row(*m_columns, m_row));
+        } catch (...) {
+            m_exception = std::current_exception();
+            return false;
+        }
+    }
+    void rethrow() const
+    {
+        if (m_exception)
+            std::rethrow_exception(m_exception);
+    }
+
+private:
+    const std::function<bool(const Row&)>& m_onRow;
+    std::shared_ptr<const ColumnSet> m_columns;
+    QVariantList m_row;
+    std::exception_ptr m_exception;
+};
+
+// Every local date-time read or written costs one conversion by the C
+// library, which re-examines /etc/localtime on each one while TZ is unset
+// (a file-system call per value). Pointing TZ at that same file, once and
+// before the first connection opens, keeps the machine's zone and drops the
+// check; a change of the machine's zone is then seen at the next start.
+void pinLocalZone()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!qEnvironmentVariableIsSet("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime"))) {
+            qputenv("TZ", ":/etc/localtime");
+            tzset();
+        }
+    });
+}
+
+bool isPlainIdentifier(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 64 || name.at(0).isDigit())
+        return false;
+    for (const QChar c : name)
+        if (!(c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('_'))))
+            return false;
+    return true;
 }
 
 } // namespace
 
-Connection::Connection(QObject* parent) : QObject(parent), m_name(nextConnectionName()) {}
+Connection::Connection(QObject* parent) : QObject(parent)
+{
+    if (sodium_init() < 0)
+        qFatal("libsodium could not start");
+}
 
 Connection::~Connection()
 {
+    m_reading = false;
     Close();
-    if (QSqlDatabase::contains(m_name))
-        QSqlDatabase::removeDatabase(m_name);
+    dropSecret();
 }
 
-QSqlDatabase Connection::database() const
+void Connection::keepSecret(const QString& password)
 {
-    return QSqlDatabase::database(m_name, false);
+    dropSecret();
+    QByteArray utf8 = password.toUtf8();
+    m_secretSize = size_t(utf8.size());
+    m_secret = static_cast<unsigned char*>(sodium_malloc(m_secretSize + 1));
+    if (m_secret) {
+        std::memcpy(m_secret, utf8.constData(), m_secretSize);
+        m_secret[m_secretSize] = 0;
+        sodium_mprotect_noaccess(m_secret);
+    }
+    sodium_memzero(utf8.data(), size_t(utf8.size()));
+}
+
+void Connection::dropSecret()
+{
+    if (m_secret)
+        sodium_free(m_secret);
+    m_secret = nullptr;
+    m_secretSize = 0;
 }
 
 bool Connection::Open(const ConnectionInfo& info)
 {
+    pinLocalZone();
     Close();
-    if (QSqlDatabase::contains(m_name))
-        QSqlDatabase::removeDatabase(m_name);
     m_info = info;
+    keepSecret(info.password);
+    m_info.password = QString();
     m_dialect = Dialect(info.engine);
+    m_link = info.engine == Engine::SQLite ? detail::makeSqliteLink() : detail::makeMariaDbLink();
     return Open();
 }
 
@@ -66,207 +176,175 @@ bool Connection::Open()
     clearError();
     if (isOpen())
         return true;
-    if (!QSqlDatabase::contains(m_name)) {
-        const bool sqlite = m_info.engine == Engine::SQLite;
-        QSqlDatabase db = QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QMYSQL"), m_name);
-        if (sqlite) {
-            db.setDatabaseName(m_info.file);
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-        } else {
-            db.setHostName(m_info.host);
-            db.setPort(m_info.port);
-            db.setDatabaseName(m_info.database);
-            db.setUserName(m_info.user);
-            db.setPassword(m_info.password);
-            // An UPDATE that leaves a row unchanged still counts it, as the
-            // callers check "one row updated" to know the row exists.
-            db.setConnectOptions(QStringLiteral("CLIENT_FOUND_ROWS"));
-        }
-    }
-    QSqlDatabase db = database();
-    if (!db.open()) {
-        setErrorFrom(db.lastError());
+    if (!m_link) {
+        setError(-1, QStringLiteral("La conexión no tiene datos para abrirse."));
         return false;
     }
+    detail::Failure failure;
+    if (m_secret)
+        sodium_mprotect_readonly(m_secret);
+    const bool opened = m_link->open(m_info, m_secret ? reinterpret_cast<const char*>(m_secret) : "", failure);
+    if (m_secret)
+        sodium_mprotect_noaccess(m_secret);
     m_level = 0;
-    if (!configureSession()) {
-        const QString text = m_errorText;
-        const int number = m_errorNumber;
-        db.close();
-        setError(number, text);
+    m_lost = false;
+    if (!opened) {
+        fail(failure);
+        return false;
+    }
+    if (m_lockTimeout > 0 && !m_link->setLockTimeout(m_lockTimeout, failure)) {
+        fail(failure);
+        m_link->close();
         return false;
     }
     return true;
 }
 
-bool Connection::configureSession()
-{
-    if (m_info.engine == Engine::SQLite) {
-        if (!runPlain(QStringLiteral("PRAGMA foreign_keys = ON")) || !runPlain(QStringLiteral("PRAGMA journal_mode = WAL")))
-            return false;
-        if (!registerMySqlFunctions(sqliteHandle(database()))) {
-            setError(-1, QStringLiteral("No se pudieron registrar las funciones SQL de la conexión."));
-            return false;
-        }
-        return true;
-    }
-    return runPlain(QStringLiteral("SET NAMES utf8mb4"));
-}
-
 void Connection::Close()
 {
-    if (!QSqlDatabase::contains(m_name))
+    if (m_reading || !m_link)
         return;
-    QSqlDatabase db = database();
-    if (db.isOpen()) {
-        if (m_level > 0)
-            runPlain(QStringLiteral("ROLLBACK"));
-        db.close();
+    if (m_link->isOpen() && m_level > 0 && !m_lost) {
+        detail::Failure ignored;
+        m_link->runPlain("ROLLBACK", ignored);
     }
+    m_link->close();
     m_level = 0;
+    m_lost = false;
+}
+
+bool Connection::Reconnect()
+{
+    clearError();
+    if (m_level > 0) {
+        setError(-1, QStringLiteral("No se puede reconectar con una transacción abierta."));
+        return false;
+    }
+    if (m_reading) {
+        setError(-1, ReadingText);
+        return false;
+    }
+    Close();
+    return Open();
 }
 
 int Connection::State() const
 {
-    return QSqlDatabase::contains(m_name) && database().isOpen() ? 1 : 0;
+    return m_link && m_link->isOpen() ? 1 : 0;
+}
+
+bool Connection::setLockTimeout(int seconds)
+{
+    clearError();
+    m_lockTimeout = qMax(1, seconds);
+    if (!isOpen())
+        return true;
+    detail::Failure failure;
+    if (!m_link->setLockTimeout(m_lockTimeout, failure)) {
+        fail(failure);
+        return false;
+    }
+    return true;
+}
+
+int Connection::cachedStatements() const
+{
+    return m_link ? m_link->cachedStatements() : 0;
 }
 
 void Connection::clearError()
 {
     m_errorText.clear();
     m_errorNumber = 0;
+    m_errorKind = ErrorKind::None;
 }
 
-void Connection::setError(int number, const QString& text)
+void Connection::setError(int number, const QString& text, ErrorKind kind)
 {
     m_errorNumber = number;
     m_errorText = text;
+    m_errorKind = kind;
 }
 
-void Connection::setErrorFrom(const QSqlError& error)
+void Connection::fail(const detail::Failure& failure)
 {
-    bool ok = false;
-    const int number = error.nativeErrorCode().toInt(&ok);
-    QString text = error.databaseText();
-    if (text.isEmpty())
-        text = error.driverText();
-    if (text.isEmpty())
-        text = error.text();
-    setError(ok && number != 0 ? number : -1, text);
-}
-
-QVariant Connection::bindable(const QVariant& value) const
-{
-    if (vb::IsEmpty(value) || vb::IsNull(value))
-        return QVariant(QMetaType::fromType<QString>());
-    if (value.metaType() == QMetaType::fromType<Currency>()) {
-        const Currency amount = value.value<Currency>();
-        // MariaDB keeps DECIMAL exact from the text; SQLite stores a number.
-        if (m_info.engine == Engine::MariaDB)
-            return amount.toString();
-        return amount.toDouble();
-    }
-    // Dates travel as the engines' own text form, which both compare and
-    // convert the same way.
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
-        return value.toBool() ? 1 : 0;
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    default:
-        return value;
+    setError(failure.number != 0 ? failure.number : -1, failure.text, failure.kind);
+    if (!m_link || !m_link->isOpen())
+        return;
+    if (failure.kind == ErrorKind::ConnectionLost) {
+        // The link is gone, and with it whatever transaction it had.
+        m_link->close();
+        if (m_level > 0)
+            m_lost = true;
+    } else if (m_level > 0 && !m_link->inTransaction()) {
+        m_lost = true;
     }
 }
 
-std::optional<QString> Connection::withValuesInline(const QString& sql, const QVariantList& values)
+bool Connection::refuseWhenBusy()
 {
-    const QList<qsizetype> positions = placeholderPositions(sql);
-    if (positions.size() != values.size()) {
-        setError(-1, QStringLiteral("La instrucción espera %1 valores y recibió %2.").arg(positions.size()).arg(values.size()));
-        return std::nullopt;
+    if (!isOpen()) {
+        setError(-1, ClosedText, ErrorKind::ConnectionLost);
+        return true;
     }
-    const QSqlDriver* driver = database().driver();
-    QString out;
-    out.reserve(sql.size() + values.size() * 8);
-    qsizetype from = 0;
-    for (int k = 0; k < values.size(); ++k) {
-        out += QStringView(sql).mid(from, positions[k] - from);
-        const QVariant v = bindable(values[k]);
-        QString literal;
-        switch (v.metaType().id()) {
-        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-        case QMetaType::Short: case QMetaType::UShort:
-            literal = v.isNull() ? QStringLiteral("NULL") : v.toString();
-            break;
-        case QMetaType::Double: case QMetaType::Float: {
-            const double d = v.toDouble();
-            if (!std::isfinite(d)) {
-                setError(-1, QStringLiteral("Un valor numérico no es un número finito."));
-                return std::nullopt;
-            }
-            literal = QString::number(d, 'g', QLocale::FloatingPointShortest);
-            break;
-        }
-        default: {
-            // Texts are escaped by the driver with the connection's own
-            // character set, as the client library does for its own literals.
-            QSqlField field(QString(), v.isNull() ? QMetaType::fromType<QString>() : v.metaType());
-            field.setValue(v);
-            literal = driver->formatValue(field);
-            break;
-        }
-        }
-        out += literal;
-        from = positions[k] + 1;
+    if (m_reading) {
+        setError(-1, ReadingText);
+        return true;
     }
-    out += QStringView(sql).mid(from);
-    return out;
+    if (m_lost) {
+        setError(-1, LostText);
+        return true;
+    }
+    return false;
 }
 
-bool Connection::runPlain(const QString& sql)
+bool Connection::run(const QString& sql, const QVariantList& values, detail::RowSink* sink, bool reader)
 {
-    QSqlQuery query(database());
-    if (!query.exec(sql)) {
-        setErrorFrom(query.lastError());
+    clearError();
+    m_recordsAffected = 0;
+    if (refuseWhenBusy())
+        return false;
+    const QByteArray keyword = detail::firstKeyword(sql);
+    if (detail::isTransactionControl(keyword)) {
+        setError(-1, QStringLiteral("Las transacciones se abren y cierran con BeginTrans, CommitTrans y RollbackTrans."));
         return false;
     }
+    const bool schemaChange = detail::isSchemaChange(keyword);
+    if (schemaChange && m_level > 0) {
+        setError(-1, QStringLiteral("No se puede cambiar la estructura de la base de datos dentro de una transacción."));
+        return false;
+    }
+    std::vector<detail::BoundValue> bound;
+    bound.reserve(size_t(values.size()));
+    QString why;
+    for (const QVariant& value : values) {
+        std::optional<detail::BoundValue> v = detail::toBound(value, &why);
+        if (!v) {
+            setError(-1, why);
+            return false;
+        }
+        bound.push_back(std::move(*v));
+    }
+    detail::Outcome outcome;
+    detail::Failure failure;
+    m_reading = reader;
+    const bool ok = m_link->run(sql, bound, !schemaChange, sink, outcome, failure);
+    m_reading = false;
+    if (!ok) {
+        fail(failure);
+        return false;
+    }
+    m_recordsAffected = outcome.affected;
+    if (outcome.inserted)
+        m_lastInsertId = outcome.insertId;
     return true;
 }
 
-bool Connection::prepareAndRun(QSqlQuery& query, const QString& sql, const QVariantList& values)
+bool Connection::runPlain(const char* sql)
 {
-    clearError();
-    if (!isOpen()) {
-        setError(-1, QStringLiteral("La conexión está cerrada."));
-        return false;
-    }
-    query.setForwardOnly(true);
-    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    bool ok = false;
-    if (values.isEmpty()) {
-        ok = query.exec(sql);
-    } else if (m_info.engine == Engine::MariaDB) {
-        // The server-side prepared statements of the Qt driver hand the
-        // client library partly uninitialised bind buffers, which garbles
-        // date-time results on some installations; the values go into the
-        // statement as literals escaped by the driver instead, never as
-        // unescaped text.
-        const std::optional<QString> statement = withValuesInline(sql, values);
-        if (!statement)
-            return false;
-        ok = query.exec(*statement);
-    } else {
-        ok = query.prepare(sql);
-        if (ok) {
-            for (const QVariant& v : values)
-                query.addBindValue(bindable(v));
-            ok = query.exec();
-        }
-    }
-    if (!ok) {
-        setErrorFrom(query.lastError());
+    detail::Failure failure;
+    if (!m_link->runPlain(sql, failure)) {
+        fail(failure);
         return false;
     }
     return true;
@@ -274,14 +352,8 @@ bool Connection::prepareAndRun(QSqlQuery& query, const QString& sql, const QVari
 
 bool Connection::Execute(const QString& sql, const QVariantList& values, qint64* affected)
 {
-    QSqlQuery query(database());
-    m_recordsAffected = 0;
-    if (!prepareAndRun(query, sql, values))
+    if (!run(sql, values, nullptr, false))
         return false;
-    m_recordsAffected = query.numRowsAffected();
-    const QVariant id = query.lastInsertId();
-    if (id.isValid())
-        m_lastInsertId = id.toLongLong();
     if (affected)
         *affected = m_recordsAffected;
     return true;
@@ -289,19 +361,10 @@ bool Connection::Execute(const QString& sql, const QVariantList& values, qint64*
 
 std::optional<Recordset> Connection::OpenRecordset(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery query(database());
-    if (!prepareAndRun(query, sql, values))
+    SnapshotSink sink;
+    if (!run(sql, values, &sink, false))
         return std::nullopt;
-    if (!query.isSelect()) {
-        setError(-1, QStringLiteral("La instrucción no devuelve filas."));
-        return std::nullopt;
-    }
-    Recordset rs = Recordset::fromQuery(query);
-    if (query.lastError().isValid()) {
-        setErrorFrom(query.lastError());
-        return std::nullopt;
-    }
-    return rs;
+    return sink.take();
 }
 
 std::optional<QVariant> Connection::scalar(const QString& sql, const QVariantList& values)
@@ -312,19 +375,103 @@ std::optional<QVariant> Connection::scalar(const QString& sql, const QVariantLis
     return rs->value(0);
 }
 
+bool Connection::ReadRows(const QString& sql, const QVariantList& values, const std::function<bool(const Row&)>& onRow)
+{
+    ReaderSink sink(onRow);
+    const bool ok = run(sql, values, &sink, true);
+    sink.rethrow();
+    return ok;
+}
+
+bool Connection::InsertRows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows)
+{
+    clearError();
+    if (refuseWhenBusy())
+        return false;
+    bool plain = isPlainIdentifier(table) && !columns.isEmpty();
+    for (const QString& c : columns)
+        plain = plain && isPlainIdentifier(c);
+    if (!plain) {
+        setError(-1, QStringLiteral("Los nombres de la tabla y sus columnas no son válidos."));
+        return false;
+    }
+    for (const QVariantList& row : rows) {
+        if (row.size() != columns.size()) {
+            setError(-1, detail::countMismatchText(columns.size(), row.size()));
+            return false;
+        }
+    }
+    if (rows.isEmpty())
+        return true;
+
+    QStringList quoted;
+    for (const QString& c : columns)
+        quoted << m_dialect.quoteIdentifier(c);
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
+                             .arg(m_dialect.quoteIdentifier(table), quoted.join(QStringLiteral(", ")));
+    const QString tuple = QLatin1Char('(') + QStringLiteral("?, ").repeated(columns.size() - 1) + QStringLiteral("?)");
+    // Rows per statement: within the engine's placeholder limit and a
+    // quarter of its size limit, at most 500.
+    const qsizetype perStatement = qBound(qsizetype(1), qsizetype(m_link->placeholderLimit()) / columns.size(),
+                                          qsizetype(500));
+    const qint64 sizeBudget = m_link->sizeLimit() / 4;
+    const auto rowSize = [](const QVariantList& row) {
+        qint64 size = 0;
+        for (const QVariant& v : row) {
+            if (v.metaType().id() == QMetaType::QString)
+                size += v.toString().size() * 3;
+            else if (v.metaType().id() == QMetaType::QByteArray)
+                size += v.toByteArray().size();
+            else
+                size += 16;
+        }
+        return size + 16;
+    };
+
+    Transaction tx(*this);
+    if (!tx.ok())
+        return false;
+    QVariantList values;
+    qsizetype count = 0;
+    qint64 size = 0;
+    const auto flush = [&]() {
+        QString sql = head;
+        sql.reserve(head.size() + count * (tuple.size() + 2));
+        for (qsizetype i = 0; i < count; ++i) {
+            if (i > 0)
+                sql += QStringLiteral(", ");
+            sql += tuple;
+        }
+        const bool ok = Execute(sql, values);
+        values.clear();
+        count = 0;
+        size = 0;
+        return ok;
+    };
+    for (const QVariantList& row : rows) {
+        const qint64 s = rowSize(row);
+        if (count > 0 && (count == perStatement || size + s > sizeBudget) && !flush())
+            return false;
+        values += row;
+        size += s;
+        ++count;
+    }
+    if (!flush())
+        return false;
+    return tx.commit();
+}
+
 int Connection::BeginTrans()
 {
     clearError();
-    if (!isOpen()) {
-        setError(-1, QStringLiteral("La conexión está cerrada."));
+    if (refuseWhenBusy())
         return 0;
-    }
-    QString sql;
+    QByteArray sql;
     if (m_level == 0)
-        sql = m_info.engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("START TRANSACTION");
+        sql = m_info.engine == Engine::SQLite ? "BEGIN IMMEDIATE" : "START TRANSACTION";
     else
-        sql = QStringLiteral("SAVEPOINT sp_level_%1").arg(m_level + 1);
-    if (!runPlain(sql))
+        sql = "SAVEPOINT sp_level_" + QByteArray::number(m_level + 1);
+    if (!runPlain(sql.constData()))
         return 0;
     return ++m_level;
 }
@@ -336,9 +483,10 @@ bool Connection::CommitTrans()
         setError(-1, QStringLiteral("No hay una transacción abierta."));
         return false;
     }
-    const QString sql = m_level == 1 ? QStringLiteral("COMMIT")
-                                     : QStringLiteral("RELEASE SAVEPOINT sp_level_%1").arg(m_level);
-    if (!runPlain(sql))
+    if (refuseWhenBusy())
+        return false;
+    const QByteArray sql = m_level == 1 ? QByteArray("COMMIT") : "RELEASE SAVEPOINT sp_level_" + QByteArray::number(m_level);
+    if (!runPlain(sql.constData()))
         return false;
     --m_level;
     return true;
@@ -346,23 +494,33 @@ bool Connection::CommitTrans()
 
 bool Connection::RollbackTrans()
 {
-    clearError();
+    // A rollback that works keeps the error of the failure that led to it,
+    // so that a caller (or a guard's destructor) rolling back does not wipe
+    // the reason.
     if (m_level <= 0) {
         setError(-1, QStringLiteral("No hay una transacción abierta."));
         return false;
     }
-    if (m_level == 1) {
-        // The outer transaction ends even when the engine reports a problem,
-        // so the connection never stays half inside one.
-        const bool ok = runPlain(QStringLiteral("ROLLBACK"));
-        m_level = 0;
-        return ok;
-    }
-    const QString name = QStringLiteral("sp_level_%1").arg(m_level);
-    if (!runPlain(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name) || !runPlain(QStringLiteral("RELEASE SAVEPOINT ") + name))
+    if (m_reading) {
+        setError(-1, ReadingText);
         return false;
+    }
+    bool ok = true;
+    if (!m_lost && isOpen()) {
+        if (m_level == 1) {
+            ok = runPlain("ROLLBACK");
+        } else {
+            const QByteArray name = "sp_level_" + QByteArray::number(m_level);
+            ok = runPlain(("ROLLBACK TO SAVEPOINT " + name).constData())
+                && runPlain(("RELEASE SAVEPOINT " + name).constData());
+        }
+    }
+    // The level goes down whatever the engine answered: a transaction the
+    // engine already ended has nothing left to undo.
     --m_level;
-    return true;
+    if (m_level == 0)
+        m_lost = false;
+    return ok;
 }
 
 } // namespace db

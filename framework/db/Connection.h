@@ -4,12 +4,29 @@
 #include "framework/db/Recordset.h"
 
 #include <QObject>
-#include <QSqlDatabase>
+#include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace db {
+
+namespace detail { class Link; struct Failure; class RowSink; }
+
+// What went wrong, the same on every engine (beside the engine's own number
+// and text), so that no caller has to tell the engines apart.
+enum class ErrorKind {
+    None,
+    DuplicateKey,
+    ForeignKey,
+    NotNull,
+    TooLongOrOutOfRange,
+    ConnectionLost,
+    DeadlockOrBusy,
+    Other,
+};
 
 // What is needed to reach a database: an SQLite file, or a MariaDB server.
 struct ConnectionInfo
@@ -23,10 +40,27 @@ struct ConnectionInfo
     QString password;
 };
 
-// One open database connection for the suite's code. Every value goes in as a
-// bound parameter. A failure never throws: the call answers false (or
-// nothing) and the connection keeps the engine's error number and text.
+// One open database connection for the suite's code, on the engine's own
+// client library. Every value goes in as a bound parameter of a prepared
+// statement (kept in a small cache per connection); one call runs one
+// statement. A failure never throws: the call answers false (or nothing) and
+// the connection keeps the engine's error number and text and a portable kind.
+//
+// Values accepted: integers, bool, finite doubles, Currency, QDate, QDateTime
+// (stored as local time), QTime, QString (QString() is an empty text), QChar,
+// QUuid, QByteArray (bytes) and null variants (NULL). Anything else is refused.
+//
 // Transactions nest: a begin inside an open transaction opens a savepoint.
+// When the engine ends a transaction by itself (deadlock, a lost link, a
+// trigger's rollback) the transaction is lost: statements and BeginTrans are
+// refused and CommitTrans fails until RollbackTrans has brought the level
+// back to 0. Statements that change the schema are refused inside a
+// transaction (MariaDB would commit it silently). Closing or destroying a
+// connection rolls back what it left open.
+//
+// The first Open() of the process sets TZ to ":/etc/localtime" when TZ is
+// unset (same zone; each date-time conversion then skips a file-system
+// check). A connection belongs to the thread that opened it.
 class Connection : public QObject
 {
     Q_OBJECT
@@ -36,15 +70,19 @@ public:
     explicit Connection(QObject* parent = nullptr);
     ~Connection() override;
 
+    // The password is kept only for reopening, in guarded memory.
     bool Open(const ConnectionInfo& info);
     // Opens again with the last information (the reconnect of a dropped link).
     Q_INVOKABLE bool Open();
     Q_INVOKABLE void Close();
-    // 1 open, 0 closed.
+    // Closes and opens again; refused inside a transaction.
+    Q_INVOKABLE bool Reconnect();
+    // 1 open, 0 closed (also after the engine dropped the link).
     int State() const;
     bool isOpen() const { return State() == 1; }
 
     Engine engine() const { return m_info.engine; }
+    // Without the password.
     const ConnectionInfo& info() const { return m_info; }
     const Dialect& dialect() const { return m_dialect; }
     int Motor() const { return m_dialect.motor(); }
@@ -56,6 +94,14 @@ public:
     // The first column of the first row, or nothing when the query fails or
     // has no rows.
     std::optional<QVariant> scalar(const QString& sql, const QVariantList& values = {});
+    // Forward-only read for large results (reports, exports): each row goes
+    // to `onRow` as it arrives, none is kept; `onRow` answers false to stop.
+    // While it runs the connection refuses other statements.
+    bool ReadRows(const QString& sql, const QVariantList& values, const std::function<bool(const Row&)>& onRow);
+    // Inserts many rows at once (bulk loads), in as few statements as the
+    // engine's limits allow, all or nothing. Table and column names must be
+    // plain identifiers.
+    bool InsertRows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows);
     // The key given to the last row inserted on this connection.
     qint64 lastInsertId() const { return m_lastInsertId; }
     qint64 RecordsAffected() const { return m_recordsAffected; }
@@ -63,35 +109,47 @@ public:
     // Returns the new nesting level (1 for the outer transaction), 0 on failure.
     Q_INVOKABLE int BeginTrans();
     Q_INVOKABLE bool CommitTrans();
+    // Always lowers the level; a success leaves the last error in place.
     Q_INVOKABLE bool RollbackTrans();
     int transactionLevel() const { return m_level; }
+    // The engine ended the open transaction by itself; roll back to level 0.
+    bool transactionLost() const { return m_lost; }
 
     // The engine's error of the last failed call ("" and 0 after a success).
     QString lastErrorText() const { return m_errorText; }
     int lastErrorNumber() const { return m_errorNumber; }
+    ErrorKind lastErrorKind() const { return m_errorKind; }
 
-    // The Qt handle, for code that needs a model over this connection.
-    QSqlDatabase database() const;
+    // How long a statement waits for another connection's lock before it
+    // fails with DeadlockOrBusy (10 s unless changed); kept across reopening.
+    bool setLockTimeout(int seconds);
+    // Prepared statements held for reuse (bounded; emptied on Close).
+    int cachedStatements() const;
 
 private:
-    bool prepareAndRun(class QSqlQuery& query, const QString& sql, const QVariantList& values);
-    QVariant bindable(const QVariant& value) const;
-    // The statement with each "?" replaced by its value as an escaped literal.
-    std::optional<QString> withValuesInline(const QString& sql, const QVariantList& values);
-    bool runPlain(const QString& sql);
+    bool run(const QString& sql, const QVariantList& values, detail::RowSink* sink, bool reader);
+    bool runPlain(const char* sql);
+    bool refuseWhenBusy();
     void clearError();
-    void setError(int number, const QString& text);
-    void setErrorFrom(const class QSqlError& error);
-    bool configureSession();
+    void setError(int number, const QString& text, ErrorKind kind = ErrorKind::Other);
+    void fail(const detail::Failure& failure);
+    void keepSecret(const QString& password);
+    void dropSecret();
 
     ConnectionInfo m_info;
     Dialect m_dialect{Engine::SQLite};
-    QString m_name;
+    std::unique_ptr<detail::Link> m_link;
+    unsigned char* m_secret = nullptr;
+    size_t m_secretSize = 0;
+    int m_lockTimeout = 0;
     int m_level = 0;
+    bool m_lost = false;
+    bool m_reading = false;
     qint64 m_lastInsertId = 0;
     qint64 m_recordsAffected = 0;
     QString m_errorText;
     int m_errorNumber = 0;
+    ErrorKind m_errorKind = ErrorKind::None;
 };
 
 } // namespace db

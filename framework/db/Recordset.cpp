@@ -1,54 +1,33 @@
 #include "framework/db/Recordset.h"
 
 #include "framework/core/Vb.h"
-
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include "framework/db/Values.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace db {
 
 struct Recordset::Data : QSharedData
 {
-    QStringList names;
-    QList<int> types;
-    QList<QVariantList> rows;
+    std::shared_ptr<const ColumnSet> columns = std::make_shared<ColumnSet>();
+    // Row after row, `width` values each, in one block.
+    QList<QVariant> values;
+    qsizetype width = 0;
+    int rows = 0;
+
+    const QVariant& at(int row, int column) const { return values.at(row * width + column); }
 };
 
 namespace {
 
-int typeCode(const QMetaType& type)
+// The value as the layer stores it, without Qt's conversion machinery; null
+// when the value has another type.
+template <typename T>
+const T* stored(const QVariant& value)
 {
-    switch (type.id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::UChar:
-        return adInteger;
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return adBigInt;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return adDouble;
-    case QMetaType::Bool:
-        return adBoolean;
-    case QMetaType::QDate:
-        return adDate;
-    case QMetaType::QDateTime:
-    case QMetaType::QTime:
-        return adDBTimeStamp;
-    case QMetaType::QByteArray:
-        return adLongVarBinary;
-    case QMetaType::QString:
-        return adVarWChar;
-    default:
-        return adVariant;
-    }
+    return value.metaType() == QMetaType::fromType<T>() && !value.isNull() ? static_cast<const T*>(value.constData())
+                                                                           : nullptr;
 }
 
 bool sameValue(const QVariant& a, const QVariant& b)
@@ -78,18 +57,58 @@ bool sameValue(const QVariant& a, const QVariant& b)
 
 } // namespace
 
+ColumnSet::ColumnSet(QStringList names, QList<int> types) : m_names(std::move(names)), m_types(std::move(types))
+{
+    for (int i = int(m_names.size()) - 1; i >= 0; --i) { // the first of equal names wins
+        m_exact.insert(m_names.at(i), i);
+        m_folded.insert(m_names.at(i).toCaseFolded(), i);
+    }
+}
+
+int ColumnSet::indexOf(const QString& name) const
+{
+    // Results are narrow: a scan that compares lengths first beats hashing
+    // the name, and callers mostly spell names as the query does.
+    const qsizetype count = m_names.size();
+    if (count <= 24) {
+        const QString* names = m_names.constData();
+        const qsizetype size = name.size();
+        for (qsizetype i = 0; i < count; ++i)
+            if (names[i].size() == size
+                && std::memcmp(names[i].constData(), name.constData(), size_t(size) * sizeof(QChar)) == 0)
+                return int(i);
+    } else {
+        const auto exact = m_exact.constFind(name);
+        if (exact != m_exact.constEnd())
+            return *exact;
+    }
+    return m_folded.value(name.toCaseFolded(), -1);
+}
+
+Field Row::field(int index) const
+{
+    if (index < 0 || index >= m_columns.count())
+        return {};
+    return Field(m_columns.name(index), m_columns.type(index), m_values.value(index));
+}
+
+
 bool Field::isNull() const
 {
-    return vb::IsNull(m_value) || vb::IsEmpty(m_value);
+    return !m_value.isValid() || m_value.isNull();
 }
 
 QString Field::asString(const QString& fallback) const
 {
+    if (const QString* text = stored<QString>(m_value))
+        return *text;
     return isNull() ? fallback : m_value.toString();
 }
 
 qint64 Field::asLong(qint64 fallback) const
 {
+    if (const qint64* n = stored<qint64>(m_value))
+        return *n;
     if (isNull())
         return fallback;
     bool ok = false;
@@ -106,6 +125,8 @@ qint64 Field::asLong(qint64 fallback) const
 
 double Field::asDouble(double fallback) const
 {
+    if (const double* d = stored<double>(m_value))
+        return *d;
     if (isNull())
         return fallback;
     bool ok = false;
@@ -115,6 +136,8 @@ double Field::asDouble(double fallback) const
 
 Currency Field::asCurrency() const
 {
+    if (const Currency* amount = stored<Currency>(m_value))
+        return *amount;
     return isNull() ? Currency() : Currency::fromVariant(m_value);
 }
 
@@ -127,6 +150,8 @@ bool Field::asBool(bool fallback) const
 
 QDateTime Field::asDateTime() const
 {
+    if (const QDateTime* dt = stored<QDateTime>(m_value))
+        return *dt;
     if (isNull())
         return {};
     if (m_value.metaType().id() == QMetaType::QDateTime)
@@ -134,6 +159,9 @@ QDateTime Field::asDateTime() const
     if (m_value.metaType().id() == QMetaType::QDate)
         return m_value.toDate().startOfDay();
     const QString text = m_value.toString().trimmed();
+    const QDateTime fast = detail::parseDateTime(text);
+    if (fast.isValid())
+        return fast;
     for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
                                "yyyy-MM-ddTHH:mm:ss.zzz"}) {
         const QDateTime dt = QDateTime::fromString(text, QLatin1String(format));
@@ -149,58 +177,52 @@ Recordset::Recordset(const Recordset&) = default;
 Recordset& Recordset::operator=(const Recordset&) = default;
 Recordset::~Recordset() = default;
 
-Recordset Recordset::fromQuery(QSqlQuery& query)
-{
-    Recordset rs;
-    const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i) {
-        rs.d->names << record.fieldName(i);
-        rs.d->types << typeCode(record.field(i).metaType());
-    }
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i) {
-            const QVariant v = query.value(i);
-            row << (v.isNull() ? vb::Null() : v);
-        }
-        rs.d->rows << row;
-    }
-    return rs;
-}
-
 Recordset Recordset::fromRows(const QStringList& names, const QList<int>& types,
                               const QList<QVariantList>& rows)
 {
+    return fromRows(std::make_shared<ColumnSet>(names, types), rows);
+}
+
+Recordset Recordset::fromRows(std::shared_ptr<const ColumnSet> columns, QList<QVariantList> rows)
+{
+    QList<QVariant> values;
+    const qsizetype width = columns->count();
+    values.reserve(width * rows.size());
+    for (const QVariantList& row : std::as_const(rows))
+        for (qsizetype i = 0; i < width; ++i)
+            values.append(row.value(i));
+    return fromValues(std::move(columns), std::move(values));
+}
+
+Recordset Recordset::fromValues(std::shared_ptr<const ColumnSet> columns, QList<QVariant> values)
+{
     Recordset rs;
-    rs.d->names = names;
-    rs.d->types = types;
-    rs.d->rows = rows;
+    rs.d->columns = std::move(columns);
+    rs.d->width = rs.d->columns->count();
+    rs.d->rows = rs.d->width > 0 ? int(values.size() / rs.d->width) : 0;
+    rs.d->values = std::move(values);
     return rs;
 }
 
-bool Recordset::eof() const { return m_position >= d->rows.size(); }
-bool Recordset::bof() const { return m_position < 0 || d->rows.isEmpty(); }
-int Recordset::RecordCount() const { return d->rows.size(); }
+bool Recordset::eof() const { return m_position >= d->rows; }
+bool Recordset::bof() const { return m_position < 0 || d->rows == 0; }
+int Recordset::RecordCount() const { return d->rows; }
 
 void Recordset::MoveFirst() { m_position = 0; }
-void Recordset::MoveNext() { if (m_position < d->rows.size()) ++m_position; }
+void Recordset::MoveNext() { if (m_position < d->rows) ++m_position; }
 void Recordset::MovePrevious() { if (m_position >= 0) --m_position; }
-void Recordset::MoveLast() { m_position = d->rows.isEmpty() ? 0 : d->rows.size() - 1; }
+void Recordset::MoveLast() { m_position = d->rows == 0 ? 0 : d->rows - 1; }
 
-int Recordset::FieldCount() const { return d->names.size(); }
+int Recordset::FieldCount() const { return d->columns->count(); }
 
 QString Recordset::FieldName(int index) const
 {
-    return index >= 0 && index < d->names.size() ? d->names.at(index) : QString();
+    return d->columns->name(index);
 }
 
 int Recordset::FieldIndex(const QString& name) const
 {
-    for (int i = 0; i < d->names.size(); ++i)
-        if (d->names.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return d->columns->indexOf(name);
 }
 
 Field Recordset::field(const QString& name) const
@@ -213,31 +235,37 @@ Field Recordset::field(const QString& name) const
 
 Field Recordset::field(int index) const
 {
-    if (index < 0 || index >= d->names.size())
+    const ColumnSet& columns = *d->columns;
+    if (index < 0 || index >= columns.count())
         return {};
-    const QVariant v = hasRow() ? d->rows.at(m_position).value(index) : QVariant();
-    return Field(d->names.at(index), d->types.value(index, adVariant), v);
+    if (!hasRow())
+        return Field(columns.names().at(index), columns.types().at(index), QVariant());
+    return Field(columns.names().at(index), columns.types().at(index), d->at(m_position, index));
 }
 
 QList<QVariantList> Recordset::GetRows() const
 {
-    return d->rows;
+    QList<QVariantList> rows;
+    rows.reserve(d->rows);
+    for (int r = 0; r < d->rows; ++r)
+        rows.append(d->values.mid(r * d->width, d->width));
+    return rows;
 }
 
 bool Recordset::Find(const QString& column, const QVariant& value, SearchDirection direction, int skip)
 {
     const int index = FieldIndex(column);
-    if (index < 0 || d->rows.isEmpty())
+    if (index < 0 || d->rows == 0)
         return false;
     const int step = direction == Forward ? 1 : -1;
     int pos = m_position + step * skip;
-    for (; pos >= 0 && pos < d->rows.size(); pos += step) {
-        if (sameValue(d->rows.at(pos).value(index), value)) {
+    for (; pos >= 0 && pos < d->rows; pos += step) {
+        if (sameValue(d->at(pos, index), value)) {
             m_position = pos;
             return true;
         }
     }
-    m_position = direction == Forward ? d->rows.size() : -1;
+    m_position = direction == Forward ? d->rows : -1;
     return false;
 }
 

@@ -8,16 +8,19 @@
 #include <QString>
 #include <QVariant>
 
-#include <optional>
+#include <QHash>
+#include <QStringList>
 
-class QSqlQuery;
+#include <memory>
+#include <optional>
 
 namespace db {
 
 // Column type codes as the suite's callers know them (the classic data-access
-// codes): integer 3, double 5, currency 6, date 7, Boolean 11, variant 12,
+// codes): small integer 2, integer 3, double 5, currency 6, date 7, Boolean 11, variant 12,
 // big integer 20, long binary 205, date-time 135, text 202, long text 203.
 enum FieldType {
+    adSmallInt = 2,
     adInteger = 3,
     adDouble = 5,
     adCurrency = 6,
@@ -60,6 +63,48 @@ private:
     QVariant m_value;
 };
 
+// The columns of a result: names, type codes, and a name-to-position map that
+// ignores case. Shared by every row and snapshot of one statement.
+class ColumnSet
+{
+public:
+    ColumnSet() = default;
+    ColumnSet(QStringList names, QList<int> types);
+
+    int count() const { return int(m_names.size()); }
+    const QStringList& names() const { return m_names; }
+    const QList<int>& types() const { return m_types; }
+    QString name(int index) const { return m_names.value(index); }
+    int type(int index) const { return m_types.value(index, adVariant); }
+    int indexOf(const QString& name) const; // -1 when unknown
+
+private:
+    QStringList m_names;
+    QList<int> m_types;
+    QHash<QString, int> m_exact;
+    QHash<QString, int> m_folded;
+};
+
+// One row of a forward-only read: valid only inside the callback that got it.
+class Row
+{
+public:
+    Row(const ColumnSet& columns, const QVariantList& values) : m_columns(columns), m_values(values) {}
+
+    int FieldCount() const { return m_columns.count(); }
+    QString FieldName(int index) const { return m_columns.name(index); }
+    int FieldIndex(const QString& name) const { return m_columns.indexOf(name); }
+    Field field(int index) const;
+    Field field(const QString& name) const { return field(FieldIndex(name)); }
+    QVariant value(int index) const { return m_values.value(index); }
+    QVariant value(const QString& name) const { return m_values.value(FieldIndex(name)); }
+    const QVariantList& values() const { return m_values; }
+
+private:
+    const ColumnSet& m_columns;
+    const QVariantList& m_values;
+};
+
 // A client-side snapshot of a query's rows: navigation as the callers expect
 // (EOF/BOF, Move*), fields by name (case-insensitive) and by position.
 class Recordset
@@ -72,10 +117,11 @@ public:
     Recordset& operator=(const Recordset&);
     ~Recordset();
 
-    // Reads every row of an executed query.
-    static Recordset fromQuery(QSqlQuery& query);
     static Recordset fromRows(const QStringList& names, const QList<int>& types,
                               const QList<QVariantList>& rows);
+    static Recordset fromRows(std::shared_ptr<const ColumnSet> columns, QList<QVariantList> rows);
+    // The values of every row one after the other, as many per row as columns.
+    static Recordset fromValues(std::shared_ptr<const ColumnSet> columns, QList<QVariant> values);
 
     bool eof() const;
     bool bof() const;

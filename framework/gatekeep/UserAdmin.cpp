@@ -4,6 +4,7 @@
 
 #include "framework/core/Vb.h"
 #include "framework/db/Connection.h"
+#include "framework/db/Transaction.h"
 #include "framework/gatekeep/KnownRights.h"
 #include "framework/gatekeep/Passwords.h"
 #include "framework/gatekeep/UserDirectory.h"
@@ -240,19 +241,15 @@ qint64 UserAdmin::registerRight(const QString& code, const QString& description)
 bool UserAdmin::registerKnownRights()
 {
     m_lastError.clear();
-    if (m_connection.BeginTrans() == 0)
+    db::Transaction tx(m_connection);
+    if (!tx.ok())
         return failFromDatabase();
     for (const RightInfo& right : knownRights()) {
-        if (registerRight(right.code, right.description) == 0) {
-            m_connection.RollbackTrans();
+        if (registerRight(right.code, right.description) == 0)
             return false;
-        }
     }
-    if (!m_connection.CommitTrans()) {
-        failFromDatabase();
-        m_connection.RollbackTrans();
-        return false;
-    }
+    if (!tx.commit())
+        return failFromDatabase();
     return true;
 }
 
@@ -309,20 +306,16 @@ qint64 createAdministrator(db::Connection& connection, const QString& password, 
             *error = text;
         return qint64(0);
     };
-    if (connection.BeginTrans() == 0)
+    db::Transaction tx(connection);
+    if (!tx.ok())
         return failed(directory::databaseErrorText(connection));
     const qint64 group = admin.administratorsGroup();
     const qint64 user = group > 0 ? admin.createUser(QStringLiteral("admin"), QStringLiteral("Administrador"), password)
                                   : 0;
-    if (user == 0 || !admin.addUserToGroup(user, group)) {
-        connection.RollbackTrans();
+    if (user == 0 || !admin.addUserToGroup(user, group))
         return failed(admin.lastError());
-    }
-    if (!connection.CommitTrans()) {
-        const QString text = directory::databaseErrorText(connection);
-        connection.RollbackTrans();
-        return failed(text);
-    }
+    if (!tx.commit())
+        return failed(directory::databaseErrorText(connection));
     if (error)
         error->clear();
     return user;

@@ -44,8 +44,9 @@ QString qualified(const QString& database, const QString& table) { return quoted
 
 } // namespace
 
-MariaDbPool::MariaDbPool(db::Connection& server, const schema::Schema& schema, const QString& key)
-    : m_server(server), m_schema(schema), m_base(QStringLiteral("suite_fx_") + key),
+MariaDbPool::MariaDbPool(db::Connection& server, const db::ConnectionInfo& serverInfo, const schema::Schema& schema,
+                         const QString& key)
+    : m_server(server), m_serverInfo(serverInfo), m_schema(schema), m_base(QStringLiteral("suite_fx_") + key),
       m_template(m_base + QStringLiteral("_t"))
 {
 }
@@ -145,7 +146,7 @@ bool MariaDbPool::buildTemplate()
         !m_server.Execute(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci")
                               .arg(quoted(m_template))))
         return failFromServer(QStringLiteral("template"));
-    db::ConnectionInfo info = m_server.info();
+    db::ConnectionInfo info = m_serverInfo;
     info.database = m_template;
     db::Connection c;
     if (!c.Open(info) || !m_schema.create(c) || !seedTestData(c))
@@ -189,7 +190,7 @@ bool MariaDbPool::buildPoolDatabase(const QString& name, qint64* builtAt)
         return failFromServer(QStringLiteral("pool"));
     // Made the way the template was, so that both match to the column; the
     // rows are then brought to the template's by reset().
-    db::ConnectionInfo info = m_server.info();
+    db::ConnectionInfo info = m_serverInfo;
     info.database = name;
     db::Connection c;
     if (!c.Open(info) || !m_schema.create(c))

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 
-namespace db { class Connection; }
+#include "framework/db/Connection.h"
 namespace schema { class Schema; }
 
 namespace testing_support {
@@ -13,11 +13,13 @@ namespace testing_support {
 // The MariaDB side of the test fixture (see TestDatabase): a template
 // database with the schema and the seed, and the pool databases tests
 // claim. Every call runs on `server`, a connection without a default
-// database that stays open as long as the claim should last.
+// database that stays open as long as the claim should last; `serverInfo`
+// is what opened it (a connection keeps no password to hand out).
 class MariaDbPool
 {
 public:
-    MariaDbPool(db::Connection& server, const schema::Schema& schema, const QString& key);
+    MariaDbPool(db::Connection& server, const db::ConnectionInfo& serverInfo, const schema::Schema& schema,
+                const QString& key);
 
     // Claims a free pool database, made or brought back to the template's
     // rows first; its name, or "" with error() saying why.
@@ -42,6 +44,7 @@ private:
     bool failFromServer(const QString& what);
 
     db::Connection& m_server;
+    db::ConnectionInfo m_serverInfo;
     const schema::Schema& m_schema;
     QString m_base;
     QString m_template;

@@ -69,7 +69,9 @@ bool buildSqliteTemplate(const schema::Schema& schema, const QString& path, QStr
         info.engine = db::Engine::SQLite;
         info.file = building;
         db::Connection c;
-        const bool made = c.Open(info) && c.BeginTrans() != 0 && schema.create(c) && seedTestData(c) &&
+        // The schema outside the transaction: the layer refuses schema
+        // changes inside one on every engine.
+        const bool made = c.Open(info) && schema.create(c) && c.BeginTrans() != 0 && seedTestData(c) &&
                           c.CommitTrans() && c.Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         if (!made) {
             *why = QStringLiteral("template: ") + c.lastErrorText();
@@ -238,7 +240,7 @@ bool TestDatabase::prepareMariaDb(const schema::Schema& schema, const QString& k
     m_claim = std::make_unique<db::Connection>();
     if (!m_claim->Open(server))
         return fail(QStringLiteral("server: ") + m_claim->lastErrorText());
-    MariaDbPool pool(*m_claim, schema, key);
+    MariaDbPool pool(*m_claim, server, schema, key);
     const QString name = pool.claim();
     if (name.isEmpty())
         return fail(pool.error());

@@ -1,0 +1,215 @@
+#include "framework/db/Transaction.h"
+#include "framework/db/tests/TypedTable.h"
+#include "framework/testing/TestDatabase.h"
+
+#include <thread>
+
+using testing_support::DatabaseTest;
+
+namespace {
+
+class TransactionDbTest : public DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(cnn().Execute(db_tests::typedTableDdl(engine()))) << cnn().lastErrorText().toStdString();
+    }
+
+    bool put(db::Connection& c, const QString& text)
+    {
+        return c.Execute(QStringLiteral("INSERT INTO Valores (Texto) VALUES (?)"), {text});
+    }
+    qint64 rows(const QString& text) { return count(QStringLiteral("Valores"), QStringLiteral("Texto = ?"), {text}); }
+
+    // Makes the engine itself end the transaction of `victim`, open at level
+    // 2: a real deadlock between two connections on MariaDB, a trigger's
+    // ROLLBACK on SQLite. Answers the connection whose transaction was lost.
+    db::Connection* abortAtLevelTwo(db::Connection& other)
+    {
+        if (engine() == db::Engine::SQLite) {
+            EXPECT_TRUE(cnn().Execute(QStringLiteral(
+                "CREATE TRIGGER Aborta BEFORE INSERT ON Valores WHEN NEW.Texto = 'aborta' "
+                "BEGIN SELECT RAISE(ROLLBACK, 'abortado'); END")));
+            EXPECT_EQ(cnn().BeginTrans(), 1);
+            EXPECT_TRUE(put(cnn(), QStringLiteral("antes")));
+            EXPECT_EQ(cnn().BeginTrans(), 2);
+            EXPECT_FALSE(put(cnn(), QStringLiteral("aborta")));
+            return &cnn();
+        }
+        EXPECT_TRUE(put(cnn(), QStringLiteral("fila 1")));
+        const qint64 first = cnn().lastInsertId();
+        EXPECT_TRUE(put(cnn(), QStringLiteral("fila 2")));
+        const qint64 second = cnn().lastInsertId();
+        const QString update = QStringLiteral("UPDATE Valores SET Entero = ? WHERE Id = ?");
+        for (db::Connection* c : {&cnn(), &other}) {
+            EXPECT_EQ(c->BeginTrans(), 1);
+            EXPECT_EQ(c->BeginTrans(), 2);
+        }
+        EXPECT_TRUE(put(cnn(), QStringLiteral("antes")));
+        EXPECT_TRUE(cnn().Execute(update, {1, first}));
+        EXPECT_TRUE(other.Execute(update, {2, second}));
+        // Each now waits for the row the other holds: the server picks a victim.
+        bool otherOk = true;
+        std::thread waiting([&] { otherOk = other.Execute(update, {2, first}); });
+        const bool mineOk = cnn().Execute(update, {1, second});
+        waiting.join();
+        EXPECT_NE(mineOk, otherOk) << "exactly one of them is the deadlock's victim";
+        db::Connection* victim = mineOk ? &other : &cnn();
+        db::Connection* survivor = mineOk ? &cnn() : &other;
+        EXPECT_EQ(victim->lastErrorKind(), db::ErrorKind::DeadlockOrBusy) << victim->lastErrorText().toStdString();
+        while (survivor->transactionLevel() > 0)
+            EXPECT_TRUE(survivor->RollbackTrans());
+        return victim;
+    }
+};
+
+TEST_F(TransactionDbTest, AnAbortByTheEngineIsFollowedUntilRolledBack)
+{
+    auto other = database().openAnother();
+    ASSERT_TRUE(other->isOpen());
+    db::Connection* victim = abortAtLevelTwo(*other);
+    ASSERT_NE(victim, nullptr);
+    EXPECT_TRUE(victim->transactionLost());
+    EXPECT_EQ(victim->transactionLevel(), 2);
+
+    // Nothing more runs in the lost transaction.
+    EXPECT_FALSE(put(*victim, QStringLiteral("después")));
+    EXPECT_FALSE(victim->OpenRecordset(QStringLiteral("SELECT 1")).has_value());
+    EXPECT_EQ(victim->BeginTrans(), 0);
+    EXPECT_FALSE(victim->CommitTrans());
+    EXPECT_EQ(victim->transactionLevel(), 2);
+
+    // Rolling back always lowers the level.
+    EXPECT_TRUE(victim->RollbackTrans());
+    EXPECT_EQ(victim->transactionLevel(), 1);
+    EXPECT_TRUE(victim->RollbackTrans());
+    EXPECT_EQ(victim->transactionLevel(), 0);
+    EXPECT_FALSE(victim->transactionLost());
+
+    // A new transaction is a real one: what it rolls back is gone.
+    ASSERT_EQ(victim->BeginTrans(), 1);
+    ASSERT_TRUE(put(*victim, QStringLiteral("nueva")));
+    ASSERT_TRUE(victim->RollbackTrans());
+    EXPECT_EQ(rows(QStringLiteral("nueva")), 0);
+    EXPECT_EQ(rows(QStringLiteral("antes")), 0);
+    EXPECT_EQ(rows(QStringLiteral("después")), 0);
+}
+
+TEST_F(TransactionDbTest, ClosingOrDestroyingRollsBackWhatIsOpen)
+{
+    ASSERT_EQ(cnn().BeginTrans(), 1);
+    ASSERT_TRUE(put(cnn(), QStringLiteral("cerrada")));
+    ASSERT_EQ(cnn().BeginTrans(), 2);
+    ASSERT_TRUE(put(cnn(), QStringLiteral("cerrada")));
+    cnn().Close();
+    EXPECT_EQ(cnn().transactionLevel(), 0);
+    ASSERT_TRUE(cnn().Open()) << cnn().lastErrorText().toStdString();
+    EXPECT_EQ(rows(QStringLiteral("cerrada")), 0);
+
+    {
+        auto other = database().openAnother();
+        ASSERT_EQ(other->BeginTrans(), 1);
+        ASSERT_TRUE(put(*other, QStringLiteral("destruida")));
+    }
+    EXPECT_EQ(rows(QStringLiteral("destruida")), 0);
+    // The guard rolls back too, unless committed.
+    {
+        db::Transaction tx(cnn());
+        ASSERT_TRUE(tx.ok());
+        ASSERT_TRUE(put(cnn(), QStringLiteral("guarda")));
+    }
+    EXPECT_EQ(rows(QStringLiteral("guarda")), 0);
+    EXPECT_EQ(cnn().transactionLevel(), 0);
+    // Its rollback keeps the reason of the failure that ended the scope.
+    {
+        db::Transaction tx(cnn());
+        EXPECT_FALSE(cnn().Execute(QStringLiteral("INSERT INTO NoHay (x) VALUES (1)")));
+    }
+    EXPECT_TRUE(cnn().lastErrorText().contains(QStringLiteral("NoHay"), Qt::CaseInsensitive))
+        << cnn().lastErrorText().toStdString();
+}
+
+TEST_F(TransactionDbTest, SchemaChangesAndHandWrittenTransactionStatementsAreRefused)
+{
+    const struct { const char* sql; bool outside; } cases[] = {
+        {"CREATE TABLE Otra (Id INTEGER)", true},
+        {"  create index ix_Valores_Entero ON Valores (Entero)", true},
+        {"DROP TABLE GlobalVar", false},
+        {"/* nota */ ALTER TABLE Valores ADD COLUMN Mas INTEGER", true},
+        {"BEGIN", false},
+        {"START TRANSACTION", false},
+        {"COMMIT", false},
+        {"ROLLBACK", false},
+        {"SAVEPOINT x", false},
+    };
+    ASSERT_EQ(cnn().BeginTrans(), 1);
+    ASSERT_TRUE(put(cnn(), QStringLiteral("dentro")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_FALSE(cnn().Execute(QString::fromLatin1(c.sql)));
+        EXPECT_FALSE(cnn().lastErrorText().isEmpty());
+        EXPECT_EQ(cnn().transactionLevel(), 1);
+        EXPECT_FALSE(cnn().transactionLost());
+    }
+    ASSERT_TRUE(cnn().RollbackTrans()) << cnn().lastErrorText().toStdString();
+    EXPECT_EQ(rows(QStringLiteral("dentro")), 0) << "no statement committed the transaction";
+    EXPECT_EQ(count(QStringLiteral("GlobalVar")), scalar(QStringLiteral("SELECT COUNT(*) FROM GlobalVar")).toLongLong());
+    // Outside a transaction the schema may change; the transaction statements
+    // stay with BeginTrans/CommitTrans/RollbackTrans.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        if (c.outside)
+            EXPECT_TRUE(cnn().Execute(QString::fromLatin1(c.sql))) << cnn().lastErrorText().toStdString();
+        else if (QByteArray(c.sql).startsWith("DROP"))
+            continue;
+        else
+            EXPECT_FALSE(cnn().Execute(QString::fromLatin1(c.sql)));
+    }
+    EXPECT_EQ(cnn().transactionLevel(), 0);
+}
+
+TEST_F(TransactionDbTest, ReconnectIsRefusedInsideATransaction)
+{
+    ASSERT_EQ(cnn().BeginTrans(), 1);
+    EXPECT_FALSE(cnn().Reconnect());
+    EXPECT_EQ(cnn().State(), 1);
+    EXPECT_EQ(cnn().transactionLevel(), 1);
+    ASSERT_TRUE(cnn().RollbackTrans());
+    ASSERT_TRUE(cnn().Reconnect()) << cnn().lastErrorText().toStdString();
+    EXPECT_EQ(cnn().State(), 1);
+    EXPECT_EQ(cnn().cachedStatements(), 0) << "closing empties the statement cache";
+    EXPECT_TRUE(put(cnn(), QStringLiteral("otra vez")));
+}
+
+// On MariaDB the link is killed by the server; SQLite has no link to lose.
+TEST_F(TransactionDbTest, AKilledLinkIsNoticedAndReconnects)
+{
+    if (engine() != db::Engine::MariaDB)
+        GTEST_SKIP() << "SQLite has no server link";
+    auto other = database().openAnother();
+    const qint64 id = scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(cnn().BeginTrans(), 1);
+    ASSERT_TRUE(put(cnn(), QStringLiteral("sin confirmar")));
+    // The id is the server's own number, not outside input.
+    ASSERT_TRUE(other->Execute(QStringLiteral("KILL CONNECTION %1").arg(id))) << other->lastErrorText().toStdString();
+
+    EXPECT_FALSE(put(cnn(), QStringLiteral("tras el corte")));
+    EXPECT_EQ(cnn().lastErrorKind(), db::ErrorKind::ConnectionLost) << cnn().lastErrorText().toStdString();
+    EXPECT_EQ(cnn().State(), 0);
+    EXPECT_TRUE(cnn().transactionLost());
+    EXPECT_FALSE(cnn().Reconnect()) << "a transaction is still to be rolled back";
+    EXPECT_TRUE(cnn().RollbackTrans());
+    // Reopening uses the password kept aside; the connection shows none.
+    EXPECT_TRUE(cnn().info().password.isEmpty());
+    ASSERT_TRUE(cnn().Reconnect()) << cnn().lastErrorText().toStdString();
+    EXPECT_EQ(cnn().State(), 1);
+    EXPECT_EQ(rows(QStringLiteral("sin confirmar")), 0);
+    EXPECT_NE(scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong(), id);
+}
+
+} // namespace
