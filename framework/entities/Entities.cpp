@@ -261,7 +261,7 @@ DetalleOtrasFormas::DetalleOtrasFormas(QObject* parent) : Entity(table(), parent
 
 const datacore::EntityTable& MovCaja::table()
 {
-    static const datacore::EntityTable t = describe(QStringLiteral("MovCaja"), {refTo<Divisa>("IDivisa", "Datakernel.Divisa"), refTo<Categoria>("ICategoria", "Datakernel.Categoria"), refTo<Corte>("ICorte", "Datakernel.Corte"), refTo<Cliente>("ICliente", "Datakernel.Cliente")}, {childOf<DetalleTarjetas>("Tarjetas", "FK_MovCaja_Tarjetas"), childOf<DetalleOtrasFormas>("OtrasFormas", "FK_MovCaja_OtrasFormas")}, {QStringLiteral("Referencia")});
+    static const datacore::EntityTable t = describe(QStringLiteral("MovCaja"), {refTo<Divisa>("IDivisa", "Datakernel.Divisa"), refTo<Categoria>("ICategoria", "Datakernel.Categoria"), refTo<Corte>("ICorte", "Datakernel.Corte"), refTo<Cliente>("ICliente", "Datakernel.Cliente")}, {childOf<::entities::DetalleTarjetas>("DetalleTarjetas", "FK_MovCaja_Tarjetas"), childOf<::entities::DetalleOtrasFormas>("DetalleOtrasFormas", "FK_MovCaja_OtrasFormas")}, {QStringLiteral("Referencia")});
     return t;
 }
 

@@ -474,8 +474,10 @@ public:
     Categoria* ICategoria() { return ref<Categoria>(QStringLiteral("ICategoria")); }
     Corte* ICorte() { return ref<Corte>(QStringLiteral("ICorte")); }
     Cliente* ICliente() { return ref<Cliente>(QStringLiteral("ICliente")); }
-    Coleccion* Tarjetas() { return collection(QStringLiteral("Tarjetas")); }
-    Coleccion* OtrasFormas() { return collection(QStringLiteral("OtrasFormas")); }
+    // The card lines and the other-form lines (the columns Tarjetas and Vales
+    // hold their totals).
+    Coleccion* DetalleTarjetas() { return collection(QStringLiteral("DetalleTarjetas")); }
+    Coleccion* DetalleOtrasFormas() { return collection(QStringLiteral("DetalleOtrasFormas")); }
     Q_INVOKABLE bool LoadFromADOCByReferencia(const QString& value, db::Connection* Cnn = nullptr, int NivelCarga = 1)
     {
         return loadByKeyColumn(QStringLiteral("Referencia"), value.trimmed(), Cnn, NivelCarga);

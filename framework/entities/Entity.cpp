@@ -102,6 +102,8 @@ EntityTable describe(const QString& table, const QList<RefSpec>& refs, const QLi
         t.fields << f;
     }
     for (const ChildSpec& child : children) {
+        // A collection named as a column would never be found by its name.
+        Q_ASSERT_X(!described->findColumn(child.name), "entities::describe", "collection named as a column");
         FieldSpec f;
         f.name = child.name;
         f.classType = QStringLiteral("Collection");

@@ -281,4 +281,57 @@ TEST_F(SaleDbTest, AFailureDeepInTheTreeSavesNothingOfIt)
     EXPECT_EQ(rowsOfOrders(), 8);
 }
 
+TEST_F(SaleDbTest, CashAndStockMovementsSaveWithTheirLinesInOneCall)
+{
+    entities::MovCaja mov;
+    mov.setADOCnn(&cnn());
+    mov.AddNew();
+    mov.set(QStringLiteral("TipoDocumento"), 6);
+    mov.set(QStringLiteral("Referencia"), QStringLiteral("T-1"));
+    mov.setMoney(QStringLiteral("Efectivo"), Currency::fromDouble(100.5));
+    mov.setMoney(QStringLiteral("Tarjetas"), Currency::fromDouble(12.3456));
+    mov.setReferenceKey(QStringLiteral("IDivisa"), 1);
+    mov.setReferenceKey(QStringLiteral("ICategoria"), 1);
+    auto* card = qobject_cast<entities::DetalleTarjetas*>(mov.DetalleTarjetas()->NewElement(0));
+    card->setMoney(QStringLiteral("Importe"), Currency::fromDouble(12.3456));
+    card->set(QStringLiteral("Referencia"), QStringLiteral("************4242"));
+    auto* courtesy = qobject_cast<entities::DetalleOtrasFormas*>(mov.DetalleOtrasFormas()->NewElement(0));
+    courtesy->set(QStringLiteral("Texto1"), QStringLiteral("CORTESIA"));
+    ASSERT_TRUE(mov.Update()) << mov.lastErrDescrip.toStdString();
+
+    entities::Cardex cardex;
+    cardex.setADOCnn(&cnn());
+    cardex.AddNew();
+    cardex.set(QStringLiteral("Descripcion"), QStringLiteral("Producción"));
+    cardex.setReferenceKey(QStringLiteral("ICategoria"), 3);
+    for (const auto& [product, quantity] : QList<QPair<int, double>>{{1, 3}, {2, 0.15}}) {
+        auto* line = qobject_cast<entities::DCardex*>(cardex.Movimientos()->NewElement(0));
+        line->setReferenceKey(QStringLiteral("IProducto"), product);
+        line->setReferenceKey(QStringLiteral("IAlmacen"), 1);
+        line->set(QStringLiteral("Salida"), quantity);
+        line->setMoney(QStringLiteral("Abonos"), Currency::fromDouble(0.0001));
+    }
+    ASSERT_TRUE(cardex.Update()) << cardex.lastErrDescrip.toStdString();
+
+    entities::MovCaja movBack;
+    ASSERT_TRUE(movBack.LoadFromADOConnection(mov.Sys_PK(), QString(), &cnn(), 3));
+    EXPECT_EQ(movBack.money(QStringLiteral("Efectivo")), Currency::fromDouble(100.5));
+    EXPECT_EQ(movBack.money(QStringLiteral("Vales")), Currency());
+    EXPECT_EQ(movBack.ICategoria()->text(QStringLiteral("Codigo")), "VTA");
+    ASSERT_EQ(movBack.DetalleTarjetas()->Count(), 1);
+    EXPECT_EQ(movBack.DetalleTarjetas()->at<entities::DetalleTarjetas>(1)->money(QStringLiteral("Importe")),
+              Currency::fromRaw(123456));
+    ASSERT_EQ(movBack.DetalleOtrasFormas()->Count(), 1);
+    EXPECT_EQ(movBack.DetalleOtrasFormas()->at<entities::DetalleOtrasFormas>(1)->text(QStringLiteral("Texto1")), "CORTESIA");
+
+    entities::Cardex cardexBack;
+    ASSERT_TRUE(cardexBack.LoadFromADOConnection(cardex.Sys_PK(), QString(), &cnn(), 3));
+    EXPECT_EQ(cardexBack.referenceKey(QStringLiteral("IOrden")), 0);
+    ASSERT_EQ(cardexBack.Movimientos()->Count(), 2);
+    auto* beef = cardexBack.Movimientos()->at<entities::DCardex>(2);
+    EXPECT_DOUBLE_EQ(beef->real(QStringLiteral("Salida")), 0.15);
+    EXPECT_EQ(beef->money(QStringLiteral("Abonos")), Currency::fromRaw(1));
+    EXPECT_EQ(beef->IProducto()->text(QStringLiteral("Codigo")), "MP-RES");
+}
+
 } // namespace
