@@ -339,47 +339,75 @@ const datacore::EntityTable& Cardex::table()
 
 Cardex::Cardex(QObject* parent) : Entity(table(), parent) {}
 
+namespace {
+
+struct ClassEntry
+{
+    const char* name;
+    QObject* (*create)();
+};
+
+template <typename T> QObject* make()
+{
+    return new T;
+}
+
+const ClassEntry kClasses[] = {
+    {"Datakernel.Divisa", make<Divisa>},
+    {"Datakernel.Almacen", make<Almacen>},
+    {"Datakernel.Marca", make<Marca>},
+    {"Datakernel.Departamento", make<Departamento>},
+    {"Datakernel.Proveedor", make<Proveedor>},
+    {"Datakernel.cfgImpuesto", make<CfgImpuesto>},
+    {"Datakernel.Linea", make<Linea>},
+    {"Datakernel.GrupoProductos", make<GrupoProductos>},
+    {"Datakernel.Categoria", make<Categoria>},
+    {"Datakernel.IEnsamble", make<IEnsamble>},
+    {"Datakernel.IVariable", make<IVariable>},
+    {"Datakernel.Existencias", make<Existencias>},
+    {"Datakernel.Producto", make<Producto>},
+    {"Datakernel.CProduccion", make<CProduccion>},
+    {"Datakernel.CConsumo", make<CConsumo>},
+    {"Datakernel.Domicilio", make<Domicilio>},
+    {"Datakernel.TipoCliente", make<TipoCliente>},
+    {"Datakernel.Cliente", make<Cliente>},
+    {"Datakernel.Agente", make<Agente>},
+    {"Datakernel.Repartidor", make<Repartidor>},
+    {"Datakernel.TarjetaCredito", make<TarjetaCredito>},
+    {"Datakernel.VentaPredeterminada", make<VentaPredeterminada>},
+    {"Datakernel.Cajero", make<Cajero>},
+    {"Datakernel.Caja", make<Caja>},
+    {"Datakernel.Corte", make<Corte>},
+    {"Datakernel.BlockDocumentos", make<BlockDocumentos>},
+    {"Datakernel.FoliosDocumentos", make<FoliosDocumentos>},
+    {"Datakernel.DetalleTarjetas", make<DetalleTarjetas>},
+    {"Datakernel.DetalleOtrasFormas", make<DetalleOtrasFormas>},
+    {"Datakernel.MovCaja", make<MovCaja>},
+    {"Datakernel.DVenta", make<DVenta>},
+    {"Datakernel.Venta", make<Venta>},
+    {"Datakernel.DAdic2", make<DAdic2>},
+    {"Datakernel.DAdicionales", make<DAdicionales>},
+    {"Datakernel.DCantidades", make<DCantidades>},
+    {"Datakernel.DOrden", make<DOrden>},
+    {"Datakernel.Orden", make<Orden>},
+    {"Datakernel.DCardex", make<DCardex>},
+    {"Datakernel.Cardex", make<Cardex>},
+};
+
+} // namespace
+
+QStringList classNames()
+{
+    QStringList names;
+    for (const ClassEntry& c : kClasses)
+        names << QLatin1String(c.name);
+    return names;
+}
+
 void registerClasses(core::ObjectFactory& factory)
 {
-    factory.registerFactory(QStringLiteral("Datakernel.Divisa"), [] { return new Divisa; });
-    factory.registerFactory(QStringLiteral("Datakernel.Almacen"), [] { return new Almacen; });
-    factory.registerFactory(QStringLiteral("Datakernel.Marca"), [] { return new Marca; });
-    factory.registerFactory(QStringLiteral("Datakernel.Departamento"), [] { return new Departamento; });
-    factory.registerFactory(QStringLiteral("Datakernel.Proveedor"), [] { return new Proveedor; });
-    factory.registerFactory(QStringLiteral("Datakernel.cfgImpuesto"), [] { return new CfgImpuesto; });
-    factory.registerFactory(QStringLiteral("Datakernel.Linea"), [] { return new Linea; });
-    factory.registerFactory(QStringLiteral("Datakernel.GrupoProductos"), [] { return new GrupoProductos; });
-    factory.registerFactory(QStringLiteral("Datakernel.Categoria"), [] { return new Categoria; });
-    factory.registerFactory(QStringLiteral("Datakernel.IEnsamble"), [] { return new IEnsamble; });
-    factory.registerFactory(QStringLiteral("Datakernel.IVariable"), [] { return new IVariable; });
-    factory.registerFactory(QStringLiteral("Datakernel.Existencias"), [] { return new Existencias; });
-    factory.registerFactory(QStringLiteral("Datakernel.Producto"), [] { return new Producto; });
-    factory.registerFactory(QStringLiteral("Datakernel.CProduccion"), [] { return new CProduccion; });
-    factory.registerFactory(QStringLiteral("Datakernel.CConsumo"), [] { return new CConsumo; });
-    factory.registerFactory(QStringLiteral("Datakernel.Domicilio"), [] { return new Domicilio; });
-    factory.registerFactory(QStringLiteral("Datakernel.TipoCliente"), [] { return new TipoCliente; });
-    factory.registerFactory(QStringLiteral("Datakernel.Cliente"), [] { return new Cliente; });
-    factory.registerFactory(QStringLiteral("Datakernel.Agente"), [] { return new Agente; });
-    factory.registerFactory(QStringLiteral("Datakernel.Repartidor"), [] { return new Repartidor; });
-    factory.registerFactory(QStringLiteral("Datakernel.TarjetaCredito"), [] { return new TarjetaCredito; });
-    factory.registerFactory(QStringLiteral("Datakernel.VentaPredeterminada"), [] { return new VentaPredeterminada; });
-    factory.registerFactory(QStringLiteral("Datakernel.Cajero"), [] { return new Cajero; });
-    factory.registerFactory(QStringLiteral("Datakernel.Caja"), [] { return new Caja; });
-    factory.registerFactory(QStringLiteral("Datakernel.Corte"), [] { return new Corte; });
-    factory.registerFactory(QStringLiteral("Datakernel.BlockDocumentos"), [] { return new BlockDocumentos; });
-    factory.registerFactory(QStringLiteral("Datakernel.FoliosDocumentos"), [] { return new FoliosDocumentos; });
-    factory.registerFactory(QStringLiteral("Datakernel.DetalleTarjetas"), [] { return new DetalleTarjetas; });
-    factory.registerFactory(QStringLiteral("Datakernel.DetalleOtrasFormas"), [] { return new DetalleOtrasFormas; });
-    factory.registerFactory(QStringLiteral("Datakernel.MovCaja"), [] { return new MovCaja; });
-    factory.registerFactory(QStringLiteral("Datakernel.DVenta"), [] { return new DVenta; });
-    factory.registerFactory(QStringLiteral("Datakernel.Venta"), [] { return new Venta; });
-    factory.registerFactory(QStringLiteral("Datakernel.DAdic2"), [] { return new DAdic2; });
-    factory.registerFactory(QStringLiteral("Datakernel.DAdicionales"), [] { return new DAdicionales; });
-    factory.registerFactory(QStringLiteral("Datakernel.DCantidades"), [] { return new DCantidades; });
-    factory.registerFactory(QStringLiteral("Datakernel.DOrden"), [] { return new DOrden; });
-    factory.registerFactory(QStringLiteral("Datakernel.Orden"), [] { return new Orden; });
-    factory.registerFactory(QStringLiteral("Datakernel.DCardex"), [] { return new DCardex; });
-    factory.registerFactory(QStringLiteral("Datakernel.Cardex"), [] { return new Cardex; });
+    for (const ClassEntry& c : kClasses)
+        factory.registerFactory(QLatin1String(c.name), c.create);
 }
 
 } // namespace entities

@@ -612,5 +612,7 @@ public:
 // Registers every entity class under "Datakernel.<table>". Registering again
 // changes nothing.
 void registerClasses(core::ObjectFactory& factory);
+// The names registered, "Datakernel.Venta" and the rest.
+QStringList classNames();
 
 } // namespace entities

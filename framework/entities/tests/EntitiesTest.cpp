@@ -1,12 +1,16 @@
 #include "framework/entities/Entities.h"
 #include "framework/entities/SampleRestaurant.h"
 
+#include "framework/core/ObjectFactory.h"
 #include "framework/db/Recordset.h"
+#include "framework/schema/Schema.h"
 #include "framework/db/Transaction.h"
 #include "framework/folios/FolioService.h"
 #include "framework/testing/RestaurantDatabaseTest.h"
 
 #include <gtest/gtest.h>
+
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -14,6 +18,32 @@
 using entities::Entity;
 
 namespace {
+
+// Every entity class has one field per column of its table, each name once
+// (a name given twice hides the second field), and is made by name.
+TEST(EntityClasses, MapTheirWholeTableWithNamesGivenOnce)
+{
+    core::ObjectFactory factory;
+    entities::registerClasses(factory);
+    const QStringList names = entities::classNames();
+    ASSERT_GE(names.size(), 30);
+    for (const QString& name : names) {
+        std::unique_ptr<QObject> made(factory.create(name));
+        auto* e = qobject_cast<Entity*>(made.get());
+        ASSERT_NE(e, nullptr) << name.toStdString();
+        const schema::Table* table = schema::Schema::suite().findTable(e->tbName);
+        ASSERT_NE(table, nullptr) << name.toStdString();
+        EXPECT_EQ(name, QStringLiteral("Datakernel.") + table->name());
+        QSet<QString> seen;
+        for (const datacore::clsTypeInfo* f : e->cTypeInfo()) {
+            const QString key = f->ClassField().toLower();
+            EXPECT_FALSE(seen.contains(key)) << name.toStdString() << "." << f->ClassField().toStdString();
+            seen.insert(key);
+        }
+        for (const schema::Column& c : table->columns())
+            EXPECT_TRUE(seen.contains(c.name.toLower())) << name.toStdString() << " lacks " << c.name.toStdString();
+    }
+}
 
 class EntitiesDbTest : public testing_support::RestaurantDatabaseTest
 {
