@@ -345,6 +345,14 @@ const Schema& Schema::suite()
         defineAuditTables(s);
         defineUserTables(s);
         defineGeographyTables(s);
+        defineCatalogTables(s);
+        definePartyTables(s);
+        defineCashTables(s);
+        defineSaleTables(s);
+        defineStockTables(s);
+        defineAccountTables(s);
+        defineInstallationTables(s);
+        defineFrameworkViews(s);
         defineSeatTables(s);
         return s;
     }();

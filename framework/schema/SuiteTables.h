@@ -9,6 +9,14 @@ void defineSystemTables(Schema& schema);
 void defineAuditTables(Schema& schema);
 void defineUserTables(Schema& schema);
 void defineGeographyTables(Schema& schema);
+void defineCatalogTables(Schema& schema);
+void definePartyTables(Schema& schema);
+void defineCashTables(Schema& schema);
+void defineSaleTables(Schema& schema);
+void defineStockTables(Schema& schema);
+void defineAccountTables(Schema& schema);
+void defineInstallationTables(Schema& schema);
+void defineFrameworkViews(Schema& schema);
 void defineSeatTables(Schema& schema);
 
 } // namespace schema

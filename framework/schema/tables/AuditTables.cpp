@@ -12,6 +12,7 @@ void defineAuditTables(Schema& s)
     // names.
     s.addTable(QStringLiteral("ut_registro_transaccion"))
         .systemColumns()
+        .unique({QStringLiteral("Sys_GUID")})
         .column(QStringLiteral("IUsuario"), Type::Long)
         .column(QStringLiteral("Tipo"), Type::Int)
         .column(QStringLiteral("Clave"), Type::Long)

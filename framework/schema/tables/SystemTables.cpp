@@ -13,6 +13,7 @@ void defineSystemTables(Schema& s)
     // Installation-wide switches and values, read by name.
     s.addTable(QStringLiteral("GlobalVar"))
         .systemColumns()
+        .unique({QStringLiteral("Sys_GUID")})
         .text(QStringLiteral("VarName"), 50).notNull()
         .text(QStringLiteral("VarValue"), 255)
         .unique({QStringLiteral("VarName")});

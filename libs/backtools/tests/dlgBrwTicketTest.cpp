@@ -24,8 +24,7 @@ QVariant amount(const char* text)
     return QVariant::fromValue(Currency::parse(QString::fromUtf8(text)).value_or(Currency()));
 }
 
-// The sales tables hold more columns in the full schema; these are the ones
-// the ticket browser reads.
+// Sales of the suite's schema, with the columns the ticket browser reads.
 class TicketBrowserDbTest : public testing_support::DatabaseTest
 {
 protected:
@@ -33,30 +32,11 @@ protected:
     {
         DatabaseTest::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        const QString text = engine() == db::Engine::SQLite ? QStringLiteral("VARCHAR(%1) COLLATE GENERAL_CI")
-                                                            : QStringLiteral("VARCHAR(%1)");
-        const QString money = QStringLiteral("DECIMAL(19,4) NOT NULL DEFAULT 0");
-        const QStringList tables = {
-            QStringLiteral("CREATE TABLE Agente (Sys_PK INT PRIMARY KEY, Codigo %1, Nombre %2)")
-                .arg(text.arg(10), text.arg(100)),
-            QStringLiteral("CREATE TABLE Cliente (Sys_PK INT PRIMARY KEY, Nombre %1)").arg(text.arg(100)),
-            QStringLiteral("CREATE TABLE Producto (Sys_PK INT PRIMARY KEY, Descripcion %1)").arg(text.arg(100)),
-            QStringLiteral("CREATE TABLE Venta (Sys_PK INT PRIMARY KEY, Documento INT, Fecha DATETIME, "
-                           "Referencia %1, ICliente INT, IAgente INT, tlvnMesa %2, Subtotal %3, Descuento1 %3, "
-                           "Descuento2 %3, Impuesto1 %3, Impuesto2 %3, Impuesto3 %3, Impuesto4 %3, FormaPago INT)")
-                .arg(text.arg(30), text.arg(30), money),
-            QStringLiteral("CREATE TABLE DVenta (Sys_PK INT PRIMARY KEY, FK_Venta_Detalle INT, IProducto INT, "
-                           "Cantidad DOUBLE, Precio %1, Descuento1 %1, Descuento2 %1, Impuesto1 %1, Impuesto2 %1, "
-                           "Impuesto3 %1, Impuesto4 %1)")
-                .arg(money)};
-        for (const QString& sql : tables)
-            ASSERT_TRUE(cnn().Execute(sql)) << cnn().lastErrorText().toStdString();
-
         exec("INSERT INTO Agente (Sys_PK, Codigo, Nombre) VALUES (?, ?, ?)", {1, "M01", "Ana"});
         exec("INSERT INTO Agente (Sys_PK, Codigo, Nombre) VALUES (?, ?, ?)", {2, "M02", "Beto"});
-        exec("INSERT INTO Cliente (Sys_PK, Nombre) VALUES (?, ?)", {1, "Público en general"});
-        exec("INSERT INTO Producto (Sys_PK, Descripcion) VALUES (?, ?)", {1, "Tacos al pastor"});
-        exec("INSERT INTO Producto (Sys_PK, Descripcion) VALUES (?, ?)", {2, "Agua de jamaica"});
+        exec("INSERT INTO Cliente (Sys_PK, Codigo, Nombre) VALUES (?, ?, ?)", {1, "PG", "Público en general"});
+        exec("INSERT INTO Producto (Sys_PK, Codigo, Descripcion) VALUES (?, ?, ?)", {1, "P1", "Tacos al pastor"});
+        exec("INSERT INTO Producto (Sys_PK, Codigo, Descripcion) VALUES (?, ?, ?)", {2, "P2", "Agua de jamaica"});
 
         // key, document, when, customer, waiter, subtotal, discount1, tax1, payment
         sale(10, 6, {{2026, 3, 1}, {13, 5}}, 1, 1, "100", "10", "16", 1);
@@ -65,7 +45,7 @@ protected:
         sale(13, 6, {{2026, 3, 1}, {10, 0}}, 1, 1, "5", "0", "0", 1);   // no lines
         sale(14, 4, {{2026, 3, 1}, {11, 0}}, 1, 1, "5", "0", "0", 1);   // an invoice
         sale(15, 6, {{2026, 2, 28}, {23, 59, 59}}, 1, 1, "5", "0", "0", 1);
-        sale(16, 6, {{2026, 3, 1}, {12, 0}}, 99, 1, "5", "0", "0", 1);  // no customer row
+        sale(16, 6, {{2026, 3, 1}, {12, 0}}, QVariant(), 1, "5", "0", "0", 1);  // no customer
         line(100, 10, 1, 2, "12.5", "1", "3.84");
         for (int k = 101; k <= 104; ++k)
             line(k, 10, 2, 1, "15", "0", "0");
@@ -82,7 +62,7 @@ protected:
         ASSERT_TRUE(cnn().Execute(QString::fromUtf8(sql), values)) << cnn().lastErrorText().toStdString();
     }
 
-    void sale(int key, int document, const QDateTime& when, int customer, int waiter, const char* subtotal,
+    void sale(int key, int document, const QDateTime& when, const QVariant& customer, int waiter, const char* subtotal,
               const char* discount, const char* tax, int payment)
     {
         exec("INSERT INTO Venta (Sys_PK, Documento, Fecha, Referencia, ICliente, IAgente, tlvnMesa, Subtotal, "
@@ -239,6 +219,8 @@ TEST_F(TicketBrowserDbTest, BeforeTheFirstSearchRowChangesLoadNothing)
 
 TEST_F(TicketBrowserDbTest, WithoutWaitersOnlyTodosIsOfferedAndTheSearchFindsNothing)
 {
+    // Sales keep their waiter's row; with none named, no waiter is left.
+    exec("UPDATE Venta SET IAgente = NULL", {});
     exec("DELETE FROM Agente", {});
     dlgBrwTicket d(&functions);
     d.show();
@@ -254,7 +236,8 @@ TEST_F(TicketBrowserDbTest, AFailingQueryShowsTheErrorAndKeepsTheGrid)
     // A lost link, then (linked again) a missing table.
     const struct { const char* name; std::function<void(db::Connection&)> breakIt; const char* fragment; } cases[] = {
         {"link", [](db::Connection& c) { c.Close(); }, "Error -1 (No hay una conexión abierta"},
-        {"table", [](db::Connection& c) { ASSERT_TRUE(c.Execute(QStringLiteral("DROP TABLE DVenta"))); }, "Error "}};
+        {"table", [](db::Connection& c) { ASSERT_TRUE(c.Execute(QStringLiteral("ALTER TABLE DVenta RENAME TO DVenta_fuera"))); },
+         "Error "}};
     for (const auto& c : cases) {
         dlgBrwTicket d(&functions);
         d.show();
@@ -280,7 +263,8 @@ TEST_F(TicketBrowserDbTest, OpenRecordSetGivesRowsOnlyForQueries)
     {
         // An INSERT runs, returns nothing and says nothing.
         std::optional<db::Recordset> rs = functions.OpenRecordSet(
-            QStringLiteral("INSERT INTO Cliente (Sys_PK, Nombre) VALUES (?, ?)"), {7, QStringLiteral("O'Hara")});
+            QStringLiteral("INSERT INTO Cliente (Sys_PK, Codigo, Nombre) VALUES (?, ?, ?)"),
+            {7, QStringLiteral("C7"), QStringLiteral("O'Hara")});
         EXPECT_FALSE(rs);
         EXPECT_EQ(count(QStringLiteral("Cliente"), QStringLiteral("Nombre = ?"), {QStringLiteral("O'Hara")}), 1);
     }

@@ -1,0 +1,212 @@
+#include "framework/entities/Entity.h"
+
+#include "framework/core/ObjectFactory.h"
+#include "framework/core/Vb.h"
+#include "framework/entities/Entities.h"
+
+#include "framework/db/Recordset.h"
+#include "framework/schema/Schema.h"
+
+namespace entities {
+
+using datacore::DataObject;
+using datacore::EntityTable;
+using datacore::FieldSpec;
+using schema::Type;
+
+namespace {
+
+QString classType(Type type)
+{
+    switch (type) {
+    case Type::Key:
+    case Type::Long:
+        return QStringLiteral("Long");
+    case Type::Int:
+        return QStringLiteral("Integer");
+    case Type::Double:
+        return QStringLiteral("Double");
+    case Type::Money:
+        return QStringLiteral("Currency");
+    case Type::Text:
+    case Type::LongText:
+        return QStringLiteral("String");
+    case Type::DateTime:
+        return QStringLiteral("Date");
+    case Type::Boolean:
+        return QStringLiteral("Boolean");
+    case Type::Bytes:
+        break;
+    }
+    return QStringLiteral("Variant");
+}
+
+QVariant entityDefault(const schema::Column& c)
+{
+    if (c.defaultValue.isValid()) {
+        switch (c.type) {
+        case Type::Money:
+            return QVariant::fromValue(Currency::fromVariant(c.defaultValue));
+        case Type::Double:
+            return c.defaultValue.toDouble();
+        case Type::Boolean:
+            return c.defaultValue.toBool() ? 1 : 0;
+        default:
+            return c.defaultValue;
+        }
+    }
+    // A date no one gave stays empty, instead of taking the clock's time.
+    if (c.type == Type::DateTime && c.nullable)
+        return QVariant(QMetaType::fromType<QDateTime>());
+    if (c.type == Type::Money)
+        return QVariant::fromValue(Currency());
+    return {};
+}
+
+} // namespace
+
+EntityTable describe(const QString& table, const QList<RefSpec>& refs, const QList<ChildSpec>& children,
+                     const QStringList& finders)
+{
+    EntityTable t;
+    t.className = table;
+    t.tableName = table;
+    t.finders = finders;
+    t.recordsNoCommandError = true;
+    const schema::Table* described = schema::Schema::suite().findTable(table);
+    Q_ASSERT_X(described, "entities::describe", "table missing from the schema");
+    if (!described)
+        return t;
+    for (const schema::Column& c : described->columns()) {
+        if (c.name.startsWith(QLatin1String("Sys_"), Qt::CaseInsensitive) || c.type == Type::Bytes)
+            continue;
+        FieldSpec f;
+        f.name = c.name;
+        const auto ref = std::find_if(refs.begin(), refs.end(),
+                                      [&c](const RefSpec& r) { return r.column.compare(c.name, Qt::CaseInsensitive) == 0; });
+        if (ref != refs.end()) {
+            f.classType = QStringLiteral("Object");
+            f.classId = ref->classId;
+            f.create = ref->create;
+            f.required = !c.nullable;
+        } else {
+            f.classType = classType(c.type);
+            f.size = c.type == Type::Text ? c.size : 0;
+            f.defaultValue = entityDefault(c);
+            f.required = !c.nullable && !c.defaultValue.isValid();
+            // A key column that is not seen as an entity starts as "no
+            // reference" (NULL), never as a key 0 that names no row.
+            if (c.references && c.nullable && !c.defaultValue.isValid())
+                f.defaultValue = vb::Null();
+        }
+        t.fields << f;
+    }
+    for (const ChildSpec& child : children) {
+        // A collection named as a column would never be found by its name.
+        Q_ASSERT_X(!described->findColumn(child.name), "entities::describe", "collection named as a column");
+        FieldSpec f;
+        f.name = child.name;
+        f.classType = QStringLiteral("Collection");
+        f.foreignKey = child.foreignKey;
+        const auto make = child.create;
+        f.create = [make] { return new Coleccion(make); };
+        t.fields << f;
+    }
+    return t;
+}
+
+// ---------------------------------------------------------------------------
+
+Coleccion::Coleccion(MemberFactory createMember, QObject* parent)
+    : DataCollection(createMember, parent), m_make(std::move(createMember))
+{
+}
+
+DataObject* Coleccion::NewElement(qint64 key)
+{
+    if (!m_make)
+        return nullptr;
+    DataObject* member = m_make();
+    if (!member)
+        return nullptr;
+    Add(member);
+    member->setADOCnn(SearchParentCnn());
+    if (key > 0)
+        member->setKeyValue(key);
+    else
+        member->AddNew();
+    return member;
+}
+
+// ---------------------------------------------------------------------------
+
+Entity::Entity(const EntityTable& table, QObject* parent) : DataObject(table, parent)
+{
+    // References without a default object are made by name when read.
+    static const bool registered = [] {
+        registerClasses(core::ObjectFactory::instance());
+        return true;
+    }();
+    Q_UNUSED(registered)
+    connect(this, &DataObject::AfterLoad, this, [this] {
+        if (Loadstate() >= 3)
+            loadCollectionsDeep();
+    });
+}
+
+Currency Entity::money(const QString& name)
+{
+    return db::Field(QString(), db::adVariant, FieldbyName(name)).asCurrency();
+}
+
+void Entity::setReferenceKey(const QString& name, qint64 key)
+{
+    QObject* target = objectField(name);
+    if (auto* entity = qobject_cast<DataObject*>(target))
+        entity->setKeyValue(key);
+    else if (auto* light = qobject_cast<M_Referencia*>(target))
+        light->SetPrimaryKey(key);
+    else {
+        set(name, key);
+        return;
+    }
+    // The field counts as changed, so that an update writes it.
+    setObjectField(name, target);
+}
+
+qint64 Entity::referenceKey(const QString& name)
+{
+    const datacore::clsTypeInfo* f = FindField(name);
+    if (!f)
+        return 0;
+    if (f->valueIsObject()) {
+        if (auto* entity = qobject_cast<DataObject*>(f->object()))
+            return entity->keyValue();
+        if (auto* light = qobject_cast<M_Referencia*>(f->object()))
+            return light->Sys_PK();
+        return 0;
+    }
+    return db::Field(QString(), db::adVariant, f->Value()).asLong();
+}
+
+bool Entity::loadCollectionsDeep()
+{
+    bool ok = true;
+    for (const FieldSpec& spec : entityTable().fields) {
+        if (spec.classType != QLatin1String("Collection"))
+            continue;
+        auto* c = qobject_cast<datacore::DataCollection*>(objectField(spec.name));
+        if (!c)
+            continue;
+        // A collection read on first use is already loaded; load it when
+        // the row's own load left it empty.
+        if (c->Count() == 0 && !c->load())
+            ok = false;
+        for (DataObject* member : c->Elements())
+            if (auto* e = qobject_cast<Entity*>(member))
+                ok = e->loadCollectionsDeep() && ok;
+    }
+    return ok;
+}
+
+} // namespace entities

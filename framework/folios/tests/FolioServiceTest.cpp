@@ -1,0 +1,270 @@
+#include "framework/folios/FolioService.h"
+
+#include "framework/db/Transaction.h"
+#include "framework/testing/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+#include <algorithm>
+#include <mutex>
+#include <thread>
+
+using folios::Folio;
+using folios::FolioService;
+
+namespace {
+
+// Series of the tests, by key:
+//   1 "T"  tickets      active
+//   2 "F"  invoices     active, fiscal
+//   3 "X"  tickets      inactive
+//   4 ""   credit notes active
+class FolioDbTest : public testing_support::DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        const QList<QVariantList> rows = {
+            {QStringLiteral("T"), 6, 1, 0},
+            {QStringLiteral("F"), 4, 1, 1},
+            {QStringLiteral("X"), 6, 0, 0},
+            {QString(), 5, 1, 0},
+        };
+        for (const QVariantList& row : rows)
+            ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO BlockDocumentos (Serie, Documento, Activo, fiscal) "
+                                                     "VALUES (?, ?, ?, ?)"),
+                                      row))
+                << cnn().lastErrorText().toStdString();
+    }
+
+    // Takes one folio in a transaction of its own that commits or not.
+    std::optional<Folio> takeIn(FolioService& service, int documento, const QString& serie, bool commit)
+    {
+        db::Transaction tx(cnn());
+        EXPECT_TRUE(tx.ok());
+        std::optional<Folio> f = service.take(documento, serie);
+        if (f && commit) {
+            EXPECT_TRUE(tx.commit());
+        }
+        return f;
+    }
+
+    qint64 counter(qint64 series)
+    {
+        return scalar(QStringLiteral("SELECT FolioActual FROM BlockDocumentos WHERE Sys_PK = ?"), {series}).toLongLong();
+    }
+};
+
+TEST_F(FolioDbTest, EachTakeGivesTheNextNumberOfItsSeriesAndRecordsIt)
+{
+    FolioService service(cnn());
+    const struct
+    {
+        int documento;
+        const char* serie;
+        qint64 series;
+        qint64 number;
+        const char* text;
+    } cases[] = {
+        {6, "T", 1, 1, "T-1"},
+        {6, "t", 1, 2, "T-2"},   // the code is found without regard to case
+        {4, " F ", 2, 1, "F-1"}, // nor to blanks around it
+        {6, "T", 1, 3, "T-3"},
+        {5, "", 4, 1, "1"},      // a series without code: the number alone
+    };
+    for (const auto& c : cases) {
+        const std::optional<Folio> f = takeIn(service, c.documento, QString::fromUtf8(c.serie), true);
+        ASSERT_TRUE(f) << c.serie << ": " << service.lastErrDescrip.toStdString();
+        EXPECT_EQ(f->series, c.series) << c.serie;
+        EXPECT_EQ(f->number, c.number) << c.serie;
+        EXPECT_EQ(FolioService::text(*f), QLatin1String(c.text));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Folio FROM FoliosDocumentos WHERE Sys_PK = ?"), {f->key}).toLongLong(),
+                  c.number);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Block FROM FoliosDocumentos WHERE Sys_PK = ?"), {f->key}).toLongLong(),
+                  c.series);
+    }
+    EXPECT_EQ(counter(1), 3);
+    EXPECT_EQ(count(QStringLiteral("FoliosDocumentos")), 5);
+}
+
+TEST_F(FolioDbTest, AFolioTakenInARolledBackTransactionIsNotUsed)
+{
+    FolioService service(cnn());
+    ASSERT_TRUE(takeIn(service, 6, QStringLiteral("T"), true));
+    {
+        db::Transaction tx(cnn());
+        const std::optional<Folio> lost = service.take(6, QStringLiteral("T"));
+        ASSERT_TRUE(lost);
+        EXPECT_EQ(lost->number, 2);
+        // The document fails: the guard rolls everything back.
+    }
+    EXPECT_EQ(counter(1), 1);
+    EXPECT_EQ(count(QStringLiteral("FoliosDocumentos")), 1);
+    const std::optional<Folio> next = takeIn(service, 6, QStringLiteral("T"), true);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->number, 2);
+
+    // A folio of a nested level that rolls back goes too, while the outer
+    // document goes on.
+    db::Transaction outer(cnn());
+    {
+        db::Transaction inner(cnn());
+        ASSERT_TRUE(service.take(6, QStringLiteral("T")));
+    }
+    const std::optional<Folio> kept = service.take(6, QStringLiteral("T"));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->number, 3);
+    ASSERT_TRUE(outer.commit());
+    EXPECT_EQ(count(QStringLiteral("FoliosDocumentos")), 3);
+}
+
+TEST_F(FolioDbTest, RefusalsWriteNothing)
+{
+    FolioService service(cnn());
+    const struct
+    {
+        const char* why;
+        int documento;
+        const char* serie;
+        bool inTransaction;
+        int error;
+    } cases[] = {
+        {"unknown code", 6, "Z", true, folios::ErrNoSeries},
+        {"inactive series", 6, "X", true, folios::ErrNoSeries},
+        {"series of another kind", 4, "T", true, folios::ErrNoSeries},
+        {"outside a transaction", 6, "T", false, folios::ErrNoTransaction},
+    };
+    for (const auto& c : cases) {
+        std::optional<db::Transaction> tx;
+        if (c.inTransaction)
+            tx.emplace(cnn());
+        EXPECT_FALSE(service.take(c.documento, QString::fromUtf8(c.serie))) << c.why;
+        EXPECT_EQ(service.lastErr, c.error) << c.why;
+        EXPECT_FALSE(service.lastErrDescrip.isEmpty()) << c.why;
+        if (tx) {
+            EXPECT_TRUE(tx->commit());
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("FoliosDocumentos")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(FolioActual) FROM BlockDocumentos")).toLongLong(), 0);
+
+    // A series switched off after its folio was prepared refuses the save.
+    std::optional<Folio> prepared = service.prepare(6, QStringLiteral("T"));
+    ASSERT_TRUE(prepared);
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE BlockDocumentos SET Activo = 0 WHERE Sys_PK = 1")));
+    db::Transaction tx(cnn());
+    EXPECT_FALSE(service.save(*prepared));
+    EXPECT_EQ(service.lastErr, folios::ErrNoSeries);
+    EXPECT_FALSE(prepared->saved());
+}
+
+TEST_F(FolioDbTest, ALostLinkGivesAnErrorAndNoFolio)
+{
+    FolioService service(cnn());
+    std::optional<Folio> prepared = service.prepare(6, QStringLiteral("T"));
+    ASSERT_TRUE(prepared);
+    {
+        db::Transaction tx(cnn());
+        cnn().Close();
+        EXPECT_FALSE(service.save(*prepared));
+        EXPECT_NE(service.lastErr, 0);
+        EXPECT_FALSE(service.lastErrDescrip.isEmpty());
+        EXPECT_FALSE(prepared->saved());
+    }
+    ASSERT_TRUE(cnn().Open());
+    EXPECT_EQ(count(QStringLiteral("FoliosDocumentos")), 0);
+    EXPECT_EQ(counter(1), 0);
+}
+
+TEST_F(FolioDbTest, AChosenNumberIsRecordedOnceAndMovesTheCounterForward)
+{
+    FolioService service(cnn());
+    db::Transaction tx(cnn());
+    ASSERT_TRUE(service.take(qint64(2)));                 // 1
+    const std::optional<Folio> typed = service.create(2, 10);
+    ASSERT_TRUE(typed) << service.lastErrDescrip.toStdString();
+    EXPECT_EQ(typed->number, 10);
+    EXPECT_EQ(counter(2), 10);
+    const std::optional<Folio> below = service.create(2, 5); // free, below the counter
+    ASSERT_TRUE(below);
+    EXPECT_EQ(counter(2), 10);
+    const struct
+    {
+        qint64 number;
+        int error;
+    } refused[] = {{10, folios::ErrUsed}, {1, folios::ErrUsed}, {0, folios::ErrBadNumber}, {-3, folios::ErrBadNumber}};
+    for (const auto& r : refused) {
+        EXPECT_FALSE(service.create(2, r.number)) << r.number;
+        EXPECT_EQ(service.lastErr, r.error) << r.number;
+    }
+    const std::optional<Folio> next = service.take(qint64(2));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->number, 11);
+    EXPECT_EQ(service.peekNext(2), 12);
+    ASSERT_TRUE(tx.commit());
+    EXPECT_EQ(count(QStringLiteral("FoliosDocumentos"), QStringLiteral("Block = 2")), 4);
+}
+
+TEST_F(FolioDbTest, ANumberAlreadyRecordedIsSkipped)
+{
+    // Numbers given before the counter was kept (an import) are never given again.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO FoliosDocumentos (Block, Folio) VALUES (1, 1), (1, 2)")));
+    FolioService service(cnn());
+    const std::optional<Folio> f = takeIn(service, 6, QStringLiteral("T"), true);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->number, 3);
+}
+
+TEST_F(FolioDbTest, TerminalsTakingFoliosAtOnceNeverGetTheSameOne)
+{
+    constexpr int Terminals = 20;
+    constexpr int FoliosEach = 5;
+    const db::ConnectionInfo info = database().info();
+    std::mutex guard;
+    QList<qint64> numbers;
+    QStringList errors;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Terminals; ++t)
+        threads.emplace_back([&, t] {
+            db::Connection terminal;
+            if (!terminal.Open(info)) {
+                const std::lock_guard lock(guard);
+                errors << terminal.lastErrorText();
+                return;
+            }
+            FolioService service(terminal);
+            for (int i = 0; i < FoliosEach; ++i) {
+                db::Transaction tx(terminal);
+                std::optional<Folio> f = service.take(6, QStringLiteral("T"));
+                // Every other sale of odd terminals fails after its folio.
+                const bool keep = (t % 2 == 0) || (i % 2 == 0);
+                const std::lock_guard lock(guard);
+                if (!f) {
+                    errors << service.lastErrDescrip;
+                    continue;
+                }
+                if (keep) {
+                    if (tx.commit())
+                        numbers << f->number;
+                    else
+                        errors << terminal.lastErrorText();
+                }
+            }
+        });
+    for (std::thread& th : threads)
+        th.join();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
+    const int committed = Terminals / 2 * FoliosEach + Terminals / 2 * ((FoliosEach + 1) / 2);
+    ASSERT_EQ(numbers.size(), committed);
+    std::sort(numbers.begin(), numbers.end());
+    // No number twice, and none lost: the rolled-back ones were given again.
+    for (int i = 0; i < numbers.size(); ++i)
+        EXPECT_EQ(numbers[i], i + 1);
+    EXPECT_EQ(count(QStringLiteral("FoliosDocumentos")), committed);
+    EXPECT_EQ(counter(1), committed);
+}
+
+} // namespace
