@@ -289,7 +289,8 @@ QPixmap eBtnsGrid::pagingPicture(int index) const
 void eBtnsGrid::dressPagingButton(GridButton* b, bool next)
 {
     const bool sideways = m_scrollStyle == cHorizontal;
-    b->setForeColor(Qt::white);
+    if (b->ForeColor() != QColor(Qt::white))
+        b->setForeColor(Qt::white);
     b->setPictureNormal(pagingPicture(next ? (sideways ? 4 : 2) : (sideways ? 3 : 1)));
     b->setVisibleSetting(true);
     b->setTag(next ? kNext : kPrevious);
