@@ -173,7 +173,7 @@ GridButton* eBtnsGrid::button(int index) const
 int eBtnsGrid::ItemsByCol() const
 {
     const double across = m_buttons.first()->Width() + kGap;
-    if (across <= 0)
+    if (!(across > 0))  // no size at all, or not a number
         return 1;
     return static_cast<int>(std::clamp(std::floor(vb::PixelsToTwips(width()) / across), 1.0, 1e6));
 }
@@ -181,7 +181,7 @@ int eBtnsGrid::ItemsByCol() const
 int eBtnsGrid::ItemsByRow() const
 {
     const double down = m_buttons.first()->Height() + kGap;
-    if (down <= 0)
+    if (!(down > 0))  // no size at all, or not a number
         return 1;
     return static_cast<int>(std::clamp(std::floor(vb::PixelsToTwips(height()) / down), 1.0, 1e6));
 }
@@ -411,7 +411,9 @@ bool eBtnsGrid::ClickByTag(const QString& sTag)
         GridButton* b = m_buttons.at(k);
         if (b->tagText().trimmed().toLower() != wanted)
             continue;
-        if (m_behaviourStyle != cNormal)
+        // Paging buttons never act as check boxes, so they are never left
+        // checked for GetChecked to find.
+        if (m_behaviourStyle != cNormal && !isPagingTag(b->Tag()))
             b->setValue(true);
         touch(b);
         return true;
@@ -423,7 +425,9 @@ GridButton* eBtnsGrid::GetChecked() const
 {
     for (int k = 1; k < m_buttons.size(); ++k) {
         GridButton* b = m_buttons.at(k);
-        if (b->Value() && !b->tagText().trimmed().isEmpty())
+        // A slot checked on an earlier page may be a paging button now: it
+        // stands for no item.
+        if (b->Value() && !b->tagText().trimmed().isEmpty() && !isPagingTag(b->Tag()))
             return b;
     }
     return nullptr;

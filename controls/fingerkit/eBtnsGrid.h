@@ -133,6 +133,7 @@ public:
     Q_INVOKABLE bool FindFirst(const QString& sText, int Col);
     Q_INVOKABLE void BlinkRow(int Row);
     Q_INVOKABLE bool ClickByTag(const QString& sTag);
+    // The first checked item button (paging buttons are never one).
     GridButton* GetChecked() const;
     // The button of slot Row + 1; nullptr when there is none.
     GridButton* GetButton(int Row) const;

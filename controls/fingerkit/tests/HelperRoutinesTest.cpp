@@ -1,7 +1,9 @@
 #include "controls/fingerkit/LibraryContext.h"
 #include "controls/fingerkit/mdlCtr.h"
 #include "framework/core/Vb.h"
+#include "framework/gatekeep/UserManager.h"
 #include "framework/settings/NodeVars.h"
+#include "framework/vqlbn/vqLBN.h"
 #include "framework/testing/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +97,25 @@ TEST(AmountConversions, UseTheLibrarysPercentageMethod)
         EXPECT_DOUBLE_EQ(100 - AmountConversionB(c.amount, c.discount), c.percentage) << c.method;
     }
     EXPECT_EQ(AmountConversionA(0, 10), 0);
+    context().reset();
+}
+
+TEST(LibraryContext, HoldsWhatItIsHandedOnlyWhileItLives)
+{
+    context().reset();
+    vqlbn::vqLBN& own = context().sharedFunctions();
+    EXPECT_EQ(&context().sharedFunctions(), &own);  // made once, kept
+    {
+        vqlbn::vqLBN handed;
+        gatekeep::UserManager manager;
+        context().setSharedFunctions(&handed);
+        context().setUserManager(&manager);
+        EXPECT_EQ(&context().sharedFunctions(), &handed);
+        EXPECT_EQ(context().userManager(), &manager);
+    }
+    EXPECT_EQ(context().userManager(), nullptr);
+    EXPECT_EQ(&context().sharedFunctions(), &own);
+    EXPECT_EQ(&context().settings(), &context().settings());
     context().reset();
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,17 @@ public:
 
     // Three slots across and two down with the template's own 945 x 645.
     void sixSlots() { grid->setGeometryTwips(0, 0, 3300, 1800); }
+
+    // Six slots in that style and behaviour, `rows` items, page `page` shown.
+    void showPage(eBtnsGrid::enumScrollStyles style, int rows, int page,
+                  eBtnsGrid::enumBehaviourStyles behaviour = eBtnsGrid::cNormal)
+    {
+        sixSlots();
+        grid->setScrollStyle(style);
+        grid->setBehaviourStyle(behaviour);
+        fill(rows);
+        grid->GoToPage(page);
+    }
 
     // Rows captioned "i<row>" and tagged "t<row>".
     void fill(int rows)
@@ -132,6 +144,20 @@ TEST(eBtnsGridLayout, SlotsFollowTheSizeAndButtonsAreNeverRemoved)
     }
 }
 
+TEST(eBtnsGridLayout, ButtonsOfNoSizeStillLeaveOneRow)
+{
+    struct Case { float height; int down; };
+    const std::vector<Case> cases = {
+        {-30, 1}, {-5000, 1}, {std::numeric_limits<float>::quiet_NaN(), 1}, {0, 60}, {645, 2}};
+    for (const Case& c : cases) {
+        GridHost host;
+        host.sixSlots();
+        host.grid->setHeightButtons(c.height);
+        EXPECT_EQ(host.grid->ItemsByRow(), c.down) << c.height;
+        EXPECT_EQ(host.grid->ItemsByCol(), 3) << c.height;
+    }
+}
+
 TEST(eBtnsGridLayout, PagesCountOnlyTheButtonsThatExist)
 {
     GridHost host;
@@ -162,10 +188,7 @@ TEST(eBtnsGridPaging, ShowsThePagesOfEveryStyle)
         {eBtnsGrid::cPagina, 3, "i9 i10 i11 i12 i13 <", 9, 13}};
     for (const Case& c : cases) {
         GridHost host;
-        host.sixSlots();
-        host.grid->setScrollStyle(c.style);
-        host.fill(14);
-        host.grid->GoToPage(c.page);
+        host.showPage(c.style, 14, c.page);
         EXPECT_EQ(host.grid->Pages(), 3);
         EXPECT_EQ(host.shown(), QString::fromLatin1(c.shown)) << c.style << " page " << c.page;
         EXPECT_EQ(host.grid->CurrentPage(), c.page);
@@ -180,10 +203,7 @@ TEST(eBtnsGridPaging, ArrowsFollowTheStyle)
     for (const Case& c : std::vector<Case>{{eBtnsGrid::cHorizontal, 3, 4}, {eBtnsGrid::cVertical, 1, 2},
                                            {eBtnsGrid::cPagina, 1, 2}}) {
         GridHost host;
-        host.sixSlots();
-        host.grid->setScrollStyle(c.style);
-        host.fill(14);
-        host.grid->GoToPage(2);
+        host.showPage(c.style, 14, 2);
         const GridButton* previous = host.grid->GetButton(c.style == eBtnsGrid::cPagina ? 4 : 0);
         const GridButton* next = host.grid->GetButton(5);
         EXPECT_EQ(previous->tagText(), QStringLiteral("@Previous"));
@@ -210,10 +230,7 @@ TEST(eBtnsGridPaging, PagesTooSmallForPagingButtonsPageWithoutThem)
 TEST(eBtnsGridPaging, TouchingNextShowsTheNextPageWithoutAClick)
 {
     GridHost host;
-    host.sixSlots();
-    host.grid->setScrollStyle(eBtnsGrid::cHorizontal);
-    host.fill(14);
-    host.grid->GoToPage(1);
+    host.showPage(eBtnsGrid::cHorizontal, 14, 1);
     host.events.clear();
     host.touch("btn6");
     EXPECT_EQ(host.events, QStringList({"each 5", "each 6", "each 7", "each 8", "page 2"}));
@@ -229,10 +246,7 @@ TEST(eBtnsGridPaging, TouchingNextShowsTheNextPageWithoutAClick)
 TEST(eBtnsGridPaging, TouchingAnItemRaisesOnClickWithItsButton)
 {
     GridHost host;
-    host.sixSlots();
-    host.grid->setScrollStyle(eBtnsGrid::cVertical);
-    host.fill(14);
-    host.grid->GoToPage(2);
+    host.showPage(eBtnsGrid::cVertical, 14, 2);
     host.events.clear();
     host.touch("btn3");
     EXPECT_EQ(host.events, QStringList({"click t6 6"}));
@@ -326,11 +340,7 @@ TEST(eBtnsGridBehaviour, OptionsClearEveryOtherCheck)
 TEST(eBtnsGridBehaviour, CheckBoxesKeepTheirSlotsChecked)
 {
     GridHost host;
-    host.sixSlots();
-    host.grid->setScrollStyle(eBtnsGrid::cHorizontal);
-    host.grid->setBehaviourStyle(eBtnsGrid::cCheckBox);
-    host.fill(14);
-    host.grid->GoToPage(1);
+    host.showPage(eBtnsGrid::cHorizontal, 14, 1, eBtnsGrid::cCheckBox);
     host.touch("btn2");
     host.touch("btn4");
     host.touch("btn4");  // and off again
@@ -344,11 +354,7 @@ TEST(eBtnsGridBehaviour, CheckBoxesKeepTheirSlotsChecked)
 TEST(eBtnsGridBehaviour, ClickByTag)
 {
     GridHost host;
-    host.sixSlots();
-    host.grid->setScrollStyle(eBtnsGrid::cHorizontal);
-    host.grid->setBehaviourStyle(eBtnsGrid::cCheckBox);
-    host.fill(14);
-    host.grid->GoToPage(1);
+    host.showPage(eBtnsGrid::cHorizontal, 14, 1, eBtnsGrid::cCheckBox);
     host.events.clear();
 
     EXPECT_FALSE(host.grid->ClickByTag(QString()));
@@ -362,15 +368,26 @@ TEST(eBtnsGridBehaviour, ClickByTag)
 
     EXPECT_TRUE(host.grid->ClickByTag(QStringLiteral("@NEXT")));
     EXPECT_EQ(host.grid->CurrentPage(), 2);
+    EXPECT_FALSE(host.grid->button(6)->Value());  // "next" is no check box
+}
+
+TEST(eBtnsGridBehaviour, APagingButtonIsNeverTheCheckedItem)
+{
+    GridHost host;
+    host.showPage(eBtnsGrid::cHorizontal, 14, 1, eBtnsGrid::cCheckBox);
+    host.touch("btn1");  // row 0
+    ASSERT_EQ(host.grid->GetChecked(), host.grid->button(1));
+    host.touch("btn6");  // "next": slot 1 becomes "previous", still checked
+    EXPECT_EQ(host.grid->button(1)->tagText(), QStringLiteral("@Previous"));
+    EXPECT_EQ(host.grid->GetChecked(), nullptr);
+    host.touch("btn1");  // back: the slot holds row 0 again, checked
+    EXPECT_EQ(host.grid->GetChecked(), host.grid->button(1));
 }
 
 TEST(eBtnsGridBehaviour, WritingTheBehaviourSetsCheckBoxesButNotOnPagingButtons)
 {
     GridHost host;
-    host.sixSlots();
-    host.grid->setScrollStyle(eBtnsGrid::cVertical);
-    host.fill(14);
-    host.grid->GoToPage(2);
+    host.showPage(eBtnsGrid::cVertical, 14, 2);
     QSignalSpy changed(host.grid, &eBtnsGrid::PropertyChanged);
     struct Case { eBtnsGrid::enumBehaviourStyles style; bool on; };
     for (const Case& c : std::vector<Case>{{eBtnsGrid::cCheckBox, true}, {eBtnsGrid::cNormal, false},
@@ -422,10 +439,7 @@ TEST(eBtnsGridSearch, FindAndBlink)
 TEST(eBtnsGridButtons, ButtonsByPositionAndTags)
 {
     GridHost host;
-    host.sixSlots();
-    host.grid->setScrollStyle(eBtnsGrid::cHorizontal);
-    host.fill(14);
-    host.grid->GoToPage(2);
+    host.showPage(eBtnsGrid::cHorizontal, 14, 2);
     EXPECT_EQ(host.grid->GetButton(0), host.grid->button(1));
     EXPECT_EQ(host.grid->GetButton(5), host.grid->button(6));
     EXPECT_EQ(host.grid->GetButton(-1), nullptr);
@@ -486,10 +500,7 @@ TEST(eBtnsGridAppearance, ButtonSizeColoursAndPictures)
 TEST(eBtnsGridAppearance, LetPropertyByName)
 {
     GridHost host;
-    host.sixSlots();
-    host.grid->setScrollStyle(eBtnsGrid::cHorizontal);
-    host.fill(14);
-    host.grid->GoToPage(2);
+    host.showPage(eBtnsGrid::cHorizontal, 14, 2);
 
     host.grid->LetProperty(QStringLiteral("caption"), QStringLiteral("X"), true);
     EXPECT_EQ(host.grid->button(0)->Caption(), QStringLiteral("X"));

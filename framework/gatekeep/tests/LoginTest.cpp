@@ -161,8 +161,9 @@ TEST_F(LoginDbTest, EveryAttemptDoesTheWorkOfOneFullCheckWhateverTheStoredHash)
         const quint64 before = gatekeep::passwordWorkDone();
         EXPECT_EQ(service->Login(QString::fromUtf8(c.user), QString::fromUtf8(c.password)), c.accepted);
         EXPECT_EQ(gatekeep::passwordWorkDone() - before, 1u);
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(service->LastError(), WrongCredentials);
+        }
     }
     EXPECT_EQ(storedHash(cnn(), QStringLiteral("gerente")), cut) << "a malformed hash is left as it is";
 }

@@ -269,8 +269,9 @@ TEST_F(TicketBrowserDbTest, AFailingQueryShowsTheErrorAndKeepsTheGrid)
         EXPECT_TRUE(messages.messagesSeen()[0].text.contains(QLatin1Char('('))) << c.name;
         EXPECT_EQ(grid(d)->rowCount(), 2) << c.name;
         EXPECT_TRUE(d.isVisible());  // still usable
-        if (!cnn().isOpen())
+        if (!cnn().isOpen()) {
             ASSERT_TRUE(cnn().Open());
+        }
     }
 }
 
