@@ -1,13 +1,17 @@
 #include "controls/fingerkit/Registration.h"
 
 #include "controls/fingerkit/HStdKeyboard.h"
+#include "controls/fingerkit/eBtnsGrid.h"
 #include "framework/core/ObjectFactory.h"
 
 namespace fingerkit {
 
 bool registerClasses(core::ObjectFactory& factory)
 {
-    return factory.registerFactory(QStringLiteral("Fingerkit.HStdKeyboard"), [] { return new HStdKeyboard; });
+    const bool keyboard =
+        factory.registerFactory(QStringLiteral("Fingerkit.HStdKeyboard"), [] { return new HStdKeyboard; });
+    const bool grid = factory.registerFactory(QStringLiteral("Fingerkit.eBtnsGrid"), [] { return new eBtnsGrid; });
+    return keyboard && grid;
 }
 
 } // namespace fingerkit

@@ -6,7 +6,8 @@ class ObjectFactory;
 
 namespace fingerkit {
 
-// Registers the controls hosts create by name: "Fingerkit.HStdKeyboard".
+// Registers the controls hosts create by name: "Fingerkit.HStdKeyboard" and
+// "Fingerkit.eBtnsGrid".
 // False when a name was already taken.
 bool registerClasses(core::ObjectFactory& factory);
 

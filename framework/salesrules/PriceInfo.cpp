@@ -1,0 +1,10 @@
+#include "framework/salesrules/PriceInfo.h"
+
+namespace salesrules {
+
+bool isEmpty(const PriceInfo& info)
+{
+    return info == PriceInfo{};
+}
+
+} // namespace salesrules
