@@ -145,14 +145,6 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        const QString text = engine() == db::Engine::SQLite ? QStringLiteral("VARCHAR(%1) COLLATE GENERAL_CI")
-                                                            : QStringLiteral("VARCHAR(%1)");
-        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS Domicilio (Sys_PK INT PRIMARY KEY, Direccion %1, "
-                            "Colonia %2, CodPos %3, Telefonos %2, Notas %1, ICiudad INT)")
-                 .arg(text.arg(255), text.arg(100), text.arg(10)));
-        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS Cliente (Sys_PK INT PRIMARY KEY, Nombre %1, "
-                            "Domicilio1 INT)")
-                 .arg(text.arg(100)));
         exec(QStringLiteral("INSERT INTO Pais (Sys_PK, Codigo, Nombre) VALUES (?, ?, ?)"), {9001, "MX", "México"});
         exec(QStringLiteral("INSERT INTO EdoProv (Sys_PK, Codigo, IPais, Nombre) VALUES (?, ?, ?, ?)"),
              {9101, "JAL", 9001, "Jalisco"});
@@ -171,8 +163,8 @@ protected:
 
     void customer(int key, const QVariant& address)
     {
-        exec(QStringLiteral("INSERT INTO Cliente (Sys_PK, Nombre, Domicilio1) VALUES (?, ?, ?)"),
-             {key, QStringLiteral("Cliente %1").arg(key), address});
+        exec(QStringLiteral("INSERT INTO Cliente (Sys_PK, Codigo, Nombre, Domicilio1) VALUES (?, ?, ?, ?)"),
+             {key, QStringLiteral("C%1").arg(key), QStringLiteral("Cliente %1").arg(key), address});
     }
 
     void address(int key, const QVariantList& street_colonia_cp_phones_notes, const QVariant& city)
@@ -209,13 +201,13 @@ TEST_F(FiscalAddressDbTest, BuildsTheAddressFromItsNonBlankParts)
 
 TEST_F(FiscalAddressDbTest, WithoutAWholeAddressThereIsNone)
 {
-    address(1, {"Calle 1", "", "", "", ""}, QVariant());   // no city
-    address(2, {"Calle 2", "", "", "", ""}, 9999);         // a city that does not exist
+    // Foreign keys keep an address from naming a city, or a customer an
+    // address, that does not exist; what is left is an address without a
+    // city, a customer without an address and an unknown customer.
+    address(1, {"Calle 1", "", "", "", ""}, QVariant());
     customer(21, QVariant());
     customer(22, 1);
-    customer(23, 2);
-    customer(24, 777);
-    for (int key : {21, 22, 23, 24, 999})
+    for (int key : {21, 22, 999})
         EXPECT_EQ(DomicilioFiscalTexto(key, &cnn()), QStringLiteral("Sin domicilio fiscal.")) << key;
 }
 
@@ -227,7 +219,8 @@ TEST_F(FiscalAddressDbTest, AQueryThatCannotRunGivesNothing)
     const auto rs = AbrirRecordset(&cnn(), QStringLiteral("SELECT Nombre FROM Pais WHERE Sys_PK = ?"), {9001});
     ASSERT_TRUE(rs.has_value());
     EXPECT_EQ(ValorCampo(*rs, QStringLiteral("Nombre")).toString(), QStringLiteral("México"));
-    exec(QStringLiteral("DROP TABLE Cliente"));
+    // Renamed rather than dropped: other tables refer to it.
+    exec(QStringLiteral("ALTER TABLE Cliente RENAME TO ClienteAparte"));
     EXPECT_EQ(DomicilioFiscalTexto(1, &cnn()), QString());
     cnn().Close();
     EXPECT_FALSE(AbrirRecordset(&cnn(), QStringLiteral("SELECT 1")).has_value());
