@@ -207,6 +207,11 @@ struct Statement
     std::vector<ResultColumn> columns;
     std::vector<MYSQL_BIND> binds;
     std::shared_ptr<const ColumnSet> columnSet;
+    // The parameters' binding, kept between executions so that a reused
+    // statement allocates nothing per call.
+    std::vector<MYSQL_BIND> paramBinds;
+    std::vector<MYSQL_TIME> paramTimes;
+    std::vector<QByteArray> paramTexts;
 };
 
 void release(Statement* s)
@@ -374,12 +379,17 @@ private:
     {
         MYSQL_STMT* stmt = st.stmt;
         const unsigned count = mysql_stmt_field_count(stmt);
+        if (st.columnSet && st.signature.size() == count) {
+            bool same = true;
+            for (unsigned i = 0; i < count && same; ++i)
+                same = signatureOf(stmt->fields[i]) == st.signature[i];
+            if (same)
+                return;
+        }
         std::vector<Signature> signature;
         signature.reserve(count);
         for (unsigned i = 0; i < count; ++i)
             signature.push_back(signatureOf(stmt->fields[i]));
-        if (signature == st.signature && st.columnSet)
-            return;
         st.signature = signature;
         st.columns.assign(count, ResultColumn{});
         st.binds.assign(count, MYSQL_BIND{});
@@ -491,10 +501,7 @@ private:
             f = layerFailure(QStringLiteral("La instrucción no devuelve filas."));
             return false;
         }
-        std::vector<MYSQL_BIND> binds;
-        std::vector<MYSQL_TIME> times;
-        std::vector<QByteArray> texts;
-        if (!bindParameters(st, values, binds, times, texts, f))
+        if (!bindParameters(st, values, st.paramBinds, st.paramTimes, st.paramTexts, f))
             return false;
         if (mysql_stmt_execute(stmt) != 0) {
             f = statementFailure(stmt);

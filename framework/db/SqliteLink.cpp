@@ -154,7 +154,15 @@ QVariant columnValue(sqlite3_stmt* s, int i, ColumnKind kind, int* expressionTyp
     case ColumnKind::Date: {
         if (storage != SQLITE_TEXT)
             return expressionValue(s, i, storage, expressionType);
-        const QVariant v = dateTimeFromText(s, i);
+        // The stored shape first, straight into the value (no copies).
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+        const int size = sqlite3_column_bytes(s, i);
+        if (size == 19 && kind == ColumnKind::DateTime) {
+            QDateTime dt = parseDateTime(text, size);
+            if (dt.isValid())
+                return QVariant(std::move(dt));
+        }
+        QVariant v = dateTimeFromText(s, i);
         if (kind == ColumnKind::Date && v.metaType().id() == QMetaType::QDateTime)
             return v.toDateTime().date();
         return v;
