@@ -1,0 +1,192 @@
+#include "libs/rulecore/cActions.h"
+
+#include "framework/db/Connection.h"
+#include "framework/entities/Entities.h"
+#include "framework/gatekeep/UserManager.h"
+#include "libs/rulecore/SaleTaxes.h"
+
+#include <QSysInfo>
+
+namespace rulecore {
+
+const QString cActions::NoSale = QStringLiteral("@");
+
+namespace {
+
+// The statuses of a sale that can still change.
+const QString OpenSale = QStringLiteral("StatusAdministrativo IN (1, 2, 4, 5)");
+// The sale is free or held by the holder bound last.
+const QString FreeOrMine =
+    QStringLiteral("(Sys_Info IS NULL OR TRIM(Sys_Info) = '' OR LOWER(TRIM(Sys_Info)) = ?)");
+
+QString normalHolder(const QString& text)
+{
+    return text.trimmed().toLower().left(cActions::HolderSize);
+}
+
+} // namespace
+
+cActions::cActions(QObject* parent) : QObject(parent)
+{
+    SetDecimalesEnCantidades(6);
+}
+
+void cActions::SetObjects(db::Connection* connection, gatekeep::UserManager* users, const QString& holder)
+{
+    m_connection = connection;
+    m_users = users;
+    m_holder = normalHolder(holder);
+    if (m_holder.isEmpty())
+        m_holder = normalHolder(QSysInfo::machineHostName());
+    if (m_holder.isEmpty())
+        m_holder = QStringLiteral("terminal");
+}
+
+db::Connection* cActions::Dataobjects() const
+{
+    return m_connection.data();
+}
+
+gatekeep::UserManager* cActions::lUM() const
+{
+    return m_users.data();
+}
+
+void cActions::LimpiarError()
+{
+    LastErrCode = 0;
+    LastErrDescrip.clear();
+}
+
+void cActions::setRuleError(const QString& text)
+{
+    LastErrCode = RuleError;
+    LastErrDescrip = text;
+}
+
+bool cActions::databaseFailed()
+{
+    if (!m_connection) {
+        setRuleError(QStringLiteral("No hay conexión a la base de datos."));
+        return false;
+    }
+    LastErrCode = m_connection->lastErrorNumber() != 0 ? m_connection->lastErrorNumber() : RuleError;
+    LastErrDescrip = m_connection->lastErrorText();
+    return false;
+}
+
+QString cActions::SaleLockedBy(qint64 pk)
+{
+    LimpiarError();
+    if (!m_connection) {
+        databaseFailed();
+        return NoSale;
+    }
+    const std::optional<QVariant> value = m_connection->scalar(
+        QStringLiteral("SELECT COALESCE(Sys_Info, '') FROM Venta WHERE %1 AND Sys_PK = ?").arg(OpenSale), {pk});
+    if (!value) {
+        if (m_connection->lastErrorNumber() != 0 || !m_connection->lastErrorText().isEmpty())
+            databaseFailed();
+        return NoSale;
+    }
+    return normalHolder(value->toString());
+}
+
+bool cActions::runLockStatement(const QString& sql, const QVariantList& values)
+{
+    LimpiarError();
+    if (!m_connection)
+        return databaseFailed();
+    qint64 matched = 0;
+    if (!m_connection->Execute(sql, values, &matched))
+        return databaseFailed();
+    return matched == 1;
+}
+
+bool cActions::LockSale(qint64 pk)
+{
+    // Free, or already ours: the one statement both checks and takes.
+    return runLockStatement(
+        QStringLiteral("UPDATE Venta SET Sys_Info = ? WHERE Sys_PK = ? AND %1 AND %2").arg(OpenSale, FreeOrMine),
+        {m_holder, pk, m_holder});
+}
+
+bool cActions::UnLockSale(qint64 pk)
+{
+    return runLockStatement(
+        QStringLiteral("UPDATE Venta SET Sys_Info = NULL WHERE Sys_PK = ? AND %1 AND %2").arg(OpenSale, FreeOrMine),
+        {pk, m_holder});
+}
+
+bool cActions::BloquearVentaConMensaje(qint64 pk)
+{
+    const QString current = SaleLockedBy(pk);
+    if (LastErrCode != 0)
+        return false;
+    if (!current.isEmpty() && current != m_holder) {
+        setRuleError(QStringLiteral("¡Imposible continuar!\r\nLa venta actual se encuentra bloqueada por otro usuario."));
+        return false;
+    }
+    if (!LockSale(pk)) {
+        if (LastErrCode == 0)
+            setRuleError(
+                QStringLiteral("No se pudo bloquear venta es posible que se encuentre en uso por otra terminal."));
+        return false;
+    }
+    return true;
+}
+
+bool cActions::DesbloquearVentaConMensaje(qint64 pk)
+{
+    if (!UnLockSale(pk)) {
+        if (LastErrCode == 0)
+            setRuleError(QStringLiteral("Error al desbloquear venta"));
+        return false;
+    }
+    return true;
+}
+
+bool cActions::AsignarUnidadFactorImpuestosADVenta(entities::DVenta* dv, qint64 pkproducto, bool OmitirFactor,
+                                                   bool OmitirUnidad)
+{
+    const auto fail = [this](qint64 code, const QString& why) {
+        LastErrCode = code;
+        LastErrDescrip = QStringLiteral("Error al calcular impuestos (%1)").arg(why);
+        return false;
+    };
+    if (!m_connection || !dv)
+        return fail(RuleError, QStringLiteral("no hay conexión o renglón de venta"));
+    const std::optional<db::Recordset> rs = m_connection->OpenRecordset(
+        QStringLiteral("SELECT p.FactorB, p.Unidad, c.I1Venta, c.I2Venta, c.I3Venta, c.I4Venta FROM Producto p "
+                       "LEFT JOIN cfgImpuesto c ON c.Sys_PK = p.Impuestos WHERE p.Sys_PK = ?"),
+        {pkproducto});
+    if (!rs)
+        return fail(m_connection->lastErrorNumber() != 0 ? m_connection->lastErrorNumber() : RuleError,
+                    m_connection->lastErrorText());
+    if (rs->eof())
+        return fail(RuleError, QStringLiteral("no existe el producto %1").arg(pkproducto));
+    const QVariant factor = rs->value(QStringLiteral("FactorB"));
+    const QVariant unidad = rs->value(QStringLiteral("Unidad"));
+    // A factor of 0 would turn every quantity of the line into nothing: it
+    // counts as no factor, as a missing one does.
+    if (!OmitirFactor && !factor.isNull() && factor.toDouble() > 0)
+        dv->set(QStringLiteral("Factor"), factor.toDouble());
+    if (!OmitirUnidad && !unidad.isNull())
+        dv->set(QStringLiteral("Unidad"), unidad.toString());
+    std::array<double, 4> rates{};
+    for (int n = 0; n < 4; ++n) {
+        const QString text = rs->value(QStringLiteral("I%1Venta").arg(n + 1)).toString();
+        const std::optional<double> rate = taxRate(text, ImpuestoFrontera);
+        if (!rate)
+            return fail(RuleError, QStringLiteral("el impuesto %1 del producto no es una tasa: \"%2\"").arg(n + 1).arg(text));
+        rates[size_t(n)] = *rate;
+    }
+    const LineAmounts line{dv->money(QStringLiteral("Precio")), dv->real(QStringLiteral("Cantidad")),
+                           dv->money(QStringLiteral("Descuento1")), dv->money(QStringLiteral("Descuento2"))};
+    const std::array<Currency, 4> taxes = lineTaxes(line, rates, DecPreMontos);
+    for (int n = 0; n < 4; ++n)
+        dv->setMoney(QStringLiteral("Impuesto%1").arg(n + 1), taxes[size_t(n)]);
+    return true;
+}
+
+} // namespace rulecore

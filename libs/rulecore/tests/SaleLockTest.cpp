@@ -1,0 +1,198 @@
+#include "libs/rulecore/cActions.h"
+
+#include "framework/db/Connection.h"
+#include "framework/testing/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using rulecore::cActions;
+
+namespace {
+
+const QString HeldByAnother =
+    QStringLiteral("¡Imposible continuar!\r\nLa venta actual se encuentra bloqueada por otro usuario.");
+const QString NotLocked = QStringLiteral("No se pudo bloquear venta es posible que se encuentre en uso por otra terminal.");
+constexpr qint64 Sale = 7;
+
+// A sale's status and holder as a case starts from.
+struct SaleState
+{
+    int status;
+    QVariant holder; // null: never locked
+};
+
+class SaleLockDbTest : public testing_support::DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        rules.SetObjects(&cnn(), nullptr, QStringLiteral("Caja1"));
+    }
+
+    void makeSale(const SaleState& state)
+    {
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM Venta WHERE Sys_PK = ?"), {Sale}));
+        ASSERT_TRUE(cnn().Execute(
+            QStringLiteral("INSERT INTO Venta (Sys_PK, Documento, StatusAdministrativo, Sys_Info) VALUES (?, 6, ?, ?)"),
+            {Sale, state.status, state.holder}))
+            << cnn().lastErrorText().toStdString();
+    }
+
+    QVariant storedHolder() { return scalar(QStringLiteral("SELECT Sys_Info FROM Venta WHERE Sys_PK = ?"), {Sale}); }
+
+    // The stored holder, null told apart from an empty text.
+    void expectStoredHolder(const QVariant& expected, int status)
+    {
+        const QVariant stored = storedHolder();
+        EXPECT_EQ(stored.toString(), expected.toString()) << status;
+        EXPECT_EQ(stored.isNull(), expected.isNull()) << status;
+    }
+
+    cActions rules;
+};
+
+TEST_F(SaleLockDbTest, TheHolderIsReadOnlyFromAnOpenSale)
+{
+    struct Case { SaleState state; QString expected; };
+    const Case cases[] = {
+        {{1, QVariant()}, QString()},
+        {{2, QString()}, QString()},
+        {{4, QStringLiteral("  CAJA2 ")}, QStringLiteral("caja2")},
+        {{5, QStringLiteral("caja1")}, QStringLiteral("caja1")},
+        {{3, QVariant()}, cActions::NoSale},
+        {{99, QStringLiteral("caja2")}, cActions::NoSale},
+        {{0, QVariant()}, cActions::NoSale},
+    };
+    for (const Case& c : cases) {
+        makeSale(c.state);
+        EXPECT_EQ(rules.SaleLockedBy(Sale), c.expected) << c.state.status;
+        EXPECT_EQ(rules.LastErrCode, 0);
+    }
+    EXPECT_EQ(rules.SaleLockedBy(Sale + 1), cActions::NoSale);
+    EXPECT_EQ(rules.LastErrCode, 0);
+}
+
+TEST_F(SaleLockDbTest, LockingTakesOnlyAFreeOpenSaleOrOneAlreadyHeld)
+{
+    struct Case { SaleState state; bool locked; QVariant after; };
+    const Case cases[] = {
+        {{1, QVariant()}, true, QStringLiteral("caja1")},
+        {{2, QString()}, true, QStringLiteral("caja1")},
+        {{4, QStringLiteral(" CAJA1  ")}, true, QStringLiteral("caja1")},
+        {{5, QStringLiteral("caja1")}, true, QStringLiteral("caja1")},
+        {{1, QStringLiteral("caja2")}, false, QStringLiteral("caja2")},
+        {{1, QStringLiteral("caja11")}, false, QStringLiteral("caja11")},
+        {{3, QVariant()}, false, QVariant()},
+        {{99, QString()}, false, QString()},
+    };
+    for (const Case& c : cases) {
+        makeSale(c.state);
+        EXPECT_EQ(rules.LockSale(Sale), c.locked) << c.state.status << " " << c.state.holder.toString().toStdString();
+        EXPECT_EQ(rules.LastErrCode, 0);
+        expectStoredHolder(c.after, c.state.status);
+    }
+    EXPECT_FALSE(rules.LockSale(Sale + 1));
+}
+
+TEST_F(SaleLockDbTest, UnlockingFreesOnlyTheHoldersOwnOpenSale)
+{
+    struct Case { SaleState state; bool freed; QVariant after; };
+    const Case cases[] = {
+        {{1, QStringLiteral("caja1")}, true, QVariant()},
+        {{2, QStringLiteral(" Caja1 ")}, true, QVariant()},
+        {{4, QVariant()}, true, QVariant()},
+        // Another workstation's lock is never released from here.
+        {{1, QStringLiteral("caja2")}, false, QStringLiteral("caja2")},
+        {{3, QStringLiteral("caja1")}, false, QStringLiteral("caja1")},
+        {{99, QStringLiteral("caja1")}, false, QStringLiteral("caja1")},
+    };
+    for (const Case& c : cases) {
+        makeSale(c.state);
+        EXPECT_EQ(rules.UnLockSale(Sale), c.freed) << c.state.status << " " << c.state.holder.toString().toStdString();
+        EXPECT_EQ(rules.LastErrCode, 0);
+        expectStoredHolder(c.after, c.state.status);
+        EXPECT_EQ(rules.DesbloquearVentaConMensaje(Sale), c.freed);
+        EXPECT_EQ(rules.LastErrCode, c.freed ? 0 : cActions::RuleError);
+        EXPECT_EQ(rules.LastErrDescrip, c.freed ? QString() : QStringLiteral("Error al desbloquear venta"));
+    }
+}
+
+TEST_F(SaleLockDbTest, LockingWithMessagesRefusesASaleHeldElsewhere)
+{
+    struct Case { SaleState state; bool locked; QString message; QVariant after; };
+    const Case cases[] = {
+        {{1, QStringLiteral("caja2")}, false, HeldByAnother, QStringLiteral("caja2")},
+        {{3, QVariant()}, false, HeldByAnother, QVariant()},
+        {{1, QVariant()}, true, QString(), QStringLiteral("caja1")},
+        {{2, QStringLiteral("CAJA1")}, true, QString(), QStringLiteral("caja1")},
+    };
+    for (const Case& c : cases) {
+        makeSale(c.state);
+        EXPECT_EQ(rules.BloquearVentaConMensaje(Sale), c.locked) << c.state.status;
+        EXPECT_EQ(rules.LastErrCode, c.locked ? 0 : cActions::RuleError);
+        EXPECT_EQ(rules.LastErrDescrip, c.message);
+        expectStoredHolder(c.after, c.state.status);
+    }
+}
+
+TEST_F(SaleLockDbTest, ALostLinkIsReportedAndTheNextCallClearsIt)
+{
+    makeSale({1, QVariant()});
+    cnn().Close();
+    EXPECT_FALSE(rules.LockSale(Sale));
+    EXPECT_NE(rules.LastErrCode, 0);
+    EXPECT_FALSE(rules.LastErrDescrip.isEmpty());
+    EXPECT_EQ(rules.SaleLockedBy(Sale), cActions::NoSale);
+    EXPECT_NE(rules.LastErrCode, 0);
+    ASSERT_TRUE(cnn().Open());
+    EXPECT_EQ(rules.SaleLockedBy(Sale), QString());
+    EXPECT_EQ(rules.LastErrCode, 0);
+    EXPECT_EQ(rules.LastErrDescrip, QString());
+}
+
+TEST_F(SaleLockDbTest, OfTwentyTerminalsRacingForOneSaleExactlyOneGetsIt)
+{
+    constexpr int Terminals = 20;
+    makeSale({1, QVariant()});
+    const db::ConnectionInfo info = database().info();
+    std::mutex guard;
+    QStringList winners;
+    QStringList losers;
+    QStringList errors;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Terminals; ++t)
+        threads.emplace_back([&, t] {
+            db::Connection terminal;
+            if (!terminal.Open(info)) {
+                const std::lock_guard lock(guard);
+                errors << terminal.lastErrorText();
+                return;
+            }
+            cActions terminalRules;
+            terminalRules.SetObjects(&terminal, nullptr, QStringLiteral("caja%1").arg(t));
+            const bool won = terminalRules.BloquearVentaConMensaje(Sale);
+            const std::lock_guard lock(guard);
+            if (won)
+                winners << terminalRules.holder();
+            else if (terminalRules.LastErrCode == cActions::RuleError
+                     && (terminalRules.LastErrDescrip == HeldByAnother || terminalRules.LastErrDescrip == NotLocked))
+                losers << terminalRules.holder();
+            else
+                errors << QStringLiteral("%1: %2").arg(terminalRules.LastErrCode).arg(terminalRules.LastErrDescrip);
+        });
+    for (std::thread& th : threads)
+        th.join();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
+    ASSERT_EQ(winners.size(), 1);
+    EXPECT_EQ(losers.size(), Terminals - 1);
+    EXPECT_EQ(storedHolder().toString(), winners.first());
+}
+
+} // namespace
