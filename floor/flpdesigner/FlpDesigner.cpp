@@ -119,6 +119,7 @@ FlpDesigner::FlpDesigner(QWidget* parent)
     line->setFrameShape(QFrame::VLine);
     bar->addWidget(line);
     addCommand("KewlButtons4", QStringLiteral("Agregar zona"), &FlpDesigner::cmdAgregarZona);
+    addCommand("KewlButtons5", QStringLiteral("Editar zona"), &FlpDesigner::cmdEditarZona);
     addCommand("KewlButtons6", QStringLiteral("Quitar zona"), &FlpDesigner::cmdQuitarZona);
     bar->addStretch();
     static_cast<Paper*>(m_paper)->clicked = [this] { showSelection(nullptr); };
@@ -422,13 +423,7 @@ bool FlpDesigner::InsertarZona(const QString& sID, const QString& sIDMesero, boo
     if (!allowed("QJ1-90-24-001") || !m_zonas)
         return false;
     dlgPropZona dialog(this);
-    dialog.Text1->setText(sID);
-    dialog.Text2->setText(Imagen);
-    dialog.Text3->setPlainText(Notas);
-    dialog.Check1->setChecked(Fumar);
-    dialog.FillMeseros(m_meseros);
-    dialog.Combo1->setCurrentIndex(EncontrarMesero(sIDMesero) - 1);
-    dialog.setColor(Color);
+    fillZoneDialog(dialog, sID, sIDMesero, Fumar, Color, Imagen, Notas);
     for (;;) {
         dialog.setResult(QDialog::Rejected);
         if (!NoDialog && ui::runDialog(dialog) != QDialog::Accepted)
@@ -444,14 +439,56 @@ bool FlpDesigner::InsertarZona(const QString& sID, const QString& sIDMesero, boo
     }
     auto* zone = new floorlogic::cZona;
     zone->setID(dialog.Text1->text());
-    zone->ArchivoImagen = dialog.Text2->text();
-    zone->Color = int(dialog.color());
-    zone->Fumar = dialog.Check1->checkState() != Qt::Unchecked;
-    zone->Mesero = chosenWaiter(dialog.Combo1->currentIndex());
-    zone->Notas = dialog.Text3->toPlainText();
+    readZoneDialog(dialog, *zone);
     m_zonas->Add(zone);
     RefreshZonas();
     setIdxZona(qint16(m_zonas->Count()));
+    return true;
+}
+
+void FlpDesigner::fillZoneDialog(dlgPropZona& dialog, const QString& sID, const QString& sIDMesero, bool Fumar,
+                                 quint32 Color, const QString& Imagen, const QString& Notas) const
+{
+    dialog.Text1->setText(sID);
+    dialog.Text2->setText(Imagen);
+    dialog.Text3->setPlainText(Notas);
+    dialog.Check1->setChecked(Fumar);
+    dialog.FillMeseros(m_meseros);
+    dialog.Combo1->setCurrentIndex(EncontrarMesero(sIDMesero) - 1);
+    dialog.setColor(Color);
+}
+
+void FlpDesigner::readZoneDialog(const dlgPropZona& dialog, floorlogic::cZona& zone) const
+{
+    zone.ArchivoImagen = dialog.Text2->text();
+    zone.Color = int(dialog.color());
+    zone.Fumar = dialog.Check1->checkState() != Qt::Unchecked;
+    zone.Mesero = chosenWaiter(dialog.Combo1->currentIndex());
+    zone.Notas = dialog.Text3->toPlainText();
+}
+
+bool FlpDesigner::EditarZona(const QString& sID, const QString& sIDMesero, bool Fumar, quint32 Color,
+                             const QString& Imagen, const QString& Notas, bool NoDialog)
+{
+    if (!allowed("QJ1-90-24-002"))
+        return false;
+    const int idx = BuscarIdxZona(sID);
+    floorlogic::cZona* zone = idx > 0 ? m_zonas->Item(idx) : nullptr;
+    if (!zone)
+        return false;
+    dlgPropZona dialog(this);
+    if (NoDialog)
+        fillZoneDialog(dialog, sID, sIDMesero, Fumar, Color, Imagen, Notas);
+    else
+        fillZoneDialog(dialog, zone->ID(), zone->Mesero, zone->Fumar, quint32(zone->Color), zone->ArchivoImagen,
+                       zone->Notas);
+    dialog.Text1->setEnabled(false);  // a zone's ID never changes
+    if (!NoDialog && ui::runDialog(dialog) != QDialog::Accepted)
+        return false;
+    readZoneDialog(dialog, *zone);
+    const qint16 current = m_idxZona;
+    RefreshZonas();
+    setIdxZona(current);
     return true;
 }
 
@@ -574,6 +611,15 @@ void FlpDesigner::cmdQuitarMesa()
 void FlpDesigner::cmdAgregarZona()
 {
     InsertarZona();
+}
+
+void FlpDesigner::cmdEditarZona()
+{
+    if (!currentZone()) {
+        ui::msgBox(this, QStringLiteral("Debe seleccionar una zona"));
+        return;
+    }
+    EditarZona(currentZone()->ID());
 }
 
 void FlpDesigner::cmdQuitarZona()

@@ -80,6 +80,10 @@ public:
     bool InsertarZona(const QString& sID = {}, const QString& sIDMesero = {}, bool Fumar = false,
                       quint32 Color = 0xFFFFFF, const QString& Imagen = {}, const QString& Notas = {},
                       bool NoDialog = false);
+    // Changes a zone (right QJ1-90-24-002) through the zone dialog; never its
+    // ID. False on refusal, cancel or an unknown zone.
+    bool EditarZona(const QString& sID, const QString& sIDMesero = {}, bool Fumar = false, quint32 Color = 0xFFFFFF,
+                    const QString& Imagen = {}, const QString& Notas = {}, bool NoDialog = false);
     // Stores a button's place in its table as whole percent of the paper.
     void SetPosition(widgets::TouchButton* VM);
 
@@ -115,7 +119,12 @@ private:
     void cmdEditarMesa();
     void cmdQuitarMesa();
     void cmdAgregarZona();
+    void cmdEditarZona();
     void cmdQuitarZona();
+    // Fills the zone dialog's boxes.
+    void fillZoneDialog(dlgPropZona& dialog, const QString& sID, const QString& sIDMesero, bool Fumar, quint32 Color,
+                        const QString& Imagen, const QString& Notas) const;
+    void readZoneDialog(const dlgPropZona& dialog, floorlogic::cZona& zone) const;
     void cmdGenerarMesas();
 
     floorlogic::FlpLogic m_logic;

@@ -14,7 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -352,6 +356,7 @@ TEST_F(FlpDesignerDbTest, CommandsAskTheirRights)
         {"KewlButtons3", "QJ1-90-25-003", true},
         {"KewlButtons7", "QJ1-90-25-004", false},
         {"KewlButtons4", "QJ1-90-24-001", false},
+        {"KewlButtons5", "QJ1-90-24-002", false},
         {"KewlButtons6", "QJ1-90-24-003", false},
     };
     logIn("mesero");
@@ -437,6 +442,162 @@ TEST_F(FlpDesignerDbTest, ADesignedPlanSavesAndReloadsEqual)
     EXPECT_EQ(designer.VM(2)->Caption(), m->ID());
     EXPECT_NEAR(designer.VM(2)->x(), dragged.x(), 0.01 * designer.paper()->width() + 1);
     EXPECT_NEAR(designer.VM(2)->y(), dragged.y(), 0.01 * designer.paper()->height() + 1);
+}
+
+TEST_F(FlpDesignerDbTest, AddingATableWithNoZoneAsksForOneFirst)
+{
+    enum Answer { No, YesThenCancel, YesWithZone };
+    const struct
+    {
+        const char* name;
+        Answer answer;
+        int zones;
+        QStringList tables;
+    } cases[] = {
+        {"no", No, 0, {}},
+        {"yes, zone dialog cancelled", YesThenCancel, 0, {}},
+        {"yes, zone created", YesWithZone, 1, {"T9"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        plan = std::make_unique<cZonas>();
+        designer.setZonas(plan.get());
+        ScriptedDialogs dialogs;
+        ScriptedMessages messages;
+        messages.expectMessage(c.answer == No ? ui::Answer::No : ui::Answer::Yes,
+                               QStringLiteral("Debe crear una zona antes que una mesa.\r\n\r\n¿Desea crear una zona ahora?"));
+        if (c.answer != No)
+            dialogs.expectDialog(QStringLiteral("dlgPropZona"), [&](QDialog& d) {
+                setText(d, "Text1", QStringLiteral("TERRAZA"));
+                click(d, c.answer == YesWithZone ? "cmdAceptar" : "cmdCancelar");
+                return d.result();
+            });
+        if (c.answer == YesWithZone)
+            dialogs.expectDialog(QStringLiteral("dlgPropMesa"), [&](QDialog& d) {
+                setText(d, "Text1", QStringLiteral("T9"));
+                click(d, "cmdAceptar");
+                return d.result();
+            });
+        press("KewlButtons1");
+        ASSERT_EQ(plan->Count(), c.zones);
+        if (c.zones > 0) {
+            EXPECT_EQ(plan->Item(1)->ID(), QStringLiteral("TERRAZA"));
+            EXPECT_EQ(tableIds(*plan->Item(1)), c.tables);
+            EXPECT_EQ(designer.IdxZona(), 1);
+        }
+        EXPECT_TRUE(dialogs.allConsumed());
+        EXPECT_TRUE(messages.allConsumed());
+    }
+}
+
+TEST_F(FlpDesignerDbTest, ZoneCommandsEditAndRemoveTheCurrentZone)
+{
+    // Editing shows the zone's own values and keeps its ID.
+    zone().Notas = QStringLiteral("antes");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectDialog(QStringLiteral("dlgPropZona"), [&](QDialog& d) {
+            auto* id = d.findChild<QLineEdit*>(QStringLiteral("Text1"));
+            EXPECT_EQ(id->text(), QStringLiteral("SAL"));
+            EXPECT_FALSE(id->isEnabled());
+            EXPECT_EQ(d.findChild<QPlainTextEdit*>(QStringLiteral("Text3"))->toPlainText(), QStringLiteral("antes"));
+            d.findChild<QPlainTextEdit*>(QStringLiteral("Text3"))->setPlainText(QStringLiteral("después"));
+            d.findChild<QComboBox*>(QStringLiteral("Combo1"))->setCurrentIndex(0);
+            d.findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(true);
+            click(d, "cmdAceptar");
+            return d.result();
+        });
+        press("KewlButtons5");
+        EXPECT_TRUE(dialogs.allConsumed());
+    }
+    EXPECT_EQ(zone().ID(), QStringLiteral("SAL"));
+    EXPECT_EQ(zone().Notas, QStringLiteral("después"));
+    EXPECT_EQ(zone().Mesero, QStringLiteral("W01"));
+    EXPECT_TRUE(zone().Fumar);
+
+    // Removing the last zone leaves the list with its group only and an empty paper.
+    resetPlan({QStringLiteral("T1")});
+    press("KewlButtons6");
+    EXPECT_EQ(plan->Count(), 0);
+    EXPECT_EQ(designer.zoneList()->count(), 1);
+    EXPECT_EQ(designer.VM(1), nullptr);
+    EXPECT_EQ(designer.IdxZona(), 1);
+    for (const char* command : {"KewlButtons5", "KewlButtons6"}) {
+        ScriptedMessages messages;
+        messages.expectMessage(ui::Answer::Ok, QStringLiteral("Debe seleccionar una zona"));
+        press(command);
+        EXPECT_TRUE(messages.allConsumed()) << command;
+    }
+}
+
+TEST_F(FlpDesignerDbTest, ADuplicateZoneIdIsAskedAgain)
+{
+    ScriptedDialogs dialogs;
+    ScriptedMessages messages;
+    dialogs.expectDialog(QStringLiteral("dlgPropZona"), [&](QDialog& d) {
+        setText(d, "Text1", QStringLiteral(" sal "));
+        click(d, "cmdAceptar");
+        return d.result();
+    });
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("ya existe en el diseño"));
+    dialogs.expectDialog(QStringLiteral("dlgPropZona"), [&](QDialog& d) {
+        setText(d, "Text1", QStringLiteral("BARRA"));
+        click(d, "cmdAceptar");
+        return d.result();
+    });
+    press("KewlButtons4");
+    ASSERT_EQ(plan->Count(), 2);
+    EXPECT_EQ(plan->Item(2)->ID(), QStringLiteral("BARRA"));
+    EXPECT_EQ(designer.IdxZona(), 2);
+    EXPECT_EQ(designer.zoneList()->count(), 3);
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_TRUE(messages.allConsumed());
+}
+
+TEST(DesignerDialogsTest, SwatchesChooseOneColourAtATime)
+{
+    floorplan::dlgPropMesa d;
+    const struct
+    {
+        QList<int> clicks;
+        int chosen;
+        int bordered;  // how many swatches show the border
+    } cases[] = {
+        {{}, 0, 0},
+        {{0}, 0, 1},
+        {{3, 1}, 1, 1},
+        {{4}, 4, 1},
+    };
+    for (const auto& c : cases) {
+        d.picColor->NoSelColor();
+        for (int i : c.clicks)
+            QTest::mouseClick(d.picColor->swatch(i), Qt::LeftButton);
+        EXPECT_EQ(d.picColor->ColorDistintivo(), c.chosen);
+        int bordered = 0;
+        for (int i = 0; i <= 4; ++i)
+            bordered += d.picColor->swatch(i)->isChecked() ? 1 : 0;
+        EXPECT_EQ(bordered, c.bordered);
+    }
+}
+
+TEST(DesignerDialogsTest, NumbersAndFormats)
+{
+    const struct
+    {
+        const char* text;
+        std::optional<qint16> value;
+    } numbers[] = {{"3", 3}, {" 2.5 ", 2}, {"3.5", 4}, {"-1", -1}, {"32767", 32767}, {"32768", std::nullopt},
+                   {"abc", std::nullopt}, {"", std::nullopt}};
+    for (const auto& n : numbers)
+        EXPECT_EQ(floorplan::parseInt16(QString::fromUtf8(n.text)), n.value) << n.text;
+    const struct
+    {
+        int n;
+        const char* pattern;
+        const char* text;
+    } formats[] = {{7, "00", "07"}, {7, "", "7"}, {123, "00", "123"}, {7, "#", "7"}, {7, "000", "007"}, {5, "A00", "A05"}};
+    for (const auto& f : formats)
+        EXPECT_EQ(floorplan::formatNumber(f.n, QString::fromUtf8(f.pattern)), QString::fromUtf8(f.text)) << f.pattern;
 }
 
 }  // namespace
