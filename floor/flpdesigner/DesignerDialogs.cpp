@@ -1,10 +1,12 @@
 #include "floor/flpdesigner/DesignerDialogs.h"
 
 #include "floor/floorlogic/FloorGeometry.h"
+#include "framework/ui/DialogRunner.h"
 #include "framework/ui/MessageService.h"
 
 #include <QCheckBox>
 #include <QColor>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -227,6 +229,20 @@ dlgPropZona::dlgPropZona(QWidget* parent)
     connect(cmdAceptar, &QPushButton::clicked, this, &dlgPropZona::tryAccept);
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdExaminar, &QPushButton::clicked, this, &dlgPropZona::browse);
+    connect(cmdColor, &QPushButton::clicked, this, &dlgPropZona::chooseColor);
+}
+
+// The colour chooser starts on the zone's colour; cancelling it keeps that
+// colour.
+void dlgPropZona::chooseColor()
+{
+    QColorDialog chooser(fromBgr(m_color), this);
+    chooser.setObjectName(QStringLiteral("dlgColor"));
+    chooser.setOption(QColorDialog::DontUseNativeDialog);
+    if (ui::runDialog(chooser) != QDialog::Accepted)
+        return;
+    const QColor chosen = chooser.selectedColor().isValid() ? chooser.selectedColor() : chooser.currentColor();
+    setColor(quint32(chosen.red()) | (quint32(chosen.green()) << 8) | (quint32(chosen.blue()) << 16));
 }
 
 void dlgPropZona::FillMeseros(const QList<cInfoMesero>& meseros)

@@ -97,6 +97,7 @@ public:
 private:
     void tryAccept();
     void browse();
+    void chooseColor();
     quint32 m_color = 0xFFFFFF;
 };
 

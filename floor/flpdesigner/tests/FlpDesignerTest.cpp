@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -598,6 +599,30 @@ TEST(DesignerDialogsTest, NumbersAndFormats)
     } formats[] = {{7, "00", "07"}, {7, "", "7"}, {123, "00", "123"}, {7, "#", "7"}, {7, "000", "007"}, {5, "A00", "A05"}};
     for (const auto& f : formats)
         EXPECT_EQ(floorplan::formatNumber(f.n, QString::fromUtf8(f.pattern)), QString::fromUtf8(f.text)) << f.pattern;
+}
+
+TEST(DesignerColourTest, TheZoneColourChooserSetsTheColourAndCancelKeepsIt)
+{
+    ScriptedDialogs dialogs;
+    floorplan::dlgPropZona dialog;
+    const struct { const char* name; QColor pick; int answer; quint32 expected; } cases[] = {
+        {"cancelled", QColor(10, 20, 30), QDialog::Rejected, 0x00336699},
+        {"chosen", QColor(0x12, 0x34, 0x56), QDialog::Accepted, 0x00563412},  // kept as 0x00BBGGRR
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialog.setColor(0x00336699);
+        QColor startedOn;
+        dialogs.expectDialog(QStringLiteral("dlgColor"), [&](QDialog& d) {
+            auto& chooser = static_cast<QColorDialog&>(d);
+            startedOn = chooser.currentColor();
+            chooser.setCurrentColor(c.pick);
+            return c.answer;
+        });
+        QTest::mouseClick(dialog.cmdColor, Qt::LeftButton);
+        EXPECT_EQ(startedOn, QColor(0x99, 0x66, 0x33)) << "the chooser starts on the zone's colour";
+        EXPECT_EQ(dialog.color(), c.expected);
+    }
 }
 
 }  // namespace
