@@ -5,10 +5,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace db {
 
-struct Recordset::Data : QSharedData
+namespace detail {
+
+struct Snapshot : QSharedData
 {
     std::shared_ptr<const ColumnSet> columns = std::make_shared<ColumnSet>();
     // Row after row, `width` values each, in one block.
@@ -18,6 +21,8 @@ struct Recordset::Data : QSharedData
 
     const QVariant& at(int row, int column) const { return values.at(row * width + column); }
 };
+
+} // namespace detail
 
 namespace {
 
@@ -63,6 +68,9 @@ ColumnSet::ColumnSet(QStringList names, QList<int> types) : m_names(std::move(na
         m_exact.insert(m_names.at(i), i);
         m_folded.insert(m_names.at(i).toCaseFolded(), i);
     }
+    m_first.reserve(m_names.size());
+    for (int i = 0; i < int(m_names.size()); ++i)
+        m_first.append(m_exact.value(m_names.at(i)) == i);
 }
 
 int ColumnSet::indexOf(const QString& name) const
@@ -85,6 +93,61 @@ int ColumnSet::indexOf(const QString& name) const
     return m_folded.value(name.toCaseFolded(), -1);
 }
 
+Field::Field(const detail::Snapshot* snapshot, const QString* name, int type, const QVariant* value)
+    : m_type(type), m_snapshot(snapshot), m_nameRef(name), m_valueRef(value)
+{
+    m_snapshot->ref.ref();
+}
+
+Field::Field(const Field& other)
+    : m_name(other.m_name), m_type(other.m_type), m_value(other.m_value), m_snapshot(other.m_snapshot),
+      m_nameRef(other.m_nameRef), m_valueRef(other.m_valueRef)
+{
+    if (m_snapshot)
+        m_snapshot->ref.ref();
+}
+
+Field::Field(Field&& other) noexcept
+    : m_name(std::move(other.m_name)), m_type(other.m_type), m_value(std::move(other.m_value)),
+      m_snapshot(std::exchange(other.m_snapshot, nullptr)), m_nameRef(std::exchange(other.m_nameRef, nullptr)),
+      m_valueRef(std::exchange(other.m_valueRef, nullptr))
+{
+}
+
+Field& Field::operator=(const Field& other)
+{
+    if (this != &other) {
+        Field copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+Field& Field::operator=(Field&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_name = std::move(other.m_name);
+        m_type = other.m_type;
+        m_value = std::move(other.m_value);
+        m_snapshot = std::exchange(other.m_snapshot, nullptr);
+        m_nameRef = std::exchange(other.m_nameRef, nullptr);
+        m_valueRef = std::exchange(other.m_valueRef, nullptr);
+    }
+    return *this;
+}
+
+Field::~Field() { release(); }
+
+void Field::release()
+{
+    if (m_snapshot && !m_snapshot->ref.deref())
+        delete m_snapshot;
+    m_snapshot = nullptr;
+    m_nameRef = nullptr;
+    m_valueRef = nullptr;
+}
+
 Field Row::field(int index) const
 {
     if (index < 0 || index >= m_columns.count())
@@ -95,70 +158,70 @@ Field Row::field(int index) const
 
 bool Field::isNull() const
 {
-    return !m_value.isValid() || m_value.isNull();
+    return !Value().isValid() || Value().isNull();
 }
 
 QString Field::asString(const QString& fallback) const
 {
-    if (const QString* text = stored<QString>(m_value))
+    if (const QString* text = stored<QString>(Value()))
         return *text;
-    return isNull() ? fallback : m_value.toString();
+    return isNull() ? fallback : Value().toString();
 }
 
 qint64 Field::asLong(qint64 fallback) const
 {
-    if (const qint64* n = stored<qint64>(m_value))
+    if (const qint64* n = stored<qint64>(Value()))
         return *n;
     if (isNull())
         return fallback;
     bool ok = false;
-    const int id = m_value.metaType().id();
+    const int id = Value().metaType().id();
     if (id != QMetaType::Double && id != QMetaType::Float && id != QMetaType::QString) {
-        const qint64 n = m_value.toLongLong(&ok);
+        const qint64 n = Value().toLongLong(&ok);
         if (ok)
             return n;
     }
     // Fractions round half to even, as the callers' whole-number conversion does.
-    const double d = m_value.toDouble(&ok);
+    const double d = Value().toDouble(&ok);
     return ok ? vb::CLng(d) : fallback;
 }
 
 double Field::asDouble(double fallback) const
 {
-    if (const double* d = stored<double>(m_value))
+    if (const double* d = stored<double>(Value()))
         return *d;
     if (isNull())
         return fallback;
     bool ok = false;
-    const double d = m_value.toDouble(&ok);
+    const double d = Value().toDouble(&ok);
     return ok ? d : fallback;
 }
 
 Currency Field::asCurrency() const
 {
-    if (const Currency* amount = stored<Currency>(m_value))
+    if (const Currency* amount = stored<Currency>(Value()))
         return *amount;
-    return isNull() ? Currency() : Currency::fromVariant(m_value);
+    return isNull() ? Currency() : Currency::fromVariant(Value());
 }
 
 bool Field::asBool(bool fallback) const
 {
     if (isNull())
         return fallback;
-    return vb::ToBoolean(m_value).value_or(fallback);
+    return vb::ToBoolean(Value()).value_or(fallback);
 }
 
 QDateTime Field::asDateTime() const
 {
-    if (const QDateTime* dt = stored<QDateTime>(m_value))
+    if (const QDateTime* dt = stored<QDateTime>(Value()))
         return *dt;
     if (isNull())
         return {};
-    if (m_value.metaType().id() == QMetaType::QDateTime)
-        return m_value.toDateTime();
-    if (m_value.metaType().id() == QMetaType::QDate)
-        return m_value.toDate().startOfDay();
-    const QString text = m_value.toString().trimmed();
+    if (Value().metaType().id() == QMetaType::QDateTime)
+        return Value().toDateTime();
+    if (Value().metaType().id() == QMetaType::QDate)
+        return Value().toDate().startOfDay();
+    const QString text = Value().toString().trimmed();
     const QDateTime fast = detail::parseDateTime(text);
     if (fast.isValid())
         return fast;
@@ -172,7 +235,7 @@ QDateTime Field::asDateTime() const
     return date.isValid() ? date.startOfDay() : QDateTime();
 }
 
-Recordset::Recordset() : d(new Data) {}
+Recordset::Recordset() : d(new detail::Snapshot) {}
 Recordset::Recordset(const Recordset&) = default;
 Recordset& Recordset::operator=(const Recordset&) = default;
 Recordset::~Recordset() = default;
@@ -222,7 +285,25 @@ QString Recordset::FieldName(int index) const
 
 int Recordset::FieldIndex(const QString& name) const
 {
-    return d->columns->indexOf(name);
+    const ColumnSet& columns = *d->columns;
+    const qsizetype count = columns.count();
+    qsizetype next = m_lastIndex + 1;
+    if (next >= count)
+        next = 0;
+    if (next < count) {
+        const QString& guess = columns.names().at(next);
+        if (guess.size() == name.size()
+            && (guess.constData() == name.constData()
+                || std::memcmp(guess.constData(), name.constData(), size_t(name.size()) * sizeof(QChar)) == 0)
+            && columns.isFirstOfItsName(int(next))) {
+            m_lastIndex = int(next);
+            return int(next);
+        }
+    }
+    const int index = columns.indexOf(name);
+    if (index >= 0)
+        m_lastIndex = index;
+    return index;
 }
 
 Field Recordset::field(const QString& name) const
@@ -240,7 +321,7 @@ Field Recordset::field(int index) const
         return {};
     if (!hasRow())
         return Field(columns.names().at(index), columns.types().at(index), QVariant());
-    return Field(columns.names().at(index), columns.types().at(index), d->at(m_position, index));
+    return Field(d.data(), &columns.names().at(index), columns.types().at(index), &d->at(m_position, index));
 }
 
 QList<QVariantList> Recordset::GetRows() const

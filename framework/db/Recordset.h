@@ -4,7 +4,7 @@
 
 #include <QDateTime>
 #include <QList>
-#include <QSharedDataPointer>
+#include <QExplicitlySharedDataPointer>
 #include <QString>
 #include <QVariant>
 
@@ -15,6 +15,10 @@
 #include <optional>
 
 namespace db {
+
+namespace detail {
+struct Snapshot;
+}
 
 // Column type codes as the suite's callers know them (the classic data-access
 // codes): small integer 2, integer 3, double 5, currency 6, date 7, Boolean 11, variant 12,
@@ -42,10 +46,15 @@ public:
     Field() = default;
     Field(QString name, int type, QVariant value)
         : m_name(std::move(name)), m_type(type), m_value(std::move(value)) {}
+    Field(const Field&);
+    Field(Field&&) noexcept;
+    Field& operator=(const Field&);
+    Field& operator=(Field&&) noexcept;
+    ~Field();
 
-    const QString& Name() const { return m_name; }
+    const QString& Name() const { return m_nameRef ? *m_nameRef : m_name; }
     int Type() const { return m_type; }
-    const QVariant& Value() const { return m_value; }
+    const QVariant& Value() const { return m_valueRef ? *m_valueRef : m_value; }
     bool isNull() const;
 
     // Typed reads; a Null reads as the fallback.
@@ -58,9 +67,18 @@ public:
     QDateTime asDateTime() const;
 
 private:
+    friend class Recordset;
+    // A field of a snapshot row: it points into the snapshot (kept alive
+    // with it) instead of copying the name and the value.
+    Field(const detail::Snapshot* snapshot, const QString* name, int type, const QVariant* value);
+    void release();
+
     QString m_name;
     int m_type = adVariant;
     QVariant m_value;
+    const detail::Snapshot* m_snapshot = nullptr;
+    const QString* m_nameRef = nullptr;
+    const QVariant* m_valueRef = nullptr;
 };
 
 // The columns of a result: names, type codes, and a name-to-position map that
@@ -77,9 +95,12 @@ public:
     QString name(int index) const { return m_names.value(index); }
     int type(int index) const { return m_types.value(index, adVariant); }
     int indexOf(const QString& name) const; // -1 when unknown
+    // Whether no column before this one has exactly the same name.
+    bool isFirstOfItsName(int index) const { return m_first.value(index, false); }
 
 private:
     QStringList m_names;
+    QList<bool> m_first;
     QList<int> m_types;
     QHash<QString, int> m_exact;
     QHash<QString, int> m_folded;
@@ -156,9 +177,12 @@ public:
               int skip = 0);
 
 private:
-    struct Data;
-    QSharedDataPointer<Data> d;
+    // The rows never change once read, so copies share them for good.
+    QExplicitlySharedDataPointer<detail::Snapshot> d;
     int m_position = 0;
+    // Where the last name was found: callers read the same names in the
+    // same order on every row, so the next one is usually just after it.
+    mutable int m_lastIndex = -1;
 };
 
 } // namespace db

@@ -71,6 +71,66 @@ TEST(Recordset, GetRowsKeepsThePosition)
     EXPECT_EQ(rs.AbsolutePosition(), 2);
 }
 
+TEST(Recordset, FieldsOutliveTheirRecordsetAndItsPosition)
+{
+    db::Field kept;
+    db::Field copied;
+    {
+        Recordset rs = sample();
+        rs.MoveNext();
+        kept = rs.field(QStringLiteral("Codigo"));
+        copied = kept;
+        rs.MoveNext();
+        EXPECT_EQ(rs.field(QStringLiteral("Codigo")).asString(), QStringLiteral("A1"));
+        Recordset other = rs; // a copy moves on its own
+        other.MoveLast();
+        EXPECT_TRUE(other.field(0).isNull());
+        EXPECT_EQ(rs.AbsolutePosition(), 3);
+    }
+    db::Field moved = std::move(copied);
+    EXPECT_EQ(kept.Name(), QStringLiteral("Codigo"));
+    EXPECT_EQ(kept.Type(), db::adVarWChar);
+    EXPECT_EQ(kept.asString(), QStringLiteral("b2"));
+    EXPECT_EQ(moved.Value().toString(), QStringLiteral("b2"));
+    kept = db::Field(QStringLiteral("x"), db::adInteger, 5);
+    EXPECT_EQ(kept.Name(), QStringLiteral("x"));
+    EXPECT_EQ(kept.asLong(), 5);
+}
+
+TEST(Recordset, NamesReadInAnyOrderAndCase)
+{
+    Recordset rs = Recordset::fromRows({QStringLiteral("A"), QStringLiteral("Bb"), QStringLiteral("Cc"), QStringLiteral("bb")},
+                                       {db::adInteger, db::adInteger, db::adInteger, db::adInteger}, {{1, 2, 3, 4}});
+    // A loop that reads the same names in the same order, then others.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(rs.value(QStringLiteral("A")).toInt(), 1);
+        EXPECT_EQ(rs.value(QStringLiteral("Bb")).toInt(), 2);
+        EXPECT_EQ(rs.value(QStringLiteral("Cc")).toInt(), 3);
+        EXPECT_EQ(rs.value(QStringLiteral("bb")).toInt(), 4) << "the exact spelling wins";
+    }
+    const struct { const char* name; int value; } cases[] = {
+        {"cc", 3}, {"cC", 3}, {"a", 1}, {"BB", 2}, {"bb", 4}, {"A", 1}, {"Cc", 3}, {"", -1}, {"Ccx", -1}, {"C", -1},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        const QVariant v = rs.value(name);
+        if (c.value < 0)
+            EXPECT_TRUE(vb::IsEmpty(v)) << c.name;
+        else
+            EXPECT_EQ(v.toInt(), c.value) << c.name;
+        EXPECT_EQ(rs.field(name).Name(), c.value < 0 ? name : rs.FieldName(rs.FieldIndex(name))) << c.name;
+    }
+
+    // The same name twice (a join): the first column always answers.
+    Recordset joined = Recordset::fromRows({QStringLiteral("Id"), QStringLiteral("Nombre"), QStringLiteral("Id")},
+                                           {db::adInteger, db::adVarWChar, db::adInteger}, {{1, QStringLiteral("x"), 3}});
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(joined.field(QStringLiteral("Nombre")).asString(), QStringLiteral("x"));
+        EXPECT_EQ(joined.field(QStringLiteral("Id")).asLong(), 1);
+        EXPECT_EQ(joined.FieldIndex(QStringLiteral("id")), 0);
+    }
+}
+
 TEST(Field, TypedReadsAcceptWhatEitherEngineGives)
 {
     EXPECT_EQ(db::Field(QStringLiteral("m"), db::adVariant, QStringLiteral("12.3400")).asCurrency(), Currency::fromRaw(123400));
