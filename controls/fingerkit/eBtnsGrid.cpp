@@ -1,4 +1,5 @@
 #include "controls/fingerkit/eBtnsGrid.h"
+#include "framework/widgets/BgrColor.h"
 
 #include "framework/core/Vb.h"
 
@@ -69,8 +70,7 @@ QColor colourFrom(const QVariant& value, const QColor& fallback)
     const qlonglong bgr = value.toLongLong(&ok);  // a stored colour: &HBBGGRR
     if (!ok || bgr < 0 || bgr > 0xFFFFFF)
         return fallback;
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                  static_cast<int>((bgr >> 16) & 0xFF));
+    return widgets::colorFromBgr(static_cast<quint32>(bgr));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "floor/flpdesigner/DesignerDialogs.h"
+#include "framework/widgets/BgrColor.h"
 
 #include "floor/floorlogic/FloorGeometry.h"
 #include "framework/ui/DialogRunner.h"
@@ -24,11 +25,6 @@
 namespace floorplan {
 
 namespace {
-
-QColor fromBgr(quint32 v)
-{
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
 
 QLineEdit* lineEdit(QWidget* parent, const char* name, const QString& text = {})
 {
@@ -133,7 +129,7 @@ ColorSwatches::ColorSwatches(QWidget* parent) : QWidget(parent)
         s->setFixedSize(28, 20);
         s->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; }"
                                         "QToolButton:checked { border: 1px solid black; }")
-                             .arg(fromBgr(floorlogic::DistintivoRGB(i)).name()));
+                             .arg(widgets::colorFromBgr(floorlogic::DistintivoRGB(i)).name()));
         connect(s, &QToolButton::clicked, this, [this, i] { select(i); });
         row->addWidget(s);
         m_swatches.append(s);
@@ -236,13 +232,13 @@ dlgPropZona::dlgPropZona(QWidget* parent)
 // colour.
 void dlgPropZona::chooseColor()
 {
-    QColorDialog chooser(fromBgr(m_color), this);
+    QColorDialog chooser(widgets::colorFromBgr(m_color), this);
     chooser.setObjectName(QStringLiteral("dlgColor"));
     chooser.setOption(QColorDialog::DontUseNativeDialog);
     if (ui::runDialog(chooser) != QDialog::Accepted)
         return;
     const QColor chosen = chooser.selectedColor().isValid() ? chooser.selectedColor() : chooser.currentColor();
-    setColor(quint32(chosen.red()) | (quint32(chosen.green()) << 8) | (quint32(chosen.blue()) << 16));
+    setColor(widgets::bgrFromColor(chosen));
 }
 
 void dlgPropZona::FillMeseros(const QList<cInfoMesero>& meseros)
@@ -253,7 +249,8 @@ void dlgPropZona::FillMeseros(const QList<cInfoMesero>& meseros)
 void dlgPropZona::setColor(quint32 bgr)
 {
     m_color = bgr & 0xFFFFFF;
-    cmdColor->setStyleSheet(QStringLiteral("QPushButton { background: %1; }").arg(fromBgr(m_color).name()));
+    cmdColor->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; }").arg(widgets::colorFromBgr(m_color).name()));
 }
 
 void dlgPropZona::tryAccept()

@@ -1,4 +1,5 @@
 #include "floor/flpdesigner/FlpDesigner.h"
+#include "framework/widgets/BgrColor.h"
 
 #include "floor/floorlogic/FloorGeometry.h"
 #include "framework/core/Vb.h"
@@ -26,11 +27,6 @@ namespace floorplan {
 namespace {
 
 constexpr int kGroupId = 1000;
-
-QColor fromBgr(quint32 v)
-{
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
 
 int twips(int t)
 {
@@ -223,7 +219,7 @@ void FlpDesigner::applyTableProps(widgets::TouchButton& button, const floorlogic
 {
     button.setTag(mesa.ID());
     button.setCaption(mesa.ID());
-    button.setBackColor(fromBgr(floorlogic::DistintivoRGB(mesa.Bandera)));
+    button.setBackColor(widgets::colorFromBgr(floorlogic::DistintivoRGB(mesa.Bandera)));
     const floorlogic::ButtonRect r = floorlogic::tableButtonRect(0, 0, mesa.W, mesa.H, m_paper->width(), m_paper->height());
     button.resize(int(std::lround(r.width)), int(std::lround(r.height)));
 }
@@ -247,7 +243,7 @@ void FlpDesigner::ShowZona()
     floorlogic::cZona* zone = currentZone();
     if (!zone)
         return;
-    static_cast<Paper*>(m_paper)->setFloor(fromBgr(quint32(zone->Color)), zone->ArchivoImagen);
+    static_cast<Paper*>(m_paper)->setFloor(widgets::colorFromBgr(quint32(zone->Color)), zone->ArchivoImagen);
     int k = 0;
     for (const floorlogic::cMesa* mesa : zone->Mesas()->items()) {
         widgets::TouchButton* b = addButton(++k, *mesa);

@@ -1,4 +1,5 @@
 #include "floor/flpviewer/FlpViewer.h"
+#include "framework/widgets/BgrColor.h"
 
 #include "floor/floorlogic/FloorGeometry.h"
 #include "framework/core/Vb.h"
@@ -16,12 +17,6 @@ using floorlogic::cMesa;
 using widgets::TouchButton;
 
 namespace {
-
-QColor fromBgr(quint32 value)
-{
-    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-                  static_cast<int>((value >> 16) & 0xFF));
-}
 
 int marginPixels()
 {
@@ -173,7 +168,7 @@ void FlpViewer::drawButton(TouchButton& button, const cMesa& mesa, bool place)
 {
     button.setTag(mesa.ID());
     button.setCaption(captionFor(mesa.ID()));
-    button.setBackColor(fromBgr(floorlogic::DistintivoRGB(mesa.Bandera)));
+    button.setBackColor(widgets::colorFromBgr(floorlogic::DistintivoRGB(mesa.Bandera)));
     const floorlogic::ButtonRect r =
         floorlogic::tableButtonRect(mesa.X, mesa.Y, mesa.W, mesa.H, m_paper->width(), m_paper->height());
     if (place)
@@ -189,7 +184,7 @@ void FlpViewer::ShowZona()
     floorlogic::cZona& zona = *m_zona;
     placePaper();
     removeButtons();
-    m_paper->setBackground(fromBgr(static_cast<quint32>(zona.Color)), zona.ArchivoImagen);
+    m_paper->setBackground(widgets::colorFromBgr(static_cast<quint32>(zona.Color)), zona.ArchivoImagen);
 
     const QList<cMesa*> mesas = zona.Mesas()->items();
     m_buttons.reserve(mesas.size());
@@ -284,7 +279,7 @@ void FlpViewer::Color(const QString& IDMesa, bool DefaultColor, quint32 mColor)
     if (!t)
         return;
     const quint32 color = DefaultColor ? floorlogic::DistintivoRGB(GetMesa(IDMesa)->Bandera) : mColor;
-    t->button->setBackColor(fromBgr(color));
+    t->button->setBackColor(widgets::colorFromBgr(color));
 }
 
 void FlpViewer::EnabledBtn(const QString& IDMesa, bool V)
