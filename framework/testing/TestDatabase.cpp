@@ -12,6 +12,9 @@
 #include <QMutex>
 
 #include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace testing_support {
 
@@ -266,6 +269,26 @@ TestDatabase::~TestDatabase()
     if (m_claim && !m_info.database.isEmpty())
         m_claim->scalar(QStringLiteral("SELECT RELEASE_LOCK(?)"), {m_info.database});
     m_claim.reset();
+}
+
+QStringList TestDatabase::raceTerminals(int count, const std::function<void(db::Connection&, int)>& work) const
+{
+    std::mutex guard;
+    QStringList errors;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < count; ++t)
+        threads.emplace_back([&, t] {
+            db::Connection terminal;
+            if (!terminal.Open(m_info)) {
+                const std::lock_guard lock(guard);
+                errors << terminal.lastErrorText();
+                return;
+            }
+            work(terminal, t);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    return errors;
 }
 
 std::unique_ptr<db::Connection> TestDatabase::openAnother() const

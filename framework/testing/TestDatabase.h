@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace testing_support {
@@ -52,6 +53,11 @@ public:
     db::Engine engine() const { return m_info.engine; }
     // A second, independent connection to the same database.
     std::unique_ptr<db::Connection> openAnother() const;
+    // Several terminals at once: `count` threads, each with its own open
+    // connection to this database, run `work(connection, terminal index)`
+    // together. Answers the texts of the connections that could not open.
+    // `work` guards whatever it shares with the other terminals.
+    QStringList raceTerminals(int count, const std::function<void(db::Connection&, int)>& work) const;
 
     static bool useMariaDb();
 

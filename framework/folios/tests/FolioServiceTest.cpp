@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <mutex>
-#include <thread>
 
 using folios::Folio;
 using folios::FolioService;
@@ -222,40 +221,30 @@ TEST_F(FolioDbTest, TerminalsTakingFoliosAtOnceNeverGetTheSameOne)
 {
     constexpr int Terminals = 20;
     constexpr int FoliosEach = 5;
-    const db::ConnectionInfo info = database().info();
     std::mutex guard;
     QList<qint64> numbers;
     QStringList errors;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < Terminals; ++t)
-        threads.emplace_back([&, t] {
-            db::Connection terminal;
-            if (!terminal.Open(info)) {
-                const std::lock_guard lock(guard);
-                errors << terminal.lastErrorText();
-                return;
+    const QStringList unopened = database().raceTerminals(Terminals, [&](db::Connection& terminal, int t) {
+        FolioService service(terminal);
+        for (int i = 0; i < FoliosEach; ++i) {
+            db::Transaction tx(terminal);
+            std::optional<Folio> f = service.take(6, QStringLiteral("T"));
+            // Every other sale of odd terminals fails after its folio.
+            const bool keep = (t % 2 == 0) || (i % 2 == 0);
+            const std::lock_guard lock(guard);
+            if (!f) {
+                errors << service.lastErrDescrip;
+                continue;
             }
-            FolioService service(terminal);
-            for (int i = 0; i < FoliosEach; ++i) {
-                db::Transaction tx(terminal);
-                std::optional<Folio> f = service.take(6, QStringLiteral("T"));
-                // Every other sale of odd terminals fails after its folio.
-                const bool keep = (t % 2 == 0) || (i % 2 == 0);
-                const std::lock_guard lock(guard);
-                if (!f) {
-                    errors << service.lastErrDescrip;
-                    continue;
-                }
-                if (keep) {
-                    if (tx.commit())
-                        numbers << f->number;
-                    else
-                        errors << terminal.lastErrorText();
-                }
+            if (keep) {
+                if (tx.commit())
+                    numbers << f->number;
+                else
+                    errors << terminal.lastErrorText();
             }
-        });
-    for (std::thread& th : threads)
-        th.join();
+        }
+    });
+    errors << unopened;
     ASSERT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
     const int committed = Terminals / 2 * FoliosEach + Terminals / 2 * ((FoliosEach + 1) / 2);
     ASSERT_EQ(numbers.size(), committed);

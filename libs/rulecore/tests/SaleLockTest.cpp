@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
-#include <thread>
 #include <vector>
 
 using rulecore::cActions;
@@ -161,34 +160,24 @@ TEST_F(SaleLockDbTest, OfTwentyTerminalsRacingForOneSaleExactlyOneGetsIt)
 {
     constexpr int Terminals = 20;
     makeSale({1, QVariant()});
-    const db::ConnectionInfo info = database().info();
     std::mutex guard;
     QStringList winners;
     QStringList losers;
     QStringList errors;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < Terminals; ++t)
-        threads.emplace_back([&, t] {
-            db::Connection terminal;
-            if (!terminal.Open(info)) {
-                const std::lock_guard lock(guard);
-                errors << terminal.lastErrorText();
-                return;
-            }
-            cActions terminalRules;
-            terminalRules.SetObjects(&terminal, nullptr, QStringLiteral("caja%1").arg(t));
-            const bool won = terminalRules.BloquearVentaConMensaje(Sale);
-            const std::lock_guard lock(guard);
-            if (won)
-                winners << terminalRules.holder();
-            else if (terminalRules.LastErrCode == cActions::RuleError
-                     && (terminalRules.LastErrDescrip == HeldByAnother || terminalRules.LastErrDescrip == NotLocked))
-                losers << terminalRules.holder();
-            else
-                errors << QStringLiteral("%1: %2").arg(terminalRules.LastErrCode).arg(terminalRules.LastErrDescrip);
-        });
-    for (std::thread& th : threads)
-        th.join();
+    const QStringList unopened = database().raceTerminals(Terminals, [&](db::Connection& terminal, int t) {
+        cActions terminalRules;
+        terminalRules.SetObjects(&terminal, nullptr, QStringLiteral("caja%1").arg(t));
+        const bool won = terminalRules.BloquearVentaConMensaje(Sale);
+        const std::lock_guard lock(guard);
+        if (won)
+            winners << terminalRules.holder();
+        else if (terminalRules.LastErrCode == cActions::RuleError
+                 && (terminalRules.LastErrDescrip == HeldByAnother || terminalRules.LastErrDescrip == NotLocked))
+            losers << terminalRules.holder();
+        else
+            errors << QStringLiteral("%1: %2").arg(terminalRules.LastErrCode).arg(terminalRules.LastErrDescrip);
+    });
+    errors << unopened;
     ASSERT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
     ASSERT_EQ(winners.size(), 1);
     EXPECT_EQ(losers.size(), Terminals - 1);
