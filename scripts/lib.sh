@@ -44,13 +44,26 @@ suite_install_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# suite_build <build folder> [cmake -D options...]
-# Configures (RelWithDebInfo unless an option says otherwise) and builds.
-suite_build() {
+# suite_configure <build folder> [cmake -D options...]
+# Configures (RelWithDebInfo unless an option says otherwise).
+suite_configure() {
   local dir="$1"
   shift
   cmake -S "$SUITE_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" -j "$(suite_jobs)"
+}
+
+# suite_build <build folder> [cmake -D options...]
+# Configures and builds everything.
+suite_build() {
+  suite_configure "$@"
+  cmake --build "$1" -j "$(suite_jobs)"
+}
+
+# suite_build_target <build folder> <target>: configures and builds one
+# target with what it needs.
+suite_build_target() {
+  suite_configure "$1"
+  cmake --build "$1" --target "$2" -j "$(suite_jobs)"
 }
 
 # Every test and benchmark runs on Qt's offscreen platform; without a
@@ -60,6 +73,11 @@ suite_test_environment() {
   export QT_QPA_PLATFORM=offscreen
   # The engine is chosen per step below, never inherited from the caller.
   unset SUITE_TEST_ENGINE
+  suite_runtime_dir
+}
+
+# Qt wants a private runtime folder; without a session one goes in build/.
+suite_runtime_dir() {
   if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -w "${XDG_RUNTIME_DIR:-}" ]; then
     export XDG_RUNTIME_DIR="$SUITE_ROOT/build/runtime"
     mkdir -p "$XDG_RUNTIME_DIR"

@@ -1,0 +1,225 @@
+#include "pos/shared/PosApplication.h"
+
+#include "pos/shared/dlgCnn.h"
+#include "pos/shared/frmKB.h"
+#include "pos/shared/frmLogIn.h"
+#include "pos/shared/frmMain.h"
+
+#include "framework/gatekeep/UserManager.h"
+#include "framework/settings/NodeVars.h"
+#include "framework/ui/MessageService.h"
+#include "libs/backtools/cFunctions.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QStatusBar>
+
+namespace pos {
+
+PosApplication::PosApplication(QObject* parent) : AppCore(parent) {}
+
+PosApplication::~PosApplication()
+{
+    m_ending = true;
+    delete m_chooser;
+    delete m_logIn;
+    if (m_keyboard && !m_keyboard->parent())
+        delete m_keyboard;
+    delete m_main;
+}
+
+QWidget* PosApplication::gKeyboardTarget() const
+{
+    return m_keyboardTarget;
+}
+
+QDockWidget* PosApplication::gKeyboardPane() const
+{
+    return m_keyboardPane;
+}
+
+dlgCnn* PosApplication::connectionDialog() const
+{
+    return m_chooser;
+}
+
+frmLogIn* PosApplication::logInForm() const
+{
+    return m_logIn;
+}
+
+void PosApplication::Main(const QString& commandLine)
+{
+    ParseCommandLine(commandLine);
+    gKeyboardInterval = 2500;
+    CreateMainWindow();
+    if (!CreateGlobalObjectsWithMessages())
+        return;
+    FixPaths();
+    DockKeyboard();
+    gKeepCommandFocus = true;
+    m_main->show();
+    ShowConnectionDialog();
+}
+
+bool PosApplication::CreateGlobalObjectsWithMessages()
+{
+    QString error;
+    if (CreateGlobalObjects(&error))
+        return true;
+    ui::msgBox(m_main, error, ui::Icon::Warning);
+    ui::msgBox(m_main,
+               QStringLiteral("Imposible continuar. Ha ocurrido un error al acceder a componentes del sistema."),
+               ui::Icon::Critical);
+    return false;
+}
+
+void PosApplication::CreateMainWindow()
+{
+    if (!m_main)
+        m_main = new frmMain(*this);
+}
+
+void PosApplication::DockKeyboard()
+{
+    // A value that is no switch counts as off.
+    const QString shown = NodeVars()->Get(QStringLiteral("Tolvena"), QStringLiteral("POSVAR"),
+                                          QStringLiteral("cMostrarTeclado"), QStringLiteral("1"));
+    bool on = false;
+    const QString text = shown.trimmed();
+    if (text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) {
+        on = true;
+    } else {
+        bool isNumber = false;
+        const double number = text.toDouble(&isNumber);
+        on = isNumber && number != 0;
+    }
+    if (!on || m_keyboardPane)
+        return;
+    // A quarter of the screen's height.
+    int height = 200;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        height = screen->geometry().height() / 4;
+    m_keyboardPane = m_main->createKeyboardPane(keyboardForm(), height);
+}
+
+frmKB* PosApplication::keyboardForm()
+{
+    if (!m_keyboard) {
+        m_keyboard = new frmKB(*this, m_main);
+        m_keyboard->setWindowFlag(Qt::Window);
+        m_keyboard->hide();
+    }
+    return m_keyboard;
+}
+
+void PosApplication::ShowConnectionDialog()
+{
+    delete m_chooser;
+    m_chooser = new dlgCnn(*this, m_main);
+    m_chooser->show();
+    m_chooser->MostrarListaConexiones();
+}
+
+bool PosApplication::OpenConnections()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString message;
+    const OpenOutcome outcome = OpenConnectionsCore(&message);
+    if (outcome != OpenOutcome::Opened) {
+        QApplication::restoreOverrideCursor();
+        ui::msgBox(m_main, message, ui::Icon::Critical);
+        return false;
+    }
+    if (!InitBusinessObjects()) {
+        QApplication::restoreOverrideCursor();
+        TerminarAplicacion();
+        return false;
+    }
+    ShowLogIn();
+    QApplication::restoreOverrideCursor();
+    return true;
+}
+
+bool PosApplication::InitBusinessObjects()
+{
+    QString error;
+    if (!WireBusinessObjects(&error)) {
+        ui::msgBox(m_main, error, ui::Icon::Warning);
+        return false;
+    }
+    if (!m_functions)
+        m_functions = std::make_unique<backtools::cFunctions>();
+    m_functions->SetDataObjects(DataAccess());
+    // The script host reports its own failures.
+    return scriptHostLoader ? scriptHostLoader(*this) : true;
+}
+
+void PosApplication::ShowLogIn()
+{
+    // Every form but the keyboard window and the main window goes; the
+    // log-in form starts afresh. The chooser may be the caller: it goes
+    // once it has returned.
+    if (m_chooser)
+        m_chooser->deleteLater();
+    delete m_logIn;
+    m_logIn = new frmLogIn(*this, m_main);
+    if (m_logIn->Load())
+        m_logIn->show();
+    QCoreApplication::processEvents();
+}
+
+void PosApplication::LoadConfig()
+{
+    ++m_loadConfigCount;
+    if (afterLogIn) {
+        afterLogIn(*this);
+        return;
+    }
+    const gatekeep::User* user = gUM() ? gUM()->CurrentUser() : nullptr;
+    if (m_main && user)
+        m_main->statusBar()->showMessage(QStringLiteral("Sesión iniciada: ") + user->Name());
+}
+
+void PosApplication::TerminarAplicacion()
+{
+    if (m_ending)
+        return;
+    m_ending = true;
+    if (m_chooser)
+        m_chooser->deleteLater();
+    if (m_logIn)
+        m_logIn->deleteLater();
+    if (m_main)
+        m_main->hide();
+    if (quit)
+        quit();
+    else
+        QCoreApplication::quit();
+}
+
+void PosApplication::SetKeyboardTarget(QWidget* target, bool password)
+{
+    m_keyboardTarget = target;
+    if (m_ending)
+        return;
+    keyboardForm()->setPasswordMask(password);
+    if (auto* box = qobject_cast<QLineEdit*>(target))
+        box->selectAll();
+}
+
+bool PosApplication::IsFormVisible(const QString& name)
+{
+    const QString wanted = name.toLower();
+    const QList<QWidget*> widgets = QApplication::allWidgets();
+    for (const QWidget* widget : widgets) {
+        if (widget->objectName().toLower() == wanted && widget->isVisible())
+            return true;
+    }
+    return false;
+}
+
+} // namespace pos

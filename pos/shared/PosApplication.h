@@ -1,0 +1,101 @@
+#pragma once
+
+#include "pos/shared/AppCore.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QDockWidget;
+class QWidget;
+
+namespace backtools { class cFunctions; }
+
+namespace pos {
+
+class dlgCnn;
+class frmKB;
+class frmLogIn;
+class frmMain;
+
+// The one application object of a POS program: the long-lived objects of
+// AppCore plus the screens of the start-up and the log-in. Screens reach
+// the program's objects through it, never through free globals.
+//
+// Start-up (Main): the command line is read, the main window and the
+// global objects are created, the paths fixed, the keyboard docked when the
+// workstation wants it, the main window shown and the connection chooser
+// opened. The chooser's connect calls OpenConnections, which opens the
+// connections, wires the objects, loads the script (through the script
+// seam) and shows the log-in form. A successful log-in calls LoadConfig.
+class PosApplication : public AppCore
+{
+    Q_OBJECT
+public:
+    explicit PosApplication(QObject* parent = nullptr);
+    ~PosApplication() override;
+
+    // The program's entry routine, given the command line's text.
+    void Main(const QString& commandLine);
+
+    // The start-up steps, callable one by one (tests run them so).
+    bool CreateGlobalObjectsWithMessages();
+    void CreateMainWindow();
+    void DockKeyboard();
+    void ShowConnectionDialog();
+    // Called by the connection chooser once an entry is chosen: true when
+    // the log-in form was reached.
+    bool OpenConnections();
+    // Steps of the wiring that need the screens' libraries, after the
+    // framework objects: the touch-input dialogs, then the script host.
+    bool InitBusinessObjects();
+    void ShowLogIn();
+    // After a successful log-in: hands over to what the program does next.
+    void LoadConfig();
+    // Ends the program: closes every form and leaves the event loop.
+    void TerminarAplicacion();
+
+    // The control the on-screen keyboard types into (nullptr for none);
+    // with `password` the command line masks what it collects.
+    void SetKeyboardTarget(QWidget* target, bool password);
+    QWidget* gKeyboardTarget() const;
+    // A loaded form of that name (any letter case) that is visible.
+    static bool IsFormVisible(const QString& name);
+
+    frmMain* MainForm() const { return m_main; }
+    frmKB* keyboardForm();
+    QDockWidget* gKeyboardPane() const;
+    dlgCnn* connectionDialog() const;
+    frmLogIn* logInForm() const;
+    backtools::cFunctions* gCFunctions() const { return m_functions.get(); }
+    int loadConfigCount() const { return m_loadConfigCount; }
+
+    // --- seams that later parts of the program fill ------------------------
+    // Loads the script host and "pos.js" (the last wiring step); without
+    // one there is no script to load and the step succeeds.
+    std::function<bool(PosApplication&)> scriptHostLoader;
+    // What the program does after a successful log-in (the sale settings and
+    // the cash session); without one the main window says who logged in.
+    std::function<void(PosApplication&)> afterLogIn;
+    // The program's routine for a command typed on the keyboard window's
+    // command line (the cashier program ignores it; the waiter terminal
+    // identifies a waiter).
+    std::function<void(const QString&)> ProcesarTextoTeclado;
+    // How the program leaves its event loop (tests observe it).
+    std::function<void()> quit;
+
+private:
+    frmMain* m_main = nullptr;
+    QPointer<frmKB> m_keyboard;
+    QPointer<QDockWidget> m_keyboardPane;
+    QPointer<dlgCnn> m_chooser;
+    QPointer<frmLogIn> m_logIn;
+    QPointer<QWidget> m_keyboardTarget;
+    std::unique_ptr<backtools::cFunctions> m_functions;
+    int m_loadConfigCount = 0;
+    bool m_ending = false;
+};
+
+} // namespace pos

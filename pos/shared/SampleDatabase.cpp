@@ -1,0 +1,165 @@
+#include "pos/shared/SampleDatabase.h"
+
+#include "pos/shared/AppCore.h"
+
+#include "framework/connreg/ConnectionRegistry.h"
+#include "framework/db/Connection.h"
+#include "framework/entities/SampleRestaurant.h"
+#include "framework/gatekeep/UserAdmin.h"
+#include "framework/schema/Schema.h"
+#include "framework/settings/NodeVars.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace pos {
+
+const QString SampleDatabase::EntryName = QStringLiteral("Ejemplo");
+const QString SampleDatabase::AdminUser = QStringLiteral("admin");
+
+namespace {
+
+const QString Application = QStringLiteral("Tolvena");
+const QString PasswordSection = QStringLiteral("Initial");
+const QString PasswordKey = QStringLiteral("SamplePassword");
+const QString DefaultPassword = QStringLiteral("admin");
+
+bool fail(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+// The key of the first row the query finds, 0 when none.
+qint64 firstKey(db::Connection& cnn, const QString& sql)
+{
+    const auto value = cnn.scalar(sql);
+    return value ? value->toLongLong() : 0;
+}
+
+bool createDatabase(const QString& file, const QString& password, QString* error)
+{
+    db::Connection cnn;
+    db::ConnectionInfo info;
+    info.engine = db::Engine::SQLite;
+    info.file = file;
+    if (!cnn.Open(info))
+        return fail(error, QStringLiteral("No se pudo crear la base de ejemplo: ") + cnn.lastErrorText());
+    if (!schema::Schema::suite().create(cnn))
+        return fail(error, QStringLiteral("No se pudo crear el esquema: ") + cnn.lastErrorText());
+    gatekeep::UserAdmin users(cnn);
+    if (!users.registerKnownRights())
+        return fail(error, users.lastError());
+    QString why;
+    if (!gatekeep::createAdministrator(cnn, password, &why))
+        return fail(error, why);
+    if (!entities::loadSampleRestaurant(cnn))
+        return fail(error, QStringLiteral("No se pudo cargar el restaurante de ejemplo: ") + cnn.lastErrorText());
+    // Returns need a series of credit notes that is not fiscal.
+    if (firstKey(cnn, QStringLiteral("SELECT MIN(Sys_PK) FROM BlockDocumentos WHERE Documento = 5 AND fiscal = 0"))
+            == 0
+        && !cnn.Execute(QStringLiteral("INSERT INTO BlockDocumentos (Serie, Descripcion, Documento, Activo, fiscal) "
+                                       "VALUES (?, ?, ?, ?, ?)"),
+                        {QStringLiteral("NC"), QStringLiteral("Notas de crédito"), 5, 1, 0}))
+        return fail(error, QStringLiteral("No se pudo crear la serie de notas de crédito: ") + cnn.lastErrorText());
+    return true;
+}
+
+bool writeSettings(const QString& file, const QString& dataFolder, settings::NodeVars& settings, QString* error)
+{
+    db::Connection cnn;
+    db::ConnectionInfo info;
+    info.engine = db::Engine::SQLite;
+    info.file = file;
+    QString why;
+    if (!cnn.Open(info) || !schema::checkVersion(cnn, &why))
+        return fail(error, why.isEmpty() ? cnn.lastErrorText() : why);
+    const qint64 tickets = firstKey(
+        cnn, QStringLiteral("SELECT MIN(Sys_PK) FROM BlockDocumentos WHERE Documento = 6 AND Activo <> 0"));
+    const qint64 returns = firstKey(
+        cnn, QStringLiteral("SELECT MIN(Sys_PK) FROM BlockDocumentos WHERE Documento = 5 AND fiscal = 0"));
+    const qint64 defaults = firstKey(cnn, QStringLiteral("SELECT MIN(Sys_PK) FROM VentaPredeterminada"));
+
+    const QString page = QDir(dataFolder).filePath(QStringLiteral("HTML/Index.htm"));
+    if (!QDir().mkpath(QFileInfo(page).absolutePath()))
+        return fail(error, QStringLiteral("No se pudo crear la carpeta de la página de inicio."));
+    QSaveFile html(page);
+    if (!html.open(QIODevice::WriteOnly))
+        return fail(error, QStringLiteral("No se pudo escribir la página de inicio."));
+    html.write(QStringLiteral("<!DOCTYPE html>\n<html lang=\"es\"><head><meta charset=\"utf-8\">"
+                              "<title>Tolvena</title></head>\n<body><h1>Tolvena</h1>"
+                              "<p>Restaurante de ejemplo: elija un modo de servicio para comenzar.</p>"
+                              "</body></html>\n")
+                   .toUtf8());
+    if (!html.commit())
+        return fail(error, QStringLiteral("No se pudo escribir la página de inicio."));
+
+    const bool stored =
+        settings.Set(Application, QStringLiteral("NodeVars"), QStringLiteral("QJCT113"), QString::number(tickets))
+        && settings.Set(Application, QStringLiteral("NodeVars"), QStringLiteral("seriedev"), QString::number(returns))
+        && settings.Set(Application, QStringLiteral("NodeVars"), QStringLiteral("QJCT112"), QString::number(defaults))
+        && settings.Set(Application, QStringLiteral("POSVAR"), QStringLiteral("URLHome"), page)
+        && settings.Set(Application, QStringLiteral("POSVAR"), QStringLiteral("URLFastFood"), page);
+    return stored || fail(error, QStringLiteral("No se pudieron guardar los ajustes de la estación."));
+}
+
+} // namespace
+
+QString SampleDatabase::databaseFile(const QString& dataFolder)
+{
+    return QDir(dataFolder).filePath(QStringLiteral("Ejemplo/tolvena-ejemplo.db"));
+}
+
+QString SampleDatabase::logInHint(const settings::NodeVars& settings)
+{
+    // An empty setting counts as not set.
+    const bool standard = settings.Get(Application, PasswordSection, PasswordKey).isEmpty();
+    return QStringLiteral("Inicie sesión con el usuario \"%1\" y ").arg(AdminUser)
+           + (standard ? QStringLiteral("la contraseña \"%1\" (ajuste [%2] %3 de la estación).")
+                             .arg(DefaultPassword, PasswordSection, PasswordKey)
+                       : QStringLiteral("la contraseña del ajuste [%1] %2 de la estación.")
+                             .arg(PasswordSection, PasswordKey));
+}
+
+bool SampleDatabase::installIfMissing(const QString& connectionFile, const QString& dataFolder,
+                                      settings::NodeVars& settings, bool* created, QString* error)
+{
+    if (created)
+        *created = false;
+    if (QFileInfo::exists(connectionFile))
+        return true;
+    const QString file = databaseFile(dataFolder);
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+        return fail(error, QStringLiteral("No se pudo crear la carpeta ") + QFileInfo(file).absolutePath());
+    if (!QFileInfo::exists(file)) {
+        QString password = settings.Get(Application, PasswordSection, PasswordKey);
+        if (password.isEmpty())
+            password = DefaultPassword;
+        const bool made = createDatabase(file, password, error);
+        wipe(password);
+        if (!made) {
+            QFile::remove(file);
+            return false;
+        }
+    }
+    if (!writeSettings(file, dataFolder, settings, error))
+        return false;
+
+    connreg::ConnectionRegistry registry;
+    registry.LoadFile(connectionFile); // missing: the path is kept for SaveFile
+    connreg::ConnectionEntry* entry = registry.NewEntry();
+    entry->setName(EntryName);
+    entry->setGroup(Application);
+    entry->setDefault(true);
+    entry->setEngine(db::Engine::SQLite);
+    entry->setFile(file);
+    if (!registry.AddEntry(entry) || !registry.SaveFile(connectionFile))
+        return fail(error, QStringLiteral("No se pudo escribir el archivo de conexiones: ") + registry.LastError());
+    if (created)
+        *created = true;
+    return true;
+}
+
+} // namespace pos

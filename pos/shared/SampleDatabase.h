@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+namespace settings { class NodeVars; }
+
+namespace pos {
+
+// The sample restaurant a fresh workstation starts on: when the connection
+// file does not exist yet, an SQLite database with the suite's schema, the
+// rights, the administrator "admin" and the sample restaurant is made in
+// the data folder, with an entry "Ejemplo" of the connection file for it,
+// the workstation settings that point at its ticket series, its non-fiscal
+// credit-note series (added when the data has none) and its sale defaults,
+// and an HTML start page. A database file left from before (its entry
+// deleted) is kept and only registered again.
+//
+// The administrator's password is the workstation setting [Initial]
+// "SamplePassword" of the application "Tolvena", "admin" when it is not
+// set; it is never written anywhere but as the user's password hash.
+struct SampleDatabase
+{
+    static const QString EntryName;
+    static const QString AdminUser;
+
+    // False, with `error`, when the sample could not be made; `created`
+    // tells whether anything was made (false when the file existed).
+    static bool installIfMissing(const QString& connectionFile, const QString& dataFolder,
+                                 settings::NodeVars& settings, bool* created, QString* error);
+
+    // Where the sample database goes.
+    static QString databaseFile(const QString& dataFolder);
+    // How to log in, for the person who just got the sample.
+    static QString logInHint(const settings::NodeVars& settings);
+};
+
+} // namespace pos

@@ -1,0 +1,108 @@
+#include "pos/shared/frmMain.h"
+
+#include "pos/shared/PosApplication.h"
+#include "pos/shared/frmKB.h"
+
+#include "framework/vqruntime/eBasic.h"
+
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QStatusBar>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QUrl>
+
+namespace pos {
+
+frmMain::frmMain(PosApplication& app) : m_app(app), m_timer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Tolvena"));
+    auto* area = new QMdiArea(this);
+    area->setObjectName(QStringLiteral("mdiArea"));
+    setCentralWidget(area);
+    statusBar();
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &frmMain::Timer1_Timer);
+    m_timer->start();
+    resize(1024, 768);
+}
+
+frmMain::~frmMain() = default;
+
+QTextBrowser* frmMain::helpWindow() const
+{
+    return m_help;
+}
+
+void frmMain::CloseForm()
+{
+    close();
+}
+
+QObject* frmMain::CorteActual() const
+{
+    return nullptr;
+}
+
+void frmMain::cmdAyuda()
+{
+    vqruntime::eBasic* basic = m_app.eBasic();
+    const QString file = basic->HelpFile();
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return;
+    if (!m_help) {
+        m_help = new QTextBrowser(this);
+        m_help->setObjectName(QStringLiteral("frmAyuda"));
+        m_help->setWindowFlag(Qt::Window);
+        m_help->setWindowTitle(QStringLiteral("Ayuda"));
+        m_help->setAttribute(Qt::WA_DeleteOnClose);
+        m_help->resize(700, 500);
+    }
+    m_help->setSource(QUrl::fromLocalFile(file));
+    m_help->show();
+    m_help->raise();
+}
+
+QDockWidget* frmMain::createKeyboardPane(QWidget* keyboard, int height)
+{
+    if (m_keyboardPane)
+        return m_keyboardPane;
+    m_keyboardPane = new QDockWidget(keyboard->windowTitle(), this);
+    m_keyboardPane->setObjectName(QStringLiteral("gKeyboardPane"));
+    m_keyboardPane->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    m_keyboardPane->setAllowedAreas(Qt::BottomDockWidgetArea);
+    m_keyboardPane->setWidget(keyboard);
+    keyboard->setMinimumHeight(qMax(80, height));
+    addDockWidget(Qt::BottomDockWidgetArea, m_keyboardPane);
+    return m_keyboardPane;
+}
+
+void frmMain::toggleKeyboardPane()
+{
+    if (!m_keyboardPane)
+        return;
+    m_keyboardPane->setVisible(m_keyboardPane->isHidden());
+}
+
+void frmMain::Timer1_Timer()
+{
+    if (m_app.gCommandLineFocused || !m_app.gKeepCommandFocus)
+        return;
+    QLineEdit* line = m_app.keyboardForm()->txtCmd();
+    if (line->isVisible() && line->isEnabled())
+        line->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    // Closing is never cancelled: the program ends.
+    event->accept();
+    m_app.TerminarAplicacion();
+}
+
+} // namespace pos

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "pos/shared/CommandRegistry.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+class QDockWidget;
+class QTextBrowser;
+class QTimer;
+
+namespace pos {
+
+class PosApplication;
+
+// The main window of a POS program: open from start to end, it docks the
+// on-screen keyboard, keeps the registry of program commands, keeps the
+// focus on the keyboard's command line while no screen needs typed input,
+// opens the help page, and ends the program when it closes.
+class frmMain : public QMainWindow
+{
+    Q_OBJECT
+    Q_PROPERTY(QObject* Commands READ commandsObject)
+public:
+    explicit frmMain(PosApplication& app);
+    ~frmMain() override;
+
+    CommandRegistry& Commands() { return m_commands; }
+
+    // Unloads the main window, which ends the program.
+    Q_INVOKABLE void CloseForm();
+    // The current cash cut; nullptr while no cash logic holds one.
+    Q_INVOKABLE QObject* CorteActual() const;
+    // Shows the program's help page ("tolvena.htm" in the program folder);
+    // nothing happens when there is none.
+    Q_INVOKABLE void cmdAyuda();
+    Q_INVOKABLE QString FindProgramByCommand(const QString& sComando) const
+    {
+        return m_commands.FindProgramByCommand(sComando);
+    }
+    Q_INVOKABLE void AddSysCommand(const QString& sComando, const QString& sAccion, const QString& sDescrip, bool Bold,
+                                   double Color)
+    {
+        m_commands.AddSysCommand(sComando, sAccion, sDescrip, Bold, Color);
+    }
+    Q_INVOKABLE void AddUserCommand(const QString& sComando, const QString& sAccion, const QString& sDescrip,
+                                    const QString& sJSFunction, bool Bold, double Color)
+    {
+        m_commands.AddUserCommand(sComando, sAccion, sDescrip, sJSFunction, Bold, Color);
+    }
+
+    // The docking pane of the keyboard window, at the bottom, never closed.
+    QDockWidget* createKeyboardPane(QWidget* keyboard, int height);
+    // Shows the pane when hidden, hides it otherwise.
+    void toggleKeyboardPane();
+
+    // One tick of the focus timer (every second).
+    void Timer1_Timer();
+    QTimer* focusTimer() const { return m_timer; }
+    QTextBrowser* helpWindow() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QObject* commandsObject() { return &m_commands; }
+
+    PosApplication& m_app;
+    CommandRegistry m_commands;
+    QTimer* m_timer;
+    QPointer<QDockWidget> m_keyboardPane;
+    QPointer<QTextBrowser> m_help;
+};
+
+} // namespace pos

@@ -1,0 +1,184 @@
+#include "pos/shared/AppCore.h"
+#include "pos/shared/cAppLogic.h"
+
+#include "data/seatbase/Seatbase.h"
+#include "floor/floorlogic/FlpLogic.h"
+#include "framework/gatekeep/Passwords.h"
+#include "framework/gatekeep/UserManager.h"
+#include "framework/settings/AppVars.h"
+#include "framework/testing/TemporaryFolders.h"
+#include "framework/testing/TestDatabase.h"
+#include "libs/auditrail/cMain.h"
+#include "libs/rulecore/cActions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AppCoreDbTest : public testing_support::DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        gatekeep::setNormalHashCost(gatekeep::HashCost::Minimum);
+        DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(core.CreateGlobalObjects());
+    }
+    void TearDown() override
+    {
+        gatekeep::setNormalHashCost(gatekeep::HashCost::Interactive);
+        DatabaseTest::TearDown();
+    }
+
+    // Opens the fixture's database as the chosen entry and wires it.
+    void open()
+    {
+        core.setConnectionEntry(QStringLiteral("Pruebas"), database().info());
+        QString message;
+        ASSERT_EQ(core.OpenConnectionsCore(&message), pos::AppCore::OpenOutcome::Opened) << message.toStdString();
+        ASSERT_TRUE(core.WireBusinessObjects());
+    }
+
+    testing_support::TemporaryFolders folders;
+    pos::AppCore core;
+};
+
+TEST_F(AppCoreDbTest, TheSaleLogicIsCreatedOnceWithItsBusinessRules)
+{
+    pos::cAppLogic* logic = core.gAppLogic();
+    ASSERT_NE(logic, nullptr);
+    EXPECT_EQ(core.gAppLogic(), logic);
+    EXPECT_EQ(core.gBLogic(), logic->TlvnBLogic());
+    EXPECT_EQ(logic->property("TlvnBLogic").value<QObject*>(), logic->TlvnBLogic());
+}
+
+TEST_F(AppCoreDbTest, OpeningGivesADataAndAReportConnectionAndWiresTheObjects)
+{
+    open();
+    EXPECT_EQ(core.gConnectionName(), QStringLiteral("Pruebas"));
+    ASSERT_TRUE(core.DataAccess()->isOpen());
+    ASSERT_TRUE(core.gReportCnn()->isOpen());
+    EXPECT_NE(core.DataAccess(), core.gReportCnn());
+    EXPECT_EQ(core.gUM()->connection(), core.DataAccess());
+    EXPECT_EQ(core.AppVars()->connection(), core.DataAccess());
+    EXPECT_EQ(core.gBLogic()->Dataobjects(), core.DataAccess());
+    EXPECT_EQ(core.gBLogic()->lUM(), core.gUM());
+    EXPECT_EQ(core.gMesas()->ADOCnn(), core.DataAccess());
+    EXPECT_EQ(core.gFlpLogic()->YBObj(), core.gMesas());
+    // Both connections work on the same database.
+    ASSERT_TRUE(core.DataAccess()->Execute(QStringLiteral("INSERT INTO GlobalVar (VarName, VarValue) VALUES (?, ?)"),
+                                           {QStringLiteral("pos_prueba"), QStringLiteral("1")}));
+    EXPECT_EQ(core.gReportCnn()->scalar(QStringLiteral("SELECT VarValue FROM GlobalVar WHERE VarName = ?"),
+                                        {QStringLiteral("pos_prueba")})
+                  .value_or(QVariant())
+                  .toString(),
+              QStringLiteral("1"));
+}
+
+TEST_F(AppCoreDbTest, AConnectionThatDoesNotOpenIsToldApart)
+{
+    db::ConnectionInfo unreachable = database().info();
+    if (engine() == db::Engine::SQLite)
+        unreachable.file = folders.filePath(QStringLiteral("no/such/folder/base.db"));
+    else
+        unreachable.password = QStringLiteral("not the password");
+    core.setConnectionEntry(QStringLiteral("Mala"), unreachable);
+    QString message;
+    EXPECT_EQ(core.OpenConnectionsCore(&message), pos::AppCore::OpenOutcome::DataFailed);
+    EXPECT_EQ(message, QStringLiteral("No se pudo establecer la conexión."));
+
+    pos::AppCore reportFails;
+    reportFails.setReportOpener([](db::Connection&, const db::ConnectionInfo&) { return false; });
+    reportFails.setConnectionEntry(QStringLiteral("Pruebas"), database().info());
+    EXPECT_EQ(reportFails.OpenConnectionsCore(&message), pos::AppCore::OpenOutcome::ReportFailed);
+    EXPECT_EQ(message, QStringLiteral("No se pudo establecer la conexión local para reportes."));
+    // The data connection stays open.
+    EXPECT_TRUE(reportFails.DataAccess()->isOpen());
+
+    pos::AppCore noEntry;
+    EXPECT_EQ(noEntry.OpenConnectionsCore(&message), pos::AppCore::OpenOutcome::DataFailed);
+}
+
+TEST_F(AppCoreDbTest, ADatabaseOfAnotherSchemaVersionIsRefused)
+{
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM ut_version_esquema")));
+    core.setConnectionEntry(QStringLiteral("Vieja"), database().info());
+    QString message;
+    EXPECT_EQ(core.OpenConnectionsCore(&message), pos::AppCore::OpenOutcome::SchemaRefused);
+    EXPECT_FALSE(message.isEmpty());
+}
+
+TEST_F(AppCoreDbTest, ReconnectReopensAnOpenConnectionButNeverInsideATransaction)
+{
+    open();
+    EXPECT_TRUE(core.Reconnect());
+    EXPECT_TRUE(core.DataAccess()->isOpen());
+
+    ASSERT_EQ(core.DataAccess()->BeginTrans(), 1);
+    ASSERT_TRUE(core.DataAccess()->Execute(QStringLiteral("INSERT INTO GlobalVar (VarName, VarValue) VALUES (?, ?)"),
+                                           {QStringLiteral("pos_en_curso"), QStringLiteral("1")}));
+    EXPECT_FALSE(core.Reconnect());
+    // The transaction and its work are still there.
+    EXPECT_EQ(core.DataAccess()->transactionLevel(), 1);
+    EXPECT_TRUE(core.DataAccess()->CommitTrans());
+    EXPECT_EQ(count(QStringLiteral("GlobalVar"), QStringLiteral("VarName = ?"), {QStringLiteral("pos_en_curso")}), 1);
+
+    core.DataAccess()->Close();
+    EXPECT_TRUE(core.Reconnect());
+}
+
+TEST_F(AppCoreDbTest, LogInRefusesBlanksWithoutTheManagerAndKeepsItsText)
+{
+    open();
+    const struct {
+        const char* name;
+        const char* user;
+        const char* password;
+        pos::AppCore::LogInOutcome outcome;
+        const char* refusal;
+    } cases[] = {
+        {"blank user", "   ", "admin", pos::AppCore::LogInOutcome::BlankUser, ""},
+        {"empty user", "", "", pos::AppCore::LogInOutcome::BlankUser, ""},
+        {"wrong password", "admin", "nimodo", pos::AppCore::LogInOutcome::Refused, "Usuario o contraseña incorrectos."},
+        {"unknown user", "nadie", "nadie", pos::AppCore::LogInOutcome::Refused, "Usuario o contraseña incorrectos."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString refusal;
+        EXPECT_EQ(core.LogIn(QString::fromUtf8(c.user), QString::fromUtf8(c.password), &refusal), c.outcome);
+        EXPECT_EQ(refusal, QString::fromUtf8(c.refusal));
+        EXPECT_EQ(core.gUM()->CurrentUser(), nullptr);
+        EXPECT_EQ(core.gLogger(), nullptr);
+    }
+    EXPECT_TRUE(pos::AppCore::blankUserMessage().startsWith(QStringLiteral("Debe escribir el nombre de usuario.\r\n\r\n")));
+}
+
+TEST_F(AppCoreDbTest, ASuccessfulLogInCreatesTheOperationLogAndRightsStayTheManagers)
+{
+    open();
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE TUser SET Habilitado = 0 WHERE Usuario = ?"),
+                              {QStringLiteral("gerente")}));
+    QString refusal;
+    EXPECT_EQ(core.LogIn(QStringLiteral("gerente"), QStringLiteral("gerente"), &refusal),
+              pos::AppCore::LogInOutcome::Refused);
+    EXPECT_TRUE(refusal.contains(QStringLiteral("deshabilitado")));
+
+    // A user with no right at all may log in; the rights are checked by the
+    // operations that need them.
+    EXPECT_EQ(core.LogIn(QStringLiteral(" Mesero"), QStringLiteral("mesero"), &refusal),
+              pos::AppCore::LogInOutcome::LoggedIn);
+    ASSERT_NE(core.gUM()->CurrentUser(), nullptr);
+    EXPECT_EQ(core.gUM()->CurrentUser()->UserName(), QStringLiteral("mesero"));
+    EXPECT_FALSE(core.gUM()->CheckItem(QStringLiteral("QJ1-20-11-001")));
+    auditrail::cMain* first = core.gLogger();
+    ASSERT_NE(first, nullptr);
+
+    EXPECT_EQ(core.LogIn(QStringLiteral("admin"), QStringLiteral("admin"), &refusal),
+              pos::AppCore::LogInOutcome::LoggedIn);
+    EXPECT_NE(core.gLogger(), nullptr);
+    EXPECT_TRUE(core.gUM()->CheckItem(QStringLiteral("QJ1-20-11-001")));
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+#include "pos/tillfront/TillfrontStart.h"
+
+#include "pos/shared/PosApplication.h"
+#include "pos/shared/SampleDatabase.h"
+
+#include "framework/connreg/ConnectionRegistry.h"
+#include "framework/settings/NodeVars.h"
+#include "framework/vqruntime/Folders.h"
+
+#include <QTextStream>
+
+namespace tillfront {
+
+bool start(pos::PosApplication& app, const QStringList& arguments, QTextStream& out)
+{
+    using vqruntime::Folder;
+    using vqruntime::Folders;
+    const QString dataFolder = Folders::path(Folder::Data);
+    settings::NodeVars settings;
+    bool created = false;
+    QString error;
+    const bool ok = pos::SampleDatabase::installIfMissing(connreg::connectionFilePath(dataFolder), dataFolder,
+                                                          settings, &created, &error);
+    if (!ok)
+        out << "No se pudo preparar la base de ejemplo: " << error << Qt::endl;
+    else if (created)
+        out << "Base de ejemplo creada en " << pos::SampleDatabase::databaseFile(dataFolder) << ", conexión \""
+            << pos::SampleDatabase::EntryName << "\".\n"
+            << pos::SampleDatabase::logInHint(settings) << Qt::endl;
+    // The command line's text is never printed or logged: it may hold a
+    // password.
+    app.Main(pos::joinArguments(arguments));
+    return ok;
+}
+
+} // namespace tillfront

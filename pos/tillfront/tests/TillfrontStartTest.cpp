@@ -1,0 +1,160 @@
+#include "pos/tillfront/TillfrontStart.h"
+
+#include "pos/shared/PosApplication.h"
+#include "pos/shared/SampleDatabase.h"
+#include "pos/shared/dlgCnn.h"
+#include "pos/shared/frmLogIn.h"
+
+#include "framework/connreg/ConnectionRegistry.h"
+#include "framework/db/Connection.h"
+#include "framework/gatekeep/Passwords.h"
+#include "framework/gatekeep/UserManager.h"
+#include "framework/settings/NodeVars.h"
+#include "framework/testing/Children.h"
+#include "framework/testing/ScriptedMessages.h"
+#include "framework/testing/TemporaryFolders.h"
+#include "framework/vqruntime/Folders.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TillfrontStartTest : public testing_support::TemporaryFoldersTest
+{
+protected:
+    void SetUp() override
+    {
+        TemporaryFoldersTest::SetUp();
+        gatekeep::setNormalHashCost(gatekeep::HashCost::Minimum);
+    }
+    void TearDown() override { gatekeep::setNormalHashCost(gatekeep::HashCost::Interactive); }
+
+    QString dataFolder() const { return vqruntime::Folders::path(vqruntime::Folder::Data); }
+    QString nodeVar(const char* section, const char* key) const
+    {
+        return settings::NodeVars().Get(QStringLiteral("Tolvena"), QString::fromLatin1(section),
+                                        QString::fromLatin1(key));
+    }
+
+    // Starts the program as ./scripts/run does; answers what it printed.
+    QString run(pos::PosApplication& app)
+    {
+        QString printed;
+        QTextStream out(&printed);
+        app.quit = [] {};
+        EXPECT_TRUE(tillfront::start(app, {QStringLiteral("Ejemplo/")}, out));
+        return printed;
+    }
+
+    std::unique_ptr<db::Connection> openSample() const
+    {
+        auto cnn = std::make_unique<db::Connection>();
+        db::ConnectionInfo info;
+        info.file = pos::SampleDatabase::databaseFile(dataFolder());
+        EXPECT_TRUE(cnn->Open(info));
+        return cnn;
+    }
+};
+
+TEST_F(TillfrontStartTest, AFreshWorkstationGetsTheSampleAndTheLogInFormFirst)
+{
+    pos::PosApplication app;
+    const QString printed = run(app);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Base de ejemplo creada"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("usuario \"admin\""))) << printed.toStdString();
+    EXPECT_TRUE(QFile::exists(pos::SampleDatabase::databaseFile(dataFolder())));
+
+    ASSERT_NE(app.logInForm(), nullptr);
+    EXPECT_TRUE(app.logInForm()->isVisible());
+    EXPECT_EQ(app.logInForm()->windowTitle(), QStringLiteral("Acceso al sistema"));
+    EXPECT_EQ(app.gConnectionName(), QStringLiteral("Ejemplo"));
+
+    // The sample's administrator logs in with the default password.
+    auto* form = app.logInForm();
+    QTest::keyClicks(testing_support::child<QLineEdit>(*form, "Text1"), QStringLiteral("admin"));
+    QTest::keyClicks(testing_support::child<QLineEdit>(*form, "Text2"), QStringLiteral("admin"));
+    form->Aceptar();
+    ASSERT_NE(app.gUM()->CurrentUser(), nullptr);
+    EXPECT_EQ(app.gUM()->CurrentUser()->UserName(), QStringLiteral("admin"));
+
+    // Settings point at the sample's series and sale defaults.
+    auto cnn = openSample();
+    EXPECT_EQ(cnn->scalar(QStringLiteral("SELECT Documento FROM BlockDocumentos WHERE Sys_PK = ?"),
+                          {nodeVar("NodeVars", "QJCT113").toLongLong()})
+                  .value_or(QVariant())
+                  .toInt(),
+              6);
+    EXPECT_EQ(cnn->scalar(QStringLiteral("SELECT fiscal FROM BlockDocumentos WHERE Documento = 5 AND Sys_PK = ?"),
+                          {nodeVar("NodeVars", "seriedev").toLongLong()})
+                  .value_or(QVariant(-1))
+                  .toInt(),
+              0);
+    EXPECT_EQ(nodeVar("NodeVars", "QJCT112"), QStringLiteral("1"));
+    EXPECT_TRUE(QFile::exists(nodeVar("POSVAR", "URLHome")));
+}
+
+TEST_F(TillfrontStartTest, ASecondRunKeepsTheData)
+{
+    {
+        pos::PosApplication first;
+        run(first);
+        ASSERT_TRUE(first.DataAccess()->Execute(
+            QStringLiteral("INSERT INTO GlobalVar (VarName, VarValue) VALUES (?, ?)"),
+            {QStringLiteral("pos_primera"), QStringLiteral("sigue")}));
+    }
+    pos::PosApplication second;
+    const QString printed = run(second);
+    EXPECT_FALSE(printed.contains(QStringLiteral("Base de ejemplo creada")));
+    ASSERT_TRUE(second.DataAccess()->isOpen());
+    EXPECT_EQ(second.DataAccess()
+                  ->scalar(QStringLiteral("SELECT VarValue FROM GlobalVar WHERE VarName = ?"),
+                           {QStringLiteral("pos_primera")})
+                  .value_or(QVariant())
+                  .toString(),
+              QStringLiteral("sigue"));
+    EXPECT_TRUE(second.logInForm() && second.logInForm()->isVisible());
+}
+
+TEST_F(TillfrontStartTest, TheAdministratorPasswordComesFromTheWorkstationSetting)
+{
+    ASSERT_TRUE(settings::NodeVars().Set(QStringLiteral("Tolvena"), QStringLiteral("Initial"),
+                                         QStringLiteral("SamplePassword"), QStringLiteral("Otra#Clave")));
+    pos::PosApplication app;
+    const QString printed = run(app);
+    EXPECT_FALSE(printed.contains(QStringLiteral("Otra#Clave")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("SamplePassword")));
+    QString refusal;
+    EXPECT_EQ(app.LogIn(QStringLiteral("admin"), QStringLiteral("admin"), &refusal),
+              pos::AppCore::LogInOutcome::Refused);
+    EXPECT_EQ(app.LogIn(QStringLiteral("admin"), QStringLiteral("Otra#Clave"), &refusal),
+              pos::AppCore::LogInOutcome::LoggedIn);
+    // The password is in no file of the workstation but the settings file
+    // the person wrote it into.
+    QFile file(pos::SampleDatabase::databaseFile(dataFolder()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("Otra#Clave"));
+}
+
+TEST_F(TillfrontStartTest, AnExistingConnectionFileIsLeftAlone)
+{
+    connreg::ConnectionRegistry registry;
+    registry.LoadFile(connreg::connectionFilePath(dataFolder()));
+    ASSERT_TRUE(registry.SaveFile(connreg::connectionFilePath(dataFolder())));
+    pos::PosApplication app;
+    QString printed;
+    QTextStream out(&printed);
+    app.quit = [] {};
+    EXPECT_TRUE(tillfront::start(app, {}, out));
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_FALSE(QFile::exists(pos::SampleDatabase::databaseFile(dataFolder())));
+    ASSERT_NE(app.connectionDialog(), nullptr);
+    EXPECT_TRUE(app.connectionDialog()->isVisible());
+}
+
+} // namespace
