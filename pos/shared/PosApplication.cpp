@@ -160,12 +160,21 @@ bool PosApplication::InitBusinessObjects()
 
 void PosApplication::ShowLogIn()
 {
-    // Every form but the keyboard window and the main window goes; the
-    // log-in form starts afresh. The chooser may be the caller: it goes
-    // once it has returned.
-    if (m_chooser)
-        m_chooser->deleteLater();
-    delete m_logIn;
+    // Every form but the keyboard window, the main window and the options
+    // panel goes; the log-in form starts afresh. A form may be the caller:
+    // each goes once control is back in the event loop.
+    if (m_logIn)
+        m_logIn->Unload();
+    if (m_main) {
+        static const QStringList kept{QStringLiteral("frmkb"), QStringLiteral("frmmain"), QStringLiteral("frmopt")};
+        const QList<QWidget*> children = m_main->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* form : children) {
+            if (form->isWindow() && !kept.contains(form->objectName().toLower())) {
+                form->hide();
+                form->deleteLater();
+            }
+        }
+    }
     m_logIn = new frmLogIn(*this, m_main);
     if (m_logIn->Load())
         m_logIn->show();

@@ -185,6 +185,14 @@ void frmLogIn::Cancelar()
         main->CloseForm();
 }
 
+void frmLogIn::Unload()
+{
+    m_closeGuard = false;
+    restoreFocusSwitch();
+    hide();
+    deleteLater();
+}
+
 void frmLogIn::restoreFocusSwitch()
 {
     if (m_restored)

@@ -42,6 +42,9 @@ public:
     void Cancelar();
 
     bool closeGuard() const { return m_closeGuard; }
+    // Unloads the form whatever its close guard: the focus switch goes back
+    // at once, the form itself once control returns to the event loop.
+    void Unload();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -9,6 +9,7 @@
 #include "framework/gatekeep/UserManager.h"
 #include "framework/settings/NodeVars.h"
 #include "framework/testing/Children.h"
+#include "framework/vqruntime/Folders.h"
 #include "framework/testing/ScriptedMessages.h"
 #include "framework/widgets/FramedPanel.h"
 #include "framework/widgets/TouchButton.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -284,6 +286,39 @@ TEST_F(StartupDbTest, NoLogHoldsTheCommandLinePassword)
         }
     }
     EXPECT_EQ(files, 1);
+}
+
+TEST_F(StartupDbTest, HelpShowsTheProgramsHelpPageWhenThereIsOne)
+{
+    start(QString());
+    pos::frmMain* main = app->MainForm();
+    main->cmdAyuda();
+    EXPECT_EQ(main->helpWindow(), nullptr);
+    const QString page = QDir(vqruntime::Folders::path(vqruntime::Folder::Program)).filePath(QStringLiteral("tolvena.htm"));
+    ASSERT_TRUE(testing_support::writeFile(page, "<html><body><h1>Ayuda de prueba</h1></body></html>"));
+    main->cmdAyuda();
+    ASSERT_NE(main->helpWindow(), nullptr);
+    EXPECT_TRUE(main->helpWindow()->isVisible());
+    EXPECT_TRUE(main->helpWindow()->toPlainText().contains(QStringLiteral("Ayuda de prueba")));
+}
+
+TEST_F(StartupDbTest, ShowingTheLogInAgainClosesTheOtherFormsAndStartsAFreshForm)
+{
+    writeConnections({QStringLiteral("Caja")});
+    start(QStringLiteral("caja/"));
+    ASSERT_TRUE(logInShown());
+    QLineEdit* user = child<QLineEdit>(*logIn(), "Text1");
+    QTest::keyClicks(user, QStringLiteral("escrito"));
+    auto* other = new QWidget(app->MainForm(), Qt::Window);
+    other->setObjectName(QStringLiteral("frmOtra"));
+    other->show();
+    app->ShowLogIn();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(logInShown());
+    EXPECT_TRUE(child<QLineEdit>(*logIn(), "Text1")->text().isEmpty());
+    EXPECT_EQ(app->MainForm()->findChild<QWidget*>(QStringLiteral("frmOtra")), nullptr);
+    EXPECT_TRUE(app->MainForm()->isVisible());
+    EXPECT_NE(app->MainForm()->findChild<pos::frmKB*>(), nullptr);
 }
 
 } // namespace
