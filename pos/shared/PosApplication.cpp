@@ -1,5 +1,6 @@
 #include "pos/shared/PosApplication.h"
 
+#include "pos/shared/CashDrawer.h"
 #include "pos/shared/dlgCnn.h"
 #include "pos/shared/frmKB.h"
 #include "pos/shared/frmLogIn.h"
@@ -8,6 +9,7 @@
 #include "framework/gatekeep/UserManager.h"
 #include "framework/settings/NodeVars.h"
 #include "framework/ui/MessageService.h"
+#include "framework/vqruntime/Folders.h"
 #include "libs/backtools/cFunctions.h"
 
 #include <QApplication>
@@ -208,6 +210,16 @@ void PosApplication::TerminarAplicacion()
         quit();
     else
         QCoreApplication::quit();
+}
+
+bool PosApplication::AbrirCajon()
+{
+    const drawer::Launcher launch = [this](const drawer::Command& command) {
+        return drawerLauncher ? drawerLauncher(command.program, command.arguments) : drawer::startDetached(command);
+    };
+    const bool started = pos::AbrirCajon(*NodeVars(), vqruntime::Folders::path(vqruntime::Folder::Program), launch);
+    QCoreApplication::processEvents();
+    return started;
 }
 
 void PosApplication::SetKeyboardTarget(QWidget* target, bool password)

@@ -83,6 +83,11 @@ public:
     // command line (the cashier program ignores it; the waiter terminal
     // identifies a waiter).
     std::function<void(const QString&)> ProcesarTextoTeclado;
+    // Opens the cash drawer with the opener the workstation names; true
+    // when one was started.
+    bool AbrirCajon();
+    // How the drawer's opener is started (tests record it instead).
+    std::function<bool(const QString& program, const QStringList& arguments)> drawerLauncher;
     // How the program leaves its event loop (tests observe it).
     std::function<void()> quit;
 
