@@ -53,6 +53,8 @@ public:
     bool gKeepCommandFocus = false;
     // True while the keyboard window's command line has the focus.
     bool gCommandLineFocused = false;
+    // The pole display is in use (loaded at log-in, set by its dialog).
+    bool gPoleEnabled = false;
 
     // The help file, the extended-form folder and the connection file.
     void FixPaths();

@@ -222,6 +222,18 @@ bool PosApplication::AbrirCajon()
     return started;
 }
 
+std::unique_ptr<PoleDevice> PosApplication::newPoleDevice()
+{
+    if (poleDevices)
+        return poleDevices();
+    return std::make_unique<SerialPoleDevice>(*NodeVars());
+}
+
+PoleDisplay PosApplication::poleDisplay()
+{
+    return PoleDisplay(*NodeVars(), [this] { return newPoleDevice(); });
+}
+
 void PosApplication::SetKeyboardTarget(QWidget* target, bool password)
 {
     m_keyboardTarget = target;

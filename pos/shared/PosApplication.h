@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pos/shared/AppCore.h"
+#include "pos/shared/PoleDisplay.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -88,6 +89,12 @@ public:
     bool AbrirCajon();
     // How the drawer's opener is started (tests record it instead).
     std::function<bool(const QString& program, const QStringList& arguments)> drawerLauncher;
+    // The pole display's output routines, on the device the program uses.
+    PoleDisplay poleDisplay();
+    // Makes the pole display's device (tests put a recording one in place);
+    // without one, the serial device of the workstation.
+    PoleDeviceFactory poleDevices;
+    std::unique_ptr<PoleDevice> newPoleDevice();
     // How the program leaves its event loop (tests observe it).
     std::function<void()> quit;
 
