@@ -1,0 +1,93 @@
+#include "pos/shared/dlgPrinter.h"
+
+#include "framework/ui/MessageService.h"
+#include "framework/widgets/TouchButton.h"
+
+#include <QHBoxLayout>
+#include <QPrinterInfo>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace pos {
+
+const QString dlgPrinter::DefaultPrinter = QStringLiteral("<Impresora Predeterminada>");
+
+namespace {
+
+widgets::TouchButton* button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new widgets::TouchButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setCaption(caption);
+    return b;
+}
+
+} // namespace
+
+dlgPrinter::Printers dlgPrinter::systemPrinters()
+{
+    Printers printers;
+    const QList<QPrinterInfo> available = QPrinterInfo::availablePrinters();
+    for (const QPrinterInfo& info : available)
+        printers.append({info.printerName(), info.location()});
+    return printers;
+}
+
+dlgPrinter::dlgPrinter(const Printers& printers, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlgPrinter"));
+    setWindowTitle(QStringLiteral("Seleccionar Impresora"));
+    auto* layout = new QVBoxLayout(this);
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("lvwPrinters"));
+    m_list->setHeaderLabels({QStringLiteral("Impresora"), QStringLiteral("Puerto")});
+    m_list->setRootIsDecorated(false);
+    for (const auto& printer : printers)
+        new QTreeWidgetItem(m_list, {printer.first, printer.second});
+    layout->addWidget(m_list);
+    auto* select = button(this, "cmdSelect", QStringLiteral("&Seleccionar"));
+    auto* standard = button(this, "cmdPredet", QStringLiteral("Impresora predeterminada de windows"));
+    auto* cancel = button(this, "cmdCancelar", QStringLiteral("&Cancelar"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(select);
+    buttons->addWidget(standard);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(select, &QPushButton::clicked, this, &dlgPrinter::Seleccionar);
+    connect(standard, &QPushButton::clicked, this, &dlgPrinter::Predeterminada);
+    connect(cancel, &QPushButton::clicked, this, &dlgPrinter::Cancelar);
+}
+
+QString dlgPrinter::ImpresoraSeleccionada() const
+{
+    const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text(0);
+}
+
+void dlgPrinter::Seleccionar()
+{
+    const QString name = ImpresoraSeleccionada();
+    if (name.isEmpty()) {
+        // An empty choice is no choice: the dialog stays for one.
+        ui::msgBox(this, QStringLiteral("Seleccione una impresora"), ui::Icon::Information);
+        return;
+    }
+    btnOK = true;
+    DeviceName = name;
+    accept();
+}
+
+void dlgPrinter::Predeterminada()
+{
+    btnOK = true;
+    DeviceName = DefaultPrinter;
+    accept();
+}
+
+void dlgPrinter::Cancelar()
+{
+    btnOK = false;
+    reject();
+}
+
+} // namespace pos
