@@ -1,11 +1,14 @@
 #include "pos/shared/frmMain.h"
 
 #include "pos/shared/PosApplication.h"
+#include "pos/shared/dlgFunciones.h"
 #include "pos/shared/frmKB.h"
 
+#include "framework/ui/DialogRunner.h"
 #include "framework/vqruntime/eBasic.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -66,6 +69,23 @@ void frmMain::cmdAyuda()
     m_help->setSource(QUrl::fromLocalFile(file));
     m_help->show();
     m_help->raise();
+}
+
+QString frmMain::ShowFunctionList()
+{
+    QString chosen;
+    {
+        dlgFunciones list(m_commands, this);
+        list.OKButton = false;
+        list.Comando.clear();
+        list.JSFunction.clear();
+        ui::runDialog(list);
+        if (list.OKButton)
+            chosen = list.Comando;
+    }
+    raise();
+    QCoreApplication::processEvents();
+    return chosen;
 }
 
 QDockWidget* frmMain::createKeyboardPane(QWidget* keyboard, int height)

@@ -49,6 +49,10 @@ public:
         m_commands.AddUserCommand(sComando, sAccion, sDescrip, sJSFunction, Bold, Color);
     }
 
+    // The command chosen in the list of the program's functions; "" when
+    // the list was cancelled or closed.
+    Q_INVOKABLE QString ShowFunctionList();
+
     // The docking pane of the keyboard window, at the bottom, never closed.
     QDockWidget* createKeyboardPane(QWidget* keyboard, int height);
     // Shows the pane when hidden, hides it otherwise.
