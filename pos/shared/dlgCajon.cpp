@@ -3,6 +3,8 @@
 #include "pos/shared/CashDrawer.h"
 #include "pos/shared/PosApplication.h"
 
+#include "pos/shared/FormKit.h"
+
 #include "framework/settings/NodeVars.h"
 #include "framework/ui/MessageService.h"
 #include "framework/vqruntime/Folders.h"
@@ -19,18 +21,6 @@
 #include <QVBoxLayout>
 
 namespace pos {
-
-namespace {
-
-widgets::TouchButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new widgets::TouchButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCaption(caption);
-    return b;
-}
-
-} // namespace
 
 bool PreguntarSiNo(QWidget* parent, const QString& text)
 {
@@ -50,10 +40,10 @@ dlgCajon::dlgCajon(PosApplication& app, QWidget* parent) : QDialog(parent), m_ap
     commandCaption->setObjectName(QStringLiteral("lblCommand"));
     m_command = new QLineEdit(this);
     m_command->setObjectName(QStringLiteral("dxCommand"));
-    m_import = button(this, "cmdImport", QStringLiteral("Importar disparadores"));
-    m_test = button(this, "cmdTest", QStringLiteral("Probar la apertura del cajón con el disparador seleccionado"));
-    auto* accept = button(this, "cmdAceptar", QStringLiteral("&Aceptar"));
-    auto* cancel = button(this, "cmdCancelar", QStringLiteral("&Cancelar"));
+    m_import = namedButton(this, "cmdImport", QStringLiteral("Importar disparadores"));
+    m_test = namedButton(this, "cmdTest", QStringLiteral("Probar la apertura del cajón con el disparador seleccionado"));
+    auto* accept = namedButton(this, "cmdAceptar", QStringLiteral("&Aceptar"));
+    auto* cancel = namedButton(this, "cmdCancelar", QStringLiteral("&Cancelar"));
     layout->addWidget(title);
     layout->addWidget(m_files);
     layout->addWidget(commandCaption);

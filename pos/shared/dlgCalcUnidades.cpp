@@ -1,5 +1,7 @@
 #include "pos/shared/dlgCalcUnidades.h"
 
+#include "pos/shared/FormKit.h"
+
 #include "framework/ui/DialogRunner.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/TouchButton.h"
@@ -15,18 +17,6 @@
 #include <cmath>
 
 namespace pos {
-
-namespace {
-
-widgets::TouchButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new widgets::TouchButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCaption(caption);
-    return b;
-}
-
-} // namespace
 
 dlgCalcUnidades::dlgCalcUnidades(db::Connection* connection, QWidget* parent)
     : QDialog(parent), m_connection(connection)
@@ -52,8 +42,8 @@ dlgCalcUnidades::dlgCalcUnidades(db::Connection* connection, QWidget* parent)
     form->addRow(QStringLiteral("Cantidad:"), m_quantity);
     form->addRow(m_factor);
     form->addRow(m_result);
-    auto* ok = button(this, "cmdOk", QStringLiteral("&Aceptar"));
-    auto* cancel = button(this, "CmdCancel", QStringLiteral("&Cancelar"));
+    auto* ok = namedButton(this, "cmdOk", QStringLiteral("&Aceptar"));
+    auto* cancel = namedButton(this, "CmdCancel", QStringLiteral("&Cancelar"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

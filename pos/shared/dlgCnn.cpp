@@ -2,6 +2,8 @@
 
 #include "pos/shared/PosApplication.h"
 
+#include "pos/shared/FormKit.h"
+
 #include "framework/connreg/ConnectionRegistry.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/FramedPanel.h"
@@ -25,13 +27,6 @@ const QString Application = QStringLiteral("Tolvena");
 const QString TamperedFile = QStringLiteral("No se encontró ninguna contraseña en el archivo");
 const QString WrongOpeningPassword = QStringLiteral("La contraseña de apertura no corresponde con el archivo");
 
-widgets::TouchButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new widgets::TouchButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCaption(caption);
-    return b;
-}
 
 } // namespace
 
@@ -61,9 +56,9 @@ dlgCnn::dlgCnn(PosApplication& app, QWidget* parent) : QWidget(parent, Qt::Windo
                         m_listPanel->body());
     m_none->setObjectName(QStringLiteral("Label3"));
     m_none->setWordWrap(true);
-    m_connect = button(m_listPanel->body(), "cmdConnect", QStringLiteral("Co&nectar"));
+    m_connect = namedButton(m_listPanel->body(), "cmdConnect", QStringLiteral("Co&nectar"));
     m_connect->setEnabled(false);
-    m_exit = button(m_listPanel->body(), "cmdCancel", QStringLiteral("&Salir"));
+    m_exit = namedButton(m_listPanel->body(), "cmdCancel", QStringLiteral("&Salir"));
     auto* listButtons = new QHBoxLayout;
     listButtons->addWidget(m_connect);
     listButtons->addWidget(m_exit);
@@ -84,9 +79,9 @@ dlgCnn::dlgCnn(PosApplication& app, QWidget* parent) : QWidget(parent, Qt::Windo
     m_pwd = new QLineEdit(m_passwordPanel->body());
     m_pwd->setObjectName(QStringLiteral("txtPWD"));
     m_pwd->setEchoMode(QLineEdit::Password);
-    m_pwd->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-    m_ok = button(m_passwordPanel->body(), "btnOK", QStringLiteral("&Aceptar"));
-    m_cancelPassword = button(m_passwordPanel->body(), "btnCancelar", QStringLiteral("&Cancelar"));
+    maskWithStars(m_pwd);
+    m_ok = namedButton(m_passwordPanel->body(), "btnOK", QStringLiteral("&Aceptar"));
+    m_cancelPassword = namedButton(m_passwordPanel->body(), "btnCancelar", QStringLiteral("&Cancelar"));
     auto* pwdButtons = new QHBoxLayout;
     pwdButtons->addWidget(m_ok);
     pwdButtons->addWidget(m_cancelPassword);

@@ -4,6 +4,8 @@
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/dlgCajon.h"
 
+#include "pos/shared/FormKit.h"
+
 #include "framework/settings/NodeVars.h"
 #include "framework/ui/DialogRunner.h"
 #include "framework/ui/MessageService.h"
@@ -37,13 +39,6 @@ std::optional<int> wholeNumber(const QString& text, int low, int high)
     return value;
 }
 
-widgets::TouchButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new widgets::TouchButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCaption(caption);
-    return b;
-}
 
 QComboBox* choices(QWidget* parent, const char* name, const QStringList& items, const QString& current)
 {
@@ -88,8 +83,8 @@ dlgPuerto::dlgPuerto(PosApplication& app, const QString& device, QWidget* parent
     form->addRow(QStringLiteral("Bits de datos:"), m_bits);
     form->addRow(QStringLiteral("Paridad:"), m_parity);
     form->addRow(QStringLiteral("Bits de parada:"), m_stop);
-    auto* accept = button(this, "cmdAceptar", QStringLiteral("&Aceptar"));
-    auto* cancel = button(this, "cmdCancelar", QStringLiteral("&Cancelar"));
+    auto* accept = namedButton(this, "cmdAceptar", QStringLiteral("&Aceptar"));
+    auto* cancel = namedButton(this, "cmdCancelar", QStringLiteral("&Cancelar"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(accept);
     buttons->addWidget(cancel);
@@ -149,10 +144,10 @@ dlgDisplay::dlgDisplay(PosApplication& app, QWidget* parent) : QDialog(parent), 
     warning->setWordWrap(true);
     layout->addWidget(warning);
 
-    auto* port = button(this, "cmdPuerto", QStringLiteral("Configuración del puerto serial"));
-    auto* test = button(this, "cmdTest", QStringLiteral("Probar configuración"));
-    auto* accept = button(this, "cmdAceptar", QStringLiteral("&Aceptar"));
-    auto* cancel = button(this, "cmdCancelar", QStringLiteral("&Cancelar"));
+    auto* port = namedButton(this, "cmdPuerto", QStringLiteral("Configuración del puerto serial"));
+    auto* test = namedButton(this, "cmdTest", QStringLiteral("Probar configuración"));
+    auto* accept = namedButton(this, "cmdAceptar", QStringLiteral("&Aceptar"));
+    auto* cancel = namedButton(this, "cmdCancelar", QStringLiteral("&Cancelar"));
     auto* buttons = new QHBoxLayout;
     for (QWidget* b : {static_cast<QWidget*>(port), static_cast<QWidget*>(test), static_cast<QWidget*>(accept),
                        static_cast<QWidget*>(cancel)})

@@ -2,6 +2,8 @@
 
 #include "pos/shared/CommandRegistry.h"
 
+#include "pos/shared/FormKit.h"
+
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/BgrColor.h"
 #include "framework/widgets/TouchButton.h"
@@ -13,18 +15,6 @@
 
 namespace pos {
 
-namespace {
-
-widgets::TouchButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new widgets::TouchButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCaption(caption);
-    return b;
-}
-
-} // namespace
-
 dlgFunciones::dlgFunciones(const CommandRegistry& commands, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlgFunciones"));
@@ -35,8 +25,8 @@ dlgFunciones::dlgFunciones(const CommandRegistry& commands, QWidget* parent) : Q
     m_list->setHeaderLabels({QStringLiteral("Comando"), QStringLiteral("Acción"), QStringLiteral("Descripción")});
     m_list->setRootIsDecorated(false);
     layout->addWidget(m_list);
-    auto* ok = button(this, "cmdOk", QStringLiteral("&Aceptar"));
-    auto* cancel = button(this, "CmdCancel", QStringLiteral("&Cancelar"));
+    auto* ok = namedButton(this, "cmdOk", QStringLiteral("&Aceptar"));
+    auto* cancel = namedButton(this, "CmdCancel", QStringLiteral("&Cancelar"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

@@ -1,5 +1,7 @@
 #include "pos/shared/dlgPrinter.h"
 
+#include "pos/shared/FormKit.h"
+
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/TouchButton.h"
 
@@ -11,18 +13,6 @@
 namespace pos {
 
 const QString dlgPrinter::DefaultPrinter = QStringLiteral("<Impresora Predeterminada>");
-
-namespace {
-
-widgets::TouchButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new widgets::TouchButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCaption(caption);
-    return b;
-}
-
-} // namespace
 
 dlgPrinter::Printers dlgPrinter::systemPrinters()
 {
@@ -45,9 +35,9 @@ dlgPrinter::dlgPrinter(const Printers& printers, QWidget* parent) : QDialog(pare
     for (const auto& printer : printers)
         new QTreeWidgetItem(m_list, {printer.first, printer.second});
     layout->addWidget(m_list);
-    auto* select = button(this, "cmdSelect", QStringLiteral("&Seleccionar"));
-    auto* standard = button(this, "cmdPredet", QStringLiteral("Impresora predeterminada de windows"));
-    auto* cancel = button(this, "cmdCancelar", QStringLiteral("&Cancelar"));
+    auto* select = namedButton(this, "cmdSelect", QStringLiteral("&Seleccionar"));
+    auto* standard = namedButton(this, "cmdPredet", QStringLiteral("Impresora predeterminada de windows"));
+    auto* cancel = namedButton(this, "cmdCancelar", QStringLiteral("&Cancelar"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(select);
     buttons->addWidget(standard);

@@ -2,6 +2,8 @@
 
 #include "controls/fingerkit/HStdKeyboard.h"
 #include "controls/fingerkit/KeySender.h"
+#include "pos/shared/FormKit.h"
+
 #include "framework/ui/DialogRunner.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/TouchButton.h"
@@ -20,13 +22,6 @@ namespace {
 
 constexpr int IdRole = Qt::UserRole;
 
-widgets::TouchButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new widgets::TouchButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCaption(caption);
-    return b;
-}
 
 } // namespace
 
@@ -46,7 +41,7 @@ dlgWhatDo::dlgWhatDo(QWidget* parent) : QDialog(parent)
     m_notes->setWordWrap(true);
     m_check = new QCheckBox(QStringLiteral("No volver a mostrar esta ventana"), this);
     m_check->setObjectName(QStringLiteral("Check1"));
-    auto* cancel = button(this, "Command1", QStringLiteral("&Cancelar"));
+    auto* cancel = namedButton(this, "Command1", QStringLiteral("&Cancelar"));
     layout->addWidget(picture);
     layout->addWidget(label);
     layout->addWidget(m_options);
@@ -116,8 +111,8 @@ dlgNotas::dlgNotas(QWidget* parent) : QDialog(parent)
     auto* keyboard = new fingerkit::HStdKeyboard(this);
     keyboard->setObjectName(QStringLiteral("HStdKeyboard1"));
     keyboard->setMinimumHeight(200);
-    auto* accept = button(this, "KewlButtons1", QStringLiteral("Aceptar"));
-    auto* cancel = button(this, "KewlButtons2", QStringLiteral("Cancelar"));
+    auto* accept = namedButton(this, "KewlButtons1", QStringLiteral("Aceptar"));
+    auto* cancel = namedButton(this, "KewlButtons2", QStringLiteral("Cancelar"));
     layout->addWidget(title);
     layout->addWidget(m_text);
     layout->addWidget(keyboard);

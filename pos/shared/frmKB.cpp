@@ -2,6 +2,8 @@
 
 #include "pos/shared/PosApplication.h"
 
+#include "pos/shared/FormKit.h"
+
 #include "controls/fingerkit/HStdKeyboard.h"
 #include "controls/fingerkit/KeySender.h"
 #include "framework/core/Vb.h"
@@ -30,7 +32,7 @@ frmKB::frmKB(PosApplication& app, QWidget* parent)
     setWindowTitle(QStringLiteral("Teclado en pantalla"));
     m_keyboard->setObjectName(QStringLiteral("CtrKB"));
     m_command->setObjectName(QStringLiteral("txtCmd"));
-    m_command->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    maskWithStars(m_command);
     m_command->installEventFilter(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     connect(m_timer, &QTimer::timeout, this, &frmKB::Timer1_Timer);

@@ -3,6 +3,8 @@
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/frmMain.h"
 
+#include "pos/shared/FormKit.h"
+
 #include "framework/core/Vb.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/FramedPanel.h"
@@ -17,19 +19,6 @@
 #include <QVBoxLayout>
 
 namespace pos {
-
-namespace {
-
-QLineEdit* passwordBox(QWidget* parent, const char* name)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setEchoMode(QLineEdit::Password);
-    box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-    return box;
-}
-
-} // namespace
 
 frmLogIn::frmLogIn(PosApplication& app, QWidget* parent) : QWidget(parent, Qt::Window), m_app(app)
 {

@@ -1,4 +1,5 @@
 #include "pos/shared/PoleDisplay.h"
+#include "pos/shared/tests/RecordingPoleDevice.h"
 
 #include "framework/settings/NodeVars.h"
 #include "framework/testing/TemporaryFolders.h"
@@ -13,23 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Keeps what each output sent, and the name it was addressed by.
-class RecordingDevice : public pos::PoleDevice
-{
-public:
-    explicit RecordingDevice(QList<QByteArray>* sent) : m_sent(sent) {}
-    void setName(const QString& name) override { m_name = name; }
-    bool send(const QByteArray& bytes) override
-    {
-        m_sent->append(m_name.toLatin1() + ':' + bytes);
-        return true;
-    }
-
-private:
-    QList<QByteArray>* m_sent;
-    QString m_name;
-};
 
 TEST(CodigosACadenaTest, ValidCodesAreKeptAndTheRestIsSkipped)
 {
@@ -62,7 +46,7 @@ protected:
     pos::PoleDisplay display()
     {
         return pos::PoleDisplay(
-            store, [this] { return std::make_unique<RecordingDevice>(&sent); },
+            store, [this] { return std::make_unique<pos_test::RecordingPoleDevice>(&sent, &names); },
             [] { return QDateTime(QDate(2016, 2, 3), QTime(9, 5, 7)); });
     }
     void set(const char* key, const char* value)
@@ -73,6 +57,7 @@ protected:
 
     settings::NodeVars store;
     QList<QByteArray> sent;
+    QStringList names;
 };
 
 TEST_F(PoleDisplayTest, EachOutputAddressesTheDisplayOnceWithTheStoredSequences)
@@ -83,9 +68,9 @@ TEST_F(PoleDisplayTest, EachOutputAddressesTheDisplayOnceWithTheStoredSequences)
     EXPECT_TRUE(pole.DisplayMensaje(QStringLiteral("Total 12.50")));
     EXPECT_TRUE(pole.DisplayLineas(QStringLiteral("Tacos"), QStringLiteral("45.5"), 2));
     EXPECT_TRUE(pole.DisplayLineas(QStringLiteral("Tacos"), QStringLiteral("sin precio"), 2));
-    EXPECT_EQ(sent, (QList<QByteArray>{"Display:\x0cGracias", "Display:\x0c" "BIENVENIDO\r\n03-02-16",
-                                       "Display:\x0cTotal 12.50", "Display:\x0cTacos\r\n45.50",
-                                       "Display:\x0cTacos\r\nsin precio"}));
+    EXPECT_EQ(sent, (QList<QByteArray>{"\x0cGracias", "\x0c" "BIENVENIDO\r\n03-02-16", "\x0cTotal 12.50",
+                                       "\x0cTacos\r\n45.50", "\x0cTacos\r\nsin precio"}));
+    EXPECT_EQ(names, QStringList(5, QStringLiteral("Display")));
     sent.clear();
     set("QJClearValue", "27, 64");
     set("QjMsgEndValue", "Vuelva pronto, señor");
@@ -93,8 +78,7 @@ TEST_F(PoleDisplayTest, EachOutputAddressesTheDisplayOnceWithTheStoredSequences)
     pole.DisplayDespedida();
     pole.DisplayLineas(QStringLiteral("Café"), QStringLiteral("3"), 0);
     // Texts leave as Latin-1.
-    EXPECT_EQ(sent, (QList<QByteArray>{QByteArray("Display:\x1b@Vuelva pronto, se\xf1or"),
-                                       QByteArray("Display:\x1b@Caf\xe9\n3")}));
+    EXPECT_EQ(sent, (QList<QByteArray>{QByteArray("\x1b@Vuelva pronto, se\xf1or"), QByteArray("\x1b@Caf\xe9\n3")}));
 }
 
 TEST_F(PoleDisplayTest, NoDeviceMeansNothingIsShownAndNothingFails)

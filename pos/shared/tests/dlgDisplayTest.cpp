@@ -1,6 +1,7 @@
 #include "pos/shared/PoleDisplay.h"
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/dlgDisplay.h"
+#include "pos/shared/tests/RecordingPoleDevice.h"
 
 #include "framework/settings/NodeVars.h"
 #include "framework/testing/Children.h"
@@ -21,22 +22,6 @@ using testing_support::child;
 
 namespace {
 
-class RecordingDevice : public pos::PoleDevice
-{
-public:
-    explicit RecordingDevice(QList<QByteArray>* sent) : m_sent(sent) {}
-    void setName(const QString& name) override { m_name = name; }
-    bool send(const QByteArray& bytes) override
-    {
-        m_sent->append(bytes);
-        return m_name == QLatin1String("Display");
-    }
-
-private:
-    QList<QByteArray>* m_sent;
-    QString m_name;
-};
-
 class dlgDisplayTest : public testing_support::TemporaryFoldersTest
 {
 protected:
@@ -44,7 +29,7 @@ protected:
     {
         TemporaryFoldersTest::SetUp();
         ASSERT_TRUE(app.CreateGlobalObjects());
-        app.poleDevices = [this] { return std::make_unique<RecordingDevice>(&sent); };
+        app.poleDevices = [this] { return std::make_unique<pos_test::RecordingPoleDevice>(&sent, &names); };
     }
     QString setting(const char* key) const
     {
@@ -67,6 +52,7 @@ protected:
 
     pos::PosApplication app;
     QList<QByteArray> sent;
+    QStringList names;
 };
 
 const char* const Fields[] = {"dxInit", "dxClear", "dxSecondLine", "dxCol", "dxLine", "dxInitSales", "dxEndSales"};
@@ -154,6 +140,7 @@ TEST_F(dlgDisplayTest, TheGuidedTestSendsWhatTheFieldsHold)
     click(*d, "cmdTest");
     EXPECT_EQ(sent, (QList<QByteArray>{"\x1b@Iniciado", "\x0c", "A\r\nB", "\x0c   N", "\x0c\r\n\r\nM", "\x0c"}));
     EXPECT_EQ(box.messagesSeen().at(1).icon, ui::Icon::Question);
+    EXPECT_EQ(names, QStringList(6, QStringLiteral("Display")));
     // The test stores nothing.
     EXPECT_EQ(setting("QjColValue"), QStringLiteral("<none>"));
 }
