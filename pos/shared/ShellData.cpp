@@ -1,5 +1,6 @@
 #include "pos/shared/ShellData.h"
 
+#include "controls/fingerkit/mdlCtr.h"
 #include "framework/core/Vb.h"
 #include "framework/db/Connection.h"
 #include "framework/settings/NodeVars.h"
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QLocale>
 
-#include <limits>
 
 namespace pos {
 
@@ -56,12 +56,8 @@ QVariant ScalarQuery(db::Connection* connection, const QString& sql, const QStri
 
 int GetDialogTimeout(const settings::NodeVars& settings)
 {
-    const QString text = settings.Get(Application, Section, TimeoutKey, QStringLiteral("45")).trimmed();
-    bool ok = false;
-    const int seconds = text.toInt(&ok);
-    if (!ok || seconds < 0 || seconds > std::numeric_limits<qint16>::max())
-        return 0;
-    return seconds;
+    // The touch dialogs and the program read the setting by one rule.
+    return fingerkit::dialogTimeoutFromText(settings.Get(Application, Section, TimeoutKey, QStringLiteral("45")));
 }
 
 void SetDialogTimeout(settings::NodeVars& settings, int seconds)

@@ -36,9 +36,9 @@ QVariant ScalarQuery(db::Connection* connection, const QString& sql, const QStri
                      const QVariantList& values = {});
 
 // Seconds after which the self-closing dialogs close (0: never), from the
-// workstation setting "dialogtimeout" (default 45). The whole text must be
-// a whole number of the 16-bit range: "abc" and "12x" give 0, a negative
-// number gives 0.
+// workstation setting "dialogtimeout" (default 45), by the rule the touch
+// dialogs use (fingerkit::dialogTimeoutFromText): a fraction rounds half to
+// even, a negative number or a text that is no 16-bit number gives 0.
 int GetDialogTimeout(const settings::NodeVars& settings);
 void SetDialogTimeout(settings::NodeVars& settings, int seconds);
 

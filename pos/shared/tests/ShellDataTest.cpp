@@ -88,7 +88,7 @@ TEST_F(ShellSettingsTest, DialogTimeoutReadsWholeSecondsAndNeverANegative)
     const struct {
         const char* stored;
         int expected;
-    } cases[] = {{"-5", 0}, {"abc", 0}, {"0", 0}, {"30", 30}, {" 12 ", 12}, {"12x", 0}, {"40000", 0}, {"", 0}};
+    } cases[] = {{"-5", 0}, {"abc", 0}, {"0", 0}, {"30", 30}, {" 12 ", 12}, {"12.5", 12}, {"40000", 0}, {"", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         ASSERT_TRUE(store.Set(QStringLiteral("Tolvena"), QStringLiteral("POSVAR"), QStringLiteral("dialogtimeout"),
