@@ -208,8 +208,10 @@ void PosApplication::TerminarAplicacion()
         m_main->hide();
     if (quit)
         quit();
-    else
-        QCoreApplication::quit();
+    else if (QCoreApplication* application = QCoreApplication::instance())
+        // Queued, so that an end decided during the start-up, before the
+        // event loop runs, still ends the program once it does.
+        QMetaObject::invokeMethod(application, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 bool PosApplication::AbrirCajon()
