@@ -1,6 +1,7 @@
 #include "controls/fingerkit/comanda/ctrComanda.h"
 
 #include "controls/fingerkit/LibraryContext.h"
+#include "controls/fingerkit/dlgSelOpt.h"
 #include "controls/fingerkit/eBtnsGrid.h"
 #include "framework/core/Vb.h"
 #include "framework/db/Connection.h"
@@ -12,7 +13,9 @@
 #include "framework/widgets/TouchButton.h"
 
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -93,6 +96,8 @@ ctrComanda::ctrComanda(QWidget* parent) : QWidget(parent)
     m_productos->setBackColor(widgets::colorFromBgr(0x00C2F2FC));
     m_productos->setScrollStyle(eBtnsGrid::cVertical);
     m_productos->setBehaviourStyle(eBtnsGrid::cNormal);
+    m_productos->setWidthButtons(1200);
+    m_productos->setHeightButtons(1380);
     m_barSource = std::make_unique<BarSource>(*m_productos);
 
     connect(m_produccion, &eBtnsGrid::EachItem, this, [this](GridButton* button, int row) {
@@ -110,6 +115,10 @@ ctrComanda::ctrComanda(QWidget* parent) : QWidget(parent)
         MostrarProductos(static_cast<qint32>(vb::Val(button->tagText())), checkedCentre());
     });
     connect(m_productos, &eBtnsGrid::EachItem, this, &ctrComanda::dressProduct);
+    connect(m_productos, &eBtnsGrid::OnClick, this, &ctrComanda::productTouched);
+    m_builder.chooseAmong = [this](db::Recordset& centres) {
+        return chooseOption(centres, QString::fromUtf8("Seleccione el centro de producción"));
+    };
     // The price switch is read once per page shown, not once per button.
     connect(m_productos, &eBtnsGrid::PageChanged, this, [this] { m_showPrices.reset(); });
 
@@ -180,10 +189,26 @@ void ctrComanda::buildBottomStrip()
     m_command->setObjectName(QStringLiteral("txtUserCommand"));
     placeTwips(m_command, 60, 3045, 4545, 330);
 
-    connect(m_bottom->findChild<widgets::TouchButton*>(QStringLiteral("cmdAceptar")), &QAbstractButton::clicked, this,
-            &ctrComanda::acceptOrder);
-    connect(m_bottom->findChild<widgets::TouchButton*>(QStringLiteral("cmdCancelar")), &QAbstractButton::clicked,
-            this, &ctrComanda::cancelOrder);
+    auto onClick = [this](const QString& name, auto handler) {
+        connect(m_bottom->findChild<widgets::TouchButton*>(name), &QAbstractButton::clicked, this, handler);
+    };
+    onClick(QStringLiteral("cmdAceptar"), [this] { acceptOrder(); });
+    onClick(QStringLiteral("cmdCancelar"), [this] { cancelOrder(); });
+    onClick(QStringLiteral("cmdMas"), [this] { changeQuantity(1); });
+    onClick(QStringLiteral("cmdMenos"), [this] { changeQuantity(-1); });
+    onClick(QStringLiteral("cmdQuitar"), [this] {
+        if (HayLineaSeleccionada())
+            QuitarLinea(m_grid->currentRow());
+    });
+    onClick(QStringLiteral("cmdArriba"), [this] { scroll(false); });
+    onClick(QStringLiteral("cmdAbajo"), [this] { scroll(true); });
+    for (int i = 0; i < 5; ++i)
+        onClick(QStringLiteral("cmdTiempo%1").arg(i), [this, i] { setCourse(i); });
+    connect(m_command, &QLineEdit::returnPressed, this, [this] {
+        const QString code = m_command->text().trimmed();
+        if (!code.isEmpty())
+            BuscarPorCodigo(code);
+    });
 }
 
 void ctrComanda::buildNotesPanel()
@@ -521,14 +546,212 @@ void ctrComanda::acceptOrder()
         ui::messages().message(this, message);
         return;
     }
-    m_tiempoActual = 0;
+    m_builder.TiempoActual = 0;
     emit OnOkButton();
 }
 
 void ctrComanda::cancelOrder()
 {
-    m_tiempoActual = 0;
+    m_builder.TiempoActual = 0;
     emit OnCancelButton();
+}
+
+// --- lines -------------------------------------------------------------------------------
+
+bool ctrComanda::HayLineaSeleccionada() const
+{
+    return m_pricing.ComandaCol && m_grid->rowCount() == m_pricing.ComandaCol->Count() && m_grid->currentRow() >= 0;
+}
+
+void ctrComanda::showLine(int row, bool detalle)
+{
+    const cItemAB* line = m_pricing.line(row + 1);
+    if (!line)
+        return;
+    auto* cell = m_grid->item(row, 0);
+    if (!cell) {
+        cell = new QTableWidgetItem;
+        m_grid->setItem(row, 0, cell);
+    }
+    const QString text = TextoLineaComanda(*line, detalle);
+    cell->setText(text);
+    m_grid->setRowHeight(row, px(lineasDeTexto(text) * 250));
+}
+
+void ctrComanda::RefrescarLineas()
+{
+    if (!m_pricing.ComandaCol || m_pricing.ComandaCol->Count() == 0) {
+        m_grid->setRowCount(1);
+        m_grid->clearContents();
+        m_grid->setItem(0, 0, new QTableWidgetItem);
+        return;
+    }
+    m_grid->setUpdatesEnabled(false);
+    const QSignalBlocker quiet(m_grid);
+    const int current = m_grid->currentRow();
+    m_grid->setRowCount(m_pricing.ComandaCol->Count());
+    m_grid->setColumnWidth(0, std::max(0, m_grid->width() - px(300)));
+    const bool detalle = settingSwitch("cDetalleComanda", "1");
+    for (int row = 0; row < m_pricing.ComandaCol->Count(); ++row) {
+        showLine(row, detalle);
+        colourCell(row, 0, row == current);
+    }
+    m_grid->setUpdatesEnabled(true);
+}
+
+void ctrComanda::productTouched(GridButton* button)
+{
+    if (vb::Val(button->tagText()) >= 1) {
+        AgregarProducto(button->HelpContextID(), *m_barSource);
+        return;
+    }
+    ui::Message message;
+    message.text = QStringLiteral("No se puede identificar el producto");
+    ui::messages().message(this, message);
+}
+
+void ctrComanda::AgregarProducto(int Row, const ProductSource& source)
+{
+    // A code search's product starts without a production centre.
+    const qint32 centre = source.Name() == QLatin1String("clase_celementoprod") ? 0 : checkedCentre();
+    const int position = m_builder.AgregarLinea(Row, 1, source, centre, m_connection);
+    const cItemAB* line = m_pricing.line(position);
+    if (!line)
+        return;
+    ActualizarTotal();
+    emit OnAddElement(line->Descripcion, line->ImporteBase().PrecioU);
+    RefrescarLineas();
+    m_grid->scrollToItem(m_grid->item(position - 1, 0));
+    m_grid->setCurrentCell(position - 1, 0);
+}
+
+void ctrComanda::changeQuantity(double delta)
+{
+    if (!HayLineaSeleccionada())
+        return;
+    const int row = m_grid->currentRow();
+    if (!m_builder.CambiarCantidadLinea(row + 1, delta)) {
+        QuitarLinea(row);
+        return;
+    }
+    showLine(row, settingSwitch("cDetalleComanda", "1"));
+    ActualizarTotal();
+}
+
+void ctrComanda::QuitarLinea(int fila)
+{
+    ui::Message question;
+    question.text = QString::fromUtf8("¿Desea quitar este producto?");
+    question.icon = ui::Icon::Question;
+    question.buttons = ui::Buttons::YesNo;
+    if (ui::messages().message(this, question) != ui::Answer::Yes)
+        return;
+    m_pricing.ComandaCol->Remove(fila + 1);
+    if (m_grid->rowCount() == 1) {
+        m_grid->clearContents();
+        m_grid->setItem(0, 0, new QTableWidgetItem);
+    } else {
+        m_grid->removeRow(fila);
+    }
+    ActualizarTotal();
+    colourCell(m_grid->currentRow(), 0, true);
+}
+
+void ctrComanda::setCourse(int index)
+{
+    if (!HayLineaSeleccionada())
+        return;
+    const int row = m_grid->currentRow();
+    m_pricing.line(row + 1)->Tiempo = static_cast<qint16>(index + 1);
+    showLine(row, settingSwitch("cDetalleComanda", "1"));
+    m_builder.TiempoActual = static_cast<qint16>(index + 1);
+}
+
+void ctrComanda::scroll(bool down)
+{
+    m_grid->setFocus();
+    QCoreApplication::processEvents();
+    const int key = m_scrollMode == cByRow ? (down ? Qt::Key_Down : Qt::Key_Up)
+                                           : (down ? Qt::Key_PageDown : Qt::Key_PageUp);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_grid, &press);
+}
+
+void ctrComanda::setVariableRecipeComposer(std::function<bool(cItemAB& line)> composer)
+{
+    if (!composer) {
+        m_builder.composeVariable = nullptr;
+        return;
+    }
+    m_builder.composeVariable = [this, composer](cItemAB& line) {
+        emit OnFrmModalOnScreen(true);
+        const bool confirmed = composer(line);
+        emit OnFrmModalOnScreen(false);
+        return confirmed;
+    };
+}
+
+QString ctrComanda::chooseOption(db::Recordset& rows, const QString& title)
+{
+    emit OnFrmModalOnScreen(true);
+    const QString chosen = SeleccionarOpcion(rows, 0, 1, title);
+    emit OnFrmModalOnScreen(false);
+    return chosen;
+}
+
+// --- search --------------------------------------------------------------------------------
+
+bool ctrComanda::FindFirst(const QString& sText)
+{
+    return m_productos->FindFirst(sText, c_Descripcion);
+}
+
+bool ctrComanda::SelectBySys_PK(qint32 PK)
+{
+    return m_productos->ClickByTag(QString::number(PK));
+}
+
+void ctrComanda::BuscarPorCodigo(const QString& code)
+{
+    m_command->clear();
+    auto rows = buscarCodigo(m_connection, code);
+    ui::Message message;
+    message.icon = ui::Icon::Warning;
+    if (!rows) {
+        message.text = QStringLiteral("Error al consultar base de datos. ");
+        ui::messages().message(this, message);
+        return;
+    }
+    if (rows->RecordCount() == 0) {
+        message.text = QString::fromUtf8("No se encontró ninguna coincidencia.");
+        ui::messages().message(this, message);
+        return;
+    }
+    cElementoProd found;
+    found.CBusqueda = code;
+    found.arElemento.load(*rows);
+    int row = 0;
+    if (found.arElemento.rows() > 1) {
+        // The chooser shows descriptions and answers keys.
+        QList<QVariantList> options;
+        for (int r = 0; r < found.arElemento.rows(); ++r)
+            options << QVariantList{found.getItem(r, c_Sys_PK), found.getItem(r, c_Descripcion)};
+        db::Recordset choices = db::Recordset::fromRows({QStringLiteral("Sys_PK"), QStringLiteral("Descripcion")},
+                                                        {db::adInteger, db::adVarWChar}, options);
+        emit OnFrmModalOnScreen(true);
+        const QString chosen = SeleccionarOpcion(choices, 1, 0, QStringLiteral("Seleccione un elemento de la lista"));
+        emit OnFrmModalOnScreen(false);
+        const double key = vb::Val(chosen);
+        if (key < 1)
+            return;
+        for (int r = 0; r < found.arElemento.rows(); ++r)
+            if (vb::Val(found.getItem(r, c_Sys_PK).toString()) == key) {
+                row = r;
+                break;
+            }
+    }
+    AgregarProducto(row, found);
+    m_command->setFocus();
 }
 
 } // namespace fingerkit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/fingerkit/OrderLine.h"
+#include "controls/fingerkit/comanda/OrderBuilder.h"
 #include "controls/fingerkit/comanda/Pricing.h"
 #include "controls/fingerkit/comanda/ProductBars.h"
 #include "framework/db/Connection.h"
@@ -9,6 +10,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -165,6 +167,25 @@ public:
     void GuardarPreciosImpuestos(int Row, cItemAB& itm) const;
     const ComandaPricing& pricing() const { return m_pricing; }
 
+    // --- lines ------------------------------------------------------------------
+    // The course new lines get: 0 until a course button is pressed with a
+    // line selected; back to 0 on accept and cancel.
+    qint16 TiempoActual() const { return m_builder.TiempoActual; }
+    // The grid shows the lines (not its empty row) and one is current.
+    bool HayLineaSeleccionada() const;
+    // Rebuilds every grid row from ComandaCol.
+    void RefrescarLineas();
+    // The variable-recipe composition a new variable-recipe line goes
+    // through (the host's dialog); without one such products add nothing.
+    void setVariableRecipeComposer(std::function<bool(cItemAB& line)> composer);
+
+    // --- search -------------------------------------------------------------------
+    // Brings into view and flashes the first product of the bar whose
+    // description contains the text (any letter case); orders nothing.
+    Q_INVOKABLE bool FindFirst(const QString& sText);
+    // Touches the product button of that key on the page shown.
+    Q_INVOKABLE bool SelectBySys_PK(qint32 PK);
+
 signals:
     void OnOkButton();
     void OnCancelButton();
@@ -192,9 +213,19 @@ private:
     qint32 checkedCentre() const;
     void acceptOrder();
     void cancelOrder();
+    void AgregarProducto(int Row, const ProductSource& source);
+    void productTouched(GridButton* button);
+    void changeQuantity(double delta);
+    void QuitarLinea(int fila);
+    void setCourse(int index);
+    void scroll(bool down);
+    void BuscarPorCodigo(const QString& code);
+    void showLine(int row, bool detalle);
+    QString chooseOption(db::Recordset& rows, const QString& title);
 
     ComandaPricing m_pricing;
     bars::CentreFilter m_filter;
+    OrderBuilder m_builder{m_pricing};
     std::unique_ptr<BarSource> m_barSource;
     QPointer<db::Connection> m_connection;
     QPointer<QObject> m_lum;
@@ -206,7 +237,6 @@ private:
     qint32 m_ventaSysPK = 0;
     qint32 m_meseroSysPK = 0;
     QString m_notasGenerales;
-    qint16 m_tiempoActual = 0;
     Currency m_total;
     std::optional<bool> m_showPrices;
 
