@@ -25,6 +25,10 @@ QString classCondition(const QString& column, qint32 kCProd)
 
 bool CentreFilter::FiltroElementosPorCentroConsumo(db::Connection* connection, qint32 consumptionCentre)
 {
+    if (consumptionCentre != m_centre) {
+        m_centre = consumptionCentre;
+        m_state = Unknown;
+    }
     if (m_state != Unknown)
         return m_state == On;
     const auto rows =

@@ -27,10 +27,11 @@ inline constexpr qint32 kAllLines = 0;
 // The colour of a line button without one of its own (&HFFFFFF).
 inline constexpr qint32 kWhite = 0xFFFFFF;
 
-// Whether a consumption centre sells only its product group. Unknown until
-// asked; once on or off it stays so for the life of the control that holds
-// it, whatever centre is asked about later. A centre without a row, or a
-// query that fails, answers false and leaves it unknown, to ask again.
+// Whether a consumption centre sells only its product group. Worked out
+// for the centre asked about and kept while the same centre is asked
+// again; another centre is worked out afresh, never judged by an earlier
+// one's answer. A centre without a row, or a query that fails, answers
+// false and leaves it unknown, to ask again.
 class CentreFilter
 {
 public:
@@ -40,6 +41,7 @@ public:
 
 private:
     State m_state = Unknown;
+    qint32 m_centre = 0;
 };
 
 // (key, caption): "Cualquier centro de producción" (0), the centres that

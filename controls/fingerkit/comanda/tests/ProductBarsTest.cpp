@@ -61,18 +61,26 @@ TEST_F(ProductBarsDbTest, ProductionCentresOfTheConsumptionCentre)
     EXPECT_FALSE(bars::productionCentreRows(nullptr, 1));
 }
 
-TEST_F(ProductBarsDbTest, TheFilterIsDecidedOnceAndKept)
+TEST_F(ProductBarsDbTest, TheFilterIsWorkedOutPerConsumptionCentre)
 {
-    bars::CentreFilter unknownCentre;
-    EXPECT_FALSE(unknownCentre.FiltroElementosPorCentroConsumo(&cnn(), 99));
-    EXPECT_EQ(unknownCentre.state(), bars::CentreFilter::Unknown) << "no row: ask again";
-    EXPECT_TRUE(unknownCentre.FiltroElementosPorCentroConsumo(&cnn(), 1));
-
-    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO CConsumo (Sys_PK, Descripcion, Precio) VALUES (2, 'Terraza', 1)")));
     bars::CentreFilter filter;
-    EXPECT_FALSE(filter.FiltroElementosPorCentroConsumo(&cnn(), 2));
+    EXPECT_FALSE(filter.FiltroElementosPorCentroConsumo(&cnn(), 99));
+    EXPECT_EQ(filter.state(), bars::CentreFilter::Unknown) << "no row: ask again";
+    EXPECT_TRUE(filter.FiltroElementosPorCentroConsumo(&cnn(), 1));
+    EXPECT_EQ(filter.state(), bars::CentreFilter::On);
+
+    // Kept for the same centre ...
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE CConsumo SET uf_grupoprod = NULL WHERE Sys_PK = 1")));
+    EXPECT_TRUE(filter.FiltroElementosPorCentroConsumo(&cnn(), 1));
+    // ... and worked out again for another one.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO CConsumo (Sys_PK, Descripcion, Precio, uf_grupoprod) "
+                                             "VALUES (2, 'Terraza', 1, 2)")));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO CConsumo (Sys_PK, Descripcion, Precio) "
+                                             "VALUES (3, 'Barra', 1)")));
+    EXPECT_TRUE(filter.FiltroElementosPorCentroConsumo(&cnn(), 2));
+    EXPECT_FALSE(filter.FiltroElementosPorCentroConsumo(&cnn(), 3));
     EXPECT_EQ(filter.state(), bars::CentreFilter::Off);
-    EXPECT_FALSE(filter.FiltroElementosPorCentroConsumo(&cnn(), 1)) << "decided for the first centre asked";
+    EXPECT_FALSE(filter.FiltroElementosPorCentroConsumo(&cnn(), 1)) << "centre 1 has no group now";
 
     bars::CentreFilter failing;
     cnn().Close();

@@ -135,9 +135,16 @@ TEST_F(ComandaDbTest, ACentreWithoutAGroupOffersEveryProduct)
     EXPECT_EQ(productos->Rows(), 11);
     EXPECT_EQ(captions(*lineas), (QStringList{QStringLiteral("Todas las líneas"), QStringLiteral("Barra"),
                                               QStringLiteral("Cocina"), QStringLiteral("Extras")}));
-    // The decision stays with the control even when the centre changes.
-    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE CConsumo SET uf_grupoprod = 1 WHERE Sys_PK = 1")));
-    EXPECT_FALSE(control->FiltroElementosPorCentroConsumo());
+    // Another consumption centre is judged by its own group, not by the
+    // first one's answer.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO CConsumo (Sys_PK, Descripcion, Precio, uf_grupoprod) "
+                                             "VALUES (2, 'Terraza', 1, 1)")));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO CConsumo_CProduccion_ (IConsumo, ICProduccion) "
+                                             "VALUES (2, 2)")));
+    control->InitInterface(&cnn(), nullptr, 2);
+    EXPECT_TRUE(control->FiltroElementosPorCentroConsumo());
+    EXPECT_EQ(productos->Rows(), 7) << "the group's products";
+    EXPECT_EQ(captions(*lineas).size(), 1) << "no lines listed for the new centre";
 }
 
 TEST_F(ComandaDbTest, TouchingACentreAndALineRefillsTheBars)
