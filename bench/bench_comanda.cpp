@@ -8,6 +8,7 @@
 // SUITE_BENCH_SCALE scales the product count. A failed step is an error
 // and makes the program end with 1.
 
+#include "bench/BenchDatabase.h"
 #include "bench/BenchScale.h"
 #include "controls/fingerkit/comanda/ctrComanda.h"
 #include "controls/fingerkit/eBtnsGrid.h"
@@ -18,8 +19,6 @@
 #include "framework/schema/Schema.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
-#include <QUuid>
 
 #include <benchmark/benchmark.h>
 
@@ -35,80 +34,35 @@ void fail(benchmark::State& state, const QString& why)
     state.SkipWithError(why.toStdString().c_str());
 }
 
-db::ConnectionInfo serverInfo()
+// The schema, the sample restaurant and `extra` dishes of the "Menú"
+// group prepared in the kitchen. "" when all is in place.
+QString openMenu(bench::ScratchDatabase& database, db::Engine engine, int extra)
 {
-    db::ConnectionInfo info;
-    info.engine = db::Engine::MariaDB;
-    info.host = qEnvironmentVariable("SUITE_MARIADB_HOST");
-    info.port = qEnvironmentVariableIntValue("SUITE_MARIADB_PORT");
-    info.user = qEnvironmentVariable("SUITE_MARIADB_USER");
-    info.password = qEnvironmentVariable("SUITE_MARIADB_PASSWORD");
-    return info;
+    if (const QString error = database.open(engine, QStringLiteral("bmenu")); !error.isEmpty())
+        return error;
+    db::Connection& cnn = database.cnn();
+    if (!entities::loadSampleRestaurant(cnn))
+        return cnn.lastErrorText();
+    QList<QVariantList> products;
+    QList<QVariantList> links;
+    for (int i = 0; i < extra; ++i) {
+        const int key = 1000 + i;
+        products << QVariantList{key, QStringLiteral("PLATO-%1").arg(i), QStringLiteral("Platillo número %1").arg(i),
+                                 2, 1, 2, 1, 1, 50 + i % 200, (i % 7) * 0x101010};
+        links << QVariantList{1, key};
+    }
+    const bool ok = cnn.InsertRows(QStringLiteral("Producto"),
+                                   {QStringLiteral("Sys_PK"), QStringLiteral("Codigo"), QStringLiteral("Descripcion"),
+                                    QStringLiteral("IClase"), QStringLiteral("ITipo"), QStringLiteral("ILinea"),
+                                    QStringLiteral("IDivisa"), QStringLiteral("Impuestos"), QStringLiteral("Precio1"),
+                                    QStringLiteral("Color")},
+                                   products)
+                    && cnn.InsertRows(QStringLiteral("GrupoProductos_Producto_"),
+                                      {QStringLiteral("IGrupos"), QStringLiteral("IProductos")}, links)
+                    && cnn.InsertRows(QStringLiteral("CProduccion_Producto_"),
+                                      {QStringLiteral("ICentrosProduccion"), QStringLiteral("IProductos")}, links);
+    return ok ? QString() : cnn.lastErrorText();
 }
-
-// A database of its own: the schema, the sample restaurant and `extra`
-// dishes of the "Menú" group prepared in the kitchen. Dropped at the end on
-// the server; the SQLite file goes with its folder.
-class MenuDatabase
-{
-public:
-    ~MenuDatabase()
-    {
-        cnn.reset();
-        db::Connection server;
-        if (!m_dropOnServer.isEmpty() && server.Open(serverInfo()))
-            server.Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_dropOnServer));
-    }
-
-    QString open(db::Engine engine, int extra)
-    {
-        db::ConnectionInfo info;
-        if (engine == db::Engine::SQLite) {
-            info.file = m_dir.filePath(QStringLiteral("menu.db"));
-        } else {
-            info = serverInfo();
-            const QString name = QStringLiteral("bmenu_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(16));
-            db::Connection server;
-            if (!server.Open(info)
-                || !server.Execute(
-                    QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci").arg(name)))
-                return server.lastErrorText();
-            m_dropOnServer = name;
-            info.database = name;
-        }
-        cnn = std::make_unique<db::Connection>();
-        if (!cnn->Open(info) || !schema::Schema::suite().create(*cnn) || !entities::loadSampleRestaurant(*cnn))
-            return cnn->lastErrorText();
-        QList<QVariantList> products;
-        QList<QVariantList> groups;
-        QList<QVariantList> centres;
-        for (int i = 0; i < extra; ++i) {
-            const int key = 1000 + i;
-            products << QVariantList{key, QStringLiteral("PLATO-%1").arg(i), QStringLiteral("Platillo número %1").arg(i),
-                                     2, 1, 2, 1, 1, 50 + i % 200, (i % 7) * 0x101010};
-            groups << QVariantList{1, key};
-            centres << QVariantList{1, key};
-        }
-        if (!cnn->InsertRows(QStringLiteral("Producto"),
-                             {QStringLiteral("Sys_PK"), QStringLiteral("Codigo"), QStringLiteral("Descripcion"),
-                              QStringLiteral("IClase"), QStringLiteral("ITipo"), QStringLiteral("ILinea"),
-                              QStringLiteral("IDivisa"), QStringLiteral("Impuestos"), QStringLiteral("Precio1"),
-                              QStringLiteral("Color")},
-                             products)
-            || !cnn->InsertRows(QStringLiteral("GrupoProductos_Producto_"),
-                                {QStringLiteral("IGrupos"), QStringLiteral("IProductos")}, groups)
-            || !cnn->InsertRows(QStringLiteral("CProduccion_Producto_"),
-                                {QStringLiteral("ICentrosProduccion"), QStringLiteral("IProductos")}, centres))
-            return cnn->lastErrorText();
-        return {};
-    }
-
-    std::unique_ptr<db::Connection> cnn;
-
-private:
-    QTemporaryDir m_dir;
-    QString m_dropOnServer;
-};
 
 // A control whose product bar holds 8 × 5 buttons.
 struct Screen
@@ -135,6 +89,15 @@ struct Screen
         return {};
     }
 
+    // A menu of `extra` more dishes on `engine`, shown: "" when all is in
+    // place.
+    QString open(bench::ScratchDatabase& database, db::Engine engine, int extra)
+    {
+        if (const QString error = openMenu(database, engine, extra); !error.isEmpty())
+            return error;
+        return setUp(database.cnn());
+    }
+
     // The first product button of the page shows a price.
     bool priced() const
     {
@@ -150,11 +113,9 @@ struct Screen
 void ShowProductPage(benchmark::State& state, db::Engine engine)
 {
     const int extra = static_cast<int>(bench::scaled(5000));
-    MenuDatabase database;
-    if (const QString error = database.open(engine, extra); !error.isEmpty())
-        return fail(state, error);
+    bench::ScratchDatabase database;
     Screen screen;
-    if (const QString error = screen.setUp(*database.cnn); !error.isEmpty())
+    if (const QString error = screen.open(database, engine, extra); !error.isEmpty())
         return fail(state, error);
     for (auto _ : state) {
         screen.control.MostrarProductos(0, 0);
@@ -166,11 +127,9 @@ void ShowProductPage(benchmark::State& state, db::Engine engine)
 
 void PriceProductPage(benchmark::State& state)
 {
-    MenuDatabase database;
-    if (const QString error = database.open(db::Engine::SQLite, 100); !error.isEmpty())
-        return fail(state, error);
+    bench::ScratchDatabase database;
     Screen screen;
-    if (const QString error = screen.setUp(*database.cnn); !error.isEmpty())
+    if (const QString error = screen.open(database, db::Engine::SQLite, 100); !error.isEmpty())
         return fail(state, error);
     for (auto _ : state) {
         screen.products->GoToPage(2);
@@ -184,11 +143,9 @@ void PriceProductPage(benchmark::State& state)
 // priced, every grid row is written again and the total worked out.
 void AddTheTwoHundredthLine(benchmark::State& state)
 {
-    MenuDatabase database;
-    if (const QString error = database.open(db::Engine::SQLite, 100); !error.isEmpty())
-        return fail(state, error);
+    bench::ScratchDatabase database;
     Screen screen;
-    if (const QString error = screen.setUp(*database.cnn); !error.isEmpty())
+    if (const QString error = screen.open(database, db::Engine::SQLite, 100); !error.isEmpty())
         return fail(state, error);
     // The products of the first page are the ones a touch can add; the 199
     // lines already on the order are of other products, so it adds a line.

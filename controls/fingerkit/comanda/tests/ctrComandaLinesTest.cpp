@@ -1,3 +1,4 @@
+#include "controls/fingerkit/comanda/tests/ComandaScreen.h"
 #include "controls/fingerkit/LibraryContext.h"
 #include "controls/fingerkit/comanda/ctrComanda.h"
 #include "controls/fingerkit/eBtnsGrid.h"
@@ -25,52 +26,18 @@ namespace {
 
 using testing_support::child;
 
-class ComandaLinesDbTest : public testing_support::RestaurantDatabaseTest
+class ComandaLinesDbTest : public testing::ComandaScreen
 {
 protected:
     void SetUp() override
     {
-        RestaurantDatabaseTest::SetUp();
+        ComandaScreen::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(folders.isValid());
-        context().reset();
-        rules.SetConnection(&cnn());
-        control = std::make_unique<ctrComanda>();
-        control->setLVentas(&rules);
-        control->setPrecioCConsumo(1);
-        control->setDecimalesDinero(2);
-        control->resize(1024, 600);
-        control->show();
-        control->InitInterface(&cnn(), nullptr, 1);
-        grid = child<QTableWidget>(*control, "Grid");
-        productos = child<eBtnsGrid>(*control, "gbProductos");
-        ASSERT_TRUE(grid && productos);
-    }
-    void TearDown() override
-    {
-        control.reset();
-        context().reset();
-        RestaurantDatabaseTest::TearDown();
+        init();
     }
 
-    void touchProduct(const QString& description)
-    {
-        for (int i = 1; i < productos->buttonCount(); ++i) {
-            GridButton* b = productos->button(i);
-            if (b->isVisibleSetting() && b->Caption().section(QLatin1Char('\r'), 0, 0) == description) {
-                QTest::mouseClick(b, Qt::LeftButton);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no product button " << description.toStdString();
-    }
-    void click(const char* name)
-    {
-        auto* button = child<widgets::TouchButton>(*control, name);
-        ASSERT_TRUE(button);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
+    void touchProduct(const QString& description) { touch(*productos, description); }
     void typeCode(const QString& code)
     {
         auto* box = child<QLineEdit>(*control, "txtUserCommand");
@@ -79,13 +46,6 @@ protected:
         QTest::keyClick(box, Qt::Key_Return);
     }
     QString rowText(int row) const { return grid->item(row, 0) ? grid->item(row, 0)->text() : QString(); }
-    QString total() const { return child<QLabel>(*control, "lblTotal")->text(); }
-
-    testing_support::TemporaryFolders folders;
-    salesrules::SalesRules rules;
-    std::unique_ptr<ctrComanda> control;
-    QTableWidget* grid = nullptr;
-    eBtnsGrid* productos = nullptr;
 };
 
 TEST_F(ComandaLinesDbTest, TouchingAProductTwiceMakesOneLineOfTwo)

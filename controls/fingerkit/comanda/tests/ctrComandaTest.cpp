@@ -1,3 +1,4 @@
+#include "controls/fingerkit/comanda/tests/ComandaScreen.h"
 #include "controls/fingerkit/LibraryContext.h"
 #include "controls/fingerkit/comanda/ctrComanda.h"
 #include "controls/fingerkit/eBtnsGrid.h"
@@ -35,74 +36,20 @@ QStringList captions(const eBtnsGrid& bar)
     return shown;
 }
 
-GridButton* buttonCaptioned(const eBtnsGrid& bar, const QString& caption)
-{
-    for (int i = 1; i < bar.buttonCount(); ++i)
-        if (bar.button(i)->isVisibleSetting() && bar.button(i)->Caption().section(QLatin1Char('\r'), 0, 0) == caption)
-            return bar.button(i);
-    ADD_FAILURE() << "no button \"" << caption.toStdString() << "\" on " << bar.objectName().toStdString();
-    return nullptr;
-}
-
 QString checkedCaption(const eBtnsGrid& bar)
 {
     const GridButton* chosen = bar.GetChecked();
     return chosen ? chosen->Caption() : QString();
 }
 
-class ComandaDbTest : public testing_support::RestaurantDatabaseTest
+class ComandaDbTest : public testing::ComandaScreen
 {
 protected:
-    void SetUp() override
-    {
-        RestaurantDatabaseTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(folders.isValid());
-        context().reset();
-        rules.SetConnection(&cnn());
-        control = std::make_unique<ctrComanda>();
-        // What the host does before showing it.
-        control->setProperty("lVentas", QVariant::fromValue<QObject*>(&rules));
-        control->setProperty("ScrollMode", ctrComanda::cByRow);
-        control->setProperty("PrecioCConsumo", 1);
-        control->setProperty("PK_CConsumo", 1);
-        control->setProperty("DecimalesDinero", 2);
-        control->resize(1024, 600);
-        control->show();
-        produccion = child<eBtnsGrid>(*control, "gbProduccion");
-        lineas = child<eBtnsGrid>(*control, "gbLineas");
-        productos = child<eBtnsGrid>(*control, "gbProductos");
-        ASSERT_TRUE(produccion && lineas && productos);
-    }
-    void TearDown() override
-    {
-        control.reset();
-        context().reset();
-        RestaurantDatabaseTest::TearDown();
-    }
-
-    void init() { control->InitInterface(&cnn(), nullptr, 1); }
-
     void setSetting(const char* key, const char* value)
     {
         ASSERT_TRUE(settings::NodeVars().Set(QStringLiteral("Tolvena"), QStringLiteral("POSVAR"),
                                              QLatin1String(key), QLatin1String(value)));
     }
-
-    void click(const char* name)
-    {
-        auto* button = child<widgets::TouchButton>(*control, name);
-        ASSERT_TRUE(button);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-
-    testing_support::TemporaryFolders folders;
-    salesrules::SalesRules rules;
-    std::unique_ptr<ctrComanda> control;
-    eBtnsGrid* produccion = nullptr;
-    eBtnsGrid* lineas = nullptr;
-    eBtnsGrid* productos = nullptr;
 };
 
 TEST_F(ComandaDbTest, SetUpWithoutSettingsSelectsAnyCentreAndAllLines)
@@ -159,8 +106,8 @@ TEST_F(ComandaDbTest, TouchingACentreAndALineRefillsTheBars)
                                                  QStringLiteral("Agua embotellada\r$ 29.00"),
                                                  QStringLiteral("Cerveza\r$ 52.20")}));
 
-    QTest::mouseClick(buttonCaptioned(*produccion, QStringLiteral("Cocina")), Qt::LeftButton);
-    QTest::mouseClick(buttonCaptioned(*lineas, QStringLiteral("Cocina")), Qt::LeftButton);
+    touch(*produccion, QStringLiteral("Cocina"));
+    touch(*lineas, QStringLiteral("Cocina"));
     EXPECT_EQ(checkedCaption(*lineas), QStringLiteral("Cocina"));
     EXPECT_EQ(productos->Rows(), 4);
     EXPECT_EQ(captions(*productos).value(3), QStringLiteral("Plato combinado\r$ 139.20"));
@@ -178,7 +125,7 @@ TEST_F(ComandaDbTest, DefaultsComeFromTheWorkstationSettings)
     EXPECT_EQ(productos->Rows(), 3);
 
     // Back at the defaults after the user went elsewhere.
-    QTest::mouseClick(buttonCaptioned(*produccion, QStringLiteral("Cocina")), Qt::LeftButton);
+    touch(*produccion, QStringLiteral("Cocina"));
     control->ChangeToDefaultSection();
     EXPECT_EQ(checkedCaption(*produccion), QStringLiteral("Barra"));
     EXPECT_EQ(productos->Rows(), 3);
@@ -205,7 +152,7 @@ TEST_F(ComandaDbTest, AFailedProductQueryEmptiesTheBar)
     init();
     ASSERT_GT(productos->Rows(), 0);
     cnn().Close();
-    QTest::mouseClick(buttonCaptioned(*lineas, QStringLiteral("Barra")), Qt::LeftButton);
+    touch(*lineas, QStringLiteral("Barra"));
     EXPECT_EQ(productos->Rows(), 0);
     EXPECT_TRUE(captions(*productos).isEmpty());
     EXPECT_EQ(captions(*lineas).size(), 3) << "the line bar keeps what it had";
@@ -233,7 +180,7 @@ TEST_F(ComandaDbTest, TheHostReadsTheOrderByNameOnAccept)
     line->setImporteBase(control->ImporteVenta(0, 2, Currency(), -1, &control->productBar()));
     control->ComandaCol()->Add(line);
     control->ActualizarTotal();
-    EXPECT_EQ(child<QLabel>(*control, "lblTotal")->text(), QStringLiteral("$ 197.20"));
+    EXPECT_EQ(total(), QStringLiteral("$ 197.20"));
 
     control->setProperty("Venta_SysPK", 40);
     control->setProperty("Mesero_SysPK", 2);
@@ -261,13 +208,13 @@ TEST_F(ComandaDbTest, ClearEmptiesTheOrderAndKeepsTheDecimals)
     control->ComandaCol()->Add(std::make_shared<cItemAB>());
     control->setNotasGenerales(QStringLiteral("x"));
     control->ActualizarTotal();
-    EXPECT_EQ(child<QLabel>(*control, "lblTotal")->text(), QStringLiteral("$ .00"));
+    EXPECT_EQ(total(), QStringLiteral("$ .00"));
 
     control->Clear();
     EXPECT_EQ(freed.count(), 2);
     EXPECT_EQ(control->ComandaCol()->Count(), 0);
     EXPECT_TRUE(control->NotasGenerales().isEmpty());
-    EXPECT_TRUE(child<QLabel>(*control, "lblTotal")->text().isEmpty());
+    EXPECT_TRUE(total().isEmpty());
     EXPECT_EQ(control->DecimalesDinero(), 2);
     EXPECT_EQ(context().moneyDecimals(), 2);
     EXPECT_EQ(child<QTableWidget>(*control, "Grid")->rowCount(), 1);
