@@ -6,6 +6,7 @@
 // server. SUITE_BENCH_SCALE scales the zone and table counts. A failed step
 // is reported as an error and makes the program end with 1.
 
+#include "bench/BenchDatabase.h"
 #include "bench/BenchScale.h"
 #include "data/seatbase/Seatbase.h"
 #include "floor/floorlogic/FlpLogic.h"
@@ -15,8 +16,6 @@
 #include "framework/schema/Schema.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
-#include <QUuid>
 
 #include <benchmark/benchmark.h>
 
@@ -32,88 +31,35 @@ void fail(benchmark::State& state, const QString& why)
     state.SkipWithError(why.toStdString().c_str());
 }
 
-// An empty database of its own with the suite's schema: a file in a
-// temporary folder, or a database created on the MariaDB server and dropped
-// at the end.
-class FloorDatabase
+// The suite's schema and a plan of `zones` zones with `tables` tables each,
+// in a database of its own; the error text otherwise.
+QString openFloor(bench::ScratchDatabase& database, db::Engine engine, int zones, int tables)
 {
-public:
-    explicit FloorDatabase(db::Engine engine) : m_engine(engine) {}
-    ~FloorDatabase()
-    {
-        m_cnn.reset();
-        if (m_dropOnServer.isEmpty())
-            return;
-        db::Connection server;
-        if (server.Open(serverInfo()))
-            server.Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_dropOnServer));
+    if (const QString error = database.open(engine, QStringLiteral("bfloor")); !error.isEmpty())
+        return error;
+    db::Connection& cnn = database.cnn();
+    db::Transaction tx(cnn);
+    bool ok = tx.ok();
+    for (int z = 0; ok && z < zones; ++z) {
+        ok = cnn.Execute(QStringLiteral("INSERT INTO tlvnZona (ID, Color, Fumar) VALUES (?, ?, ?)"),
+                         {QStringLiteral("Z%1").arg(z), 0x00C0C0C0, z % 2});
+        const qint64 zone = cnn.lastInsertId();
+        for (int t = 0; ok && t < tables; ++t)
+            ok = cnn.Execute(QStringLiteral("INSERT INTO tlvnMesa (IZona, ID, X, Y, W, H, Personas, Bandera) "
+                                            "VALUES (?, ?, ?, ?, 1, 1, 4, ?)"),
+                             {zone, QStringLiteral("%1-%2").arg(z).arg(t), (t % 10) * 10, (t / 10) * 10 % 100, t % 5});
     }
-
-    static db::ConnectionInfo serverInfo()
-    {
-        db::ConnectionInfo info;
-        info.engine = db::Engine::MariaDB;
-        info.host = qEnvironmentVariable("SUITE_MARIADB_HOST");
-        info.port = qEnvironmentVariableIntValue("SUITE_MARIADB_PORT");
-        info.user = qEnvironmentVariable("SUITE_MARIADB_USER");
-        info.password = qEnvironmentVariable("SUITE_MARIADB_PASSWORD");
-        return info;
-    }
-
-    // Creates the schema and a plan of `zones` zones with `tables` tables
-    // each; the error text otherwise.
-    QString open(int zones, int tables)
-    {
-        db::ConnectionInfo info;
-        if (m_engine == db::Engine::SQLite) {
-            info.file = m_dir.filePath(QStringLiteral("floor.db"));
-        } else {
-            info = serverInfo();
-            const QString name = QStringLiteral("bfloor_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(16));
-            db::Connection server;
-            if (!server.Open(info)
-                || !server.Execute(
-                    QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci").arg(name)))
-                return server.lastErrorText();
-            m_dropOnServer = name;
-            info.database = name;
-        }
-        m_cnn = std::make_unique<db::Connection>();
-        if (!m_cnn->Open(info) || !schema::Schema::suite().create(*m_cnn))
-            return m_cnn->lastErrorText();
-
-        db::Transaction tx(*m_cnn);
-        bool ok = tx.ok();
-        for (int z = 0; ok && z < zones; ++z) {
-            ok = m_cnn->Execute(QStringLiteral("INSERT INTO tlvnZona (ID, Color, Fumar) VALUES (?, ?, ?)"),
-                                {QStringLiteral("Z%1").arg(z), 0x00C0C0C0, z % 2});
-            const qint64 zone = m_cnn->lastInsertId();
-            for (int t = 0; ok && t < tables; ++t)
-                ok = m_cnn->Execute(
-                    QStringLiteral("INSERT INTO tlvnMesa (IZona, ID, X, Y, W, H, Personas, Bandera) "
-                                   "VALUES (?, ?, ?, ?, 1, 1, 4, ?)"),
-                    {zone, QStringLiteral("%1-%2").arg(z).arg(t), (t % 10) * 10, (t / 10) * 10 % 100, t % 5});
-        }
-        if (!ok || !tx.commit())
-            return m_cnn->lastErrorText();
-        return {};
-    }
-
-    db::Connection& cnn() { return *m_cnn; }
-
-private:
-    db::Engine m_engine;
-    QTemporaryDir m_dir;
-    QString m_dropOnServer;
-    std::unique_ptr<db::Connection> m_cnn;
-};
+    if (!ok || !tx.commit())
+        return cnn.lastErrorText();
+    return {};
+}
 
 void LoadFloorPlan(benchmark::State& state, db::Engine engine)
 {
     const int zones = static_cast<int>(bench::scaled(20));
     const int tables = static_cast<int>(bench::scaled(50));
-    FloorDatabase database(engine);
-    if (const QString error = database.open(zones, tables); !error.isEmpty())
+    bench::ScratchDatabase database;
+    if (const QString error = openFloor(database, engine, zones, tables); !error.isEmpty())
         return fail(state, error);
     seatbase::Seatbase root;
     floorlogic::FlpLogic logic;

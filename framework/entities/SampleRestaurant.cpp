@@ -25,6 +25,7 @@
 //   BlockDocumentos 1 "T" tickets (active), 2 "D" credit notes, 3 "F" invoices (fiscal)
 //   Categoria       1 sales income, 2 refunds, 3 production
 //   GlobalVar       QJCA013 "1" (default currency), QJCA026 "1" (income category)
+//   ut_cc_linea     centre 1 offers the lines Cocina (2) and Barra (3)
 
 #include "framework/entities/SampleRestaurant.h"
 
@@ -205,6 +206,7 @@ QList<SampleTable> build()
                       {3, s("PROD"), s("Producción"), 3}}};
     t << SampleTable{QStringLiteral("GlobalVar"), cols("VarName,VarValue"),
                      {{s("QJCA013"), s("1")}, {s("QJCA026"), s("1")}}};
+    t << SampleTable{QStringLiteral("ut_cc_linea"), cols("uf_icc,uf_ilinea"), {{1, 2}, {1, 3}}};
     return t;
 }
 

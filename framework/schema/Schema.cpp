@@ -354,6 +354,7 @@ const Schema& Schema::suite()
         defineInstallationTables(s);
         defineFrameworkViews(s);
         defineSeatTables(s);
+        defineOrderEntryTables(s);
         return s;
     }();
     return schema;

@@ -1,0 +1,757 @@
+#include "controls/fingerkit/comanda/ctrComanda.h"
+
+#include "controls/fingerkit/LibraryContext.h"
+#include "controls/fingerkit/dlgSelOpt.h"
+#include "controls/fingerkit/eBtnsGrid.h"
+#include "framework/core/Vb.h"
+#include "framework/db/Connection.h"
+#include "framework/gatekeep/UserManager.h"
+#include "framework/salesrules/SalesRules.h"
+#include "framework/settings/NodeVars.h"
+#include "framework/ui/MessageService.h"
+#include "framework/widgets/BgrColor.h"
+#include "framework/widgets/TouchButton.h"
+
+#include <QFileInfo>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace fingerkit {
+
+namespace {
+
+int px(int twips)
+{
+    return vb::TwipsToPixels(twips);
+}
+
+void placeTwips(QWidget* widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(px(left), px(top), std::max(0, px(width)), std::max(0, px(height)));
+}
+
+// The design sizes the layout keeps.
+constexpr int kBottomWidth = 4710;
+constexpr int kBottomHeight = 3435;
+constexpr int kCentresWidth = 1080;
+constexpr int kLinesHeight = 975;
+
+const QColor kCurrentBack = widgets::colorFromBgr(0xFF0000);  // blue
+const QColor kCurrentFore = widgets::colorFromBgr(0xFFFFFF);
+
+} // namespace
+
+// The product bar read as a product source.
+class ctrComanda::BarSource : public ProductSource
+{
+public:
+    explicit BarSource(const eBtnsGrid& bar) : m_bar(bar) {}
+    QVariant getItem(int Row, int Col) const override { return m_bar.getItem(Row, Col); }
+
+private:
+    const eBtnsGrid& m_bar;
+};
+
+ctrComanda::ctrComanda(QWidget* parent) : QWidget(parent)
+{
+    m_grid = new QTableWidget(1, 1, this);
+    m_grid->setObjectName(QStringLiteral("Grid"));
+    m_grid->horizontalHeader()->hide();
+    m_grid->verticalHeader()->hide();
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionMode(QAbstractItemView::NoSelection);
+    m_grid->setWordWrap(true);
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int column, int oldRow, int oldColumn) {
+        colourCell(oldRow, oldColumn, false);
+        colourCell(row, column, true);
+    });
+
+    m_produccion = new eBtnsGrid(this);
+    m_produccion->setObjectName(QStringLiteral("gbProduccion"));
+    m_produccion->setBackColor(widgets::colorFromBgr(0x0017A7FD));
+    m_produccion->setWidthButtons(1000);
+    m_produccion->setHeightButtons(900);
+    m_produccion->setScrollStyle(eBtnsGrid::cVertical);
+    m_produccion->setBehaviourStyle(eBtnsGrid::cOptions);
+
+    m_lineas = new eBtnsGrid(this);
+    m_lineas->setObjectName(QStringLiteral("gbLineas"));
+    m_lineas->setBackColor(widgets::colorFromBgr(0x0017A7FD));
+    m_lineas->setWidthButtons(1000);
+    m_lineas->setHeightButtons(900);
+    m_lineas->setScrollStyle(eBtnsGrid::cHorizontal);
+    m_lineas->setBehaviourStyle(eBtnsGrid::cOptions);
+
+    m_productos = new eBtnsGrid(this);
+    m_productos->setObjectName(QStringLiteral("gbProductos"));
+    m_productos->setBackColor(widgets::colorFromBgr(0x00C2F2FC));
+    m_productos->setScrollStyle(eBtnsGrid::cVertical);
+    m_productos->setBehaviourStyle(eBtnsGrid::cNormal);
+    m_productos->setWidthButtons(1200);
+    m_productos->setHeightButtons(1380);
+    m_barSource = std::make_unique<BarSource>(*m_productos);
+
+    connect(m_produccion, &eBtnsGrid::EachItem, this, [this](GridButton* button, int row) {
+        button->setCaption(m_produccion->getItem(row, 1).toString());
+        button->setTag(m_produccion->getItem(row, 0));
+    });
+    connect(m_produccion, &eBtnsGrid::OnClick, this,
+            [this](GridButton* button) { MostrarLineas(static_cast<qint32>(vb::Val(button->tagText()))); });
+    connect(m_lineas, &eBtnsGrid::EachItem, this, [this](GridButton* button, int row) {
+        button->setCaption(m_lineas->getItem(row, 1).toString());
+        button->setTag(m_lineas->getItem(row, 0));
+        button->setBackColor(widgets::colorFromBgr(static_cast<quint32>(m_lineas->getItem(row, 2).toLongLong())));
+    });
+    connect(m_lineas, &eBtnsGrid::OnClick, this, [this](GridButton* button) {
+        MostrarProductos(static_cast<qint32>(vb::Val(button->tagText())), checkedCentre());
+    });
+    connect(m_productos, &eBtnsGrid::EachItem, this, &ctrComanda::dressProduct);
+    connect(m_productos, &eBtnsGrid::OnClick, this, &ctrComanda::productTouched);
+    m_builder.chooseAmong = [this](db::Recordset& centres) {
+        return chooseOption(centres, QString::fromUtf8("Seleccione el centro de producción"));
+    };
+    // The price switch is read once per page shown, not once per button.
+    connect(m_productos, &eBtnsGrid::PageChanged, this, [this] { m_showPrices.reset(); });
+
+    buildBottomStrip();
+    buildNotesPanel();
+
+    m_focusTimer = new QTimer(this);
+    m_focusTimer->setObjectName(QStringLiteral("TimerFocus"));
+    m_focusTimer->setInterval(1000);
+    connect(m_focusTimer, &QTimer::timeout, this, [this] {
+        if (m_command->isVisible() && m_command->isEnabled())
+            m_command->setFocus();
+    });
+    m_focusTimer->start();
+
+    create();
+    setDecimalesDinero(4);
+    m_notasGenerales.clear();
+    resize(px(kDesignWidth), px(kDesignHeight));
+    layoutControl();
+}
+
+ctrComanda::~ctrComanda() = default;
+
+const ProductSource& ctrComanda::productBar() const
+{
+    return *m_barSource;
+}
+
+void ctrComanda::buildBottomStrip()
+{
+    m_bottom = new QWidget(this);
+    m_bottom->setObjectName(QStringLiteral("picBottom"));
+    struct Spec { const char* name; const char* caption; int left, top, width, height; };
+    const Spec buttons[] = {
+        {"cmdMas", "+", 75, 60, 900, 615},
+        {"cmdMenos", "-", 975, 60, 900, 615},
+        {"cmdQuitar", "&Quitar", 1875, 60, 900, 615},
+        {"btncantidad", "Cantidad", 2790, 60, 900, 615},
+        {"cmdArriba", "\u25B2", 3690, 45, 900, 615},
+        {"KewlButtons1", "Indicaciones", 75, 690, 1185, 615},
+        {"KewlButtons2", "Adicionales", 1275, 690, 1185, 615},
+        {"KewlButtons3", "Precio y Descuentos", 2490, 690, 1185, 615},
+        {"cmdAbajo", "\u25BC", 3675, 690, 900, 615},
+        {"KewlButtons4", "Notas generales", 75, 1995, 1860, 420},
+        {"cmdAceptar", "&Aceptar", 60, 2460, 2205, 555},
+        {"cmdCancelar", "&Cancelar", 2370, 2460, 2205, 555},
+    };
+    for (const Spec& spec : buttons) {
+        auto* button = new widgets::TouchButton(QString::fromUtf8(spec.caption), m_bottom);
+        button->setObjectName(QLatin1String(spec.name));
+        button->setMinimumSize(0, 0);
+        placeTwips(button, spec.left, spec.top, spec.width, spec.height);
+    }
+    const char* const courses[] = {"1er. Tiempo", "2do. Tiempo", "3er. Tiempo", "4to. Tiempo", "5to. Tiempo"};
+    for (int i = 0; i < 5; ++i) {
+        auto* button = new widgets::TouchButton(QLatin1String(courses[i]), m_bottom);
+        button->setObjectName(QStringLiteral("cmdTiempo%1").arg(i));
+        button->setProperty("Index", i);
+        button->setMinimumSize(0, 0);
+        placeTwips(button, 75 + 900 * i, 1320, 900, 615);
+    }
+    m_total_label = new QLabel(m_bottom);
+    m_total_label->setObjectName(QStringLiteral("lblTotal"));
+    m_total_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    placeTwips(m_total_label, 2070, 1995, 2505, 465);
+    m_command = new QLineEdit(m_bottom);
+    m_command->setObjectName(QStringLiteral("txtUserCommand"));
+    placeTwips(m_command, 60, 3045, 4545, 330);
+
+    auto onClick = [this](const QString& name, auto handler) {
+        connect(m_bottom->findChild<widgets::TouchButton*>(name), &QAbstractButton::clicked, this, handler);
+    };
+    onClick(QStringLiteral("cmdAceptar"), [this] { acceptOrder(); });
+    onClick(QStringLiteral("cmdCancelar"), [this] { cancelOrder(); });
+    onClick(QStringLiteral("cmdMas"), [this] { changeQuantity(1); });
+    onClick(QStringLiteral("cmdMenos"), [this] { changeQuantity(-1); });
+    onClick(QStringLiteral("cmdQuitar"), [this] {
+        if (HayLineaSeleccionada())
+            QuitarLinea(m_grid->currentRow());
+    });
+    onClick(QStringLiteral("cmdArriba"), [this] { scroll(false); });
+    onClick(QStringLiteral("cmdAbajo"), [this] { scroll(true); });
+    for (int i = 0; i < 5; ++i)
+        onClick(QStringLiteral("cmdTiempo%1").arg(i), [this, i] { setCourse(i); });
+    connect(m_command, &QLineEdit::returnPressed, this, [this] {
+        const QString code = m_command->text().trimmed();
+        if (!code.isEmpty())
+            BuscarPorCodigo(code);
+    });
+}
+
+void ctrComanda::buildNotesPanel()
+{
+    m_notesPanel = new QWidget(this);
+    m_notesPanel->setObjectName(QStringLiteral("PicNotasGrales"));
+    m_notesCaption = new QLabel(QStringLiteral("Notas generales"), m_notesPanel);
+    m_notesCaption->setObjectName(QStringLiteral("lblNotasGrales"));
+    m_notesText = new QPlainTextEdit(m_notesPanel);
+    m_notesText->setObjectName(QStringLiteral("txtNotasGenerales"));
+    m_notesOk = new widgets::TouchButton(QStringLiteral("&Aceptar"), m_notesPanel);
+    m_notesOk->setObjectName(QStringLiteral("BtnNotasOK"));
+    m_notesCancel = new widgets::TouchButton(QStringLiteral("&Cancelar"), m_notesPanel);
+    m_notesCancel->setObjectName(QStringLiteral("btnNotasCancel"));
+    for (widgets::TouchButton* button : {m_notesOk, m_notesCancel})
+        button->setMinimumSize(0, 0);
+    m_notesPanel->hide();
+}
+
+void ctrComanda::create()
+{
+    m_pricing.ComandaCol = std::make_shared<cItemABCol>();
+    if (!context().userManager())
+        context().setUserManager(qobject_cast<gatekeep::UserManager*>(m_lum.data()));
+    context().sharedFunctions();
+    if (!m_settings)
+        m_settings = &context().settings();
+}
+
+// --- properties ----------------------------------------------------------------
+
+QObject* ctrComanda::lVentasObject() const
+{
+    return m_pricing.lVentas;
+}
+
+void ctrComanda::setLVentasObject(QObject* rules)
+{
+    m_pricing.lVentas = qobject_cast<salesrules::SalesRules*>(rules);
+}
+
+QObject* ctrComanda::adocnnObject() const
+{
+    return m_connection;
+}
+
+void ctrComanda::setAdocnnObject(QObject* connection)
+{
+    m_connection = qobject_cast<db::Connection*>(connection);
+}
+
+qint16 ctrComanda::MetodoPorcentajes() const
+{
+    return context().percentageMethod();
+}
+
+void ctrComanda::setMetodoPorcentajes(qint16 method)
+{
+    context().setPercentageMethod(method);
+}
+
+void ctrComanda::setDecimalesDinero(qint16 decimals)
+{
+    m_pricing.DecimalesDinero = decimals;
+    context().setMoneyDecimals(decimals);
+}
+
+// --- set-up and reset ------------------------------------------------------------
+
+QVariant ctrComanda::LeerAjuste(const QString& application, const QString& section, const QString& key,
+                                const QString& defaultValue)
+{
+    if (!m_settings)
+        m_settings = &context().settings();
+    if (!m_settings)
+        return {};
+    return m_settings->Get(application, section, key, defaultValue);
+}
+
+bool ctrComanda::settingSwitch(const char* key, const char* defaultValue)
+{
+    const QVariant text = LeerAjuste(QLatin1String(settings::kSuiteApplication), QStringLiteral("POSVAR"),
+                                     QLatin1String(key), QLatin1String(defaultValue));
+    return vb::ToBoolean(text).value_or(false);
+}
+
+void ctrComanda::InitInterface(QObject* nADOCnn, QObject* UserMng, qint32 nCConsumo, qint32 nDefaultCProduccion,
+                               qint32 nDefaultLinea)
+{
+    setAdocnnObject(nADOCnn);
+    context().setUserManager(qobject_cast<gatekeep::UserManager*>(UserMng));
+    m_pricing.PK_CConsumo = nCConsumo;
+    Clear();
+    // A setting that is no whole number leaves 0.
+    auto wholeSetting = [this](const char* key) {
+        const QVariant text = LeerAjuste(QLatin1String(settings::kSuiteApplication), QStringLiteral("POSVAR"),
+                                         QLatin1String(key), QStringLiteral("0"));
+        bool ok = false;
+        const int value = text.toString().trimmed().toInt(&ok);
+        return ok ? value : 0;
+    };
+    if (m_settings) {
+        if (nDefaultCProduccion == 0)
+            nDefaultCProduccion = wholeSetting("defCPcomanda");
+        if (nDefaultLinea == 0)
+            nDefaultLinea = wholeSetting("defLineacomanda");
+    }
+    m_defaultCProduccion = nDefaultCProduccion;
+    m_defaultLinea = nDefaultLinea;
+    ShowCProduccion();
+}
+
+void ctrComanda::ChangeToDefaultSection()
+{
+    if (m_defaultCProduccion > 0)
+        m_produccion->ClickByTag(QString::number(m_defaultCProduccion));
+    if (m_defaultLinea > 0)
+        m_lineas->ClickByTag(QString::number(m_defaultLinea));
+}
+
+void ctrComanda::Clear()
+{
+    m_pricing.ComandaCol.reset();
+    hideNotesPanel();
+    m_grid->setRowCount(1);
+    m_grid->clearContents();
+    m_grid->setItem(0, 0, new QTableWidgetItem);
+    m_total_label->clear();
+    m_total = Currency();
+    m_grid->setCurrentCell(0, 0);
+    colourCell(0, 0, true);
+    create();
+    m_notasGenerales.clear();
+}
+
+void ctrComanda::ActualizarTotal()
+{
+    m_total_label->clear();
+    if (!m_pricing.ComandaCol)
+        return;
+    std::optional<Currency> total = Currency();
+    for (const auto& line : *m_pricing.ComandaCol)
+        if (total)
+            total = Currency::checkedAdd(*total, cItemAB::fImporte(line->ImporteTotal()));
+    // An order whose total cannot be worked out shows none rather than a
+    // wrong one.
+    m_total = total.value_or(Currency());
+    if (total)
+        m_total_label->setText(bars::totalCaption(*total));
+}
+
+// --- layout -----------------------------------------------------------------------
+
+void ctrComanda::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutControl();
+}
+
+void ctrComanda::layoutControl()
+{
+    const int W = vb::PixelsToTwips(width());
+    const int H = vb::PixelsToTwips(height());
+    const int gridWidth = kBottomWidth - kCentresWidth;
+    const int gridHeight = std::max(0, H - kBottomHeight);
+    placeTwips(m_grid, 0, 0, gridWidth, gridHeight);
+    m_grid->setColumnWidth(0, std::max(0, px(gridWidth - 300)));
+    placeTwips(m_bottom, 0, gridHeight + 15, kBottomWidth, kBottomHeight);
+    m_produccion->setGeometryTwips(gridWidth, 0, kCentresWidth, gridHeight);
+    m_lineas->setGeometryTwips(kBottomWidth, 0, std::max(0, W - kBottomWidth), kLinesHeight);
+    const int productsTop = kLinesHeight + 15;
+    m_productos->setGeometryTwips(kBottomWidth, productsTop, std::max(0, W - kBottomWidth),
+                                  std::max(0, H - productsTop));
+    if (m_produccion->ItemsByRow() < 3)
+        m_produccion->setHeightButtons(static_cast<float>(gridHeight) / 3 - 60);
+    else if (m_produccion->HeightButtons() < 900)
+        m_produccion->setHeightButtons(900);
+    if (m_notesPanel->isVisible())
+        placeTwips(m_notesPanel, gridWidth, 0, std::max(0, W - gridWidth), H);
+    layoutNotesPanel();
+}
+
+void ctrComanda::layoutNotesPanel()
+{
+    const int w = vb::PixelsToTwips(m_notesPanel->width());
+    const int h = vb::PixelsToTwips(m_notesPanel->height());
+    const int captionHeight = 465;
+    const int buttonWidth = 2205;
+    const int buttonHeight = 555;
+    placeTwips(m_notesCaption, 0, 0, w, captionHeight);
+    placeTwips(m_notesText, 0, captionHeight, w, h - captionHeight - buttonHeight - 100);
+    const int top = h - buttonHeight - 100;
+    const int okLeft = w - buttonWidth - buttonWidth - 100;
+    placeTwips(m_notesOk, okLeft, top, buttonWidth, buttonHeight);
+    placeTwips(m_notesCancel, okLeft + buttonWidth + 50, top, buttonWidth, buttonHeight);
+}
+
+void ctrComanda::hideNotesPanel()
+{
+    m_notesPanel->hide();
+    m_produccion->show();
+    m_lineas->show();
+    m_productos->show();
+    m_bottom->show();
+    emit OnFreeFocusedOcject();
+}
+
+void ctrComanda::colourCell(int row, int column, bool current)
+{
+    QTableWidgetItem* cell = row >= 0 && column >= 0 ? m_grid->item(row, column) : nullptr;
+    if (!cell)
+        return;
+    cell->setBackground(current ? kCurrentBack : QColor(Qt::white));
+    cell->setForeground(current ? kCurrentFore : QColor(Qt::black));
+}
+
+// --- bars ------------------------------------------------------------------------------
+
+bool ctrComanda::FiltroElementosPorCentroConsumo()
+{
+    return m_filter.FiltroElementosPorCentroConsumo(m_connection, m_pricing.PK_CConsumo);
+}
+
+void ctrComanda::ShowCProduccion()
+{
+    const auto rows = bars::productionCentreRows(m_connection, m_pricing.PK_CConsumo);
+    if (!rows)
+        return;
+    m_produccion->RedimArray(static_cast<int>(rows->size()), 2);
+    for (int r = 0; r < rows->size(); ++r)
+        for (int c = 0; c < 2; ++c)
+            m_produccion->LetItem(r, c, rows->at(r).at(c));
+    m_produccion->GoToPage(1);
+    if (!m_produccion->ClickByTag(QString::number(m_defaultCProduccion)))
+        m_produccion->ClickByTag(QStringLiteral("0"));
+    m_lineas->ClickByTag(QString::number(m_defaultLinea));
+}
+
+void ctrComanda::MostrarLineas(qint32 kCProd)
+{
+    const bool filter = FiltroElementosPorCentroConsumo();
+    const auto rows = bars::lineRows(m_connection, m_pricing.PK_CConsumo, kCProd, filter);
+    if (!rows)
+        return;
+    m_lineas->RedimArray(static_cast<int>(rows->size()), 3);
+    for (int r = 0; r < rows->size(); ++r)
+        for (int c = 0; c < 3; ++c)
+            m_lineas->LetItem(r, c, rows->at(r).at(c));
+    m_lineas->GoToPage(1);
+    if (!m_lineas->ClickByTag(QString::number(m_defaultLinea)))
+        m_lineas->ClickByTag(QStringLiteral("0"));
+}
+
+void ctrComanda::MostrarProductos(qint32 kLinea, qint32 kCProd)
+{
+    const bool filter = FiltroElementosPorCentroConsumo();
+    auto rows = bars::productRows(m_connection, m_pricing.PK_CConsumo, kLinea, kCProd, filter);
+    if (rows) {
+        m_showPrices.reset();
+        m_productos->SetDataSource(*rows);
+        return;
+    }
+    // Never leave another line's products on offer.
+    m_productos->RedimArray(0, 0);
+    m_productos->GoToPage(1);
+}
+
+qint32 ctrComanda::checkedCentre() const
+{
+    const GridButton* chosen = m_produccion->GetChecked();
+    return chosen ? static_cast<qint32>(vb::Val(chosen->tagText())) : 0;
+}
+
+void ctrComanda::dressProduct(GridButton* button, int row)
+{
+    std::optional<Currency> price;
+    if (!m_showPrices)
+        m_showPrices = !settingSwitch("cNoMostrarPrecio", "0");
+    if (*m_showPrices)
+        price = fImporte(ImporteVenta(row, 1, Currency(), -1, m_barSource.get()));
+    button->setCaption(bars::productCaption(m_productos->getItem(row, c_Descripcion).toString(), price));
+
+    const QVariant show = m_productos->getItem(row, c_VincularData);
+    const QVariant picture = m_productos->getItem(row, c_Data1);
+    if (!vb::IsNull(show) && vb::ToBoolean(show).value_or(false) && !m_noShowPics && !vb::IsNull(picture)
+        && !vb::IsEmpty(picture)) {
+        const QFileInfo file(picture.toString());
+        QPixmap image;
+        if (file.isFile() && image.load(file.filePath()))
+            button->setPictureNormal(image);
+    }
+    const qint64 colour = m_productos->getItem(row, c_Color).toLongLong();
+    button->setBackColor(widgets::colorFromBgr(colour > 0 && colour <= 0xFFFFFF ? static_cast<quint32>(colour)
+                                                                                : 0xFFFFFFu));
+    button->setTag(m_productos->getItem(row, c_Sys_PK));
+    button->setHelpContextID(row);
+}
+
+// --- pricing ---------------------------------------------------------------------------
+
+tImporteAB ctrComanda::ImporteVenta(int Row, double Cantidad, Currency PrecioBase, int UsarIdxItemAB,
+                                    const ProductSource* oOrigenProd) const
+{
+    return m_pricing.ImporteVenta(Row, Cantidad, PrecioBase, UsarIdxItemAB, oOrigenProd);
+}
+
+bool ctrComanda::CambiarPrecioBase(qint32 PKProducto, const tImporteAB& ImporteBase, Currency PrecioUNeto) const
+{
+    return m_pricing.CambiarPrecioBase(PKProducto, ImporteBase, PrecioUNeto);
+}
+
+double ctrComanda::CantidadComandados(qint32 PKProducto, Currency PrecioUNeto) const
+{
+    return m_pricing.CantidadComandados(PKProducto, PrecioUNeto);
+}
+
+int ctrComanda::BuscarProdInCol(qint32 PKProducto, Currency PrecioUNeto, bool ExcluirModificados) const
+{
+    return m_pricing.BuscarProdInCol(PKProducto, PrecioUNeto, ExcluirModificados);
+}
+
+void ctrComanda::GuardarPreciosImpuestos(int Row, cItemAB& itm) const
+{
+    m_pricing.CopiarPreciosImpuestos(Row, itm, m_barSource.get());
+}
+
+// --- accept and cancel -------------------------------------------------------------------
+
+void ctrComanda::acceptOrder()
+{
+    if (!m_pricing.ComandaCol || m_pricing.ComandaCol->Count() == 0) {
+        ui::Message message;
+        message.text = QString::fromUtf8("Aun no ha indicado los elementos para ésta orden.");
+        message.icon = ui::Icon::Information;
+        ui::messages().message(this, message);
+        return;
+    }
+    m_builder.TiempoActual = 0;
+    emit OnOkButton();
+}
+
+void ctrComanda::cancelOrder()
+{
+    m_builder.TiempoActual = 0;
+    emit OnCancelButton();
+}
+
+// --- lines -------------------------------------------------------------------------------
+
+bool ctrComanda::HayLineaSeleccionada() const
+{
+    return m_pricing.ComandaCol && m_grid->rowCount() == m_pricing.ComandaCol->Count() && m_grid->currentRow() >= 0;
+}
+
+void ctrComanda::showLine(int row, bool detalle)
+{
+    const cItemAB* line = m_pricing.line(row + 1);
+    if (!line)
+        return;
+    auto* cell = m_grid->item(row, 0);
+    if (!cell) {
+        cell = new QTableWidgetItem;
+        m_grid->setItem(row, 0, cell);
+    }
+    const QString text = TextoLineaComanda(*line, detalle);
+    cell->setText(text);
+    m_grid->setRowHeight(row, px(lineasDeTexto(text) * 250));
+}
+
+void ctrComanda::RefrescarLineas()
+{
+    if (!m_pricing.ComandaCol || m_pricing.ComandaCol->Count() == 0) {
+        m_grid->setRowCount(1);
+        m_grid->clearContents();
+        m_grid->setItem(0, 0, new QTableWidgetItem);
+        return;
+    }
+    m_grid->setUpdatesEnabled(false);
+    const QSignalBlocker quiet(m_grid);
+    const int current = m_grid->currentRow();
+    m_grid->setRowCount(m_pricing.ComandaCol->Count());
+    m_grid->setColumnWidth(0, std::max(0, m_grid->width() - px(300)));
+    const bool detalle = settingSwitch("cDetalleComanda", "1");
+    for (int row = 0; row < m_pricing.ComandaCol->Count(); ++row) {
+        showLine(row, detalle);
+        colourCell(row, 0, row == current);
+    }
+    m_grid->setUpdatesEnabled(true);
+}
+
+void ctrComanda::productTouched(GridButton* button)
+{
+    if (vb::Val(button->tagText()) >= 1) {
+        AgregarProducto(button->HelpContextID(), *m_barSource);
+        return;
+    }
+    ui::Message message;
+    message.text = QStringLiteral("No se puede identificar el producto");
+    ui::messages().message(this, message);
+}
+
+void ctrComanda::AgregarProducto(int Row, const ProductSource& source)
+{
+    // A code search's product starts without a production centre.
+    const qint32 centre = source.Name() == QLatin1String("clase_celementoprod") ? 0 : checkedCentre();
+    const int position = m_builder.AgregarLinea(Row, 1, source, centre, m_connection);
+    const cItemAB* line = m_pricing.line(position);
+    if (!line)
+        return;
+    ActualizarTotal();
+    emit OnAddElement(line->Descripcion, line->ImporteBase().PrecioU);
+    RefrescarLineas();
+    m_grid->scrollToItem(m_grid->item(position - 1, 0));
+    m_grid->setCurrentCell(position - 1, 0);
+}
+
+void ctrComanda::changeQuantity(double delta)
+{
+    if (!HayLineaSeleccionada())
+        return;
+    const int row = m_grid->currentRow();
+    if (!m_builder.CambiarCantidadLinea(row + 1, delta)) {
+        QuitarLinea(row);
+        return;
+    }
+    showLine(row, settingSwitch("cDetalleComanda", "1"));
+    ActualizarTotal();
+}
+
+void ctrComanda::QuitarLinea(int fila)
+{
+    ui::Message question;
+    question.text = QString::fromUtf8("¿Desea quitar este producto?");
+    question.icon = ui::Icon::Question;
+    question.buttons = ui::Buttons::YesNo;
+    if (ui::messages().message(this, question) != ui::Answer::Yes)
+        return;
+    m_pricing.ComandaCol->Remove(fila + 1);
+    if (m_grid->rowCount() == 1) {
+        m_grid->clearContents();
+        m_grid->setItem(0, 0, new QTableWidgetItem);
+    } else {
+        m_grid->removeRow(fila);
+    }
+    ActualizarTotal();
+    colourCell(m_grid->currentRow(), 0, true);
+}
+
+void ctrComanda::setCourse(int index)
+{
+    if (!HayLineaSeleccionada())
+        return;
+    const int row = m_grid->currentRow();
+    m_pricing.line(row + 1)->Tiempo = static_cast<qint16>(index + 1);
+    showLine(row, settingSwitch("cDetalleComanda", "1"));
+    m_builder.TiempoActual = static_cast<qint16>(index + 1);
+}
+
+void ctrComanda::scroll(bool down)
+{
+    m_grid->setFocus();
+    QCoreApplication::processEvents();
+    const int key = m_scrollMode == cByRow ? (down ? Qt::Key_Down : Qt::Key_Up)
+                                           : (down ? Qt::Key_PageDown : Qt::Key_PageUp);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_grid, &press);
+}
+
+void ctrComanda::setVariableRecipeComposer(std::function<bool(cItemAB& line)> composer)
+{
+    if (!composer) {
+        m_builder.composeVariable = nullptr;
+        return;
+    }
+    m_builder.composeVariable = [this, composer](cItemAB& line) {
+        emit OnFrmModalOnScreen(true);
+        const bool confirmed = composer(line);
+        emit OnFrmModalOnScreen(false);
+        return confirmed;
+    };
+}
+
+QString ctrComanda::chooseOption(db::Recordset& rows, const QString& title)
+{
+    emit OnFrmModalOnScreen(true);
+    const QString chosen = SeleccionarOpcion(rows, 0, 1, title);
+    emit OnFrmModalOnScreen(false);
+    return chosen;
+}
+
+// --- search --------------------------------------------------------------------------------
+
+bool ctrComanda::FindFirst(const QString& sText)
+{
+    return m_productos->FindFirst(sText, c_Descripcion);
+}
+
+bool ctrComanda::SelectBySys_PK(qint32 PK)
+{
+    return m_productos->ClickByTag(QString::number(PK));
+}
+
+void ctrComanda::BuscarPorCodigo(const QString& code)
+{
+    m_command->clear();
+    auto rows = buscarCodigo(m_connection, code);
+    ui::Message message;
+    message.icon = ui::Icon::Warning;
+    if (!rows) {
+        message.text = QStringLiteral("Error al consultar base de datos. ");
+        ui::messages().message(this, message);
+        return;
+    }
+    if (rows->RecordCount() == 0) {
+        message.text = QString::fromUtf8("No se encontró ninguna coincidencia.");
+        ui::messages().message(this, message);
+        return;
+    }
+    cElementoProd found;
+    found.CBusqueda = code;
+    found.arElemento.load(*rows);
+    int row = 0;
+    if (found.arElemento.rows() > 1) {
+        // The chooser shows descriptions and answers keys.
+        QList<QVariantList> options;
+        for (int r = 0; r < found.arElemento.rows(); ++r)
+            options << QVariantList{found.getItem(r, c_Sys_PK), found.getItem(r, c_Descripcion)};
+        db::Recordset choices = db::Recordset::fromRows({QStringLiteral("Sys_PK"), QStringLiteral("Descripcion")},
+                                                        {db::adInteger, db::adVarWChar}, options);
+        emit OnFrmModalOnScreen(true);
+        const QString chosen = SeleccionarOpcion(choices, 1, 0, QStringLiteral("Seleccione un elemento de la lista"));
+        emit OnFrmModalOnScreen(false);
+        const double key = vb::Val(chosen);
+        if (key < 1)
+            return;
+        for (int r = 0; r < found.arElemento.rows(); ++r)
+            if (vb::Val(found.getItem(r, c_Sys_PK).toString()) == key) {
+                row = r;
+                break;
+            }
+    }
+    AgregarProducto(row, found);
+    m_command->setFocus();
+}
+
+} // namespace fingerkit
