@@ -156,6 +156,21 @@ db::Connection* LBEfectivo::usableConnection()
     return m_connection.data();
 }
 
+std::optional<db::Recordset> LBEfectivo::firstRow(const QString& sql, const QVariantList& values, int missingCode,
+                                                  const QString& missingText)
+{
+    std::optional<db::Recordset> rs = m_connection->OpenRecordset(sql, values);
+    if (!rs) {
+        failFromDatabase();
+        return std::nullopt;
+    }
+    if (!rs->hasRow()) {
+        fail(missingCode, missingText);
+        return std::nullopt;
+    }
+    return rs;
+}
+
 std::unique_ptr<entities::Corte> LBEfectivo::loadCut(qint64 key)
 {
     auto cut = std::make_unique<entities::Corte>();
@@ -175,17 +190,10 @@ std::unique_ptr<entities::Corte> LBEfectivo::CorteAbierto(qint64 registerKey)
     db::Connection* cnn = usableConnection();
     if (!cnn)
         return nullptr;
-    const std::optional<db::Recordset> rs = cnn->OpenRecordset(
-        QStringLiteral("SELECT Sys_PK FROM Corte WHERE ICaja = ? AND Cerrado = 0 ORDER BY Sys_PK"), {registerKey});
-    if (!rs) {
-        failFromDatabase();
-        return nullptr;
-    }
-    if (!rs->hasRow()) {
-        fail(ErrNoCut, QStringLiteral("La caja no tiene un corte abierto."));
-        return nullptr;
-    }
-    return loadCut(rs->field(0).asLong());
+    const std::optional<db::Recordset> rs = firstRow(
+        QStringLiteral("SELECT Sys_PK FROM Corte WHERE ICaja = ? AND Cerrado = 0 ORDER BY Sys_PK"), {registerKey},
+        ErrNoCut, QStringLiteral("La caja no tiene un corte abierto."));
+    return rs ? loadCut(rs->field(0).asLong()) : nullptr;
 }
 
 std::unique_ptr<entities::Corte> LBEfectivo::AbrirCorte(const QDate& date, const QTime& time, qint64 registerKey,
@@ -196,15 +204,10 @@ std::unique_ptr<entities::Corte> LBEfectivo::AbrirCorte(const QDate& date, const
     if (!cnn)
         return nullptr;
     const std::optional<db::Recordset> cashier =
-        cnn->OpenRecordset(QStringLiteral("SELECT ClaveHash FROM Cajero WHERE Sys_PK = ?"), {cashierKey});
-    if (!cashier) {
-        failFromDatabase();
+        firstRow(QStringLiteral("SELECT ClaveHash FROM Cajero WHERE Sys_PK = ?"), {cashierKey}, ErrNoCashier,
+                 QStringLiteral("El cajero no existe."));
+    if (!cashier)
         return nullptr;
-    }
-    if (!cashier->hasRow()) {
-        fail(ErrNoCashier, QStringLiteral("El cajero no existe."));
-        return nullptr;
-    }
     const QString hash = cashier->field(0).asString();
     if (hash.isEmpty()) {
         fail(ErrPassword, QStringLiteral("El cajero no tiene una contraseña asignada."));
@@ -246,13 +249,11 @@ std::unique_ptr<entities::Corte> LBEfectivo::AbrirCorte(const QDate& date, const
         if (inserted == 1) {
             cutKey = cnn->lastInsertId();
         } else {
-            const std::optional<db::Recordset> open = cnn->OpenRecordset(
+            const std::optional<db::Recordset> open = firstRow(
                 QStringLiteral("SELECT Sys_PK, ICajero FROM Corte WHERE ICaja = ? AND Cerrado = 0 ORDER BY Sys_PK"),
-                {registerKey});
-            if (!open || !open->hasRow()) {
-                failFromDatabase();
+                {registerKey}, ErrNoCut, QStringLiteral("La caja no tiene un corte abierto."));
+            if (!open)
                 return nullptr;
-            }
             if (open->field(1).asLong() != cashierKey) {
                 fail(ErrRegisterInUse, QStringLiteral("La caja está en uso por otro cajero."));
                 return nullptr;

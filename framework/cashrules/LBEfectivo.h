@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/Currency.h"
+#include "framework/db/Recordset.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -8,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTime>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -149,6 +151,10 @@ private:
     db::Connection* usableConnection();
     std::unique_ptr<entities::MovCaja> record(entities::Corte* cut, const Movement& movement, bool income);
     std::unique_ptr<entities::Corte> loadCut(qint64 key);
+    // The query's rows with the first current; nothing when it fails or
+    // finds no row (then the error members say which).
+    std::optional<db::Recordset> firstRow(const QString& sql, const QVariantList& values, int missingCode,
+                                          const QString& missingText);
 
     QPointer<db::Connection> m_connection;
     QPointer<gatekeep::UserManager> m_users;

@@ -237,6 +237,22 @@ std::optional<cMainRecoleccion::Figures> cMainRecoleccion::readFigures(int& erro
     return Figures{*balance, *deduction};
 }
 
+std::optional<Currency> cMainRecoleccion::readDrawer(const QString& opening)
+{
+    int number = 0;
+    QString text;
+    const std::optional<Figures> figures = readFigures(number, text);
+    if (!figures) {
+        disableWithError(opening, number, text);
+        return std::nullopt;
+    }
+    m_figures = *figures;
+    const std::optional<Currency> held = Currency::checkedSub(m_figures.balance, m_figures.deduction);
+    if (!held)
+        disableWithError(opening, cashrules::ErrAmount, QStringLiteral("Desbordamiento"));
+    return held;
+}
+
 std::unique_ptr<entities::MovCaja> cMainRecoleccion::EvaluarSaldos(QObject* ParentWindow)
 {
     const QString opening = QStringLiteral("Error al evaluar los saldos de la sesión activa (");
@@ -253,19 +269,9 @@ std::unique_ptr<entities::MovCaja> cMainRecoleccion::EvaluarSaldos(QObject* Pare
     if (*enabled == 0)
         return std::make_unique<entities::MovCaja>();
 
-    int number = 0;
-    QString text;
-    const std::optional<Figures> figures = readFigures(number, text);
-    if (!figures) {
-        disableWithError(opening, number, text);
+    const std::optional<Currency> held = readDrawer(opening);
+    if (!held)
         return nullptr;
-    }
-    m_figures = *figures;
-    const std::optional<Currency> held = Currency::checkedSub(m_figures.balance, m_figures.deduction);
-    if (!held) {
-        disableWithError(opening, cashrules::ErrAmount, QStringLiteral("Desbordamiento"));
-        return nullptr;
-    }
     if (*held >= m_amounts.lvar_MontoDeAlarma)
         LockScreen(ParentWindow);
     std::unique_ptr<entities::MovCaja> document = std::move(m_document);
@@ -285,17 +291,10 @@ bool cMainRecoleccion::GenerarEgreso()
 
     // The drawer as it is now: another terminal may have collected since
     // the evaluation read it.
-    int number = 0;
-    QString text;
-    const std::optional<Figures> figures = readFigures(number, text);
-    if (!figures) {
-        disableWithError(opening, number, text);
+    const std::optional<Currency> held = readDrawer(opening);
+    if (!held)
         return false;
-    }
-    m_figures = *figures;
-    std::optional<Currency> amount = Currency::checkedSub(m_figures.balance, m_figures.deduction);
-    if (amount)
-        amount = Currency::checkedSub(*amount, m_amounts.lvar_MontoMinimo);
+    const std::optional<Currency> amount = Currency::checkedSub(*held, m_amounts.lvar_MontoMinimo);
     if (!amount) {
         disableWithError(opening, cashrules::ErrAmount, QStringLiteral("Desbordamiento"));
         return false;

@@ -107,6 +107,9 @@ private:
     };
     // The drawer's figures now; nothing (and the error members set) on failure.
     std::optional<Figures> readFigures(int& errorNumber, QString& errorText);
+    // Reads the figures and answers balance − deduction; on failure shows
+    // the error under `opening`, switches off and answers nothing.
+    std::optional<Currency> readDrawer(const QString& opening);
     qint64 loadKey(const char* name, const QString& notConfigured, const QString& loadError);
     // Shows "opening number - description)." with the critical icon, writes
     // it to the log and switches the collection off.
