@@ -1,6 +1,7 @@
 #include "framework/cashrules/tests/CashFixture.h"
 
 #include "framework/db/Transaction.h"
+#include "framework/vqlbn/vqLBN.h"
 
 #include <QSet>
 
@@ -229,6 +230,55 @@ TEST_F(LBEfectivoDbTest, TwentyTerminalsTakingFromOneDrawerNeverTakeMoreThanItHo
     EXPECT_EQ(taken, 9);
     EXPECT_EQ(refused, Terminals - 9);
     EXPECT_EQ(drawer(), money("100"));
+}
+
+TEST_F(LBEfectivoDbTest, TwentyTerminalsCollectingTheSameDrawerAtOnceCollectItOnce)
+{
+    // Each terminal works out its partial collection from the drawer as it
+    // reads it (all but the minimum) and asks for it: whoever read before
+    // the first collection committed is refused, whoever read after finds
+    // nothing to collect.
+    constexpr int Terminals = 20;
+    const Currency minimum = money("200");
+    cashIn("1000");
+    std::mutex guard;
+    int collected = 0;
+    int refused = 0;
+    int nothingLeft = 0;
+    QStringList errors;
+    const QStringList unopened = database().raceTerminals(Terminals, [&](db::Connection& terminal, int) {
+        LBEfectivo logic;
+        logic.SetObjects(&terminal, nullptr);
+        auto cut = std::make_unique<entities::Corte>();
+        bool ok = cut->LoadFromADOConnection(cutKey(), {}, &terminal, 1);
+        const std::optional<Currency> in = ok ? logic.SaldoCaja(Register, 1, 0) : std::nullopt;
+        const std::optional<Currency> out = in ? logic.DeduccionCorte(cutKey(), Register) : std::nullopt;
+        ok = ok && in && out;
+        const Currency amount = ok ? *in - *out - minimum : Currency();
+        qint64 newKey = -1;
+        const auto doc = ok && amount > Currency()
+                             ? logic.EgresoRecoleccion(cut.get(), logic.Funciones()->NewReference(),
+                                                       QStringLiteral("Egreso por recolección parcial"), Peso, amount,
+                                                       SalesCategory, 0, true, newKey, minimum)
+                             : nullptr;
+        const std::lock_guard lock(guard);
+        if (!ok)
+            errors << QStringLiteral("%1: %2").arg(logic.LastErrCode).arg(logic.LastErrDescrip);
+        else if (amount <= Currency())
+            ++nothingLeft;
+        else if (doc && newKey == doc->keyValue() && amount == money("800"))
+            ++collected;
+        else if (!doc && newKey == 0 && logic.LastErrCode == cashrules::ErrNotEnoughCash)
+            ++refused;
+        else
+            errors << QStringLiteral("%1: %2").arg(logic.LastErrCode).arg(logic.LastErrDescrip);
+    });
+    errors << unopened;
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(collected, 1);
+    EXPECT_EQ(collected + refused + nothingLeft, Terminals);
+    EXPECT_EQ(count(QStringLiteral("MovCaja"), QStringLiteral("Ingreso = 0")), 1);
+    EXPECT_EQ(drawer(), minimum);
 }
 
 TEST_F(LBEfectivoDbTest, TwentyTerminalsOpeningOneRegisterShareOneCut)
