@@ -115,6 +115,17 @@ public:
     // The engine ended the open transaction by itself; roll back to level 0.
     bool transactionLost() const { return m_lost; }
 
+    // Work that must happen only once the data it follows is committed (a
+    // slip printed, the drawer opened, a hook told): inside a transaction it
+    // waits for the outermost commit and runs right after it, in the order
+    // it was queued; a rollback of the level it was queued at (or of any
+    // level around it), closing the connection or losing the transaction
+    // drops it. Outside a transaction it runs at once. The work may use the
+    // connection again.
+    void afterCommit(std::function<void()> work);
+    // Work queued and not yet run or dropped.
+    int pendingAfterCommit() const { return int(m_afterCommit.size()); }
+
     // The engine's error of the last failed call ("" and 0 after a success).
     QString lastErrorText() const { return m_errorText; }
     int lastErrorNumber() const { return m_errorNumber; }
@@ -144,6 +155,8 @@ private:
     int m_lockTimeout = 0;
     int m_level = 0;
     bool m_lost = false;
+    // Queued after-commit work with the level it belongs to.
+    QList<std::pair<int, std::function<void()>>> m_afterCommit;
     bool m_reading = false;
     qint64 m_lastInsertId = 0;
     qint64 m_recordsAffected = 0;

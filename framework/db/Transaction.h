@@ -38,6 +38,10 @@ public:
         return true;
     }
 
+    // Runs `work` after the outermost commit; dropped if this level (or one
+    // around it) rolls back. See Connection::afterCommit.
+    void afterCommit(std::function<void()> work) { m_connection.afterCommit(std::move(work)); }
+
     // Rolls this level back now (also what the destructor does).
     void rollback()
     {
