@@ -11,6 +11,7 @@
 #include <ctime>
 #include <exception>
 #include <mutex>
+#include <utility>
 
 namespace db {
 
@@ -188,6 +189,7 @@ bool Connection::Open()
         sodium_mprotect_noaccess(m_secret);
     m_level = 0;
     m_lost = false;
+    m_afterCommit.clear();
     if (!opened) {
         fail(failure);
         return false;
@@ -211,6 +213,7 @@ void Connection::Close()
     m_link->close();
     m_level = 0;
     m_lost = false;
+    m_afterCommit.clear();
 }
 
 bool Connection::Reconnect()
@@ -489,7 +492,28 @@ bool Connection::CommitTrans()
     if (!runPlain(sql.constData()))
         return false;
     --m_level;
+    if (m_level > 0) {
+        // Work of the savepoint now belongs to the level around it.
+        for (auto& entry : m_afterCommit)
+            entry.first = std::min(entry.first, m_level);
+        return true;
+    }
+    // The work may open transactions of its own: the queue is taken first.
+    const auto work = std::exchange(m_afterCommit, {});
+    for (const auto& entry : work)
+        entry.second();
     return true;
+}
+
+void Connection::afterCommit(std::function<void()> work)
+{
+    if (!work)
+        return;
+    if (m_level == 0) {
+        work();
+        return;
+    }
+    m_afterCommit.append({m_level, std::move(work)});
 }
 
 bool Connection::RollbackTrans()
@@ -517,6 +541,7 @@ bool Connection::RollbackTrans()
     }
     // The level goes down whatever the engine answered: a transaction the
     // engine already ended has nothing left to undo.
+    m_afterCommit.removeIf([this](const auto& entry) { return entry.first >= m_level; });
     --m_level;
     if (m_level == 0)
         m_lost = false;

@@ -114,6 +114,12 @@ public:
     int transactionLevel() const { return m_level; }
     // The engine ended the open transaction by itself; roll back to level 0.
     bool transactionLost() const { return m_lost; }
+    // Work that may only happen once what it reports is stored (a kitchen
+    // order printed, an event announced): it runs after the outermost commit,
+    // in the order queued, and is dropped when the level it was queued at,
+    // or one around it, rolls back (or the connection closes). Outside a
+    // transaction it runs at once.
+    void afterCommit(std::function<void()> work);
 
     // The engine's error of the last failed call ("" and 0 after a success).
     QString lastErrorText() const { return m_errorText; }
@@ -145,6 +151,8 @@ private:
     int m_level = 0;
     bool m_lost = false;
     bool m_reading = false;
+    // Queued after-commit work with the level it belongs to.
+    QList<QPair<int, std::function<void()>>> m_afterCommit;
     qint64 m_lastInsertId = 0;
     qint64 m_recordsAffected = 0;
     QString m_errorText;

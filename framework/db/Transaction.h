@@ -12,6 +12,9 @@ namespace db {
 //   if (!tx.ok()) return false;          // begin failed: connection has the error
 //   ... statements ...
 //   return tx.commit();
+//
+// Work that must wait for the outermost commit (printing, events) goes to
+// Connection::afterCommit; a rollback drops it.
 class Transaction
 {
 public:

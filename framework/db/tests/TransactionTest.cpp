@@ -213,3 +213,72 @@ TEST_F(TransactionDbTest, AKilledLinkIsNoticedAndReconnects)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TransactionDbTest, AfterCommitWorkWaitsForTheOutermostCommitAndGoesWithARollback)
+{
+    QStringList ran;
+    const auto note = [&ran](const char* what) { return [&ran, what] { ran << QString::fromLatin1(what); }; };
+
+    cnn().afterCommit(note("fuera"));
+    EXPECT_EQ(ran, QStringList{"fuera"}) << "outside a transaction it runs at once";
+
+    ran.clear();
+    {
+        db::Transaction outer(cnn());
+        cnn().afterCommit(note("1"));
+        {
+            db::Transaction inner(cnn());
+            cnn().afterCommit(note("2"));
+            ASSERT_TRUE(inner.commit());
+        }
+        {
+            db::Transaction dropped(cnn());
+            cnn().afterCommit(note("deshecho"));
+        }
+        cnn().afterCommit(note("3"));
+        EXPECT_TRUE(ran.isEmpty()) << "nothing runs before the outermost commit";
+        ASSERT_TRUE(outer.commit());
+    }
+    EXPECT_EQ(ran, (QStringList{"1", "2", "3"}));
+
+    ran.clear();
+    {
+        db::Transaction outer(cnn());
+        {
+            db::Transaction inner(cnn());
+            cnn().afterCommit(note("interno"));
+            ASSERT_TRUE(inner.commit());
+        }
+    }
+    {
+        db::Transaction again(cnn());
+        ASSERT_TRUE(again.commit());
+    }
+    EXPECT_TRUE(ran.isEmpty()) << "a rolled-back transaction's work never runs, not even at a later commit";
+
+    {
+        db::Transaction open(cnn());
+        cnn().afterCommit(note("cerrada"));
+        cnn().Close();
+    }
+    EXPECT_TRUE(ran.isEmpty()) << "closing rolls back, so the work is dropped";
+}
+
+TEST_F(TransactionDbTest, AfterCommitWorkMayOpenATransactionOfItsOwn)
+{
+    {
+        db::Transaction tx(cnn());
+        cnn().afterCommit([this] {
+            db::Transaction later(cnn());
+            EXPECT_TRUE(put(cnn(), QStringLiteral("después")));
+            EXPECT_TRUE(later.commit());
+        });
+        ASSERT_TRUE(tx.commit());
+    }
+    EXPECT_EQ(rows(QStringLiteral("después")), 1);
+    EXPECT_EQ(cnn().transactionLevel(), 0);
+}
+
+} // namespace
