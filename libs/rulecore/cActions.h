@@ -1,13 +1,19 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+#include <memory>
+
 namespace db { class Connection; }
 namespace gatekeep { class UserManager; }
 namespace entities { class DVenta; }
+namespace fingerkit { class cItemAB; template <typename T> class Collection; }
+namespace settings { class NodeVars; }
 
 namespace rulecore {
 
@@ -77,6 +83,45 @@ public:
     bool AsignarUnidadFactorImpuestosADVenta(entities::DVenta* dv, qint64 pkproducto, bool OmitirFactor = false,
                                              bool OmitirUnidad = false);
 
+    // Production orders (kitchen orders) from a batch of ordered items: one
+    // order per production centre, in the order the centres first appear,
+    // with one line per item of that centre (its extras, the extras' own
+    // extras and its ingredient changes). Items without a centre are left
+    // out. Every sale, waiter (when > 0), centre, currency and product must
+    // exist: one that does not writes nothing and fails. The rows go in
+    // all at once or not at all (a savepoint inside the caller's
+    // transaction); AlCrearOrden is raised per order, in order, once the
+    // outermost transaction commits, never after a rollback. With
+    // `Producir`, each order is produced right after it is written.
+    bool CrearOrdenProduccion(const fingerkit::Collection<fingerkit::cItemAB>& ComandaCol, qint64 PKVenta,
+                              qint64 PKMesero, qint64 PKCConsumo, qint64 PKDivisa,
+                              const QString& NotasGenerales = QString(), bool Producir = false,
+                              int cModoProduccion = cEnDemanda, bool WithTrans = false);
+    // Adds the ordered items to the sale's lines: an item joins the line of
+    // its product at its rounded unit price, else makes a new line in
+    // warehouse `pkalmacen`; the stock state follows VenderSinExistencias
+    // and the workstation's "rSalidaSoloArticulos"; then the sale's totals.
+    // All or nothing.
+    bool ActualizarDetalleVenta(const fingerkit::Collection<fingerkit::cItemAB>& ComandaCol, qint64 PKVenta,
+                                qint64 pkalmacen);
+    // Writes the sale's recipe lines again from all its production orders
+    // (one line per product and unit price, with the product's unit, factor
+    // and taxes), keeps its other lines, recomputes its totals and appends
+    // `sExtNotas` to its notes. All or nothing: a failure leaves the sale as
+    // it was, inside the caller's transaction too.
+    bool ActualizaVentaDeOrdenesProd(qint64 PKVenta, qint64 pkalmacen, const QString& sExtNotas = QString(),
+                                     bool WithTrans = false);
+    // The sale's totals from its lines: Subtotal (price × quantity), both
+    // discounts and the four taxes, each sum rounded half to even to
+    // DecPreMontos. Never writes LastErrCode; LastErrDescrip tells a failure.
+    bool ActualizaVentaDeDVenta(qint64 PKVenta);
+
+    // Where the workstation settings are read; none: the store of this
+    // workstation. Not owned.
+    void setNodeVars(settings::NodeVars* store);
+    // The clock of the business dates and times (orders); a test sets it.
+    std::function<QDateTime()> Reloj = [] { return QDateTime::currentDateTime(); };
+
     qint64 LastErrCode = 0;
     QString LastErrDescrip;
     int DecPreMontos = 0;
@@ -95,9 +140,12 @@ private:
     // Records the connection's error (or a missing connection); false.
     bool databaseFailed();
     bool runLockStatement(const QString& sql, const QVariantList& values);
+    bool produceOrder(qint64 order, int mode);
+    bool stockExitsOnlyForArticles();
 
     QPointer<db::Connection> m_connection;
     QPointer<gatekeep::UserManager> m_users;
+    QPointer<settings::NodeVars> m_nodeVars;
     QString m_holder;
     int m_decimalesEnCantidades = 0;
 };

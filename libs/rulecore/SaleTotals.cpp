@@ -1,0 +1,249 @@
+// The sale's lines and totals: from an order just sent, from the production
+// orders of the sale, and the totals alone.
+#include "libs/rulecore/cActions.h"
+
+#include "controls/fingerkit/OrderLine.h"
+#include "framework/db/Connection.h"
+#include "framework/db/Transaction.h"
+#include "framework/settings/NodeVars.h"
+#include "libs/rulecore/SaleLines.h"
+#include "libs/rulecore/SaleTaxes.h"
+
+namespace rulecore {
+
+using detail::SaleLine;
+
+namespace {
+
+// The sale's exchange rate and notes; nullopt when there is no such sale or
+// the query failed (`why` tells which).
+struct SaleHead
+{
+    Currency tipoCambio;
+    QString notas;
+};
+
+std::optional<SaleHead> readSaleHead(db::Connection& connection, qint64 sale, QString* why)
+{
+    const std::optional<db::Recordset> rs =
+        connection.OpenRecordset(QStringLiteral("SELECT TipoCambio, Notas FROM Venta WHERE Sys_PK = ?"), {sale});
+    if (!rs) {
+        *why = connection.lastErrorText();
+        return std::nullopt;
+    }
+    if (rs->eof()) {
+        *why = QStringLiteral("no existe la venta %1").arg(sale);
+        return std::nullopt;
+    }
+    return SaleHead{rs->field(0).asCurrency(), rs->field(1).asString()};
+}
+
+// Status 1 keeps the whole quantity to be taken out of stock; 2 has nothing
+// left to take out.
+void setStockState(SaleLine& line, bool exitPending)
+{
+    line.status = exitPending ? 1 : 2;
+    line.xSalir = exitPending ? line.cantidad : 0;
+}
+
+SaleLine* findLine(QList<SaleLine>& lines, qint64 product, Currency price)
+{
+    for (SaleLine& l : lines)
+        if (l.producto == product && l.precio == price)
+            return &l;
+    return nullptr;
+}
+
+} // namespace
+
+void cActions::setNodeVars(settings::NodeVars* store)
+{
+    m_nodeVars = store;
+}
+
+bool cActions::stockExitsOnlyForArticles()
+{
+    settings::NodeVars own;
+    const settings::NodeVars* store = m_nodeVars ? m_nodeVars.data() : &own;
+    return store->GetSwitch(QStringLiteral("Tolvena"), QStringLiteral("NodeVars"), QStringLiteral("rSalidaSoloArticulos"),
+                            false);
+}
+
+bool cActions::ActualizaVentaDeDVenta(qint64 PKVenta)
+{
+    if (!m_connection) {
+        LastErrDescrip = QStringLiteral("Error al cargar venta. No hay conexión a la base de datos.");
+        return false;
+    }
+    db::Connection& cnn = *m_connection;
+    db::Transaction tx(cnn);
+    QString why;
+    bool read = tx.ok() && readSaleHead(cnn, PKVenta, &why).has_value();
+    QList<SaleLine> lines;
+    if (read)
+        lines = detail::readSaleLines(cnn, PKVenta, &read);
+    if (!read) {
+        LastErrDescrip = QStringLiteral("Error al cargar venta. ") + (why.isEmpty() ? cnn.lastErrorText() : why);
+        return false;
+    }
+    if (!detail::writeSale(cnn, PKVenta, lines, 0, Currency(), detail::saleTotals(lines, DecPreMontos), std::nullopt)
+        || !tx.commit()) {
+        LastErrDescrip = QStringLiteral("Error al actualizar venta. ") + cnn.lastErrorText();
+        return false;
+    }
+    return true;
+}
+
+bool cActions::ActualizarDetalleVenta(const fingerkit::cItemABCol& ComandaCol, qint64 PKVenta, qint64 pkalmacen)
+{
+    const bool articlesOnly = stockExitsOnlyForArticles();
+    LimpiarError();
+    if (!m_connection)
+        return databaseFailed();
+    db::Connection& cnn = *m_connection;
+    db::Transaction tx(cnn);
+    if (!tx.ok())
+        return databaseFailed();
+    QString why;
+    const std::optional<SaleHead> sale = readSaleHead(cnn, PKVenta, &why);
+    bool read = sale.has_value();
+    QList<SaleLine> lines;
+    if (read)
+        lines = detail::readSaleLines(cnn, PKVenta, &read);
+    if (!read) {
+        LastErrCode = cnn.lastErrorNumber() != 0 ? cnn.lastErrorNumber() : RuleError;
+        LastErrDescrip = QStringLiteral("No se pudo cargar la venta (%1)").arg(why.isEmpty() ? cnn.lastErrorText() : why);
+        return false;
+    }
+    QHash<qint64, qint64> classes;
+    const auto isRecipe = [&](qint64 product) {
+        auto known = classes.constFind(product);
+        if (known == classes.constEnd()) {
+            const std::optional<QVariant> clase =
+                cnn.scalar(QStringLiteral("SELECT IClase FROM Producto WHERE Sys_PK = ?"), {product});
+            known = classes.insert(product, clase ? clase->toLongLong() : 0);
+        }
+        return *known == 2;
+    };
+    for (const std::shared_ptr<fingerkit::cItemAB>& item : ComandaCol) {
+        const fingerkit::tImporteAB t = item->ImporteTotal();
+        const Currency price = t.PrecioU.round(DecPreMontos);
+        SaleLine* line = findLine(lines, item->PKProducto, price);
+        if (line) {
+            line->cantidad += t.Cantidad;
+        } else {
+            SaleLine fresh;
+            fresh.producto = item->PKProducto;
+            fresh.cantidad = t.Cantidad;
+            fresh.precio = price;
+            // The line's stock exits multiply by its factor: none (0) is 1.
+            fresh.factor = item->FactorEstandar > 0 ? item->FactorEstandar : 1;
+            fresh.unidad = item->UnidadEstandar;
+            lines.append(fresh);
+            line = &lines.last();
+        }
+        line->descuento1 += t.D1 * t.Cantidad;
+        line->descuento2 += t.D2 * t.Cantidad;
+        const std::array<Currency, 4> taxes{t.I1, t.I2, t.I3, t.I4};
+        for (size_t n = 0; n < 4; ++n)
+            line->impuestos[n] += taxes[n];
+        line->xFacturar = line->cantidad;
+        setStockState(*line, VenderSinExistencias || (articlesOnly && isRecipe(line->producto)));
+        line->changed = true;
+    }
+    if (!detail::writeSale(cnn, PKVenta, lines, pkalmacen, sale->tipoCambio, detail::saleTotals(lines, DecPreMontos),
+                           std::nullopt)
+        || !tx.commit()) {
+        LastErrCode = cnn.lastErrorNumber() != 0 ? cnn.lastErrorNumber() : RuleError;
+        LastErrDescrip = QStringLiteral("Error al actualizar venta (%1)").arg(cnn.lastErrorText());
+        return false;
+    }
+    return true;
+}
+
+bool cActions::ActualizaVentaDeOrdenesProd(qint64 PKVenta, qint64 pkalmacen, const QString& sExtNotas, bool WithTrans)
+{
+    // The run deletes lines before it writes them again, so it is always
+    // one unit of work: its own transaction, or a savepoint in the caller's.
+    Q_UNUSED(WithTrans)
+    LimpiarError();
+    if (!m_connection)
+        return databaseFailed();
+    db::Connection& cnn = *m_connection;
+    db::Transaction tx(cnn);
+    if (!tx.ok())
+        return databaseFailed();
+    if (!cnn.Execute(QStringLiteral("DELETE FROM DVenta WHERE FK_Venta_Detalle = ? AND IProducto IN "
+                                    "(SELECT Sys_PK FROM Producto WHERE IClase = 2)"),
+                     {PKVenta})) {
+        setRuleError(QStringLiteral("Error al eliminar detalle de venta."));
+        return false;
+    }
+    QString why;
+    const std::optional<SaleHead> sale = readSaleHead(cnn, PKVenta, &why);
+    bool read = sale.has_value();
+    QList<SaleLine> lines;
+    if (read)
+        lines = detail::readSaleLines(cnn, PKVenta, &read);
+    if (!read) {
+        LastErrCode = cnn.lastErrorNumber() != 0 ? cnn.lastErrorNumber() : RuleError;
+        LastErrDescrip = QStringLiteral("Error al cargar venta (%1)").arg(why.isEmpty() ? cnn.lastErrorText() : why);
+        return false;
+    }
+    const std::optional<db::Recordset> ordered = cnn.OpenRecordset(
+        QStringLiteral("SELECT d.IProducto, d.Cantidad, d.Precio, d.D1, d.D2 FROM Orden o "
+                       "INNER JOIN DOrden d ON d.FK_Orden_Detalle = o.Sys_PK WHERE o.IVenta = ? "
+                       "ORDER BY o.Sys_PK, d.Sys_PK"),
+        {PKVenta});
+    if (!ordered) {
+        setRuleError(QStringLiteral("Error al cargar ordenes de producción."));
+        return false;
+    }
+    detail::ProductTaxReader products(cnn);
+    db::Recordset rs = *ordered;
+    for (rs.MoveFirst(); !rs.eof(); rs.MoveNext()) {
+        const qint64 product = rs.field(0).asLong();
+        const double q = rs.field(1).asDouble();
+        const Currency price = rs.field(2).asCurrency();
+        SaleLine* line = findLine(lines, product, price);
+        if (line) {
+            line->cantidad += q;
+            line->xFacturar += q;
+        } else {
+            SaleLine fresh;
+            fresh.producto = product;
+            fresh.cantidad = q;
+            fresh.precio = price;
+            lines.append(fresh);
+            line = &lines.last();
+        }
+        line->descuento1 += rs.field(3).asCurrency() * q;
+        line->descuento2 += rs.field(4).asCurrency() * q;
+        if (line->key == 0)
+            line->xFacturar = line->cantidad;
+        qint64 code = 0;
+        const std::optional<detail::ProductTaxes> taxes = products.read(product, &code, &why);
+        const std::optional<std::array<double, 4>> rates =
+            taxes ? detail::taxRates(*taxes, ImpuestoFrontera, &why) : std::nullopt;
+        if (!rates) {
+            LastErrCode = taxes ? RuleError : code;
+            LastErrDescrip = QStringLiteral("Error al calcular impuestos (%1)").arg(why);
+            return false;
+        }
+        if (const std::optional<double> factor = detail::productFactor(*taxes))
+            line->factor = *factor;
+        if (!taxes->unidad.isNull() && taxes->unidad.isValid())
+            line->unidad = taxes->unidad;
+        line->impuestos =
+            lineTaxes(LineAmounts{line->precio, line->cantidad, line->descuento1, line->descuento2}, *rates, DecPreMontos);
+        setStockState(*line, VenderSinExistencias);
+        line->changed = true;
+    }
+    if (!detail::writeSale(cnn, PKVenta, lines, pkalmacen, sale->tipoCambio, detail::saleTotals(lines, DecPreMontos),
+                           sale->notas + sExtNotas)
+        || !tx.commit())
+        return databaseFailed();
+    return true;
+}
+
+} // namespace rulecore
