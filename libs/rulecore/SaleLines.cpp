@@ -120,7 +120,7 @@ QVariant money(Currency amount)
 } // namespace
 
 bool writeSale(db::Connection& connection, qint64 sale, QList<SaleLine>& lines, qint64 warehouse,
-               Currency tipoCambio, const SaleTotals& totals, const std::optional<QString>& notes)
+               const SaleTotals& totals, const std::optional<QString>& notes)
 {
     const QString now = connection.dialect().now();
     const QString update =
@@ -130,8 +130,8 @@ bool writeSale(db::Connection& connection, qint64 sale, QList<SaleLine>& lines, 
             .arg(now);
     const QString insert = QStringLiteral(
         "INSERT INTO DVenta (Sys_GUID, FK_Venta_Detalle, IProducto, Cantidad, Precio, Descuento1, Descuento2, "
-        "Impuesto1, Impuesto2, Impuesto3, Impuesto4, Factor, Unidad, IAlmacen, Notas, TipoCambio, XFacturar, XSalir, "
-        "Status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?)");
+        "Impuesto1, Impuesto2, Impuesto3, Impuesto4, Factor, Unidad, IAlmacen, Notas, XFacturar, XSalir, Status) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?)");
     eGUID guids;
     for (SaleLine& l : lines) {
         const QVariantList amounts{l.cantidad, money(l.descuento1), money(l.descuento2), money(l.impuestos[0]),
@@ -145,7 +145,7 @@ bool writeSale(db::Connection& connection, qint64 sale, QList<SaleLine>& lines, 
         }
         QVariantList values{guids.GetGUID(), sale, l.producto, l.cantidad, money(l.precio)};
         values += amounts.mid(1);
-        values += QVariantList{keyOrNull(warehouse), money(tipoCambio), l.xFacturar, l.xSalir, l.status};
+        values += QVariantList{keyOrNull(warehouse), l.xFacturar, l.xSalir, l.status};
         if (!connection.Execute(insert, values))
             return false;
         l.key = connection.lastInsertId();

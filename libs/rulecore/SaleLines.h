@@ -78,9 +78,10 @@ struct SaleTotals
 SaleTotals saleTotals(const QList<SaleLine>& lines, int decimals);
 
 // Writes the changed and new lines of the sale (new ones in warehouse
-// `warehouse`, exchange rate `tipoCambio`) and its totals, with
-// `notes` as its notes when given. False with the connection's error.
+// `warehouse`; a sale line has no exchange rate of its own, the sale's
+// holds for all) and its totals, with `notes` as its notes when given.
+// False with the connection's error.
 bool writeSale(db::Connection& connection, qint64 sale, QList<SaleLine>& lines, qint64 warehouse,
-               Currency tipoCambio, const SaleTotals& totals, const std::optional<QString>& notes);
+               const SaleTotals& totals, const std::optional<QString>& notes);
 
 } // namespace rulecore::detail

@@ -15,18 +15,17 @@ using detail::SaleLine;
 
 namespace {
 
-// The sale's exchange rate and notes; nullopt when there is no such sale or
-// the query failed (`why` tells which).
+// The sale's notes; nullopt when there is no such sale or the query failed
+// (`why` tells which).
 struct SaleHead
 {
-    Currency tipoCambio;
     QString notas;
 };
 
 std::optional<SaleHead> readSaleHead(db::Connection& connection, qint64 sale, QString* why)
 {
     const std::optional<db::Recordset> rs =
-        connection.OpenRecordset(QStringLiteral("SELECT TipoCambio, Notas FROM Venta WHERE Sys_PK = ?"), {sale});
+        connection.OpenRecordset(QStringLiteral("SELECT Notas FROM Venta WHERE Sys_PK = ?"), {sale});
     if (!rs) {
         *why = connection.lastErrorText();
         return std::nullopt;
@@ -35,7 +34,7 @@ std::optional<SaleHead> readSaleHead(db::Connection& connection, qint64 sale, QS
         *why = QStringLiteral("no existe la venta %1").arg(sale);
         return std::nullopt;
     }
-    return SaleHead{rs->field(0).asCurrency(), rs->field(1).asString()};
+    return SaleHead{rs->field(0).asString()};
 }
 
 // Status 1 keeps the whole quantity to be taken out of stock; 2 has nothing
@@ -86,7 +85,7 @@ bool cActions::ActualizaVentaDeDVenta(qint64 PKVenta)
         LastErrDescrip = QStringLiteral("Error al cargar venta. ") + (why.isEmpty() ? cnn.lastErrorText() : why);
         return false;
     }
-    if (!detail::writeSale(cnn, PKVenta, lines, 0, Currency(), detail::saleTotals(lines, DecPreMontos), std::nullopt)
+    if (!detail::writeSale(cnn, PKVenta, lines, 0, detail::saleTotals(lines, DecPreMontos), std::nullopt)
         || !tx.commit()) {
         LastErrDescrip = QStringLiteral("Error al actualizar venta. ") + cnn.lastErrorText();
         return false;
@@ -151,7 +150,7 @@ bool cActions::ActualizarDetalleVenta(const fingerkit::cItemABCol& ComandaCol, q
         setStockState(*line, VenderSinExistencias || (articlesOnly && isRecipe(line->producto)));
         line->changed = true;
     }
-    if (!detail::writeSale(cnn, PKVenta, lines, pkalmacen, sale->tipoCambio, detail::saleTotals(lines, DecPreMontos),
+    if (!detail::writeSale(cnn, PKVenta, lines, pkalmacen, detail::saleTotals(lines, DecPreMontos),
                            std::nullopt)
         || !tx.commit()) {
         LastErrCode = cnn.lastErrorNumber() != 0 ? cnn.lastErrorNumber() : RuleError;
@@ -239,7 +238,7 @@ bool cActions::ActualizaVentaDeOrdenesProd(qint64 PKVenta, qint64 pkalmacen, con
         setStockState(*line, VenderSinExistencias);
         line->changed = true;
     }
-    if (!detail::writeSale(cnn, PKVenta, lines, pkalmacen, sale->tipoCambio, detail::saleTotals(lines, DecPreMontos),
+    if (!detail::writeSale(cnn, PKVenta, lines, pkalmacen, detail::saleTotals(lines, DecPreMontos),
                            sale->notas + sExtNotas)
         || !tx.commit())
         return databaseFailed();
