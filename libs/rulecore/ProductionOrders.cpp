@@ -108,7 +108,14 @@ bool cActions::CrearOrdenProduccion(const fingerkit::cItemABCol& ComandaCol, qin
             orders.last().centro = item->CProduccion;
             order = orders.end() - 1;
         }
-        const fingerkit::tImporteAB t = item->ImporteTotal();
+        // A line whose amounts cannot be worked out is never sent at a
+        // made-up price.
+        const std::optional<fingerkit::tImporteAB> amounts = item->tryImporteTotal();
+        if (!amounts) {
+            setRuleError(QStringLiteral("No se pudo calcular el importe del producto %1.").arg(item->PKProducto));
+            return false;
+        }
+        const fingerkit::tImporteAB& t = *amounts;
         LineDraft line;
         line.producto = item->PKProducto;
         line.cantidad = t.Cantidad;

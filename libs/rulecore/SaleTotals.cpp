@@ -125,7 +125,12 @@ bool cActions::ActualizarDetalleVenta(const fingerkit::cItemABCol& ComandaCol, q
         return *known == 2;
     };
     for (const std::shared_ptr<fingerkit::cItemAB>& item : ComandaCol) {
-        const fingerkit::tImporteAB t = item->ImporteTotal();
+        const std::optional<fingerkit::tImporteAB> amounts = item->tryImporteTotal();
+        if (!amounts) {
+            setRuleError(QStringLiteral("No se pudo calcular el importe del producto %1.").arg(item->PKProducto));
+            return false;
+        }
+        const fingerkit::tImporteAB& t = *amounts;
         const Currency price = t.PrecioU.round(DecPreMontos);
         SaleLine* line = findLine(lines, item->PKProducto, price);
         if (line) {

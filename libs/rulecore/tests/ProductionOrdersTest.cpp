@@ -2,7 +2,7 @@
 
 #include "framework/db/Transaction.h"
 
-#include <QSignalSpy>
+#include <cmath>
 
 namespace {
 
@@ -162,6 +162,17 @@ TEST_F(ProductionOrdersDbTest, AnythingMissingWritesNothingAndAnnouncesNothing)
     // A batch with no centre at all makes nothing and succeeds.
     EXPECT_TRUE(send({item(Tacos, 0, 1, "85")}));
     EXPECT_EQ(rowsOfOrders(), 0);
+    EXPECT_TRUE(announced.isEmpty());
+}
+
+TEST_F(ProductionOrdersDbTest, ALineWhoseAmountCannotBeWorkedOutIsNeverWritten)
+{
+    const QList<Item> items{item(Refresco, Barra, 1, "30"), item(Tacos, Cocina, std::nan(""), "85")};
+    EXPECT_FALSE(send(items));
+    EXPECT_EQ(rules.LastErrDescrip, QStringLiteral("No se pudo calcular el importe del producto 11."));
+    EXPECT_FALSE(rules.ActualizarDetalleVenta(batch(items), sale, Almacen));
+    EXPECT_EQ(rules.LastErrCode, rulecore::cActions::RuleError);
+    EXPECT_EQ(rowsOfOrders() + count(QStringLiteral("DVenta")), 0);
     EXPECT_TRUE(announced.isEmpty());
 }
 
