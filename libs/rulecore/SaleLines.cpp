@@ -55,6 +55,26 @@ std::optional<ProductTaxes> ProductTaxReader::read(qint64 product, qint64* code,
     return taxes;
 }
 
+bool assignProductTaxes(ProductTaxReader& products, SaleLine& line, bool borderZone, int decimals, bool keepFactor,
+                        bool keepUnit, qint64* code, QString* why)
+{
+    const std::optional<ProductTaxes> product = products.read(line.producto, code, why);
+    if (!product)
+        return false;
+    if (const std::optional<double> factor = productFactor(*product); factor && !keepFactor)
+        line.factor = *factor;
+    if (!keepUnit && !product->unidad.isNull() && product->unidad.isValid())
+        line.unidad = product->unidad;
+    const std::optional<std::array<double, 4>> rates = taxRates(*product, borderZone, why);
+    if (!rates) {
+        *code = -99;
+        return false;
+    }
+    line.impuestos = lineTaxes(LineAmounts{line.precio, line.cantidad, line.descuento1, line.descuento2}, *rates, decimals);
+    line.changed = true;
+    return true;
+}
+
 QList<SaleLine> readSaleLines(db::Connection& connection, qint64 sale, bool* ok)
 {
     QList<SaleLine> lines;
@@ -119,8 +139,7 @@ QVariant money(Currency amount)
 
 } // namespace
 
-bool writeSale(db::Connection& connection, qint64 sale, QList<SaleLine>& lines, qint64 warehouse,
-               const SaleTotals& totals, const std::optional<QString>& notes)
+bool writeSaleLines(db::Connection& connection, qint64 sale, QList<SaleLine>& lines, qint64 warehouse)
 {
     const QString now = connection.dialect().now();
     const QString update =
@@ -151,6 +170,15 @@ bool writeSale(db::Connection& connection, qint64 sale, QList<SaleLine>& lines, 
         l.key = connection.lastInsertId();
         l.changed = false;
     }
+    return true;
+}
+
+bool writeSale(db::Connection& connection, qint64 sale, QList<SaleLine>& lines, qint64 warehouse,
+               const SaleTotals& totals, const std::optional<QString>& notes)
+{
+    if (!writeSaleLines(connection, sale, lines, warehouse))
+        return false;
+    const QString now = connection.dialect().now();
     QString sql = QStringLiteral("UPDATE Venta SET Sys_TimeStamp = %1, Subtotal = ?, Impuesto1 = ?, Impuesto2 = ?, "
                                  "Impuesto3 = ?, Impuesto4 = ?, Descuento1 = ?, Descuento2 = ?")
                       .arg(now);

@@ -62,6 +62,13 @@ struct SaleLine
     bool changed = false;
 };
 
+// Fills the line's factor and unit from its product (unless told to keep
+// them, or the product has none) and its four taxes from the product's rates
+// and the line's amounts. False with the reason (`code` -99 when the rules
+// found it, else the engine's number).
+bool assignProductTaxes(ProductTaxReader& products, SaleLine& line, bool borderZone, int decimals, bool keepFactor,
+                        bool keepUnit, qint64* code, QString* why);
+
 // The sale's lines in the order they were written.
 QList<SaleLine> readSaleLines(db::Connection& connection, qint64 sale, bool* ok);
 
@@ -77,6 +84,9 @@ struct SaleTotals
 };
 SaleTotals saleTotals(const QList<SaleLine>& lines, int decimals);
 
+// Writes the changed and new lines of the sale (new ones in warehouse
+// `warehouse`). False with the connection's error.
+bool writeSaleLines(db::Connection& connection, qint64 sale, QList<SaleLine>& lines, qint64 warehouse);
 // Writes the changed and new lines of the sale (new ones in warehouse
 // `warehouse`; a sale line has no exchange rate of its own, the sale's
 // holds for all) and its totals, with `notes` as its notes when given.

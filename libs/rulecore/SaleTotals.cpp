@@ -226,20 +226,11 @@ bool cActions::ActualizaVentaDeOrdenesProd(qint64 PKVenta, qint64 pkalmacen, con
         if (line->key == 0)
             line->xFacturar = line->cantidad;
         qint64 code = 0;
-        const std::optional<detail::ProductTaxes> taxes = products.read(product, &code, &why);
-        const std::optional<std::array<double, 4>> rates =
-            taxes ? detail::taxRates(*taxes, ImpuestoFrontera, &why) : std::nullopt;
-        if (!rates) {
-            LastErrCode = taxes ? RuleError : code;
+        if (!detail::assignProductTaxes(products, *line, ImpuestoFrontera, DecPreMontos, false, false, &code, &why)) {
+            LastErrCode = code;
             LastErrDescrip = QStringLiteral("Error al calcular impuestos (%1)").arg(why);
             return false;
         }
-        if (const std::optional<double> factor = detail::productFactor(*taxes))
-            line->factor = *factor;
-        if (!taxes->unidad.isNull() && taxes->unidad.isValid())
-            line->unidad = taxes->unidad;
-        line->impuestos =
-            lineTaxes(LineAmounts{line->precio, line->cantidad, line->descuento1, line->descuento2}, *rates, DecPreMontos);
         setStockState(*line, VenderSinExistencias);
         line->changed = true;
     }
