@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/Currency.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -14,6 +16,7 @@ namespace gatekeep { class UserManager; }
 namespace entities { class DVenta; }
 namespace fingerkit { class cItemAB; template <typename T> class Collection; }
 namespace settings { class NodeVars; }
+namespace vqlbn { class vqLBN; }
 
 namespace rulecore {
 
@@ -116,6 +119,38 @@ public:
     // DecPreMontos. Never writes LastErrCode; LastErrDescrip tells a failure.
     bool ActualizaVentaDeDVenta(qint64 PKVenta);
 
+    // Global discounts. The percentage lives only as the marker
+    // "$pDtoGlobal:<percentage>:p$" at the end of the sale's notes (other
+    // notes stay around it); the money lives on the lines' Descuento2 and
+    // taxes and in the sale's Descuento2 and tax totals. A new percentage
+    // is added on top of the lines' discounts and replaces the marker;
+    // removing takes the marker's percentage off the lines again. Each runs
+    // as one unit of work; a sale that is not there fails.
+    bool DistribuirDescuentosEnVenta(qint64 PKVenta, double PorcentajeDescuentoGlobal, bool WithTrans = false);
+    bool QuitarUltimoDescuentoGlobal(qint64 PKVenta, bool WithTrans = false);
+    // The marker's percentage; 0 without one; -1 when the notes cannot be
+    // read. Gives the marker's text and the whole notes when asked.
+    double ObtenerPorcDescuentoGlobal(qint64 PKVenta, QString* DescripcionDescuento = nullptr,
+                                      QString* NotasGenerales = nullptr);
+    bool AgregarPorcDescuentoGlobal(qint64 PKVenta, double PorcentajeDescuento);
+
+    // Account status. Closing (2) and reopening (1) take the sale's lock
+    // and release it on every way out. A tip replaces the earlier one; a
+    // negative tip is refused. The status readers answer 0 for a sale they
+    // cannot read. A table is available when no open (1) or closed (2)
+    // account carries its name; a query that fails answers "not available"
+    // with the error.
+    bool CerrarCuenta(qint64 PKVenta);
+    bool ReAbrirCuenta(qint64 PKVenta);
+    bool AgregarPropina(qint64 PKVenta, Currency Cantidad);
+    qint64 StatusAdministrativo(qint64 PKVenta);
+    qint64 StatusFinanciero(qint64 PKVenta);
+    bool MesaDisponible(const QString& IDMesa);
+
+    // The shared business functions (percentage method); none: an own one.
+    // Not owned.
+    void setLbFunctions(vqlbn::vqLBN* functions);
+
     // Where the workstation settings are read; none: the store of this
     // workstation. Not owned.
     void setNodeVars(settings::NodeVars* store);
@@ -141,11 +176,15 @@ private:
     bool databaseFailed();
     bool runLockStatement(const QString& sql, const QVariantList& values);
     bool produceOrder(qint64 order, int mode);
+    bool RepartirDescuentoGlobal(qint64 sale, double percentage, int sign);
+    bool setAccountStatus(qint64 sale, int status);
+    qint64 saleStatus(qint64 sale, const char* column);
     bool stockExitsOnlyForArticles();
 
     QPointer<db::Connection> m_connection;
     QPointer<gatekeep::UserManager> m_users;
     QPointer<settings::NodeVars> m_nodeVars;
+    QPointer<vqlbn::vqLBN> m_lbFunctions;
     QString m_holder;
     int m_decimalesEnCantidades = 0;
 };
