@@ -75,14 +75,17 @@ bool assignProductTaxes(ProductTaxReader& products, SaleLine& line, bool borderZ
     return true;
 }
 
-QList<SaleLine> readSaleLines(db::Connection& connection, qint64 sale, bool* ok)
+namespace {
+
+QList<SaleLine> readLines(db::Connection& connection, const char* column, qint64 key, bool* ok)
 {
     QList<SaleLine> lines;
     const std::optional<db::Recordset> rs = connection.OpenRecordset(
         QStringLiteral("SELECT Sys_PK, IProducto, Cantidad, Precio, Descuento1, Descuento2, Impuesto1, Impuesto2, "
-                       "Impuesto3, Impuesto4, Factor, Unidad, XFacturar, XSalir, Status FROM DVenta "
-                       "WHERE FK_Venta_Detalle = ? ORDER BY Sys_PK"),
-        {sale});
+                       "Impuesto3, Impuesto4, Factor, Unidad, XFacturar, XSalir, Status, FK_Venta_Detalle, IAlmacen, "
+                       "Notas FROM DVenta WHERE %1 = ? ORDER BY Sys_PK")
+            .arg(QLatin1String(column)),
+        {key});
     *ok = rs.has_value();
     if (!rs)
         return lines;
@@ -102,9 +105,27 @@ QList<SaleLine> readSaleLines(db::Connection& connection, qint64 sale, bool* ok)
         l.xFacturar = r.field(12).asDouble();
         l.xSalir = r.field(13).asDouble();
         l.status = r.field(14).asLong();
+        l.venta = r.field(15).asLong();
+        l.almacen = r.field(16).asLong();
+        l.notas = r.field(17).asString();
         lines.append(l);
     }
     return lines;
+}
+
+} // namespace
+
+QList<SaleLine> readSaleLines(db::Connection& connection, qint64 sale, bool* ok)
+{
+    return readLines(connection, "FK_Venta_Detalle", sale, ok);
+}
+
+std::optional<SaleLine> readSaleLine(db::Connection& connection, qint64 key, bool* ok)
+{
+    const QList<SaleLine> lines = readLines(connection, "Sys_PK", key, ok);
+    if (lines.isEmpty())
+        return std::nullopt;
+    return lines.first();
 }
 
 SaleTotals saleTotals(const QList<SaleLine>& lines, int decimals)
@@ -150,7 +171,7 @@ bool writeSaleLines(db::Connection& connection, qint64 sale, QList<SaleLine>& li
     const QString insert = QStringLiteral(
         "INSERT INTO DVenta (Sys_GUID, FK_Venta_Detalle, IProducto, Cantidad, Precio, Descuento1, Descuento2, "
         "Impuesto1, Impuesto2, Impuesto3, Impuesto4, Factor, Unidad, IAlmacen, Notas, XFacturar, XSalir, Status) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?)");
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     eGUID guids;
     for (SaleLine& l : lines) {
         const QVariantList amounts{l.cantidad, money(l.descuento1), money(l.descuento2), money(l.impuestos[0]),
@@ -164,7 +185,7 @@ bool writeSaleLines(db::Connection& connection, qint64 sale, QList<SaleLine>& li
         }
         QVariantList values{guids.GetGUID(), sale, l.producto, l.cantidad, money(l.precio)};
         values += amounts.mid(1);
-        values += QVariantList{keyOrNull(warehouse), l.xFacturar, l.xSalir, l.status};
+        values += QVariantList{keyOrNull(l.almacen > 0 ? l.almacen : warehouse), l.notas, l.xFacturar, l.xSalir, l.status};
         if (!connection.Execute(insert, values))
             return false;
         l.key = connection.lastInsertId();

@@ -59,6 +59,9 @@ struct SaleLine
     double xFacturar = 0;
     double xSalir = 0;
     qint64 status = 0;
+    qint64 venta = 0;
+    qint64 almacen = 0;   // 0: the warehouse the writer is given
+    QString notas;
     bool changed = false;
 };
 
@@ -71,6 +74,9 @@ bool assignProductTaxes(ProductTaxReader& products, SaleLine& line, bool borderZ
 
 // The sale's lines in the order they were written.
 QList<SaleLine> readSaleLines(db::Connection& connection, qint64 sale, bool* ok);
+// One line by its key; nullopt with `ok` true when there is none, `ok`
+// false when the query failed.
+std::optional<SaleLine> readSaleLine(db::Connection& connection, qint64 key, bool* ok);
 
 // The sale's totals from its lines, each sum rounded half to even to
 // `decimals`: Subtotal = Σ price × quantity (four decimals each), the

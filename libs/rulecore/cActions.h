@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace db { class Connection; }
 namespace gatekeep { class UserManager; }
@@ -147,6 +149,29 @@ public:
     qint64 StatusFinanciero(qint64 PKVenta);
     bool MesaDisponible(const QString& IDMesa);
 
+    // Changing lines after they were ordered; the caller holds the sale's
+    // lock. Quantities of 0 or less are refused ("Cantidad incorrecta: ").
+    // Each runs as one unit of work (a savepoint in the caller's
+    // transaction). None but RepetirDetalleVentaNoReceta recomputes the
+    // sale's totals.
+    //
+    // An order line's quantity, its extras and their extras scaled by
+    // new / original.
+    bool CambiarCantidadDOrden(qint64 PKDOrden, double CantOriginal, double CantNueva, bool WithTrans = false);
+    // A sale line's quantity: discounts scale with it (rounded), taxes are
+    // worked out again, the stock state follows the line's status.
+    bool CambiarCantidadDVenta(qint64 PKDVenta, double CantNueva);
+    // A quantity of a sale line as a new line of a sale (its own too); the
+    // source line stays as it is.
+    bool AgregarDVentaANuevaCuenta(qint64 PKDVentaOrigen, qint64 PKVentaDestino, double Cantidad);
+    // The sale's lines that are not recipes, loaded; nothing on failure.
+    std::optional<std::vector<std::unique_ptr<entities::DVenta>>> ObtenerDVentaNoRecetas(qint64 PKVenta);
+    bool BorrarDAdicionales(qint64 PKDOrden, bool WithTrans = false);
+    bool BorrarCantidadesIngredientes(qint64 PKDOrden);
+    // A new line of `Cantidad` of the same product on the line's sale, then
+    // the sale's totals.
+    bool RepetirDetalleVentaNoReceta(qint64 PKDVenta, double Cantidad, bool WithTrans = false);
+
     // The shared business functions (percentage method); none: an own one.
     // Not owned.
     void setLbFunctions(vqlbn::vqLBN* functions);
@@ -179,6 +204,7 @@ private:
     bool RepartirDescuentoGlobal(qint64 sale, double percentage, int sign);
     bool setAccountStatus(qint64 sale, int status);
     qint64 saleStatus(qint64 sale, const char* column);
+    bool refuseQuantity(double quantity);
     bool stockExitsOnlyForArticles();
 
     QPointer<db::Connection> m_connection;
