@@ -167,6 +167,10 @@ bool cActions::ActualizarDetalleVenta(const fingerkit::cItemABCol& ComandaCol, q
 
 bool cActions::ActualizaVentaDeOrdenesProd(qint64 PKVenta, qint64 pkalmacen, const QString& sExtNotas, bool WithTrans)
 {
+    // Only recipe lines are deleted and written again: the sale line of an
+    // article sent to a centre (a drink to the bar) was written when it was
+    // ordered and stays, so its order line must not be counted a second
+    // time on every rebuild.
     // The run deletes lines before it writes them again, so it is always
     // one unit of work: its own transaction, or a savepoint in the caller's.
     Q_UNUSED(WithTrans)
@@ -196,7 +200,8 @@ bool cActions::ActualizaVentaDeOrdenesProd(qint64 PKVenta, qint64 pkalmacen, con
     }
     const std::optional<db::Recordset> ordered = cnn.OpenRecordset(
         QStringLiteral("SELECT d.IProducto, d.Cantidad, d.Precio, d.D1, d.D2 FROM Orden o "
-                       "INNER JOIN DOrden d ON d.FK_Orden_Detalle = o.Sys_PK WHERE o.IVenta = ? "
+                       "INNER JOIN DOrden d ON d.FK_Orden_Detalle = o.Sys_PK "
+                       "INNER JOIN Producto p ON p.Sys_PK = d.IProducto WHERE o.IVenta = ? AND p.IClase = 2 "
                        "ORDER BY o.Sys_PK, d.Sys_PK"),
         {PKVenta});
     if (!ordered) {

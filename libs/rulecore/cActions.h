@@ -109,9 +109,9 @@ public:
     // All or nothing.
     bool ActualizarDetalleVenta(const fingerkit::Collection<fingerkit::cItemAB>& ComandaCol, qint64 PKVenta,
                                 qint64 pkalmacen);
-    // Writes the sale's recipe lines again from all its production orders
-    // (one line per product and unit price, with the product's unit, factor
-    // and taxes), keeps its other lines, recomputes its totals and appends
+    // Writes the sale's recipe lines again from the recipe lines of all its
+    // production orders (one line per product and unit price, with the
+    // product's unit, factor and taxes), keeps its other lines, recomputes its totals and appends
     // `sExtNotas` to its notes. All or nothing: a failure leaves the sale as
     // it was, inside the caller's transaction too.
     bool ActualizaVentaDeOrdenesProd(qint64 PKVenta, qint64 pkalmacen, const QString& sExtNotas = QString(),
@@ -172,6 +172,14 @@ public:
     // the sale's totals.
     bool RepetirDetalleVentaNoReceta(qint64 PKDVenta, double Cantidad, bool WithTrans = false);
 
+    // Joins the origin account into the destination: its production orders
+    // and lines move there, the destination's recipe lines are rebuilt,
+    // the origin ends merged away (99) and the destination takes
+    // `sNewName`. Both sales are locked first and released on every way
+    // out; all or nothing. Joining an account with itself is refused.
+    bool UnirMesas(qint64 PKVentaOrigen, qint64 PKVentaDestino, const QString& sNewName,
+                   const QString& sExtNotas = QString(), bool WithTrans = false);
+
     // The shared business functions (percentage method); none: an own one.
     // Not owned.
     void setLbFunctions(vqlbn::vqLBN* functions);
@@ -205,6 +213,9 @@ private:
     bool setAccountStatus(qint64 sale, int status);
     qint64 saleStatus(qint64 sale, const char* column);
     bool refuseQuantity(double quantity);
+    // Releases the sales' locks keeping the error members of what failed.
+    void releaseKeepingError(std::initializer_list<qint64> sales);
+    bool joinInto(qint64 origin, qint64 destination, const QString& newName, const QString& notes);
     bool stockExitsOnlyForArticles();
 
     QPointer<db::Connection> m_connection;

@@ -188,6 +188,20 @@ TEST_F(SaleFromOrdersDbTest, RecipeLinesAreWrittenAgainFromTheOrdersAndOtherLine
               QStringLiteral("mesa 4 +cortesía"));
 }
 
+TEST_F(SaleFromOrdersDbTest, AnArticleSentToACentreIsCountedOnceHoweverOftenTheSaleIsRebuilt)
+{
+    const qint64 sale = newSale();
+    const fingerkit::cItemABCol sent = batch({item(Refresco, Barra, 2, "30"), item(Tacos, Cocina, 1, "85")});
+    ASSERT_TRUE(rules.CrearOrdenProduccion(sent, sale, Mesero, Salon, Pesos));
+    ASSERT_TRUE(rules.ActualizarDetalleVenta(sent, sale, Almacen));
+    for (int rebuild = 0; rebuild < 2; ++rebuild) {
+        ASSERT_TRUE(rules.ActualizaVentaDeOrdenesProd(sale, Almacen)) << rules.LastErrDescrip.toStdString();
+        EXPECT_DOUBLE_EQ(linesOf(sale, Refresco).value(0).cantidad, 2) << rebuild;
+        EXPECT_DOUBLE_EQ(linesOf(sale, Tacos).value(0).cantidad, 1) << rebuild;
+        EXPECT_EQ(saleMoney(sale, "Subtotal"), money("145.00")) << rebuild;
+    }
+}
+
 TEST_F(SaleFromOrdersDbTest, SellingWithoutStockLeavesEveryQuantityToTakeOut)
 {
     rules.VenderSinExistencias = true;
