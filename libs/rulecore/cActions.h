@@ -180,6 +180,18 @@ public:
     bool UnirMesas(qint64 PKVentaOrigen, qint64 PKVentaDestino, const QString& sNewName,
                    const QString& sExtNotas = QString(), bool WithTrans = false);
 
+    // Home delivery: sent (5) with a delivery person, another delivery
+    // person, payment notes for the driver (one "@#...@#" block at the end
+    // of the sale's notes, after a line break when other notes stand
+    // before it), delivered (3) with an optional note. A sale that is not
+    // there or is cancelled (99) is refused.
+    bool EnviarOrden(qint64 PKVenta, qint64 PKRepartidor);
+    bool CambiarRepartidor(qint64 PKVenta, qint64 PKRepartidor);
+    bool AsignarNotasDePago(qint64 PKVenta, const QString& NotasPago);
+    bool MarcarVentaComoEntregada(qint64 PKVenta, const QString& sNotas = QString());
+    // The notes without their payment-notes blocks.
+    static QString QuitarNotasDePago(const QString& notes);
+
     // The shared business functions (percentage method); none: an own one.
     // Not owned.
     void setLbFunctions(vqlbn::vqLBN* functions);
@@ -215,6 +227,7 @@ private:
     bool refuseQuantity(double quantity);
     // Releases the sales' locks keeping the error members of what failed.
     void releaseKeepingError(std::initializer_list<qint64> sales);
+    bool updateDeliverySale(qint64 sale, const QString& assignments, QVariantList values);
     bool joinInto(qint64 origin, qint64 destination, const QString& newName, const QString& notes);
     bool stockExitsOnlyForArticles();
 
