@@ -15,7 +15,7 @@
 
 namespace db { class Connection; }
 namespace gatekeep { class UserManager; }
-namespace entities { class DVenta; }
+namespace entities { class DVenta; class Orden; }
 namespace fingerkit { class cItemAB; template <typename T> class Collection; }
 namespace settings { class NodeVars; }
 namespace vqlbn { class vqLBN; }
@@ -192,6 +192,13 @@ public:
     // The notes without their payment-notes blocks.
     static QString QuitarNotasDePago(const QString& notes);
 
+    // Orders an order line again as a new production order of the same
+    // sale, centre and waiter (status 0, pending), with its extras, their
+    // extras (scaled to `Cantidad`) and its ingredient changes; the order's
+    // amounts follow the new quantity. The sale's recipe lines are then
+    // rebuilt. The saved order, or nothing; all or nothing.
+    std::unique_ptr<entities::Orden> RepetirDetalleOrden(qint64 PKDOrden, double Cantidad, bool WithTrans = false);
+
     // The shared business functions (percentage method); none: an own one.
     // Not owned.
     void setLbFunctions(vqlbn::vqLBN* functions);
@@ -228,6 +235,7 @@ private:
     // Releases the sales' locks keeping the error members of what failed.
     void releaseKeepingError(std::initializer_list<qint64> sales);
     bool updateDeliverySale(qint64 sale, const QString& assignments, QVariantList values);
+    std::optional<qint64> repeatOrderLine(qint64 line, double quantity);
     bool joinInto(qint64 origin, qint64 destination, const QString& newName, const QString& notes);
     bool stockExitsOnlyForArticles();
 
