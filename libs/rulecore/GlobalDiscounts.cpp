@@ -108,11 +108,8 @@ bool cActions::RepartirDescuentoGlobal(qint64 sale, double percentage, int sign)
         line.descuento2 += Currency::fromDouble(s * unit * line.cantidad);
         qint64 code = 0;
         QString why;
-        if (!detail::assignProductTaxes(products, line, ImpuestoFrontera, DecPreMontos, true, true, &code, &why)) {
-            LastErrCode = code;
-            LastErrDescrip = QStringLiteral("Error al calcular impuestos (%1)").arg(why);
-            return false;
-        }
+        if (!detail::assignProductTaxes(products, line, ImpuestoFrontera, DecPreMontos, true, true, &code, &why))
+            return fail(code, why);
         discount += line.descuento2;
         for (size_t n = 0; n < 4; ++n)
             taxes[n] += line.impuestos[n];

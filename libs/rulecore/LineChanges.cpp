@@ -79,11 +79,8 @@ bool cActions::CambiarCantidadDVenta(qint64 PKDVenta, double CantNueva)
     detail::ProductTaxReader products(cnn);
     qint64 code = 0;
     QString why;
-    if (!detail::assignProductTaxes(products, *line, ImpuestoFrontera, DecPreMontos, true, true, &code, &why)) {
-        LastErrCode = code;
-        LastErrDescrip = QStringLiteral("Error al calcular impuestos (%1)").arg(why);
-        return false;
-    }
+    if (!detail::assignProductTaxes(products, *line, ImpuestoFrontera, DecPreMontos, true, true, &code, &why))
+        return fail(code, why);
     QList<detail::SaleLine> lines{*line};
     db::Transaction tx(cnn);
     if (!tx.ok() || !detail::writeSaleLines(cnn, line->venta, lines, 0) || !tx.commit()) {
@@ -129,11 +126,8 @@ bool cActions::AgregarDVentaANuevaCuenta(qint64 PKDVentaOrigen, qint64 PKVentaDe
     detail::ProductTaxReader products(cnn);
     qint64 code = 0;
     QString why;
-    if (!detail::assignProductTaxes(products, line, ImpuestoFrontera, DecPreMontos, false, false, &code, &why)) {
-        LastErrCode = code;
-        LastErrDescrip = QStringLiteral("Error al calcular impuestos (%1)").arg(why);
-        return false;
-    }
+    if (!detail::assignProductTaxes(products, line, ImpuestoFrontera, DecPreMontos, false, false, &code, &why))
+        return fail(code, why);
     QList<detail::SaleLine> lines{line};
     if (!detail::writeSaleLines(cnn, PKVentaDestino, lines, 0)) {
         LastErrCode = cnn.lastErrorNumber();

@@ -58,9 +58,13 @@ std::optional<ProductTaxes> ProductTaxReader::read(qint64 product, qint64* code,
 bool assignProductTaxes(ProductTaxReader& products, SaleLine& line, bool borderZone, int decimals, bool keepFactor,
                         bool keepUnit, qint64* code, QString* why)
 {
+    const auto failed = [why] {
+        *why = QStringLiteral("Error al calcular impuestos (%1)").arg(*why);
+        return false;
+    };
     const std::optional<ProductTaxes> product = products.read(line.producto, code, why);
     if (!product)
-        return false;
+        return failed();
     if (const std::optional<double> factor = productFactor(*product); factor && !keepFactor)
         line.factor = *factor;
     if (!keepUnit && !product->unidad.isNull() && product->unidad.isValid())
@@ -68,7 +72,7 @@ bool assignProductTaxes(ProductTaxReader& products, SaleLine& line, bool borderZ
     const std::optional<std::array<double, 4>> rates = taxRates(*product, borderZone, why);
     if (!rates) {
         *code = -99;
-        return false;
+        return failed();
     }
     line.impuestos = lineTaxes(LineAmounts{line.precio, line.cantidad, line.descuento1, line.descuento2}, *rates, decimals);
     line.changed = true;

@@ -67,8 +67,8 @@ struct SaleLine
 
 // Fills the line's factor and unit from its product (unless told to keep
 // them, or the product has none) and its four taxes from the product's rates
-// and the line's amounts. False with the reason (`code` -99 when the rules
-// found it, else the engine's number).
+// and the line's amounts. False with "Error al calcular impuestos (...)"
+// in `why` (`code` -99 when the rules found it, else the engine's number).
 bool assignProductTaxes(ProductTaxReader& products, SaleLine& line, bool borderZone, int decimals, bool keepFactor,
                         bool keepUnit, qint64* code, QString* why);
 

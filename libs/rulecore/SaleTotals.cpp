@@ -37,6 +37,20 @@ std::optional<SaleHead> readSaleHead(db::Connection& connection, qint64 sale, QS
     return SaleHead{rs->field(0).asString()};
 }
 
+// The sale's notes and lines; false with the reason in `why`.
+bool readSale(db::Connection& connection, qint64 sale, SaleHead* head, QList<SaleLine>* lines, QString* why)
+{
+    const std::optional<SaleHead> read = readSaleHead(connection, sale, why);
+    bool ok = read.has_value();
+    if (ok) {
+        *head = *read;
+        *lines = detail::readSaleLines(connection, sale, &ok);
+    }
+    if (!ok && why->isEmpty())
+        *why = connection.lastErrorText();
+    return ok;
+}
+
 // Status 1 keeps the whole quantity to be taken out of stock; 2 has nothing
 // left to take out.
 void setStockState(SaleLine& line, bool exitPending)
@@ -77,11 +91,9 @@ bool cActions::ActualizaVentaDeDVenta(qint64 PKVenta)
     db::Connection& cnn = *m_connection;
     db::Transaction tx(cnn);
     QString why;
-    bool read = tx.ok() && readSaleHead(cnn, PKVenta, &why).has_value();
+    SaleHead sale;
     QList<SaleLine> lines;
-    if (read)
-        lines = detail::readSaleLines(cnn, PKVenta, &read);
-    if (!read) {
+    if (!tx.ok() || !readSale(cnn, PKVenta, &sale, &lines, &why)) {
         LastErrDescrip = QStringLiteral("Error al cargar venta. ") + (why.isEmpty() ? cnn.lastErrorText() : why);
         return false;
     }
@@ -104,16 +116,10 @@ bool cActions::ActualizarDetalleVenta(const fingerkit::cItemABCol& ComandaCol, q
     if (!tx.ok())
         return databaseFailed();
     QString why;
-    const std::optional<SaleHead> sale = readSaleHead(cnn, PKVenta, &why);
-    bool read = sale.has_value();
+    SaleHead sale;
     QList<SaleLine> lines;
-    if (read)
-        lines = detail::readSaleLines(cnn, PKVenta, &read);
-    if (!read) {
-        LastErrCode = cnn.lastErrorNumber() != 0 ? cnn.lastErrorNumber() : RuleError;
-        LastErrDescrip = QStringLiteral("No se pudo cargar la venta (%1)").arg(why.isEmpty() ? cnn.lastErrorText() : why);
-        return false;
-    }
+    if (!readSale(cnn, PKVenta, &sale, &lines, &why))
+        return fail(cnn.lastErrorNumber() != 0 ? cnn.lastErrorNumber() : RuleError, QStringLiteral("No se pudo cargar la venta (%1)").arg(why));
     QHash<qint64, qint64> classes;
     const auto isRecipe = [&](qint64 product) {
         auto known = classes.constFind(product);
@@ -188,16 +194,10 @@ bool cActions::ActualizaVentaDeOrdenesProd(qint64 PKVenta, qint64 pkalmacen, con
         return false;
     }
     QString why;
-    const std::optional<SaleHead> sale = readSaleHead(cnn, PKVenta, &why);
-    bool read = sale.has_value();
+    SaleHead sale;
     QList<SaleLine> lines;
-    if (read)
-        lines = detail::readSaleLines(cnn, PKVenta, &read);
-    if (!read) {
-        LastErrCode = cnn.lastErrorNumber() != 0 ? cnn.lastErrorNumber() : RuleError;
-        LastErrDescrip = QStringLiteral("Error al cargar venta (%1)").arg(why.isEmpty() ? cnn.lastErrorText() : why);
-        return false;
-    }
+    if (!readSale(cnn, PKVenta, &sale, &lines, &why))
+        return fail(cnn.lastErrorNumber() != 0 ? cnn.lastErrorNumber() : RuleError, QStringLiteral("Error al cargar venta (%1)").arg(why));
     const std::optional<db::Recordset> ordered = cnn.OpenRecordset(
         QStringLiteral("SELECT d.IProducto, d.Cantidad, d.Precio, d.D1, d.D2 FROM Orden o "
                        "INNER JOIN DOrden d ON d.FK_Orden_Detalle = o.Sys_PK "
@@ -231,16 +231,13 @@ bool cActions::ActualizaVentaDeOrdenesProd(qint64 PKVenta, qint64 pkalmacen, con
         if (line->key == 0)
             line->xFacturar = line->cantidad;
         qint64 code = 0;
-        if (!detail::assignProductTaxes(products, *line, ImpuestoFrontera, DecPreMontos, false, false, &code, &why)) {
-            LastErrCode = code;
-            LastErrDescrip = QStringLiteral("Error al calcular impuestos (%1)").arg(why);
-            return false;
-        }
+        if (!detail::assignProductTaxes(products, *line, ImpuestoFrontera, DecPreMontos, false, false, &code, &why))
+            return fail(code, why);
         setStockState(*line, VenderSinExistencias);
         line->changed = true;
     }
     if (!detail::writeSale(cnn, PKVenta, lines, pkalmacen, detail::saleTotals(lines, DecPreMontos),
-                           sale->notas + sExtNotas)
+                           sale.notas + sExtNotas)
         || !tx.commit())
         return databaseFailed();
     return true;

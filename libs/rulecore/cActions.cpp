@@ -65,6 +65,13 @@ void cActions::setRuleError(const QString& text)
     LastErrDescrip = text;
 }
 
+bool cActions::fail(qint64 code, const QString& text)
+{
+    LastErrCode = code;
+    LastErrDescrip = text;
+    return false;
+}
+
 bool cActions::databaseFailed()
 {
     if (!m_connection) {

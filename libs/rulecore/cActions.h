@@ -224,6 +224,8 @@ signals:
 private:
     void LimpiarError();
     void setRuleError(const QString& text);
+    // Sets the error members; false.
+    bool fail(qint64 code, const QString& text);
     // Records the connection's error (or a missing connection); false.
     bool databaseFailed();
     bool runLockStatement(const QString& sql, const QVariantList& values);

@@ -45,7 +45,6 @@ protected:
         return cnn().scalar(QStringLiteral("SELECT %1 FROM Venta WHERE Sys_PK = ?").arg(QLatin1String(name)), {sale})
             .value_or(QVariant());
     }
-    qint64 sale = 0;
 };
 
 TEST_F(HomeDeliveryDbTest, ASaleIsSentHandedToAnotherDriverAndDelivered)

@@ -9,40 +9,14 @@ using namespace rules_tests;
 class LineChangesDbTest : public RulesFixture
 {
 protected:
-    void SetUp() override
-    {
-        RulesFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        sale = newSale();
-    }
     // An order line of `quantity` with an extra (per unit `extra`) that has
     // an extra of its own (per unit `second`) and a changed ingredient.
     qint64 orderLine(double quantity, double extra, double second)
     {
-        Item line = item(Tacos, Cocina, quantity, "85");
-        if (extra > 0) {
-            Item e = item(ExtraQueso, 0, extra, "15");
-            auto deeper = std::make_shared<fingerkit::cItemABCol>();
-            deeper->Add(item(ExtraCrema, 0, second, "10"));
-            e->setAdicionalesCol(deeper);
-            auto extras = std::make_shared<fingerkit::cItemABCol>();
-            extras->Add(e);
-            line->setAdicionalesCol(extras);
-            auto changes = std::make_shared<fingerkit::cItmIngredienteCol>();
-            auto change = std::make_shared<fingerkit::cItmIngrediente>();
-            change->PKIngrediente = 5;
-            change->Cantidad = fingerkit::cPoco;
-            changes->Add(change);
-            line->setCantidadesCol(changes);
-        }
+        const Item line = extra > 0 ? lineWithExtras(quantity, "0", extra, second, fingerkit::cPoco)
+                                    : item(Tacos, Cocina, quantity, "85");
         EXPECT_TRUE(rules.CrearOrdenProduccion(batch({line}), sale, Mesero, Salon, Pesos)) << rules.LastErrDescrip.toStdString();
         return numberOf(QStringLiteral("SELECT MAX(Sys_PK) FROM DOrden"));
-    }
-    double real(const QString& sql, const QVariantList& values = {})
-    {
-        const std::optional<QVariant> v = cnn().scalar(sql, values);
-        return v ? v->toDouble() : -1;
     }
     qint64 saleLine(qint64 product, double quantity, const char* price, const char* d1, int status, qint64 onSale = 0)
     {
@@ -53,7 +27,6 @@ protected:
         return key;
     }
 
-    qint64 sale = 0;
 };
 
 TEST_F(LineChangesDbTest, AnOrderLinesQuantityScalesItsExtrasAtBothLevels)

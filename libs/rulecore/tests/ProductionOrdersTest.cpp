@@ -16,16 +16,15 @@ protected:
         RulesFixture::SetUp();
         if (HasFatalFailure())
             return;
-        sale = newSale();
         QObject::connect(&rules, &rulecore::cActions::AlCrearOrden, [this](qint64 key) {
             announced << key;
             // The order is in the database, committed, when it is announced.
-            auto other = m_db_other();
+            auto other = otherConnection();
             committedWhenAnnounced << (other && other->scalar(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE Sys_PK = ?"),
                                                               {key})->toLongLong() == 1);
         });
     }
-    std::unique_ptr<db::Connection> m_db_other() { return database().openAnother(); }
+    std::unique_ptr<db::Connection> otherConnection() { return database().openAnother(); }
 
     bool send(const QList<Item>& items, bool withTrans = false)
     {
@@ -55,7 +54,6 @@ protected:
         return line;
     }
 
-    qint64 sale = 0;
     QList<qint64> announced;
     QList<bool> committedWhenAnnounced;
 };

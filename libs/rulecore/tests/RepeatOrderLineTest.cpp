@@ -9,44 +9,17 @@ using namespace rules_tests;
 class RepeatOrderLineDbTest : public RulesFixture
 {
 protected:
-    void SetUp() override
-    {
-        RulesFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        sale = newSale();
-        ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET ICConsumo = ? WHERE Sys_PK = ?"), {Salon, sale}));
-    }
     // A line of 2 tacos with an extra of 1 per unit (2 stored), itself with
     // an extra of 0.5 per unit of the line (1 stored), and a changed
     // ingredient; its order is marked produced.
     qint64 producedLine()
     {
-        Item line = item(Tacos, Cocina, 2, "85", "5");
-        Item extra = item(ExtraQueso, 0, 1, "15");
-        auto deeper = std::make_shared<fingerkit::cItemABCol>();
-        deeper->Add(item(ExtraCrema, 0, 0.5, "10"));
-        extra->setAdicionalesCol(deeper);
-        auto extras = std::make_shared<fingerkit::cItemABCol>();
-        extras->Add(extra);
-        line->setAdicionalesCol(extras);
-        auto changes = std::make_shared<fingerkit::cItmIngredienteCol>();
-        auto change = std::make_shared<fingerkit::cItmIngrediente>();
-        change->PKIngrediente = 5;
-        change->Cantidad = fingerkit::cOmitir;
-        changes->Add(change);
-        line->setCantidadesCol(changes);
-        EXPECT_TRUE(rules.CrearOrdenProduccion(batch({line}), sale, Mesero, Salon, Pesos));
+        EXPECT_TRUE(rules.CrearOrdenProduccion(batch({lineWithExtras(2, "5", 1, 0.5, fingerkit::cOmitir)}), sale, Mesero,
+                                               Salon, Pesos));
         EXPECT_TRUE(rules.ActualizaVentaDeOrdenesProd(sale, Almacen));
         EXPECT_TRUE(cnn().Execute(QStringLiteral("UPDATE Orden SET Status = 3")));
         return numberOf(QStringLiteral("SELECT MAX(Sys_PK) FROM DOrden"));
     }
-    double real(const QString& sql, const QVariantList& values = {})
-    {
-        const std::optional<QVariant> v = cnn().scalar(sql, values);
-        return v ? v->toDouble() : -1;
-    }
-    qint64 sale = 0;
 };
 
 TEST_F(RepeatOrderLineDbTest, ALineIsOrderedAgainAsANewPendingOrderForTheNewQuantity)

@@ -54,6 +54,27 @@ inline Item item(qint64 product, qint64 centre, double quantity, const char* pri
     return i;
 }
 
+// A line of tacos with an extra of `extra` per unit that holds an extra of
+// `second` per unit of the line, and one changed ingredient (onion).
+inline Item lineWithExtras(double quantity, const char* d1, double extra, double second, fingerkit::enumCantidades code)
+{
+    Item line = item(Tacos, Cocina, quantity, "85", d1);
+    Item e = item(ExtraQueso, 0, extra, "15");
+    auto deeper = std::make_shared<fingerkit::cItemABCol>();
+    deeper->Add(item(ExtraCrema, 0, second, "10"));
+    e->setAdicionalesCol(deeper);
+    auto extras = std::make_shared<fingerkit::cItemABCol>();
+    extras->Add(e);
+    line->setAdicionalesCol(extras);
+    auto changes = std::make_shared<fingerkit::cItmIngredienteCol>();
+    auto change = std::make_shared<fingerkit::cItmIngrediente>();
+    change->PKIngrediente = 5;
+    change->Cantidad = code;
+    changes->Add(change);
+    line->setCantidadesCol(changes);
+    return line;
+}
+
 inline fingerkit::cItemABCol batch(const QList<Item>& items)
 {
     fingerkit::cItemABCol col;
@@ -76,6 +97,7 @@ protected:
         rules.SetObjects(&cnn(), nullptr, QStringLiteral("caja1"));
         rules.setNodeVars(&nodeVars);
         rules.DecPreMontos = 2;
+        sale = newSale();
     }
     void TearDown() override
     {
@@ -86,7 +108,7 @@ protected:
     qint64 newSale(const QString& notes = QString())
     {
         EXPECT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Venta (Sys_GUID, Documento, StatusAdministrativo, "
-                                                 "IDivisa, TipoCambio, Notas) VALUES (?, 6, 1, 1, 1, ?)"),
+                                                 "IDivisa, TipoCambio, ICConsumo, Notas) VALUES (?, 6, 1, 1, 1, 1, ?)"),
                                   {QStringLiteral("VENTA%1").arg(++m_sales), notes}))
             << cnn().lastErrorText().toStdString();
         return cnn().lastInsertId();
@@ -108,6 +130,11 @@ protected:
         const std::optional<QVariant> v = cnn().scalar(sql, values);
         return v ? db::Field(QString(), db::adVariant, *v).asCurrency() : Currency::fromRaw(-1);
     }
+    double real(const QString& sql, const QVariantList& values = {})
+    {
+        const std::optional<QVariant> v = cnn().scalar(sql, values);
+        return v ? v->toDouble() : -1;
+    }
     qint64 numberOf(const QString& sql, const QVariantList& values = {})
     {
         const std::optional<QVariant> v = cnn().scalar(sql, values);
@@ -117,6 +144,8 @@ protected:
     testing_support::TemporaryFolders folders;
     settings::NodeVars nodeVars;
     rulecore::cActions rules;
+    // A sale of the restaurant's dining room, open, with no lines.
+    qint64 sale = 0;
 
 private:
     int m_sales = 0;
