@@ -541,10 +541,10 @@ bool Connection::RollbackTrans()
     }
     // The level goes down whatever the engine answered: a transaction the
     // engine already ended has nothing left to undo.
+    m_afterCommit.removeIf([this](const auto& entry) { return entry.first >= m_level; });
     --m_level;
     if (m_level == 0)
         m_lost = false;
-    m_afterCommit.removeIf([this](const auto& item) { return item.first > m_level; });
     return ok;
 }
 

@@ -114,7 +114,6 @@ public:
     int transactionLevel() const { return m_level; }
     // The engine ended the open transaction by itself; roll back to level 0.
     bool transactionLost() const { return m_lost; }
-
     // Work that must happen only once the data it follows is committed (a
     // slip printed, the drawer opened, a hook told): inside a transaction it
     // waits for the outermost commit and runs right after it, in the order

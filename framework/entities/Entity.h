@@ -50,6 +50,7 @@ public:
     Q_INVOKABLE datacore::DataObject* NewElement(qint64 key = 0);
     Q_INVOKABLE datacore::DataObject* add(qint64 key = 0) { return NewElement(key); }
 
+    // Counted from 1, as Item: at<DVenta>(1) is the first element.
     template <typename T> T* at(int index) const { return qobject_cast<T*>(Item(index)); }
 
 private:

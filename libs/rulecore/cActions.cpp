@@ -3,6 +3,7 @@
 #include "framework/db/Connection.h"
 #include "framework/entities/Entities.h"
 #include "framework/gatekeep/UserManager.h"
+#include "libs/rulecore/SaleLines.h"
 #include "libs/rulecore/SaleTaxes.h"
 
 #include <QSysInfo>
@@ -62,6 +63,13 @@ void cActions::setRuleError(const QString& text)
 {
     LastErrCode = RuleError;
     LastErrDescrip = text;
+}
+
+bool cActions::fail(qint64 code, const QString& text)
+{
+    LastErrCode = code;
+    LastErrDescrip = text;
+    return false;
 }
 
 bool cActions::databaseFailed()
@@ -156,34 +164,22 @@ bool cActions::AsignarUnidadFactorImpuestosADVenta(entities::DVenta* dv, qint64 
     };
     if (!m_connection || !dv)
         return fail(RuleError, QStringLiteral("no hay conexión o renglón de venta"));
-    const std::optional<db::Recordset> rs = m_connection->OpenRecordset(
-        QStringLiteral("SELECT p.FactorB, p.Unidad, c.I1Venta, c.I2Venta, c.I3Venta, c.I4Venta FROM Producto p "
-                       "LEFT JOIN cfgImpuesto c ON c.Sys_PK = p.Impuestos WHERE p.Sys_PK = ?"),
-        {pkproducto});
-    if (!rs)
-        return fail(m_connection->lastErrorNumber() != 0 ? m_connection->lastErrorNumber() : RuleError,
-                    m_connection->lastErrorText());
-    if (rs->eof())
-        return fail(RuleError, QStringLiteral("no existe el producto %1").arg(pkproducto));
-    const QVariant factor = rs->value(QStringLiteral("FactorB"));
-    const QVariant unidad = rs->value(QStringLiteral("Unidad"));
-    // A factor of 0 would turn every quantity of the line into nothing: it
-    // counts as no factor, as a missing one does.
-    if (!OmitirFactor && !factor.isNull() && factor.toDouble() > 0)
-        dv->set(QStringLiteral("Factor"), factor.toDouble());
-    if (!OmitirUnidad && !unidad.isNull())
-        dv->set(QStringLiteral("Unidad"), unidad.toString());
-    std::array<double, 4> rates{};
-    for (int n = 0; n < 4; ++n) {
-        const QString text = rs->value(QStringLiteral("I%1Venta").arg(n + 1)).toString();
-        const std::optional<double> rate = taxRate(text, ImpuestoFrontera);
-        if (!rate)
-            return fail(RuleError, QStringLiteral("el impuesto %1 del producto no es una tasa: \"%2\"").arg(n + 1).arg(text));
-        rates[size_t(n)] = *rate;
-    }
+    detail::ProductTaxReader reader(*m_connection);
+    qint64 code = 0;
+    QString why;
+    const std::optional<detail::ProductTaxes> product = reader.read(pkproducto, &code, &why);
+    if (!product)
+        return fail(code, why);
+    if (const std::optional<double> factor = detail::productFactor(*product); factor && !OmitirFactor)
+        dv->set(QStringLiteral("Factor"), *factor);
+    if (!OmitirUnidad && !product->unidad.isNull() && product->unidad.isValid())
+        dv->set(QStringLiteral("Unidad"), product->unidad.toString());
+    const std::optional<std::array<double, 4>> rates = detail::taxRates(*product, ImpuestoFrontera, &why);
+    if (!rates)
+        return fail(RuleError, why);
     const LineAmounts line{dv->money(QStringLiteral("Precio")), dv->real(QStringLiteral("Cantidad")),
                            dv->money(QStringLiteral("Descuento1")), dv->money(QStringLiteral("Descuento2"))};
-    const std::array<Currency, 4> taxes = lineTaxes(line, rates, DecPreMontos);
+    const std::array<Currency, 4> taxes = lineTaxes(line, *rates, DecPreMontos);
     for (int n = 0; n < 4; ++n)
         dv->setMoney(QStringLiteral("Impuesto%1").arg(n + 1), taxes[size_t(n)]);
     return true;

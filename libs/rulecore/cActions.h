@@ -1,13 +1,24 @@
 #pragma once
 
+#include "framework/core/Currency.h"
+
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
 namespace db { class Connection; }
 namespace gatekeep { class UserManager; }
-namespace entities { class DVenta; }
+namespace entities { class DVenta; class Orden; }
+namespace fingerkit { class cItemAB; template <typename T> class Collection; }
+namespace settings { class NodeVars; }
+namespace vqlbn { class vqLBN; }
 
 namespace rulecore {
 
@@ -77,6 +88,127 @@ public:
     bool AsignarUnidadFactorImpuestosADVenta(entities::DVenta* dv, qint64 pkproducto, bool OmitirFactor = false,
                                              bool OmitirUnidad = false);
 
+    // Production orders (kitchen orders) from a batch of ordered items: one
+    // order per production centre, in the order the centres first appear,
+    // with one line per item of that centre (its extras, the extras' own
+    // extras and its ingredient changes). Items without a centre are left
+    // out. Every sale, waiter (when > 0), centre, currency and product must
+    // exist: one that does not writes nothing and fails. The rows go in
+    // all at once or not at all (a savepoint inside the caller's
+    // transaction); AlCrearOrden is raised per order, in order, once the
+    // outermost transaction commits, never after a rollback. With
+    // `Producir`, each order is produced right after it is written.
+    bool CrearOrdenProduccion(const fingerkit::Collection<fingerkit::cItemAB>& ComandaCol, qint64 PKVenta,
+                              qint64 PKMesero, qint64 PKCConsumo, qint64 PKDivisa,
+                              const QString& NotasGenerales = QString(), bool Producir = false,
+                              int cModoProduccion = cEnDemanda, bool WithTrans = false);
+    // Adds the ordered items to the sale's lines: an item joins the line of
+    // its product at its rounded unit price, else makes a new line in
+    // warehouse `pkalmacen`; the stock state follows VenderSinExistencias
+    // and the workstation's "rSalidaSoloArticulos"; then the sale's totals.
+    // All or nothing.
+    bool ActualizarDetalleVenta(const fingerkit::Collection<fingerkit::cItemAB>& ComandaCol, qint64 PKVenta,
+                                qint64 pkalmacen);
+    // Writes the sale's recipe lines again from the recipe lines of all its
+    // production orders (one line per product and unit price, with the
+    // product's unit, factor and taxes), keeps its other lines, recomputes its totals and appends
+    // `sExtNotas` to its notes. All or nothing: a failure leaves the sale as
+    // it was, inside the caller's transaction too.
+    bool ActualizaVentaDeOrdenesProd(qint64 PKVenta, qint64 pkalmacen, const QString& sExtNotas = QString(),
+                                     bool WithTrans = false);
+    // The sale's totals from its lines: Subtotal (price × quantity), both
+    // discounts and the four taxes, each sum rounded half to even to
+    // DecPreMontos. Never writes LastErrCode; LastErrDescrip tells a failure.
+    bool ActualizaVentaDeDVenta(qint64 PKVenta);
+
+    // Global discounts. The percentage lives only as the marker
+    // "$pDtoGlobal:<percentage>:p$" at the end of the sale's notes (other
+    // notes stay around it); the money lives on the lines' Descuento2 and
+    // taxes and in the sale's Descuento2 and tax totals. A new percentage
+    // is added on top of the lines' discounts and replaces the marker;
+    // removing takes the marker's percentage off the lines again. Each runs
+    // as one unit of work; a sale that is not there fails.
+    bool DistribuirDescuentosEnVenta(qint64 PKVenta, double PorcentajeDescuentoGlobal, bool WithTrans = false);
+    bool QuitarUltimoDescuentoGlobal(qint64 PKVenta, bool WithTrans = false);
+    // The marker's percentage; 0 without one; -1 when the notes cannot be
+    // read. Gives the marker's text and the whole notes when asked.
+    double ObtenerPorcDescuentoGlobal(qint64 PKVenta, QString* DescripcionDescuento = nullptr,
+                                      QString* NotasGenerales = nullptr);
+    bool AgregarPorcDescuentoGlobal(qint64 PKVenta, double PorcentajeDescuento);
+
+    // Account status. Closing (2) and reopening (1) take the sale's lock
+    // and release it on every way out. A tip replaces the earlier one; a
+    // negative tip is refused. The status readers answer 0 for a sale they
+    // cannot read. A table is available when no open (1) or closed (2)
+    // account carries its name; a query that fails answers "not available"
+    // with the error.
+    bool CerrarCuenta(qint64 PKVenta);
+    bool ReAbrirCuenta(qint64 PKVenta);
+    bool AgregarPropina(qint64 PKVenta, Currency Cantidad);
+    qint64 StatusAdministrativo(qint64 PKVenta);
+    qint64 StatusFinanciero(qint64 PKVenta);
+    bool MesaDisponible(const QString& IDMesa);
+
+    // Changing lines after they were ordered; the caller holds the sale's
+    // lock. Quantities of 0 or less are refused ("Cantidad incorrecta: ").
+    // Each runs as one unit of work (a savepoint in the caller's
+    // transaction). None but RepetirDetalleVentaNoReceta recomputes the
+    // sale's totals.
+    //
+    // An order line's quantity, its extras and their extras scaled by
+    // new / original.
+    bool CambiarCantidadDOrden(qint64 PKDOrden, double CantOriginal, double CantNueva, bool WithTrans = false);
+    // A sale line's quantity: discounts scale with it (rounded), taxes are
+    // worked out again, the stock state follows the line's status.
+    bool CambiarCantidadDVenta(qint64 PKDVenta, double CantNueva);
+    // A quantity of a sale line as a new line of a sale (its own too); the
+    // source line stays as it is.
+    bool AgregarDVentaANuevaCuenta(qint64 PKDVentaOrigen, qint64 PKVentaDestino, double Cantidad);
+    // The sale's lines that are not recipes, loaded; nothing on failure.
+    std::optional<std::vector<std::unique_ptr<entities::DVenta>>> ObtenerDVentaNoRecetas(qint64 PKVenta);
+    bool BorrarDAdicionales(qint64 PKDOrden, bool WithTrans = false);
+    bool BorrarCantidadesIngredientes(qint64 PKDOrden);
+    // A new line of `Cantidad` of the same product on the line's sale, then
+    // the sale's totals.
+    bool RepetirDetalleVentaNoReceta(qint64 PKDVenta, double Cantidad, bool WithTrans = false);
+
+    // Joins the origin account into the destination: its production orders
+    // and lines move there, the destination's recipe lines are rebuilt,
+    // the origin ends merged away (99) and the destination takes
+    // `sNewName`. Both sales are locked first and released on every way
+    // out; all or nothing. Joining an account with itself is refused.
+    bool UnirMesas(qint64 PKVentaOrigen, qint64 PKVentaDestino, const QString& sNewName,
+                   const QString& sExtNotas = QString(), bool WithTrans = false);
+
+    // Home delivery: sent (5) with a delivery person, another delivery
+    // person, payment notes for the driver (one "@#...@#" block at the end
+    // of the sale's notes, after a line break when other notes stand
+    // before it), delivered (3) with an optional note. A sale that is not
+    // there or is cancelled (99) is refused.
+    bool EnviarOrden(qint64 PKVenta, qint64 PKRepartidor);
+    bool CambiarRepartidor(qint64 PKVenta, qint64 PKRepartidor);
+    bool AsignarNotasDePago(qint64 PKVenta, const QString& NotasPago);
+    bool MarcarVentaComoEntregada(qint64 PKVenta, const QString& sNotas = QString());
+    // The notes without their payment-notes blocks.
+    static QString QuitarNotasDePago(const QString& notes);
+
+    // Orders an order line again as a new production order of the same
+    // sale, centre and waiter (status 0, pending), with its extras, their
+    // extras (scaled to `Cantidad`) and its ingredient changes; the order's
+    // amounts follow the new quantity. The sale's recipe lines are then
+    // rebuilt. The saved order, or nothing; all or nothing.
+    std::unique_ptr<entities::Orden> RepetirDetalleOrden(qint64 PKDOrden, double Cantidad, bool WithTrans = false);
+
+    // The shared business functions (percentage method); none: an own one.
+    // Not owned.
+    void setLbFunctions(vqlbn::vqLBN* functions);
+
+    // Where the workstation settings are read; none: the store of this
+    // workstation. Not owned.
+    void setNodeVars(settings::NodeVars* store);
+    // The clock of the business dates and times (orders); a test sets it.
+    std::function<QDateTime()> Reloj = [] { return QDateTime::currentDateTime(); };
+
     qint64 LastErrCode = 0;
     QString LastErrDescrip;
     int DecPreMontos = 0;
@@ -92,12 +224,27 @@ signals:
 private:
     void LimpiarError();
     void setRuleError(const QString& text);
+    // Sets the error members; false.
+    bool fail(qint64 code, const QString& text);
     // Records the connection's error (or a missing connection); false.
     bool databaseFailed();
     bool runLockStatement(const QString& sql, const QVariantList& values);
+    bool produceOrder(qint64 order, int mode);
+    bool RepartirDescuentoGlobal(qint64 sale, double percentage, int sign);
+    bool setAccountStatus(qint64 sale, int status);
+    qint64 saleStatus(qint64 sale, const char* column);
+    bool refuseQuantity(double quantity);
+    // Releases the sales' locks keeping the error members of what failed.
+    void releaseKeepingError(std::initializer_list<qint64> sales);
+    bool updateDeliverySale(qint64 sale, const QString& assignments, QVariantList values);
+    std::optional<qint64> repeatOrderLine(qint64 line, double quantity);
+    bool joinInto(qint64 origin, qint64 destination, const QString& newName, const QString& notes);
+    bool stockExitsOnlyForArticles();
 
     QPointer<db::Connection> m_connection;
     QPointer<gatekeep::UserManager> m_users;
+    QPointer<settings::NodeVars> m_nodeVars;
+    QPointer<vqlbn::vqLBN> m_lbFunctions;
     QString m_holder;
     int m_decimalesEnCantidades = 0;
 };
