@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QPalette>
@@ -68,6 +69,20 @@ constexpr int kButtonHeight = 540;
 constexpr int kInvoiceWidth = 6750;
 constexpr int kInvoiceHeight = 4410;
 
+// What a framed panel takes around its body: the design sizes are those of
+// the body, so nothing designed to its edge is cut off.
+QSize chrome(const widgets::FramedPanel* panel)
+{
+    const QMargins m = panel->layout() ? panel->layout()->contentsMargins() : QMargins();
+    const int frame = 2 * panel->frameWidth();
+    return QSize(m.left() + m.right() + frame, m.top() + m.bottom() + frame);
+}
+
+void sizeBody(widgets::FramedPanel* panel, int width, int height)
+{
+    panel->resize(QSize(width, height) + chrome(panel));
+}
+
 void centre(QWidget* w, const QSize& inner)
 {
     w->move(std::max(0, (inner.width() - w->width()) / 2), std::max(0, (inner.height() - w->height()) / 2));
@@ -87,7 +102,7 @@ ctrCobro::ctrCobro(QWidget* parent) : QWidget(parent)
     ctrB = new QWidget(this);
     ctrB->setObjectName(QStringLiteral("ctrB"));
     ctrB->hide();
-    resize(px(kFrameWidth) + 20, px(kFrameHeight) + 20);
+    resize(eR->size() + QSize(20, 20));
 }
 
 ctrCobro::~ctrCobro() = default;
@@ -96,7 +111,6 @@ void ctrCobro::buildPaymentFrame()
 {
     eR = new widgets::FramedPanel(QString(), this);
     eR->setObjectName(QStringLiteral("eR"));
-    eR->resize(px(kFrameWidth), px(kFrameHeight));
     QWidget* body = eR->body();
 
     ShortcutCaption1 = new widgets::CaptionBand(QStringLiteral("Cobro"), body);
@@ -166,6 +180,7 @@ void ctrCobro::buildPaymentFrame()
     btnOK = button(body, "btnOK", QStringLiteral("&Aceptar"), twipsRect(2775, kButtonTop, 1590, kButtonHeight));
     btnCancel =
         button(body, "btnCancel", QStringLiteral("&Cancelar"), twipsRect(4425, kButtonTop, 1590, kButtonHeight));
+    MostrarTarjetas(true);
 
     connect(btnOK, &QPushButton::clicked, this, [this] { ValidarCobro(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] {
@@ -183,7 +198,6 @@ void ctrCobro::buildInvoiceFrame()
 {
     eRF = new widgets::FramedPanel(QString(), this);
     eRF->setObjectName(QStringLiteral("eRF"));
-    eRF->resize(px(kInvoiceWidth), px(kInvoiceHeight));
     eRF->hide();
     QWidget* body = eRF->body();
 
@@ -227,6 +241,7 @@ void ctrCobro::buildInvoiceFrame()
         button(body, "btnOnlyPrint", QStringLiteral("Imprimir y Cerrar (no visible)"), twipsRect(210, 3750, 1590, 540));
     btnOnlyPrint->setToolTip(QStringLiteral("Crea e imprime la factura sin cobrar"));
     btnOnlyPrint->hide();
+    sizeBody(eRF, px(kInvoiceWidth), std::max(px(kInvoiceHeight), btnFacOK->geometry().bottom() + 1 + px(60)));
 
     connect(btnBuscar, &QPushButton::clicked, this, [this] { openSearch(false); });
     connect(btnNuevoCliente, &QPushButton::clicked, this, [this] { openSearch(true); });
@@ -294,16 +309,18 @@ void ctrCobro::MostrarTarjetas(bool shown)
 {
     PicTarjetas->setVisible(shown);
     if (shown) {
-        eR->resize(eR->width(), px(kFrameHeight));
         btnOK->move(btnOK->x(), px(kButtonTop));
         btnCancel->move(btnCancel->x(), px(kButtonTop));
+        // Touch buttons may be taller than designed: the frame grows to hold them.
+        sizeBody(eR, px(kFrameWidth), std::max(px(kFrameHeight), btnOK->geometry().bottom() + 1 + px(60)));
         return;
     }
     const int top = txtEfectivo->geometry().bottom() + 1 + px(60);
     btnOK->move(btnOK->x(), top);
     btnCancel->move(btnCancel->x(), top);
-    const int margins = eR->height() - eR->body()->height();
-    eR->resize(eR->width(), ShortcutCaption1->height() + Picture1->height() + btnOK->height() + px(100) + margins);
+    sizeBody(eR, px(kFrameWidth),
+             std::max(ShortcutCaption1->height() + Picture1->height() + btnOK->height() + px(100),
+                      btnOK->geometry().bottom() + 1 + px(60)));
 }
 
 void ctrCobro::loadCardTypes()
@@ -311,6 +328,9 @@ void ctrCobro::loadCardTypes()
     QString error;
     const auto types = cobro::loadCardTypes(m_cnn, &error);
     if (!types) {
+        // Rows left from an earlier payment would offer card types that
+        // may no longer be there: no cards this time.
+        MostrarTarjetas(false);
         ui::msgBox(this, cobro::DbFailure{m_cnn ? m_cnn->lastErrorNumber() : 0, error}.message(),
                    ui::Icon::Warning, ui::Buttons::Ok, kTitle);
         return;
@@ -580,14 +600,22 @@ bool ctrCobro::eventFilter(QObject* watched, QEvent* event)
     if (isAmountBox(watched)) {
         auto* amountBox = static_cast<QLineEdit*>(watched);
         switch (event->type()) {
-        case QEvent::FocusIn:
+        case QEvent::FocusIn: {
             // The user edits the plain number, without symbol or grouping.
-            amountBox->setText(cobro::AmountFormat::plain(m_format.readOrZero(amountBox->text())));
+            // A text that is not an amount (pasted) stays as it is, so that
+            // accepting names it instead of silently counting 0.
+            const QString text = amountBox->text().trimmed().isEmpty() ? QStringLiteral("0") : amountBox->text();
+            const auto amount = m_format.read(text);
+            amountBox->setText(amount ? cobro::AmountFormat::plain(*amount) : text);
             emit OnCtrlGotFocus(amountBox);
             break;
-        case QEvent::FocusOut:
-            amountBox->setText(m_format.format(m_format.readOrZero(amountBox->text())));
+        }
+        case QEvent::FocusOut: {
+            const QString text = amountBox->text().trimmed().isEmpty() ? QStringLiteral("0") : amountBox->text();
+            const auto amount = m_format.read(text);
+            amountBox->setText(amount ? m_format.format(*amount) : text);
             break;
+        }
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
             const QString text = key->text();

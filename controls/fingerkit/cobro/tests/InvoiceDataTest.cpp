@@ -1,6 +1,7 @@
 #include "controls/fingerkit/cobro/InvoiceData.h"
 
 #include "framework/entities/Entities.h"
+#include "controls/fingerkit/cobro/tests/InvoiceRows.h"
 #include "framework/testing/RestaurantDatabaseTest.h"
 
 #include <gtest/gtest.h>
@@ -31,13 +32,7 @@ protected:
         RestaurantDatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        const QString customer = QStringLiteral(
-            "INSERT INTO Cliente (Sys_PK, Codigo, Nombre, RFC, IDivisa, Tipo) VALUES (?, ?, ?, ?, 1, 1)");
-        ASSERT_TRUE(cnn().Execute(customer, {2, "C002", QString::fromUtf8("Taquería El Güero"), "TEG010101AB1"}));
-        ASSERT_TRUE(cnn().Execute(customer, {3, "C003", "Sin RFC", QVariant()}));
-        ASSERT_TRUE(cnn().Execute(customer, {4, "C004", "RFC malo", "XYZ"}));
-        ASSERT_TRUE(cnn().Execute(
-            QStringLiteral("INSERT INTO Venta (Sys_PK, Documento, ICliente) VALUES (10, 6, 1), (11, 6, NULL)")));
+        ASSERT_TRUE(cobro_testing::addInvoiceRows(cnn())) << qPrintable(cnn().lastErrorText());
     }
 };
 

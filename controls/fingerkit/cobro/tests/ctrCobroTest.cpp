@@ -5,12 +5,14 @@
 #include "framework/core/Vb.h"
 #include "framework/entities/Entities.h"
 #include "framework/testing/Children.h"
+#include "controls/fingerkit/cobro/tests/InvoiceRows.h"
 #include "framework/testing/RestaurantDatabaseTest.h"
 #include "framework/testing/ScriptedMessages.h"
 #include "framework/widgets/FramedPanel.h"
 #include "framework/widgets/TouchButton.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -78,12 +80,7 @@ protected:
         if (HasFatalFailure())
             return;
         addCard(1, "Visa");
-        const QString customer = QStringLiteral(
-            "INSERT INTO Cliente (Sys_PK, Codigo, Nombre, RFC, IDivisa, Tipo) VALUES (?, ?, ?, ?, 1, 1)");
-        ASSERT_TRUE(cnn().Execute(customer, {2, "C002", QString::fromUtf8("Taquería El Güero"), "TEG010101AB1"}));
-        ASSERT_TRUE(cnn().Execute(customer, {3, "C003", "Sin RFC", QVariant()}));
-        ASSERT_TRUE(cnn().Execute(
-            QStringLiteral("INSERT INTO Venta (Sys_PK, Documento, ICliente) VALUES (10, 6, 1), (11, 6, NULL)")));
+        ASSERT_TRUE(cobro_testing::addInvoiceRows(cnn())) << qPrintable(cnn().lastErrorText());
 
         root.setADOCnn(&cnn());
         panel = std::make_unique<ctrCobro>();
@@ -287,13 +284,17 @@ TEST_F(ctrCobroDbTest, PastedTextThatIsNotAnAmountIsRefusedNamingTheBox)
 {
     ScriptedMessages messages;
     configure("10");
-    // Pasting gets past the key filter.
-    box("txtT1")->setText(QStringLiteral("5x"));
+    // Pasting gets past the key filter; a comma as decimal point does not
+    // read as an amount.
+    box("txtT1")->setFocus();
+    box("txtT1")->setText(QStringLiteral("5,25"));
     EXPECT_EQ(shown("lblImporte"), QStringLiteral("$ 10.00")); // read as 0 while typing
     box("txtRefT1")->setText(QStringLiteral("9999"));
-    messages.expectMessage(ui::Answer::Ok, QStringLiteral("El importe de la tarjeta Visa no es válido: «5x»"));
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("El importe de la tarjeta Visa no es válido: «5,25»"));
     click("btnOK");
     EXPECT_EQ(accepted.times, 0);
+    EXPECT_EQ(QApplication::focusWidget(), box("txtT1"));
+    EXPECT_EQ(box("txtT1")->text(), QStringLiteral("5,25"));
 }
 
 TEST_F(ctrCobroDbTest, TheCardPanelShowsOnlyWhatCanBeUsed)
@@ -307,12 +308,17 @@ TEST_F(ctrCobroDbTest, TheCardPanelShowsOnlyWhatCanBeUsed)
     EXPECT_EQ(shown("lblT2"), QString::fromUtf8("Débito"));
     EXPECT_EQ(shown("lblT3"), QStringLiteral("Mastercard"));
     EXPECT_EQ(child<QLabel>(*panel, "lblT1")->property("Tag").toInt(), 3);
+    const QWidget* cancel = child<QWidget>(*panel, "btnCancel");
+    EXPECT_LE(cancel->geometry().bottom(), cancel->parentWidget()->height());
 
     configure("10", 10, false);
     EXPECT_TRUE(child<QWidget>(*panel, "PicTarjetas")->isHidden());
     EXPECT_LT(child<QWidget>(*panel, "eR")->height(), designHeight);
     const QWidget* cash = box("txtEfectivo");
-    EXPECT_GT(child<QWidget>(*panel, "btnOK")->y(), cash->y() + cash->height());
+    const QWidget* ok = child<QWidget>(*panel, "btnOK");
+    EXPECT_GT(ok->y(), cash->y() + cash->height());
+    // The buttons stay whole inside the shortened frame.
+    EXPECT_LE(ok->geometry().bottom(), ok->parentWidget()->height());
 
     ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM TarjetaCredito")));
     configure("10");
@@ -351,6 +357,11 @@ TEST_F(ctrCobroDbTest, InvoicingRefusesTheDefaultCustomerAndWritesTheChosenOneAt
     EXPECT_FALSE(child<QWidget>(*panel, "eRF")->isHidden());
     EXPECT_EQ(box("txtCliente")->text(), QString::fromUtf8("PUBGEN-Público en general"));
     EXPECT_EQ(shown("lblDir"), QStringLiteral("Sin domicilio fiscal."));
+    // The folio field offers the invoice series and shows its next number.
+    EXPECT_EQ(child<QComboBox>(*panel, "cboSerie")->currentText(), QStringLiteral("F"));
+    EXPECT_EQ(shown("lblSiguiente"), QStringLiteral("F-1"));
+    const QWidget* charge = child<QWidget>(*panel, "btnFacOK");
+    EXPECT_LE(charge->geometry().bottom(), charge->parentWidget()->height());
 
     messages.expectMessage(ui::Answer::Ok, QStringLiteral("No es posible facturar a cliente predeterminado."));
     click("btnFacOK");
@@ -471,6 +482,32 @@ TEST_F(ctrCobroDbTest, ResizingCentresTheFramesAndTheSearchCoversThePanel)
     EXPECT_EQ(child<QWidget>(*panel, "BK")->size(), panel->contentsRect().size());
     panel->resize(100, 100);
     EXPECT_EQ(frame->pos(), QPoint(0, 0));
+}
+
+TEST_F(ctrCobroDbTest, ALostConnectionIsReportedAndOffersNoCards)
+{
+    ScriptedMessages messages;
+    configure("10");
+    EXPECT_FALSE(child<QWidget>(*panel, "PicTarjetas")->isHidden());
+
+    std::unique_ptr<db::Connection> other = database().openAnother();
+    ASSERT_TRUE(other && other->isOpen());
+    datacore::DataRoot otherRoot;
+    otherRoot.setADOCnn(other.get());
+    panel->SetDataObjects(&otherRoot);
+    other.reset();
+
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("No hay conexión a la base de datos."));
+    configure("10");
+    EXPECT_TRUE(child<QWidget>(*panel, "PicTarjetas")->isHidden());
+    // Cash alone still goes to the host, which records it.
+    click("btnOK");
+    EXPECT_EQ(accepted.times, 1);
+
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("No hay conexión a la base de datos."));
+    panel->FacturarVenta();
+    EXPECT_EQ(panel->customerKey(), 0);
+    EXPECT_EQ(messages.messagesSeen().last().icon, ui::Icon::Warning);
 }
 
 } // namespace
