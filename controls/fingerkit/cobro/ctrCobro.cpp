@@ -227,12 +227,12 @@ void ctrCobro::buildInvoiceFrame()
     lblDir->setGeometry(twipsRect(210, 2280, 6240, 600));
 
     btnNuevoCliente = button(body, "btnNuevoCliente", QStringLiteral("Nuevo"), twipsRect(3270, 2925, 1590, 465));
-    btnBuscar = button(body, "btnBuscar", QStringLiteral("Modificar/Cambiar"), twipsRect(4920, 2925, 1590, 465));
+    btnBuscar = button(body, "btnBuscar", QStringLiteral("Modificar/Cambiar"), twipsRect(4920, 2925, 1800, 465));
 
     auto* line = new QFrame(body);
     line->setObjectName(QStringLiteral("Line1"));
     line->setFrameShape(QFrame::HLine);
-    line->setGeometry(twipsRect(210, 3520, 6240, 30));
+    line->setGeometry(twipsRect(210, 3660, 6240, 30));
 
     btnFacOK = button(body, "btnFacOK", QStringLiteral("Cobrar"), twipsRect(3270, 3750, 1590, 540));
     btnFacOK->setToolTip(QStringLiteral("Factura y cobra la venta. La mesa queda disponible"));
@@ -300,6 +300,11 @@ QVariant ctrCobro::ConfigurarCobro(qint32 mPKVenta, Currency Total, qint32 mDivi
         row.number->clear();
     }
     txtEfectivo->setText(cobro::AmountFormat::plain(m_total));
+    // A text equal to the one before raises no change: the amounts of the
+    // new payment are worked out here whatever the boxes held.
+    CalcularCambio();
+    for (int i = 0; i < 3; ++i)
+        HabilitarReferencia(i);
     if (mPermitirCobroTarjetas)
         loadCardTypes();
     return {};

@@ -172,6 +172,12 @@ TEST_F(ctrCobroDbTest, AfterSetUpTheWholeTotalIsCashAndAcceptingHandsItOver)
     EXPECT_EQ(accepted.date, kDate);
     EXPECT_FALSE(accepted.invoice);
     EXPECT_EQ(panel->property("Sys_PKVenta").toInt(), 10);
+
+    // The next payment of the same total starts afresh too.
+    configure("150.5", 12);
+    EXPECT_EQ(shown("lblImporte"), QStringLiteral("$ 150.50"));
+    EXPECT_EQ(shown("lblCambio"), QStringLiteral("$ 0.00"));
+    EXPECT_EQ(panel->property("Sys_PKVenta").toInt(), 12);
 }
 
 TEST_F(ctrCobroDbTest, CashShortOfTheTotalIsStillToCollectAndRefused)
