@@ -1,0 +1,521 @@
+#include "controls/fingerkit/cobro/ctrCobro.h"
+
+#include "controls/fingerkit/cobro/eFolioField.h"
+#include "data/core/DataRoot.h"
+#include "framework/core/Vb.h"
+#include "framework/entities/Entities.h"
+#include "framework/testing/Children.h"
+#include "controls/fingerkit/cobro/tests/InvoiceRows.h"
+#include "framework/testing/RestaurantDatabaseTest.h"
+#include "framework/testing/ScriptedMessages.h"
+#include "framework/widgets/FramedPanel.h"
+#include "framework/widgets/TouchButton.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using fingerkit::ctrCobro;
+using testing_support::child;
+
+namespace {
+
+Currency money(const char* text)
+{
+    return Currency::parse(QString::fromLatin1(text)).value();
+}
+
+// What a host of the panel receives from one accepted payment.
+struct Accepted
+{
+    int times = 0;
+    qint32 sale = 0;
+    Currency total, cash, change;
+    QList<QObject*> lines;
+    qint32 category = 0;
+    QString reference, notes;
+    QDateTime date;
+    bool invoice = false;
+    QObject* folio = nullptr;
+};
+
+// Stands in for the customer search the panel shows over itself: the same
+// members, reached by name, and a way to answer as the user would.
+class SearchDouble : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(bool EditAfterFind MEMBER editAfterFind)
+    Q_PROPERTY(bool AlwaysShowResult MEMBER alwaysShowResult)
+    Q_PROPERTY(int DivisaPredeterminada MEMBER divisa)
+public:
+    bool editAfterFind = false;
+    bool alwaysShowResult = false;
+    int divisa = 0;
+    db::Connection* connection = nullptr;
+    QStringList calls;
+
+    Q_INVOKABLE void SetConnection(db::Connection* cnn) { connection = cnn; }
+    Q_INVOKABLE void ShowFind(const QString& text = {}) { calls << QStringLiteral("ShowFind:") + text; }
+    Q_INVOKABLE void SetDefaultText(const QString& text) { calls << QStringLiteral("SetDefaultText:") + text; }
+    Q_INVOKABLE void NewCustomer() { calls << QStringLiteral("NewCustomer"); }
+
+signals:
+    void OnClickOK(int PK, const QString& ID, const QString& Desc, const QString& Notas);
+    void OnClickCancel();
+    void OnCtrlGotFocus(QObject* Ctr);
+};
+
+class ctrCobroDbTest : public testing_support::RestaurantDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        RestaurantDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        addCard(1, "Visa");
+        ASSERT_TRUE(cobro_testing::addInvoiceRows(cnn())) << qPrintable(cnn().lastErrorText());
+
+        root.setADOCnn(&cnn());
+        panel = std::make_unique<ctrCobro>();
+        panel->SetDataObjects(&root);
+        QObject::connect(panel.get(), &ctrCobro::OnClickOK, panel.get(),
+                         [this](qint32 sale, Currency total, Currency cash, Currency change,
+                                const QList<QObject*>& lines, qint32 category, const QString& reference,
+                                const QString& notes, const QDateTime& date) {
+                             ++accepted.times;
+                             accepted.sale = sale;
+                             accepted.total = total;
+                             accepted.cash = cash;
+                             accepted.change = change;
+                             accepted.lines = lines;
+                             accepted.category = category;
+                             accepted.reference = reference;
+                             accepted.notes = notes;
+                             accepted.date = date;
+                             accepted.invoice = panel->property("Facturar").toBool();
+                             accepted.folio = panel->property("FolioFacturacion").value<QObject*>();
+                         });
+        QObject::connect(panel.get(), &ctrCobro::OnClickCancel, panel.get(), [this] { ++cancelled; });
+        panel->show();
+        QApplication::setActiveWindow(panel.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+    }
+
+    void TearDown() override
+    {
+        panel.reset();
+        RestaurantDatabaseTest::TearDown();
+    }
+
+    void addCard(int key, const char* name)
+    {
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO TarjetaCredito (Sys_PK, Descripcion) VALUES (?, ?)"),
+                                  {key, QString::fromUtf8(name)}));
+    }
+
+    void configure(const char* total, qint32 sale = 10, bool cards = true, int decimals = 2)
+    {
+        panel->ConfigurarCobro(sale, money(total), 1, 1, 7, QStringLiteral("Mesa 4"), QStringLiteral("sin prisa"),
+                               kDate, static_cast<qint16>(decimals), QStringLiteral("$ #,##0.00"), cards);
+    }
+
+    QLineEdit* box(const char* name) { return child<QLineEdit>(*panel, name); }
+    QString shown(const char* name) { return child<QLabel>(*panel, name)->text(); }
+    void click(const char* name) { QTest::mouseClick(child<QPushButton>(*panel, name), Qt::LeftButton); }
+
+    // Types into a box as the user does: touch it, clear it, type.
+    void type(const char* name, const QString& text)
+    {
+        QLineEdit* edit = box(name);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+    }
+
+    const QDateTime kDate{QDate(2026, 12, 17), QTime(13, 30)};
+    datacore::DataRoot root;
+    std::unique_ptr<ctrCobro> panel;
+    Accepted accepted;
+    int cancelled = 0;
+};
+
+TEST_F(ctrCobroDbTest, AfterSetUpTheWholeTotalIsCashAndAcceptingHandsItOver)
+{
+    configure("150.5");
+    EXPECT_EQ(shown("lblTotal"), QStringLiteral("$ 150.50"));
+    EXPECT_EQ(box("txtEfectivo")->text(), QStringLiteral("150.5"));
+    EXPECT_EQ(shown("lblImporte"), QStringLiteral("$ 150.50"));
+    EXPECT_EQ(shown("lblCambio"), QStringLiteral("$ 0.00"));
+    EXPECT_EQ(shown("lblC"), QStringLiteral("Cambio:"));
+    EXPECT_EQ(shown("lblT1"), QStringLiteral("Visa"));
+    EXPECT_TRUE(box("txtT2")->isHidden());
+    EXPECT_FALSE(box("txtRefT1")->isEnabled());
+
+    click("btnOK");
+    ASSERT_EQ(accepted.times, 1);
+    EXPECT_EQ(accepted.sale, 10);
+    EXPECT_EQ(accepted.total, money("150.5"));
+    EXPECT_EQ(accepted.cash, money("150.5"));
+    EXPECT_EQ(accepted.change, Currency());
+    EXPECT_TRUE(accepted.lines.isEmpty());
+    EXPECT_EQ(accepted.category, 7);
+    EXPECT_EQ(accepted.reference, QStringLiteral("Mesa 4"));
+    EXPECT_EQ(accepted.notes, QStringLiteral("sin prisa"));
+    EXPECT_EQ(accepted.date, kDate);
+    EXPECT_FALSE(accepted.invoice);
+    EXPECT_EQ(panel->property("Sys_PKVenta").toInt(), 10);
+
+    // The next payment of the same total starts afresh too.
+    configure("150.5", 12);
+    EXPECT_EQ(shown("lblImporte"), QStringLiteral("$ 150.50"));
+    EXPECT_EQ(shown("lblCambio"), QStringLiteral("$ 0.00"));
+    EXPECT_EQ(panel->property("Sys_PKVenta").toInt(), 12);
+}
+
+TEST_F(ctrCobroDbTest, CashShortOfTheTotalIsStillToCollectAndRefused)
+{
+    ScriptedMessages messages;
+    configure("150.5");
+    type("txtEfectivo", QStringLiteral("100"));
+    EXPECT_EQ(shown("lblC"), QStringLiteral("Por cobrar:"));
+    EXPECT_EQ(shown("lblCambio"), QStringLiteral("-$ 50.50"));
+    EXPECT_EQ(shown("lblImporte"), QStringLiteral("$ 100.00"));
+
+    messages.expectMessage(ui::Answer::Ok,
+                           QStringLiteral("El Importe del Cobro no es suficiente para cubrir el Monto a Cobrar"));
+    click("btnOK");
+    EXPECT_EQ(accepted.times, 0);
+    ASSERT_EQ(messages.messagesSeen().size(), 1);
+    EXPECT_EQ(messages.messagesSeen()[0].title, QStringLiteral("TOLVENA PRIME"));
+    EXPECT_EQ(messages.messagesSeen()[0].icon, ui::Icon::Information);
+    EXPECT_EQ(QApplication::focusWidget(), box("txtEfectivo"));
+    // The entries stay as they were (shown as a plain number while edited).
+    EXPECT_EQ(box("txtEfectivo")->text(), QStringLiteral("100"));
+}
+
+TEST_F(ctrCobroDbTest, ACardNeedsItsNumberAndThenGoesToTheHostMasked)
+{
+    ScriptedMessages messages;
+    configure("150.5");
+    type("txtEfectivo", QStringLiteral("100"));
+    type("txtT1", QStringLiteral("60"));
+    EXPECT_TRUE(box("txtRefT1")->isEnabled());
+    EXPECT_EQ(shown("lblC"), QStringLiteral("Cambio:"));
+    EXPECT_EQ(shown("lblCambio"), QStringLiteral("$ 9.50"));
+
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Proporcione el número de tajeta Visa"));
+    click("btnOK");
+    EXPECT_EQ(accepted.times, 0);
+    EXPECT_EQ(messages.messagesSeen().value(0).title, QStringLiteral("Tolvena"));
+    EXPECT_EQ(QApplication::focusWidget(), box("txtRefT1"));
+
+    type("txtRefT1", QStringLiteral("4321"));
+    click("btnOK");
+    ASSERT_EQ(accepted.times, 1);
+    EXPECT_EQ(accepted.cash, money("100"));
+    EXPECT_EQ(accepted.change, money("9.5"));
+    ASSERT_EQ(accepted.lines.size(), 1);
+    auto* line = qobject_cast<entities::DetalleTarjetas*>(accepted.lines[0]);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->money(QStringLiteral("Importe")), money("60"));
+    EXPECT_EQ(line->text(QStringLiteral("Referencia")), QStringLiteral("4321"));
+    EXPECT_EQ(line->ITarjeta()->text(QStringLiteral("Descripcion")), QStringLiteral("Visa"));
+    EXPECT_EQ(line->IDivisa()->text(QStringLiteral("Codigo")), QStringLiteral("PMX"));
+
+    // A longer number reaches the host masked but for its last four digits;
+    // the lines of the earlier payment are gone.
+    QPointer<QObject> earlier = accepted.lines[0];
+    type("txtRefT1", QStringLiteral("4111111111111234"));
+    click("btnOK");
+    ASSERT_EQ(accepted.times, 2);
+    EXPECT_TRUE(earlier.isNull());
+    auto* masked = qobject_cast<entities::DetalleTarjetas*>(accepted.lines.value(0));
+    ASSERT_NE(masked, nullptr);
+    EXPECT_EQ(masked->text(QStringLiteral("Referencia")), QStringLiteral("************1234"));
+
+    // A card amount of 0 disables its number box, which keeps its text.
+    type("txtT1", QStringLiteral("0"));
+    EXPECT_FALSE(box("txtRefT1")->isEnabled());
+    EXPECT_EQ(box("txtRefT1")->text(), QStringLiteral("4111111111111234"));
+}
+
+TEST_F(ctrCobroDbTest, CardsAboveTheTotalAreRefusedEvenWithoutCash)
+{
+    ScriptedMessages messages;
+    configure("100");
+    type("txtEfectivo", QStringLiteral("0"));
+    type("txtT1", QStringLiteral("100.01"));
+    type("txtRefT1", QStringLiteral("1234"));
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("El importe en tarjetas es superior al total de la venta"));
+    click("btnOK");
+    EXPECT_EQ(accepted.times, 0);
+    EXPECT_EQ(QApplication::focusWidget(), box("txtT1"));
+
+    // Cards below the total with cash over the rest: the change is the cash's.
+    type("txtT1", QStringLiteral("70"));
+    type("txtEfectivo", QStringLiteral("50"));
+    click("btnOK");
+    ASSERT_EQ(accepted.times, 1);
+    EXPECT_EQ(accepted.change, money("20"));
+    EXPECT_EQ(accepted.cash, money("50"));
+}
+
+TEST_F(ctrCobroDbTest, AmountBoxesTakeDigitsAndOnePointOnly)
+{
+    configure("10");
+    type("txtEfectivo", QStringLiteral("1.2.3a-5"));
+    EXPECT_EQ(box("txtEfectivo")->text(), QStringLiteral("1.235"));
+    QTest::keyClick(box("txtEfectivo"), Qt::Key_Backspace);
+    EXPECT_EQ(box("txtEfectivo")->text(), QStringLiteral("1.23"));
+
+    // Leaving the box shows the amount formatted; coming back, the plain number.
+    box("txtT1")->setFocus();
+    EXPECT_EQ(box("txtEfectivo")->text(), QStringLiteral("$ 1.23"));
+    QList<QObject*> focused;
+    QObject::connect(panel.get(), &ctrCobro::OnCtrlGotFocus, panel.get(), [&](QObject* c) { focused << c; });
+    box("txtEfectivo")->setFocus();
+    EXPECT_EQ(box("txtEfectivo")->text(), QStringLiteral("1.23"));
+    EXPECT_EQ(focused, QList<QObject*>({box("txtEfectivo")}));
+}
+
+TEST_F(ctrCobroDbTest, PastedTextThatIsNotAnAmountIsRefusedNamingTheBox)
+{
+    ScriptedMessages messages;
+    configure("10");
+    // Pasting gets past the key filter; a comma as decimal point does not
+    // read as an amount.
+    box("txtT1")->setFocus();
+    box("txtT1")->setText(QStringLiteral("5,25"));
+    EXPECT_EQ(shown("lblImporte"), QStringLiteral("$ 10.00")); // read as 0 while typing
+    box("txtRefT1")->setText(QStringLiteral("9999"));
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("El importe de la tarjeta Visa no es válido: «5,25»"));
+    click("btnOK");
+    EXPECT_EQ(accepted.times, 0);
+    EXPECT_EQ(QApplication::focusWidget(), box("txtT1"));
+    EXPECT_EQ(box("txtT1")->text(), QStringLiteral("5,25"));
+}
+
+TEST_F(ctrCobroDbTest, TheCardPanelShowsOnlyWhatCanBeUsed)
+{
+    const int designHeight = panel->findChild<QWidget*>(QStringLiteral("eR"))->height();
+    addCard(2, "Mastercard");
+    addCard(3, "Amex");
+    addCard(4, "Débito");
+    configure("10");
+    EXPECT_EQ(shown("lblT1"), QStringLiteral("Amex"));
+    EXPECT_EQ(shown("lblT2"), QString::fromUtf8("Débito"));
+    EXPECT_EQ(shown("lblT3"), QStringLiteral("Mastercard"));
+    EXPECT_EQ(child<QLabel>(*panel, "lblT1")->property("Tag").toInt(), 3);
+    const QWidget* cancel = child<QWidget>(*panel, "btnCancel");
+    EXPECT_LE(cancel->geometry().bottom(), cancel->parentWidget()->height());
+
+    configure("10", 10, false);
+    EXPECT_TRUE(child<QWidget>(*panel, "PicTarjetas")->isHidden());
+    EXPECT_LT(child<QWidget>(*panel, "eR")->height(), designHeight);
+    const QWidget* cash = box("txtEfectivo");
+    const QWidget* ok = child<QWidget>(*panel, "btnOK");
+    EXPECT_GT(ok->y(), cash->y() + cash->height());
+    // The buttons stay whole inside the shortened frame.
+    EXPECT_LE(ok->geometry().bottom(), ok->parentWidget()->height());
+
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM TarjetaCredito")));
+    configure("10");
+    EXPECT_TRUE(child<QWidget>(*panel, "PicTarjetas")->isHidden());
+    EXPECT_LT(child<QWidget>(*panel, "eR")->height(), designHeight);
+}
+
+TEST_F(ctrCobroDbTest, CreditAndOtherFormsGoBackToTheHost)
+{
+    configure("10");
+    QList<int> forms;
+    QObject::connect(panel.get(), &ctrCobro::OnClickOtraForma, panel.get(),
+                     [&](qint32 sale, Currency total, int form) {
+                         EXPECT_EQ(sale, 10);
+                         EXPECT_EQ(total, money("10"));
+                         forms << form;
+                     });
+    type("txtEfectivo", QStringLiteral("1"));
+    click("btnCredit");
+    click("btnOtro");
+    EXPECT_EQ(forms, QList<int>({ctrCobro::cCredito, ctrCobro::cOtro}));
+    EXPECT_TRUE(child<QWidget>(*panel, "btnFree")->isHidden());
+    EXPECT_EQ(accepted.times, 0);
+}
+
+TEST_F(ctrCobroDbTest, InvoicingRefusesTheDefaultCustomerAndWritesTheChosenOneAtOnce)
+{
+    ScriptedMessages messages;
+    auto* search = new SearchDouble;
+    panel->setCustomerSearch(search);
+    EXPECT_EQ(search->connection, &cnn());
+    configure("150.5");
+    panel->FacturarVenta();
+    EXPECT_TRUE(panel->property("Facturar").toBool());
+    EXPECT_TRUE(child<QWidget>(*panel, "eR")->isHidden());
+    EXPECT_FALSE(child<QWidget>(*panel, "eRF")->isHidden());
+    EXPECT_EQ(box("txtCliente")->text(), QString::fromUtf8("PUBGEN-Público en general"));
+    EXPECT_EQ(shown("lblDir"), QStringLiteral("Sin domicilio fiscal."));
+    // The folio field offers the invoice series and shows its next number.
+    EXPECT_EQ(child<QComboBox>(*panel, "cboSerie")->currentText(), QStringLiteral("F"));
+    EXPECT_EQ(shown("lblSiguiente"), QStringLiteral("F-1"));
+    const QWidget* charge = child<QWidget>(*panel, "btnFacOK");
+    EXPECT_LE(charge->geometry().bottom(), charge->parentWidget()->height());
+
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("No es posible facturar a cliente predeterminado."));
+    click("btnFacOK");
+    EXPECT_FALSE(child<QWidget>(*panel, "eRF")->isHidden());
+
+    click("btnBuscar");
+    EXPECT_FALSE(search->isHidden());
+    EXPECT_EQ(search->objectName(), QStringLiteral("ctrB"));
+    EXPECT_EQ(search->size(), panel->contentsRect().size());
+    EXPECT_TRUE(child<QWidget>(*panel, "eRF")->isHidden());
+    EXPECT_TRUE(search->editAfterFind);
+    EXPECT_TRUE(search->alwaysShowResult);
+    EXPECT_EQ(search->divisa, 1);
+    EXPECT_EQ(search->calls, QStringList({"ShowFind:", QString::fromUtf8("SetDefaultText:Público en general")}));
+
+    emit search->OnClickOK(2, QStringLiteral("C002"), QString::fromUtf8("Taquería El Güero"), QString());
+    EXPECT_TRUE(search->isHidden());
+    EXPECT_FALSE(child<QWidget>(*panel, "eRF")->isHidden());
+    EXPECT_EQ(box("txtCliente")->text(), QString::fromUtf8("C002-Taquería El Güero"));
+
+    click("btnFacOK");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ICliente FROM Venta WHERE Sys_PK = 10")).toInt(), 2);
+    EXPECT_FALSE(child<QWidget>(*panel, "eR")->isHidden());
+    EXPECT_TRUE(child<QWidget>(*panel, "eRF")->isHidden());
+    auto* folio = qobject_cast<entities::FoliosDocumentos*>(panel->FolioFacturacion());
+    ASSERT_NE(folio, nullptr);
+    EXPECT_EQ(folio->referenceKey(QStringLiteral("Block")), 3);
+
+    click("btnOK");
+    ASSERT_EQ(accepted.times, 1);
+    EXPECT_TRUE(accepted.invoice);
+    EXPECT_EQ(accepted.folio, folio);
+
+    // Cancelling leaves invoice mode; the folio stays until the next set-up,
+    // and the sale keeps the customer written.
+    click("btnCancel");
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_FALSE(panel->Facturar());
+    EXPECT_EQ(panel->FolioFacturacion(), folio);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ICliente FROM Venta WHERE Sys_PK = 10")).toInt(), 2);
+    configure("10");
+    EXPECT_EQ(panel->FolioFacturacion(), nullptr);
+}
+
+TEST_F(ctrCobroDbTest, ACustomerLeftFromAnotherSaleIsNeverInvoiced)
+{
+    ScriptedMessages messages;
+    auto* search = new SearchDouble;
+    panel->setCustomerSearch(search);
+    configure("10");
+    panel->FacturarVenta();
+    click("btnBuscar");
+    emit search->OnClickOK(2, QStringLiteral("C002"), QStringLiteral("Otro"), QString());
+    EXPECT_EQ(panel->customerKey(), 2);
+    click("btnFacCancel");
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_FALSE(panel->Facturar());
+
+    // Sale 11 has no customer: nothing is shown and nothing is written.
+    configure("20", 11);
+    panel->FacturarVenta();
+    EXPECT_EQ(panel->customerKey(), 0);
+    EXPECT_TRUE(box("txtCliente")->text().isEmpty());
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Elija el cliente"));
+    click("btnFacOK");
+    EXPECT_TRUE(vb::IsNull(scalar(QStringLiteral("SELECT ICliente FROM Venta WHERE Sys_PK = 11"))));
+
+    // A customer without a tax id cannot be invoiced either.
+    click("btnNuevoCliente");
+    EXPECT_EQ(search->calls.last(), QStringLiteral("NewCustomer"));
+    emit search->OnClickOK(3, QStringLiteral("C003"), QStringLiteral("Sin RFC"), QString());
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("El cliente C003 no tiene RFC"));
+    click("btnFacOK");
+    EXPECT_TRUE(vb::IsNull(scalar(QStringLiteral("SELECT ICliente FROM Venta WHERE Sys_PK = 11"))));
+    EXPECT_FALSE(child<QWidget>(*panel, "eRF")->isHidden());
+
+    // Cancelling the search brings the invoice frame back unchanged.
+    click("btnBuscar");
+    emit search->OnClickCancel();
+    EXPECT_FALSE(child<QWidget>(*panel, "eRF")->isHidden());
+    EXPECT_EQ(panel->customerKey(), 3);
+}
+
+TEST_F(ctrCobroDbTest, WithoutACustomerSearchThePanelSaysSoAndStays)
+{
+    ScriptedMessages messages;
+    configure("10");
+    panel->FacturarVenta();
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("no está disponible"));
+    click("btnBuscar");
+    EXPECT_FALSE(child<QWidget>(*panel, "eRF")->isHidden());
+}
+
+TEST_F(ctrCobroDbTest, WithoutAFolioSeriesTheInvoiceCannotBeConfirmed)
+{
+    ScriptedMessages messages;
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE BlockDocumentos SET Activo = 0 WHERE Documento = 4")));
+    auto* search = new SearchDouble;
+    panel->setCustomerSearch(search);
+    configure("10");
+    panel->FacturarVenta();
+    click("btnBuscar");
+    emit search->OnClickOK(2, QStringLiteral("C002"), QStringLiteral("Otro"), QString());
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Error al crear folio."));
+    click("btnFacOK");
+    // The customer is written before the folio is taken.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ICliente FROM Venta WHERE Sys_PK = 10")).toInt(), 2);
+    EXPECT_FALSE(child<QWidget>(*panel, "eRF")->isHidden());
+    EXPECT_EQ(panel->FolioFacturacion(), nullptr);
+}
+
+TEST_F(ctrCobroDbTest, ResizingCentresTheFramesAndTheSearchCoversThePanel)
+{
+    panel->resize(1000, 800);
+    QWidget* frame = child<QWidget>(*panel, "eR");
+    EXPECT_EQ(frame->x(), (panel->contentsRect().width() - frame->width()) / 2);
+    EXPECT_EQ(frame->y(), (panel->contentsRect().height() - frame->height()) / 2);
+    EXPECT_EQ(child<QWidget>(*panel, "BK")->size(), panel->contentsRect().size());
+    panel->resize(100, 100);
+    EXPECT_EQ(frame->pos(), QPoint(0, 0));
+}
+
+TEST_F(ctrCobroDbTest, ALostConnectionIsReportedAndOffersNoCards)
+{
+    ScriptedMessages messages;
+    configure("10");
+    EXPECT_FALSE(child<QWidget>(*panel, "PicTarjetas")->isHidden());
+
+    std::unique_ptr<db::Connection> other = database().openAnother();
+    ASSERT_TRUE(other && other->isOpen());
+    datacore::DataRoot otherRoot;
+    otherRoot.setADOCnn(other.get());
+    panel->SetDataObjects(&otherRoot);
+    other.reset();
+
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("No hay conexión a la base de datos."));
+    configure("10");
+    EXPECT_TRUE(child<QWidget>(*panel, "PicTarjetas")->isHidden());
+    // Cash alone still goes to the host, which records it.
+    click("btnOK");
+    EXPECT_EQ(accepted.times, 1);
+
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("No hay conexión a la base de datos."));
+    panel->FacturarVenta();
+    EXPECT_EQ(panel->customerKey(), 0);
+    EXPECT_EQ(messages.messagesSeen().last().icon, ui::Icon::Warning);
+}
+
+} // namespace
+
+#include "ctrCobroTest.moc"
