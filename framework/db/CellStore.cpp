@@ -2,6 +2,7 @@
 
 #include "framework/core/Vb.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace db::detail {
@@ -33,23 +34,46 @@ void CellStore::addVariant(QVariant value)
     m_variants.append(std::move(value));
 }
 
+CellStore& CellStore::operator=(CellStore&& other) noexcept
+{
+    if (this != &other) {
+        m_kinds = std::move(other.m_kinds);
+        m_slots = std::move(other.m_slots);
+        m_blocks = std::move(other.m_blocks);
+        m_blockNext = std::exchange(other.m_blockNext, nullptr);
+        m_blockEnd = std::exchange(other.m_blockEnd, nullptr);
+        m_blockSize = std::exchange(other.m_blockSize, 0);
+        m_firstBlockSize = std::exchange(other.m_firstBlockSize, 0);
+        m_variants = std::move(other.m_variants);
+        other.clear();
+    }
+    return *this;
+}
+
 void CellStore::clear()
 {
     m_kinds.clear();
     m_slots.clear();
-    m_buffer.clear();
     m_variants.clear();
+    if (m_blocks.empty())
+        return;
+    m_blocks.resize(1);
+    m_blockNext = m_blocks.front().get();
+    m_blockEnd = m_blockNext + m_firstBlockSize;
+    m_blockSize = m_firstBlockSize;
 }
 
-quint64 CellStore::append(const char* data, qsizetype size)
+void CellStore::startBlock(size_t need)
 {
-    const quint64 at = m_buffer.size();
-    const qint64 length = size;
-    const char* prefix = reinterpret_cast<const char*>(&length);
-    m_buffer.insert(m_buffer.end(), prefix, prefix + sizeof length);
-    if (size > 0)
-        m_buffer.insert(m_buffer.end(), data, data + size);
-    return at;
+    // Blocks double from 4 KB to 1 MB, so a small result stays small; a
+    // larger text gets a block of its own size.
+    m_blockSize = std::clamp<size_t>(m_blockSize * 2, 4096, 1024 * 1024);
+    const size_t size = std::max(need, m_blockSize);
+    m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+    if (m_blocks.size() == 1)
+        m_firstBlockSize = size;
+    m_blockNext = m_blocks.back().get();
+    m_blockEnd = m_blockNext + size;
 }
 
 QString CellStore::text(qsizetype cell) const

@@ -17,6 +17,8 @@
 #include <QVariant>
 
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace db::detail {
@@ -25,6 +27,10 @@ class CellStore
 {
 public:
     enum Kind : quint8 { Null, Integer, Boolean, Double, Money, Text, Bytes, Date, DateTime, Variant };
+
+    CellStore() = default;
+    CellStore(CellStore&& other) noexcept { *this = std::move(other); }
+    CellStore& operator=(CellStore&& other) noexcept;
 
     void addNull() { push(Null, 0); }
     void addInteger(qint64 value) { push(Integer, quint64(value)); }
@@ -47,6 +53,7 @@ public:
     void addVariant(QVariant value);
 
     qsizetype size() const { return qsizetype(m_kinds.size()); }
+    // Empties the store and keeps its first block for what comes next.
     void clear();
 
     Kind kind(qsizetype cell) const { return m_kinds[size_t(cell)]; }
@@ -74,20 +81,40 @@ private:
         m_kinds.push_back(kind);
         m_slots.push_back(slot);
     }
-    // Where the stored text starts: its length first, then its bytes.
-    quint64 append(const char* data, qsizetype size);
+    // Texts go into blocks that never move once filled (no copying as the
+    // result grows): the slot holds the block in its high half and the
+    // offset in its low one, where the length comes first, then the bytes.
+    quint64 append(const char* data, qsizetype size)
+    {
+        const size_t need = sizeof(qint64) + size_t(size);
+        if (size_t(m_blockEnd - m_blockNext) < need)
+            startBlock(need);
+        char* at = m_blockNext;
+        const qint64 length = size;
+        std::memcpy(at, &length, sizeof length);
+        if (size > 0)
+            std::memcpy(at + sizeof length, data, size_t(size));
+        m_blockNext += need;
+        return (quint64(m_blocks.size() - 1) << 32) | quint64(at - m_blocks.back().get());
+    }
+    void startBlock(size_t need);
     const char* stored(qsizetype cell, qsizetype* size) const
     {
-        const size_t at = size_t(m_slots[size_t(cell)]);
+        const quint64 slot = m_slots[size_t(cell)];
+        const char* at = m_blocks[size_t(slot >> 32)].get() + quint32(slot);
         qint64 length;
-        std::memcpy(&length, m_buffer.data() + at, sizeof length);
+        std::memcpy(&length, at, sizeof length);
         *size = qsizetype(length);
-        return m_buffer.data() + at + sizeof length;
+        return at + sizeof length;
     }
 
     std::vector<Kind> m_kinds;
     std::vector<quint64> m_slots;
-    std::vector<char> m_buffer;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char* m_blockNext = nullptr;
+    char* m_blockEnd = nullptr;
+    size_t m_blockSize = 0;
+    size_t m_firstBlockSize = 0;
     QList<QVariant> m_variants;
 };
 

@@ -103,6 +103,22 @@ bool sameValue(const QVariant& a, const QVariant& b)
     return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
 }
 
+// Column names are short: comparing in place beats a call to memcmp.
+bool sameName(const QString& a, const QString& b)
+{
+    const qsizetype size = a.size();
+    if (size != b.size())
+        return false;
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    if (x == y)
+        return true;
+    for (qsizetype i = 0; i < size; ++i)
+        if (x[i] != y[i])
+            return false;
+    return true;
+}
+
 } // namespace
 
 ColumnSet::ColumnSet(QStringList names, QList<int> types) : m_names(std::move(names)), m_types(std::move(types))
@@ -195,7 +211,7 @@ Field Row::field(int index) const
 {
     if (index < 0 || index >= m_columns.count())
         return {};
-    return Field(m_columns.name(index), m_columns.type(index), m_values.value(index));
+    return Field(m_columns.name(index), m_columns.type(index), m_values.at(index));
 }
 
 
@@ -213,6 +229,9 @@ QString variantString(const QVariant& value, const QString& fallback)
 {
     if (const QString* text = stored<QString>(value))
         return *text;
+    // An amount has no QVariant conversion: its own exact text.
+    if (const Currency* amount = stored<Currency>(value))
+        return amount->toString();
     return variantIsNull(value) ? fallback : value.toString();
 }
 
@@ -220,6 +239,8 @@ qint64 variantLong(const QVariant& value, qint64 fallback)
 {
     if (const qint64* n = stored<qint64>(value))
         return *n;
+    if (const Currency* amount = stored<Currency>(value))
+        return vb::CLng(amount->toDouble());
     if (variantIsNull(value))
         return fallback;
     bool ok = false;
@@ -238,6 +259,8 @@ double variantDouble(const QVariant& value, double fallback)
 {
     if (const double* d = stored<double>(value))
         return *d;
+    if (const Currency* amount = stored<Currency>(value))
+        return amount->toDouble();
     if (variantIsNull(value))
         return fallback;
     bool ok = false;
@@ -283,6 +306,13 @@ QDateTime variantDateTime(const QVariant& value)
     return date.isValid() ? date.startOfDay() : QDateTime();
 }
 
+// The value of a field of its own; Empty when it has none.
+const QVariant& own(const std::optional<QVariant>& value)
+{
+    static const QVariant empty;
+    return value ? *value : empty;
+}
+
 // A stored cell read as another type: through the QVariant it stands for,
 // so every conversion is the one a QVariant gets.
 template <typename Read>
@@ -297,7 +327,7 @@ auto readCell(const detail::CellStore& cells, qsizetype cell, Read read)
 
 const QVariant& Field::Value() const
 {
-    return m_snapshot ? m_snapshot->variantAt(m_cell) : m_value;
+    return m_snapshot ? m_snapshot->variantAt(m_cell) : own(m_value);
 }
 
 // Each typed read takes a stored value of its own type straight from the
@@ -306,7 +336,7 @@ const QVariant& Field::Value() const
 bool Field::isNull() const
 {
     if (!m_snapshot)
-        return variantIsNull(m_value);
+        return variantIsNull(own(m_value));
     switch (m_snapshot->cells.kind(m_cell)) {
     case detail::CellStore::Null:
         return true;
@@ -320,7 +350,7 @@ bool Field::isNull() const
 QString Field::asString(const QString& fallback) const
 {
     if (!m_snapshot)
-        return variantString(m_value, fallback);
+        return variantString(own(m_value), fallback);
     const detail::CellStore& cells = m_snapshot->cells;
     switch (cells.kind(m_cell)) {
     case detail::CellStore::Text:
@@ -335,7 +365,7 @@ QString Field::asString(const QString& fallback) const
 qint64 Field::asLong(qint64 fallback) const
 {
     if (!m_snapshot)
-        return variantLong(m_value, fallback);
+        return variantLong(own(m_value), fallback);
     const detail::CellStore& cells = m_snapshot->cells;
     switch (cells.kind(m_cell)) {
     case detail::CellStore::Integer:
@@ -350,7 +380,7 @@ qint64 Field::asLong(qint64 fallback) const
 double Field::asDouble(double fallback) const
 {
     if (!m_snapshot)
-        return variantDouble(m_value, fallback);
+        return variantDouble(own(m_value), fallback);
     const detail::CellStore& cells = m_snapshot->cells;
     switch (cells.kind(m_cell)) {
     case detail::CellStore::Double:
@@ -365,7 +395,7 @@ double Field::asDouble(double fallback) const
 Currency Field::asCurrency() const
 {
     if (!m_snapshot)
-        return variantCurrency(m_value);
+        return variantCurrency(own(m_value));
     const detail::CellStore& cells = m_snapshot->cells;
     switch (cells.kind(m_cell)) {
     case detail::CellStore::Money:
@@ -380,7 +410,7 @@ Currency Field::asCurrency() const
 bool Field::asBool(bool fallback) const
 {
     if (!m_snapshot)
-        return variantBool(m_value, fallback);
+        return variantBool(own(m_value), fallback);
     const detail::CellStore& cells = m_snapshot->cells;
     switch (cells.kind(m_cell)) {
     case detail::CellStore::Boolean:
@@ -395,7 +425,7 @@ bool Field::asBool(bool fallback) const
 QDateTime Field::asDateTime() const
 {
     if (!m_snapshot)
-        return variantDateTime(m_value);
+        return variantDateTime(own(m_value));
     const detail::CellStore& cells = m_snapshot->cells;
     switch (cells.kind(m_cell)) {
     case detail::CellStore::DateTime:
@@ -466,11 +496,7 @@ int Recordset::FieldIndex(const QString& name) const
     if (next >= count)
         next = 0;
     if (next < count) {
-        const QString& guess = columns.names().at(next);
-        if (guess.size() == name.size()
-            && (guess.constData() == name.constData()
-                || std::memcmp(guess.constData(), name.constData(), size_t(name.size()) * sizeof(QChar)) == 0)
-            && columns.isFirstOfItsName(int(next))) {
+        if (sameName(columns.names().at(next), name) && columns.isFirstOfItsName(int(next))) {
             m_lastIndex = int(next);
             return int(next);
         }
@@ -486,15 +512,20 @@ Field Recordset::field(const QString& name) const
     const int index = FieldIndex(name);
     if (index < 0)
         return Field(name, adVariant, QVariant());
-    return field(index);
+    return fieldAt(index);
 }
 
 Field Recordset::field(int index) const
 {
-    const ColumnSet& columns = *d->columns;
-    if (index < 0 || index >= columns.count())
+    if (index < 0 || index >= d->columns->count())
         return {};
-    if (!hasRow())
+    return fieldAt(index);
+}
+
+Field Recordset::fieldAt(int index) const
+{
+    const ColumnSet& columns = *d->columns;
+    if (m_position < 0 || m_position >= d->rows)
         return Field(columns.names().at(index), columns.types().at(index), QVariant());
     return Field(d.data(), &columns.names().at(index), columns.types().at(index), d->cell(m_position, index));
 }

@@ -81,7 +81,7 @@ private:
 
     QString m_name;
     int m_type = adVariant;
-    QVariant m_value;
+    std::optional<QVariant> m_value; // a field of its own; none reads as Empty
     const detail::Snapshot* m_snapshot = nullptr;
     const QString* m_nameRef = nullptr;
     qsizetype m_cell = -1; // the value's cell in the snapshot
@@ -184,6 +184,7 @@ public:
 
 private:
     friend Recordset detail::makeRecordset(std::shared_ptr<const ColumnSet>, detail::CellStore&&);
+    Field fieldAt(int index) const; // a valid column
 
     // The rows never change once read, so copies share them for good.
     QExplicitlySharedDataPointer<detail::Snapshot> d;
