@@ -28,6 +28,14 @@ void CellStore::addDateTime(const QDate& date, const QTime& time)
     push(DateTime, (quint64(quint32(qint32(day))) << 32) | quint32(time.msecsSinceStartOfDay()));
 }
 
+void CellStore::addAmountText(const QString& text)
+{
+    if (const std::optional<Currency> amount = Currency::parse(text))
+        addMoney(*amount);
+    else
+        addVariant(text);
+}
+
 void CellStore::addVariant(QVariant value)
 {
     push(Variant, quint64(m_variants.size()));

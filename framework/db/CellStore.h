@@ -42,6 +42,9 @@ public:
         push(Double, bits);
     }
     void addMoney(Currency value) { push(Money, quint64(value.raw())); }
+    // An amount in a text of another form: the amount when the text reads
+    // as one, else the text itself.
+    void addAmountText(const QString& text);
     // UTF-8 as the engine gave it; decoded when read.
     void addText(const char* utf8, qsizetype size) { push(Text, append(utf8, size)); }
     void addBytes(const char* data, qsizetype size) { push(Bytes, append(data, size)); }

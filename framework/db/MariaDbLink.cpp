@@ -192,11 +192,7 @@ void addValue(CellStore& cells, const ResultColumn& c)
             cells.addMoney(*amount);
             return;
         }
-        const QString text = QString::fromLatin1(data, size);
-        if (const std::optional<Currency> amount = Currency::parse(text))
-            cells.addMoney(*amount);
-        else
-            cells.addVariant(text);
+        cells.addAmountText(QString::fromLatin1(data, size));
         return;
     }
     case ColumnKind::Double:

@@ -330,9 +330,6 @@ const QVariant& Field::Value() const
     return m_snapshot ? m_snapshot->variantAt(m_cell) : own(m_value);
 }
 
-// Each typed read takes a stored value of its own type straight from the
-// snapshot's slot; any other goes through the QVariant path above.
-
 bool Field::isNull() const
 {
     if (!m_snapshot)
@@ -347,96 +344,70 @@ bool Field::isNull() const
     }
 }
 
+namespace {
+
+// One typed read: a stored value of the read's own kind straight from its
+// slot, a NULL as the fallback, anything else through the QVariant path.
+template <typename T, typename Fast, typename ViaVariant>
+T typedRead(const detail::Snapshot* snapshot, qsizetype cell, const std::optional<QVariant>& value,
+            detail::CellStore::Kind kind, const T& whenNull, Fast fast, ViaVariant viaVariant)
+{
+    if (!snapshot)
+        return viaVariant(own(value));
+    const detail::CellStore& cells = snapshot->cells;
+    const detail::CellStore::Kind stored = cells.kind(cell);
+    if (stored == kind)
+        return fast(cells, cell);
+    if (stored == detail::CellStore::Null)
+        return whenNull;
+    return readCell(cells, cell, viaVariant);
+}
+
+using Cells = detail::CellStore;
+
+} // namespace
+
 QString Field::asString(const QString& fallback) const
 {
-    if (!m_snapshot)
-        return variantString(own(m_value), fallback);
-    const detail::CellStore& cells = m_snapshot->cells;
-    switch (cells.kind(m_cell)) {
-    case detail::CellStore::Text:
-        return cells.text(m_cell);
-    case detail::CellStore::Null:
-        return fallback;
-    default:
-        return readCell(cells, m_cell, [&](const QVariant& v) { return variantString(v, fallback); });
-    }
+    return typedRead<QString>(
+        m_snapshot, m_cell, m_value, Cells::Text, fallback, [](const Cells& c, qsizetype i) { return c.text(i); },
+        [&](const QVariant& v) { return variantString(v, fallback); });
 }
 
 qint64 Field::asLong(qint64 fallback) const
 {
-    if (!m_snapshot)
-        return variantLong(own(m_value), fallback);
-    const detail::CellStore& cells = m_snapshot->cells;
-    switch (cells.kind(m_cell)) {
-    case detail::CellStore::Integer:
-        return cells.integer(m_cell);
-    case detail::CellStore::Null:
-        return fallback;
-    default:
-        return readCell(cells, m_cell, [&](const QVariant& v) { return variantLong(v, fallback); });
-    }
+    return typedRead<qint64>(
+        m_snapshot, m_cell, m_value, Cells::Integer, fallback, [](const Cells& c, qsizetype i) { return c.integer(i); },
+        [&](const QVariant& v) { return variantLong(v, fallback); });
 }
 
 double Field::asDouble(double fallback) const
 {
-    if (!m_snapshot)
-        return variantDouble(own(m_value), fallback);
-    const detail::CellStore& cells = m_snapshot->cells;
-    switch (cells.kind(m_cell)) {
-    case detail::CellStore::Double:
-        return cells.real(m_cell);
-    case detail::CellStore::Null:
-        return fallback;
-    default:
-        return readCell(cells, m_cell, [&](const QVariant& v) { return variantDouble(v, fallback); });
-    }
+    return typedRead<double>(
+        m_snapshot, m_cell, m_value, Cells::Double, fallback, [](const Cells& c, qsizetype i) { return c.real(i); },
+        [&](const QVariant& v) { return variantDouble(v, fallback); });
 }
 
 Currency Field::asCurrency() const
 {
-    if (!m_snapshot)
-        return variantCurrency(own(m_value));
-    const detail::CellStore& cells = m_snapshot->cells;
-    switch (cells.kind(m_cell)) {
-    case detail::CellStore::Money:
-        return cells.money(m_cell);
-    case detail::CellStore::Null:
-        return Currency();
-    default:
-        return readCell(cells, m_cell, [](const QVariant& v) { return variantCurrency(v); });
-    }
+    return typedRead<Currency>(
+        m_snapshot, m_cell, m_value, Cells::Money, Currency(), [](const Cells& c, qsizetype i) { return c.money(i); },
+        [](const QVariant& v) { return variantCurrency(v); });
 }
 
 bool Field::asBool(bool fallback) const
 {
-    if (!m_snapshot)
-        return variantBool(own(m_value), fallback);
-    const detail::CellStore& cells = m_snapshot->cells;
-    switch (cells.kind(m_cell)) {
-    case detail::CellStore::Boolean:
-        return cells.boolean(m_cell);
-    case detail::CellStore::Null:
-        return fallback;
-    default:
-        return readCell(cells, m_cell, [&](const QVariant& v) { return variantBool(v, fallback); });
-    }
+    return typedRead<bool>(
+        m_snapshot, m_cell, m_value, Cells::Boolean, fallback, [](const Cells& c, qsizetype i) { return c.boolean(i); },
+        [&](const QVariant& v) { return variantBool(v, fallback); });
 }
 
 QDateTime Field::asDateTime() const
 {
-    if (!m_snapshot)
-        return variantDateTime(own(m_value));
-    const detail::CellStore& cells = m_snapshot->cells;
-    switch (cells.kind(m_cell)) {
-    case detail::CellStore::DateTime:
-        return cells.dateTime(m_cell);
-    case detail::CellStore::Date:
-        return cells.date(m_cell).startOfDay();
-    case detail::CellStore::Null:
-        return {};
-    default:
-        return readCell(cells, m_cell, [](const QVariant& v) { return variantDateTime(v); });
-    }
+    return typedRead<QDateTime>(
+        m_snapshot, m_cell, m_value, Cells::DateTime, QDateTime(),
+        [](const Cells& c, qsizetype i) { return c.dateTime(i); },
+        [](const QVariant& v) { return variantDateTime(v); });
 }
 
 Recordset::Recordset() : d(new detail::Snapshot) {}

@@ -177,11 +177,7 @@ void addValue(CellStore& cells, sqlite3_stmt* s, int i, ColumnKind kind, int* ex
         }
         int size = 0;
         const char* data = columnText(s, i, &size);
-        const QString text = QString::fromUtf8(data, size);
-        if (const std::optional<Currency> amount = Currency::parse(text))
-            cells.addMoney(*amount);
-        else
-            cells.addVariant(text);
+        cells.addAmountText(QString::fromUtf8(data, size));
         return;
     }
     case ColumnKind::Text:
