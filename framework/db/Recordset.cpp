@@ -109,13 +109,27 @@ bool sameName(const QString& a, const QString& b)
     const qsizetype size = a.size();
     if (size != b.size())
         return false;
-    const QChar* x = a.constData();
-    const QChar* y = b.constData();
+    const char* x = reinterpret_cast<const char*>(a.constData());
+    const char* y = reinterpret_cast<const char*>(b.constData());
     if (x == y)
         return true;
-    for (qsizetype i = 0; i < size; ++i)
-        if (x[i] != y[i])
+    // Four characters at a time, then the rest.
+    const size_t bytes = size_t(size) * sizeof(QChar);
+    size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        quint64 u, v;
+        std::memcpy(&u, x + i, 8);
+        std::memcpy(&v, y + i, 8);
+        if (u != v)
             return false;
+    }
+    for (; i < bytes; i += sizeof(QChar)) {
+        quint16 u, v;
+        std::memcpy(&u, x + i, 2);
+        std::memcpy(&v, y + i, 2);
+        if (u != v)
+            return false;
+    }
     return true;
 }
 
