@@ -4,6 +4,7 @@
 #include "framework/testing/TestDatabase.h"
 
 #include <limits>
+#include <thread>
 
 using db::Field;
 using db::Recordset;
@@ -245,6 +246,33 @@ TEST_F(SnapshotDbTest, RowsReadTheSameAfterMovingBackAndForth)
     rs = Recordset();
     EXPECT_EQ(last.asString(), text(rows));
     EXPECT_EQ(last.Value().toString(), text(rows));
+}
+
+TEST_F(SnapshotDbTest, CopiesReadFromTwoThreadsAgree)
+{
+    // Copies share the stored rows; the QVariants built on request are
+    // built once and the same for every copy, whichever thread asks first.
+    ASSERT_TRUE(cnn().BeginTrans());
+    for (int i = 1; i <= 400; ++i)
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Celdas (Id, Grande, Texto) VALUES (?, ?, ?)"),
+                                  {i, qint64(i) * 3, nonAscii() + QString::number(i)}));
+    ASSERT_TRUE(cnn().CommitTrans());
+    const Recordset rs = query(QStringLiteral("SELECT Id, Grande, Texto FROM Celdas ORDER BY Id"));
+    QList<QVariantList> seen[2];
+    std::thread threads[2];
+    for (int t = 0; t < 2; ++t)
+        threads[t] = std::thread([copy = rs, &out = seen[t]]() mutable {
+            for (copy.MoveFirst(); !copy.eof(); copy.MoveNext()) {
+                QVariantList row;
+                for (int c = 0; c < copy.FieldCount(); ++c)
+                    row.append(copy.field(c).Value());
+                out.append(row);
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(seen[0], rs.GetRows());
+    EXPECT_EQ(seen[1], rs.GetRows());
 }
 
 TEST_F(SnapshotDbTest, FindComparesStoredValuesAsBefore)
