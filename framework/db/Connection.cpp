@@ -49,17 +49,11 @@ class SnapshotSink final : public detail::RowSink
 {
 public:
     void begin(const std::shared_ptr<const ColumnSet>& columns) override { m_columns = columns; }
-    QVariant* rowBuffer(qsizetype count) override
-    {
-        m_values.resize(m_values.size() + count);
-        return m_values.data() + m_values.size() - count;
-    }
     bool rowDone() override { return true; }
-    Recordset take() { return Recordset::fromValues(m_columns, std::move(m_values)); }
+    Recordset take() { return detail::makeRecordset(m_columns, std::move(m_cells)); }
 
 private:
     std::shared_ptr<const ColumnSet> m_columns = std::make_shared<ColumnSet>();
-    QList<QVariant> m_values;
 };
 
 class ReaderSink final : public detail::RowSink
@@ -69,14 +63,14 @@ public:
     void begin(const std::shared_ptr<const ColumnSet>& columns) override { m_columns = columns; }
     // An exception of the caller stops the reading cleanly and goes on
     // once the engine is done with the statement.
-    QVariant* rowBuffer(qsizetype count) override
-    {
-        if (m_row.size() != count)
-            m_row.resize(count);
-        return m_row.data();
-    }
     bool rowDone() override
     {
+        const qsizetype count = m_cells.size();
+        if (m_row.size() != count)
+            m_row.resize(count);
+        for (qsizetype i = 0; i < count; ++i)
+            m_row[i] = m_cells.toVariant(i);
+        m_cells.clear();
         try {
             return m_onRow(Row(*m_columns, m_row));
         } catch (...) {

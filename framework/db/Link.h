@@ -3,6 +3,7 @@
 // Internal to the database layer: what Connection needs from each engine's
 // client library, and the pieces both engines share.
 
+#include "framework/db/CellStore.h"
 #include "framework/db/Connection.h"
 #include "framework/db/Values.h"
 
@@ -24,16 +25,20 @@ struct Failure
 // What a column's values are turned into.
 enum class ColumnKind { Integer, Boolean, Double, Money, Text, Bytes, Date, DateTime, Expression, Null };
 
-// Receives the rows of a statement: the columns once, then each row.
+// Receives the rows of a statement: the columns once (on SQLite after the
+// first row's values), then each row, its values added to cells() in
+// column order.
 class RowSink
 {
 public:
     virtual ~RowSink() = default;
     virtual void begin(const std::shared_ptr<const ColumnSet>& columns) = 0;
-    // Where the next row's `count` values go (valid until rowDone()).
-    virtual QVariant* rowBuffer(qsizetype count) = 0;
-    // The row is filled; false stops the reading.
+    CellStore& cells() { return m_cells; }
+    // The row's values are in; false stops the reading.
     virtual bool rowDone() = 0;
+
+protected:
+    CellStore m_cells;
 };
 
 struct Outcome

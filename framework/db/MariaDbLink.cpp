@@ -1,6 +1,5 @@
 #include "framework/db/Link.h"
 
-#include "framework/core/Vb.h"
 
 #include <mysql.h>
 
@@ -152,24 +151,32 @@ void describeColumn(const Signature& s, ResultColumn& c, int& type)
     }
 }
 
-QVariant columnValue(const ResultColumn& c)
+// Adds the fetched value of a column to the row's cells.
+void addValue(CellStore& cells, const ResultColumn& c)
 {
-    if (c.isNull || c.kind == ColumnKind::Null)
-        return vb::Null();
+    if (c.isNull || c.kind == ColumnKind::Null) {
+        cells.addNull();
+        return;
+    }
     switch (c.buffer) {
     case Buffer::Integer:
         if (c.kind == ColumnKind::Boolean)
-            return c.integer != 0;
-        if (c.isUnsigned && c.integer < 0)
-            return double(quint64(c.integer));
-        return c.integer;
+            cells.addBool(c.integer != 0);
+        else if (c.isUnsigned && c.integer < 0)
+            cells.addDouble(double(quint64(c.integer)));
+        else
+            cells.addInteger(c.integer);
+        return;
     case Buffer::Double:
-        return c.real;
+        cells.addDouble(c.real);
+        return;
     case Buffer::Time: {
         const QDate date(int(c.time.year), int(c.time.month), int(c.time.day));
         if (c.kind == ColumnKind::Date)
-            return date;
-        return QDateTime(date, QTime(int(c.time.hour), int(c.time.minute), int(c.time.second)));
+            cells.addDate(date);
+        else
+            cells.addDateTime(date, QTime(int(c.time.hour), int(c.time.minute), int(c.time.second)));
+        return;
     }
     case Buffer::Text:
         break;
@@ -178,23 +185,31 @@ QVariant columnValue(const ResultColumn& c)
     const qsizetype size = qsizetype(c.length);
     switch (c.kind) {
     case ColumnKind::Bytes:
-        return QByteArray(data, size);
+        cells.addBytes(data, size);
+        return;
     case ColumnKind::Money: {
-        if (const std::optional<Currency> amount = parseAmount(data, size))
-            return QVariant::fromValue(*amount);
-        const QString text = QString::fromLatin1(data, size);
-        const std::optional<Currency> amount = Currency::parse(text);
-        return amount ? QVariant::fromValue(*amount) : QVariant(text);
+        if (const std::optional<Currency> amount = parseAmount(data, size)) {
+            cells.addMoney(*amount);
+            return;
+        }
+        cells.addAmountText(QString::fromLatin1(data, size));
+        return;
     }
     case ColumnKind::Double:
-        return QByteArray::fromRawData(data, size).toDouble();
+        cells.addDouble(QByteArray::fromRawData(data, size).toDouble());
+        return;
     case ColumnKind::Integer: {
         bool ok = false;
         const qint64 n = QByteArray::fromRawData(data, size).toLongLong(&ok);
-        return ok ? QVariant(n) : QVariant(QByteArray::fromRawData(data, size).toDouble());
+        if (ok)
+            cells.addInteger(n);
+        else
+            cells.addDouble(QByteArray::fromRawData(data, size).toDouble());
+        return;
     }
     default:
-        return QString::fromUtf8(data, size);
+        cells.addText(data, size);
+        return;
     }
 }
 
@@ -543,9 +558,9 @@ private:
                 return false;
             if (!sink)
                 continue;
-            QVariant* out = sink->rowBuffer(static_cast<qsizetype>(count));
+            CellStore& cells = sink->cells();
             for (size_t i = 0; i < count; ++i)
-                out[i] = columnValue(st.columns[i]);
+                addValue(cells, st.columns[i]);
             if (!sink->rowDone()) {
                 mysql_stmt_reset(stmt);
                 return true;

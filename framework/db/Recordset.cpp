@@ -1,11 +1,16 @@
 #include "framework/db/Recordset.h"
 
 #include "framework/core/Vb.h"
+#include "framework/db/CellStore.h"
 #include "framework/db/Values.h"
+
+#include <QMutex>
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace db {
 
@@ -13,14 +18,52 @@ namespace detail {
 
 struct Snapshot : QSharedData
 {
+    Snapshot() = default;
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+
     std::shared_ptr<const ColumnSet> columns = std::make_shared<ColumnSet>();
-    // Row after row, `width` values each, in one block.
-    QList<QVariant> values;
+    // Row after row, `width` values each.
+    CellStore cells;
     qsizetype width = 0;
     int rows = 0;
 
-    const QVariant& at(int row, int column) const { return values.at(row * width + column); }
+    qsizetype cell(int row, int column) const { return qsizetype(row) * width + column; }
+
+    // A value as a QVariant that stays where it is while the snapshot lives
+    // (Field::Value answers a reference): built on the first request, in
+    // blocks that never move. Copies of a Recordset may be read from several
+    // threads, hence the lock.
+    const QVariant& variantAt(qsizetype at) const
+    {
+        if (cells.kind(at) == CellStore::Variant)
+            return cells.variant(at);
+        QMutexLocker lock(&cacheLock);
+        if (cache.empty())
+            cache.resize(size_t((cells.size() + CacheBlock - 1) / CacheBlock));
+        std::unique_ptr<QVariant[]>& block = cache[size_t(at / CacheBlock)];
+        if (!block)
+            block = std::make_unique<QVariant[]>(CacheBlock);
+        QVariant& value = block[at % CacheBlock];
+        if (!value.isValid()) // what a cell becomes is never Empty
+            value = cells.toVariant(at);
+        return value;
+    }
+
+    static constexpr qsizetype CacheBlock = 256;
+    mutable QMutex cacheLock;
+    mutable std::vector<std::unique_ptr<QVariant[]>> cache;
 };
+
+Recordset makeRecordset(std::shared_ptr<const ColumnSet> columns, CellStore&& cells)
+{
+    Recordset rs;
+    rs.d->columns = std::move(columns);
+    rs.d->width = rs.d->columns->count();
+    rs.d->rows = rs.d->width > 0 ? int(cells.size() / rs.d->width) : 0;
+    rs.d->cells = std::move(cells);
+    return rs;
+}
 
 } // namespace detail
 
@@ -60,6 +103,36 @@ bool sameValue(const QVariant& a, const QVariant& b)
     return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
 }
 
+// Column names are short: comparing in place beats a call to memcmp.
+bool sameName(const QString& a, const QString& b)
+{
+    const qsizetype size = a.size();
+    if (size != b.size())
+        return false;
+    const char* x = reinterpret_cast<const char*>(a.constData());
+    const char* y = reinterpret_cast<const char*>(b.constData());
+    if (x == y)
+        return true;
+    // Four characters at a time, then the rest.
+    const size_t bytes = size_t(size) * sizeof(QChar);
+    size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        quint64 u, v;
+        std::memcpy(&u, x + i, 8);
+        std::memcpy(&v, y + i, 8);
+        if (u != v)
+            return false;
+    }
+    for (; i < bytes; i += sizeof(QChar)) {
+        quint16 u, v;
+        std::memcpy(&u, x + i, 2);
+        std::memcpy(&v, y + i, 2);
+        if (u != v)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 ColumnSet::ColumnSet(QStringList names, QList<int> types) : m_names(std::move(names)), m_types(std::move(types))
@@ -93,15 +166,15 @@ int ColumnSet::indexOf(const QString& name) const
     return m_folded.value(name.toCaseFolded(), -1);
 }
 
-Field::Field(const detail::Snapshot* snapshot, const QString* name, int type, const QVariant* value)
-    : m_type(type), m_snapshot(snapshot), m_nameRef(name), m_valueRef(value)
+Field::Field(const detail::Snapshot* snapshot, const QString* name, int type, qsizetype cell)
+    : m_type(type), m_snapshot(snapshot), m_nameRef(name), m_cell(cell)
 {
     m_snapshot->ref.ref();
 }
 
 Field::Field(const Field& other)
     : m_name(other.m_name), m_type(other.m_type), m_value(other.m_value), m_snapshot(other.m_snapshot),
-      m_nameRef(other.m_nameRef), m_valueRef(other.m_valueRef)
+      m_nameRef(other.m_nameRef), m_cell(other.m_cell)
 {
     if (m_snapshot)
         m_snapshot->ref.ref();
@@ -110,7 +183,7 @@ Field::Field(const Field& other)
 Field::Field(Field&& other) noexcept
     : m_name(std::move(other.m_name)), m_type(other.m_type), m_value(std::move(other.m_value)),
       m_snapshot(std::exchange(other.m_snapshot, nullptr)), m_nameRef(std::exchange(other.m_nameRef, nullptr)),
-      m_valueRef(std::exchange(other.m_valueRef, nullptr))
+      m_cell(std::exchange(other.m_cell, -1))
 {
 }
 
@@ -132,7 +205,7 @@ Field& Field::operator=(Field&& other) noexcept
         m_value = std::move(other.m_value);
         m_snapshot = std::exchange(other.m_snapshot, nullptr);
         m_nameRef = std::exchange(other.m_nameRef, nullptr);
-        m_valueRef = std::exchange(other.m_valueRef, nullptr);
+        m_cell = std::exchange(other.m_cell, -1);
     }
     return *this;
 }
@@ -145,83 +218,95 @@ void Field::release()
         delete m_snapshot;
     m_snapshot = nullptr;
     m_nameRef = nullptr;
-    m_valueRef = nullptr;
+    m_cell = -1;
 }
 
 Field Row::field(int index) const
 {
     if (index < 0 || index >= m_columns.count())
         return {};
-    return Field(m_columns.name(index), m_columns.type(index), m_values.value(index));
+    return Field(m_columns.name(index), m_columns.type(index), m_values.at(index));
 }
 
 
-bool Field::isNull() const
+namespace {
+
+// The typed reads of any QVariant: a field built by hand, a value the
+// snapshot keeps as a QVariant, or a stored value read as another type.
+
+bool variantIsNull(const QVariant& value)
 {
-    return !Value().isValid() || Value().isNull();
+    return !value.isValid() || value.isNull();
 }
 
-QString Field::asString(const QString& fallback) const
+QString variantString(const QVariant& value, const QString& fallback)
 {
-    if (const QString* text = stored<QString>(Value()))
+    if (const QString* text = stored<QString>(value))
         return *text;
-    return isNull() ? fallback : Value().toString();
+    // An amount has no QVariant conversion: its own exact text.
+    if (const Currency* amount = stored<Currency>(value))
+        return amount->toString();
+    return variantIsNull(value) ? fallback : value.toString();
 }
 
-qint64 Field::asLong(qint64 fallback) const
+qint64 variantLong(const QVariant& value, qint64 fallback)
 {
-    if (const qint64* n = stored<qint64>(Value()))
+    if (const qint64* n = stored<qint64>(value))
         return *n;
-    if (isNull())
+    if (const Currency* amount = stored<Currency>(value))
+        return vb::CLng(amount->toDouble());
+    if (variantIsNull(value))
         return fallback;
     bool ok = false;
-    const int id = Value().metaType().id();
+    const int id = value.metaType().id();
     if (id != QMetaType::Double && id != QMetaType::Float && id != QMetaType::QString) {
-        const qint64 n = Value().toLongLong(&ok);
+        const qint64 n = value.toLongLong(&ok);
         if (ok)
             return n;
     }
     // Fractions round half to even, as the callers' whole-number conversion does.
-    const double d = Value().toDouble(&ok);
+    const double d = value.toDouble(&ok);
     return ok ? vb::CLng(d) : fallback;
 }
 
-double Field::asDouble(double fallback) const
+double variantDouble(const QVariant& value, double fallback)
 {
-    if (const double* d = stored<double>(Value()))
+    if (const double* d = stored<double>(value))
         return *d;
-    if (isNull())
+    if (const Currency* amount = stored<Currency>(value))
+        return amount->toDouble();
+    if (variantIsNull(value))
         return fallback;
     bool ok = false;
-    const double d = Value().toDouble(&ok);
+    const double d = value.toDouble(&ok);
     return ok ? d : fallback;
 }
 
-Currency Field::asCurrency() const
+Currency variantCurrency(const QVariant& value)
 {
-    if (const Currency* amount = stored<Currency>(Value()))
+    if (const Currency* amount = stored<Currency>(value))
         return *amount;
-    return isNull() ? Currency() : Currency::fromVariant(Value());
+    return variantIsNull(value) ? Currency() : Currency::fromVariant(value);
 }
 
-bool Field::asBool(bool fallback) const
+bool variantBool(const QVariant& value, bool fallback)
 {
-    if (isNull())
+    if (variantIsNull(value))
         return fallback;
-    return vb::ToBoolean(Value()).value_or(fallback);
+    return vb::ToBoolean(value).value_or(fallback);
 }
 
-QDateTime Field::asDateTime() const
+QDateTime variantDateTime(const QVariant& value)
 {
-    if (const QDateTime* dt = stored<QDateTime>(Value()))
+    if (const QDateTime* dt = stored<QDateTime>(value))
         return *dt;
-    if (isNull())
+    if (variantIsNull(value))
         return {};
-    if (Value().metaType().id() == QMetaType::QDateTime)
-        return Value().toDateTime();
-    if (Value().metaType().id() == QMetaType::QDate)
-        return Value().toDate().startOfDay();
-    const QString text = Value().toString().trimmed();
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime();
+    if (value.metaType().id() == QMetaType::QDate)
+        return value.toDate().startOfDay();
+    const QString text = value.toString().trimmed();
     const QDateTime fast = detail::parseDateTime(text);
     if (fast.isValid())
         return fast;
@@ -233,6 +318,110 @@ QDateTime Field::asDateTime() const
     }
     const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     return date.isValid() ? date.startOfDay() : QDateTime();
+}
+
+// The value of a field of its own; Empty when it has none.
+const QVariant& own(const std::optional<QVariant>& value)
+{
+    static const QVariant empty;
+    return value ? *value : empty;
+}
+
+// A stored cell read as another type: through the QVariant it stands for,
+// so every conversion is the one a QVariant gets.
+template <typename Read>
+auto readCell(const detail::CellStore& cells, qsizetype cell, Read read)
+{
+    if (cells.kind(cell) == detail::CellStore::Variant)
+        return read(cells.variant(cell));
+    return read(cells.toVariant(cell));
+}
+
+} // namespace
+
+const QVariant& Field::Value() const
+{
+    return m_snapshot ? m_snapshot->variantAt(m_cell) : own(m_value);
+}
+
+bool Field::isNull() const
+{
+    if (!m_snapshot)
+        return variantIsNull(own(m_value));
+    switch (m_snapshot->cells.kind(m_cell)) {
+    case detail::CellStore::Null:
+        return true;
+    case detail::CellStore::Variant:
+        return variantIsNull(m_snapshot->cells.variant(m_cell));
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// One typed read: a stored value of the read's own kind straight from its
+// slot, a NULL as the fallback, anything else through the QVariant path.
+template <typename T, typename Fast, typename ViaVariant>
+T typedRead(const detail::Snapshot* snapshot, qsizetype cell, const std::optional<QVariant>& value,
+            detail::CellStore::Kind kind, const T& whenNull, Fast fast, ViaVariant viaVariant)
+{
+    if (!snapshot)
+        return viaVariant(own(value));
+    const detail::CellStore& cells = snapshot->cells;
+    const detail::CellStore::Kind stored = cells.kind(cell);
+    if (stored == kind)
+        return fast(cells, cell);
+    if (stored == detail::CellStore::Null)
+        return whenNull;
+    return readCell(cells, cell, viaVariant);
+}
+
+using Cells = detail::CellStore;
+
+} // namespace
+
+QString Field::asString(const QString& fallback) const
+{
+    return typedRead<QString>(
+        m_snapshot, m_cell, m_value, Cells::Text, fallback, [](const Cells& c, qsizetype i) { return c.text(i); },
+        [&](const QVariant& v) { return variantString(v, fallback); });
+}
+
+qint64 Field::asLong(qint64 fallback) const
+{
+    return typedRead<qint64>(
+        m_snapshot, m_cell, m_value, Cells::Integer, fallback, [](const Cells& c, qsizetype i) { return c.integer(i); },
+        [&](const QVariant& v) { return variantLong(v, fallback); });
+}
+
+double Field::asDouble(double fallback) const
+{
+    return typedRead<double>(
+        m_snapshot, m_cell, m_value, Cells::Double, fallback, [](const Cells& c, qsizetype i) { return c.real(i); },
+        [&](const QVariant& v) { return variantDouble(v, fallback); });
+}
+
+Currency Field::asCurrency() const
+{
+    return typedRead<Currency>(
+        m_snapshot, m_cell, m_value, Cells::Money, Currency(), [](const Cells& c, qsizetype i) { return c.money(i); },
+        [](const QVariant& v) { return variantCurrency(v); });
+}
+
+bool Field::asBool(bool fallback) const
+{
+    return typedRead<bool>(
+        m_snapshot, m_cell, m_value, Cells::Boolean, fallback, [](const Cells& c, qsizetype i) { return c.boolean(i); },
+        [&](const QVariant& v) { return variantBool(v, fallback); });
+}
+
+QDateTime Field::asDateTime() const
+{
+    return typedRead<QDateTime>(
+        m_snapshot, m_cell, m_value, Cells::DateTime, QDateTime(),
+        [](const Cells& c, qsizetype i) { return c.dateTime(i); },
+        [](const QVariant& v) { return variantDateTime(v); });
 }
 
 Recordset::Recordset() : d(new detail::Snapshot) {}
@@ -259,12 +448,13 @@ Recordset Recordset::fromRows(std::shared_ptr<const ColumnSet> columns, QList<QV
 
 Recordset Recordset::fromValues(std::shared_ptr<const ColumnSet> columns, QList<QVariant> values)
 {
-    Recordset rs;
-    rs.d->columns = std::move(columns);
-    rs.d->width = rs.d->columns->count();
-    rs.d->rows = rs.d->width > 0 ? int(values.size() / rs.d->width) : 0;
-    rs.d->values = std::move(values);
-    return rs;
+    // Values given by a caller are kept exactly as given.
+    detail::CellStore cells;
+    const qsizetype width = columns->count();
+    const qsizetype whole = width > 0 ? values.size() / width * width : 0;
+    for (qsizetype i = 0; i < whole; ++i)
+        cells.addVariant(std::move(values[i]));
+    return detail::makeRecordset(std::move(columns), std::move(cells));
 }
 
 bool Recordset::eof() const { return m_position >= d->rows; }
@@ -291,11 +481,7 @@ int Recordset::FieldIndex(const QString& name) const
     if (next >= count)
         next = 0;
     if (next < count) {
-        const QString& guess = columns.names().at(next);
-        if (guess.size() == name.size()
-            && (guess.constData() == name.constData()
-                || std::memcmp(guess.constData(), name.constData(), size_t(name.size()) * sizeof(QChar)) == 0)
-            && columns.isFirstOfItsName(int(next))) {
+        if (sameName(columns.names().at(next), name) && columns.isFirstOfItsName(int(next))) {
             m_lastIndex = int(next);
             return int(next);
         }
@@ -311,25 +497,42 @@ Field Recordset::field(const QString& name) const
     const int index = FieldIndex(name);
     if (index < 0)
         return Field(name, adVariant, QVariant());
-    return field(index);
+    return fieldAt(index);
 }
 
 Field Recordset::field(int index) const
 {
-    const ColumnSet& columns = *d->columns;
-    if (index < 0 || index >= columns.count())
+    if (index < 0 || index >= d->columns->count())
         return {};
-    if (!hasRow())
+    return fieldAt(index);
+}
+
+Field Recordset::fieldAt(int index) const
+{
+    const ColumnSet& columns = *d->columns;
+    if (m_position < 0 || m_position >= d->rows)
         return Field(columns.names().at(index), columns.types().at(index), QVariant());
-    return Field(d.data(), &columns.names().at(index), columns.types().at(index), &d->at(m_position, index));
+    return Field(d.data(), &columns.names().at(index), columns.types().at(index), d->cell(m_position, index));
+}
+
+QVariant Recordset::value(int index) const
+{
+    if (index < 0 || index >= d->columns->count() || !hasRow())
+        return {};
+    return d->cells.toVariant(d->cell(m_position, index));
 }
 
 QList<QVariantList> Recordset::GetRows() const
 {
     QList<QVariantList> rows;
     rows.reserve(d->rows);
-    for (int r = 0; r < d->rows; ++r)
-        rows.append(d->values.mid(r * d->width, d->width));
+    for (int r = 0; r < d->rows; ++r) {
+        QVariantList row;
+        row.reserve(d->width);
+        for (qsizetype c = 0; c < d->width; ++c)
+            row.append(d->cells.toVariant(d->cell(r, int(c))));
+        rows.append(std::move(row));
+    }
     return rows;
 }
 
@@ -341,7 +544,10 @@ bool Recordset::Find(const QString& column, const QVariant& value, SearchDirecti
     const int step = direction == Forward ? 1 : -1;
     int pos = m_position + step * skip;
     for (; pos >= 0 && pos < d->rows; pos += step) {
-        if (sameValue(d->at(pos, index), value)) {
+        const qsizetype at = d->cell(pos, index);
+        const bool same = d->cells.kind(at) == detail::CellStore::Variant ? sameValue(d->cells.variant(at), value)
+                                                                          : sameValue(d->cells.toVariant(at), value);
+        if (same) {
             m_position = pos;
             return true;
         }

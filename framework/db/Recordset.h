@@ -16,8 +16,14 @@
 
 namespace db {
 
+class Recordset;
+class ColumnSet;
+
 namespace detail {
 struct Snapshot;
+class CellStore;
+// The engine links' way in: a snapshot of the values they stored.
+Recordset makeRecordset(std::shared_ptr<const ColumnSet> columns, CellStore&& cells);
 }
 
 // Column type codes as the suite's callers know them (the classic data-access
@@ -54,7 +60,7 @@ public:
 
     const QString& Name() const { return m_nameRef ? *m_nameRef : m_name; }
     int Type() const { return m_type; }
-    const QVariant& Value() const { return m_valueRef ? *m_valueRef : m_value; }
+    const QVariant& Value() const;
     bool isNull() const;
 
     // Typed reads; a Null reads as the fallback.
@@ -70,15 +76,15 @@ private:
     friend class Recordset;
     // A field of a snapshot row: it points into the snapshot (kept alive
     // with it) instead of copying the name and the value.
-    Field(const detail::Snapshot* snapshot, const QString* name, int type, const QVariant* value);
+    Field(const detail::Snapshot* snapshot, const QString* name, int type, qsizetype cell);
     void release();
 
     QString m_name;
     int m_type = adVariant;
-    QVariant m_value;
+    std::optional<QVariant> m_value; // a field of its own; none reads as Empty
     const detail::Snapshot* m_snapshot = nullptr;
     const QString* m_nameRef = nullptr;
-    const QVariant* m_valueRef = nullptr;
+    qsizetype m_cell = -1; // the value's cell in the snapshot
 };
 
 // The columns of a result: names, type codes, and a name-to-position map that
@@ -163,8 +169,8 @@ public:
     // an Empty field.
     Field field(const QString& name) const;
     Field field(int index) const;
-    QVariant value(const QString& name) const { return field(name).Value(); }
-    QVariant value(int index) const { return field(index).Value(); }
+    QVariant value(const QString& name) const { return value(FieldIndex(name)); }
+    QVariant value(int index) const;
 
     // All rows, row by row, from the first (the current position is kept).
     QList<QVariantList> GetRows() const;
@@ -177,6 +183,9 @@ public:
               int skip = 0);
 
 private:
+    friend Recordset detail::makeRecordset(std::shared_ptr<const ColumnSet>, detail::CellStore&&);
+    Field fieldAt(int index) const; // a valid column
+
     // The rows never change once read, so copies share them for good.
     QExplicitlySharedDataPointer<detail::Snapshot> d;
     int m_position = 0;

@@ -47,22 +47,32 @@ Column declaredColumn(const char* declared)
     return {};
 }
 
-QString columnText(sqlite3_stmt* s, int i)
+const char* columnText(sqlite3_stmt* s, int i, int* size)
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-    return QString::fromUtf8(text, sqlite3_column_bytes(s, i));
+    *size = sqlite3_column_bytes(s, i);
+    return text;
 }
 
-QByteArray columnBytes(sqlite3_stmt* s, int i)
+void addText(CellStore& cells, sqlite3_stmt* s, int i)
+{
+    int size = 0;
+    const char* text = columnText(s, i, &size);
+    cells.addText(text ? text : "", size);
+}
+
+void addBytes(CellStore& cells, sqlite3_stmt* s, int i)
 {
     const auto* data = static_cast<const char*>(sqlite3_column_blob(s, i));
-    return QByteArray(data ? data : "", sqlite3_column_bytes(s, i));
+    cells.addBytes(data ? data : "", sqlite3_column_bytes(s, i));
 }
 
+// A date-time text in another shape than the stored one: with a zone
+// (turned into local time), or kept as the text.
 QVariant dateTimeFromText(sqlite3_stmt* s, int i)
 {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-    const int size = sqlite3_column_bytes(s, i);
+    int size = 0;
+    const char* text = columnText(s, i, &size);
     QDateTime dt = parseDateTime(text, size);
     if (dt.isValid())
         return dt;
@@ -74,32 +84,41 @@ QVariant dateTimeFromText(sqlite3_stmt* s, int i)
 }
 
 // An expression's value by what the engine holds; its type code in `type`.
-QVariant expressionValue(sqlite3_stmt* s, int i, int storage, int* type)
+void addExpression(CellStore& cells, sqlite3_stmt* s, int i, int storage, int* type)
 {
     switch (storage) {
     case SQLITE_INTEGER:
         *type = adBigInt;
-        return qint64(sqlite3_column_int64(s, i));
+        cells.addInteger(sqlite3_column_int64(s, i));
+        return;
     case SQLITE_FLOAT:
         *type = adDouble;
-        return sqlite3_column_double(s, i);
+        cells.addDouble(sqlite3_column_double(s, i));
+        return;
     case SQLITE_BLOB:
         *type = adLongVarBinary;
-        return columnBytes(s, i);
+        addBytes(cells, s, i);
+        return;
     default: {
         // A date-time computed by SQL (NOW(), MAX(Fecha)) is text on SQLite;
         // MariaDB gives a date-time, so the same shape becomes one here.
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-        const int size = sqlite3_column_bytes(s, i);
-        if (looksLikeDateTime(text, size) || looksLikeDate(text, size)) {
-            const QDateTime dt = parseDateTime(text, size);
-            if (dt.isValid()) {
-                *type = size == 10 ? adDate : adDBTimeStamp;
-                return size == 10 ? QVariant(dt.date()) : QVariant(dt);
-            }
+        int size = 0;
+        const char* text = columnText(s, i, &size);
+        QDate date;
+        QTime time;
+        if (size == 10 && parseDate(text, size, &date)) {
+            *type = adDate;
+            cells.addDate(date);
+            return;
+        }
+        if (size == 19 && parseDateTime(text, size, &date, &time)) {
+            *type = adDBTimeStamp;
+            cells.addDateTime(date, time);
+            return;
         }
         *type = adVarWChar;
-        return QString::fromUtf8(text, size);
+        cells.addText(text ? text : "", size);
+        return;
     }
     }
 }
@@ -117,61 +136,86 @@ Currency moneyFromDouble(double d)
     return Currency::fromDouble(d);
 }
 
-QVariant columnValue(sqlite3_stmt* s, int i, ColumnKind kind, int* expressionType)
+// Adds a column's value to the row's cells, as its declared kind says.
+void addValue(CellStore& cells, sqlite3_stmt* s, int i, ColumnKind kind, int* expressionType)
 {
     const int storage = sqlite3_column_type(s, i);
-    if (storage == SQLITE_NULL)
-        return vb::Null();
+    if (storage == SQLITE_NULL) {
+        cells.addNull();
+        return;
+    }
+    const bool number = storage == SQLITE_INTEGER || storage == SQLITE_FLOAT;
     switch (kind) {
     case ColumnKind::Integer:
         if (storage == SQLITE_INTEGER)
-            return qint64(sqlite3_column_int64(s, i));
-        if (storage == SQLITE_FLOAT)
-            return qint64(std::llround(sqlite3_column_double(s, i)));
-        return columnText(s, i);
+            cells.addInteger(sqlite3_column_int64(s, i));
+        else if (storage == SQLITE_FLOAT)
+            cells.addInteger(std::llround(sqlite3_column_double(s, i)));
+        else
+            addText(cells, s, i);
+        return;
     case ColumnKind::Boolean:
-        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
-            return sqlite3_column_double(s, i) != 0;
-        return columnText(s, i);
+        if (number)
+            cells.addBool(sqlite3_column_double(s, i) != 0);
+        else
+            addText(cells, s, i);
+        return;
     case ColumnKind::Double:
-        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
-            return sqlite3_column_double(s, i);
-        return columnText(s, i);
+        if (number)
+            cells.addDouble(sqlite3_column_double(s, i));
+        else
+            addText(cells, s, i);
+        return;
     case ColumnKind::Money: {
-        if (storage == SQLITE_INTEGER)
-            return QVariant::fromValue(Currency::fromUnits(sqlite3_column_int64(s, i)));
-        if (storage == SQLITE_FLOAT)
-            return QVariant::fromValue(moneyFromDouble(sqlite3_column_double(s, i)));
-        const QString text = columnText(s, i);
-        const std::optional<Currency> amount = Currency::parse(text);
-        return amount ? QVariant::fromValue(*amount) : QVariant(text);
+        if (storage == SQLITE_INTEGER) {
+            cells.addMoney(Currency::fromUnits(sqlite3_column_int64(s, i)));
+            return;
+        }
+        if (storage == SQLITE_FLOAT) {
+            cells.addMoney(moneyFromDouble(sqlite3_column_double(s, i)));
+            return;
+        }
+        int size = 0;
+        const char* data = columnText(s, i, &size);
+        cells.addAmountText(QString::fromUtf8(data, size));
+        return;
     }
     case ColumnKind::Text:
-        return columnText(s, i);
+        addText(cells, s, i);
+        return;
     case ColumnKind::Bytes:
-        return columnBytes(s, i);
+        addBytes(cells, s, i);
+        return;
     case ColumnKind::DateTime:
     case ColumnKind::Date: {
-        if (storage != SQLITE_TEXT)
-            return expressionValue(s, i, storage, expressionType);
-        // The stored shape first, straight into the value (no copies).
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-        const int size = sqlite3_column_bytes(s, i);
-        if (size == 19 && kind == ColumnKind::DateTime) {
-            QDateTime dt = parseDateTime(text, size);
-            if (dt.isValid())
-                return QVariant(std::move(dt));
+        if (storage != SQLITE_TEXT) {
+            addExpression(cells, s, i, storage, expressionType);
+            return;
+        }
+        // The stored shape first, straight into the cell.
+        int size = 0;
+        const char* text = columnText(s, i, &size);
+        QDate date;
+        QTime time;
+        if (kind == ColumnKind::DateTime && size == 19 && parseDateTime(text, size, &date, &time)) {
+            cells.addDateTime(date, time);
+            return;
+        }
+        if (kind == ColumnKind::Date && size == 10 && parseDate(text, size, &date)) {
+            cells.addDate(date);
+            return;
         }
         QVariant v = dateTimeFromText(s, i);
         if (kind == ColumnKind::Date && v.metaType().id() == QMetaType::QDateTime)
-            return v.toDateTime().date();
-        return v;
+            v = v.toDateTime().date();
+        cells.addVariant(std::move(v));
+        return;
     }
     case ColumnKind::Expression:
     case ColumnKind::Null:
         break;
     }
-    return expressionValue(s, i, storage, expressionType);
+    addExpression(cells, s, i, storage, expressionType);
 }
 
 ErrorKind kindOf(int extended)
@@ -450,10 +494,10 @@ private:
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             if (!sink)
                 continue;
-            QVariant* out = sink->rowBuffer(columnCount);
+            CellStore& cells = sink->cells();
             for (int i = 0; i < columnCount; ++i) {
                 int type = adVariant;
-                out[i] = columnValue(s, i, statement.columns[size_t(i)].kind, &type);
+                addValue(cells, s, i, statement.columns[size_t(i)].kind, &type);
                 if (first && statement.columns[size_t(i)].kind == ColumnKind::Expression)
                     types[i] = type;
             }

@@ -168,19 +168,34 @@ bool looksLikeDateTime(const char* p, qsizetype size)
         && number(p + 14, 2) >= 0 && p[16] == ':' && number(p + 17, 2) >= 0;
 }
 
+bool parseDate(const char* p, qsizetype size, QDate* date)
+{
+    if (!looksLikeDate(p, size))
+        return false;
+    *date = QDate(number(p, 4), number(p + 5, 2), number(p + 8, 2));
+    return date->isValid();
+}
+
+bool parseDateTime(const char* p, qsizetype size, QDate* date, QTime* time)
+{
+    if (!looksLikeDateTime(p, size))
+        return false;
+    const QDate d(number(p, 4), number(p + 5, 2), number(p + 8, 2));
+    const int h = number(p + 11, 2), m = number(p + 14, 2), s = number(p + 17, 2);
+    if (!d.isValid() || h > 23 || m > 59 || s > 59)
+        return false;
+    *date = d;
+    *time = QTime(h, m, s);
+    return true;
+}
+
 QDateTime parseDateTime(const char* p, qsizetype size)
 {
-    if (size == 10 && looksLikeDate(p, size)) {
-        const QDate date(number(p, 4), number(p + 5, 2), number(p + 8, 2));
-        return date.isValid() ? date.startOfDay() : QDateTime();
-    }
-    if (!looksLikeDateTime(p, size))
-        return {};
-    const QDate date(number(p, 4), number(p + 5, 2), number(p + 8, 2));
-    const int h = number(p + 11, 2), m = number(p + 14, 2), s = number(p + 17, 2);
-    if (!date.isValid() || h > 23 || m > 59 || s > 59)
-        return {};
-    return QDateTime(date, QTime(h, m, s));
+    QDate date;
+    if (size == 10)
+        return parseDate(p, size, &date) ? date.startOfDay() : QDateTime();
+    QTime time;
+    return parseDateTime(p, size, &date, &time) ? QDateTime(date, time) : QDateTime();
 }
 
 QDateTime parseDateTime(const QString& text)

@@ -40,6 +40,10 @@ std::optional<BoundValue> toBound(const QVariant& value, QString* error);
 // text has another shape or names an impossible date or time.
 QDateTime parseDateTime(const char* text, qsizetype size);
 QDateTime parseDateTime(const QString& text);
+// The same shapes into their parts, without building a QDateTime; false for
+// another shape or an impossible date or time.
+bool parseDateTime(const char* text, qsizetype size, QDate* date, QTime* time);
+bool parseDate(const char* text, qsizetype size, QDate* date);
 // Exactly 19 characters into `out`.
 void formatDateTime(const QDate& date, const QTime& time, char* out);
 void formatDate(const QDate& date, char* out); // 10 characters
