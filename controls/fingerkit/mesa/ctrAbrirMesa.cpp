@@ -71,6 +71,7 @@ ctrAbrirMesa::ctrAbrirMesa(QWidget* parent) : QWidget(parent)
     m_cmbMesa->setObjectName(QStringLiteral("cmbMesa"));
     m_cmbMesa->setEditable(true);
     m_cmbMesa->setInsertPolicy(QComboBox::NoInsert);
+    m_cmbMesa->setCompleter(nullptr); // a typed number is never completed into another
     m_cmbMesa->setGeometry(130, 56, 200, 40);
     label("Label2", QStringLiteral("Mesero:"), m_efrm, {20, 112, 100, 28});
     m_cmbMesero = new QComboBox(m_efrm);

@@ -259,7 +259,7 @@ TEST_F(CustomerRecordDbTest, LoadingAndEditingAnExistingCustomer)
         << "saving on tab 1 stores the tab-1 copy";
     EXPECT_EQ(scalar(QStringLiteral("SELECT Direccion FROM Domicilio WHERE Sys_PK = 10")).toString(),
               QStringLiteral("Juárez 2"));
-    EXPECT_EQ(count(QStringLiteral("Domicilio")), 2) << "the address is updated, not added";
+    EXPECT_EQ(count(QStringLiteral("Domicilio")), 1) << "the address is updated, not added";
     EXPECT_FALSE(record.load(999, &loaded, &problem));
     EXPECT_TRUE(problem.text.startsWith(QStringLiteral("Error al cargar cliente ("))) << problem.text.toStdString();
 }
