@@ -8,7 +8,9 @@
 #include "framework/widgets/CaptionBand.h"
 #include "framework/widgets/TouchButton.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -190,6 +192,8 @@ TEST_F(ctrAbrirMesaDbTest, TheCustomerComesFromTheEmbeddedSearch)
     ASSERT_TRUE(search->isVisible());
     EXPECT_EQ(search->geometry(), panel->rect());
     auto* text = child<QLineEdit>(*search, "txtBuscar");
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(text, &focusIn);
     QTest::keyClicks(text, QStringLiteral("O'Bri"));
     QTest::keyClick(text, Qt::Key_Return);
     auto* list = child<QTreeWidget>(*search, "lvw");

@@ -49,10 +49,17 @@ protected:
         QTest::keyClicks(field("txtBuscar"), text);
         click("btnBuscar");
     }
+    // Typed key by key; letters the test's key table lacks (accents) are
+    // inserted as a keyboard's input method would.
     void type(const char* name, const QString& text)
     {
         field(name)->clear();
-        QTest::keyClicks(field(name), text);
+        for (const QChar c : text) {
+            if (c.unicode() < 128)
+                QTest::keyClick(field(name), c.toLatin1());
+            else
+                field(name)->insert(QString(c));
+        }
     }
 
     std::unique_ptr<ctrTlvnBuscar> search;
