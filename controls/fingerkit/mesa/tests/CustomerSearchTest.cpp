@@ -47,6 +47,7 @@ TEST_F(CustomerSearchDbTest, MatchesCodeNameAndBothPhonesLiterally)
     const Case cases[] = {
         {"O'Bri", {10}},                 // a quote is a plain character
         {"o'bri", {10}},                 // case does not matter
+        {"maria sanchez", {12}},         // nor accents, on either engine
         {"100%", {11}},                  // "%" is no wildcard
         {"%", {11}},
         {"C_1", {12}},                   // nor "_"
