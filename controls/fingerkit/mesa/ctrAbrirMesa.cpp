@@ -57,6 +57,7 @@ ctrAbrirMesa::ctrAbrirMesa(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("ctrAbrirMesa"));
     m_bk = new widgets::CaptionBand(QString(), this);
     m_bk->setObjectName(QStringLiteral("BK"));
+    m_bk->setBackColor(QColor(0x50, 0x50, 0x50)); // darker than the title band
     m_efrm = new QFrame(this);
     m_efrm->setObjectName(QStringLiteral("efrm"));
     m_efrm->setFrameShape(QFrame::Box);

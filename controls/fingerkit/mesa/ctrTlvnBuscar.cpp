@@ -95,6 +95,7 @@ ctrTlvnBuscar::ctrTlvnBuscar(QWidget* parent) : QWidget(parent), m_codes(new mes
     setObjectName(QStringLiteral("ctrTlvnBuscar"));
     m_bk = new widgets::CaptionBand(QString(), this);
     m_bk->setObjectName(QStringLiteral("BK"));
+    m_bk->setBackColor(QColor(0x50, 0x50, 0x50)); // darker than the title band
     m_frame = new QFrame(this);
     m_frame->setObjectName(QStringLiteral("eRF"));
     m_frame->setFrameShape(QFrame::Box);

@@ -315,4 +315,31 @@ TEST_F(CustomerRecordDbTest, TwentyTerminalsNeverGetTheSameAutomaticCode)
     EXPECT_TRUE(distinct.contains(QStringLiteral("GEN00020")));
 }
 
+TEST_F(CustomerRecordDbTest, TerminalsTypingTheSameNewCodeAtOnceStoreItOnce)
+{
+    QMutex lock;
+    int stored = 0;
+    QStringList refusals;
+    const QStringList notOpened = database().raceTerminals(20, [&](db::Connection& c, int terminal) {
+        AutoCodigo mine;
+        CustomerRecord record(&c, &mine);
+        CustomerEntries e = complete();
+        e.codigo = QStringLiteral("MISMO");
+        e.telefono = QString::number(5550000 + terminal);
+        CustomerProblem problem;
+        const bool ok = record.save(e, true, 1, &problem);
+        QMutexLocker guard(&lock);
+        if (ok)
+            ++stored;
+        else
+            refusals << problem.text;
+    });
+    ASSERT_TRUE(notOpened.isEmpty()) << notOpened.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(stored, 1);
+    for (const QString& text : refusals)
+        EXPECT_EQ(text, QStringLiteral("Ya existe un cliente con el código indicado."));
+    EXPECT_EQ(count(QStringLiteral("Cliente"), QStringLiteral("Codigo = 'MISMO'")), 1);
+    EXPECT_EQ(count(QStringLiteral("Domicilio")), 2) << "a refused customer leaves no address behind";
+}
+
 } // namespace
