@@ -32,17 +32,14 @@ CustomerEntries complete()
     return e;
 }
 
-class CustomerRecordDbTest : public testing_support::RestaurantDatabaseTest
+class CustomerRecordDbTest : public mesa_test::CustomersFixture
 {
 protected:
     void SetUp() override
     {
-        RestaurantDatabaseTest::SetUp();
+        CustomersFixture::SetUp();
         if (HasFatalFailure())
             return;
-        mesa_test::addPlaces(cnn());
-        mesa_test::addCustomer(cnn(), mesa_test::CustomerRow{10, "C010", "Pedro", "", "3312345678", "Juárez 1", "Centro",
-                                                             "", 3});
         codes = std::make_unique<AutoCodigo>();
         codes->setConnection(&cnn());
     }
@@ -146,7 +143,7 @@ TEST_F(CustomerRecordDbTest, ANewCustomerIsStoredWithItsAddressAndAnAutomaticCod
 TEST_F(CustomerRecordDbTest, EveryWayOfAskingForAnAutomaticCodeGetsTheNextFreeOne)
 {
     // A code typed by hand that the counter would give next is skipped.
-    mesa_test::addCustomer(cnn(), mesa_test::CustomerRow{11, "GEN00002", "A mano", "", "", "", "", "", 0});
+    mesa_test::addCustomer(cnn(), mesa_test::CustomerRow{12, "GEN00002", "A mano", "", "", "", "", "", 0});
     const char* asks[] = {"<A>", "<a>", "  <a>  "};
     QStringList got;
     for (const char* ask : asks) {
@@ -231,16 +228,15 @@ TEST_F(CustomerRecordDbTest, AnUnknownCurrencyOrTypeIsRefusedBeforeWriting)
 
 TEST_F(CustomerRecordDbTest, LoadingAndEditingAnExistingCustomer)
 {
-    mesa_test::addCustomer(cnn(), mesa_test::CustomerRow{11, "C011", "Otra", "", "", "", "", "", 0});
     CustomerRecord record(&cnn(), codes.get());
     LoadedCustomer loaded;
     CustomerProblem problem;
     ASSERT_TRUE(record.load(10, &loaded, &problem)) << problem.text.toStdString();
-    EXPECT_EQ(loaded.entries.nombre, QStringLiteral("Pedro"));
+    EXPECT_EQ(loaded.entries.nombre, QStringLiteral("Pedro O'Brien"));
     EXPECT_EQ(loaded.entries.telefono, QStringLiteral("3312345678"));
     EXPECT_EQ(loaded.entries.codigo, QStringLiteral("C010"));
-    EXPECT_EQ(loaded.entries.ciudad, 3);
-    EXPECT_EQ(loaded.estado, 2);
+    EXPECT_EQ(loaded.entries.ciudad, 1);
+    EXPECT_EQ(loaded.estado, 1);
     EXPECT_EQ(loaded.pais, 1);
 
     CustomerEntries e = loaded.entries;

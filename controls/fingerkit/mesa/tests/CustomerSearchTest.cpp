@@ -9,19 +9,17 @@ using namespace fingerkit::mesa;
 
 namespace {
 
-class CustomerSearchDbTest : public testing_support::RestaurantDatabaseTest
+class CustomerSearchDbTest : public mesa_test::CustomersFixture
 {
 protected:
     void SetUp() override
     {
-        RestaurantDatabaseTest::SetUp();
+        CustomersFixture::SetUp();
         if (HasFatalFailure())
             return;
-        mesa_test::addPlaces(cnn());
         using R = mesa_test::CustomerRow;
-        mesa_test::addCustomer(cnn(), R{10, "C010", "Pedro O'Brien", "", "3312345678", "Av. Juárez|123", "Centro",
-                                        "44100", 1});
-        mesa_test::addCustomer(cnn(), R{11, "C011", "Tienda 100% Natural", "5550001", "", "", "", "", 0});
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Cliente SET Nombre = 'Tienda 100% Natural', "
+                                                 "Telefonos = '5550001' WHERE Sys_PK = 11")));
         mesa_test::addCustomer(cnn(), R{12, "C_12", "María Sánchez", "", "5551000", "Calle 5", "", "", 3});
         mesa_test::addCustomer(cnn(), R{13, "C013", "Cliente dado de baja", "", "5551000", "Calle 6", "", "", 0});
         ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Cliente SET Uf_Sys_Baja = ? WHERE Sys_PK = 13"),

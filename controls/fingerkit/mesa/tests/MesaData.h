@@ -89,4 +89,21 @@ inline void addCustomer(db::Connection& cnn, const CustomerRow& c)
         << cnn.lastErrorText().toStdString();
 }
 
+// The sample restaurant with the places and two customers: 10 "C010" Pedro
+// O'Brien with an address in Guadalajara, 11 "C011" Pedro Ruiz without one.
+class CustomersFixture : public testing_support::RestaurantDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        RestaurantDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        addPlaces(cnn());
+        addCustomer(cnn(), CustomerRow{10, "C010", "Pedro O'Brien", "", "3312345678", "Av. Juárez|123", "Centro",
+                                       "44100", 1});
+        addCustomer(cnn(), CustomerRow{11, "C011", "Pedro Ruiz", "", "", "", "", "", 0});
+    }
+};
+
 } // namespace mesa_test

@@ -21,19 +21,14 @@ using widgets::TouchButton;
 
 namespace {
 
-class ctrTlvnBuscarDbTest : public testing_support::RestaurantDatabaseTest
+class ctrTlvnBuscarDbTest : public mesa_test::CustomersFixture
 {
 protected:
     void SetUp() override
     {
-        RestaurantDatabaseTest::SetUp();
+        CustomersFixture::SetUp();
         if (HasFatalFailure())
             return;
-        mesa_test::addPlaces(cnn());
-        using R = mesa_test::CustomerRow;
-        mesa_test::addCustomer(cnn(), R{10, "C010", "Pedro O'Brien", "", "3312345678", "Av. Juárez|123", "Centro",
-                                        "44100", 1});
-        mesa_test::addCustomer(cnn(), R{11, "C011", "Pedro Ruiz", "", "", "", "", "", 0});
         search = std::make_unique<ctrTlvnBuscar>();
         search->resize(900, 650);
         search->SetConnection(&cnn());
