@@ -21,6 +21,39 @@ bool plainName(const QString& name)
 
 AutoCodigo::AutoCodigo(QObject* parent) : QObject(parent) {}
 
+QString AutoCodigo::head(const QString& prefix, int maxLength)
+{
+    const QString text = prefix.trimmed();
+    return (text.isEmpty() ? QStringLiteral("C") : text).left(qMax(1, maxLength - 5));
+}
+
+// True when the row is there afterwards: made here, or by another terminal.
+bool AutoCodigo::insertCounter(const QString& entity, const QString& prefix)
+{
+    if (m_cnn->Execute(QStringLiteral("INSERT INTO AutoCodigo (Sys_GUID, Entidad, Prefijo, Siguiente) VALUES (?, ?, ?, 1)"),
+                       {QUuid::createUuid().toString(QUuid::Id128), entity, prefix}))
+        return true;
+    return m_cnn->lastErrorKind() == db::ErrorKind::DuplicateKey;
+}
+
+bool AutoCodigo::Prepare(const QString& entity, const QString& prefix, int maxLength)
+{
+    lastError.clear();
+    if (!m_cnn || !m_cnn->isOpen()) {
+        lastError = QStringLiteral("No hay conexión.");
+        return false;
+    }
+    const QString counter = head(prefix, maxLength);
+    const auto known = m_cnn->scalar(QStringLiteral("SELECT COUNT(*) FROM AutoCodigo WHERE Entidad = ? AND Prefijo = ?"),
+                                     {entity, counter});
+    if (known && known->toLongLong() > 0)
+        return true;
+    if (insertCounter(entity, counter))
+        return true;
+    lastError = m_cnn->lastErrorText();
+    return false;
+}
+
 bool AutoCodigo::takeNumber(const QString& entity, const QString& prefix, qint64* number)
 {
     db::Connection& cnn = *m_cnn;
@@ -38,15 +71,9 @@ bool AutoCodigo::takeNumber(const QString& entity, const QString& prefix, qint64
             *number = next->toLongLong() - 1;
             return true;
         }
-        // The first code of this prefix: the counter row is made here. Another
-        // terminal making it at the same moment wins by the unique index, and
-        // this one counts on its row.
-        if (cnn.Execute(QStringLiteral("INSERT INTO AutoCodigo (Sys_GUID, Entidad, Prefijo, Siguiente) VALUES (?, ?, ?, 2)"),
-                        {QUuid::createUuid().toString(QUuid::Id128), entity, prefix})) {
-            *number = 1;
-            return true;
-        }
-        if (cnn.lastErrorKind() != db::ErrorKind::DuplicateKey)
+        // No counter yet (Prepare was not called): it is made here, and the
+        // update counts on it.
+        if (!insertCounter(entity, prefix))
             return false;
     }
     return false;
@@ -63,22 +90,19 @@ QString AutoCodigo::NewCode(const QString& entity, const QString& prefix, int ma
         lastError = QStringLiteral("El código automático se toma dentro de una transacción.");
         return {};
     }
-    QString head = prefix.trimmed();
-    if (head.isEmpty())
-        head = QStringLiteral("C");
-    head = head.left(qMax(1, maxLength - 5));
+    const QString counter = head(prefix, maxLength);
     // A code typed by hand may already hold the next number: skip it, as
     // many times as there are such codes (bounded, so a broken table cannot
     // loop for ever).
     for (int tries = 0; tries < 1000; ++tries) {
         qint64 number = 0;
-        if (!takeNumber(entity, head, &number)) {
+        if (!takeNumber(entity, counter, &number)) {
             lastError = m_cnn->lastErrorText();
             return {};
         }
-        const QString code = head + QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0'));
+        const QString code = counter + QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0'));
         if (code.size() > maxLength) {
-            lastError = QStringLiteral("Se agotaron los códigos automáticos de '%1'.").arg(head);
+            lastError = QStringLiteral("Se agotaron los códigos automáticos de '%1'.").arg(counter);
             return {};
         }
         const auto used =

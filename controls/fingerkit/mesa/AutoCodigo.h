@@ -19,6 +19,11 @@ namespace fingerkit::mesa {
 // engine keeps that row locked until the caller's transaction ends, so two
 // terminals never get the same number. A number whose code a row of the
 // entity's table already holds (typed by hand) is skipped.
+//
+// The counter row of a new prefix is made by Prepare, before the caller's
+// transaction opens: on MariaDB, terminals that each find the row missing
+// inside their transactions and insert it would hold gap locks that
+// deadlock one another.
 class AutoCodigo : public QObject
 {
     Q_OBJECT
@@ -32,10 +37,15 @@ public:
     // `maxLength` characters) for `prefix`; "" on failure, with lastError.
     // Refused outside a transaction.
     QString NewCode(const QString& entity, const QString& prefix, int maxLength = 30);
+    // Makes sure the counter of `entity` and `prefix` exists; outside any
+    // transaction. False, with lastError, when it cannot be made.
+    bool Prepare(const QString& entity, const QString& prefix, int maxLength = 30);
 
     QString lastError;
 
 private:
+    static QString head(const QString& prefix, int maxLength);
+    bool insertCounter(const QString& entity, const QString& prefix);
     bool takeNumber(const QString& entity, const QString& prefix, qint64* number);
 
     QPointer<db::Connection> m_cnn;

@@ -224,6 +224,15 @@ bool CustomerRecord::save(const CustomerEntries& e, bool newCustomer, qint64 div
             return fail(kDuplicateCode, ui::Icon::Information, 1, QStringLiteral("txtCodigo"));
     }
 
+    const QString codePrefix = tipo->text(QStringLiteral("Codigo"));
+    if (automatic) {
+        if (!m_codes)
+            return fail(QStringLiteral("Error al guardar cliente. No se pudo obtener un código automático."));
+        m_codes->setConnection(m_cnn);
+        if (!m_codes->Prepare(QStringLiteral("Cliente"), codePrefix))
+            return fail(QStringLiteral("Error al guardar cliente. ") + m_codes->lastError);
+    }
+
     entities::Domicilio* address = c.Domicilio1();
     std::unique_ptr<entities::Domicilio> ownAddress;
     if (!address) {
@@ -249,10 +258,7 @@ bool CustomerRecord::save(const CustomerEntries& e, bool newCustomer, qint64 div
 
     QString code = typedCode;
     if (automatic) {
-        if (!m_codes)
-            return undo(QStringLiteral("Error al guardar cliente. No se pudo obtener un código automático."));
-        m_codes->setConnection(m_cnn);
-        code = m_codes->NewCode(QStringLiteral("Cliente"), tipo->text(QStringLiteral("Codigo")));
+        code = m_codes->NewCode(QStringLiteral("Cliente"), codePrefix);
         if (code.isEmpty())
             return undo(QStringLiteral("Error al guardar cliente. ") + m_codes->lastError);
     }

@@ -200,7 +200,10 @@ TEST_F(CustomerRecordDbTest, AFailedCustomerRowTakesItsAddressAndCodeBackWithIt)
     EXPECT_FALSE(record.save(e, true, 1, &problem));
     EXPECT_TRUE(problem.text.startsWith(QStringLiteral("Error al guardar cliente. "))) << problem.text.toStdString();
     EXPECT_EQ(count(QStringLiteral("Domicilio")), addresses);
-    EXPECT_EQ(count(QStringLiteral("AutoCodigo")), 0) << "the code taken goes back with the rollback";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Siguiente FROM AutoCodigo WHERE Entidad = 'Cliente' AND Prefijo = 'GEN'"))
+                  .toLongLong(),
+              1)
+        << "the number taken goes back with the rollback";
     EXPECT_EQ(cnn().transactionLevel(), 0);
 
     // Mended on the same page, the next save stores both rows.
@@ -282,33 +285,32 @@ TEST_F(CustomerRecordDbTest, AutomaticCodesAreTakenOnlyInsideATransaction)
     EXPECT_FALSE(codes->lastError.isEmpty());
 }
 
-TEST_F(CustomerRecordDbTest, TwentyTerminalsNeverGetTheSameAutomaticCode)
+TEST_F(CustomerRecordDbTest, TwentyTerminalsSavingNewCustomersNeverGetTheSameAutomaticCode)
 {
     QMutex lock;
-    QStringList got;
+    QList<qint64> keys;
     QStringList failures;
-    const QStringList notOpened = database().raceTerminals(20, [&](db::Connection& c, int) {
+    const QStringList notOpened = database().raceTerminals(20, [&](db::Connection& c, int terminal) {
         AutoCodigo mine;
-        mine.setConnection(&c);
-        QString code;
-        for (int attempt = 0; attempt < 5 && code.isEmpty(); ++attempt) {
-            db::Transaction tx(c);
-            code = mine.NewCode(QStringLiteral("Cliente"), QStringLiteral("GEN"));
-            if (code.isEmpty() || !tx.commit())
-                code.clear();
-        }
+        CustomerRecord record(&c, &mine);
+        CustomerEntries e = complete();
+        e.telefono = QString::number(5550000 + terminal);
+        CustomerProblem problem;
+        const bool ok = record.save(e, true, 1, &problem);
         QMutexLocker guard(&lock);
-        if (code.isEmpty())
-            failures << mine.lastError;
+        if (ok)
+            keys << record.key();
         else
-            got << code;
+            failures << problem.text;
     });
     ASSERT_TRUE(notOpened.isEmpty()) << notOpened.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
-    const QSet<QString> distinct(got.begin(), got.end());
-    EXPECT_EQ(distinct.size(), got.size());
-    EXPECT_EQ(got.size(), 20);
-    EXPECT_TRUE(distinct.contains(QStringLiteral("GEN00020")));
+    EXPECT_EQ(keys.size(), 20);
+    EXPECT_EQ(count(QStringLiteral("Cliente"), QStringLiteral("Codigo LIKE 'GEN%'")), 20);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT Codigo) FROM Cliente WHERE Codigo LIKE 'GEN%'")).toLongLong(),
+              20);
+    EXPECT_EQ(count(QStringLiteral("Cliente"), QStringLiteral("Codigo = 'GEN00020'")), 1);
+    EXPECT_EQ(count(QStringLiteral("Domicilio")), 21);
 }
 
 TEST_F(CustomerRecordDbTest, TerminalsTypingTheSameNewCodeAtOnceStoreItOnce)
