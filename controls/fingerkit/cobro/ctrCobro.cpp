@@ -3,6 +3,7 @@
 #include "controls/fingerkit/cobro/InvoiceData.h"
 #include "controls/fingerkit/cobro/eFolioField.h"
 #include "controls/fingerkit/mdlCtr.h"
+#include "controls/fingerkit/mesa/ctrTlvnBuscar.h"
 #include "framework/core/Vb.h"
 #include "framework/db/Connection.h"
 #include "framework/entities/Entities.h"
@@ -98,10 +99,8 @@ ctrCobro::ctrCobro(QWidget* parent) : QWidget(parent)
     buildPaymentFrame();
     buildInvoiceFrame();
 
-    // Until a search is plugged in, ctrB is an empty placeholder.
-    ctrB = new QWidget(this);
-    ctrB->setObjectName(QStringLiteral("ctrB"));
-    ctrB->hide();
+    // The touch customer search; a host may plug in another one.
+    setCustomerSearch(new ctrTlvnBuscar);
     resize(eR->size() + QSize(20, 20));
 }
 

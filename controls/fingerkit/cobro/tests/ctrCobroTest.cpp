@@ -1,4 +1,5 @@
 #include "controls/fingerkit/cobro/ctrCobro.h"
+#include "controls/fingerkit/mesa/ctrTlvnBuscar.h"
 
 #include "controls/fingerkit/cobro/eFolioField.h"
 #include "data/core/DataRoot.h"
@@ -451,9 +452,19 @@ TEST_F(ctrCobroDbTest, ACustomerLeftFromAnotherSaleIsNeverInvoiced)
     EXPECT_EQ(panel->customerKey(), 3);
 }
 
-TEST_F(ctrCobroDbTest, WithoutACustomerSearchThePanelSaysSoAndStays)
+TEST_F(ctrCobroDbTest, TheBuiltInCustomerSearchOpensAndASearchWithoutItsEventsIsRefused)
 {
     ScriptedMessages messages;
+    configure("10");
+    panel->FacturarVenta();
+    click("btnBuscar");
+    auto* builtIn = qobject_cast<fingerkit::ctrTlvnBuscar*>(child<QWidget>(*panel, "ctrB"));
+    ASSERT_NE(builtIn, nullptr);
+    EXPECT_FALSE(builtIn->isHidden());
+    EXPECT_TRUE(child<QWidget>(*panel, "eRF")->isHidden());
+
+    // A widget without the search's events cannot stand in for it.
+    panel->setCustomerSearch(new QWidget);
     configure("10");
     panel->FacturarVenta();
     messages.expectMessage(ui::Answer::Ok, QStringLiteral("no está disponible"));
