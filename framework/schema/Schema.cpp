@@ -354,6 +354,7 @@ const Schema& Schema::suite()
         defineInstallationTables(s);
         defineFrameworkViews(s);
         defineSeatTables(s);
+        defineProductionTables(s);
         return s;
     }();
     return schema;

@@ -18,5 +18,6 @@ void defineAccountTables(Schema& schema);
 void defineInstallationTables(Schema& schema);
 void defineFrameworkViews(Schema& schema);
 void defineSeatTables(Schema& schema);
+void defineProductionTables(Schema& schema);
 
 } // namespace schema
