@@ -4,6 +4,7 @@
 #include "framework/db/Connection.h"
 #include "framework/gatekeep/LoginService.h"
 #include "framework/gatekeep/UserManager.h"
+#include "framework/settings/NodeVars.h"
 #include "framework/testing/RestaurantDatabaseTest.h"
 #include "framework/testing/ScriptedMessages.h"
 #include "framework/testing/TemporaryFolders.h"
@@ -206,6 +207,19 @@ TEST_F(ProductionDbTest, OnDemandMakesOnlyWhatStockDoesNotCover)
     EXPECT_EQ(stock(Salsa, MP), 0.0);
     EXPECT_EQ(stock(Harina, MP), 99.4);
     EXPECT_EQ(stock(Jitomate, MP), 10.0);
+}
+
+TEST_F(ProductionDbTest, TheWorkstationCanForbidMakingSubRecipesOnDemand)
+{
+    ASSERT_TRUE(settings::NodeVars().Set(QStringLiteral("Tolvena"), QStringLiteral("NodeVars"),
+                                         QStringLiteral("EvitarProducirSubrecetaEnDemanda"), QStringLiteral("1")));
+    makeOrder(1, 50, {{Pizza, 1}});
+    EXPECT_FALSE(rules.ProcesoProduccion(1, cActions::cEnDemanda));
+    EXPECT_EQ(rules.LastErrDescrip.toStdString(),
+              (QStringLiteral("Error al producir receta Pizza\r\n") + Short + QStringLiteral("Salsa")).toStdString());
+    EXPECT_FALSE(rules.insertarRegistroProduccion);
+    EXPECT_TRUE(rules.ProcesoProduccion(1, cActions::cCompleto)) << rules.LastErrDescrip.toStdString();
+    EXPECT_EQ(stock(Pizza, PT), 1.0);
 }
 
 TEST_F(ProductionDbTest, AnOmittableIngredientIsUsedAsFarAsStockGoes)
