@@ -3,9 +3,13 @@
 #include "framework/db/Connection.h"
 #include "framework/stockrules/Quantity.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
+#include <QHash>
 
 #include <optional>
 
@@ -29,6 +33,37 @@ namespace stockrules {
 //     exit is one conditional statement that takes only when enough is
 //     there, so two exits racing for the last units never both get them.
 // Quantities keep six decimals (Quantity): stored values are rounded there.
+//
+// A movement comes either as the framework's entity (what the programs'
+// callers build) or as the plain description below, which the business
+// rules use where many movements are made at once: it is written with plain
+// inserts, without building an entity per line.
+
+// One line of a plain movement. Abonos is filled in by applying.
+struct RenglonMovimiento
+{
+    qint64 producto = 0;
+    qint64 almacen = 0;
+    Quantity entrada;
+    Quantity salida;
+    Currency cargos;   // the amount of an entry
+    QString texto1;    // what the line covers (an order line's GUID)
+    QString texto2;
+    Currency abonos;   // the valued cost of an exit (out)
+};
+
+// A plain movement; Sys_PK is filled in by applying.
+struct Movimiento
+{
+    qint64 categoria = 0;  // 0: none
+    QString descripcion;
+    QDateTime fecha;
+    QString guid;          // 32 characters, unique
+    qint64 orden = 0;      // 0: none
+    QList<RenglonMovimiento> renglones;
+    qint64 Sys_PK = 0;     // out
+};
+
 class LBInventario : public QObject
 {
     Q_OBJECT
@@ -54,6 +89,10 @@ public:
     // nothing of the movement kept.
     Q_INVOKABLE int AplicarMovimiento(entities::Cardex* movimiento, bool validarExistencias = true,
                                       qint64 opciones = 0, QString* aviso = nullptr);
+    // The same for a plain movement: Sys_PK and each line's abonos are
+    // filled in when it is applied.
+    int AplicarMovimiento(Movimiento& movimiento, bool validarExistencias = true, qint64 opciones = 0,
+                          QString* aviso = nullptr);
 
     // The stock of a product in a warehouse: 0 when there is no row;
     // nothing when the query fails (the error members say why).
@@ -63,6 +102,11 @@ public:
     QString LastErrDescrip;
 
 private:
+    // Checks the lines, rounds their quantities and values their exits;
+    // Aplicado or the refusal.
+    int prepare(QList<RenglonMovimiento>& renglones, QString* aviso);
+    // Moves the stock of every line; Aplicado or the refusal.
+    int moveStock(const QList<RenglonMovimiento>& renglones, bool validar, QString* aviso);
     int refuse(qint64 code, const QString& text, QString* aviso);
     int refuseWithDatabaseError(const QString& context, QString* aviso);
     // Adds `delta` to the stored stock, making the row when there is none.
@@ -73,6 +117,10 @@ private:
 
     QPointer<db::Connection> m_connection;
     int m_moneyDecimals = 2;
+    // Product descriptions and last costs, warehouse names, read while
+    // checking a movement's lines.
+    QHash<qint64, QPair<QString, Currency>> m_productos;
+    QHash<qint64, QString> m_almacenes;
 };
 
 } // namespace stockrules

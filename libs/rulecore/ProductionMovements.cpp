@@ -4,7 +4,6 @@
 #include "libs/rulecore/cActions.h"
 
 #include "framework/db/Connection.h"
-#include "framework/entities/Entities.h"
 
 #include <QDate>
 
@@ -19,20 +18,20 @@ constexpr int DescriptionSize = 255;
 
 } // namespace
 
-void cActions::fillMovement(entities::Cardex& movimiento, const QString& texto)
+stockrules::Movimiento cActions::newMovement(const QString& texto)
 {
-    movimiento.setADOCnn(m_connection.data());
-    movimiento.AddNew();
-    movimiento.setReferenceKey(QStringLiteral("ICategoria"), Categoria_ProcesoProduccion);
-    movimiento.set(QStringLiteral("Descripcion"), texto.left(DescriptionSize));
-    movimiento.set(QStringLiteral("Fecha"), QDateTime(QDate::currentDate(), QTime(0, 0)));
-    movimiento.set(QStringLiteral("Sys_GUID"), lbFunctions()->NewGUID());
+    stockrules::Movimiento movimiento;
+    movimiento.categoria = Categoria_ProcesoProduccion;
+    movimiento.descripcion = texto.left(DescriptionSize);
+    movimiento.fecha = QDateTime(QDate::currentDate(), QTime(0, 0));
+    movimiento.guid = lbFunctions()->NewGUID();
+    return movimiento;
 }
 
-bool cActions::applyMovement(entities::Cardex& movimiento, const QString& context)
+bool cActions::applyMovement(stockrules::Movimiento& movimiento, const QString& context)
 {
     stockrules::LBInventario* inventario = LBInventario();
-    if (inventario->AplicarMovimiento(&movimiento, true, 0, nullptr) == stockrules::LBInventario::Aplicado)
+    if (inventario->AplicarMovimiento(movimiento, true, 0, nullptr) == stockrules::LBInventario::Aplicado)
         return true;
     LastErrCode = inventario->LastErrCode;
     LastErrDescrip = context + inventario->LastErrDescrip + QStringLiteral(")");
@@ -50,16 +49,13 @@ bool cActions::ProducirMaterial(cMateriales& m, qint64 almacenMP, qint64 almacen
     m.CostoMateriales = *costo;
     QString guid;
     if (m.Tipo == 2 && m.NProducir.isPositive() && ComprobarOrigen(m)) {
-        entities::Cardex movimiento;
-        fillMovement(movimiento, texto);
-        if (PKOrden > 0)
-            movimiento.setReferenceKey(QStringLiteral("IOrden"), PKOrden);
-        auto* line = qobject_cast<entities::DCardex*>(movimiento.Movimientos()->NewElement(0));
-        line->setReferenceKey(QStringLiteral("IProducto"), m.pkproducto);
-        line->setReferenceKey(QStringLiteral("IAlmacen"),
-                              m.ParentType == cDAcional || m.ParentType == cDAdic2 ? m.AlmacenPTerminado : almacenPT);
-        line->set(QStringLiteral("Texto1"), m.GUID_DOrden);
-        line->set(QStringLiteral("Entrada"), m.NProducir.toDouble());
+        stockrules::Movimiento movimiento = newMovement(texto);
+        movimiento.orden = PKOrden > 0 ? PKOrden : 0;
+        stockrules::RenglonMovimiento line;
+        line.producto = m.pkproducto;
+        line.almacen = m.ParentType == cDAcional || m.ParentType == cDAdic2 ? m.AlmacenPTerminado : almacenPT;
+        line.texto1 = m.GUID_DOrden;
+        line.entrada = m.NProducir;
         const Currency unitario =
             (m.CostoMateriales / m.NProducir.toDouble() + m.cIndirecto + m.cManoObra + m.cMaquinaria).round(DecPreMontos);
         if (!ActualizarCostoUltimo(unitario, m.pkproducto)) {
@@ -67,10 +63,11 @@ bool cActions::ProducirMaterial(cMateriales& m, qint64 almacenMP, qint64 almacen
                                  .arg(m.Description, LastErrDescrip);
             return false;
         }
-        line->setMoney(QStringLiteral("Cargos"), (unitario * m.NProducir.toDouble()).round(DecPreMontos));
+        line.cargos = (unitario * m.NProducir.toDouble()).round(DecPreMontos);
+        movimiento.renglones << line;
         if (!applyMovement(movimiento, QStringLiteral("Error al generar entradas en producción(")))
             return false;
-        guid = movimiento.Sys_GUID();
+        guid = movimiento.guid;
     }
     m_notaProduccion = QStringLiteral("Se ha realizado la producciònn de %1 realizando un movimiento de cardex con "
                                       "referencia: %2")
@@ -94,19 +91,19 @@ std::optional<Currency> cActions::GenerarSalidas(const MaterialesList& lista, qi
             return std::nullopt;
         }
     }
-    entities::Cardex movimiento;
-    fillMovement(movimiento, texto);
+    stockrules::Movimiento movimiento = newMovement(texto);
     for (const std::shared_ptr<cMateriales>& s : lista) {
         if (s->Tipo != 2 || !s->Cantidad.isPositive())
             continue;
-        auto* line = qobject_cast<entities::DCardex*>(movimiento.Movimientos()->NewElement(0));
-        line->setReferenceKey(QStringLiteral("IProducto"), s->pkproducto);
-        line->set(QStringLiteral("Salida"), s->Cantidad.toDouble());
-        line->setReferenceKey(QStringLiteral("IAlmacen"), almacenMP);
-        line->set(QStringLiteral("Texto1"), s->GUID_DOrden);
-        line->set(QStringLiteral("Texto2"), s->GUID_DOrden);
+        stockrules::RenglonMovimiento line;
+        line.producto = s->pkproducto;
+        line.salida = s->Cantidad;
+        line.almacen = almacenMP;
+        line.texto1 = s->GUID_DOrden;
+        line.texto2 = s->GUID_DOrden;
+        movimiento.renglones << line;
     }
-    if (movimiento.Movimientos()->Count() == 0)
+    if (movimiento.renglones.isEmpty())
         return Currency();
     if (!applyMovement(movimiento, QStringLiteral("Error al generar salidas (")))
         return std::nullopt;
@@ -122,11 +119,11 @@ std::optional<Currency> cActions::GenerarSalidas(const MaterialesList& lista, qi
     }
     const std::optional<db::Recordset> rs = m_connection->OpenRecordset(
         QStringLiteral("SELECT SUM(Abonos) AS CostoSalida FROM DCardex WHERE FK_Cardex_Movimientos = ?"),
-        {movimiento.Sys_PK()});
+        {movimiento.Sys_PK});
     if (!rs || rs->eof()) {
         setRuleError(QStringLiteral("No fue posible asignar el costo de entrada. Error al cargar abonos por concepto "
                                     "de salida del cardex con referencia ")
-                     + movimiento.Sys_GUID());
+                     + movimiento.guid);
         return std::nullopt;
     }
     return Currency::fromVariant(rs->value(0));

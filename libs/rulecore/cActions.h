@@ -20,7 +20,7 @@
 
 namespace db { class Connection; }
 namespace gatekeep { class UserManager; }
-namespace entities { class DVenta; class Cardex; }
+namespace entities { class DVenta; }
 
 namespace rulecore {
 
@@ -187,8 +187,8 @@ private:
     bool ComprobarOrigen(const cMateriales& m);
     bool ActualizarCostoUltimo(Currency costo, qint64 producto);
     bool ActualizarCostos(const MaterialesList& lista);
-    bool applyMovement(entities::Cardex& movimiento, const QString& context);
-    void fillMovement(entities::Cardex& movimiento, const QString& texto);
+    stockrules::Movimiento newMovement(const QString& texto);
+    bool applyMovement(stockrules::Movimiento& movimiento, const QString& context);
 
     QPointer<stockrules::LBInventario> m_inventario;
     std::unique_ptr<stockrules::LBInventario> m_ownInventario;

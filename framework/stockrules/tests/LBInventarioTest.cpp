@@ -40,6 +40,27 @@ protected:
         inventario.SetObjects(&cnn());
     }
 
+    // Through the plain description of a movement (as the business rules
+    // apply theirs), or through the entity.
+    static int applyPlain(LBInventario& inv, const QList<Line>& lines, bool validate = true)
+    {
+        stockrules::Movimiento mov;
+        mov.descripcion = QStringLiteral("Prueba");
+        mov.categoria = 3;
+        mov.fecha = QDateTime(QDate(2026, 12, 18), QTime(0, 0));
+        for (const Line& l : lines) {
+            stockrules::RenglonMovimiento r;
+            r.producto = l.product;
+            r.almacen = l.warehouse;
+            r.entrada = Quantity::fromDouble(l.entrada);
+            r.salida = Quantity::fromDouble(l.salida);
+            mov.renglones << r;
+        }
+        const int status = inv.AplicarMovimiento(mov, validate);
+        EXPECT_EQ(mov.Sys_PK > 0, status == LBInventario::Aplicado);
+        return status;
+    }
+
     static int apply(LBInventario& inv, db::Connection& c, const QList<Line>& lines, bool validate = true)
     {
         entities::Cardex mov;
@@ -81,6 +102,14 @@ TEST_F(LBInventarioDbTest, EntriesAndExitsMoveStockAndExitsAreValuedAtLastCost)
     EXPECT_EQ(count(QStringLiteral("Cardex")), 1);
     EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT SUM(Abonos) FROM DCardex"))), Currency::fromDouble(157.5));
     EXPECT_EQ(count(QStringLiteral("DCardex"), QStringLiteral("Abonos = 0")), 3);
+    // The plain form writes the same rows.
+    ASSERT_EQ(applyPlain(inventario, {{Beef, Warehouse, 0, 0.5}, {Cheese, Warehouse, 1.25, 0}}), LBInventario::Aplicado)
+        << inventario.LastErrDescrip.toStdString();
+    EXPECT_EQ(stock(Beef, Warehouse).toDouble(), 20.95);
+    EXPECT_EQ(stock(Cheese, Warehouse).toDouble(), 1.25);
+    EXPECT_EQ(count(QStringLiteral("Cardex")), 2);
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT SUM(Abonos) FROM DCardex"))), Currency::fromDouble(232.5));
+    EXPECT_EQ(count(QStringLiteral("DCardex"), QStringLiteral("Entrada = 1.25")), 1);
     // Many small moves leave no drift behind.
     for (int i = 0; i < 10; ++i)
         ASSERT_EQ(apply(inventario, cnn(), {{Beef, SecondWarehouse, 0, 0.01}}), LBInventario::Aplicado);
@@ -106,9 +135,13 @@ TEST_F(LBInventarioDbTest, ARefusedMovementKeepsNothing)
         {"no stock row", {Cheese, SecondWarehouse, 0, 1},
          QStringLiteral("Existencia insuficiente del producto Queso fresco en el almacén Barra: hay 0 y se requieren 1.")},
     };
+    for (const bool plain : {false, true})
     for (const Case& c : cases) {
+        SCOPED_TRACE(plain ? "plain movement" : "entity");
         // A good line first: it must not stay either.
-        EXPECT_EQ(apply(inventario, cnn(), {{Beef, Warehouse, 1, 0}, c.line}), LBInventario::Rechazado) << c.what;
+        const QList<Line> lines{{Beef, Warehouse, 1, 0}, c.line};
+        EXPECT_EQ(plain ? applyPlain(inventario, lines) : apply(inventario, cnn(), lines), LBInventario::Rechazado)
+            << c.what;
         EXPECT_EQ(inventario.LastErrCode, -99) << c.what;
         EXPECT_EQ(inventario.LastErrDescrip.toStdString(), c.message.toStdString()) << c.what;
         EXPECT_EQ(count(QStringLiteral("Cardex")), 0) << c.what;
