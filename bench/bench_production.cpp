@@ -6,15 +6,12 @@
 // SUITE_BENCH_SCALE multiplies the lines. Exits non-zero when a production
 // fails.
 
+#include "bench/BenchDatabase.h"
 #include "bench/BenchScale.h"
 #include "framework/db/Connection.h"
-#include "framework/entities/SampleRestaurant.h"
-#include "framework/schema/Schema.h"
 #include "libs/rulecore/cActions.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
-#include <QUuid>
 
 #include <benchmark/benchmark.h>
 
@@ -23,17 +20,6 @@
 namespace {
 
 bool g_failed = false;
-
-db::ConnectionInfo mariaDbServer()
-{
-    db::ConnectionInfo info;
-    info.engine = db::Engine::MariaDB;
-    info.host = qEnvironmentVariable("SUITE_MARIADB_HOST");
-    info.port = qEnvironmentVariableIntValue("SUITE_MARIADB_PORT");
-    info.user = qEnvironmentVariable("SUITE_MARIADB_USER", QStringLiteral("root"));
-    info.password = qEnvironmentVariable("SUITE_MARIADB_PASSWORD");
-    return info;
-}
 
 constexpr int Ingredients = 8;
 constexpr int SubRecipes = 2;
@@ -47,60 +33,35 @@ constexpr qint64 Top = 1000;
 class Kitchen
 {
 public:
-    explicit Kitchen(db::Engine engine) : m_engine(engine) {}
-    ~Kitchen()
-    {
-        m_cnn.reset();
-        if (m_dropAtEnd.isEmpty())
-            return;
-        db::Connection server;
-        if (server.Open(mariaDbServer()))
-            server.Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_dropAtEnd));
-    }
+    explicit Kitchen(db::Engine engine) : m_db(engine) {}
 
     bool open(QString* error)
     {
-        db::ConnectionInfo info;
-        if (m_engine == db::Engine::SQLite) {
-            info.file = m_dir.filePath(QStringLiteral("cocina.db"));
-        } else {
-            info = mariaDbServer();
-            const QString name = QStringLiteral("p_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(20));
-            db::Connection server;
-            if (!server.Open(info)
-                || !server.Execute(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci")
-                                       .arg(name))) {
-                *error = server.lastErrorText();
-                return false;
-            }
-            m_dropAtEnd = name;
-            info.database = name;
-        }
-        m_cnn = std::make_unique<db::Connection>();
-        if (!m_cnn->Open(info) || !schema::Schema::suite().create(*m_cnn) || !entities::loadSampleRestaurant(*m_cnn)
-            || !makeTree()) {
-            *error = m_cnn->lastErrorText();
+        if (!m_db.open(error))
+            return false;
+        if (!makeTree()) {
+            *error = cnn().lastErrorText();
             return false;
         }
         return true;
     }
 
-    db::Connection& cnn() { return *m_cnn; }
+    db::Connection& cnn() { return m_db.cnn(); }
 
     // A new sale with one order of `lines` lines of the top recipe.
     bool newSale(int lines, qint64* sale)
     {
         ++m_sales;
         *sale = 100 + m_sales;
-        if (!m_cnn->Execute(QStringLiteral("INSERT INTO Venta (Sys_PK, Documento, StatusAdministrativo) VALUES (?, 6, 1)"),
+        if (!cnn().Execute(QStringLiteral("INSERT INTO Venta (Sys_PK, Documento, StatusAdministrativo) VALUES (?, 6, 1)"),
                             {*sale})
-            || !m_cnn->Execute(QStringLiteral("INSERT INTO Orden (Sys_PK, IVenta, ICProduccion, ICConsumo) VALUES (?, ?, 1, 1)"),
+            || !cnn().Execute(QStringLiteral("INSERT INTO Orden (Sys_PK, IVenta, ICProduccion, ICConsumo) VALUES (?, ?, 1, 1)"),
                                {*sale, *sale}))
             return false;
         QList<QVariantList> rows;
         for (int l = 0; l < lines; ++l)
             rows << QVariantList{*sale, Top, 1, QStringLiteral("B%1-%2").arg(*sale).arg(l)};
-        return m_cnn->InsertRows(QStringLiteral("DOrden"),
+        return cnn().InsertRows(QStringLiteral("DOrden"),
                                  {QStringLiteral("FK_Orden_Detalle"), QStringLiteral("IProducto"),
                                   QStringLiteral("Cantidad"), QStringLiteral("Sys_GUID")},
                                  rows);
@@ -109,14 +70,14 @@ public:
 private:
     bool product(qint64 key, int clase)
     {
-        return m_cnn->Execute(QStringLiteral("INSERT INTO Producto (Sys_PK, Codigo, Descripcion, IClase, ITipo, CostoUltimo) "
+        return cnn().Execute(QStringLiteral("INSERT INTO Producto (Sys_PK, Codigo, Descripcion, IClase, ITipo, CostoUltimo) "
                                              "VALUES (?, ?, ?, ?, 2, 3.25)"),
                               {key, QStringLiteral("B%1").arg(key), QStringLiteral("Producto %1").arg(key), clase});
     }
 
     bool element(qint64 recipe, qint64 ingredient, double quantity)
     {
-        return m_cnn->Execute(QStringLiteral("INSERT INTO IEnsamble (FK_Producto_Elementos, Elemento, Cantidad) VALUES (?, ?, ?)"),
+        return cnn().Execute(QStringLiteral("INSERT INTO IEnsamble (FK_Producto_Elementos, Elemento, Cantidad) VALUES (?, ?, ?)"),
                               {recipe, ingredient, quantity});
     }
 
@@ -141,17 +102,14 @@ private:
     {
         for (int i = 0; i < 6; ++i)
             if (!product(500 + i, 1)
-                || !m_cnn->Execute(QStringLiteral("INSERT INTO Existencias (FK_Producto_IExistencias, IAlmacen, Existencia) "
+                || !cnn().Execute(QStringLiteral("INSERT INTO Existencias (FK_Producto_IExistencias, IAlmacen, Existencia) "
                                                   "VALUES (?, 1, 100000000)"),
                                    {500 + i}))
                 return false;
         return recipe(Top, 0);
     }
 
-    db::Engine m_engine;
-    QTemporaryDir m_dir;
-    QString m_dropAtEnd;
-    std::unique_ptr<db::Connection> m_cnn;
+    bench::RestaurantDatabase m_db;
     int m_sales = 0;
 };
 

@@ -70,6 +70,32 @@ bool cActions::CargarMaterial(cMateriales& m, const db::Recordset& row, qint64 a
     return true;
 }
 
+std::shared_ptr<cMateriales> cActions::newMaterial(qint64 PK_DOrden, const QString& GUID_DOrden, int parentType,
+                                                   qint64 parentPk, qint64 producto)
+{
+    auto m = std::make_shared<cMateriales>();
+    m->PK_DOrden = PK_DOrden;
+    m->GUID_DOrden = GUID_DOrden;
+    m->ParentType = parentType;
+    m->ParentSys_PK = parentPk;
+    m->pkproducto = producto;
+    return m;
+}
+
+bool cActions::queryFailed(const QString& text)
+{
+    const QString cause = m_connection ? m_connection->lastErrorText() : QString();
+    setRuleError(cause.isEmpty() ? text : QStringLiteral("%1 (%2)").arg(text, cause));
+    return false;
+}
+
+bool cActions::comprobarExistencia(cMateriales& m)
+{
+    if (m.MaterialesCol.isEmpty() && m.Existencia >= m.Cantidad)
+        m.NProducir = Quantity(); // stock covers it: nothing to make
+    return faltaExistencia(m);
+}
+
 bool cActions::faltaExistencia(const cMateriales& m)
 {
     if (m.MaterialesCol.isEmpty() && m.NProducir.isPositive() && m.EsReceta)
@@ -109,8 +135,7 @@ std::optional<MaterialesList> cActions::ExplotarReceta(int parentType, qint64 pa
 {
     LimpiarError();
     const auto failed = [this](const QString& text) -> std::optional<MaterialesList> {
-        const QString cause = m_connection->lastErrorText();
-        setRuleError(cause.isEmpty() ? text : QStringLiteral("%1 (%2)").arg(text, cause));
+        queryFailed(text);
         return std::nullopt;
     };
     std::optional<db::Recordset> elements = m_connection->OpenRecordset(
@@ -133,12 +158,8 @@ std::optional<MaterialesList> cActions::ExplotarReceta(int parentType, qint64 pa
     for (; !elements->eof(); elements->MoveNext()) {
         if (elements->value(QStringLiteral("ITipo")).toLongLong() != 2)
             continue;
-        auto m = std::make_shared<cMateriales>();
-        m->PK_DOrden = PK_DOrden;
-        m->GUID_DOrden = GUID_DOrden;
-        m->ParentType = parentType;
-        m->ParentSys_PK = parentPk;
-        m->pkproducto = elements->value(QStringLiteral("PKMaterial")).toLongLong();
+        auto m = newMaterial(PK_DOrden, GUID_DOrden, parentType, parentPk,
+                             elements->value(QStringLiteral("PKMaterial")).toLongLong());
         const std::optional<Quantity> q = CantidadSegunVariante(*elements, *changes, cantidad);
         if (!q || !q->isPositive())
             continue;
@@ -160,9 +181,7 @@ std::optional<MaterialesList> cActions::ExplotarReceta(int parentType, qint64 pa
                 return std::nullopt;
             m->MaterialesCol = *sub;
         }
-        if (m->MaterialesCol.isEmpty() && m->Existencia >= m->Cantidad)
-            m->NProducir = Quantity();
-        if (faltaExistencia(*m)) {
+        if (comprobarExistencia(*m)) {
             if (ProductoEnGrupoDeVariable(m->pkproducto, QStringLiteral("GP_OMITIBLES"))) {
                 // Only what there is is used; nothing is made of it.
                 m->Cantidad = m->Existencia;
@@ -188,21 +207,12 @@ bool cActions::ExplotarAdicionales(MaterialesList& lista, qint64 PK_DOrden, cons
                                    qint64 almacenMP)
 {
     LimpiarError();
-    const auto failed = [this](const QString& text) {
-        const QString cause = m_connection->lastErrorText();
-        setRuleError(cause.isEmpty() ? text : QStringLiteral("%1 (%2)").arg(text, cause));
-        return false;
-    };
     // One extra (or extra of an extra) into the list: false on a failure,
     // `added` false when it was skipped.
     const auto addExtra = [&](const db::Recordset& row, int parentType, qint64 parentPk, bool& added) {
         added = false;
-        auto m = std::make_shared<cMateriales>();
-        m->PK_DOrden = PK_DOrden;
-        m->GUID_DOrden = GUID_DOrden;
-        m->ParentType = parentType;
-        m->ParentSys_PK = parentPk;
-        m->pkproducto = row.value(QStringLiteral("PKMaterial")).toLongLong();
+        auto m = newMaterial(PK_DOrden, GUID_DOrden, parentType, parentPk,
+                             row.value(QStringLiteral("PKMaterial")).toLongLong());
         m->EsReceta = row.value(QStringLiteral("IClase")).toLongLong() == 2;
         if (m->EsReceta) {
             m->AlmacenMPrima = almacenMP;
@@ -218,9 +228,7 @@ bool cActions::ExplotarAdicionales(MaterialesList& lista, qint64 PK_DOrden, cons
                 return false;
             m->MaterialesCol = *sub;
         }
-        if (m->MaterialesCol.isEmpty() && m->Existencia >= m->Cantidad)
-            m->NProducir = Quantity();
-        if (faltaExistencia(*m)) {
+        if (comprobarExistencia(*m)) {
             setRuleError(Shortage + m->Description);
             return false;
         }
@@ -235,7 +243,7 @@ bool cActions::ExplotarAdicionales(MaterialesList& lista, qint64 PK_DOrden, cons
                        "ORDER BY Sys_PK"),
         {PK_DOrden});
     if (!extras)
-        return failed(QStringLiteral("Error al obtener lista de materiales de ingredientes adicionales."));
+        return queryFailed(QStringLiteral("Error al obtener lista de materiales de ingredientes adicionales."));
     for (; !extras->eof(); extras->MoveNext()) {
         if (extras->value(QStringLiteral("ITipo")).toLongLong() != 2)
             continue;
@@ -251,7 +259,7 @@ bool cActions::ExplotarAdicionales(MaterialesList& lista, qint64 PK_DOrden, cons
                            "ORDER BY Sys_PK"),
             {pkAdicional});
         if (!second)
-            return failed(
+            return queryFailed(
                 QStringLiteral("Error al obtener lista de materiales de ingredientes adicionales de segundo nivel."));
         for (; !second->eof(); second->MoveNext()) {
             if (second->value(QStringLiteral("ITipo")).toLongLong() != 2)

@@ -77,9 +77,7 @@ bool cActions::ProducirVenta(qint64 PKVenta, int cModoProduccion, bool WithTrans
     std::optional<db::Recordset> orders =
         m_connection->OpenRecordset(QStringLiteral("SELECT Sys_PK FROM Orden WHERE IVenta = ? ORDER BY Sys_PK"), {PKVenta});
     if (!orders) {
-        databaseFailed();
-        setRuleError(QStringLiteral("Error al cargar orden de producción (%1)").arg(m_connection->lastErrorText()));
-        return false;
+        return queryFailed(QStringLiteral("Error al cargar orden de producción"));
     }
     for (; !orders->eof(); orders->MoveNext())
         if (!ProcesoProduccion(orders->value(0).toLongLong(), cModoProduccion, false))
@@ -115,11 +113,6 @@ bool cActions::ProcesoProduccion(qint64 PKOrden, int cModoProduccion, bool WithT
 
 bool cActions::produceOrder(qint64 PKOrden, int mode)
 {
-    const auto queryFailed = [this](const QString& text) {
-        const QString cause = m_connection->lastErrorText();
-        setRuleError(cause.isEmpty() ? text : QStringLiteral("%1 (%2)").arg(text, cause));
-        return false;
-    };
     std::optional<db::Recordset> header = m_connection->OpenRecordset(
         QStringLiteral("SELECT Orden.Sys_PK, Orden.Sys_GUID, Orden.Referencia, Orden.Status, CProduccion.AlmacenMP, "
                        "CProduccion.AlmacenPT FROM CProduccion INNER JOIN Orden ON CProduccion.Sys_PK = "
@@ -184,7 +177,7 @@ bool cActions::produceOrder(qint64 PKOrden, int mode)
             }
             m->MaterialesCol = *col;
         }
-        if (faltaExistencia(*m)) {
+        if (comprobarExistencia(*m)) {
             setRuleError(Shortage + m->Description);
             return false;
         }

@@ -181,7 +181,16 @@ private:
                              qint64 almacenMP);
     bool ProductoEnGrupoDeVariable(qint64 producto, const QString& globalVar);
     stockrules::Quantity ObtenerExistencia(qint64 producto, qint64 almacen);
+    // The stock check: short (true) when a recipe has to be made with
+    // nothing to make it from, or another product lacks stock; a record
+    // whose stock covers it is left with nothing to make.
     static bool faltaExistencia(const cMateriales& m);
+    static bool comprobarExistencia(cMateriales& m);
+    static std::shared_ptr<cMateriales> newMaterial(qint64 PK_DOrden, const QString& GUID_DOrden, int parentType,
+                                                    qint64 parentPk, qint64 producto);
+    // A query the rules needed failed: -99 and the text, with the engine's
+    // reason in parentheses; false.
+    bool queryFailed(const QString& text);
     bool ProducirMaterial(cMateriales& m, qint64 almacenMP, qint64 almacenPT, const QString& texto, qint64 PKOrden);
     std::optional<Currency> GenerarSalidas(const MaterialesList& lista, qint64 almacenMP, const QString& texto);
     bool ComprobarOrigen(const cMateriales& m);

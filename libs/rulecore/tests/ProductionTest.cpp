@@ -329,6 +329,16 @@ TEST_F(ProductionDbTest, ASaleIsProducedWholeOrNotAtAll)
     EXPECT_EQ(stock(Jitomate, MP), 2.0);
     EXPECT_EQ(orderStatus(1), 3);
     EXPECT_EQ(orderStatus(2), 3);
+    // Inside the payment's own transaction: what the caller rolls back is gone.
+    makeOrder(5, 51, {{Ensalada, 5}});
+    cnn().Execute(QStringLiteral("DELETE FROM DOrden WHERE FK_Orden_Detalle = 4"));
+    ASSERT_EQ(cnn().BeginTrans(), 1);
+    EXPECT_TRUE(rules.ProducirVenta(51, 0, false)) << rules.LastErrDescrip.toStdString();
+    EXPECT_EQ(cnn().transactionLevel(), 1);
+    EXPECT_EQ(orderStatus(5), 3);
+    ASSERT_TRUE(cnn().RollbackTrans());
+    EXPECT_EQ(orderStatus(5), 0);
+    EXPECT_EQ(stock(Jitomate, MP), 2.0);
     // Selling without stock produces nothing.
     rules.VenderSinExistencias = true;
     EXPECT_TRUE(rules.ProducirVenta(51, 0, true));
