@@ -9,7 +9,7 @@ void defineProductionTables(Schema& s)
 {
     // Ingredient shortages found while producing, kept after the production
     // itself was rolled back. fecha_hora is the server's time of the insert.
-    Table& registro = s.addTable(QStringLiteral("ut_registroproduccion")).systemColumns();
+    Table& registro = entityTable(s, QStringLiteral("ut_registroproduccion"));
     registro.column(QStringLiteral("fecha_hora"), Type::DateTime)
         .column(QStringLiteral("existencia_almacen"), Type::Double).notNull().defaultValue(0)
         .column(QStringLiteral("cantidad_requerida"), Type::Double).notNull().defaultValue(0)
