@@ -64,7 +64,9 @@ Quantity Quantity::fromDouble(double value)
             return fromRaw(d.negative ? Min : Max);
     }
     if (shift >= 0) {
-        if (shift > 30)
+        // 10^19 millionths is beyond 64 bits already; below that the
+        // product (at most 17 digits times 10^18) fits in 128.
+        if (shift > 18)
             return fromRaw(d.negative ? Min : Max);
         magnitude *= pow10(shift);
     } else {

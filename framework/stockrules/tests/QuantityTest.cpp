@@ -27,6 +27,10 @@ TEST(QuantityTest, DoublesAreReadAsTheDecimalsTheyWereWrittenAs)
     }
     EXPECT_EQ(Quantity::fromDouble(std::numeric_limits<double>::quiet_NaN()), Quantity());
     EXPECT_EQ(Quantity::fromDouble(1e30).raw(), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(Quantity::fromDouble(1.2345678901234567e15).raw(), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(Quantity::fromDouble(-9e12).raw(), -9000000000000000000LL);
+    EXPECT_EQ(Quantity::fromDouble(-1e25).raw(), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(Quantity::fromDouble(1e-20), Quantity());
 }
 
 TEST(QuantityTest, ArithmeticIsExactAndProductsRoundHalfToEven)
