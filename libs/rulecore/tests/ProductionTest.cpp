@@ -169,6 +169,24 @@ TEST_F(ProductionDbTest, AChangedQuantityOfAnIngredientIsTakenOutForTheWholeLine
               QStringLiteral("G100"));
 }
 
+TEST_F(ProductionDbTest, EachMakingIsRecordedInTheOperationLog)
+{
+    exec("INSERT INTO GlobalVar (VarName, VarValue) VALUES ('gvar_regauditrail', 'True')");
+    gatekeep::UserManager users;
+    users.SetConnection(&cnn());
+    ASSERT_TRUE(users.Login()->Login(QStringLiteral("cajero"), QStringLiteral("cajero")));
+    rules.SetObjects(&cnn(), &users, QStringLiteral("caja1"));
+    makeOrder(1, 50, {{Ensalada, 1}});
+    ASSERT_TRUE(rules.ProcesoProduccion(1, cActions::cEnDemanda)) << rules.LastErrDescrip.toStdString();
+    ASSERT_NE(rules.Logger(), nullptr);
+    const QString guid = scalar(QStringLiteral("SELECT Sys_GUID FROM Cardex WHERE IOrden = 1")).toString();
+    EXPECT_EQ(guid.size(), 32);
+    EXPECT_EQ(count(QStringLiteral("ut_registro_transaccion"), QStringLiteral("Entidad = 35 AND Tipo = 1 AND IUsuario = 2")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Notas FROM ut_registro_transaccion")).toString(),
+              QStringLiteral("Se ha realizado la producciònn de Ensalada realizando un movimiento de cardex con "
+                             "referencia: ") + guid);
+}
+
 TEST_F(ProductionDbTest, SubRecipesAreMadeDepthFirstAndCostedUpTheTree)
 {
     const QList<qint64> lines = makeOrder(1, 50, {{Pizza, 2}});
