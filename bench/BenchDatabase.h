@@ -12,14 +12,14 @@
 namespace bench {
 
 // The MariaDB server the benchmarks may use, from SUITE_MARIADB_HOST,
-// _PORT, _USER and _PASSWORD.
+// _PORT, _USER (root unless given) and _PASSWORD.
 inline db::ConnectionInfo mariaDbServer()
 {
     db::ConnectionInfo info;
     info.engine = db::Engine::MariaDB;
     info.host = qEnvironmentVariable("SUITE_MARIADB_HOST");
     info.port = qEnvironmentVariableIntValue("SUITE_MARIADB_PORT");
-    info.user = qEnvironmentVariable("SUITE_MARIADB_USER");
+    info.user = qEnvironmentVariable("SUITE_MARIADB_USER", QStringLiteral("root"));
     info.password = qEnvironmentVariable("SUITE_MARIADB_PASSWORD");
     return info;
 }

@@ -5,6 +5,7 @@
 // on the MariaDB server that SUITE_MARIADB_HOST (with _PORT, _USER,
 // _PASSWORD) names, dropped at the end.
 
+#include "bench/BenchDatabase.h"
 #include "framework/db/Connection.h"
 #include "framework/entities/SampleRestaurant.h"
 #include "framework/schema/Schema.h"
@@ -15,17 +16,6 @@
 #include <memory>
 
 namespace bench {
-
-inline db::ConnectionInfo mariaDbServer()
-{
-    db::ConnectionInfo info;
-    info.engine = db::Engine::MariaDB;
-    info.host = qEnvironmentVariable("SUITE_MARIADB_HOST");
-    info.port = qEnvironmentVariableIntValue("SUITE_MARIADB_PORT");
-    info.user = qEnvironmentVariable("SUITE_MARIADB_USER", QStringLiteral("root"));
-    info.password = qEnvironmentVariable("SUITE_MARIADB_PASSWORD");
-    return info;
-}
 
 class Restaurant
 {

@@ -355,6 +355,7 @@ const Schema& Schema::suite()
         defineFrameworkViews(s);
         defineSeatTables(s);
         defineOrderEntryTables(s);
+        defineProductionTables(s);
         return s;
     }();
     return schema;

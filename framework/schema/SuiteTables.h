@@ -19,5 +19,6 @@ void defineInstallationTables(Schema& schema);
 void defineFrameworkViews(Schema& schema);
 void defineSeatTables(Schema& schema);
 void defineOrderEntryTables(Schema& schema);
+void defineProductionTables(Schema& schema);
 
 } // namespace schema

@@ -68,20 +68,6 @@ ExtraDraft extraOf(const fingerkit::cItemAB& extra, double lineQuantity, int dec
 
 } // namespace
 
-bool cActions::produceOrder(qint64 order, int mode)
-{
-    // Production is its own part of the rules, reached by name so that this
-    // part stands without it.
-    bool produced = false;
-    if (metaObject()->indexOfMethod("ProcesoProduccion(qint64,int,bool)") < 0
-        || !QMetaObject::invokeMethod(this, "ProcesoProduccion", Qt::DirectConnection, Q_RETURN_ARG(bool, produced),
-                                      Q_ARG(qint64, order), Q_ARG(int, mode), Q_ARG(bool, false))) {
-        setRuleError(QStringLiteral("La producción de órdenes no está disponible."));
-        return false;
-    }
-    return produced;
-}
-
 bool cActions::CrearOrdenProduccion(const fingerkit::cItemABCol& ComandaCol, qint64 PKVenta, qint64 PKMesero,
                                     qint64 PKCConsumo, qint64 PKDivisa, const QString& NotasGenerales, bool Producir,
                                     int cModoProduccion, bool WithTrans)
@@ -259,7 +245,7 @@ bool cActions::CrearOrdenProduccion(const fingerkit::cItemABCol& ComandaCol, qin
                     return databaseFailed();
             }
         }
-        if (Producir && !produceOrder(order.key, cModoProduccion))
+        if (Producir && !ProcesoProduccion(order.key, cModoProduccion, false))
             return false;
     }
     // Announced once the outermost transaction commits, in creation order.

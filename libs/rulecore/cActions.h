@@ -13,6 +13,19 @@
 #include <optional>
 #include <vector>
 
+#include "framework/db/Recordset.h"
+#include "framework/stockrules/LBInventario.h"
+#include "framework/vqlbn/vqLBN.h"
+#include "libs/auditrail/cMain.h"
+#include "libs/rulecore/Materiales.h"
+
+#include <QHash>
+#include <QPair>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
 namespace db { class Connection; }
 namespace gatekeep { class UserManager; }
 namespace entities { class DVenta; class Orden; }
@@ -229,7 +242,6 @@ private:
     // Records the connection's error (or a missing connection); false.
     bool databaseFailed();
     bool runLockStatement(const QString& sql, const QVariantList& values);
-    bool produceOrder(qint64 order, int mode);
     bool RepartirDescuentoGlobal(qint64 sale, double percentage, int sign);
     bool setAccountStatus(qint64 sale, int status);
     qint64 saleStatus(qint64 sale, const char* column);
@@ -247,6 +259,101 @@ private:
     QPointer<vqlbn::vqLBN> m_lbFunctions;
     QString m_holder;
     int m_decimalesEnCantidades = 0;
+
+    // ---- Production: explosion, stock movements, costs, register ----
+    //
+    // Producing an order (ProcesoProduccion) explodes each stocked line into
+    // the materials it needs (recipe elements with the line's changed
+    // quantities, sub-recipes still to make, extras), checks stock, takes the
+    // materials out of the production centre's raw-material warehouse and
+    // puts what was made into its finished-product warehouse through the
+    // inventory logic, writes the costs back and marks the order produced
+    // (Status 3). All of it is one transaction (a savepoint inside the
+    // caller's): a failure leaves nothing of the order behind.
+    //  - An order already produced (3) or cancelled (4) is skipped: taking
+    //    it is one conditional UPDATE, so two terminals never both produce it.
+    //  - On demand only what finished stock does not cover is exploded and
+    //    taken out; complete mode makes the whole quantity.
+    //  - Each order line gets its own costs; the order the sum of its lines.
+    //  - Stock read for the checks is what is there less what this run has
+    //    reserved and not yet taken out: materials once their exit is made
+    //    are no longer reserved (the stock read already lacks them), finished
+    //    products stay reserved for the sale that will take them out.
+    // A shortage of a recipe element is kept in saveRegProduccion (with
+    // insertarRegistroProduccion) so that the caller can write it to the
+    // production register after rolling back (insertRegProduccion).
+public:
+    // The inventory logic and shared functions production uses; not owned.
+    // Without them the rules make their own on their connection.
+    void SetProductionObjects(stockrules::LBInventario* mLBInventario, vqlbn::vqLBN* mFunctions = nullptr);
+    stockrules::LBInventario* LBInventario();
+    vqlbn::vqLBN* lbFunctions();
+    // The operation log of production movements; created on first need when
+    // there is a user manager.
+    auditrail::cMain* Logger();
+
+    Q_INVOKABLE bool ProducirVenta(qint64 PKVenta, int cModoProduccion, bool WithTrans = false);
+    Q_INVOKABLE bool ProcesoProduccion(qint64 PKOrden, int cModoProduccion, bool WithTrans = false);
+    // Writes the waiting shortage to ut_registroproduccion (server time);
+    // nothing when none waits. A failed write is logged, never reported.
+    Q_INVOKABLE void insertRegProduccion();
+
+    // Checks right QJ1-80-11-001 and opens the pending-orders dialog through
+    // the opener its library installed; the dialog's result (Procesado).
+    Q_INVOKABLE bool ProducirOrdenesPendientes(int cModoProduccion);
+    // The dialog library installs its opener here (mode 0 or 1); the opener
+    // installed before is returned.
+    using PendingOrdersOpener = std::function<bool(cActions& acciones, int modoProduccion)>;
+    static PendingOrdersOpener installPendingOrdersOpener(PendingOrdersOpener opener);
+    // Produces the given orders in one transaction, in the given order. The
+    // number produced, or nothing with the error members naming the order
+    // that failed ("Error al realizar producción de la orden N.<cause>").
+    std::optional<int> ProducirOrdenes(const QList<qint64>& ordenes, int cModoProduccion);
+
+    bool insertarRegistroProduccion = false;
+    std::shared_ptr<cExistencia> saveRegProduccion;
+
+private:
+    using StockKey = QPair<qint64, qint64>; // product, warehouse
+    bool produceOrder(qint64 PKOrden, int mode);
+    bool CargarMaterial(cMateriales& m, const db::Recordset& row, qint64 almacen, int mode,
+                        std::optional<stockrules::Quantity> cantidad);
+    std::optional<stockrules::Quantity> CantidadSegunVariante(const db::Recordset& element, const db::Recordset& changes,
+                                                             stockrules::Quantity factor);
+    std::optional<MaterialesList> ExplotarReceta(int parentType, qint64 parentPk, qint64 PK_DOrden,
+                                                 const QString& GUID_DOrden, qint64 receta,
+                                                 stockrules::Quantity cantidad, qint64 almacen, int mode, int nivel);
+    bool ExplotarAdicionales(MaterialesList& lista, qint64 PK_DOrden, const QString& GUID_DOrden, int mode,
+                             qint64 almacenMP);
+    bool ProductoEnGrupoDeVariable(qint64 producto, const QString& globalVar);
+    stockrules::Quantity ObtenerExistencia(qint64 producto, qint64 almacen);
+    // The stock check: short (true) when a recipe has to be made with
+    // nothing to make it from, or another product lacks stock; a record
+    // whose stock covers it is left with nothing to make.
+    static bool faltaExistencia(const cMateriales& m);
+    static bool comprobarExistencia(cMateriales& m);
+    static std::shared_ptr<cMateriales> newMaterial(qint64 PK_DOrden, const QString& GUID_DOrden, int parentType,
+                                                    qint64 parentPk, qint64 producto);
+    // A query the rules needed failed: -99 and the text, with the engine's
+    // reason in parentheses; false.
+    bool queryFailed(const QString& text);
+    bool ProducirMaterial(cMateriales& m, qint64 almacenMP, qint64 almacenPT, const QString& texto, qint64 PKOrden);
+    std::optional<Currency> GenerarSalidas(const MaterialesList& lista, qint64 almacenMP, const QString& texto);
+    bool ComprobarOrigen(const cMateriales& m);
+    bool ActualizarCostoUltimo(Currency costo, qint64 producto);
+    bool ActualizarCostos(const MaterialesList& lista);
+    stockrules::Movimiento newMovement(const QString& texto);
+    bool applyMovement(stockrules::Movimiento& movimiento, const QString& context);
+
+    QPointer<stockrules::LBInventario> m_inventario;
+    std::unique_ptr<stockrules::LBInventario> m_ownInventario;
+    QPointer<vqlbn::vqLBN> m_functions;
+    std::unique_ptr<vqlbn::vqLBN> m_ownFunctions;
+    std::unique_ptr<auditrail::cMain> m_logger;
+    QHash<StockKey, stockrules::Quantity> ExistenciasReservadas;
+    bool ProduccionDeVentaEnCurso = false;
+    bool EvitarSubrecetas = false;
+    QString m_notaProduccion;
 };
 
 } // namespace rulecore

@@ -1,0 +1,270 @@
+#include "framework/stockrules/LBInventario.h"
+
+#include "framework/db/Connection.h"
+#include "framework/db/Transaction.h"
+#include "framework/entities/Entities.h"
+
+#include <QHash>
+
+namespace stockrules {
+
+namespace {
+
+constexpr qint64 RuleError = -99;
+
+} // namespace
+
+LBInventario::LBInventario(QObject* parent) : QObject(parent) {}
+
+void LBInventario::SetObjects(db::Connection* dataAccess)
+{
+    m_connection = dataAccess;
+}
+
+int LBInventario::refuse(qint64 code, const QString& text, QString* aviso)
+{
+    LastErrCode = code;
+    LastErrDescrip = text;
+    if (aviso)
+        *aviso = text;
+    return Rechazado;
+}
+
+int LBInventario::refuseWithDatabaseError(const QString& context, QString* aviso)
+{
+    const qint64 number = m_connection && m_connection->lastErrorNumber() != 0 ? m_connection->lastErrorNumber()
+                                                                               : RuleError;
+    const QString text = m_connection ? m_connection->lastErrorText() : QString();
+    return refuse(number, text.isEmpty() ? context : QStringLiteral("%1 (%2)").arg(context, text), aviso);
+}
+
+std::optional<Quantity> LBInventario::Existencia(qint64 producto, qint64 almacen)
+{
+    LastErrCode = 0;
+    LastErrDescrip.clear();
+    if (!m_connection) {
+        refuse(RuleError, QStringLiteral("No hay conexión a la base de datos."), nullptr);
+        return std::nullopt;
+    }
+    const std::optional<db::Recordset> rs = m_connection->OpenRecordset(
+        QStringLiteral("SELECT Existencia FROM Existencias WHERE FK_Producto_IExistencias = ? AND IAlmacen = ?"),
+        {producto, almacen});
+    if (!rs) {
+        refuseWithDatabaseError(QStringLiteral("Error al leer existencias"), nullptr);
+        return std::nullopt;
+    }
+    if (rs->eof())
+        return Quantity();
+    return Quantity::fromDouble(rs->value(0).toDouble());
+}
+
+bool LBInventario::addStock(qint64 producto, qint64 almacen, Quantity delta)
+{
+    const QString update = QStringLiteral(
+        "UPDATE Existencias SET Existencia = ROUND(Existencia + ?, 6) "
+        "WHERE FK_Producto_IExistencias = ? AND IAlmacen = ?");
+    qint64 matched = 0;
+    if (!m_connection->Execute(update, {delta.toDouble(), producto, almacen}, &matched))
+        return false;
+    if (matched > 0)
+        return true;
+    if (m_connection->Execute(
+            QStringLiteral("INSERT INTO Existencias (FK_Producto_IExistencias, IAlmacen, Existencia) VALUES (?, ?, ?)"),
+            {producto, almacen, delta.toDouble()}))
+        return true;
+    // Another terminal made the row in the meantime: add to it.
+    if (m_connection->lastErrorKind() != db::ErrorKind::DuplicateKey)
+        return false;
+    return m_connection->Execute(update, {delta.toDouble(), producto, almacen}, &matched) && matched == 1;
+}
+
+std::optional<bool> LBInventario::takeStock(qint64 producto, qint64 almacen, Quantity quantity)
+{
+    qint64 matched = 0;
+    const double q = quantity.toDouble();
+    if (!m_connection->Execute(QStringLiteral("UPDATE Existencias SET Existencia = ROUND(Existencia - ?, 6) "
+                                              "WHERE FK_Producto_IExistencias = ? AND IAlmacen = ? "
+                                              "AND ROUND(Existencia - ?, 6) >= 0"),
+                               {q, producto, almacen, q}, &matched))
+        return std::nullopt;
+    return matched == 1;
+}
+
+int LBInventario::prepare(QList<RenglonMovimiento>& renglones, QString* aviso)
+{
+    m_productos.clear();
+    m_almacenes.clear();
+    for (int i = 0; i < renglones.size(); ++i) {
+        RenglonMovimiento& r = renglones[i];
+        const int n = i + 1;
+        if (r.entrada.isNegative() || r.salida.isNegative() || (r.entrada.isZero() && r.salida.isZero()))
+            return refuse(RuleError,
+                          QStringLiteral("Cantidad no válida en el renglón %1 del movimiento de inventario "
+                                         "(entrada %2, salida %3).")
+                              .arg(n)
+                              .arg(r.entrada.toString(), r.salida.toString()),
+                          aviso);
+        if (!m_productos.contains(r.producto)) {
+            const std::optional<db::Recordset> rs = m_connection->OpenRecordset(
+                QStringLiteral("SELECT Descripcion, CostoUltimo FROM Producto WHERE Sys_PK = ?"), {r.producto});
+            if (!rs)
+                return refuseWithDatabaseError(QStringLiteral("Error al leer el producto"), aviso);
+            if (rs->eof())
+                return refuse(RuleError,
+                              QStringLiteral("No existe el producto %1 del renglón %2 del movimiento de inventario.")
+                                  .arg(r.producto)
+                                  .arg(n),
+                              aviso);
+            m_productos.insert(r.producto, {rs->value(0).toString(), Currency::fromVariant(rs->value(1))});
+        }
+        if (!m_almacenes.contains(r.almacen)) {
+            const std::optional<QVariant> name = m_connection->scalar(
+                QStringLiteral("SELECT Descripcion FROM Almacen WHERE Sys_PK = ?"), {r.almacen});
+            if (!name) {
+                if (m_connection->lastErrorNumber() != 0)
+                    return refuseWithDatabaseError(QStringLiteral("Error al leer el almacén"), aviso);
+                return refuse(RuleError,
+                              QStringLiteral("No existe el almacén %1 del renglón %2 del movimiento de inventario.")
+                                  .arg(r.almacen)
+                                  .arg(n),
+                              aviso);
+            }
+            m_almacenes.insert(r.almacen, name->toString());
+        }
+        r.abonos = (m_productos.value(r.producto).second * r.salida.toDouble()).round(m_moneyDecimals);
+    }
+    return Aplicado;
+}
+
+int LBInventario::moveStock(const QList<RenglonMovimiento>& renglones, bool validar, QString* aviso)
+{
+    for (const RenglonMovimiento& r : renglones) {
+        if (r.entrada.isPositive() && !addStock(r.producto, r.almacen, r.entrada))
+            return refuseWithDatabaseError(QStringLiteral("Error al actualizar existencias"), aviso);
+        if (!r.salida.isPositive())
+            continue;
+        if (!validar) {
+            if (!addStock(r.producto, r.almacen, Quantity() - r.salida))
+                return refuseWithDatabaseError(QStringLiteral("Error al actualizar existencias"), aviso);
+            continue;
+        }
+        const std::optional<bool> taken = takeStock(r.producto, r.almacen, r.salida);
+        if (!taken)
+            return refuseWithDatabaseError(QStringLiteral("Error al actualizar existencias"), aviso);
+        if (!*taken) {
+            const QString producto = m_productos.value(r.producto).first;
+            const QString almacen = m_almacenes.value(r.almacen);
+            const std::optional<Quantity> hay = Existencia(r.producto, r.almacen);
+            return refuse(RuleError,
+                          QStringLiteral("Existencia insuficiente del producto %1 en el almacén %2: hay %3 y se "
+                                         "requieren %4.")
+                              .arg(producto, almacen, hay ? hay->toString() : QStringLiteral("?"), r.salida.toString()),
+                          aviso);
+        }
+    }
+    return Aplicado;
+}
+
+int LBInventario::AplicarMovimiento(entities::Cardex* movimiento, bool validarExistencias, qint64 opciones,
+                                    QString* aviso)
+{
+    Q_UNUSED(opciones);
+    LastErrCode = 0;
+    LastErrDescrip.clear();
+    if (aviso)
+        aviso->clear();
+    if (!m_connection || !m_connection->isOpen())
+        return refuse(RuleError, QStringLiteral("No hay conexión a la base de datos."), aviso);
+    if (!movimiento)
+        return refuse(RuleError, QStringLiteral("No se indicó el movimiento de inventario."), aviso);
+    if (!movimiento->ADOCnn())
+        movimiento->setADOCnn(m_connection);
+
+    db::Transaction tx(*m_connection);
+    if (!tx.ok())
+        return refuseWithDatabaseError(QStringLiteral("Error al iniciar transacción"), aviso);
+
+    entities::Coleccion* lines = movimiento->Movimientos();
+    QList<entities::DCardex*> entities;
+    QList<RenglonMovimiento> renglones;
+    for (int i = 1; lines && i <= lines->Count(); ++i) {
+        auto* line = qobject_cast<entities::DCardex*>(lines->Item(i));
+        if (!line)
+            continue;
+        RenglonMovimiento r;
+        r.producto = line->referenceKey(QStringLiteral("IProducto"));
+        r.almacen = line->referenceKey(QStringLiteral("IAlmacen"));
+        r.entrada = Quantity::fromDouble(line->real(QStringLiteral("Entrada")));
+        r.salida = Quantity::fromDouble(line->real(QStringLiteral("Salida")));
+        entities << line;
+        renglones << r;
+    }
+    if (prepare(renglones, aviso) != Aplicado)
+        return Rechazado;
+    // What is stored is what moves: six decimals, exits valued here.
+    for (int i = 0; i < renglones.size(); ++i) {
+        entities[i]->set(QStringLiteral("Entrada"), renglones[i].entrada.toDouble());
+        entities[i]->set(QStringLiteral("Salida"), renglones[i].salida.toDouble());
+        entities[i]->setMoney(QStringLiteral("Abonos"), renglones[i].abonos);
+    }
+    if (!movimiento->Update()) {
+        const qint64 number = movimiento->lastErr != 0 ? movimiento->lastErr : RuleError;
+        return refuse(number, QStringLiteral("Error al guardar el movimiento de inventario (%1)")
+                                  .arg(movimiento->lastErrDescrip), aviso);
+    }
+    if (moveStock(renglones, validarExistencias, aviso) != Aplicado)
+        return Rechazado;
+    if (!tx.commit())
+        return refuseWithDatabaseError(QStringLiteral("Error al confirmar el movimiento de inventario"), aviso);
+    if (aviso)
+        *aviso = QStringLiteral("Movimiento aplicado: %1 renglones.").arg(renglones.size());
+    return Aplicado;
+}
+
+int LBInventario::AplicarMovimiento(Movimiento& movimiento, bool validarExistencias, qint64 opciones, QString* aviso)
+{
+    Q_UNUSED(opciones);
+    LastErrCode = 0;
+    LastErrDescrip.clear();
+    if (aviso)
+        aviso->clear();
+    movimiento.Sys_PK = 0;
+    if (!m_connection || !m_connection->isOpen())
+        return refuse(RuleError, QStringLiteral("No hay conexión a la base de datos."), aviso);
+    db::Transaction tx(*m_connection);
+    if (!tx.ok())
+        return refuseWithDatabaseError(QStringLiteral("Error al iniciar transacción"), aviso);
+    if (prepare(movimiento.renglones, aviso) != Aplicado)
+        return Rechazado;
+    const auto key = [](qint64 k) { return k > 0 ? QVariant(k) : QVariant(); };
+    if (!m_connection->Execute(QStringLiteral("INSERT INTO Cardex (Sys_GUID, ICategoria, Descripcion, Fecha, IOrden) "
+                                              "VALUES (?, ?, ?, ?, ?)"),
+                               {movimiento.guid.isEmpty() ? QVariant() : QVariant(movimiento.guid),
+                                key(movimiento.categoria), movimiento.descripcion.left(255), movimiento.fecha,
+                                key(movimiento.orden)}))
+        return refuseWithDatabaseError(QStringLiteral("Error al guardar el movimiento de inventario"), aviso);
+    const qint64 cardex = m_connection->lastInsertId();
+    QList<QVariantList> rows;
+    for (const RenglonMovimiento& r : std::as_const(movimiento.renglones))
+        rows << QVariantList{cardex, r.producto, r.almacen, r.entrada.toDouble(), r.salida.toDouble(),
+                             QVariant::fromValue(r.cargos), QVariant::fromValue(r.abonos), r.texto1.left(50),
+                             r.texto2.left(50)};
+    if (!rows.isEmpty()
+        && !m_connection->InsertRows(QStringLiteral("DCardex"),
+                                     {QStringLiteral("FK_Cardex_Movimientos"), QStringLiteral("IProducto"),
+                                      QStringLiteral("IAlmacen"), QStringLiteral("Entrada"), QStringLiteral("Salida"),
+                                      QStringLiteral("Cargos"), QStringLiteral("Abonos"), QStringLiteral("Texto1"),
+                                      QStringLiteral("Texto2")},
+                                     rows))
+        return refuseWithDatabaseError(QStringLiteral("Error al guardar el movimiento de inventario"), aviso);
+    if (moveStock(movimiento.renglones, validarExistencias, aviso) != Aplicado)
+        return Rechazado;
+    if (!tx.commit())
+        return refuseWithDatabaseError(QStringLiteral("Error al confirmar el movimiento de inventario"), aviso);
+    movimiento.Sys_PK = cardex;
+    if (aviso)
+        *aviso = QStringLiteral("Movimiento aplicado: %1 renglones.").arg(movimiento.renglones.size());
+    return Aplicado;
+}
+
+} // namespace stockrules

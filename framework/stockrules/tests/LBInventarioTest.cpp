@@ -1,0 +1,187 @@
+#include "framework/stockrules/LBInventario.h"
+
+#include "framework/db/Connection.h"
+#include "framework/entities/Entities.h"
+#include "framework/testing/RestaurantDatabaseTest.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+using stockrules::LBInventario;
+using stockrules::Quantity;
+
+namespace {
+
+// Sample restaurant: warehouse 1; beef (2) 20 kg, cheese (4) 8 kg.
+constexpr qint64 Beef = 2;
+constexpr qint64 Cheese = 4;
+constexpr qint64 Warehouse = 1;
+constexpr qint64 SecondWarehouse = 2;
+
+struct Line
+{
+    qint64 product;
+    qint64 warehouse;
+    double entrada;
+    double salida;
+};
+
+class LBInventarioDbTest : public testing_support::RestaurantDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        RestaurantDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Almacen (Sys_PK, Codigo, Descripcion) VALUES (2, 'BAR', 'Barra')")));
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Producto SET CostoUltimo = 150 WHERE Sys_PK = 2")));
+        inventario.SetObjects(&cnn());
+    }
+
+    // Through the plain description of a movement (as the business rules
+    // apply theirs), or through the entity.
+    static int applyPlain(LBInventario& inv, const QList<Line>& lines, bool validate = true)
+    {
+        stockrules::Movimiento mov;
+        mov.descripcion = QStringLiteral("Prueba");
+        mov.categoria = 3;
+        mov.fecha = QDateTime(QDate(2026, 12, 18), QTime(0, 0));
+        for (const Line& l : lines) {
+            stockrules::RenglonMovimiento r;
+            r.producto = l.product;
+            r.almacen = l.warehouse;
+            r.entrada = Quantity::fromDouble(l.entrada);
+            r.salida = Quantity::fromDouble(l.salida);
+            mov.renglones << r;
+        }
+        const int status = inv.AplicarMovimiento(mov, validate);
+        EXPECT_EQ(mov.Sys_PK > 0, status == LBInventario::Aplicado);
+        return status;
+    }
+
+    static int apply(LBInventario& inv, db::Connection& c, const QList<Line>& lines, bool validate = true)
+    {
+        entities::Cardex mov;
+        mov.setADOCnn(&c);
+        mov.AddNew();
+        mov.set(QStringLiteral("Descripcion"), QStringLiteral("Prueba"));
+        mov.setReferenceKey(QStringLiteral("ICategoria"), 3);
+        for (const Line& l : lines) {
+            auto* d = qobject_cast<entities::DCardex*>(mov.Movimientos()->NewElement(0));
+            d->setReferenceKey(QStringLiteral("IProducto"), l.product);
+            d->setReferenceKey(QStringLiteral("IAlmacen"), l.warehouse);
+            d->set(QStringLiteral("Entrada"), l.entrada);
+            d->set(QStringLiteral("Salida"), l.salida);
+        }
+        return inv.AplicarMovimiento(&mov, validate, 0, nullptr);
+    }
+
+    QVariant stock(qint64 product, qint64 warehouse)
+    {
+        const std::optional<QVariant> v = cnn().scalar(
+            QStringLiteral("SELECT Existencia FROM Existencias WHERE FK_Producto_IExistencias = ? AND IAlmacen = ?"),
+            {product, warehouse});
+        return v ? *v : QVariant();
+    }
+
+    LBInventario inventario;
+};
+
+TEST_F(LBInventarioDbTest, EntriesAndExitsMoveStockAndExitsAreValuedAtLastCost)
+{
+    ASSERT_EQ(apply(inventario, cnn(), {{Beef, Warehouse, 2.5, 0}, {Beef, SecondWarehouse, 0.1, 0},
+                                        {Beef, Warehouse, 0, 1.05}, {Cheese, Warehouse, 0, 8}}),
+              LBInventario::Aplicado)
+        << inventario.LastErrDescrip.toStdString();
+    EXPECT_EQ(inventario.LastErrCode, 0);
+    EXPECT_EQ(stock(Beef, Warehouse).toDouble(), 21.45);
+    EXPECT_EQ(stock(Beef, SecondWarehouse).toDouble(), 0.1);
+    EXPECT_EQ(stock(Cheese, Warehouse).toDouble(), 0.0);
+    EXPECT_EQ(count(QStringLiteral("Cardex")), 1);
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT SUM(Abonos) FROM DCardex"))), Currency::fromDouble(157.5));
+    EXPECT_EQ(count(QStringLiteral("DCardex"), QStringLiteral("Abonos = 0")), 3);
+    // The plain form writes the same rows.
+    ASSERT_EQ(applyPlain(inventario, {{Beef, Warehouse, 0, 0.5}, {Cheese, Warehouse, 1.25, 0}}), LBInventario::Aplicado)
+        << inventario.LastErrDescrip.toStdString();
+    EXPECT_EQ(stock(Beef, Warehouse).toDouble(), 20.95);
+    EXPECT_EQ(stock(Cheese, Warehouse).toDouble(), 1.25);
+    EXPECT_EQ(count(QStringLiteral("Cardex")), 2);
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT SUM(Abonos) FROM DCardex"))), Currency::fromDouble(232.5));
+    EXPECT_EQ(count(QStringLiteral("DCardex"), QStringLiteral("Entrada = 1.25")), 1);
+    // Many small moves leave no drift behind.
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(apply(inventario, cnn(), {{Beef, SecondWarehouse, 0, 0.01}}), LBInventario::Aplicado);
+    EXPECT_EQ(stock(Beef, SecondWarehouse).toDouble(), 0.0);
+    EXPECT_EQ(inventario.Existencia(Beef, SecondWarehouse), Quantity());
+}
+
+TEST_F(LBInventarioDbTest, ARefusedMovementKeepsNothing)
+{
+    struct Case { const char* what; Line line; QString message; };
+    const Case cases[] = {
+        {"unknown warehouse", {Beef, 99, 1, 0},
+         QStringLiteral("No existe el almacén 99 del renglón 2 del movimiento de inventario.")},
+        {"unknown product", {999, Warehouse, 1, 0},
+         QStringLiteral("No existe el producto 999 del renglón 2 del movimiento de inventario.")},
+        {"negative", {Beef, Warehouse, 0, -1},
+         QStringLiteral("Cantidad no válida en el renglón 2 del movimiento de inventario (entrada 0, salida -1).")},
+        {"nothing moves", {Beef, Warehouse, 0, 0},
+         QStringLiteral("Cantidad no válida en el renglón 2 del movimiento de inventario (entrada 0, salida 0).")},
+        {"short", {Cheese, Warehouse, 0, 8.000001},
+         QStringLiteral("Existencia insuficiente del producto Queso fresco en el almacén Almacén general: hay 8 y se "
+                        "requieren 8.000001.")},
+        {"no stock row", {Cheese, SecondWarehouse, 0, 1},
+         QStringLiteral("Existencia insuficiente del producto Queso fresco en el almacén Barra: hay 0 y se requieren 1.")},
+    };
+    for (const bool plain : {false, true})
+    for (const Case& c : cases) {
+        SCOPED_TRACE(plain ? "plain movement" : "entity");
+        // A good line first: it must not stay either.
+        const QList<Line> lines{{Beef, Warehouse, 1, 0}, c.line};
+        EXPECT_EQ(plain ? applyPlain(inventario, lines) : apply(inventario, cnn(), lines), LBInventario::Rechazado)
+            << c.what;
+        EXPECT_EQ(inventario.LastErrCode, -99) << c.what;
+        EXPECT_EQ(inventario.LastErrDescrip.toStdString(), c.message.toStdString()) << c.what;
+        EXPECT_EQ(count(QStringLiteral("Cardex")), 0) << c.what;
+        EXPECT_EQ(stock(Beef, Warehouse).toDouble(), 20.0) << c.what;
+        EXPECT_EQ(stock(Cheese, Warehouse).toDouble(), 8.0) << c.what;
+    }
+    EXPECT_EQ(cnn().transactionLevel(), 0);
+    // Without checking, an exit may leave the stock below zero.
+    EXPECT_EQ(apply(inventario, cnn(), {{Cheese, SecondWarehouse, 0, 1.5}}, false), LBInventario::Aplicado);
+    EXPECT_EQ(stock(Cheese, SecondWarehouse).toDouble(), -1.5);
+}
+
+TEST_F(LBInventarioDbTest, TwentyTerminalsTakingTheLastStockNeverTakeTooMuchNorLoseAnEntry)
+{
+    constexpr int Terminals = 20;
+    std::mutex guard;
+    int taken = 0;
+    QStringList errors;
+    const QString shortText = QStringLiteral("Existencia insuficiente");
+    // Each terminal takes 1.5 kg of the 8 of cheese and puts 0.1 kg of beef
+    // into a warehouse that has no row for it yet.
+    errors << database().raceTerminals(Terminals, [&](db::Connection& terminal, int) {
+        LBInventario inv;
+        inv.SetObjects(&terminal);
+        const int take = apply(inv, terminal, {{Cheese, Warehouse, 0, 1.5}});
+        const QString takeError = inv.LastErrDescrip;
+        const int put = apply(inv, terminal, {{Beef, SecondWarehouse, 0.1, 0}});
+        const std::lock_guard lock(guard);
+        if (take == LBInventario::Aplicado)
+            ++taken;
+        else if (!takeError.startsWith(shortText))
+            errors << takeError;
+        if (put != LBInventario::Aplicado)
+            errors << inv.LastErrDescrip;
+    });
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(taken, 5);
+    EXPECT_EQ(stock(Cheese, Warehouse).toDouble(), 0.5);
+    EXPECT_EQ(stock(Beef, SecondWarehouse).toDouble(), 2.0);
+    EXPECT_EQ(count(QStringLiteral("Cardex")), 5 + Terminals);
+}
+
+} // namespace

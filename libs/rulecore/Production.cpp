@@ -1,0 +1,236 @@
+// Producing a sale's orders and one order: the order of the steps, the
+// transaction, the claim on the order and the production register.
+#include "libs/rulecore/cActions.h"
+
+#include "framework/db/Connection.h"
+#include "framework/db/Transaction.h"
+#include "framework/gatekeep/UserManager.h"
+#include "framework/settings/NodeVars.h"
+
+#include <QLoggingCategory>
+#include <QScopeGuard>
+
+namespace rulecore {
+
+Q_LOGGING_CATEGORY(lcProduction, "rulecore.production")
+
+using stockrules::Quantity;
+
+namespace {
+
+const QString Shortage = QStringLiteral("Existencia insuficiente en el almacén de materias primas del producto ");
+
+} // namespace
+
+void cActions::SetProductionObjects(stockrules::LBInventario* mLBInventario, vqlbn::vqLBN* mFunctions)
+{
+    m_inventario = mLBInventario;
+    m_functions = mFunctions;
+}
+
+stockrules::LBInventario* cActions::LBInventario()
+{
+    if (m_inventario)
+        return m_inventario.data();
+    if (!m_ownInventario)
+        m_ownInventario = std::make_unique<stockrules::LBInventario>();
+    m_ownInventario->SetObjects(m_connection.data());
+    m_ownInventario->SetDecimales(DecPreMontos);
+    return m_ownInventario.get();
+}
+
+vqlbn::vqLBN* cActions::lbFunctions()
+{
+    if (m_lbFunctions)
+        return m_lbFunctions.data();
+    if (m_functions)
+        return m_functions.data();
+    if (!m_ownFunctions)
+        m_ownFunctions = std::make_unique<vqlbn::vqLBN>();
+    return m_ownFunctions.get();
+}
+
+auditrail::cMain* cActions::Logger()
+{
+    if (!m_logger && m_users) {
+        m_logger = std::make_unique<auditrail::cMain>();
+        m_logger->SetObjects(m_connection.data(), m_users.data());
+    }
+    return m_logger.get();
+}
+
+bool cActions::ProducirVenta(qint64 PKVenta, int cModoProduccion, bool WithTrans)
+{
+    Q_UNUSED(WithTrans); // the work always has a transaction level of its own
+    ExistenciasReservadas.clear();
+    ProduccionDeVentaEnCurso = true;
+    const auto endRun = qScopeGuard([this] {
+        ExistenciasReservadas.clear();
+        ProduccionDeVentaEnCurso = false;
+    });
+    LimpiarError();
+    if (VenderSinExistencias)
+        return true;
+    if (!m_connection)
+        return databaseFailed();
+    db::Transaction tx(*m_connection);
+    if (!tx.ok())
+        return databaseFailed();
+    std::optional<db::Recordset> orders =
+        m_connection->OpenRecordset(QStringLiteral("SELECT Sys_PK FROM Orden WHERE IVenta = ? ORDER BY Sys_PK"), {PKVenta});
+    if (!orders) {
+        return queryFailed(QStringLiteral("Error al cargar orden de producción"));
+    }
+    for (; !orders->eof(); orders->MoveNext())
+        if (!ProcesoProduccion(orders->value(0).toLongLong(), cModoProduccion, false))
+            return false;
+    return tx.commit() || databaseFailed();
+}
+
+bool cActions::ProcesoProduccion(qint64 PKOrden, int cModoProduccion, bool WithTrans)
+{
+    Q_UNUSED(WithTrans); // a savepoint inside the caller's transaction, or a transaction of its own
+    if (!ProduccionDeVentaEnCurso)
+        ExistenciasReservadas.clear();
+    insertarRegistroProduccion = false;
+    EvitarSubrecetas = settings::NodeVars().GetSwitch(QString::fromLatin1(settings::kSuiteApplication),
+                                                      QStringLiteral("NodeVars"),
+                                                      QStringLiteral("EvitarProducirSubrecetaEnDemanda"), false);
+    LimpiarError();
+    if (!m_connection)
+        return databaseFailed();
+    bool ok = false;
+    {
+        db::Transaction tx(*m_connection);
+        if (!tx.ok())
+            return databaseFailed();
+        ok = produceOrder(PKOrden, cModoProduccion == 0 ? cEnDemanda : cCompleto);
+        if (ok && !tx.commit())
+            ok = databaseFailed();
+    }
+    if (!ProduccionDeVentaEnCurso)
+        ExistenciasReservadas.clear();
+    return ok;
+}
+
+bool cActions::produceOrder(qint64 PKOrden, int mode)
+{
+    std::optional<db::Recordset> header = m_connection->OpenRecordset(
+        QStringLiteral("SELECT Orden.Sys_PK, Orden.Sys_GUID, Orden.Referencia, Orden.Status, CProduccion.AlmacenMP, "
+                       "CProduccion.AlmacenPT FROM CProduccion INNER JOIN Orden ON CProduccion.Sys_PK = "
+                       "Orden.ICProduccion WHERE Orden.Sys_PK = ?"),
+        {PKOrden});
+    if (!header)
+        return queryFailed(QStringLiteral("Error al cargar orden de producción"));
+    if (header->eof()) {
+        setRuleError(QStringLiteral("No se pudo cargar orden de producción"));
+        return false;
+    }
+    const qint64 status = header->value(QStringLiteral("Status")).toLongLong();
+    if (status == 3 || status == 4)
+        return true; // already produced, or cancelled: never produced (again)
+    const qint64 almacenMP = header->value(QStringLiteral("AlmacenMP")).toLongLong();
+    const qint64 almacenPT = header->value(QStringLiteral("AlmacenPT")).toLongLong();
+    const QString referencia = header->value(QStringLiteral("Referencia")).toString();
+
+    // Taking the order is what decides which terminal produces it: the one
+    // whose UPDATE matched the row. The others find it produced and skip it.
+    qint64 matched = 0;
+    if (!m_connection->Execute(
+            QStringLiteral("UPDATE Orden SET Status = 3 WHERE Sys_PK = ? AND Status <> 3 AND Status <> 4"), {PKOrden},
+            &matched))
+        return databaseFailed();
+    if (matched == 0)
+        return true;
+
+    QString lines = QStringLiteral(
+        "SELECT DOrden.Sys_PK, DOrden.Sys_GUID, Producto.Sys_PK AS PKMaterial, Producto.IClase, Producto.ITipo, "
+        "Producto.Codigo, Producto.Descripcion, Producto.cIndirecto, Producto.cManoObra, Producto.cMaquinaria, "
+        "DOrden.Cantidad FROM DOrden INNER JOIN Producto ON DOrden.IProducto = Producto.Sys_PK WHERE ");
+    if (mode == cEnDemanda)
+        lines += QStringLiteral("Producto.IClase <> 4 AND ");
+    lines += QStringLiteral("DOrden.FK_Orden_Detalle = ? ORDER BY DOrden.Sys_PK");
+    std::optional<db::Recordset> rs = m_connection->OpenRecordset(lines, {PKOrden});
+    if (!rs)
+        return queryFailed(QStringLiteral("Error al cargar detalle de orden de producción"));
+
+    MaterialesList lista;
+    for (; !rs->eof(); rs->MoveNext()) {
+        if (rs->value(QStringLiteral("ITipo")).toLongLong() != 2)
+            continue;
+        auto m = std::make_shared<cMateriales>();
+        m->GUID_DOrden = rs->value(QStringLiteral("Sys_GUID")).toString();
+        m->PK_DOrden = rs->value(QStringLiteral("Sys_PK")).toLongLong();
+        m->ParentType = cOrden;
+        m->ParentSys_PK = PKOrden;
+        CargarMaterial(*m, *rs, almacenPT, mode, std::nullopt);
+        if (!m->Cantidad.isPositive())
+            continue;
+        m->AlmacenMPrima = almacenMP;
+        m->AlmacenPTerminado = almacenPT;
+        if (m->EsReceta && m->NProducir.isPositive()) {
+            // Only what finished stock does not cover is made, so only that
+            // is exploded (the whole quantity in complete mode).
+            std::optional<MaterialesList> col = ExplotarReceta(cDOrden, m->PK_DOrden, m->PK_DOrden, m->GUID_DOrden,
+                                                               m->pkproducto, m->NProducir, almacenMP, mode, 1);
+            if (!col) {
+                setRuleError(QStringLiteral("Error al producir receta %1\r\n%2").arg(m->Description, LastErrDescrip));
+                return false;
+            }
+            m->MaterialesCol = *col;
+        }
+        if (comprobarExistencia(*m)) {
+            setRuleError(Shortage + m->Description);
+            return false;
+        }
+        lista << m;
+        if (!ExplotarAdicionales(m->MaterialesCol, m->PK_DOrden, m->GUID_DOrden, mode, almacenMP))
+            return false;
+    }
+
+    const QString texto = QStringLiteral("Produccion de orden con referencia ") + referencia;
+    for (const std::shared_ptr<cMateriales>& m : std::as_const(lista))
+        if (!ProducirMaterial(*m, almacenMP, almacenPT, texto, PKOrden))
+            return false;
+    if (!ActualizarCostos(lista))
+        return false;
+    if (!m_connection->Execute(
+            QStringLiteral("UPDATE Orden SET "
+                           "cDirecto = (SELECT COALESCE(SUM(d.cDirecto), 0) FROM DOrden d WHERE d.FK_Orden_Detalle = ?), "
+                           "cIndirecto = (SELECT COALESCE(SUM(d.cIndirecto), 0) FROM DOrden d WHERE d.FK_Orden_Detalle = ?), "
+                           "cManoObra = (SELECT COALESCE(SUM(d.cManoObra), 0) FROM DOrden d WHERE d.FK_Orden_Detalle = ?), "
+                           "cMaquinaria = (SELECT COALESCE(SUM(d.cMaquinaria), 0) FROM DOrden d WHERE d.FK_Orden_Detalle = ?) "
+                           "WHERE Sys_PK = ?"),
+            {PKOrden, PKOrden, PKOrden, PKOrden, PKOrden})) {
+        databaseFailed();
+        LastErrDescrip = QStringLiteral("Error al actualizar costos en Orden (%1)").arg(LastErrDescrip);
+        return false;
+    }
+    return true;
+}
+
+void cActions::insertRegProduccion()
+{
+    if (!saveRegProduccion)
+        return;
+    const std::shared_ptr<cExistencia> reg = std::move(saveRegProduccion);
+    saveRegProduccion.reset();
+    insertarRegistroProduccion = false;
+    if (!m_connection) {
+        qCWarning(lcProduction) << "No se pudo guardar el registro de producción: no hay conexión.";
+        return;
+    }
+    const QString sql =
+        QStringLiteral("INSERT INTO ut_registroproduccion (fecha_hora, existencia_almacen, cantidad_requerida, "
+                       "fk_iproducto, fk_ialmacen) VALUES (%1, ?, ?, ?, ?)")
+            .arg(m_connection->dialect().now());
+    if (!m_connection->Execute(sql, {reg->prodexistencia.toDouble(), reg->prodcantidad.toDouble(), reg->prodpkproducto,
+                                     reg->prodpkalmacen}))
+        qCWarning(lcProduction).noquote()
+            << QStringLiteral("No se pudo guardar el registro de producción del producto %1 en el almacén %2: %3")
+                   .arg(reg->prodpkproducto)
+                   .arg(reg->prodpkalmacen)
+                   .arg(m_connection->lastErrorText());
+}
+
+} // namespace rulecore
