@@ -8,6 +8,7 @@
 #include <QJSEngine>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -17,8 +18,15 @@ namespace pos {
 
 // Interrupts the engine when a call outlives its time. QJSEngine's
 // interruption is the one call that is safe from another thread.
+//
+// Arming and disarming only write under an uncontended lock: the thread
+// looks at the running call a few times a second while calls come, and
+// sleeps until woken once none has come for a while, so a burst of calls
+// never pays for waking it.
 class ScriptHost::Watchdog
 {
+    using Clock = std::chrono::steady_clock;
+
 public:
     Watchdog() : m_thread([this] { run(); }) {}
     ~Watchdog()
@@ -33,14 +41,18 @@ public:
 
     void arm(QJSEngine* engine, std::chrono::milliseconds limit)
     {
+        bool wake = false;
         {
             std::lock_guard lock(m_mutex);
             m_engine = engine;
-            m_deadline = std::chrono::steady_clock::now() + limit;
+            m_deadline = Clock::now() + limit;
+            m_poll = std::clamp<std::chrono::milliseconds>(limit / 4, std::chrono::milliseconds(1),
+                                                           std::chrono::milliseconds(50));
             m_fired = false;
-            ++m_generation;
+            wake = m_idle;
         }
-        m_wake.notify_all();
+        if (wake)
+            m_wake.notify_all();
     }
 
     // True when the call was interrupted.
@@ -48,7 +60,7 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_engine = nullptr;
-        ++m_generation;
+        m_lastCall = Clock::now();
         return m_fired;
     }
 
@@ -57,25 +69,29 @@ private:
     {
         std::unique_lock lock(m_mutex);
         while (!m_stop) {
-            if (!m_engine) {
-                m_wake.wait(lock);
+            if (!m_engine && Clock::now() - m_lastCall > std::chrono::seconds(1)) {
+                m_idle = true;
+                m_wake.wait(lock, [&] { return m_stop || m_engine; });
+                m_idle = false;
                 continue;
             }
-            const auto generation = m_generation;
-            if (m_wake.wait_until(lock, m_deadline, [&] { return m_stop || generation != m_generation; }))
-                continue;
-            m_fired = true;
-            m_engine->setInterrupted(true);
-            m_engine = nullptr;
+            m_wake.wait_for(lock, m_poll);
+            if (m_engine && Clock::now() >= m_deadline) {
+                m_fired = true;
+                m_engine->setInterrupted(true);
+                m_engine = nullptr;
+            }
         }
     }
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
     QJSEngine* m_engine = nullptr;
-    std::chrono::steady_clock::time_point m_deadline;
-    quint64 m_generation = 0;
+    Clock::time_point m_deadline;
+    Clock::time_point m_lastCall;
+    std::chrono::milliseconds m_poll{50};
     bool m_fired = false;
+    bool m_idle = false;
     bool m_stop = false;
     std::thread m_thread;
 };
@@ -89,8 +105,12 @@ ScriptHost::~ScriptHost() = default;
 
 void ScriptHost::reset()
 {
+    // Values of the old engine go before it does.
+    m_global = QJSValue();
+    m_engine.reset();
     m_engine = std::make_unique<QJSEngine>();
     m_engine->installExtensions(QJSEngine::ConsoleExtension);
+    m_global = m_engine->globalObject();
 }
 
 void ScriptHost::addObject(const QString& name, QObject* object)
@@ -98,12 +118,12 @@ void ScriptHost::addObject(const QString& name, QObject* object)
     if (!object)
         return;
     QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
-    m_engine->globalObject().setProperty(name, m_engine->newQObject(object));
+    m_global.setProperty(name, m_engine->newQObject(object));
 }
 
 void ScriptHost::setGlobal(const QString& name, const QJSValue& value)
 {
-    m_engine->globalObject().setProperty(name, value);
+    m_global.setProperty(name, value);
 }
 
 ScriptResult ScriptHost::evaluated(const std::function<QJSValue()>& work)
@@ -138,7 +158,7 @@ ScriptResult ScriptHost::addCode(const QString& text, const QString& fileName)
 
 ScriptResult ScriptHost::call(const QString& name, const QJSValueList& arguments)
 {
-    QJSValue function = m_engine->globalObject().property(name);
+    QJSValue function = m_global.property(name);
     if (!function.isCallable()) {
         ScriptResult result;
         result.error = QStringLiteral("ReferenceError: ") + name + QStringLiteral(" is not defined");

@@ -89,6 +89,7 @@ private:
 
     class Watchdog;
     std::unique_ptr<QJSEngine> m_engine;
+    QJSValue m_global;  // the engine's global object, where functions are looked up
     std::unique_ptr<Watchdog> m_watchdog;
     std::chrono::milliseconds m_limit{10000};
 };

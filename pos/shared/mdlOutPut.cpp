@@ -30,7 +30,9 @@ bool mdlOutPut::CallScript(const QString& function, const QJSValueList& argument
 
 void mdlOutPut::PrintTicket(int pkVenta, const QString& text, const Amounts& amounts, bool homeDelivery)
 {
-    QJSValueList arguments{pkVenta, text};
+    QJSValueList arguments;
+    arguments.reserve(9);
+    arguments << pkVenta << text;
     for (const Currency& amount : amounts)
         arguments.append(amount.toDouble());
     CallScript(homeDelivery ? QStringLiteral("TicketDom") : QStringLiteral("Ticket"), arguments);

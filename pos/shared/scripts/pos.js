@@ -28,7 +28,7 @@ function dinero(v) {
 function linea(texto) {
     var partes = Impresora.getTextMultiLine(String(texto), ANCHO, 0).split("\r\n");
     for (var i = 0; i < partes.length; i++)
-        Impresora.Texto(partes[i]);
+        Impresora.Texto(partes[i].replace(/ +$/, ""));
 }
 
 function centrado(texto) {
