@@ -8,6 +8,9 @@ ScriptRecordset::ScriptRecordset(db::Recordset rows, QObject* parent) : QObject(
 
 QVariant ScriptRecordset::forScript(const QVariant& value)
 {
+    // NULL (and a field that is not there) reaches the script as null.
+    if (!value.isValid() || value.isNull())
+        return QVariant::fromValue(nullptr);
     if (value.metaType() == QMetaType::fromType<Currency>())
         return value.value<Currency>().toDouble();
     return value;
@@ -16,11 +19,11 @@ QVariant ScriptRecordset::forScript(const QVariant& value)
 QVariant ScriptRecordset::Fields(const QVariant& field) const
 {
     if (!m_rows.hasRow())
-        return {};
+        return ScriptRecordset::forScript({});
     const bool byPosition = field.typeId() == QMetaType::Int || field.typeId() == QMetaType::Double;
     const int index = byPosition ? field.toInt() : m_rows.FieldIndex(field.toString());
     if (index < 0 || index >= m_rows.FieldCount())
-        return {};
+        return ScriptRecordset::forScript({});
     return forScript(m_rows.value(index));
 }
 
@@ -49,6 +52,12 @@ QObject* cDB::OpenRecordset(const QString& sql, const QVariantList& parameters)
         return nullptr;
     std::optional<db::Recordset> rows = m_connection->OpenRecordset(sql, parameters);
     if (!rows) {
+        // The data layer refuses to read rows from a statement that returns
+        // none, before running it; the script expects such a statement (an
+        // UPDATE) to run and give no recordset, without an error.
+        static const QString noRows = QStringLiteral("La instrucción no devuelve filas.");
+        if (m_connection->lastErrorText() == noRows && m_connection->Execute(sql, parameters))
+            return nullptr;
         takeError();
         return nullptr;
     }
@@ -76,7 +85,7 @@ QVariant cDB::Scalar(const QString& sql, const QVariantList& parameters)
     if (!value) {
         if (!m_connection->lastErrorText().isEmpty())
             takeError();
-        return {};
+        return ScriptRecordset::forScript({});
     }
     return ScriptRecordset::forScript(*value);
 }

@@ -129,10 +129,18 @@ void ScriptHost::setGlobal(const QString& name, const QJSValue& value)
 ScriptResult ScriptHost::evaluated(const std::function<QJSValue()>& work)
 {
     QJSEngine* engine = m_engine.get();
-    m_watchdog->arm(engine, m_limit);
+    // A script may call back into the program, which may call the script
+    // again: the outermost call alone is timed, and its limit covers all.
+    const bool outermost = m_depth++ == 0;
+    if (outermost)
+        m_watchdog->arm(engine, m_limit);
     QJSValue value = work();
-    const bool interrupted = m_watchdog->disarm();
-    engine->setInterrupted(false);
+    --m_depth;
+    bool interrupted = false;
+    if (outermost) {
+        interrupted = m_watchdog->disarm();
+        engine->setInterrupted(false);
+    }
 
     ScriptResult result;
     result.interrupted = interrupted;

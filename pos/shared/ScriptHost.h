@@ -92,6 +92,7 @@ private:
     QJSValue m_global;  // the engine's global object, where functions are looked up
     std::unique_ptr<Watchdog> m_watchdog;
     std::chrono::milliseconds m_limit{10000};
+    int m_depth = 0;
 };
 
 // Fills the host: reset, the objects in their order, "NDec", then the
