@@ -65,6 +65,9 @@ bool ScriptSource::AddTrustedLocation(const QString& folder)
         return true;
     if (!m_connection.Execute(QStringLiteral("INSERT INTO ut_UbicacionConfiable (Sys_GUID, Carpeta) VALUES (?, ?)"),
                               {newGuid(), real})) {
+        // Another workstation trusted the same folder in between.
+        if (m_connection.lastErrorKind() == db::ErrorKind::DuplicateKey)
+            return true;
         m_lastError = m_connection.lastErrorText();
         return false;
     }

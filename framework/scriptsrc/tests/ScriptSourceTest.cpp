@@ -4,6 +4,8 @@
 #include "framework/testing/TestDatabase.h"
 
 #include <QDir>
+
+#include <atomic>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -89,6 +91,22 @@ TEST_F(ScriptSourceDbTest, AFileChangedAfterSigningIsRefusedUntilSignedAgain)
     ASSERT_TRUE(key);
     scriptsrc::ScriptSource foreign(cnn(), *key, scripts);
     EXPECT_EQ(foreign.Verify(QStringLiteral("pos.js")), QString());
+}
+
+TEST_F(ScriptSourceDbTest, TerminalsTrustingTheSameFolderAtOnceAllSucceed)
+{
+    QString error;
+    const auto key = connreg::InstallationKey::open(folders.filePath(QStringLiteral("clave")), false, &error);
+    ASSERT_TRUE(key);
+    std::atomic<int> trusted{0};
+    const QStringList failed = database().raceTerminals(20, [&](db::Connection& connection, int) {
+        scriptsrc::ScriptSource terminal(connection, *key, scripts);
+        if (terminal.AddTrustedLocation(scripts))
+            ++trusted;
+    });
+    EXPECT_TRUE(failed.isEmpty()) << failed.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(trusted.load(), 20);
+    EXPECT_EQ(count(QStringLiteral("ut_UbicacionConfiable")), 1);
 }
 
 TEST_F(ScriptSourceDbTest, PathsAndAliases)
