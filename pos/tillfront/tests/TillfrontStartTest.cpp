@@ -1,6 +1,7 @@
 #include "pos/tillfront/TillfrontStart.h"
 
 #include "pos/shared/PosApplication.h"
+#include "pos/shared/ScriptHost.h"
 #include "pos/shared/SampleDatabase.h"
 #include "pos/shared/dlgCnn.h"
 #include "pos/shared/frmLogIn.h"
@@ -16,6 +17,7 @@
 #include "framework/vqruntime/Folders.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -32,6 +34,10 @@ protected:
     {
         TemporaryFoldersTest::SetUp();
         gatekeep::setNormalHashCost(gatekeep::HashCost::Minimum);
+        // The default script ships beside the program.
+        const QString program = vqruntime::Folders::path(vqruntime::Folder::Program);
+        ASSERT_TRUE(QDir().mkpath(program));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(SUITE_DEFAULT_POS_JS), QDir(program).filePath(QStringLiteral("pos.js"))));
     }
     void TearDown() override { gatekeep::setNormalHashCost(gatekeep::HashCost::Interactive); }
 
@@ -139,6 +145,35 @@ TEST_F(TillfrontStartTest, TheAdministratorPasswordComesFromTheWorkstationSettin
     QFile file(pos::SampleDatabase::databaseFile(dataFolder()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("Otra#Clave"));
+}
+
+TEST_F(TillfrontStartTest, TheSampleGetsTheDefaultScriptTrustedAndAChangedOneEndsTheStart)
+{
+    const QString script = QDir(vqruntime::Folders::path(vqruntime::Folder::Scripts)).filePath(QStringLiteral("pos.js"));
+    {
+        pos::PosApplication first;
+        run(first);
+        ASSERT_NE(first.logInForm(), nullptr);
+        EXPECT_TRUE(first.scriptHost().call(QStringLiteral("evAlRealizarCorte"), {1}).ok) << "pos.js is loaded";
+        EXPECT_TRUE(QFile::exists(script));
+    }
+    // Someone changes the installed script: the next start refuses it and ends.
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("\nfunction Ticket() {}\n");
+    file.close();
+    pos::PosApplication second;
+    int quits = 0;
+    second.quit = [&quits] { ++quits; };
+    QString printed;
+    QTextStream out(&printed);
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("No se puede abrir el archivo pos.js\r\nEs posible que no "
+                                                          "se encuentre en una ubicación de confianza o no tiene una "
+                                                          "firma registrada."));
+    tillfront::start(second, {QStringLiteral("Ejemplo/")}, out);
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(second.logInForm() == nullptr || !second.logInForm()->isVisible());
 }
 
 TEST_F(TillfrontStartTest, AnExistingConnectionFileIsLeftAlone)
