@@ -5,6 +5,16 @@
 #include "pos/shared/frmKB.h"
 #include "pos/shared/frmLogIn.h"
 #include "pos/shared/frmMain.h"
+#include "pos/shared/QtPrinterSurface.h"
+#include "pos/shared/ScriptData.h"
+#include "pos/shared/cPrinter.h"
+#include "pos/shared/mdlOutPut.h"
+#include "pos/shared/ScriptHost.h"
+
+#include "framework/connreg/InstallationKey.h"
+#include "framework/scriptsrc/ScriptSource.h"
+#include "framework/settings/AppVars.h"
+#include "framework/vqruntime/eBasic.h"
 
 #include "framework/gatekeep/UserManager.h"
 #include "framework/settings/NodeVars.h"
@@ -13,7 +23,10 @@
 #include "libs/backtools/cFunctions.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -255,6 +268,95 @@ bool PosApplication::IsFormVisible(const QString& name)
             return true;
     }
     return false;
+}
+
+} // namespace pos
+
+namespace pos {
+
+ScriptHost& PosApplication::scriptHost()
+{
+    if (!m_scriptHost)
+        m_scriptHost = std::make_unique<ScriptHost>();
+    return *m_scriptHost;
+}
+
+scriptsrc::ScriptSource* PosApplication::gScriptSource()
+{
+    if (!m_scriptSource && DataAccess() && DataAccess()->isOpen()) {
+        // The installation's key lives beside the connection file; trust is
+        // kept in the database the program works on.
+        const QString keyFolder = gConnectionFile().isEmpty()
+            ? vqruntime::Folders::path(vqruntime::Folder::Data)
+            : QFileInfo(gConnectionFile()).absolutePath();
+        QString error;
+        auto key = connreg::InstallationKey::open(keyFolder, true, &error);
+        if (!key) {
+            WriteLog(QStringLiteral("No se pudo leer la llave de la instalación: ") + error);
+            return nullptr;
+        }
+        m_scriptSource = std::make_unique<scriptsrc::ScriptSource>(*DataAccess(), *key,
+                                                                   vqruntime::Folders::path(vqruntime::Folder::Scripts));
+    }
+    return m_scriptSource.get();
+}
+
+cPrinter& PosApplication::Impresora()
+{
+    if (!m_printer) {
+        m_printer = std::make_unique<cPrinter>(printerSurfaces ? printerSurfaces()
+                                                               : std::make_unique<QtPrinterSurface>());
+        m_printer->amountDecimals = [this] { return gAmountDecimals; };
+        m_printer->moneyMask = [this] {
+            return AppVars() ? AppVars()->GetText(QStringLiteral("QJCA003"), QStringLiteral("$ #,#.#"))
+                             : QStringLiteral("$ #,#.#");
+        };
+    }
+    return *m_printer;
+}
+
+mdlOutPut& PosApplication::output()
+{
+    if (!m_output)
+        m_output = std::make_unique<mdlOutPut>(scriptHost(), *NodeVars(), [this] { return AbrirCajon(); });
+    return *m_output;
+}
+
+bool PosApplication::InstallDefaultScript()
+{
+    const QString file = QStringLiteral("pos.js");
+    const QDir scripts(vqruntime::Folders::path(vqruntime::Folder::Scripts));
+    const QString shipped = QDir(vqruntime::Folders::path(vqruntime::Folder::Program)).filePath(file);
+    scriptsrc::ScriptSource* source = gScriptSource();
+    if (!source || scripts.exists(file) || !QFile::exists(shipped))
+        return false;
+    if (!QDir().mkpath(scripts.path()) || !QFile::copy(shipped, scripts.filePath(file)))
+        return false;
+    return source->AddTrustedLocation(scripts.path()) && source->SignFile(file);
+}
+
+bool PosApplication::InitScriptHost()
+{
+    // The script reaches the database through statements with bound
+    // parameters and recordsets it can walk.
+    if (!m_scriptDb)
+        m_scriptDb = std::make_unique<cDB>(DataAccess());
+    const ScriptObjects objects{
+        {QStringLiteral("AppVars"), AppVars()},
+        {QStringLiteral("NodeVars"), NodeVars()},
+        {QStringLiteral("ThisCnn"), m_scriptDb.get()},
+        {QStringLiteral("Impresora"), &Impresora()},
+        {QStringLiteral("eBasic"), eBasic()},
+        {QStringLiteral("MainForm"), m_main},
+        {QStringLiteral("DataAccess"), m_scriptDb.get()},
+    };
+    scriptsrc::ScriptSource* source = gScriptSource();
+    if (!source) {
+        scriptHost().reset();
+        ui::msgBox(m_main, untrustedFileMessage(QStringLiteral("pos.js")), ui::Icon::Critical);
+        return false;
+    }
+    return pos::InitScriptHost(scriptHost(), *source, objects, gAmountDecimals);
 }
 
 } // namespace pos

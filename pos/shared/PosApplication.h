@@ -13,13 +13,19 @@ class QDockWidget;
 class QWidget;
 
 namespace backtools { class cFunctions; }
+namespace scriptsrc { class ScriptSource; }
 
 namespace pos {
 
 class dlgCnn;
 class frmKB;
 class frmLogIn;
+class cDB;
+class cPrinter;
 class frmMain;
+class mdlOutPut;
+class PrinterSurface;
+class ScriptHost;
 
 // The one application object of a POS program: the long-lived objects of
 // AppCore plus the screens of the start-up and the log-in. Screens reach
@@ -98,6 +104,35 @@ public:
     // How the program leaves its event loop (tests observe it).
     std::function<void()> quit;
 
+    // --- the script host ----------------------------------------------------
+    // The engine that runs "pos.js", kept for the whole run.
+    ScriptHost& scriptHost();
+    // The script-source administrator of the open database (nullptr before
+    // the data connection is open, or when the installation's key cannot be
+    // read or made).
+    scriptsrc::ScriptSource* gScriptSource();
+    // The script's "Impresora", made on first use on the surface the
+    // factory gives (tests print to a PDF file or record); without one, the
+    // system's default printer.
+    cPrinter& Impresora();
+    std::function<std::unique_ptr<PrinterSurface>()> printerSurfaces;
+    // The document routines over the script host and the drawer.
+    mdlOutPut& output();
+    // Fills the script host: the program's objects under their script
+    // names, "NDec" and the verified "pos.js". False, after the trust
+    // message, when the file is refused. The programs use it as their
+    // scriptHostLoader; the configuration dialog calls it again to reload.
+    bool InitScriptHost();
+    // Puts the default "pos.js" of the program folder into the script
+    // folder, trusts that folder and signs the file, unless the script
+    // folder holds a "pos.js" already (a workstation's own script is never
+    // replaced). For a workstation the program sets up itself (the sample);
+    // false when nothing could be installed.
+    bool InstallDefaultScript();
+    // The decimals of amounts given to the script as "NDec" (0 until a
+    // log-in loads the setting).
+    int gAmountDecimals = 0;
+
 private:
     frmMain* m_main = nullptr;
     QPointer<frmKB> m_keyboard;
@@ -107,6 +142,11 @@ private:
     QPointer<QWidget> m_keyboardTarget;
     std::unique_ptr<backtools::cFunctions> m_functions;
     int m_loadConfigCount = 0;
+    std::unique_ptr<ScriptHost> m_scriptHost;
+    std::unique_ptr<scriptsrc::ScriptSource> m_scriptSource;
+    std::unique_ptr<mdlOutPut> m_output;
+    std::unique_ptr<cPrinter> m_printer;
+    std::unique_ptr<cDB> m_scriptDb;
     bool m_ending = false;
 };
 

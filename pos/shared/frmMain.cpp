@@ -3,6 +3,7 @@
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/dlgFunciones.h"
 #include "pos/shared/frmKB.h"
+#include "pos/shared/ScriptHost.h"
 
 #include "framework/ui/DialogRunner.h"
 #include "framework/vqruntime/eBasic.h"
@@ -123,6 +124,35 @@ void frmMain::closeEvent(QCloseEvent* event)
     // Closing is never cancelled: the program ends.
     event->accept();
     m_app.TerminarAplicacion();
+}
+
+} // namespace pos
+
+namespace pos {
+
+QJSEngine* frmMain::Engine() const
+{
+    return m_app.scriptHost().Engine();
+}
+
+void frmMain::evLogin(const QString& Usuario, int PKCaja, int PKCajero)
+{
+    m_app.scriptHost().evLogin(Usuario, PKCaja, PKCajero);
+}
+
+void frmMain::evAlProcesarVenta(int PKVenta)
+{
+    m_app.scriptHost().evAlProcesarVenta(PKVenta);
+}
+
+bool frmMain::evAlRealizarCorte(int PKCorte)
+{
+    return m_app.scriptHost().evAlRealizarCorte(PKCorte);
+}
+
+bool frmMain::UScrCommand(const QString& sCmd)
+{
+    return m_app.scriptHost().UScrCommand(m_commands, sCmd);
 }
 
 } // namespace pos

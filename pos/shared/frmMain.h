@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class QDockWidget;
+class QJSEngine;
 class QTextBrowser;
 class QTimer;
 
@@ -52,6 +53,16 @@ public:
     // The command chosen in the list of the program's functions; "" when
     // the list was cancelled or closed.
     Q_INVOKABLE QString ShowFunctionList();
+
+    // --- the script host's members --------------------------------------------
+    // The script engine; the application object evaluates and adds modules with it.
+    QJSEngine* Engine() const;
+    Q_INVOKABLE void evLogin(const QString& Usuario, int PKCaja, int PKCajero);
+    Q_INVOKABLE void evAlProcesarVenta(int PKVenta);
+    // True when the cut may go on.
+    Q_INVOKABLE bool evAlRealizarCorte(int PKCorte);
+    // True when a script function ran for the command.
+    Q_INVOKABLE bool UScrCommand(const QString& sCmd);
 
     // The docking pane of the keyboard window, at the bottom, never closed.
     QDockWidget* createKeyboardPane(QWidget* keyboard, int height);

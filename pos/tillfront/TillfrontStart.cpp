@@ -27,6 +27,14 @@ bool start(pos::PosApplication& app, const QStringList& arguments, QTextStream& 
         out << "Base de ejemplo creada en " << pos::SampleDatabase::databaseFile(dataFolder) << ", conexión \""
             << pos::SampleDatabase::EntryName << "\".\n"
             << pos::SampleDatabase::logInHint(settings) << Qt::endl;
+    // The script host loads "pos.js"; a workstation that just got the sample
+    // gets the program's default script, trusted, once its database is open.
+    const bool sample = ok && created;
+    app.scriptHostLoader = [sample](pos::PosApplication& a) {
+        if (sample)
+            a.InstallDefaultScript();
+        return a.InitScriptHost();
+    };
     // The command line's text is never printed or logged: it may hold a
     // password.
     app.Main(pos::joinArguments(arguments));

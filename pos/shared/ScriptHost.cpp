@@ -1,0 +1,221 @@
+#include "pos/shared/ScriptHost.h"
+
+#include "pos/shared/CommandRegistry.h"
+
+#include "framework/scriptsrc/ScriptSource.h"
+#include "framework/ui/MessageService.h"
+
+#include <QJSEngine>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace pos {
+
+// Interrupts the engine when a call outlives its time. QJSEngine's
+// interruption is the one call that is safe from another thread.
+class ScriptHost::Watchdog
+{
+public:
+    Watchdog() : m_thread([this] { run(); }) {}
+    ~Watchdog()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+    void arm(QJSEngine* engine, std::chrono::milliseconds limit)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_engine = engine;
+            m_deadline = std::chrono::steady_clock::now() + limit;
+            m_fired = false;
+            ++m_generation;
+        }
+        m_wake.notify_all();
+    }
+
+    // True when the call was interrupted.
+    bool disarm()
+    {
+        std::lock_guard lock(m_mutex);
+        m_engine = nullptr;
+        ++m_generation;
+        return m_fired;
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_stop) {
+            if (!m_engine) {
+                m_wake.wait(lock);
+                continue;
+            }
+            const auto generation = m_generation;
+            if (m_wake.wait_until(lock, m_deadline, [&] { return m_stop || generation != m_generation; }))
+                continue;
+            m_fired = true;
+            m_engine->setInterrupted(true);
+            m_engine = nullptr;
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    QJSEngine* m_engine = nullptr;
+    std::chrono::steady_clock::time_point m_deadline;
+    quint64 m_generation = 0;
+    bool m_fired = false;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+ScriptHost::ScriptHost(QObject* parent) : QObject(parent), m_watchdog(std::make_unique<Watchdog>())
+{
+    reset();
+}
+
+ScriptHost::~ScriptHost() = default;
+
+void ScriptHost::reset()
+{
+    m_engine = std::make_unique<QJSEngine>();
+    m_engine->installExtensions(QJSEngine::ConsoleExtension);
+}
+
+void ScriptHost::addObject(const QString& name, QObject* object)
+{
+    if (!object)
+        return;
+    QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+    m_engine->globalObject().setProperty(name, m_engine->newQObject(object));
+}
+
+void ScriptHost::setGlobal(const QString& name, const QJSValue& value)
+{
+    m_engine->globalObject().setProperty(name, value);
+}
+
+ScriptResult ScriptHost::evaluated(const std::function<QJSValue()>& work)
+{
+    QJSEngine* engine = m_engine.get();
+    m_watchdog->arm(engine, m_limit);
+    QJSValue value = work();
+    const bool interrupted = m_watchdog->disarm();
+    engine->setInterrupted(false);
+
+    ScriptResult result;
+    result.interrupted = interrupted;
+    if (engine->hasError()) {
+        // An exception thrown while the engine itself was unwinding.
+        value = engine->catchError();
+    }
+    if (value.isError() || interrupted) {
+        result.error = interrupted ? QStringLiteral("La ejecución del script se interrumpió por exceder el tiempo límite")
+                                   : value.toString();
+        result.line = value.property(QStringLiteral("lineNumber")).toInt();
+        return result;
+    }
+    result.ok = true;
+    result.value = value;
+    return result;
+}
+
+ScriptResult ScriptHost::addCode(const QString& text, const QString& fileName)
+{
+    return evaluated([&] { return m_engine->evaluate(text, fileName, 1); });
+}
+
+ScriptResult ScriptHost::call(const QString& name, const QJSValueList& arguments)
+{
+    QJSValue function = m_engine->globalObject().property(name);
+    if (!function.isCallable()) {
+        ScriptResult result;
+        result.error = QStringLiteral("ReferenceError: ") + name + QStringLiteral(" is not defined");
+        return result;
+    }
+    return evaluated([&] { return function.call(arguments); });
+}
+
+void ScriptHost::evLogin(const QString& usuario, int pkCaja, int pkCajero)
+{
+    call(QStringLiteral("evInicioSesion"), {usuario, pkCaja, pkCajero});
+}
+
+void ScriptHost::evAlProcesarVenta(int pkVenta)
+{
+    call(QStringLiteral("evAlProcesarVenta"), {pkVenta});
+}
+
+int ScriptHost::cutAnswer(const QJSValue& value)
+{
+    if (value.isUndefined() || value.isNull())
+        return 0;
+    const double number = value.toNumber();
+    if (!std::isfinite(number))
+        return 0;
+    // Rounded half to even, as the program's conversions do; out of range
+    // counts as a failed conversion.
+    const double rounded = std::nearbyint(number);
+    if (rounded < -32768.0 || rounded > 32767.0)
+        return 0;
+    return int(rounded);
+}
+
+bool ScriptHost::evAlRealizarCorte(int pkCorte)
+{
+    const ScriptResult result = call(QStringLiteral("evAlRealizarCorte"), {pkCorte});
+    return !(result.ok && cutAnswer(result.value) == -2);
+}
+
+bool ScriptHost::isPlainIdentifier(const QString& name)
+{
+    static const QRegularExpression identifier(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_$][A-Za-z0-9_$]*")));
+    return identifier.match(name).hasMatch();
+}
+
+bool ScriptHost::UScrCommand(const CommandRegistry& commands, const QString& sCmd)
+{
+    const QString function = commands.FindProgramByCommand(sCmd);
+    if (function.isEmpty() || function == QLatin1String("SYSTEM") || !isPlainIdentifier(function))
+        return false;
+    return call(function).ok;
+}
+
+QString untrustedFileMessage(const QString& file)
+{
+    return QStringLiteral("No se puede abrir el archivo ") + file
+        + QStringLiteral("\r\nEs posible que no se encuentre en una ubicación de confianza o no tiene una firma "
+                         "registrada.");
+}
+
+bool InitScriptHost(ScriptHost& host, const scriptsrc::ScriptSource& source, const ScriptObjects& objects,
+                    int amountDecimals)
+{
+    host.reset();
+    for (const auto& [name, object] : objects)
+        host.addObject(name, object);
+    host.setGlobal(QStringLiteral("NDec"), amountDecimals);
+
+    const QString file = QStringLiteral("pos.js");
+    const QString text = source.Verify(file);
+    if (text.isEmpty()) {
+        ui::msgBox(nullptr, untrustedFileMessage(file), ui::Icon::Critical);
+        return false;
+    }
+    host.addCode(text, source.ResolvePath(file));
+    return true;
+}
+
+} // namespace pos
