@@ -1,8 +1,18 @@
 #pragma once
 
+#include <QDateTime>
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace cashrules { class LBEfectivo; }
+namespace db { class Connection; class Recordset; class Transaction; }
+namespace fingerkit { class cItemAB; template <typename T> class Collection; }
 namespace rulecore { class cActions; }
 
 namespace pos {
@@ -16,6 +26,10 @@ class cAppLogic : public QObject
     Q_OBJECT
     Q_PROPERTY(QObject* TlvnBLogic READ tlvnBLogicObject)
     Q_PROPERTY(QString LastErrDescrip MEMBER LastErrDescrip)
+    // --- sale operations (see the block below) ---
+    Q_PROPERTY(QString LastErrorDescription READ LastErrorDescription)
+    Q_PROPERTY(qint64 LastErrCode MEMBER LastErrCode)
+    Q_PROPERTY(QObject* CurrentForm READ CurrentForm WRITE setCurrentForm)
 public:
     explicit cAppLogic(QObject* parent = nullptr);
     ~cAppLogic() override;
@@ -24,7 +38,128 @@ public:
 
     QString LastErrDescrip;
 
+    // --- sale operations ------------------------------------------------
+    qint64 LastErrCode = 0;
+    // What the sale operations work with. The connection and the cash
+    // logic are not owned; the screens are found by their object names.
+    struct SaleSetup
+    {
+        QPointer<db::Connection> connection;
+        QPointer<cashrules::LBEfectivo> cash;   // its current cut numbers new sales
+        QString ticketSeries;                    // code of the default ticket series
+        qint64 defaultCurrency = 0;
+        qint64 defaultCustomer = 0;
+        qint64 centre = 0;                       // consumption centre of the cash register
+        qint64 warehouse = 0;                    // warehouse the cash register reports
+        int productionMode = 0;
+        bool ticketAtOrder = false;              // a delivery order creates its sale at once
+        // Closes and opens the connection again (only at depth 0).
+        std::function<bool()> reconnect;
+        // Prints a kitchen order ("ImprimirOrden" of the script).
+        std::function<void(qint64)> printOrder;
+    };
+    SaleSetup sale;
+    void setSaleSetup(SaleSetup setup) { sale = std::move(setup); }
+
+    // The screens the operations bring back, by object name.
+    void registerScreen(QObject* screen);
+    QObject* screen(const char* name) const;
+
+    // A new ticket, saved and numbered, or nothing (then LastErrCode and
+    // LastErrDescrip). A table name that is not empty is taken only when no
+    // open account carries it: the check and the insert are one statement.
+    struct CreatedTicket
+    {
+        qint64 key = 0;
+        QString reference;
+    };
+    std::optional<CreatedTicket> CreateTicket(qint64 centre, qint64 customer, qint64 currency, const QString& table,
+                                              qint64 waiter, int guests, const QString& tableNote,
+                                              const QString& notes, int statusAdministrativo);
+
+    // The order dialog's operations, run by name.
+    Q_INVOKABLE bool CRCrearVenta();
+    Q_INVOKABLE bool CRCrearVentaDespuesComandar();
+    Q_INVOKABLE bool CRActualizarVenta();
+    Q_INVOKABLE bool CRComandaCancelada();
+    Q_INVOKABLE bool EDCrearVentaDespuesComandar();
+    Q_INVOKABLE bool EDActualizarVenta();
+    Q_INVOKABLE bool EDComandaCancelada();
+    Q_INVOKABLE void SMComandaCancelada();
+    Q_INVOKABLE bool SMActualizarCuentaMesa();
+    // The counter and delivery screens' direct calls with their own order.
+    using OrderLines = fingerkit::Collection<fingerkit::cItemAB>;
+    bool CRActualizarVenta(OrderLines& lines, qint64 saleKey, qint64 waiter, const QString& notes);
+    bool EDActualizarVenta(OrderLines& lines, qint64 saleKey, qint64 waiter, const QString& notes);
+
+    // Table accounts. AbrirMesa: the new sale's key, 0 when none (also when
+    // the table already has an open account); customer below 1 becomes the
+    // default customer.
+    Q_INVOKABLE qint64 AbrirMesa(const QString& table, qint64 waiter, qint64& customer, int guests,
+                                 const QString& tableNote);
+    Q_INVOKABLE bool ActualizarTicket(qint64 saleKey, const QString& table, qint64 waiter, qint64 customer,
+                                      int guests, const QString& tableNote);
+
+    // The sale lock with its messages.
+    bool BloquearVenta(qint64 saleKey);
+    bool DesbloquearVenta(qint64 saleKey);
+
+    // The customer and price data of an order dialog.
+    struct OrderCustomer
+    {
+        qint64 customer = 0;
+        qint64 customerType = 0;
+        double discount = 0;
+        qint64 customerPriceLevel = 0;
+        qint64 centre = 0;
+        qint64 centrePriceLevel = 0;
+    };
+    std::optional<OrderCustomer> LoadOrderCustomer(qint64 saleKey, qint64 customer);
+    bool LoadCentrePriceLevel();
+    qint64 gCentrePriceLevel = 0;
+
+    // The sale's total with its tip; nothing when it cannot be read.
+    std::optional<qint64> SaleTotalRaw(qint64 saleKey);
+
+    // A text from the notes prompt; "" when cancelled. `required`: only a
+    // text that is not blank is accepted.
+    Q_INVOKABLE QString Notas(int required);
+    std::function<std::optional<QString>(bool required)> notesPrompt;
+
+    QString LastErrorDescription() const { return LastErrDescrip; }
+    QObject* CurrentForm() const { return m_currentForm; }
+    void setCurrentForm(QObject* form) { m_currentForm = form; }
+
+    // True when the query gave a recordset with a current row.
+    static bool HasRows(const db::Recordset* rows);
+
 private:
+    void AlCrearOrden(qint64 order);
+    void LimpiarUltimoError();
+    bool failWith(qint64 code, const QString& text);
+    bool connectionFailed();
+    // A transaction level on the sale connection; with `retry`, a begin
+    // that fails at depth 0 reconnects once and begins again.
+    std::unique_ptr<db::Transaction> beginWork(bool retry);
+    // The order of the current form's control; false when there is none.
+    struct FormOrder
+    {
+        std::shared_ptr<OrderLines> lines;
+        qint64 sale = 0;
+        qint64 waiter = 0;
+        QString notes;
+    };
+    std::optional<FormOrder> readFormOrder() const;
+    // Production orders and the sale lines, inside the open transaction.
+    bool writeOrder(const OrderLines& lines, qint64 saleKey, qint64 waiter, const QString& notes);
+    bool updateSale(OrderLines& lines, qint64 saleKey, qint64 waiter, const QString& notes, bool retry);
+    // Shows the screen and moves it to the front.
+    void bringBack(QObject* screen, bool maximised);
+
+    QPointer<QObject> m_currentForm;
+    QHash<QString, QPointer<QObject>> m_screens;
+
+    // --- end of the sale operations ------------------------------------
     QObject* tlvnBLogicObject() const;
 
     rulecore::cActions* m_rules;
