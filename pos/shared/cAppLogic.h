@@ -1,10 +1,12 @@
 #pragma once
 
-#include <QDateTime>
-#include <QHash>
+#include "pos/shared/SaleSettings.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
+#include <QHash>
 
 #include <functional>
 #include <memory>
@@ -14,45 +16,77 @@ namespace cashrules { class LBEfectivo; }
 namespace db { class Connection; class Recordset; class Transaction; }
 namespace fingerkit { class cItemAB; template <typename T> class Collection; }
 namespace rulecore { class cActions; }
+namespace settings { class AppVars; class NodeVars; }
 
 namespace pos {
 
 // The sale-logic object of the POS programs. Created once per run; its
 // creation creates the business-rules object it publishes as TlvnBLogic.
-// The sale operations and the settings loaded at log-in are added to it by
-// the sale machinery.
+// At every log-in LoadVars loads the program-wide sale settings (Settings),
+// which the screens and routines read until the next log-in.
 class cAppLogic : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QObject* TlvnBLogic READ tlvnBLogicObject)
+    Q_PROPERTY(QObject* CurrentForm READ currentForm WRITE setCurrentForm)
+    Q_PROPERTY(int LastErrCode MEMBER LastErrCode)
     Q_PROPERTY(QString LastErrDescrip MEMBER LastErrDescrip)
-    // --- sale operations (see the block below) ---
+    Q_PROPERTY(QObject* TlvnBLogic READ tlvnBLogicObject)
     Q_PROPERTY(QString LastErrorDescription READ LastErrorDescription)
-    Q_PROPERTY(qint64 LastErrCode MEMBER LastErrCode)
-    Q_PROPERTY(QObject* CurrentForm READ CurrentForm WRITE setCurrentForm)
 public:
     explicit cAppLogic(QObject* parent = nullptr);
     ~cAppLogic() override;
 
     rulecore::cActions* TlvnBLogic() const { return m_rules; }
 
+    // The order dialog running an operation (set by the dialog).
+    QPointer<QObject> CurrentForm;
+    QObject* currentForm() const { return CurrentForm; }
+    void setCurrentForm(QObject* form) { CurrentForm = form; }
+    int LastErrCode = 0;
     QString LastErrDescrip;
 
+    // What the settings are read from and handed to. Not owned; the cash
+    // logic may be absent (then it receives nothing).
+    struct Objects
+    {
+        db::Connection* DataAccess = nullptr;
+        settings::AppVars* AppVars = nullptr;
+        settings::NodeVars* NodeVars = nullptr;
+        cashrules::LBEfectivo* LBEfectivo = nullptr;
+        // The check run when the default ticket series cannot be loaded: it
+        // makes the user choose one (and sets gTicketSeries) or ends the
+        // program.
+        std::function<void()> ValidarSerieTickets;
+    };
+    void SetObjects(Objects objects) { m_objects = std::move(objects); }
+    const Objects& objects() const { return m_objects; }
+
+    // The program-wide sale settings.
+    SaleSettings Settings;
+
+    // Loads the sale settings and hands them to the business rules and the
+    // cash logic. A step that fails leaves its value as it was and the next
+    // one runs. Always true.
+    Q_INVOKABLE bool LoadVars();
+    // Loads the workstation's return series under the application name:
+    // true when a non-fiscal series was loaded. A fiscal one is refused with
+    // a warning and the setting is put back to "0".
+    Q_INVOKABLE bool CargarSerieDevoluciones(const QString& application);
+    QString LastErrorDescription() const { return LastErrDescrip; }
+
+    // Clears the last error (the start of every operation that reports one).
+    void clearError();
+
     // --- sale operations ------------------------------------------------
-    qint64 LastErrCode = 0;
-    // What the sale operations work with. The connection and the cash
-    // logic are not owned; the screens are found by their object names.
+    // What the sale operations take beside the settings and the objects
+    // (DataAccess, LBEfectivo): the workstation's sale defaults and cash
+    // register, and the program's reconnect and kitchen printer. The
+    // screens are found by their object names.
     struct SaleSetup
     {
-        QPointer<db::Connection> connection;
-        QPointer<cashrules::LBEfectivo> cash;   // its current cut numbers new sales
-        QString ticketSeries;                    // code of the default ticket series
-        qint64 defaultCurrency = 0;
-        qint64 defaultCustomer = 0;
+        qint64 defaultCustomer = 0;              // customer of the sale defaults
         qint64 centre = 0;                       // consumption centre of the cash register
         qint64 warehouse = 0;                    // warehouse the cash register reports
-        int productionMode = 0;
-        bool ticketAtOrder = false;              // a delivery order creates its sale at once
         // Closes and opens the connection again (only at depth 0).
         std::function<bool()> reconnect;
         // Prints a kitchen order ("ImprimirOrden" of the script).
@@ -126,16 +160,11 @@ public:
     Q_INVOKABLE QString Notas(int required);
     std::function<std::optional<QString>(bool required)> notesPrompt;
 
-    QString LastErrorDescription() const { return LastErrDescrip; }
-    QObject* CurrentForm() const { return m_currentForm; }
-    void setCurrentForm(QObject* form) { m_currentForm = form; }
-
     // True when the query gave a recordset with a current row.
     static bool HasRows(const db::Recordset* rows);
 
 private:
     void AlCrearOrden(qint64 order);
-    void LimpiarUltimoError();
     bool failWith(qint64 code, const QString& text);
     bool connectionFailed();
     // A transaction level on the sale connection; with `retry`, a begin
@@ -156,13 +185,12 @@ private:
     // Shows the screen and moves it to the front.
     void bringBack(QObject* screen, bool maximised);
 
-    QPointer<QObject> m_currentForm;
     QHash<QString, QPointer<QObject>> m_screens;
 
-    // --- end of the sale operations ------------------------------------
     QObject* tlvnBLogicObject() const;
 
     rulecore::cActions* m_rules;
+    Objects m_objects;
 };
 
 } // namespace pos

@@ -33,24 +33,18 @@ qint64 keyOf(const QVariant& value)
 
 // --- errors and set-up ------------------------------------------------------
 
-void cAppLogic::LimpiarUltimoError()
-{
-    LastErrCode = 0;
-    LastErrDescrip.clear();
-}
-
 bool cAppLogic::failWith(qint64 code, const QString& text)
 {
-    LastErrCode = code;
+    LastErrCode = int(code);
     LastErrDescrip = text;
     return false;
 }
 
 bool cAppLogic::connectionFailed()
 {
-    if (!sale.connection)
+    if (!m_objects.DataAccess)
         return failWith(rulecore::cActions::RuleError, QStringLiteral("No hay conexión con la base de datos."));
-    return failWith(sale.connection->lastErrorNumber(), sale.connection->lastErrorText());
+    return failWith(m_objects.DataAccess->lastErrorNumber(), m_objects.DataAccess->lastErrorText());
 }
 
 void cAppLogic::registerScreen(QObject* screen)
@@ -83,19 +77,19 @@ void cAppLogic::AlCrearOrden(qint64 order)
 
 std::unique_ptr<db::Transaction> cAppLogic::beginWork(bool retry)
 {
-    if (!sale.connection) {
+    if (!m_objects.DataAccess) {
         connectionFailed();
         return nullptr;
     }
-    auto tx = std::make_unique<db::Transaction>(*sale.connection);
+    auto tx = std::make_unique<db::Transaction>(*m_objects.DataAccess);
     if (tx->ok())
         return tx;
     tx.reset();
     // A reconnect inside an open transaction would lose the caller's work.
-    if (retry && sale.connection->transactionLevel() == 0) {
-        const bool reopened = sale.reconnect ? sale.reconnect() : sale.connection->Reconnect();
+    if (retry && m_objects.DataAccess->transactionLevel() == 0) {
+        const bool reopened = sale.reconnect ? sale.reconnect() : m_objects.DataAccess->Reconnect();
         if (reopened) {
-            tx = std::make_unique<db::Transaction>(*sale.connection);
+            tx = std::make_unique<db::Transaction>(*m_objects.DataAccess);
             if (tx->ok())
                 return tx;
             tx.reset();
@@ -117,14 +111,14 @@ std::optional<cAppLogic::CreatedTicket> cAppLogic::CreateTicket(qint64 centre, q
                                                                 const QString& tableNote, const QString& notes,
                                                                 int statusAdministrativo)
 {
-    LimpiarUltimoError();
-    db::Connection* cnn = sale.connection;
+    clearError();
+    db::Connection* cnn = m_objects.DataAccess;
     if (!cnn) {
         connectionFailed();
         return std::nullopt;
     }
 
-    const qint64 cut = sale.cash ? sale.cash->currentCutKey() : 0;
+    const qint64 cut = m_objects.LBEfectivo ? m_objects.LBEfectivo->currentCutKey() : 0;
     std::optional<db::Recordset> cutRow =
         cnn->OpenRecordset(QStringLiteral("SELECT ICaja FROM Corte WHERE Sys_PK = ?"), {cut});
     if (!HasRows(cutRow ? &*cutRow : nullptr)) {
@@ -147,12 +141,14 @@ std::optional<cAppLogic::CreatedTicket> cAppLogic::CreateTicket(qint64 centre, q
     const Currency rate = currencyRow->field(QStringLiteral("TCambio")).asCurrency();
 
     folios::FolioService folios(*cnn);
-    std::optional<folios::Folio> folio = folios.prepare(folios::Ticket, sale.ticketSeries);
+    std::optional<folios::Folio> folio = Settings.gTicketSeriesKey > 0
+                                             ? folios.prepare(Settings.gTicketSeriesKey, folios::Ticket)
+                                             : folios.prepare(folios::Ticket, Settings.gTicketSeries);
     if (!folio) {
         failWith(rulecore::cActions::RuleError,
                  QStringLiteral("No se puedo crear un folio válido con la serie: %1\n Revise que la serie se "
                                 "encuentre activa en el BackOffice.")
-                     .arg(sale.ticketSeries));
+                     .arg(Settings.gTicketSeries));
         return std::nullopt;
     }
 
@@ -224,9 +220,9 @@ std::optional<cAppLogic::CreatedTicket> cAppLogic::CreateTicket(qint64 centre, q
 
 std::optional<cAppLogic::FormOrder> cAppLogic::readFormOrder() const
 {
-    if (!m_currentForm)
+    if (!CurrentForm)
         return std::nullopt;
-    QObject* control = m_currentForm->findChild<QObject*>(QStringLiteral("ctrComanda"));
+    QObject* control = CurrentForm->findChild<QObject*>(QStringLiteral("ctrComanda"));
     if (!control)
         return std::nullopt;
     FormOrder order;
@@ -242,8 +238,8 @@ std::optional<cAppLogic::FormOrder> cAppLogic::readFormOrder() const
 bool cAppLogic::writeOrder(const OrderLines& lines, qint64 saleKey, qint64 waiter, const QString& notes)
 {
     rulecore::cActions* rules = TlvnBLogic();
-    if (!rules->CrearOrdenProduccion(lines, saleKey, waiter, sale.centre, sale.defaultCurrency, notes, false,
-                                     sale.productionMode, false)
+    if (!rules->CrearOrdenProduccion(lines, saleKey, waiter, sale.centre, Settings.gDefaultCurrency, notes, false,
+                                     int(Settings.gProductionMode), false)
         || !rules->ActualizarDetalleVenta(lines, saleKey, sale.warehouse))
         return failWith(rules->LastErrCode, rules->LastErrDescrip);
     return true;
@@ -251,7 +247,7 @@ bool cAppLogic::writeOrder(const OrderLines& lines, qint64 saleKey, qint64 waite
 
 bool cAppLogic::updateSale(OrderLines& lines, qint64 saleKey, qint64 waiter, const QString& notes, bool retry)
 {
-    LimpiarUltimoError();
+    clearError();
     std::unique_ptr<db::Transaction> tx = beginWork(retry);
     if (!tx)
         return false;
@@ -266,7 +262,7 @@ bool cAppLogic::updateSale(OrderLines& lines, qint64 saleKey, qint64 waiter, con
 
 bool cAppLogic::CRCrearVenta()
 {
-    LimpiarUltimoError();
+    clearError();
     std::optional<FormOrder> order = readFormOrder();
     if (!order)
         return failWith(rulecore::cActions::RuleError, QStringLiteral("No hay comanda que guardar."));
@@ -276,7 +272,7 @@ bool cAppLogic::CRCrearVenta()
     std::unique_ptr<db::Transaction> tx = beginWork(false);
     if (!tx)
         return false;
-    std::optional<CreatedTicket> created = CreateTicket(sale.centre, sale.defaultCustomer, sale.defaultCurrency, {},
+    std::optional<CreatedTicket> created = CreateTicket(sale.centre, sale.defaultCustomer, Settings.gDefaultCurrency, {},
                                                          0, 0, {}, {}, sale::CuentaAbierta);
     if (!created || !writeOrder(*order->lines, created->key, order->waiter, order->notes)) {
         LastErrDescrip = QStringLiteral("Error al guardar venta. ") + LastErrDescrip;
@@ -339,13 +335,13 @@ bool cAppLogic::CRComandaCancelada()
 
 bool cAppLogic::EDCrearVentaDespuesComandar()
 {
-    LimpiarUltimoError();
+    clearError();
     std::optional<FormOrder> order = readFormOrder();
     QObject* delivery = screen(sale::screens::Delivery);
     if (!order || !delivery)
         return failWith(rulecore::cActions::RuleError,
                         QStringLiteral("No está disponible la pantalla de servicio a domicilio."));
-    if (!sale.ticketAtOrder) {
+    if (!Settings.gTicketAtOrder) {
         delivery->setProperty("ComandaCol", QVariant::fromValue(order->lines));
         delivery->setProperty("NotasGenerales", order->notes);
         bringBack(delivery, true);
@@ -360,7 +356,7 @@ bool cAppLogic::EDCrearVentaDespuesComandar()
     std::unique_ptr<db::Transaction> tx = beginWork(true);
     if (!tx)
         return false;
-    std::optional<CreatedTicket> created = CreateTicket(sale.centre, customer, sale.defaultCurrency, {}, 0, 0, {},
+    std::optional<CreatedTicket> created = CreateTicket(sale.centre, customer, Settings.gDefaultCurrency, {}, 0, 0, {},
                                                          notes, sale::DomicilioEnPreparacion);
     if (!created || !writeOrder(*order->lines, created->key, -1, order->notes)) {
         LastErrDescrip = QStringLiteral("Error al guardar venta. ") + LastErrDescrip;
@@ -427,10 +423,10 @@ void cAppLogic::SMComandaCancelada()
 qint64 cAppLogic::AbrirMesa(const QString& table, qint64 waiter, qint64& customer, int guests,
                             const QString& tableNote)
 {
-    LimpiarUltimoError();
+    clearError();
     if (customer < 1)
         customer = sale.defaultCustomer;
-    std::optional<CreatedTicket> created = CreateTicket(sale.centre, customer, sale.defaultCurrency, table, waiter,
+    std::optional<CreatedTicket> created = CreateTicket(sale.centre, customer, Settings.gDefaultCurrency, table, waiter,
                                                          guests, tableNote, QString(), sale::CuentaAbierta);
     return created ? created->key : 0;
 }
@@ -438,10 +434,10 @@ qint64 cAppLogic::AbrirMesa(const QString& table, qint64 waiter, qint64& custome
 bool cAppLogic::ActualizarTicket(qint64 saleKey, const QString& table, qint64 waiter, qint64 customer, int guests,
                                  const QString& tableNote)
 {
-    LimpiarUltimoError();
-    if (!sale.connection)
+    clearError();
+    if (!m_objects.DataAccess)
         return connectionFailed();
-    if (!sale.connection->Execute(QStringLiteral("UPDATE Venta SET tlvnMesa = ?, IAgente = ?, ICliente = ?, "
+    if (!m_objects.DataAccess->Execute(QStringLiteral("UPDATE Venta SET tlvnMesa = ?, IAgente = ?, ICliente = ?, "
                                                  "TlvnPersonas = ?, TlvnNota = ? WHERE Sys_PK = ?"),
                                   {table, waiter > 0 ? QVariant(waiter) : QVariant(),
                                    customer > 0 ? QVariant(customer) : QVariant(), guests, tableNote, saleKey}))
@@ -479,7 +475,7 @@ bool cAppLogic::DesbloquearVenta(qint64 saleKey)
 
 std::optional<cAppLogic::OrderCustomer> cAppLogic::LoadOrderCustomer(qint64 saleKey, qint64 customer)
 {
-    db::Connection* cnn = sale.connection;
+    db::Connection* cnn = m_objects.DataAccess;
     if (!cnn)
         return std::nullopt;
     std::optional<db::Recordset> rows;
@@ -512,10 +508,10 @@ std::optional<cAppLogic::OrderCustomer> cAppLogic::LoadOrderCustomer(qint64 sale
 bool cAppLogic::LoadCentrePriceLevel()
 {
     gCentrePriceLevel = 0;
-    if (!sale.connection)
+    if (!m_objects.DataAccess)
         return false;
     const std::optional<QVariant> level =
-        sale.connection->scalar(QStringLiteral("SELECT Precio FROM CConsumo WHERE Sys_PK = ?"), {sale.centre});
+        m_objects.DataAccess->scalar(QStringLiteral("SELECT Precio FROM CConsumo WHERE Sys_PK = ?"), {sale.centre});
     if (!level)
         return false;
     gCentrePriceLevel = keyOf(*level);
@@ -524,9 +520,9 @@ bool cAppLogic::LoadCentrePriceLevel()
 
 std::optional<qint64> cAppLogic::SaleTotalRaw(qint64 saleKey)
 {
-    if (!sale.connection)
+    if (!m_objects.DataAccess)
         return std::nullopt;
-    std::optional<db::Recordset> rows = sale.connection->OpenRecordset(
+    std::optional<db::Recordset> rows = m_objects.DataAccess->OpenRecordset(
         QStringLiteral("SELECT Subtotal, Descuento1, Descuento2, Impuesto1, Impuesto2, Impuesto3, Impuesto4, "
                        "ImporteAdicional FROM Venta WHERE Sys_PK = ?"),
         {saleKey});

@@ -171,7 +171,7 @@ TEST_F(SaleLogicDbTest, DeliveryOrderWithTicketAtOrderCreatesTheSaleInTheSameTra
 {
     delivery.SysPK_Cliente = PublicoGeneral;
     delivery.NotasVenta = QStringLiteral("Calle 5 'A'");
-    world->logic.sale.ticketAtOrder = true;
+    world->logic.Settings.gTicketAtOrder = true;
 
     order(0, 9999);
     EXPECT_FALSE(runByName(pos::sale::ops::EDCrearVentaDespuesComandar));

@@ -116,11 +116,13 @@ struct SaleWorld
     }
     void cAppLogicSetup(db::Connection& cnn)
     {
+        pos::cAppLogic::Objects objects;
+        objects.DataAccess = &cnn;
+        objects.LBEfectivo = &cash;
+        logic.SetObjects(objects);
+        logic.Settings.gTicketSeries = QStringLiteral("T");
+        logic.Settings.gDefaultCurrency = Pesos;
         pos::cAppLogic::SaleSetup s;
-        s.connection = &cnn;
-        s.cash = &cash;
-        s.ticketSeries = QStringLiteral("T");
-        s.defaultCurrency = Pesos;
         s.defaultCustomer = PublicoGeneral;
         s.centre = Salon;
         s.warehouse = 1;

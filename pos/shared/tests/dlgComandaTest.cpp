@@ -29,7 +29,7 @@ public:
     {
         ++runs;
         if (dropSale)
-            sale.connection->Execute(QStringLiteral("DELETE FROM Venta WHERE Sys_PK = ?"), {dropSale});
+            objects().DataAccess->Execute(QStringLiteral("DELETE FROM Venta WHERE Sys_PK = ?"), {dropSale});
         return result;
     }
     int runs = 0;
@@ -213,6 +213,8 @@ TEST_F(OrderDialogDbTest, FalseWithoutTextShowsNothingAndZeroTotalIsNoFailure)
 {
     CountingLogic logic;
     logic.setSaleSetup(world->logic.sale);
+    logic.SetObjects(world->logic.objects());
+    logic.Settings = world->logic.Settings;
     logic.TlvnBLogic()->SetObjects(&cnn(), nullptr, QStringLiteral("caja1"));
     const qint64 sale = openTable(QStringLiteral("5"));
     ASSERT_TRUE(open(logic, sale, QStringLiteral("ConfirmarYBorrar")));
@@ -235,6 +237,8 @@ TEST_F(OrderDialogDbTest, UnreadableTotalEndsTheProgramWithoutRunningTheConfirmA
 {
     CountingLogic logic;
     logic.setSaleSetup(world->logic.sale);
+    logic.SetObjects(world->logic.objects());
+    logic.Settings = world->logic.Settings;
     logic.TlvnBLogic()->SetObjects(&cnn(), nullptr, QStringLiteral("caja1"));
     const qint64 sale = openTable(QStringLiteral("5"));
     ASSERT_TRUE(open(logic, sale, QStringLiteral("ConfirmarYBorrar")));
