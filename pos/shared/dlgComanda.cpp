@@ -1,11 +1,13 @@
 #include "pos/shared/dlgComanda.h"
 
+#include "pos/shared/PosApplication.h"
 #include "pos/shared/SaleCodes.h"
 #include "pos/shared/cAppLogic.h"
 
 #include "controls/fingerkit/comanda/ctrComanda.h"
 #include "framework/db/Connection.h"
 #include "framework/db/Dialect.h"
+#include "framework/gatekeep/UserManager.h"
 #include "framework/db/Recordset.h"
 #include "framework/ui/MessageService.h"
 #include "libs/rulecore/cActions.h"
@@ -17,6 +19,24 @@
 #include <QResizeEvent>
 
 namespace pos {
+
+OrderDialogHost orderDialogHost(PosApplication& app)
+{
+    OrderDialogHost host;
+    host.connection = app.DataAccess();
+    host.rules = app.gBLogic();
+    host.users = app.gUM();
+    host.keepCommandFocus = &app.gKeepCommandFocus;
+    host.percentMethod = app.gAppLogic()->Settings.gPercentMethod;
+    host.moneyDecimals = app.gAppLogic()->Settings.gMoneyDecimals;
+    host.debugMode = [&app] { return app.log().mode(); };
+    host.debugLog = [&app](const QString& line) { app.DebugLogLine(line); };
+    host.writeLog = [&app](const QString& line) { app.WriteLog(line); };
+    host.reconnect = [&app] { return app.Reconnect(); };
+    host.setKeyboardTarget = [&app](QWidget* target, bool password) { app.SetKeyboardTarget(target, password); };
+    host.endProgram = [&app] { app.TerminarAplicacion(); };
+    return host;
+}
 
 dlgComanda::dlgComanda(OrderDialogHost host, QWidget* parent)
     : QDialog(parent), m_host(std::move(host)), m_control(new fingerkit::ctrComanda(this))

@@ -14,6 +14,7 @@ namespace rulecore { class cActions; }
 
 namespace pos {
 
+class PosApplication;
 class cAppLogic;
 
 // What the order dialog needs of the program around it.
@@ -34,6 +35,9 @@ struct OrderDialogHost
     std::function<void(const QString&, Currency)> showOnPole;
     std::function<void()> endProgram;                     // ends the program at once
 };
+
+// The program's objects as the order dialog uses them.
+OrderDialogHost orderDialogHost(PosApplication& app);
 
 // The window an order is taken in, in every service mode. Not modal: it
 // reports back only by running, by name, the operation its caller named on
