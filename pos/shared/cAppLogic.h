@@ -184,6 +184,13 @@ private:
     bool updateSale(OrderLines& lines, qint64 saleKey, qint64 waiter, const QString& notes, bool retry);
     // Shows the screen and moves it to the front.
     void bringBack(QObject* screen, bool maximised);
+    // A new sale with its first order, in one transaction; its key.
+    std::optional<qint64> createSaleWithOrder(const FormOrder& order, qint64 customer, const QString& notes,
+                                              int status, qint64 waiter, bool retry);
+    // Gives the screen the order's lines and notes and brings it back.
+    void handOrderTo(QObject* target, const FormOrder& order, bool maximised);
+    // The delivery screen refreshed and brought back.
+    void refreshDelivery();
 
     QHash<QString, QPointer<QObject>> m_screens;
 

@@ -258,6 +258,42 @@ bool cAppLogic::updateSale(OrderLines& lines, qint64 saleKey, qint64 waiter, con
     return true;
 }
 
+std::optional<qint64> cAppLogic::createSaleWithOrder(const FormOrder& order, qint64 customer, const QString& notes,
+                                                    int status, qint64 waiter, bool retry)
+{
+    // The sale and its first order stand or fall together: a failing order
+    // leaves no sale behind.
+    std::unique_ptr<db::Transaction> tx = beginWork(retry);
+    if (!tx)
+        return std::nullopt;
+    const std::optional<CreatedTicket> created =
+        CreateTicket(sale.centre, customer, Settings.gDefaultCurrency, {}, 0, 0, {}, notes, status);
+    if (!created || !writeOrder(*order.lines, created->key, waiter, order.notes)) {
+        LastErrDescrip = QStringLiteral("Error al guardar venta. ") + LastErrDescrip;
+        return std::nullopt;
+    }
+    if (!tx->commit()) {
+        connectionFailed();
+        return std::nullopt;
+    }
+    return created->key;
+}
+
+void cAppLogic::handOrderTo(QObject* target, const FormOrder& order, bool maximised)
+{
+    target->setProperty("ComandaCol", QVariant::fromValue(order.lines));
+    target->setProperty("NotasGenerales", order.notes);
+    bringBack(target, maximised);
+}
+
+void cAppLogic::refreshDelivery()
+{
+    if (QObject* delivery = screen(sale::screens::Delivery)) {
+        QMetaObject::invokeMethod(delivery, "Actualizar", Q_ARG(bool, true));
+        bringBack(delivery, true);
+    }
+}
+
 // --- counter ----------------------------------------------------------------
 
 bool cAppLogic::CRCrearVenta()
@@ -268,20 +304,12 @@ bool cAppLogic::CRCrearVenta()
         return failWith(rulecore::cActions::RuleError, QStringLiteral("No hay comanda que guardar."));
     if (sale.defaultCustomer < 1)
         return failWith(rulecore::cActions::RuleError, QString::fromUtf8(kNoDefaultCustomer));
-    // The sale and its first order stand or fall together.
-    std::unique_ptr<db::Transaction> tx = beginWork(false);
-    if (!tx)
+    const std::optional<qint64> created = createSaleWithOrder(*order, sale.defaultCustomer, QString(),
+                                                              sale::CuentaAbierta, order->waiter, false);
+    if (!created)
         return false;
-    std::optional<CreatedTicket> created = CreateTicket(sale.centre, sale.defaultCustomer, Settings.gDefaultCurrency, {},
-                                                         0, 0, {}, {}, sale::CuentaAbierta);
-    if (!created || !writeOrder(*order->lines, created->key, order->waiter, order->notes)) {
-        LastErrDescrip = QStringLiteral("Error al guardar venta. ") + LastErrDescrip;
-        return false;
-    }
-    if (!tx->commit())
-        return connectionFailed();
     if (QObject* counter = screen(sale::screens::Counter)) {
-        QMetaObject::invokeMethod(counter, "RealizarCobro", Q_ARG(qint64, created->key));
+        QMetaObject::invokeMethod(counter, "RealizarCobro", Q_ARG(qint64, *created));
         bringBack(counter, true);
     }
     return true;
@@ -293,9 +321,7 @@ bool cAppLogic::CRCrearVentaDespuesComandar()
     QObject* counter = screen(sale::screens::Counter);
     if (!order || !counter)
         return failWith(rulecore::cActions::RuleError, QStringLiteral("No está disponible la pantalla de mostrador."));
-    counter->setProperty("ComandaCol", QVariant::fromValue(order->lines));
-    counter->setProperty("NotasGenerales", order->notes);
-    bringBack(counter, false);
+    handOrderTo(counter, *order, false);
     QMetaObject::invokeMethod(counter, "BuscarCliente");
     return true;
 }
@@ -342,30 +368,16 @@ bool cAppLogic::EDCrearVentaDespuesComandar()
         return failWith(rulecore::cActions::RuleError,
                         QStringLiteral("No está disponible la pantalla de servicio a domicilio."));
     if (!Settings.gTicketAtOrder) {
-        delivery->setProperty("ComandaCol", QVariant::fromValue(order->lines));
-        delivery->setProperty("NotasGenerales", order->notes);
-        bringBack(delivery, true);
+        handOrderTo(delivery, *order, true);
         QMetaObject::invokeMethod(delivery, "BuscarCliente", Q_ARG(bool, true), Q_ARG(QString, QString()),
                                   Q_ARG(qint64, 0));
         return true;
     }
     const qint64 customer = keyOf(delivery->property("SysPK_Cliente"));
     const QString notes = delivery->property("NotasVenta").toString();
-    // The delivery sale and its first order are one unit of work: a failing
-    // order leaves no sale behind.
-    std::unique_ptr<db::Transaction> tx = beginWork(true);
-    if (!tx)
+    if (!createSaleWithOrder(*order, customer, notes, sale::DomicilioEnPreparacion, -1, true))
         return false;
-    std::optional<CreatedTicket> created = CreateTicket(sale.centre, customer, Settings.gDefaultCurrency, {}, 0, 0, {},
-                                                         notes, sale::DomicilioEnPreparacion);
-    if (!created || !writeOrder(*order->lines, created->key, -1, order->notes)) {
-        LastErrDescrip = QStringLiteral("Error al guardar venta. ") + LastErrDescrip;
-        return false;
-    }
-    if (!tx->commit())
-        return connectionFailed();
-    QMetaObject::invokeMethod(delivery, "Actualizar", Q_ARG(bool, true));
-    bringBack(delivery, true);
+    refreshDelivery();
     return true;
 }
 
@@ -381,19 +393,13 @@ bool cAppLogic::EDActualizarVenta(OrderLines& lines, qint64 saleKey, qint64 wait
 {
     if (!updateSale(lines, saleKey, waiter, notes, false))
         return false;
-    if (QObject* delivery = screen(sale::screens::Delivery)) {
-        QMetaObject::invokeMethod(delivery, "Actualizar", Q_ARG(bool, true));
-        bringBack(delivery, true);
-    }
+    refreshDelivery();
     return true;
 }
 
 bool cAppLogic::EDComandaCancelada()
 {
-    if (QObject* delivery = screen(sale::screens::Delivery)) {
-        QMetaObject::invokeMethod(delivery, "Actualizar", Q_ARG(bool, true));
-        bringBack(delivery, true);
-    }
+    refreshDelivery();
     return true;
 }
 

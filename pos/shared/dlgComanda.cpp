@@ -58,7 +58,15 @@ dlgComanda::dlgComanda(OrderDialogHost host, QWidget* parent)
     });
 }
 
-dlgComanda::~dlgComanda() = default;
+dlgComanda::~dlgComanda()
+{
+    // A dialog that goes away with the order still open gives the sale back.
+    const qint64 sale = m_control->Venta_SysPK();
+    if (UnLockSaleOnUnload && sale >= 1 && m_host.rules)
+        m_host.rules->UnLockSale(sale);
+    if (m_taking && m_host.keepCommandFocus)
+        *m_host.keepCommandFocus = m_savedKeepFocus;
+}
 
 int dlgComanda::debugMode() const
 {
@@ -298,8 +306,6 @@ bool OpenOrderDialog(cAppLogic& logic, dlgComanda& dialog, const OrderDialogRequ
         dialog.setWindowTitle(QStringLiteral("%1| Mesa: %2 | Personas: %3")
                                   .arg(request.tableCaption, request.table)
                                   .arg(request.guests));
-    QGuiApplication::restoreOverrideCursor();
-    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     dialog.show();
     dialog.Iniciar();
     return true;

@@ -98,6 +98,17 @@ protected:
         r.tableCaption = QStringLiteral("Servicio a mesas ");
         return pos::OpenOrderDialog(logic, *dialog, r);
     }
+    // The dialog on table 5 running CountingLogic's confirm.
+    qint64 openWith(CountingLogic& logic)
+    {
+        logic.setSaleSetup(world->logic.sale);
+        logic.SetObjects(world->logic.objects());
+        logic.Settings = world->logic.Settings;
+        logic.TlvnBLogic()->SetObjects(&cnn(), nullptr, QStringLiteral("caja1"));
+        const qint64 sale = openTable(QStringLiteral("5"));
+        EXPECT_TRUE(open(logic, sale, QStringLiteral("ConfirmarYBorrar")));
+        return sale;
+    }
     void add(qint64 product, qint64 centre, qint64 price)
     {
         dialog->control()->ComandaCol()->Add(item(product, centre, 1, price));
@@ -186,6 +197,16 @@ TEST_F(OrderDialogDbTest, CancelWritesNothingAndReleasesTheLock)
     EXPECT_EQ(tables.calls, (QStringList{QStringLiteral("show"), QStringLiteral("raise")}));
 }
 
+TEST_F(OrderDialogDbTest, ADialogDestroyedWhileTakingTheOrderReleasesTheLock)
+{
+    const qint64 sale = openTable(QStringLiteral("5"));
+    ASSERT_TRUE(open(world->logic, sale));
+    ASSERT_EQ(holder(sale), QStringLiteral("caja1"));
+    dialog.reset();
+    EXPECT_EQ(holder(sale), QString());
+    EXPECT_TRUE(keepFocus);
+}
+
 TEST_F(OrderDialogDbTest, RefusalsOfTheOpening)
 {
     const qint64 sale = openTable(QStringLiteral("5"));
@@ -212,12 +233,8 @@ TEST_F(OrderDialogDbTest, RefusalsOfTheOpening)
 TEST_F(OrderDialogDbTest, FalseWithoutTextShowsNothingAndZeroTotalIsNoFailure)
 {
     CountingLogic logic;
-    logic.setSaleSetup(world->logic.sale);
-    logic.SetObjects(world->logic.objects());
-    logic.Settings = world->logic.Settings;
-    logic.TlvnBLogic()->SetObjects(&cnn(), nullptr, QStringLiteral("caja1"));
-    const qint64 sale = openTable(QStringLiteral("5"));
-    ASSERT_TRUE(open(logic, sale, QStringLiteral("ConfirmarYBorrar")));
+    const qint64 sale = openWith(logic);
+    ASSERT_GT(sale, 0);
     add(Tacos, Cocina, 0);
     logic.result = false;
     click("cmdAceptar");  // a message would fail the test: none is scripted
@@ -236,12 +253,7 @@ TEST_F(OrderDialogDbTest, FalseWithoutTextShowsNothingAndZeroTotalIsNoFailure)
 TEST_F(OrderDialogDbTest, UnreadableTotalEndsTheProgramWithoutRunningTheConfirmAgain)
 {
     CountingLogic logic;
-    logic.setSaleSetup(world->logic.sale);
-    logic.SetObjects(world->logic.objects());
-    logic.Settings = world->logic.Settings;
-    logic.TlvnBLogic()->SetObjects(&cnn(), nullptr, QStringLiteral("caja1"));
-    const qint64 sale = openTable(QStringLiteral("5"));
-    ASSERT_TRUE(open(logic, sale, QStringLiteral("ConfirmarYBorrar")));
+    const qint64 sale = openWith(logic);
     logic.dropSale = sale;
     add(Tacos, Cocina, 85);
     ScriptedMessages messages;
