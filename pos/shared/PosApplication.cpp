@@ -8,6 +8,7 @@
 #include "pos/shared/QtPrinterSurface.h"
 #include "pos/shared/ScriptData.h"
 #include "pos/shared/cPrinter.h"
+#include "pos/shared/cAppLogic.h"
 #include "pos/shared/mdlOutPut.h"
 #include "pos/shared/ScriptHost.h"
 
@@ -169,6 +170,10 @@ bool PosApplication::InitBusinessObjects()
     if (!m_functions)
         m_functions = std::make_unique<backtools::cFunctions>();
     m_functions->SetDataObjects(DataAccess());
+    // The sale operations reconnect through the program and print kitchen
+    // orders through the script, after their commit.
+    gAppLogic()->sale.reconnect = [this] { return Reconnect(); };
+    gAppLogic()->sale.printOrder = [this](qint64 order) { output().PrintOrder(int(order)); };
     // The script host reports its own failures.
     return scriptHostLoader ? scriptHostLoader(*this) : true;
 }

@@ -61,7 +61,10 @@ void defineSaleTables(Schema& s)
     venta.column(QStringLiteral("FormaPago"), Type::Long).notNull().defaultValue(1)
         .text(QStringLiteral("uf_FechaCFD"), 30)
         .index({QStringLiteral("Documento"), QStringLiteral("StatusAdministrativo")})
-        .index({QStringLiteral("StatusAdministrativo"), QStringLiteral("tlvnMesa")});
+        .index({QStringLiteral("StatusAdministrativo"), QStringLiteral("tlvnMesa")})
+        // the open accounts of a centre, and whether a table has one
+        .index({QStringLiteral("ICConsumo"), QStringLiteral("StatusAdministrativo")})
+        .index({QStringLiteral("tlvnMesa"), QStringLiteral("StatusAdministrativo")});
 
     // Sale lines. Documento: on a credit-note line, the ticket it refunds;
     // XSalir and XFacturar the quantities still to leave stock and to be

@@ -1,0 +1,567 @@
+// The sale operations of the sale-logic object: creating tickets and table
+// accounts, writing the orders the order dialog confirms, the sale lock and
+// the kitchen orders printed once an order is committed.
+#include "pos/shared/cAppLogic.h"
+
+#include "pos/shared/SaleCodes.h"
+
+#include "controls/fingerkit/OrderLine.h"
+#include "framework/cashrules/LBEfectivo.h"
+#include "framework/core/Currency.h"
+#include "framework/db/Connection.h"
+#include "framework/db/Recordset.h"
+#include "framework/db/Transaction.h"
+#include "framework/folios/FolioService.h"
+#include "framework/ui/MessageService.h"
+#include "libs/rulecore/cActions.h"
+#include "libs/rulecore/eGUID.h"
+
+#include <QMetaObject>
+
+namespace pos {
+
+namespace {
+
+const char* const kNoDefaultCustomer = "No se puede continuar porque no existe un cliente predeterminado.";
+
+qint64 keyOf(const QVariant& value)
+{
+    return value.isValid() && !value.isNull() ? value.toLongLong() : 0;
+}
+
+} // namespace
+
+// --- errors and set-up ------------------------------------------------------
+
+bool cAppLogic::failWith(qint64 code, const QString& text)
+{
+    LastErrCode = int(code);
+    LastErrDescrip = text;
+    return false;
+}
+
+bool cAppLogic::connectionFailed()
+{
+    if (!m_objects.DataAccess)
+        return failWith(rulecore::cActions::RuleError, QStringLiteral("No hay conexión con la base de datos."));
+    return failWith(m_objects.DataAccess->lastErrorNumber(), m_objects.DataAccess->lastErrorText());
+}
+
+void cAppLogic::registerScreen(QObject* screen)
+{
+    if (screen)
+        m_screens.insert(screen->objectName().toLower(), screen);
+}
+
+QObject* cAppLogic::screen(const char* name) const
+{
+    return m_screens.value(QString::fromLatin1(name).toLower()).data();
+}
+
+void cAppLogic::bringBack(QObject* target, bool maximised)
+{
+    if (!target)
+        return;
+    QMetaObject::invokeMethod(target, maximised ? "showMaximized" : "show");
+    QMetaObject::invokeMethod(target, "raise");
+    QMetaObject::invokeMethod(target, "activateWindow");
+}
+
+void cAppLogic::AlCrearOrden(qint64 order)
+{
+    // The rules raise this once per order after the outermost commit, in
+    // the order they wrote them; nothing is printed for a rolled-back order.
+    if (sale.printOrder)
+        sale.printOrder(order);
+}
+
+std::unique_ptr<db::Transaction> cAppLogic::beginWork(bool retry)
+{
+    if (!m_objects.DataAccess) {
+        connectionFailed();
+        return nullptr;
+    }
+    auto tx = std::make_unique<db::Transaction>(*m_objects.DataAccess);
+    if (tx->ok())
+        return tx;
+    tx.reset();
+    // A reconnect inside an open transaction would lose the caller's work.
+    if (retry && m_objects.DataAccess->transactionLevel() == 0) {
+        const bool reopened = sale.reconnect ? sale.reconnect() : m_objects.DataAccess->Reconnect();
+        if (reopened) {
+            tx = std::make_unique<db::Transaction>(*m_objects.DataAccess);
+            if (tx->ok())
+                return tx;
+            tx.reset();
+        }
+    }
+    connectionFailed();
+    return nullptr;
+}
+
+bool cAppLogic::HasRows(const db::Recordset* rows)
+{
+    return rows && rows->hasRow();
+}
+
+// --- ticket creation --------------------------------------------------------
+
+std::optional<cAppLogic::CreatedTicket> cAppLogic::CreateTicket(qint64 centre, qint64 customer, qint64 currency,
+                                                                const QString& table, qint64 waiter, int guests,
+                                                                const QString& tableNote, const QString& notes,
+                                                                int statusAdministrativo)
+{
+    clearError();
+    db::Connection* cnn = m_objects.DataAccess;
+    if (!cnn) {
+        connectionFailed();
+        return std::nullopt;
+    }
+
+    const qint64 cut = m_objects.LBEfectivo ? m_objects.LBEfectivo->currentCutKey() : 0;
+    std::optional<db::Recordset> cutRow =
+        cnn->OpenRecordset(QStringLiteral("SELECT ICaja FROM Corte WHERE Sys_PK = ?"), {cut});
+    if (!HasRows(cutRow ? &*cutRow : nullptr)) {
+        const QString why = cutRow ? QStringLiteral("no hay corte abierto") : cnn->lastErrorText();
+        failWith(cutRow ? rulecore::cActions::RuleError : cnn->lastErrorNumber(),
+                 QStringLiteral("Error al obtener corte actual en la nueva venta (%1)").arg(why));
+        return std::nullopt;
+    }
+    const qint64 cashRegister = keyOf(cutRow->value(QStringLiteral("ICaja")));
+
+    std::optional<db::Recordset> currencyRow =
+        cnn->OpenRecordset(QStringLiteral("SELECT TCambio FROM Divisa WHERE Sys_PK = ?"), {currency});
+    if (!HasRows(currencyRow ? &*currencyRow : nullptr)) {
+        const QString why = currencyRow ? QStringLiteral("la divisa %1 no existe").arg(currency)
+                                        : cnn->lastErrorText();
+        failWith(currencyRow ? rulecore::cActions::RuleError : cnn->lastErrorNumber(),
+                 QStringLiteral("Error al obtener divisa (%1)").arg(why));
+        return std::nullopt;
+    }
+    const Currency rate = currencyRow->field(QStringLiteral("TCambio")).asCurrency();
+
+    folios::FolioService folios(*cnn);
+    std::optional<folios::Folio> folio = Settings.gTicketSeriesKey > 0
+                                             ? folios.prepare(Settings.gTicketSeriesKey, folios::Ticket)
+                                             : folios.prepare(folios::Ticket, Settings.gTicketSeries);
+    if (!folio) {
+        failWith(rulecore::cActions::RuleError,
+                 QStringLiteral("No se puedo crear un folio válido con la serie: %1\n Revise que la serie se "
+                                "encuentre activa en el BackOffice.")
+                     .arg(Settings.gTicketSeries));
+        return std::nullopt;
+    }
+
+    std::unique_ptr<db::Transaction> tx = beginWork(true);
+    if (!tx)
+        return std::nullopt;
+    if (!folios.save(*folio)) {
+        failWith(rulecore::cActions::RuleError, QStringLiteral("No se pudo guardar folio %1").arg(folio->number));
+        return std::nullopt;
+    }
+    CreatedTicket created;
+    created.reference = folios::FolioService::text(*folio);
+
+    const QDate today = TlvnBLogic()->Reloj().date();
+    const QVariantList values{rulecore::eGUID().GetGUID(),
+                              int(sale::Ticket),
+                              QDateTime(today, QTime(0, 0)),
+                              statusAdministrativo,
+                              int(sale::SinEntregar),
+                              int(sale::NoFacturada),
+                              int(sale::NoCobrada),
+                              cashRegister > 0 ? QVariant(cashRegister) : QVariant(),
+                              cut,
+                              centre > 0 ? QVariant(centre) : QVariant(),
+                              customer > 0 ? QVariant(customer) : QVariant(),
+                              currency,
+                              QVariant::fromValue(rate),
+                              table,
+                              guests,
+                              tableNote,
+                              notes,
+                              waiter > 0 ? QVariant(waiter) : QVariant(),
+                              folio->key,
+                              created.reference};
+    QString sql = QStringLiteral(
+        "INSERT INTO Venta (Sys_GUID, Documento, Fecha, StatusAdministrativo, StatusEntrega, StatusFacturacion, "
+        "StatusFinanciero, ICaja, ICorte, ICConsumo, ICliente, IDivisa, TipoCambio, tlvnMesa, TlvnPersonas, "
+        "TlvnNota, Notas, IAgente, IFolio, Referencia) "
+        "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM (SELECT 1 AS uno) unafila");
+    QVariantList bound = values;
+    if (!table.isEmpty()) {
+        // A table is taken only while no open or closed account carries its
+        // name; the engine decides between workstations racing for it.
+        sql += QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM Venta WHERE tlvnMesa = ? "
+                              "AND StatusAdministrativo IN (%1, %2))")
+                   .arg(int(sale::CuentaAbierta))
+                   .arg(int(sale::CuentaCerrada));
+        bound << table;
+    }
+    qint64 affected = 0;
+    if (!cnn->Execute(sql, bound, &affected)) {
+        failWith(cnn->lastErrorNumber(), QStringLiteral("Error al guarda venta (%1)").arg(cnn->lastErrorText()));
+        return std::nullopt;
+    }
+    if (affected != 1) {
+        failWith(rulecore::cActions::RuleError,
+                 QStringLiteral("Error al guarda venta (la mesa %1 ya tiene una cuenta abierta)").arg(table));
+        return std::nullopt;
+    }
+    created.key = cnn->lastInsertId();
+    if (!tx->commit()) {
+        connectionFailed();
+        return std::nullopt;
+    }
+    return created;
+}
+
+// --- the order of the dialog --------------------------------------------------
+
+std::optional<cAppLogic::FormOrder> cAppLogic::readFormOrder() const
+{
+    if (!CurrentForm)
+        return std::nullopt;
+    QObject* control = CurrentForm->findChild<QObject*>(QStringLiteral("ctrComanda"));
+    if (!control)
+        return std::nullopt;
+    FormOrder order;
+    order.lines = control->property("ComandaCol").value<std::shared_ptr<OrderLines>>();
+    if (!order.lines)
+        order.lines = std::make_shared<OrderLines>();
+    order.sale = keyOf(control->property("Venta_SysPK"));
+    order.waiter = keyOf(control->property("Mesero_SysPK"));
+    order.notes = control->property("NotasGenerales").toString();
+    return order;
+}
+
+bool cAppLogic::writeOrder(const OrderLines& lines, qint64 saleKey, qint64 waiter, const QString& notes)
+{
+    rulecore::cActions* rules = TlvnBLogic();
+    if (!rules->CrearOrdenProduccion(lines, saleKey, waiter, sale.centre, Settings.gDefaultCurrency, notes, false,
+                                     int(Settings.gProductionMode), false)
+        || !rules->ActualizarDetalleVenta(lines, saleKey, sale.warehouse))
+        return failWith(rules->LastErrCode, rules->LastErrDescrip);
+    return true;
+}
+
+bool cAppLogic::updateSale(OrderLines& lines, qint64 saleKey, qint64 waiter, const QString& notes, bool retry)
+{
+    clearError();
+    std::unique_ptr<db::Transaction> tx = beginWork(retry);
+    if (!tx)
+        return false;
+    if (!writeOrder(lines, saleKey, waiter, notes))
+        return false;  // the guard rolls back
+    if (!tx->commit())
+        return connectionFailed();
+    return true;
+}
+
+std::optional<qint64> cAppLogic::createSaleWithOrder(const FormOrder& order, qint64 customer, const QString& notes,
+                                                    int status, qint64 waiter, bool retry)
+{
+    // The sale and its first order stand or fall together: a failing order
+    // leaves no sale behind.
+    std::unique_ptr<db::Transaction> tx = beginWork(retry);
+    if (!tx)
+        return std::nullopt;
+    const std::optional<CreatedTicket> created =
+        CreateTicket(sale.centre, customer, Settings.gDefaultCurrency, {}, 0, 0, {}, notes, status);
+    if (!created || !writeOrder(*order.lines, created->key, waiter, order.notes)) {
+        LastErrDescrip = QStringLiteral("Error al guardar venta. ") + LastErrDescrip;
+        return std::nullopt;
+    }
+    if (!tx->commit()) {
+        connectionFailed();
+        return std::nullopt;
+    }
+    return created->key;
+}
+
+void cAppLogic::handOrderTo(QObject* target, const FormOrder& order, bool maximised)
+{
+    target->setProperty("ComandaCol", QVariant::fromValue(order.lines));
+    target->setProperty("NotasGenerales", order.notes);
+    bringBack(target, maximised);
+}
+
+void cAppLogic::refreshDelivery()
+{
+    if (QObject* delivery = screen(sale::screens::Delivery)) {
+        QMetaObject::invokeMethod(delivery, "Actualizar", Q_ARG(bool, true));
+        bringBack(delivery, true);
+    }
+}
+
+// --- counter ----------------------------------------------------------------
+
+bool cAppLogic::CRCrearVenta()
+{
+    clearError();
+    std::optional<FormOrder> order = readFormOrder();
+    if (!order)
+        return failWith(rulecore::cActions::RuleError, QStringLiteral("No hay comanda que guardar."));
+    if (sale.defaultCustomer < 1)
+        return failWith(rulecore::cActions::RuleError, QString::fromUtf8(kNoDefaultCustomer));
+    const std::optional<qint64> created = createSaleWithOrder(*order, sale.defaultCustomer, QString(),
+                                                              sale::CuentaAbierta, order->waiter, false);
+    if (!created)
+        return false;
+    if (QObject* counter = screen(sale::screens::Counter)) {
+        QMetaObject::invokeMethod(counter, "RealizarCobro", Q_ARG(qint64, *created));
+        bringBack(counter, true);
+    }
+    return true;
+}
+
+bool cAppLogic::CRCrearVentaDespuesComandar()
+{
+    std::optional<FormOrder> order = readFormOrder();
+    QObject* counter = screen(sale::screens::Counter);
+    if (!order || !counter)
+        return failWith(rulecore::cActions::RuleError, QStringLiteral("No está disponible la pantalla de mostrador."));
+    handOrderTo(counter, *order, false);
+    QMetaObject::invokeMethod(counter, "BuscarCliente");
+    return true;
+}
+
+bool cAppLogic::CRActualizarVenta()
+{
+    std::optional<FormOrder> order = readFormOrder();
+    if (!order)
+        return failWith(rulecore::cActions::RuleError, QStringLiteral("No hay comanda que guardar."));
+    if (!updateSale(*order->lines, order->sale, order->waiter, order->notes, true))
+        return false;
+    if (QObject* counter = screen(sale::screens::Counter)) {
+        bringBack(counter, true);
+        QMetaObject::invokeMethod(counter, "RealizarCobro", Q_ARG(qint64, order->sale));
+    }
+    return true;
+}
+
+bool cAppLogic::CRActualizarVenta(OrderLines& lines, qint64 saleKey, qint64 waiter, const QString& notes)
+{
+    if (!updateSale(lines, saleKey, waiter, notes, true))
+        return false;
+    bringBack(screen(sale::screens::Counter), true);
+    return true;
+}
+
+bool cAppLogic::CRComandaCancelada()
+{
+    if (QObject* counter = screen(sale::screens::Counter)) {
+        QMetaObject::invokeMethod(counter, "CancelCommandInFastFood");
+        bringBack(counter, true);
+    }
+    return true;
+}
+
+// --- home delivery ------------------------------------------------------------
+
+bool cAppLogic::EDCrearVentaDespuesComandar()
+{
+    clearError();
+    std::optional<FormOrder> order = readFormOrder();
+    QObject* delivery = screen(sale::screens::Delivery);
+    if (!order || !delivery)
+        return failWith(rulecore::cActions::RuleError,
+                        QStringLiteral("No está disponible la pantalla de servicio a domicilio."));
+    if (!Settings.gTicketAtOrder) {
+        handOrderTo(delivery, *order, true);
+        QMetaObject::invokeMethod(delivery, "BuscarCliente", Q_ARG(bool, true), Q_ARG(QString, QString()),
+                                  Q_ARG(qint64, 0));
+        return true;
+    }
+    const qint64 customer = keyOf(delivery->property("SysPK_Cliente"));
+    const QString notes = delivery->property("NotasVenta").toString();
+    if (!createSaleWithOrder(*order, customer, notes, sale::DomicilioEnPreparacion, -1, true))
+        return false;
+    refreshDelivery();
+    return true;
+}
+
+bool cAppLogic::EDActualizarVenta()
+{
+    std::optional<FormOrder> order = readFormOrder();
+    if (!order)
+        return failWith(rulecore::cActions::RuleError, QStringLiteral("No hay comanda que guardar."));
+    return EDActualizarVenta(*order->lines, order->sale, order->waiter, order->notes);
+}
+
+bool cAppLogic::EDActualizarVenta(OrderLines& lines, qint64 saleKey, qint64 waiter, const QString& notes)
+{
+    if (!updateSale(lines, saleKey, waiter, notes, false))
+        return false;
+    refreshDelivery();
+    return true;
+}
+
+bool cAppLogic::EDComandaCancelada()
+{
+    refreshDelivery();
+    return true;
+}
+
+// --- table service ------------------------------------------------------------
+
+bool cAppLogic::SMActualizarCuentaMesa()
+{
+    std::optional<FormOrder> order = readFormOrder();
+    if (!order)
+        return failWith(rulecore::cActions::RuleError, QStringLiteral("No hay comanda que guardar."));
+    if (!updateSale(*order->lines, order->sale, order->waiter, order->notes, true))
+        return false;
+    if (QObject* tables = screen(sale::screens::TableService)) {
+        QMetaObject::invokeMethod(tables, "show");
+        QMetaObject::invokeMethod(tables, "MostrarInformacionCuenta", Q_ARG(qint64, order->sale));
+        QMetaObject::invokeMethod(tables, "raise");
+        QMetaObject::invokeMethod(tables, "activateWindow");
+    }
+    return true;
+}
+
+void cAppLogic::SMComandaCancelada()
+{
+    bringBack(screen(sale::screens::TableService), false);
+}
+
+qint64 cAppLogic::AbrirMesa(const QString& table, qint64 waiter, qint64& customer, int guests,
+                            const QString& tableNote)
+{
+    clearError();
+    if (customer < 1)
+        customer = sale.defaultCustomer;
+    std::optional<CreatedTicket> created = CreateTicket(sale.centre, customer, Settings.gDefaultCurrency, table, waiter,
+                                                         guests, tableNote, QString(), sale::CuentaAbierta);
+    return created ? created->key : 0;
+}
+
+bool cAppLogic::ActualizarTicket(qint64 saleKey, const QString& table, qint64 waiter, qint64 customer, int guests,
+                                 const QString& tableNote)
+{
+    clearError();
+    if (!m_objects.DataAccess)
+        return connectionFailed();
+    if (!m_objects.DataAccess->Execute(QStringLiteral("UPDATE Venta SET tlvnMesa = ?, IAgente = ?, ICliente = ?, "
+                                                 "TlvnPersonas = ?, TlvnNota = ? WHERE Sys_PK = ?"),
+                                  {table, waiter > 0 ? QVariant(waiter) : QVariant(),
+                                   customer > 0 ? QVariant(customer) : QVariant(), guests, tableNote, saleKey}))
+        return connectionFailed();
+    return true;
+}
+
+// --- the sale lock ------------------------------------------------------------
+
+bool cAppLogic::BloquearVenta(qint64 saleKey)
+{
+    rulecore::cActions* rules = TlvnBLogic();
+    const QString holder = rules->SaleLockedBy(saleKey);
+    if (!holder.isEmpty() && holder != rulecore::cActions::NoSale
+        && holder.toLower() != rules->holder().toLower()) {
+        ui::msgBox(nullptr,
+                   QStringLiteral("¡Imposible continuar!\r\nLa venta actual se encuentra bloqueada por otro usuario."),
+                   ui::Icon::Warning);
+        return false;
+    }
+    if (rules->LockSale(saleKey))
+        return true;
+    ui::msgBox(nullptr, QStringLiteral("Error al bloquear venta es posible que se encuentre en uso."),
+               ui::Icon::Warning);
+    return false;
+}
+
+bool cAppLogic::DesbloquearVenta(qint64 saleKey)
+{
+    if (TlvnBLogic()->UnLockSale(saleKey))
+        return true;
+    ui::msgBox(nullptr, QStringLiteral("Error al desbloquear venta"), ui::Icon::Warning);
+    return false;
+}
+
+std::optional<cAppLogic::OrderCustomer> cAppLogic::LoadOrderCustomer(qint64 saleKey, qint64 customer)
+{
+    db::Connection* cnn = m_objects.DataAccess;
+    if (!cnn)
+        return std::nullopt;
+    std::optional<db::Recordset> rows;
+    if (saleKey >= 1) {
+        rows = cnn->OpenRecordset(QStringLiteral("SELECT c.Sys_PK, c.Tipo, c.Descuento, c.Precio FROM Cliente c "
+                                                 "INNER JOIN Venta v ON c.Sys_PK = v.ICliente WHERE v.Sys_PK = ?"),
+                                  {saleKey});
+    } else {
+        if (customer < 1)
+            customer = sale.defaultCustomer;
+        if (customer < 1) {
+            ui::msgBox(nullptr, QString::fromUtf8(kNoDefaultCustomer), ui::Icon::Warning);
+            return std::nullopt;
+        }
+        rows = cnn->OpenRecordset(
+            QStringLiteral("SELECT Sys_PK, Tipo, Descuento, Precio FROM Cliente WHERE Sys_PK = ?"), {customer});
+    }
+    if (!HasRows(rows ? &*rows : nullptr))
+        return std::nullopt;
+    OrderCustomer found;
+    found.customer = keyOf(rows->value(QStringLiteral("Sys_PK")));
+    found.customerType = keyOf(rows->value(QStringLiteral("Tipo")));
+    found.discount = rows->value(QStringLiteral("Descuento")).toDouble();
+    found.customerPriceLevel = keyOf(rows->value(QStringLiteral("Precio")));
+    found.centre = sale.centre;
+    found.centrePriceLevel = gCentrePriceLevel;
+    return found;
+}
+
+bool cAppLogic::LoadCentrePriceLevel()
+{
+    gCentrePriceLevel = 0;
+    if (!m_objects.DataAccess)
+        return false;
+    const std::optional<QVariant> level =
+        m_objects.DataAccess->scalar(QStringLiteral("SELECT Precio FROM CConsumo WHERE Sys_PK = ?"), {sale.centre});
+    if (!level)
+        return false;
+    gCentrePriceLevel = keyOf(*level);
+    return true;
+}
+
+std::optional<qint64> cAppLogic::SaleTotalRaw(qint64 saleKey)
+{
+    if (!m_objects.DataAccess)
+        return std::nullopt;
+    std::optional<db::Recordset> rows = m_objects.DataAccess->OpenRecordset(
+        QStringLiteral("SELECT Subtotal, Descuento1, Descuento2, Impuesto1, Impuesto2, Impuesto3, Impuesto4, "
+                       "ImporteAdicional FROM Venta WHERE Sys_PK = ?"),
+        {saleKey});
+    if (!HasRows(rows ? &*rows : nullptr))
+        return std::nullopt;
+    Currency total = rows->field(QStringLiteral("Subtotal")).asCurrency();
+    for (const char* column : {"Descuento1", "Descuento2", "Impuesto1", "Impuesto2", "Impuesto3", "Impuesto4",
+                               "ImporteAdicional"}) {
+        const Currency amount = rows->field(QLatin1String(column)).asCurrency();
+        const std::optional<Currency> next = column[0] == 'D' ? Currency::checkedSub(total, amount)
+                                                              : Currency::checkedAdd(total, amount);
+        if (!next)
+            return std::nullopt;
+        total = *next;
+    }
+    return total.raw();
+}
+
+// --- notes ----------------------------------------------------------------------
+
+QString cAppLogic::Notas(int required)
+{
+    if (notesPrompt) {
+        std::optional<QString> text = notesPrompt(required != 0);
+        return text.value_or(QString());
+    }
+    for (;;) {
+        std::optional<QString> text = ui::inputBox(nullptr, QStringLiteral("Notas:"));
+        if (!text)
+            return QString();
+        if (!required || !text->trimmed().isEmpty())
+            return *text;
+    }
+}
+
+} // namespace pos

@@ -1,0 +1,314 @@
+#include "pos/shared/dlgComanda.h"
+
+#include "pos/shared/PosApplication.h"
+#include "pos/shared/SaleCodes.h"
+#include "pos/shared/cAppLogic.h"
+
+#include "controls/fingerkit/comanda/ctrComanda.h"
+#include "framework/db/Connection.h"
+#include "framework/db/Dialect.h"
+#include "framework/gatekeep/UserManager.h"
+#include "framework/db/Recordset.h"
+#include "framework/ui/MessageService.h"
+#include "libs/rulecore/cActions.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QResizeEvent>
+
+namespace pos {
+
+OrderDialogHost orderDialogHost(PosApplication& app)
+{
+    OrderDialogHost host;
+    host.connection = app.DataAccess();
+    host.rules = app.gBLogic();
+    host.users = app.gUM();
+    host.keepCommandFocus = &app.gKeepCommandFocus;
+    host.percentMethod = app.gAppLogic()->Settings.gPercentMethod;
+    host.moneyDecimals = app.gAppLogic()->Settings.gMoneyDecimals;
+    host.debugMode = [&app] { return app.log().mode(); };
+    host.debugLog = [&app](const QString& line) { app.DebugLogLine(line); };
+    host.writeLog = [&app](const QString& line) { app.WriteLog(line); };
+    host.reconnect = [&app] { return app.Reconnect(); };
+    host.setKeyboardTarget = [&app](QWidget* target, bool password) { app.SetKeyboardTarget(target, password); };
+    host.endProgram = [&app] { app.TerminarAplicacion(); };
+    return host;
+}
+
+dlgComanda::dlgComanda(OrderDialogHost host, QWidget* parent)
+    : QDialog(parent), m_host(std::move(host)), m_control(new fingerkit::ctrComanda(this))
+{
+    setObjectName(QStringLiteral("dlgComanda"));
+    setModal(false);
+    m_control->setObjectName(QStringLiteral("ctrComanda"));
+    resize(m_control->size());
+    connect(m_control, &fingerkit::ctrComanda::OnOkButton, this, &dlgComanda::OnOkButton);
+    connect(m_control, &fingerkit::ctrComanda::OnCancelButton, this, &dlgComanda::OnCancelButton);
+    connect(m_control, &fingerkit::ctrComanda::OnTryNewFocusedObject, this, [this](QObject* focused) {
+        if (m_host.setKeyboardTarget)
+            m_host.setKeyboardTarget(qobject_cast<QWidget*>(focused), false);
+    });
+    connect(m_control, &fingerkit::ctrComanda::OnFreeFocusedOcject, this, &dlgComanda::Dispose);
+    connect(m_control, &fingerkit::ctrComanda::OnAddElement, this, [this](const QString& description, Currency price) {
+        if (m_host.showOnPole)
+            m_host.showOnPole(description, price);
+    });
+}
+
+dlgComanda::~dlgComanda()
+{
+    // A dialog that goes away with the order still open gives the sale back.
+    const qint64 sale = m_control->Venta_SysPK();
+    if (UnLockSaleOnUnload && sale >= 1 && m_host.rules)
+        m_host.rules->UnLockSale(sale);
+    if (m_taking && m_host.keepCommandFocus)
+        *m_host.keepCommandFocus = m_savedKeepFocus;
+}
+
+int dlgComanda::debugMode() const
+{
+    return m_host.debugMode ? m_host.debugMode() : 0;
+}
+
+void dlgComanda::debug(const QString& line) const
+{
+    if (m_host.debugLog)
+        m_host.debugLog(line);
+}
+
+void dlgComanda::Iniciar()
+{
+    if (m_host.keepCommandFocus) {
+        m_savedKeepFocus = *m_host.keepCommandFocus;
+        *m_host.keepCommandFocus = false;
+    }
+    m_control->setLVentasObject(m_host.salesRules);
+    m_control->setLUMObject(m_host.users);
+    m_control->setScrollMode(fingerkit::ctrComanda::cByRow);
+    m_control->setUsarLimites(true);
+    m_control->setPrecioCConsumo(qint16(comandaPrecioCConsumo));
+    m_control->setPrecioCliente(qint16(comandaPrecioCliente));
+    m_control->setPK_CConsumo(qint32(comandaPKCConsumo));
+    m_control->setPKCliente(qint32(comandaPKCliente));
+    m_control->setPKTipoCliente(qint32(comandaPKTipoCliente));
+    m_control->setDescuentoCliente(comandaDescuentoCliente);
+    m_control->setMetodoPorcentajes(qint16(m_host.percentMethod));
+    m_control->setDecimalesDinero(qint16(m_host.moneyDecimals));
+    if (!m_control->adocnn() || !m_control->adocnn()->isOpen())
+        m_control->InitInterface(m_host.connection, m_host.users, qint32(comandaPKCConsumo));
+    else
+        m_control->ChangeToDefaultSection();
+    m_taking = true;
+    QCoreApplication::processEvents();
+}
+
+bool dlgComanda::runConfirm()
+{
+    bool result = false;
+    if (!ExecObject
+        || !QMetaObject::invokeMethod(ExecObject, ExecMethod.toLatin1().constData(), Qt::DirectConnection,
+                                      Q_RETURN_ARG(bool, result)))
+        result = false;
+    if (result)
+        return true;
+    if (ExecObject && !ErrorProperty.trimmed().isEmpty()) {
+        const QString text = ExecObject->property(ErrorProperty.trimmed().toLatin1().constData()).toString();
+        if (!text.isEmpty())
+            ui::msgBox(this, text, ui::Icon::Warning);
+    }
+    return false;
+}
+
+void dlgComanda::runCancel()
+{
+    if (ExecObject && !CancelMethod.trimmed().isEmpty())
+        QMetaObject::invokeMethod(ExecObject, CancelMethod.trimmed().toLatin1().constData(), Qt::DirectConnection);
+}
+
+void dlgComanda::unlockSale()
+{
+    const qint64 sale = m_control->Venta_SysPK();
+    if (sale < 1 || !UnLockSaleOnUnload)
+        return;
+    if (!m_host.rules || !m_host.rules->UnLockSale(sale))
+        ui::msgBox(this, QStringLiteral("Error al desbloquear venta"), ui::Icon::Warning);
+}
+
+void dlgComanda::OnOkButton()
+{
+    if (ExecObject)
+        ExecObject->setProperty("CurrentForm", QVariant::fromValue<QObject*>(this));
+    const qint64 sale = m_control->Venta_SysPK();
+    debug(QStringLiteral("(Método 2) Método:") + ExecMethod);
+    debug(QStringLiteral("(Método 2) PK de la venta: %1").arg(sale));
+    if (!runConfirm())
+        return;  // the order stays, and so does the lock
+    unlockSale();
+
+    // The order is committed: it is never written a second time. A total
+    // that cannot be read (not one that is 0) asks for one reconnect; still
+    // unreadable, the connection is not to be trusted and the program ends.
+    cAppLogic* logic = qobject_cast<cAppLogic*>(ExecObject.data());
+    if (debugMode() != 1 && sale > 0 && logic) {
+        debug(QStringLiteral("(Método 2) PK de la venta = %1 se intentará obtener subtotal.").arg(sale));
+        if (!logic->SaleTotalRaw(sale)) {
+            debug(QStringLiteral("(Método 2) Error al obtener total de la venta con sys_pk.%1 se intentará "
+                                 "reconectar y obtener nuevamente.")
+                      .arg(sale));
+            const bool reconnected = m_host.reconnect ? m_host.reconnect() : false;
+            if (!reconnected && debugMode() == 2 && m_host.writeLog)
+                m_host.writeLog(QStringLiteral("Error al reconectar."));
+            if (!logic->SaleTotalRaw(sale)) {
+                const QString fatal = QStringLiteral("Error al actualizar detalle de la venta del intento 1, la "
+                                                     "conexión no es confiable. La aplicación se cerrará.");
+                ui::msgBox(this, fatal);
+                if (debugMode() == 2 && m_host.writeLog)
+                    m_host.writeLog(fatal);
+                m_taking = false;
+                if (m_host.endProgram)
+                    m_host.endProgram();
+                return;
+            }
+        }
+    }
+    m_taking = false;
+    m_control->Clear();
+    closingStep();
+    hide();
+}
+
+void dlgComanda::OnCancelButton()
+{
+    runCancel();
+    m_taking = false;
+    unlockSale();
+    m_control->Clear();
+    closingStep();
+    hide();
+}
+
+void dlgComanda::closingStep()
+{
+    if (m_host.keepCommandFocus)
+        *m_host.keepCommandFocus = m_savedKeepFocus;
+    Dispose();
+    UnLockSaleOnUnload = false;
+}
+
+void dlgComanda::Dispose()
+{
+    if (m_host.setKeyboardTarget)
+        m_host.setKeyboardTarget(nullptr, false);
+}
+
+void dlgComanda::closeEvent(QCloseEvent* event)
+{
+    if (m_taking) {
+        event->ignore();
+        return;
+    }
+    unlockSale();
+    closingStep();
+    QDialog::closeEvent(event);
+}
+
+void dlgComanda::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && m_taking) {
+        if (m_host.keepCommandFocus)
+            *m_host.keepCommandFocus = m_savedKeepFocus;
+        Dispose();
+    }
+    QDialog::changeEvent(event);
+}
+
+void dlgComanda::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (isMaximized())
+        m_control->setGeometry(0, 0, width(), height());
+}
+
+void dlgComanda::EjecutarComando(const QString& text)
+{
+    if (text.trimmed().isEmpty() || !m_host.connection)
+        return;
+    const QString pattern = QLatin1Char('%') + db::escapeLike(text) + QLatin1Char('%');
+    const QString like = QStringLiteral(" LIKE ?") + db::likeEscape();
+    std::optional<db::Recordset> rows = m_host.connection->OpenRecordset(
+        QStringLiteral("SELECT Sys_PK, Descripcion FROM Producto WHERE (Codigo%1 OR CodBar1%1 OR CodBar2%1 OR "
+                       "CodBar3%1) AND COALESCE(uf_inhabilitado, 0) <> 1 ORDER BY Sys_PK")
+            .arg(like),
+        {pattern, pattern, pattern, pattern});
+    if (cAppLogic::HasRows(rows ? &*rows : nullptr)) {
+        m_control->FindFirst(rows->value(QStringLiteral("Descripcion")).toString());
+        m_control->SelectBySys_PK(qint32(rows->value(QStringLiteral("Sys_PK")).toLongLong()));
+        return;
+    }
+    rows = m_host.connection->OpenRecordset(
+        QStringLiteral("SELECT Sys_PK, Descripcion FROM Producto WHERE Descripcion%1 "
+                       "AND COALESCE(uf_inhabilitado, 0) <> 1 ORDER BY Sys_PK")
+            .arg(like),
+        {pattern});
+    if (cAppLogic::HasRows(rows ? &*rows : nullptr))
+        m_control->FindFirst(rows->value(QStringLiteral("Descripcion")).toString());
+}
+
+bool OpenOrderDialog(cAppLogic& logic, dlgComanda& dialog, const OrderDialogRequest& request)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    struct RestoreCursor
+    {
+        ~RestoreCursor() { QGuiApplication::restoreOverrideCursor(); }
+    } restore;
+
+    bool locked = false;
+    if (request.saleKey < 1) {
+        dialog.UnLockSaleOnUnload = false;
+    } else {
+        if (request.refuseClosed && logic.TlvnBLogic()->StatusAdministrativo(request.saleKey) == sale::CuentaCerrada) {
+            ui::msgBox(&dialog, QStringLiteral("No se puede continuar porque la venta se encuentra cerrada."),
+                       ui::Icon::Warning);
+            return false;
+        }
+        if (!logic.BloquearVenta(request.saleKey))
+            return false;
+        locked = true;
+        dialog.UnLockSaleOnUnload = true;
+    }
+    const std::optional<cAppLogic::OrderCustomer> customer = logic.LoadOrderCustomer(request.saleKey, request.customer);
+    if (!customer) {
+        // The lock taken for a dialog that does not open goes back at once.
+        if (locked)
+            logic.TlvnBLogic()->UnLockSale(request.saleKey);
+        dialog.UnLockSaleOnUnload = false;
+        return false;
+    }
+    dialog.comandaPKCliente = customer->customer;
+    dialog.comandaPKTipoCliente = customer->customerType;
+    dialog.comandaDescuentoCliente = customer->discount;
+    dialog.comandaPrecioCliente = customer->customerPriceLevel;
+    dialog.comandaPKCConsumo = customer->centre;
+    dialog.comandaPrecioCConsumo = customer->centrePriceLevel;
+    if (request.keepLock)
+        dialog.UnLockSaleOnUnload = false;
+
+    dialog.ExecObject = &logic;
+    dialog.control()->setVenta_SysPK(qint32(request.saleKey));
+    dialog.control()->setMesero_SysPK(qint32(request.waiter));
+    dialog.ExecMethod = request.confirm;
+    dialog.CancelMethod = request.cancel;
+    dialog.ErrorProperty = QString::fromLatin1(sale::ops::ErrorProperty);
+    if (!request.table.isEmpty())
+        dialog.setWindowTitle(QStringLiteral("%1| Mesa: %2 | Personas: %3")
+                                  .arg(request.tableCaption, request.table)
+                                  .arg(request.guests));
+    dialog.show();
+    dialog.Iniciar();
+    return true;
+}
+
+} // namespace pos

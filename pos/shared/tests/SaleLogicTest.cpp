@@ -1,0 +1,342 @@
+#include "pos/shared/tests/SaleTestSupport.h"
+
+#include "pos/shared/SaleCodes.h"
+
+#include "framework/db/Recordset.h"
+#include "framework/testing/RestaurantDatabaseTest.h"
+#include "framework/testing/ScriptedMessages.h"
+#include "libs/rulecore/cActions.h"
+
+#include <gtest/gtest.h>
+
+#include <QMutex>
+
+using namespace sale_tests;
+
+namespace {
+
+class SaleLogicDbTest : public testing_support::RestaurantDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        RestaurantDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        world = std::make_unique<SaleWorld>(cnn());
+        ASSERT_GT(world->cash.currentCutKey(), 0);
+        for (auto* s : {&counter, &delivery, &tables})
+            world->logic.registerScreen(s);
+        control = new RecordingControl(&form);
+        world->logic.setCurrentForm(&form);
+    }
+
+    qint64 number(const QString& sql, const QVariantList& values = {})
+    {
+        const std::optional<QVariant> v = cnn().scalar(sql, values);
+        return v ? v->toLongLong() : -1;
+    }
+    // An order of a kitchen line and a bar line for the sale.
+    void order(qint64 sale, qint64 product = Tacos)
+    {
+        control->Venta_SysPK = qint32(sale);
+        control->Mesero_SysPK = qint32(Mesero);
+        control->NotasGenerales = QStringLiteral("Sin \"sal\"\nrápido");
+        control->ComandaCol = std::make_shared<fingerkit::cItemABCol>();
+        control->ComandaCol->Add(item(product, Cocina, 2, 85));
+        control->ComandaCol->Add(item(Refresco, Barra, 1, 25));
+    }
+    bool runByName(const char* operation)
+    {
+        bool result = false;
+        const bool ran = QMetaObject::invokeMethod(&world->logic, operation, Qt::DirectConnection,
+                                                   Q_RETURN_ARG(bool, result));
+        return ran && result;
+    }
+    qint64 openTable(const QString& name)
+    {
+        qint64 customer = 0;
+        return world->logic.AbrirMesa(name, Mesero, customer, 2, QString());
+    }
+
+    std::unique_ptr<SaleWorld> world;
+    QObject form;
+    RecordingControl* control = nullptr;
+    RecordingScreen counter{pos::sale::screens::Counter};
+    RecordingScreen delivery{pos::sale::screens::Delivery};
+    RecordingScreen tables{pos::sale::screens::TableService};
+};
+
+TEST_F(SaleLogicDbTest, NewTicketCarriesTheCodesTheCutAndAFolio)
+{
+    struct Case
+    {
+        qint64 waiter;
+        int status;
+        QVariant storedWaiter;
+    };
+    for (const Case& c : {Case{0, 1, QVariant()}, Case{-1, 1, QVariant()}, Case{Mesero, 4, QVariant(Mesero)}}) {
+        SCOPED_TRACE(c.waiter);
+        const std::optional<pos::cAppLogic::CreatedTicket> t = world->logic.CreateTicket(
+            Salon, PublicoGeneral, Pesos, QString(), c.waiter, 3, QStringLiteral("nota"), QStringLiteral("n"), c.status);
+        ASSERT_TRUE(t) << world->logic.LastErrDescrip.toStdString();
+        std::optional<db::Recordset> r = cnn().OpenRecordset(
+            QStringLiteral("SELECT v.*, f.Folio FROM Venta v JOIN FoliosDocumentos f ON f.Sys_PK = v.IFolio "
+                           "WHERE v.Sys_PK = ?"),
+            {t->key});
+        ASSERT_TRUE(r && r->hasRow());
+        EXPECT_EQ(r->value(QStringLiteral("Documento")).toInt(), 6);
+        EXPECT_EQ(r->value(QStringLiteral("Fecha")).toDateTime().date(), QDate(2026, 12, 18));
+        EXPECT_EQ(r->value(QStringLiteral("StatusAdministrativo")).toInt(), c.status);
+        EXPECT_EQ(r->value(QStringLiteral("StatusEntrega")).toInt(), 0);
+        EXPECT_EQ(r->value(QStringLiteral("StatusFacturacion")).toInt(), 1);
+        EXPECT_EQ(r->value(QStringLiteral("StatusFinanciero")).toInt(), 0);
+        EXPECT_EQ(r->value(QStringLiteral("ICaja")).toLongLong(), 1);
+        EXPECT_EQ(r->value(QStringLiteral("ICorte")).toLongLong(), world->cash.currentCutKey());
+        EXPECT_EQ(r->value(QStringLiteral("Referencia")).toString(), t->reference);
+        EXPECT_EQ(t->reference, QStringLiteral("T-%1").arg(r->value(QStringLiteral("Folio")).toLongLong()));
+        EXPECT_EQ(r->value(QStringLiteral("IAgente")).isNull(), c.storedWaiter.isNull());
+        if (!c.storedWaiter.isNull()) {
+            EXPECT_EQ(r->value(QStringLiteral("IAgente")).toLongLong(), Mesero);
+        }
+    }
+}
+
+TEST_F(SaleLogicDbTest, InactiveSeriesAndFailingSaveUseNoFolio)
+{
+    const qint64 folios = number(QStringLiteral("SELECT COUNT(*) FROM FoliosDocumentos"));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE BlockDocumentos SET Activo = 0 WHERE Sys_PK = 1")));
+    EXPECT_FALSE(world->logic.CreateTicket(Salon, PublicoGeneral, Pesos, {}, 0, 0, {}, {}, 1));
+    EXPECT_EQ(world->logic.LastErrCode, -99);
+    EXPECT_EQ(world->logic.LastErrDescrip,
+              QStringLiteral("No se puedo crear un folio válido con la serie: T\n Revise que la serie se encuentre "
+                             "activa en el BackOffice."));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE BlockDocumentos SET Activo = 1 WHERE Sys_PK = 1")));
+
+    // A customer that does not exist makes the save fail: the folio goes back.
+    EXPECT_FALSE(world->logic.CreateTicket(Salon, 999, Pesos, {}, 0, 0, {}, {}, 1));
+    EXPECT_TRUE(world->logic.LastErrDescrip.startsWith(QStringLiteral("Error al guarda venta (")));
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM FoliosDocumentos")), folios);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Venta")), 0);
+    EXPECT_EQ(cnn().transactionLevel(), 0);
+}
+
+TEST_F(SaleLogicDbTest, TableOrderWritesOneOrderPerCentreAndPrintsAfterTheCommit)
+{
+    const qint64 sale = openTable(QStringLiteral("5"));
+    ASSERT_GT(sale, 0) << world->logic.LastErrDescrip.toStdString();
+    order(sale);
+    ASSERT_TRUE(runByName(pos::sale::ops::SMActualizarCuentaMesa)) << world->logic.LastErrDescrip.toStdString();
+
+    std::optional<db::Recordset> orders =
+        cnn().OpenRecordset(QStringLiteral("SELECT Sys_PK FROM Orden WHERE IVenta = ? ORDER BY Sys_PK"), {sale});
+    ASSERT_TRUE(orders);
+    QList<qint64> keys;
+    for (; !orders->eof(); orders->MoveNext())
+        keys << orders->value(0).toLongLong();
+    ASSERT_EQ(keys.size(), 2);
+    ASSERT_EQ(world->printed.size(), 2u);
+    EXPECT_EQ(world->printed[0].key, keys[0]);
+    EXPECT_EQ(world->printed[1].key, keys[1]);
+    EXPECT_EQ(world->printed[0].depth, 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ?"), {sale}), 2);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE Notas = ?"), {control->NotasGenerales}), 2);
+    EXPECT_EQ(tables.calls, (QStringList{QStringLiteral("show"), QStringLiteral("MostrarInformacionCuenta %1").arg(sale),
+                                         QStringLiteral("raise")}));
+}
+
+TEST_F(SaleLogicDbTest, FailingOrderRollsEverythingBackAndTheRetryWritesOnce)
+{
+    const qint64 sale = openTable(QStringLiteral("7"));
+    ASSERT_GT(sale, 0);
+    order(sale, 9999);  // a product that does not exist
+    EXPECT_FALSE(runByName(pos::sale::ops::SMActualizarCuentaMesa));
+    EXPECT_FALSE(world->logic.LastErrDescrip.isEmpty());
+    EXPECT_EQ(world->logic.property("LastErrorDescription").toString(),
+              world->logic.TlvnBLogic()->LastErrDescrip);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Orden")), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM DOrden")), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM DVenta")), 0);
+    EXPECT_TRUE(world->printed.empty());
+    EXPECT_EQ(cnn().transactionLevel(), 0);
+    EXPECT_TRUE(tables.calls.isEmpty());
+
+    order(sale);
+    ASSERT_TRUE(runByName(pos::sale::ops::SMActualizarCuentaMesa));
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Orden")), 2);
+    EXPECT_EQ(world->printed.size(), 2u);
+}
+
+TEST_F(SaleLogicDbTest, DeliveryOrderWithTicketAtOrderCreatesTheSaleInTheSameTransaction)
+{
+    delivery.SysPK_Cliente = PublicoGeneral;
+    delivery.NotasVenta = QStringLiteral("Calle 5 'A'");
+    world->logic.Settings.gTicketAtOrder = true;
+
+    order(0, 9999);
+    EXPECT_FALSE(runByName(pos::sale::ops::EDCrearVentaDespuesComandar));
+    EXPECT_TRUE(world->logic.LastErrDescrip.startsWith(QStringLiteral("Error al guardar venta. ")));
+    EXPECT_GT(world->logic.LastErrDescrip.size(), QStringLiteral("Error al guardar venta. ").size());
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Venta")), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM FoliosDocumentos")), 0);
+
+    order(0);
+    ASSERT_TRUE(runByName(pos::sale::ops::EDCrearVentaDespuesComandar)) << world->logic.LastErrDescrip.toStdString();
+    std::optional<db::Recordset> r = cnn().OpenRecordset(
+        QStringLiteral("SELECT Sys_PK, StatusAdministrativo, ICliente, Notas FROM Venta"));
+    ASSERT_TRUE(r && r->hasRow());
+    EXPECT_EQ(r->value(QStringLiteral("StatusAdministrativo")).toInt(), 4);
+    EXPECT_EQ(r->value(QStringLiteral("ICliente")).toLongLong(), PublicoGeneral);
+    EXPECT_EQ(r->value(QStringLiteral("Notas")).toString(), delivery.NotasVenta);
+    const qint64 sale = r->value(QStringLiteral("Sys_PK")).toLongLong();
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ? AND IAgente IS NULL"), {sale}), 2);
+    EXPECT_TRUE(delivery.calls.contains(QStringLiteral("Actualizar 1")));
+}
+
+TEST_F(SaleLogicDbTest, DeliveryWithoutTicketAtOrderAndCancelsWriteNothing)
+{
+    order(0);
+    ASSERT_TRUE(runByName(pos::sale::ops::EDCrearVentaDespuesComandar));
+    EXPECT_EQ(delivery.ComandaCol, control->ComandaCol);
+    EXPECT_EQ(delivery.NotasGenerales, control->NotasGenerales);
+    EXPECT_EQ(delivery.calls.last(), QStringLiteral("BuscarCliente 1 '' 0"));
+
+    const qint64 sale = openTable(QStringLiteral("9"));
+    order(sale);
+    QMetaObject::invokeMethod(&world->logic, pos::sale::ops::SMComandaCancelada, Qt::DirectConnection);
+    EXPECT_TRUE(runByName(pos::sale::ops::CRComandaCancelada));
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Orden")), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Venta")), 1);
+    EXPECT_EQ(tables.calls, (QStringList{QStringLiteral("show"), QStringLiteral("raise")}));
+    EXPECT_EQ(counter.calls.first(), QStringLiteral("CancelCommandInFastFood"));
+}
+
+TEST_F(SaleLogicDbTest, CounterSaleAndItsOrderAreOneUnitOfWork)
+{
+    order(0, 9999);
+    EXPECT_FALSE(runByName(pos::sale::ops::CRCrearVenta));
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Venta")), 0);
+    order(0);
+    ASSERT_TRUE(runByName(pos::sale::ops::CRCrearVenta)) << world->logic.LastErrDescrip.toStdString();
+    const qint64 sale = number(QStringLiteral("SELECT MAX(Sys_PK) FROM Venta"));
+    EXPECT_EQ(counter.calls.first(), QStringLiteral("RealizarCobro %1").arg(sale));
+    EXPECT_EQ(world->printed.size(), 2u);
+}
+
+TEST_F(SaleLogicDbTest, SaleLockRefusals)
+{
+    ScriptedMessages messages;
+    const qint64 sale = openTable(QStringLiteral("3"));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET Sys_Info = 'otra' WHERE Sys_PK = ?"), {sale}));
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("¡Imposible continuar!\r\nLa venta actual se encuentra "
+                                                          "bloqueada por otro usuario."));
+    EXPECT_FALSE(world->logic.BloquearVenta(sale));
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE Sys_Info = 'otra'")), 1);
+
+    // The same workstation written in another case holds it already.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET Sys_Info = 'CAJA1' WHERE Sys_PK = ?"), {sale}));
+    EXPECT_TRUE(world->logic.BloquearVenta(sale));
+    EXPECT_TRUE(world->logic.DesbloquearVenta(sale));
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE COALESCE(Sys_Info, '') = ''")), 1);
+
+    world->logic.sale.defaultCustomer = 0;
+    messages.expectMessage(ui::Answer::Ok,
+                           QStringLiteral("No se puede continuar porque no existe un cliente predeterminado."));
+    EXPECT_FALSE(world->logic.LoadOrderCustomer(0, 0));
+    // A customer row that is not there refuses without a word.
+    EXPECT_FALSE(world->logic.LoadOrderCustomer(0, 4242));
+    EXPECT_EQ(messages.texts().size(), 2);
+    const std::optional<pos::cAppLogic::OrderCustomer> c = world->logic.LoadOrderCustomer(sale, 0);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->customer, PublicoGeneral);
+    EXPECT_EQ(c->customerType, 1);
+    EXPECT_EQ(c->centre, Salon);
+}
+
+TEST_F(SaleLogicDbTest, TablesOpenWithTheDefaultCustomerAndKeepTheirTexts)
+{
+    qint64 customer = 0;
+    const qint64 sale = world->logic.AbrirMesa(QStringLiteral("5"), Mesero, customer, 4, QStringLiteral("ventana"));
+    ASSERT_GT(sale, 0);
+    EXPECT_EQ(customer, PublicoGeneral);
+    EXPECT_EQ(number(QStringLiteral("SELECT ICliente FROM Venta WHERE Sys_PK = ?"), {sale}), PublicoGeneral);
+    // The table is taken: a second opening gets nothing.
+    EXPECT_EQ(openTable(QStringLiteral("5")), 0);
+    EXPECT_FALSE(world->logic.LastErrDescrip.isEmpty());
+
+    const QString note = QStringLiteral("O'Brien\n50% _x_");
+    EXPECT_TRUE(world->logic.ActualizarTicket(sale, QStringLiteral("5+6"), 3, PublicoGeneral, 6, note));
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT TlvnNota FROM Venta WHERE Sys_PK = ?"), {sale})->toString(), note);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT tlvnMesa FROM Venta WHERE Sys_PK = ?"), {sale})->toString(),
+              QStringLiteral("5+6"));
+    EXPECT_TRUE(world->logic.ActualizarTicket(987654, QStringLiteral("x"), 0, 0, 0, {}));
+}
+
+TEST_F(SaleLogicDbTest, TwentyTerminalsOpeningTableFiveLeaveOneAccount)
+{
+    QMutex guard;
+    QList<qint64> opened;
+    const QStringList failures = database().raceTerminals(20, [&](db::Connection& terminal, int) {
+        SaleWorld mine(terminal);
+        qint64 customer = 0;
+        const qint64 key = mine.logic.AbrirMesa(QStringLiteral("5"), Mesero, customer, 2, QString());
+        QMutexLocker lock(&guard);
+        if (key > 0)
+            opened << key;
+    });
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE tlvnMesa = '5' AND StatusAdministrativo IN (1, 2)")),
+              1);
+}
+
+TEST_F(SaleLogicDbTest, OpenAccountsViewListsOpenAccountsOfTheCentre)
+{
+    const qint64 open = openTable(QStringLiteral("1"));
+    const qint64 closed = openTable(QStringLiteral("2"));
+    const qint64 paid = openTable(QStringLiteral("3"));
+    ASSERT_TRUE(open > 0 && closed > 0 && paid > 0);
+    order(open);
+    ASSERT_TRUE(runByName(pos::sale::ops::SMActualizarCuentaMesa));
+    ASSERT_TRUE(world->logic.TlvnBLogic()->AgregarPropina(open, Currency::fromUnits(20)));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 2 WHERE Sys_PK = ?"), {closed}));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 3 WHERE Sys_PK = ?"), {paid}));
+
+    std::optional<db::Recordset> r = cnn().OpenRecordset(
+        QStringLiteral("SELECT Sys_PK, IAgente AS Mesero, tlvnMesa, tlvnPersonas, tlvnNota, Total, "
+                       "StatusAdministrativo, Referencia, ICliente, Subtotal, Descuento1, Descuento2, "
+                       "Impuesto1 + Impuesto2 + Impuesto3 + Impuesto4 AS Impuestos, ImporteAdicional AS Propina, "
+                       "Notas AS NotasVenta FROM qVentasServicioMesa WHERE ICConsumo = ? ORDER BY Sys_PK"),
+        {Salon});
+    ASSERT_TRUE(r);
+    QList<qint64> keys;
+    for (; !r->eof(); r->MoveNext()) {
+        keys << r->value(0).toLongLong();
+        if (keys.last() == open) {
+            const std::optional<qint64> total = world->logic.SaleTotalRaw(open);
+            ASSERT_TRUE(total);
+            EXPECT_EQ(r->field(QStringLiteral("Total")).asCurrency().raw()
+                          + r->field(QStringLiteral("Propina")).asCurrency().raw(),
+                      *total);
+            EXPECT_EQ(r->field(QStringLiteral("Propina")).asCurrency(), Currency::fromUnits(20));
+        }
+    }
+    EXPECT_EQ(keys, (QList<qint64>{open, closed}));
+    r = cnn().OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM qVentasServicioMesa WHERE ICConsumo = 2"));
+    ASSERT_TRUE(r && r->hasRow());
+    EXPECT_EQ(r->value(0).toLongLong(), 0);
+}
+
+TEST_F(SaleLogicDbTest, NotesPromptAsksAgainUntilARequiredTextComes)
+{
+    ScriptedMessages messages;
+    messages.expectInput(QStringLiteral("  "));
+    messages.expectInput(QStringLiteral("Sin 'hielo'\nya"));
+    EXPECT_EQ(world->logic.Notas(1), QStringLiteral("Sin 'hielo'\nya"));
+    messages.expectInput(std::nullopt);
+    EXPECT_EQ(world->logic.Notas(1), QString());
+    messages.expectInput(QStringLiteral("  "));
+    EXPECT_EQ(world->logic.Notas(0), QStringLiteral("  "));
+}
+
+} // namespace
