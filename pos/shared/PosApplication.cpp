@@ -1,5 +1,8 @@
 #include "pos/shared/PosApplication.h"
 
+#include "pos/shared/dlgWhatDo.h"
+#include "framework/ui/DialogRunner.h"
+
 #include "pos/shared/CashDrawer.h"
 #include "pos/shared/dlgCnn.h"
 #include "pos/shared/frmKB.h"
@@ -174,6 +177,15 @@ bool PosApplication::InitBusinessObjects()
     // orders through the script, after their commit.
     gAppLogic()->sale.reconnect = [this] { return Reconnect(); };
     gAppLogic()->sale.printOrder = [this](qint64 order) { output().PrintOrder(int(order)); };
+    // Sale notes are typed on the notes dialog with its own keyboard.
+    gAppLogic()->notesPrompt = [this](bool required) -> std::optional<QString> {
+        dlgNotas dialog(m_main);
+        dialog.Forze = required;
+        ui::runDialog(dialog);
+        if (!dialog.OKButton)
+            return std::nullopt;
+        return dialog.text();
+    };
     // The script host reports its own failures.
     return scriptHostLoader ? scriptHostLoader(*this) : true;
 }
