@@ -54,6 +54,22 @@ struct Movement
     Currency keepAtLeast;
 };
 
+// The installation's cash options, handed over at every log-in. What each
+// switch governs is the cash logic's own affair; it keeps them for the
+// operations that read them.
+struct CashOptions
+{
+    bool switches[6] = {true, true, true, true, true, true};
+    int moneyDecimals = 2;
+    QString dateFormat = QStringLiteral("dd/mm/yyyy");
+    QString moneyFormat = QStringLiteral("$ #,#.#");
+    bool useSecondSwitch = false;
+    qint64 defaultCurrency = 0;
+    bool enabled = true;
+    qint64 paymentCategory = 0;
+    qint64 secondCategory = 0;
+};
+
 // The framework's cash logic (`LBEfectivo`): cash cuts, the cash a register
 // holds, and the cash movements (MovCaja rows) that put money in or take it
 // out.
@@ -143,6 +159,9 @@ public:
 
     int LastErrCode = 0;
     QString LastErrDescrip;
+
+    // The installation's options (see CashOptions).
+    CashOptions Options;
 
 private:
     void clearError();
