@@ -302,7 +302,6 @@ bool dlgConfig::ValidarSeries()
             m_app.TerminarAplicacion();
             return false;
         }
-        Allert = false;
     }
     if (m_returnSeries->currentIndex() < 0) {
         const ui::Answer answer = ui::msgBox(
@@ -314,6 +313,10 @@ bool dlgConfig::ValidarSeries()
         if (answer != ui::Answer::Yes)
             return false;
     }
+    // Series-required mode ends only once the whole check passed: a "No" to
+    // the question above must not leave a dialog that closes without a
+    // ticket series.
+    Allert = false;
     return true;
 }
 

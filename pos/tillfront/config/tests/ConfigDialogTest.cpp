@@ -110,6 +110,16 @@ TEST_F(ConfigDialogDbTest, AChosenSeriesIsStoredByItsKeyAndBecomesTheCurrentOne)
     ASSERT_EQ(d->Combo1()->count(), 1);
     EXPECT_EQ(d->Combo1()->currentIndex(), -1);
     choose(d->Combo1(), 0);
+    {
+        // Declining to go on without a return series keeps the mode.
+        ScriptedMessages messages;
+        messages.expectMessage(ui::Answer::No, ReturnQuestion);
+        click(*d, "cmdAceptar");
+    }
+    EXPECT_TRUE(d->Allert);
+    d->close();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(stored("NodeVars", "QJCT113"), QStringLiteral("(nada)"));
     choose(d->cmbSerieNotaCredito(), 0);
     EXPECT_EQ(d->cmbSerieNotaCredito()->currentText(), QStringLiteral("D"));
     click(*d, "cmdAceptar");

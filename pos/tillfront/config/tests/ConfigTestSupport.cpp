@@ -51,15 +51,7 @@ void ConfigAppDbTest::logIn(const QString& user)
 
 QStringList ConfigAppDbTest::documents() const
 {
-    QStringList docs{QString()};
-    for (const QString& entry : printed) {
-        if (entry == QLatin1String("terminar"))
-            docs << QString();
-        else if (entry.startsWith(QLatin1String("texto ")))
-            docs.last() += entry.mid(6) + QLatin1Char('\n');
-    }
-    docs.removeLast();
-    return docs;
+    return pos_test::printedDocuments(printed);
 }
 
 } // namespace config_test
