@@ -178,3 +178,22 @@ TEST(ConfigLogic, SwitchesAndTheDialogTimeoutRoundTrip)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ConfigLogic, WithoutAConnectionNothingIsListedOrPrinted)
+{
+    int printed = 0;
+    tillfront::TicketReprint reprint(nullptr, [&printed](int, const QString&, const tillfront::TicketAmounts&) { ++printed; });
+    EXPECT_EQ(reprint.ReimprimirRango(QStringLiteral("T"), 1, 10), tillfront::TicketReprint::Outcome::QueryFailed);
+    reprint.ReimprimirFolio(110);
+    // A ticket whose movement cannot be read is still printed, with zero amounts.
+    reprint.ReimprimirTicket(210, QStringLiteral("T-10"), Currency(), 7);
+    EXPECT_EQ(printed, 1);
+    QList<tillfront::CutEntry> cuts{{1, QStringLiteral("antes")}};
+    EXPECT_FALSE(tillfront::cutsClosedOn(nullptr, 20260304, &cuts));
+    EXPECT_EQ(cuts.size(), 1);
+    EXPECT_TRUE(tillfront::returnSeries(nullptr).isEmpty());
+}
+
+} // namespace
