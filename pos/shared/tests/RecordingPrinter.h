@@ -57,4 +57,19 @@ private:
     QString m_current;
 };
 
+// What a recording printer received, as printed text: one entry a
+// document (a "terminar" ends each), its lines joined by "\n".
+inline QStringList printedDocuments(const QStringList& log)
+{
+    QStringList docs{QString()};
+    for (const QString& entry : log) {
+        if (entry == QLatin1String("terminar"))
+            docs << QString();
+        else if (entry.startsWith(QLatin1String("texto ")))
+            docs.last() += entry.mid(6) + QLatin1Char('\n');
+    }
+    docs.removeLast();
+    return docs;
+}
+
 } // namespace pos_test
