@@ -1,0 +1,268 @@
+#include "pos/tillfront/CashierShell.h"
+
+#include "pos/tillfront/frmHome.h"
+#include "pos/tillfront/frmSesionCaja.h"
+
+#include "pos/shared/PosApplication.h"
+#include "pos/shared/cAppLogic.h"
+#include "pos/shared/frmMain.h"
+#include "pos/shared/mdlOutPut.h"
+
+#include "framework/gatekeep/UserManager.h"
+#include "framework/settings/NodeVars.h"
+#include "framework/ui/DialogRunner.h"
+#include "framework/ui/MessageService.h"
+#include "framework/vqruntime/Folders.h"
+#include "libs/backtools/cFunctions.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QHash>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace tillfront {
+
+namespace {
+
+QHash<QString, CashierShell::DialogFactory>& dialogs()
+{
+    static QHash<QString, CashierShell::DialogFactory> known;
+    return known;
+}
+
+bool granted(pos::PosApplication& app, const char* right)
+{
+    return app.gUM() && app.gUM()->CheckItem(QString::fromLatin1(right), true, true);
+}
+
+} // namespace
+
+CashierShell::CashierShell(pos::PosApplication& app) : QObject(&app), m_app(app)
+{
+    setObjectName(QStringLiteral("CashierShell"));
+}
+
+CashierShell::~CashierShell() = default;
+
+CashierShell* CashierShell::install(pos::PosApplication& app)
+{
+    auto* shell = new CashierShell(app);
+    app.afterLogIn = [shell](pos::PosApplication&) { shell->LoadConfig(); };
+    app.cashCut = [shell]() -> QObject* { return shell->cash().CorteActual(); };
+    return shell;
+}
+
+SessionObjects CashierShell::sessionObjects()
+{
+    return {m_app.DataAccess(), &m_cash, &m_collection, &m_centre, &m_priceLevel, {}};
+}
+
+void CashierShell::LoadConfig()
+{
+    m_cash.SetObjects(m_app.DataAccess(), m_app.gUM());
+    pos::cAppLogic* logic = m_app.gAppLogic();
+    logic->SetObjects({m_app.DataAccess(), m_app.AppVars(), m_app.NodeVars(), &m_cash,
+                       [this] { ValidarSerieTickets(); }});
+    if (!logic->LoadVars()) {
+        ui::msgBox(m_app.MainForm(), QStringLiteral("Error al cargar configuración del sistema.") + logic->LastErrDescrip,
+                   ui::Icon::Critical);
+        TerminarAplicacion();
+        return;
+    }
+    m_app.gPoleEnabled = logic->Settings.gPoleEnabled;
+    m_app.gAmountDecimals = logic->Settings.gMoneyDecimals;
+    MostrarIdentificacionCajero();
+}
+
+void CashierShell::MostrarIdentificacionCajero()
+{
+    if (m_sessionForm)
+        m_sessionForm->Unload();
+    m_sessionForm = new frmSesionCaja(*this, m_app.MainForm());
+    m_sessionForm->Load();
+    m_sessionForm->show();
+}
+
+void CashierShell::IniciarSesionCaja()
+{
+    const gatekeep::User* user = m_app.gUM() ? m_app.gUM()->CurrentUser() : nullptr;
+    const QString name = user ? user->UserName() : QString();
+    entities::Corte* cut = m_cash.CorteActual();
+    const int registerKey = cut ? static_cast<int>(cashrules::LBEfectivo::registerOf(*cut)) : 0;
+    const int cashierKey = cut ? static_cast<int>(cut->referenceKey(QStringLiteral("ICajero"))) : 0;
+    if (pos::frmMain* main = m_app.MainForm())
+        main->evLogin(name, registerKey, cashierKey);
+    MostrarInicio();
+}
+
+void CashierShell::MostrarInicio()
+{
+    if (m_home)
+        m_home->CloseForm();
+    m_home = new frmHome(*this, m_app.MainForm());
+    m_home->Load();
+    m_home->showMaximized();
+}
+
+void CashierShell::RegresarInicio()
+{
+    if (!m_home) {
+        MostrarInicio();
+        return;
+    }
+    m_home->showMaximized();
+    m_home->raise();
+}
+
+void CashierShell::RealizarCorte()
+{
+    CutSteps steps;
+    steps.users = m_app.gUM();
+    steps.cash = &m_cash;
+    steps.allowCut = [this](qint64 key) {
+        pos::frmMain* main = m_app.MainForm();
+        return !main || main->evAlRealizarCorte(static_cast<int>(key));
+    };
+    steps.printCashCount = [this](qint64 key) { m_app.output().PrintCashCount(static_cast<int>(key)); };
+    QString message;
+    switch (tillfront::RealizarCorte(steps, &message)) {
+    case CutOutcome::Refused:
+        ui::msgBox(m_app.MainForm(), message, ui::Icon::Warning);
+        return;
+    case CutOutcome::Done:
+        m_app.ShowLogIn();
+        return;
+    case CutOutcome::NoRight:
+    case CutOutcome::Vetoed:
+        return;
+    }
+}
+
+void CashierShell::registerDialog(const QString& name, DialogFactory factory)
+{
+    dialogs().insert(name.toLower(), std::move(factory));
+}
+
+bool CashierShell::openDialog(const QString& name, const QVariantMap& properties)
+{
+    const auto it = dialogs().constFind(name.toLower());
+    if (it == dialogs().constEnd())
+        return false;
+    std::unique_ptr<QDialog> dialog = (*it)(m_app.MainForm());
+    if (!dialog)
+        return false;
+    for (auto p = properties.cbegin(); p != properties.cend(); ++p)
+        dialog->setProperty(p.key().toUtf8().constData(), p.value());
+    ui::runDialog(*dialog);
+    return true;
+}
+
+void CashierShell::MostrarConfiguracion()
+{
+    if (!granted(m_app, "QJ1-20-10-006"))
+        return;
+    if (!openDialog(QStringLiteral("dlgConfig")))
+        ui::msgBox(m_app.MainForm(), QStringLiteral("Falta un componente o no se ha instalado."), ui::Icon::Critical);
+    if (m_home && m_home->isVisible())
+        m_home->Navigate(startPage());
+}
+
+void CashierShell::ValidarSerieTickets()
+{
+    ui::msgBox(m_app.MainForm(), QStringLiteral("Por favor seleccione la serie predeterminada para la creación de tickets."),
+               ui::Icon::Warning);
+    if (!granted(m_app, "QJ1-20-10-006")) {
+        TerminarAplicacion();
+        return;
+    }
+    if (!openDialog(QStringLiteral("dlgConfig"), {{QStringLiteral("Allert"), true}})) {
+        // Without the configuration there is no way to choose a series.
+        ui::msgBox(m_app.MainForm(), QStringLiteral("Falta un componente o no se ha instalado."), ui::Icon::Critical);
+        TerminarAplicacion();
+    }
+}
+
+QString CashierShell::startPage() const
+{
+    const QString address =
+        m_app.NodeVars() ? m_app.NodeVars()->Get(QStringLiteral("Tolvena"), QStringLiteral("POSVAR"),
+                                                 QStringLiteral("URLHome"), QString())
+                         : QString();
+    if (!address.trimmed().isEmpty())
+        return address.trimmed();
+    return QDir(vqruntime::Folders::path(vqruntime::Folder::Program)).filePath(QStringLiteral("HTML/Index.htm"));
+}
+
+void CashierShell::EjecutarComandoTeclado(const QString& command)
+{
+    bool ok = false;
+    const int number = command.trimmed().toInt(&ok);
+    if (!ok)
+        return;
+    switch (number) {
+    case 1: {
+        // The first calculator found on the path.
+        QString program;
+        for (const char* name : {"gnome-calculator", "kcalc", "galculator", "xcalc", "qalculate-gtk"}) {
+            program = QStandardPaths::findExecutable(QString::fromLatin1(name));
+            if (!program.isEmpty())
+                break;
+        }
+        const bool started = !program.isEmpty()
+            && (startProgram ? startProgram(program) : QProcess::startDetached(program, {}));
+        if (!started)
+            ui::msgBox(m_app.MainForm(), QStringLiteral("No se encontró el archivo."), ui::Icon::Critical);
+        return;
+    }
+    case 7:
+        if (granted(m_app, "QJ1-20-10-013"))
+            m_app.AbrirCajon();
+        return;
+    case 8:
+        MostrarConfiguracion();
+        return;
+    case 9:
+        if (pos::frmMain* main = m_app.MainForm())
+            main->cmdAyuda();
+        return;
+    case 10:
+        TerminarAplicacion();
+        return;
+    case 12:
+        if (backtools::cFunctions* functions = m_app.gCFunctions())
+            functions->BuscarTicket();
+        return;
+    case 13:
+        m_collection.Configure(m_app.MainForm());
+        return;
+    case 14:
+        if (pos::frmMain* main = m_app.MainForm()) {
+            const QString chosen = main->ShowFunctionList();
+            if (!chosen.isEmpty())
+                main->UScrCommand(chosen);
+        }
+        return;
+    default:
+        if (moreCommands)
+            moreCommands(command.trimmed());
+        return;
+    }
+}
+
+void CashierShell::DescargarFormas()
+{
+    if (m_home && m_home->isVisible())
+        m_home->CloseForm();
+    if (m_sessionForm)
+        m_sessionForm->Unload();
+}
+
+void CashierShell::TerminarAplicacion()
+{
+    DescargarFormas();
+    m_app.TerminarAplicacion();
+}
+
+} // namespace tillfront
