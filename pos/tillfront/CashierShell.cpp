@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDockWidget>
 #include <QDir>
 #include <QHash>
 #include <QProcess>
@@ -95,6 +96,34 @@ void CashierShell::IniciarSesionCaja()
     if (pos::frmMain* main = m_app.MainForm())
         main->evLogin(name, registerKey, cashierKey);
     MostrarInicio();
+    CrearPanelOpciones();
+}
+
+void CashierShell::CrearPanelOpciones()
+{
+    pos::frmMain* main = m_app.MainForm();
+    if (!main)
+        return;
+    if (m_optionsPane) {
+        main->removeDockWidget(m_optionsPane);
+        m_optionsPane->deleteLater();
+        m_optionsPane = nullptr;
+    }
+    m_options = new frmOpt(*this);
+    m_optionsPane = new QDockWidget(m_options->windowTitle(), main);
+    m_optionsPane->setObjectName(QStringLiteral("gOptionsPane"));
+    m_optionsPane->setProperty("paneId", 200);
+    m_optionsPane->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    m_optionsPane->setAllowedAreas(Qt::RightDockWidgetArea);
+    m_optionsPane->setWidget(m_options);
+    main->addDockWidget(Qt::RightDockWidgetArea, m_optionsPane);
+    m_optionsPane->hide();
+}
+
+void CashierShell::MostrarOcultarOpciones()
+{
+    if (m_optionsPane)
+        m_optionsPane->setVisible(m_optionsPane->isHidden());
 }
 
 void CashierShell::MostrarInicio()
@@ -198,8 +227,8 @@ QString CashierShell::startPage() const
 void CashierShell::EjecutarComandoTeclado(const QString& command)
 {
     bool ok = false;
-    const int number = command.trimmed().toInt(&ok);
-    if (!ok)
+    const int number = command.toInt(&ok);
+    if (!ok || number < 1 || number > 14 || QString::number(number) != command)
         return;
     switch (number) {
     case 1: {

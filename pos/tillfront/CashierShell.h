@@ -2,12 +2,14 @@
 
 #include "pos/tillfront/CashSession.h"
 #include "pos/tillfront/frmHome.h"
+#include "pos/tillfront/frmOpt.h"
 #include "pos/tillfront/frmSesionCaja.h"
 
 #include "framework/cashrules/LBEfectivo.h"
 #include "framework/entities/Entities.h"
 #include "libs/cashdrop/cMainRecoleccion.h"
 
+#include <QDockWidget>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -17,6 +19,7 @@
 #include <memory>
 
 class QDialog;
+
 class QWidget;
 
 namespace pos { class PosApplication; }
@@ -67,6 +70,13 @@ public:
     void TerminarAplicacion();
     void DescargarFormas();
 
+    // The options pane (200) at the right of the main window, made hidden at
+    // each session start; MostrarOcultarOpciones shows or hides it.
+    void CrearPanelOpciones();
+    void MostrarOcultarOpciones();
+    QDockWidget* optionsPane() const { return m_optionsPane; }
+    frmOpt* optionsPanel() const { return m_options; }
+
     frmSesionCaja* sessionForm() const { return m_sessionForm; }
     frmHome* homeForm() const { return m_home; }
 
@@ -98,6 +108,8 @@ private:
     qint64 m_priceLevel = 0;
     QPointer<frmSesionCaja> m_sessionForm;
     QPointer<frmHome> m_home;
+    QPointer<QDockWidget> m_optionsPane;
+    QPointer<frmOpt> m_options;
 };
 
 } // namespace tillfront

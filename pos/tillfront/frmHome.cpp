@@ -61,7 +61,13 @@ frmHome::frmHome(CashierShell& shell, QWidget* parent) : QWidget(parent, Qt::Win
 
     connect(m_tables, &QAbstractButton::clicked, this,
             [this] { mode("QJ1-20-11-001", m_shell.showTableService); });
-    connect(m_counter, &QAbstractButton::clicked, this, [this] { mode("QJ1-20-12-001", m_shell.showCounter); });
+    connect(m_counter, &QAbstractButton::clicked, this, [this] {
+        mode("QJ1-20-12-001", [this] {
+            m_shell.MostrarOcultarOpciones();
+            if (m_shell.showCounter)
+                m_shell.showCounter();
+        });
+    });
     connect(m_delivery, &QAbstractButton::clicked, this,
             [this] { mode("QJ1-20-13-001", m_shell.showHomeDelivery); });
     connect(m_exit, &QAbstractButton::clicked, this, [this] { m_shell.TerminarAplicacion(); });

@@ -16,9 +16,11 @@
 #include "framework/testing/ScriptedMessages.h"
 #include "framework/testing/TemporaryFolders.h"
 #include "framework/vqruntime/Folders.h"
+#include "framework/widgets/ButtonGrid.h"
 #include "framework/widgets/TouchButton.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QJSEngine>
 #include <QLabel>
 #include <QLineEdit>
@@ -238,6 +240,86 @@ TEST_F(WorkdayDbTest, MostradorAndTheStartPageFollowTheWorkstation)
     ASSERT_TRUE(shell->homeForm());
     EXPECT_EQ(child<widgets::TouchButton>(*shell->homeForm(), "BtnFastFood")->text(),
               QStringLiteral("    Mostrador               "));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HomeDbTest, TheOptionsPanelWaitsHiddenAndRunsItsCommands)
+{
+    QDockWidget* pane = shell->optionsPane();
+    ASSERT_TRUE(pane && shell->optionsPanel());
+    EXPECT_EQ(pane->property("paneId").toInt(), 200);
+    EXPECT_TRUE(pane->isHidden());
+    EXPECT_EQ(pane->windowTitle(), QStringLiteral("Opciones"));
+
+    auto* grid = child<widgets::ButtonGrid>(*shell->optionsPanel(), "eGB");
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->count(), 14);
+    EXPECT_EQ(grid->caption(3, 1), QStringLiteral("Facturación dividida"));
+    EXPECT_EQ(grid->tag(11, 1), QStringLiteral("12"));
+    grid->button(3, 1)->click();
+    for (const char* ignored : {"15", "", "0", " 3", "03"})
+        shell->optionsPanel()->EjecutarComandoTeclado(QString::fromLatin1(ignored));
+    EXPECT_EQ(commands, QStringList{QStringLiteral("11")});
+
+    // The counter button toggles the pane once each time.
+    shell->showCounter = [] {};
+    child<widgets::TouchButton>(*home, "BtnFastFood")->click();
+    EXPECT_FALSE(pane->isHidden());
+    child<widgets::TouchButton>(*home, "BtnFastFood")->click();
+    EXPECT_TRUE(pane->isHidden());
+}
+
+TEST(frmOptLayout, TheGridStandsCentredAtMost1600Wide)
+{
+    const struct { int inner, left, width; } cases[] = {{2000, 200, 1600}, {1500, 100, 1300}, {1800, 100, 1600}};
+    for (const auto& c : cases) {
+        const tillfront::frmOpt::GridPlace place = tillfront::frmOpt::gridPlace(c.inner);
+        EXPECT_EQ(place.left, c.left) << c.inner;
+        EXPECT_EQ(place.width, c.width) << c.inner;
+    }
+}
+
+// A user without rights: the drawer stays shut and no mode opens.
+class NoRightsDbTest : public WorkdayDbTest
+{
+};
+
+TEST_F(NoRightsDbTest, ADrawerOrAModeWithoutTheRightDoesNothing)
+{
+    ScriptedMessages messages;
+    logIn(QStringLiteral("mesero"));
+    tillfront::frmSesionCaja* session = shell->sessionForm();
+    ASSERT_TRUE(session);
+    auto* cashiers = child<QTreeWidget>(*session, "List2");
+    cashiers->setCurrentItem(cashiers->topLevelItem(0));
+    QTest::keyClicks(child<QLineEdit>(*session, "txtPWD"), QStringLiteral("1234"));
+    child<widgets::TouchButton>(*session, "cmdAceptar")->click();
+    ASSERT_TRUE(shell->homeForm());
+
+    int drawers = 0;
+    pos->drawerLauncher = [&](const QString&, const QStringList&) {
+        ++drawers;
+        return true;
+    };
+    int counter = 0;
+    shell->showCounter = [&] { ++counter; };
+    messages.expectMessage(ui::Answer::Ok); // the refusal, told by the user manager
+    shell->optionsPanel()->EjecutarComandoTeclado(QStringLiteral("7"));
+    messages.expectMessage(ui::Answer::Ok);
+    child<widgets::TouchButton>(*shell->homeForm(), "BtnFastFood")->click();
+    EXPECT_EQ(drawers, 0);
+    EXPECT_EQ(counter, 0);
+    EXPECT_TRUE(shell->optionsPane()->isHidden());
+
+    // Nor the cut: the session stays open.
+    messages.expectMessage(ui::Answer::Ok);
+    shell->RealizarCorte();
+    EXPECT_EQ(openCuts(), 1);
+    EXPECT_TRUE(shell->homeForm()->isVisible());
+    EXPECT_TRUE(messages.allConsumed());
 }
 
 } // namespace
