@@ -23,6 +23,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <limits>
+
 namespace tillfront {
 
 namespace {
@@ -30,6 +32,12 @@ namespace {
 QHash<QString, CashierShell::DialogFactory>& dialogs()
 {
     static QHash<QString, CashierShell::DialogFactory> known;
+    return known;
+}
+
+QHash<QString, CashierShell::ComponentFactory>& components()
+{
+    static QHash<QString, CashierShell::ComponentFactory> known;
     return known;
 }
 
@@ -171,7 +179,10 @@ void CashierShell::RealizarCorte()
 
 void CashierShell::registerDialog(const QString& name, DialogFactory factory)
 {
-    dialogs().insert(name.toLower(), std::move(factory));
+    if (factory)
+        dialogs().insert(name.toLower(), std::move(factory));
+    else
+        dialogs().remove(name.toLower());
 }
 
 bool CashierShell::openDialog(const QString& name, const QVariantMap& properties)
@@ -259,6 +270,9 @@ void CashierShell::EjecutarComandoTeclado(const QString& command)
     case 10:
         TerminarAplicacion();
         return;
+    case 11:
+        FacturacionDividida();
+        return;
     case 12:
         if (backtools::cFunctions* functions = m_app.gCFunctions())
             functions->BuscarTicket();
@@ -286,6 +300,70 @@ void CashierShell::DescargarFormas()
         m_home->CloseForm();
     if (m_sessionForm)
         m_sessionForm->Unload();
+}
+
+void CashierShell::ImprimirArqueo()
+{
+    if (!granted(m_app, "QJ1-20-10-011"))
+        return;
+    m_app.output().PrintCashCount(static_cast<int>(m_cash.currentCutKey()));
+}
+
+void CashierShell::MostrarEnDisplay(const QString& item, Currency amount)
+{
+    if (!m_app.gAppLogic()->Settings.gPoleEnabled)
+        return;
+    m_app.poleDisplay().DisplayLineas(item, amount.toString(), m_app.gAppLogic()->Settings.gMoneyDecimals);
+}
+
+bool CashierShell::ValidarAutorizacion(const QString&) const
+{
+    return true;
+}
+
+void CashierShell::registerComponent(const QString& name, ComponentFactory factory)
+{
+    if (factory)
+        components().insert(name.toLower(), std::move(factory));
+    else
+        components().remove(name.toLower());
+}
+
+std::unique_ptr<QObject> CashierShell::createComponent(const QString& name)
+{
+    const auto it = components().constFind(name.toLower());
+    return it == components().constEnd() ? nullptr : (*it)();
+}
+
+void CashierShell::FacturacionDividida()
+{
+    std::unique_ptr<QObject> invoicing = createComponent(QStringLiteral("Billmaker.Facturacion"));
+    if (!invoicing) {
+        ui::msgBox(m_app.MainForm(), QStringLiteral("Falta un componente o no se ha instalado."));
+        return;
+    }
+    entities::Corte* cut = m_cash.CorteActual();
+    const qint64 registerKey = cut ? cashrules::LBEfectivo::registerOf(*cut) : 0;
+    QMetaObject::invokeMethod(invoicing.get(), "SetObjects", Qt::DirectConnection,
+                              Q_ARG(QObject*, m_app.DataAccess()), Q_ARG(QObject*, nullptr),
+                              Q_ARG(qint64, m_app.gAppLogic()->Settings.gDefaultCurrency), Q_ARG(qint64, registerKey),
+                              Q_ARG(qint64, m_cash.currentCutKey()), Q_ARG(qint64, m_centre.keyValue()),
+                              Q_ARG(qint64, qint64(0)));
+    QString keys;
+    if (!QMetaObject::invokeMethod(invoicing.get(), "Facturar", Qt::DirectConnection, Q_RETURN_ARG(QString, keys))
+        || keys.isEmpty())
+        return;
+    const QStringList parts = keys.split(QLatin1Char('|'));
+    for (int i = 0; i < parts.size(); ++i) {
+        bool ok = false;
+        const qint64 key = parts.at(i).trimmed().toLongLong(&ok);
+        if (!ok || key <= 0 || key > std::numeric_limits<int>::max())
+            continue;
+        const QString question =
+            QStringLiteral("¿Imprimir factura %1 de %2?").arg(i + 1).arg(parts.size());
+        if (ui::msgBox(m_app.MainForm(), question, ui::Icon::None, ui::Buttons::YesNo) == ui::Answer::Yes)
+            m_app.output().PrintInvoice(static_cast<int>(key));
+    }
 }
 
 void CashierShell::TerminarAplicacion()

@@ -70,6 +70,24 @@ public:
     void TerminarAplicacion();
     void DescargarFormas();
 
+    // The cash count of the open cut (right QJ1-20-10-011).
+    void ImprimirArqueo();
+    // An added item on the pole display, when the display is on.
+    void MostrarEnDisplay(const QString& item, Currency amount);
+    // Invoices the open cut's sales in several invoices through the
+    // invoicing component, asking before printing each one.
+    void FacturacionDividida();
+    // Every action of the cancellation and order-editing dialogs, and the
+    // full-account courtesy, are allowed.
+    bool ValidarAutorizacion(const QString& action) const;
+    bool PermiteCortesiaTotal() const { return true; }
+
+    // Components other parts of the program provide, made by name
+    // ("Billmaker.Facturacion") and called by name.
+    using ComponentFactory = std::function<std::unique_ptr<QObject>()>;
+    static void registerComponent(const QString& name, ComponentFactory factory);
+    static std::unique_ptr<QObject> createComponent(const QString& name);
+
     // The options pane (200) at the right of the main window, made hidden at
     // each session start; MostrarOcultarOpciones shows or hides it.
     void CrearPanelOpciones();

@@ -259,10 +259,17 @@ TEST_F(HomeDbTest, TheOptionsPanelWaitsHiddenAndRunsItsCommands)
     EXPECT_EQ(grid->count(), 14);
     EXPECT_EQ(grid->caption(3, 1), QStringLiteral("Facturación dividida"));
     EXPECT_EQ(grid->tag(11, 1), QStringLiteral("12"));
-    grid->button(3, 1)->click();
+    {
+        // Row 3 is the split invoicing: without the invoicing component it says so.
+        ScriptedMessages messages;
+        messages.expectMessage(ui::Answer::Ok, QStringLiteral("Falta un componente o no se ha instalado."));
+        grid->button(3, 1)->click();
+        EXPECT_TRUE(messages.allConsumed());
+    }
+    grid->button(4, 1)->click();
     for (const char* ignored : {"15", "", "0", " 3", "03"})
         shell->optionsPanel()->EjecutarComandoTeclado(QString::fromLatin1(ignored));
-    EXPECT_EQ(commands, QStringList{QStringLiteral("11")});
+    EXPECT_EQ(commands, QStringList{QStringLiteral("3")});
 
     // The counter button toggles the pane once each time.
     shell->showCounter = [] {};
@@ -323,3 +330,46 @@ TEST_F(NoRightsDbTest, ADrawerOrAModeWithoutTheRightDoesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// An invoicing component that made three invoices, the second of them empty.
+class SplitInvoicing : public QObject
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE void SetObjects(QObject*, QObject*, qint64 currency, qint64 registerKey, qint64 cut, qint64 centre,
+                                qint64 agent)
+    {
+        seen = {currency, registerKey, cut, centre, agent};
+    }
+    Q_INVOKABLE QString Facturar() { return answer; }
+    static inline QList<qint64> seen;
+    static inline QString answer;
+};
+
+TEST_F(HomeDbTest, SplitInvoicingAsksOnlyAboutRealInvoices)
+{
+    tillfront::CashierShell::registerComponent(QStringLiteral("Billmaker.Facturacion"),
+                                               [] { return std::make_unique<SplitInvoicing>(); });
+    ASSERT_TRUE(pos->scriptHost().addCode(
+        QStringLiteral("var facturas = []; function Factura(k) { facturas.push(k); }"), QStringLiteral("extra.js")).ok);
+    ScriptedMessages messages;
+    SplitInvoicing::answer = QStringLiteral("12|0|15");
+    messages.expectMessage(ui::Answer::No, QStringLiteral("¿Imprimir factura 1 de 3?"));
+    messages.expectMessage(ui::Answer::Yes, QStringLiteral("¿Imprimir factura 3 de 3?"));
+    shell->EjecutarComandoTeclado(QStringLiteral("11"));
+    EXPECT_EQ(messages.texts().size(), 2);
+    EXPECT_EQ(script("facturas.join(',')"), QStringLiteral("15"));
+    EXPECT_EQ(SplitInvoicing::seen, (QList<qint64>{pos->gAppLogic()->Settings.gDefaultCurrency, 1, shell->cash().currentCutKey(), 1, 0}));
+
+    SplitInvoicing::answer = QString(); // nothing invoiced: nothing asked
+    shell->EjecutarComandoTeclado(QStringLiteral("11"));
+    EXPECT_EQ(messages.texts().size(), 2);
+    EXPECT_TRUE(messages.allConsumed());
+    tillfront::CashierShell::registerComponent(QStringLiteral("Billmaker.Facturacion"), {});
+}
+
+} // namespace
+
+#include "WorkdayTest.moc"
