@@ -80,6 +80,8 @@ void CashierShell::LoadConfig()
         TerminarAplicacion();
         return;
     }
+    if (m_ending)
+        return;
     m_app.gPoleEnabled = logic->Settings.gPoleEnabled;
     m_app.gAmountDecimals = logic->Settings.gMoneyDecimals;
     MostrarIdentificacionCajero();
@@ -368,6 +370,7 @@ void CashierShell::FacturacionDividida()
 
 void CashierShell::TerminarAplicacion()
 {
+    m_ending = true;
     DescargarFormas();
     m_app.TerminarAplicacion();
 }

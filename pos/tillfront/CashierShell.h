@@ -124,6 +124,7 @@ private:
     cashdrop::cMainRecoleccion m_collection;
     entities::CConsumo m_centre;
     qint64 m_priceLevel = 0;
+    bool m_ending = false;
     QPointer<frmSesionCaja> m_sessionForm;
     QPointer<frmHome> m_home;
     QPointer<QDockWidget> m_optionsPane;

@@ -13,6 +13,7 @@
 #include "framework/settings/NodeVars.h"
 #include "framework/testing/Children.h"
 #include "framework/testing/RestaurantDatabaseTest.h"
+#include "framework/testing/ScriptedDialogs.h"
 #include "framework/testing/ScriptedMessages.h"
 #include "framework/testing/TemporaryFolders.h"
 #include "framework/vqruntime/Folders.h"
@@ -20,6 +21,7 @@
 #include "framework/widgets/TouchButton.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDockWidget>
 #include <QJSEngine>
 #include <QLabel>
@@ -373,3 +375,61 @@ TEST_F(HomeDbTest, SplitInvoicingAsksOnlyAboutRealInvoices)
 } // namespace
 
 #include "WorkdayTest.moc"
+
+namespace {
+
+// A workstation whose default ticket series does not load.
+class NoTicketSeriesDbTest : public WorkdayDbTest
+{
+protected:
+    void SetUp() override
+    {
+        WorkdayDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        settings::NodeVars node;
+        ASSERT_TRUE(node.Set(QStringLiteral("Tolvena"), QStringLiteral("NodeVars"), QStringLiteral("QJCT113"),
+                             QStringLiteral("99")));
+    }
+};
+
+TEST_F(NoTicketSeriesDbTest, WithoutTheConfigurationRightTheProgramEnds)
+{
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Ok,
+                           QStringLiteral("Por favor seleccione la serie predeterminada para la creación de tickets."));
+    messages.expectMessage(ui::Answer::Ok); // the right's refusal
+    logIn(QStringLiteral("mesero"));
+    EXPECT_EQ(messages.messagesSeen().at(0).icon, ui::Icon::Warning);
+    EXPECT_TRUE(pos->gAppLogic()->LastErrorDescription().startsWith(
+        QStringLiteral("No se pudo cargar la serie de predeterminada de tickets.")));
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(shell->sessionForm()); // nothing goes on after the end
+    EXPECT_TRUE(messages.allConsumed());
+}
+
+TEST_F(NoTicketSeriesDbTest, TheConfigurationIsOpenedByNameAskingForASeries)
+{
+    bool allert = false;
+    tillfront::CashierShell::registerDialog(QStringLiteral("dlgConfig"), [](QWidget* parent) {
+        auto dialog = std::make_unique<QDialog>(parent);
+        dialog->setObjectName(QStringLiteral("dlgConfig"));
+        return dialog;
+    });
+    ScriptedDialogs dialogs;
+    dialogs.expectDialog(QStringLiteral("dlgConfig"), [&](QDialog& d) {
+        allert = d.property("Allert").toBool();
+        return int(QDialog::Accepted);
+    });
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Ok,
+                           QStringLiteral("Por favor seleccione la serie predeterminada para la creación de tickets."));
+    logIn(QStringLiteral("admin"));
+    tillfront::CashierShell::registerDialog(QStringLiteral("dlgConfig"), {});
+    EXPECT_TRUE(allert);
+    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(shell->sessionForm() && shell->sessionForm()->isVisible());
+    EXPECT_TRUE(messages.allConsumed());
+}
+
+} // namespace
