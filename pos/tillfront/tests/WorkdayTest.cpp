@@ -105,6 +105,17 @@ protected:
         child<widgets::TouchButton>(*form, "cmdAceptar")->click();
         QCoreApplication::processEvents();
     }
+    // Logs the user in and opens the first register for the sample cashier.
+    void openSession(const QString& user)
+    {
+        logIn(user);
+        tillfront::frmSesionCaja* session = shell->sessionForm();
+        ASSERT_TRUE(session);
+        auto* cashiers = child<QTreeWidget>(*session, "List2");
+        cashiers->setCurrentItem(cashiers->topLevelItem(0));
+        QTest::keyClicks(child<QLineEdit>(*session, "txtPWD"), QStringLiteral("1234"));
+        child<widgets::TouchButton>(*session, "cmdAceptar")->click();
+    }
     // The texts of a list's rows, columns joined by "/".
     static QStringList rows(QTreeWidget* list)
     {
@@ -196,13 +207,7 @@ protected:
         WorkdayDbTest::SetUp();
         if (HasFatalFailure())
             return;
-        logIn(QStringLiteral("admin"));
-        tillfront::frmSesionCaja* session = shell->sessionForm();
-        ASSERT_TRUE(session);
-        auto* cashiers = child<QTreeWidget>(*session, "List2");
-        cashiers->setCurrentItem(cashiers->topLevelItem(0));
-        QTest::keyClicks(child<QLineEdit>(*session, "txtPWD"), QStringLiteral("1234"));
-        child<widgets::TouchButton>(*session, "cmdAceptar")->click();
+        openSession(QStringLiteral("admin"));
         home = shell->homeForm();
         ASSERT_TRUE(home);
     }
@@ -299,13 +304,7 @@ class NoRightsDbTest : public WorkdayDbTest
 TEST_F(NoRightsDbTest, ADrawerOrAModeWithoutTheRightDoesNothing)
 {
     ScriptedMessages messages;
-    logIn(QStringLiteral("mesero"));
-    tillfront::frmSesionCaja* session = shell->sessionForm();
-    ASSERT_TRUE(session);
-    auto* cashiers = child<QTreeWidget>(*session, "List2");
-    cashiers->setCurrentItem(cashiers->topLevelItem(0));
-    QTest::keyClicks(child<QLineEdit>(*session, "txtPWD"), QStringLiteral("1234"));
-    child<widgets::TouchButton>(*session, "cmdAceptar")->click();
+    openSession(QStringLiteral("mesero"));
     ASSERT_TRUE(shell->homeForm());
 
     int drawers = 0;
