@@ -104,6 +104,10 @@ public:
     // How the program leaves its event loop (tests observe it).
     std::function<void()> quit;
 
+    // The cash logic's current cut, for the main window (the cashier program
+    // sets it; without one there is no cut).
+    std::function<QObject*()> cashCut;
+
     // --- the script host ----------------------------------------------------
     // The engine that runs "pos.js", kept for the whole run.
     ScriptHost& scriptHost();

@@ -5,8 +5,10 @@
 #include "framework/connreg/ConnectionRegistry.h"
 #include "framework/db/Connection.h"
 #include "framework/entities/SampleRestaurant.h"
+#include "framework/gatekeep/Passwords.h"
 #include "framework/gatekeep/UserAdmin.h"
 #include "framework/schema/Schema.h"
+#include "framework/settings/AppVars.h"
 #include "framework/settings/NodeVars.h"
 
 #include <QDir>
@@ -57,6 +59,19 @@ bool createDatabase(const QString& file, const QString& password, QString* error
         return fail(error, why);
     if (!entities::loadSampleRestaurant(cnn))
         return fail(error, QStringLiteral("No se pudo cargar el restaurante de ejemplo: ") + cnn.lastErrorText());
+    // The sample cashiers open their cash sessions with the administrator's
+    // initial password (kept hashed), and the partial cash collection has
+    // its category and currency.
+    if (!cnn.Execute(QStringLiteral("UPDATE Cajero SET ClaveHash = ? WHERE ClaveHash IS NULL OR ClaveHash = ''"),
+                     {gatekeep::hashPassword(password)}))
+        return fail(error, QStringLiteral("No se pudo asignar la contraseña de los cajeros: ") + cnn.lastErrorText());
+    settings::AppVars constants;
+    constants.SetConnection(&cnn);
+    const qint64 category = firstKey(cnn, QStringLiteral("SELECT MIN(Sys_PK) FROM Categoria"));
+    const qint64 currency = firstKey(cnn, QStringLiteral("SELECT MIN(Sys_PK) FROM Divisa"));
+    if ((category > 0 && !constants.Set(QStringLiteral("gvar_CategoriaCashdrop"), category))
+        || (currency > 0 && !constants.Set(QStringLiteral("gvar_DivisaCashdrop"), currency)))
+        return fail(error, constants.lastErrorText());
     // Returns need a series of credit notes that is not fiscal.
     if (firstKey(cnn, QStringLiteral("SELECT MIN(Sys_PK) FROM BlockDocumentos WHERE Documento = 5 AND fiscal = 0"))
             == 0
@@ -120,7 +135,8 @@ QString SampleDatabase::logInHint(const settings::NodeVars& settings)
            + (standard ? QStringLiteral("la contraseña \"%1\" (ajuste [%2] %3 de la estación).")
                              .arg(DefaultPassword, PasswordSection, PasswordKey)
                        : QStringLiteral("la contraseña del ajuste [%1] %2 de la estación.")
-                             .arg(PasswordSection, PasswordKey));
+                             .arg(PasswordSection, PasswordKey))
+           + QStringLiteral(" Los cajeros de ejemplo abren su caja con la misma contraseña.");
 }
 
 bool SampleDatabase::installIfMissing(const QString& connectionFile, const QString& dataFolder,

@@ -167,14 +167,16 @@ bool cAppLogic::LoadVars()
     const Reader read(m_objects.AppVars, m_objects.NodeVars);
     SaleSettings& s = Settings;
 
-    // The default ticket series. A key that is no number loads no series.
-    if (const auto key = longValue(read.nodeNumber(QStringLiteral("QJCT113"), QStringLiteral("0")))) {
+    // The default ticket series. A key that is no number, or none a series
+    // can have, loads no series and asks for one.
+    if (m_objects.NodeVars) {
+        const auto key = longValue(read.nodeNumber(QStringLiteral("QJCT113"), QStringLiteral("0"))).value_or(0);
         std::optional<folios::Series> series;
         int code = folios::ErrNoSeries;
         QString cause = QStringLiteral("No hay conexión con la base de datos.");
         if (m_objects.DataAccess) {
             folios::FolioService folios(*m_objects.DataAccess);
-            series = folios.series(*key);
+            series = folios.series(key);
             code = folios.lastErr;
             cause = folios.lastErrDescrip;
         }

@@ -50,7 +50,7 @@ void frmMain::CloseForm()
 
 QObject* frmMain::CorteActual() const
 {
-    return nullptr;
+    return m_app.cashCut ? m_app.cashCut() : nullptr;
 }
 
 void frmMain::cmdAyuda()

@@ -1,5 +1,7 @@
 #include "pos/tillfront/TillfrontStart.h"
 
+#include "pos/tillfront/CashierShell.h"
+
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/SampleDatabase.h"
 
@@ -35,6 +37,8 @@ bool start(pos::PosApplication& app, const QStringList& arguments, QTextStream& 
             a.InstallDefaultScript();
         return a.InitScriptHost();
     };
+    // After each log-in: the sale settings, the cash session and the home screen.
+    CashierShell::install(app);
     // The command line's text is never printed or logged: it may hold a
     // password.
     app.Main(pos::joinArguments(arguments));

@@ -203,7 +203,7 @@ TEST_F(SaleSettingsDbTest, ATicketSeriesThatDoesNotLoadAsksForOneAndGoesOn)
     ScriptedMessages messages;
     logic.LoadVars();
     ASSERT_EQ(logic.Settings.gTicketSeries, QStringLiteral("T"));
-    for (const char* key : {"99", "", "no"}) {
+    for (const char* key : {"99", "", "no", "99999999999", "-1"}) {
         SCOPED_TRACE(key);
         node(QStringLiteral("QJCT113"), QString::fromLatin1(key));
         ticketChecks = 0;

@@ -1,5 +1,7 @@
 #include "pos/tillfront/TillfrontStart.h"
 
+#include "pos/tillfront/CashierShell.h"
+
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/ScriptHost.h"
 #include "pos/shared/SampleDatabase.h"
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTextStream>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +106,40 @@ TEST_F(TillfrontStartTest, AFreshWorkstationGetsTheSampleAndTheLogInFormFirst)
               0);
     EXPECT_EQ(nodeVar("NodeVars", "QJCT112"), QStringLiteral("1"));
     EXPECT_TRUE(QFile::exists(nodeVar("POSVAR", "URLHome")));
+}
+
+TEST_F(TillfrontStartTest, OnTheSampleADayGoesFromLogInToTheHomeScreenAndBack)
+{
+    pos::PosApplication app;
+    run(app);
+    auto* shell = app.findChild<tillfront::CashierShell*>(QStringLiteral("CashierShell"));
+    ASSERT_NE(shell, nullptr);
+    auto* form = app.logInForm();
+    ASSERT_NE(form, nullptr);
+    QTest::keyClicks(testing_support::child<QLineEdit>(*form, "Text1"), QStringLiteral("admin"));
+    QTest::keyClicks(testing_support::child<QLineEdit>(*form, "Text2"), QStringLiteral("admin"));
+    form->Aceptar();
+
+    tillfront::frmSesionCaja* session = shell->sessionForm();
+    ASSERT_TRUE(session && session->isVisible());
+    auto* cashiers = testing_support::child<QTreeWidget>(*session, "List2");
+    ASSERT_GT(cashiers->topLevelItemCount(), 0);
+    cashiers->setCurrentItem(cashiers->topLevelItem(0));
+    QTest::keyClicks(testing_support::child<QLineEdit>(*session, "txtPWD"), QStringLiteral("admin"));
+    session->Aceptar();
+    ASSERT_TRUE(shell->homeForm() && shell->homeForm()->isVisible());
+    auto cnn = openSample();
+    const auto openCuts = [&] {
+        return cnn->scalar(QStringLiteral("SELECT COUNT(*) FROM Corte WHERE Cerrado = 0")).value_or(QVariant()).toInt();
+    };
+    EXPECT_EQ(openCuts(), 1);
+
+    shell->RealizarCorte();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(openCuts(), 0);
+    EXPECT_EQ(shell->homeForm(), nullptr);
+    ASSERT_NE(app.logInForm(), nullptr);
+    EXPECT_TRUE(app.logInForm()->isVisible());
 }
 
 TEST_F(TillfrontStartTest, ASecondRunKeepsTheData)

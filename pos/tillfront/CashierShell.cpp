@@ -1,0 +1,378 @@
+#include "pos/tillfront/CashierShell.h"
+
+#include "pos/tillfront/frmHome.h"
+#include "pos/tillfront/frmSesionCaja.h"
+
+#include "pos/shared/PosApplication.h"
+#include "pos/shared/cAppLogic.h"
+#include "pos/shared/frmMain.h"
+#include "pos/shared/mdlOutPut.h"
+
+#include "framework/gatekeep/UserManager.h"
+#include "framework/settings/NodeVars.h"
+#include "framework/ui/DialogRunner.h"
+#include "framework/ui/MessageService.h"
+#include "framework/vqruntime/Folders.h"
+#include "libs/backtools/cFunctions.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDockWidget>
+#include <QDir>
+#include <QHash>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <limits>
+
+namespace tillfront {
+
+namespace {
+
+QHash<QString, CashierShell::DialogFactory>& dialogs()
+{
+    static QHash<QString, CashierShell::DialogFactory> known;
+    return known;
+}
+
+QHash<QString, CashierShell::ComponentFactory>& components()
+{
+    static QHash<QString, CashierShell::ComponentFactory> known;
+    return known;
+}
+
+bool granted(pos::PosApplication& app, const char* right)
+{
+    return app.gUM() && app.gUM()->CheckItem(QString::fromLatin1(right), true, true);
+}
+
+} // namespace
+
+CashierShell::CashierShell(pos::PosApplication& app) : QObject(&app), m_app(app)
+{
+    setObjectName(QStringLiteral("CashierShell"));
+}
+
+CashierShell::~CashierShell() = default;
+
+CashierShell* CashierShell::install(pos::PosApplication& app)
+{
+    auto* shell = new CashierShell(app);
+    app.afterLogIn = [shell](pos::PosApplication&) { shell->LoadConfig(); };
+    app.cashCut = [shell]() -> QObject* { return shell->cash().CorteActual(); };
+    return shell;
+}
+
+SessionObjects CashierShell::sessionObjects()
+{
+    return {m_app.DataAccess(), &m_cash, &m_collection, &m_centre, &m_priceLevel, {}};
+}
+
+void CashierShell::LoadConfig()
+{
+    m_cash.SetObjects(m_app.DataAccess(), m_app.gUM());
+    pos::cAppLogic* logic = m_app.gAppLogic();
+    logic->SetObjects({m_app.DataAccess(), m_app.AppVars(), m_app.NodeVars(), &m_cash,
+                       [this] { ValidarSerieTickets(); }});
+    if (!logic->LoadVars()) {
+        ui::msgBox(m_app.MainForm(), QStringLiteral("Error al cargar configuración del sistema.") + logic->LastErrDescrip,
+                   ui::Icon::Critical);
+        TerminarAplicacion();
+        return;
+    }
+    if (m_ending)
+        return;
+    m_app.gPoleEnabled = logic->Settings.gPoleEnabled;
+    m_app.gAmountDecimals = logic->Settings.gMoneyDecimals;
+    MostrarIdentificacionCajero();
+}
+
+void CashierShell::MostrarIdentificacionCajero()
+{
+    if (m_sessionForm)
+        m_sessionForm->Unload();
+    m_sessionForm = new frmSesionCaja(*this, m_app.MainForm());
+    m_sessionForm->Load();
+    m_sessionForm->show();
+}
+
+void CashierShell::IniciarSesionCaja()
+{
+    const gatekeep::User* user = m_app.gUM() ? m_app.gUM()->CurrentUser() : nullptr;
+    const QString name = user ? user->UserName() : QString();
+    entities::Corte* cut = m_cash.CorteActual();
+    const int registerKey = cut ? static_cast<int>(cashrules::LBEfectivo::registerOf(*cut)) : 0;
+    const int cashierKey = cut ? static_cast<int>(cut->referenceKey(QStringLiteral("ICajero"))) : 0;
+    if (pos::frmMain* main = m_app.MainForm())
+        main->evLogin(name, registerKey, cashierKey);
+    MostrarInicio();
+    CrearPanelOpciones();
+}
+
+void CashierShell::CrearPanelOpciones()
+{
+    pos::frmMain* main = m_app.MainForm();
+    if (!main)
+        return;
+    if (m_optionsPane) {
+        main->removeDockWidget(m_optionsPane);
+        m_optionsPane->deleteLater();
+        m_optionsPane = nullptr;
+    }
+    m_options = new frmOpt(*this);
+    m_optionsPane = new QDockWidget(m_options->windowTitle(), main);
+    m_optionsPane->setObjectName(QStringLiteral("gOptionsPane"));
+    m_optionsPane->setProperty("paneId", 200);
+    m_optionsPane->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    m_optionsPane->setAllowedAreas(Qt::RightDockWidgetArea);
+    m_optionsPane->setWidget(m_options);
+    main->addDockWidget(Qt::RightDockWidgetArea, m_optionsPane);
+    m_optionsPane->hide();
+}
+
+void CashierShell::MostrarOcultarOpciones()
+{
+    if (m_optionsPane)
+        m_optionsPane->setVisible(m_optionsPane->isHidden());
+}
+
+void CashierShell::MostrarInicio()
+{
+    if (m_home)
+        m_home->CloseForm();
+    m_home = new frmHome(*this, m_app.MainForm());
+    m_home->Load();
+    m_home->showMaximized();
+}
+
+void CashierShell::RegresarInicio()
+{
+    if (!m_home) {
+        MostrarInicio();
+        return;
+    }
+    m_home->showMaximized();
+    m_home->raise();
+}
+
+void CashierShell::RealizarCorte()
+{
+    CutSteps steps;
+    steps.users = m_app.gUM();
+    steps.cash = &m_cash;
+    steps.allowCut = [this](qint64 key) {
+        pos::frmMain* main = m_app.MainForm();
+        return !main || main->evAlRealizarCorte(static_cast<int>(key));
+    };
+    steps.printCashCount = [this](qint64 key) { m_app.output().PrintCashCount(static_cast<int>(key)); };
+    QString message;
+    switch (tillfront::RealizarCorte(steps, &message)) {
+    case CutOutcome::Refused:
+        ui::msgBox(m_app.MainForm(), message, ui::Icon::Warning);
+        return;
+    case CutOutcome::Done:
+        m_app.ShowLogIn();
+        return;
+    case CutOutcome::NoRight:
+    case CutOutcome::Vetoed:
+        return;
+    }
+}
+
+void CashierShell::registerDialog(const QString& name, DialogFactory factory)
+{
+    if (factory)
+        dialogs().insert(name.toLower(), std::move(factory));
+    else
+        dialogs().remove(name.toLower());
+}
+
+bool CashierShell::openDialog(const QString& name, const QVariantMap& properties)
+{
+    const auto it = dialogs().constFind(name.toLower());
+    if (it == dialogs().constEnd())
+        return false;
+    std::unique_ptr<QDialog> dialog = (*it)(m_app.MainForm());
+    if (!dialog)
+        return false;
+    for (auto p = properties.cbegin(); p != properties.cend(); ++p)
+        dialog->setProperty(p.key().toUtf8().constData(), p.value());
+    ui::runDialog(*dialog);
+    return true;
+}
+
+void CashierShell::MostrarConfiguracion()
+{
+    if (!granted(m_app, "QJ1-20-10-006"))
+        return;
+    if (!openDialog(QStringLiteral("dlgConfig")))
+        ui::msgBox(m_app.MainForm(), QStringLiteral("Falta un componente o no se ha instalado."), ui::Icon::Critical);
+    if (m_home && m_home->isVisible())
+        m_home->Navigate(startPage());
+}
+
+void CashierShell::ValidarSerieTickets()
+{
+    ui::msgBox(m_app.MainForm(), QStringLiteral("Por favor seleccione la serie predeterminada para la creación de tickets."),
+               ui::Icon::Warning);
+    if (!granted(m_app, "QJ1-20-10-006")) {
+        TerminarAplicacion();
+        return;
+    }
+    if (!openDialog(QStringLiteral("dlgConfig"), {{QStringLiteral("Allert"), true}})) {
+        // Without the configuration there is no way to choose a series.
+        ui::msgBox(m_app.MainForm(), QStringLiteral("Falta un componente o no se ha instalado."), ui::Icon::Critical);
+        TerminarAplicacion();
+    }
+}
+
+QString CashierShell::startPage() const
+{
+    const QString address =
+        m_app.NodeVars() ? m_app.NodeVars()->Get(QStringLiteral("Tolvena"), QStringLiteral("POSVAR"),
+                                                 QStringLiteral("URLHome"), QString())
+                         : QString();
+    if (!address.trimmed().isEmpty())
+        return address.trimmed();
+    return QDir(vqruntime::Folders::path(vqruntime::Folder::Program)).filePath(QStringLiteral("HTML/Index.htm"));
+}
+
+void CashierShell::EjecutarComandoTeclado(const QString& command)
+{
+    bool ok = false;
+    const int number = command.toInt(&ok);
+    if (!ok || number < 1 || number > 14 || QString::number(number) != command)
+        return;
+    switch (number) {
+    case 1: {
+        // The first calculator found on the path.
+        QString program;
+        for (const char* name : {"gnome-calculator", "kcalc", "galculator", "xcalc", "qalculate-gtk"}) {
+            program = QStandardPaths::findExecutable(QString::fromLatin1(name));
+            if (!program.isEmpty())
+                break;
+        }
+        const bool started = !program.isEmpty()
+            && (startProgram ? startProgram(program) : QProcess::startDetached(program, {}));
+        if (!started)
+            ui::msgBox(m_app.MainForm(), QStringLiteral("No se encontró el archivo."), ui::Icon::Critical);
+        return;
+    }
+    case 7:
+        if (granted(m_app, "QJ1-20-10-013"))
+            m_app.AbrirCajon();
+        return;
+    case 8:
+        MostrarConfiguracion();
+        return;
+    case 9:
+        if (pos::frmMain* main = m_app.MainForm())
+            main->cmdAyuda();
+        return;
+    case 10:
+        TerminarAplicacion();
+        return;
+    case 11:
+        FacturacionDividida();
+        return;
+    case 12:
+        if (backtools::cFunctions* functions = m_app.gCFunctions())
+            functions->BuscarTicket();
+        return;
+    case 13:
+        m_collection.Configure(m_app.MainForm());
+        return;
+    case 14:
+        if (pos::frmMain* main = m_app.MainForm()) {
+            const QString chosen = main->ShowFunctionList();
+            if (!chosen.isEmpty())
+                main->UScrCommand(chosen);
+        }
+        return;
+    default:
+        if (moreCommands)
+            moreCommands(command.trimmed());
+        return;
+    }
+}
+
+void CashierShell::DescargarFormas()
+{
+    if (m_home && m_home->isVisible())
+        m_home->CloseForm();
+    if (m_sessionForm)
+        m_sessionForm->Unload();
+}
+
+void CashierShell::ImprimirArqueo()
+{
+    if (!granted(m_app, "QJ1-20-10-011"))
+        return;
+    m_app.output().PrintCashCount(static_cast<int>(m_cash.currentCutKey()));
+}
+
+void CashierShell::MostrarEnDisplay(const QString& item, Currency amount)
+{
+    if (!m_app.gAppLogic()->Settings.gPoleEnabled)
+        return;
+    m_app.poleDisplay().DisplayLineas(item, amount.toString(), m_app.gAppLogic()->Settings.gMoneyDecimals);
+}
+
+bool CashierShell::ValidarAutorizacion(const QString&) const
+{
+    return true;
+}
+
+void CashierShell::registerComponent(const QString& name, ComponentFactory factory)
+{
+    if (factory)
+        components().insert(name.toLower(), std::move(factory));
+    else
+        components().remove(name.toLower());
+}
+
+std::unique_ptr<QObject> CashierShell::createComponent(const QString& name)
+{
+    const auto it = components().constFind(name.toLower());
+    return it == components().constEnd() ? nullptr : (*it)();
+}
+
+void CashierShell::FacturacionDividida()
+{
+    std::unique_ptr<QObject> invoicing = createComponent(QStringLiteral("Billmaker.Facturacion"));
+    if (!invoicing) {
+        ui::msgBox(m_app.MainForm(), QStringLiteral("Falta un componente o no se ha instalado."));
+        return;
+    }
+    entities::Corte* cut = m_cash.CorteActual();
+    const qint64 registerKey = cut ? cashrules::LBEfectivo::registerOf(*cut) : 0;
+    QMetaObject::invokeMethod(invoicing.get(), "SetObjects", Qt::DirectConnection,
+                              Q_ARG(QObject*, m_app.DataAccess()), Q_ARG(QObject*, nullptr),
+                              Q_ARG(qint64, m_app.gAppLogic()->Settings.gDefaultCurrency), Q_ARG(qint64, registerKey),
+                              Q_ARG(qint64, m_cash.currentCutKey()), Q_ARG(qint64, m_centre.keyValue()),
+                              Q_ARG(qint64, qint64(0)));
+    QString keys;
+    if (!QMetaObject::invokeMethod(invoicing.get(), "Facturar", Qt::DirectConnection, Q_RETURN_ARG(QString, keys))
+        || keys.isEmpty())
+        return;
+    const QStringList parts = keys.split(QLatin1Char('|'));
+    for (int i = 0; i < parts.size(); ++i) {
+        bool ok = false;
+        const qint64 key = parts.at(i).trimmed().toLongLong(&ok);
+        if (!ok || key <= 0 || key > std::numeric_limits<int>::max())
+            continue;
+        const QString question =
+            QStringLiteral("¿Imprimir factura %1 de %2?").arg(i + 1).arg(parts.size());
+        if (ui::msgBox(m_app.MainForm(), question, ui::Icon::None, ui::Buttons::YesNo) == ui::Answer::Yes)
+            m_app.output().PrintInvoice(static_cast<int>(key));
+    }
+}
+
+void CashierShell::TerminarAplicacion()
+{
+    m_ending = true;
+    DescargarFormas();
+    m_app.TerminarAplicacion();
+}
+
+} // namespace tillfront

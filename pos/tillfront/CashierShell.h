@@ -1,0 +1,134 @@
+#pragma once
+
+#include "pos/tillfront/CashSession.h"
+#include "pos/tillfront/frmHome.h"
+#include "pos/tillfront/frmOpt.h"
+#include "pos/tillfront/frmSesionCaja.h"
+
+#include "framework/cashrules/LBEfectivo.h"
+#include "framework/entities/Entities.h"
+#include "libs/cashdrop/cMainRecoleccion.h"
+
+#include <QDockWidget>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+class QDialog;
+
+class QWidget;
+
+namespace pos { class PosApplication; }
+
+namespace tillfront {
+
+
+
+
+// The cashier program's working day on top of the shared start-up: after
+// each log-in the sale settings and the cash-session form, then the home
+// screen; the cash cut back to the log-in; the end of the program. Owns the
+// cash logic, the partial collection and the register's consumption centre
+// for the whole run.
+class CashierShell : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CashierShell(pos::PosApplication& app);
+    ~CashierShell() override;
+
+    // Makes the shell the program's after-log-in step; owned by the program.
+    static CashierShell* install(pos::PosApplication& app);
+
+    pos::PosApplication& app() const { return m_app; }
+    cashrules::LBEfectivo& cash() { return m_cash; }
+    cashdrop::cMainRecoleccion& gRecoleccion() { return m_collection; }
+    entities::CConsumo& gCashRegister() { return m_centre; }
+    qint64 gCentrePriceLevel() const { return m_priceLevel; }
+    SessionObjects sessionObjects();
+
+    // After a successful log-in: the sale settings, then the cash session.
+    void LoadConfig();
+    void MostrarIdentificacionCajero();
+    // Once the cashier is identified: the script's log-in hook, the home screen.
+    void IniciarSesionCaja();
+    void MostrarInicio();
+    void RegresarInicio();
+    // The cash cut; a done cut goes back to the log-in.
+    void RealizarCorte();
+    // Opens the workstation configuration (right QJ1-20-10-006), then
+    // reloads the start page of a visible home screen.
+    void MostrarConfiguracion();
+    // No default ticket series: asks for one in the configuration, or ends.
+    void ValidarSerieTickets();
+    // The commands of the options panel and the home screen's keys.
+    void EjecutarComandoTeclado(const QString& command);
+    void TerminarAplicacion();
+    void DescargarFormas();
+
+    // The cash count of the open cut (right QJ1-20-10-011).
+    void ImprimirArqueo();
+    // An added item on the pole display, when the display is on.
+    void MostrarEnDisplay(const QString& item, Currency amount);
+    // Invoices the open cut's sales in several invoices through the
+    // invoicing component, asking before printing each one.
+    void FacturacionDividida();
+    // Every action of the cancellation and order-editing dialogs, and the
+    // full-account courtesy, are allowed.
+    bool ValidarAutorizacion(const QString& action) const;
+    bool PermiteCortesiaTotal() const { return true; }
+
+    // Components other parts of the program provide, made by name
+    // ("Billmaker.Facturacion") and called by name.
+    using ComponentFactory = std::function<std::unique_ptr<QObject>()>;
+    static void registerComponent(const QString& name, ComponentFactory factory);
+    static std::unique_ptr<QObject> createComponent(const QString& name);
+
+    // The options pane (200) at the right of the main window, made hidden at
+    // each session start; MostrarOcultarOpciones shows or hides it.
+    void CrearPanelOpciones();
+    void MostrarOcultarOpciones();
+    QDockWidget* optionsPane() const { return m_optionsPane; }
+    frmOpt* optionsPanel() const { return m_options; }
+
+    frmSesionCaja* sessionForm() const { return m_sessionForm; }
+    frmHome* homeForm() const { return m_home; }
+
+    // The start-page address: "POSVAR" "URLHome", or the program's own page
+    // when it is blank.
+    QString startPage() const;
+
+    // Dialogs other parts of the program provide, opened by name ("dlgConfig"):
+    // the factory makes it, the properties are set on it, and it runs modal.
+    // False when no dialog of that name is known.
+    using DialogFactory = std::function<std::unique_ptr<QDialog>(QWidget* parent)>;
+    static void registerDialog(const QString& name, DialogFactory factory);
+    bool openDialog(const QString& name, const QVariantMap& properties = {});
+
+    // The service screens, provided by their own parts of the program.
+    std::function<void()> showCounter;
+    std::function<void()> showHomeDelivery;
+    std::function<void()> showTableService;
+    // Further commands of the options panel, by number.
+    std::function<bool(const QString& command)> moreCommands;
+    // How the calculator of command "1" is started (tests record it).
+    std::function<bool(const QString& program)> startProgram;
+
+private:
+    pos::PosApplication& m_app;
+    cashrules::LBEfectivo m_cash;
+    cashdrop::cMainRecoleccion m_collection;
+    entities::CConsumo m_centre;
+    qint64 m_priceLevel = 0;
+    bool m_ending = false;
+    QPointer<frmSesionCaja> m_sessionForm;
+    QPointer<frmHome> m_home;
+    QPointer<QDockWidget> m_optionsPane;
+    QPointer<frmOpt> m_options;
+};
+
+} // namespace tillfront

@@ -1,0 +1,206 @@
+#include "pos/tillfront/frmHome.h"
+
+#include "pos/tillfront/CashierShell.h"
+
+#include "pos/shared/FormKit.h"
+#include "pos/shared/PosApplication.h"
+
+#include "framework/core/Vb.h"
+#include "framework/gatekeep/UserManager.h"
+#include "framework/settings/NodeVars.h"
+#include "framework/widgets/FramedPanel.h"
+#include "framework/widgets/TouchButton.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tillfront {
+
+namespace {
+
+constexpr int PanelWidth = 3495;   // twips
+constexpr int ButtonWidth = 2985;
+constexpr int ButtonHeight = 1140;
+
+} // namespace
+
+frmHome::frmHome(CashierShell& shell, QWidget* parent) : QWidget(parent, Qt::Window), m_shell(shell)
+{
+    setObjectName(QStringLiteral("frmHome"));
+    setWindowTitle(QStringLiteral("Página de inicio"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_web = new QTextBrowser(this);
+    m_web->setObjectName(QStringLiteral("W"));
+    m_web->setOpenLinks(true);
+
+    m_panel = new widgets::FramedPanel(QString(), this);
+    m_panel->setObjectName(QStringLiteral("eR"));
+    auto* layout = new QVBoxLayout(m_panel->body());
+    m_message = new QLabel(m_panel->body());
+    m_message->setObjectName(QStringLiteral("lblMsg"));
+    m_message->setWordWrap(true);
+    layout->addWidget(m_message);
+    m_tables = pos::namedButton(m_panel->body(), "btnTableService", QStringLiteral("     Servicio a &mesas        "));
+    m_counter = pos::namedButton(m_panel->body(), "BtnFastFood", QStringLiteral("     Comida &rápida               "));
+    m_delivery = pos::namedButton(m_panel->body(), "btnHomeDelivery", QStringLiteral("  Servicio a &domicilio"));
+    m_exit = pos::namedButton(m_panel->body(), "btnCloseApp", QStringLiteral("   &Salir                           "));
+    for (widgets::TouchButton* b : {m_tables, m_counter, m_delivery, m_exit}) {
+        b->setFixedSize(vb::TwipsToPixels(ButtonWidth), vb::TwipsToPixels(ButtonHeight));
+        layout->addWidget(b);
+    }
+    layout->addStretch();
+    m_panel->setFixedWidth(vb::TwipsToPixels(PanelWidth));
+
+    connect(m_tables, &QAbstractButton::clicked, this,
+            [this] { mode("QJ1-20-11-001", m_shell.showTableService); });
+    connect(m_counter, &QAbstractButton::clicked, this, [this] {
+        mode("QJ1-20-12-001", [this] {
+            m_shell.MostrarOcultarOpciones();
+            if (m_shell.showCounter)
+                m_shell.showCounter();
+        });
+    });
+    connect(m_delivery, &QAbstractButton::clicked, this,
+            [this] { mode("QJ1-20-13-001", m_shell.showHomeDelivery); });
+    connect(m_exit, &QAbstractButton::clicked, this, [this] { m_shell.TerminarAplicacion(); });
+    // The screen sees the keys before its controls.
+    qApp->installEventFilter(this);
+}
+
+frmHome::~frmHome() = default;
+
+void frmHome::Load()
+{
+    m_closeGuard = true;
+    Navigate(m_shell.startPage());
+    const settings::NodeVars* node = m_shell.app().NodeVars();
+    m_message->setText(node ? node->Get(QStringLiteral("Tolvena"), QStringLiteral("NodeVars"),
+                                        QStringLiteral("QJCT207"), QStringLiteral("Tolvena Velmor"))
+                            : QString());
+    if (MostradorActivo())
+        m_counter->setText(QStringLiteral("    Mostrador               "));
+    QCoreApplication::processEvents();
+}
+
+void frmHome::Navigate(const QString& address)
+{
+    const QUrl url = QUrl::fromUserInput(address);
+    m_web->setSource(url);
+}
+
+bool frmHome::MostradorActivo() const
+{
+    const settings::NodeVars* node = m_shell.app().NodeVars();
+    if (!node)
+        return false;
+    bool ok = false;
+    const double value = node->Get(QStringLiteral("Tolvena"), QStringLiteral("Config"), QStringLiteral("102031_a01"),
+                                   QStringLiteral("0"))
+                             .trimmed()
+                             .toDouble(&ok);
+    return ok && std::nearbyint(value) == 1.0;
+}
+
+void frmHome::CloseForm()
+{
+    m_closeGuard = false;
+    close();
+}
+
+void frmHome::mode(const char* right, const std::function<void()>& show)
+{
+    gatekeep::UserManager* users = m_shell.app().gUM();
+    if (!users || !users->CheckItem(QString::fromLatin1(right), true, true))
+        return;
+    if (show)
+        show();
+}
+
+QString frmHome::commandOf(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool keypad = modifiers & Qt::KeypadModifier;
+    if (held == Qt::NoModifier) {
+        switch (key) {
+        case Qt::Key_F1: return QStringLiteral("9");
+        case Qt::Key_F9: return QStringLiteral("2");
+        default: return {};
+        }
+    }
+    if (held == Qt::ShiftModifier)
+        return key == Qt::Key_F2 ? QStringLiteral("1") : QString();
+    if (held == Qt::AltModifier) {
+        if (key == Qt::Key_F4)
+            return QStringLiteral("10");
+        if (keypad) {
+            switch (key) {
+            case Qt::Key_0: return QStringLiteral("7");
+            case Qt::Key_1: return QStringLiteral("3");
+            case Qt::Key_2: return QStringLiteral("4");
+            case Qt::Key_3: return QStringLiteral("5");
+            case Qt::Key_4: return QStringLiteral("6");
+            case Qt::Key_5: return QStringLiteral("8");
+            default: break;
+            }
+        }
+    }
+    return {};
+}
+
+bool frmHome::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && (w == this || isAncestorOf(w))) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->isAutoRepeat())
+                return false;
+            if (key->key() == Qt::Key_F5 && !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+                m_web->reload();
+                return true;
+            }
+            const QString command = commandOf(key->key(), key->modifiers());
+            if (!command.isEmpty()) {
+                m_shell.EjecutarComandoTeclado(command);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmHome::closeEvent(QCloseEvent* event)
+{
+    if (m_closeGuard) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void frmHome::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        m_shell.app().gKeepCommandFocus = true;
+        m_shell.app().SetKeyboardTarget(nullptr, false);
+    }
+    QWidget::changeEvent(event);
+}
+
+void frmHome::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int panelLeft = width() - m_panel->width();
+    m_panel->setGeometry(panelLeft, 0, m_panel->width(), height());
+    m_web->setGeometry(0, 0, qMax(0, panelLeft), qMax(0, height() - vb::TwipsToPixels(600)));
+}
+
+} // namespace tillfront

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+namespace widgets { class ButtonGrid; }
+
+namespace tillfront {
+
+class CashierShell;
+
+// The options panel ("Opciones"): one column of fourteen touch buttons, each
+// running a command of the cashier program by its number. It lives in the
+// main window's options pane, at the right, hidden until asked for.
+class frmOpt : public QWidget
+{
+    Q_OBJECT
+public:
+    frmOpt(CashierShell& shell, QWidget* parent = nullptr);
+
+    // Runs the command of that number ("1" to "14"); any other text does
+    // nothing (the shell checks).
+    Q_INVOKABLE void EjecutarComandoTeclado(const QString& command);
+    // The grid's left and width, in twips, for the panel's inner width.
+    struct GridPlace { int left; int width; };
+    static GridPlace gridPlace(int innerWidthTwips);
+
+protected:
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void CargarBotones();
+
+    CashierShell& m_shell;
+    widgets::ButtonGrid* m_grid;
+};
+
+} // namespace tillfront

@@ -1,0 +1,434 @@
+#include "pos/tillfront/CashierShell.h"
+#include "pos/tillfront/frmHome.h"
+#include "pos/tillfront/frmSesionCaja.h"
+
+#include "pos/shared/PosApplication.h"
+#include "pos/shared/ScriptHost.h"
+#include "pos/shared/cAppLogic.h"
+#include "pos/shared/frmLogIn.h"
+
+#include "framework/connreg/ConnectionRegistry.h"
+#include "framework/gatekeep/Passwords.h"
+#include "framework/settings/AppVars.h"
+#include "framework/settings/NodeVars.h"
+#include "framework/testing/Children.h"
+#include "framework/testing/RestaurantDatabaseTest.h"
+#include "framework/testing/ScriptedDialogs.h"
+#include "framework/testing/ScriptedMessages.h"
+#include "framework/testing/TemporaryFolders.h"
+#include "framework/vqruntime/Folders.h"
+#include "framework/widgets/ButtonGrid.h"
+#include "framework/widgets/TouchButton.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDockWidget>
+#include <QJSEngine>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using testing_support::child;
+
+namespace {
+
+// What the test's script records: the log-in hook's values and the cash
+// counts printed.
+const char* const Script = R"(
+var sesion = "";
+var arqueos = [];
+function evInicioSesion(u, caja, cajero) { sesion = u + "/" + caja + "/" + cajero; }
+function Arqueo(k) { arqueos.push(k); }
+)";
+
+// The cashier program on the sample restaurant, from the log-in on.
+class WorkdayDbTest : public testing_support::RestaurantDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        gatekeep::setNormalHashCost(gatekeep::HashCost::Minimum);
+        RestaurantDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(folders.isValid());
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Cajero SET ClaveHash = ? WHERE Sys_PK = 1"),
+                                  {gatekeep::hashPassword(QStringLiteral("1234"), gatekeep::HashCost::Minimum)}));
+        settings::AppVars app;
+        app.SetConnection(&cnn());
+        ASSERT_TRUE(app.Set(QStringLiteral("gvar_CategoriaCashdrop"), 1));
+        ASSERT_TRUE(app.Set(QStringLiteral("gvar_DivisaCashdrop"), 1));
+        settings::NodeVars node;
+        ASSERT_TRUE(node.Set(QStringLiteral("Tolvena"), QStringLiteral("NodeVars"), QStringLiteral("QJCT113"), QStringLiteral("1")));
+        ASSERT_TRUE(node.Set(QStringLiteral("Tolvena"), QStringLiteral("NodeVars"), QStringLiteral("seriedev"), QStringLiteral("2")));
+
+        connreg::ConnectionRegistry registry;
+        const QString file = connreg::connectionFilePath(vqruntime::Folders::path(vqruntime::Folder::Data));
+        registry.LoadFile(file);
+        connreg::ConnectionEntry* entry = registry.NewEntry();
+        entry->setName(QStringLiteral("Caja"));
+        entry->setGroup(QStringLiteral("Tolvena"));
+        entry->setConnectionInfo(database().info());
+        ASSERT_TRUE(registry.AddEntry(entry));
+        ASSERT_TRUE(registry.SaveFile(file)) << registry.LastError().toStdString();
+
+        pos = std::make_unique<pos::PosApplication>();
+        pos->quit = [this] { ++quits; };
+        pos->scriptHostLoader = [](pos::PosApplication& a) {
+            return a.scriptHost().addCode(QString::fromLatin1(Script), QStringLiteral("pos.js")).ok;
+        };
+        shell = tillfront::CashierShell::install(*pos);
+        shell->moreCommands = [this](const QString& c) {
+            commands << c;
+            return true;
+        };
+        pos->Main(QStringLiteral("/Caja/ /"));
+        ASSERT_TRUE(pos->logInForm() && pos->logInForm()->isVisible());
+    }
+    void TearDown() override
+    {
+        pos.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gatekeep::setNormalHashCost(gatekeep::HashCost::Interactive);
+        RestaurantDatabaseTest::TearDown();
+    }
+
+    void logIn(const QString& user)
+    {
+        pos::frmLogIn* form = pos->logInForm();
+        ASSERT_TRUE(form);
+        QTest::keyClicks(child<QLineEdit>(*form, "Text1"), user);
+        QTest::keyClicks(child<QLineEdit>(*form, "Text2"), user);
+        child<widgets::TouchButton>(*form, "cmdAceptar")->click();
+        QCoreApplication::processEvents();
+    }
+    // Logs the user in and opens the first register for the sample cashier.
+    void openSession(const QString& user)
+    {
+        logIn(user);
+        tillfront::frmSesionCaja* session = shell->sessionForm();
+        ASSERT_TRUE(session);
+        auto* cashiers = child<QTreeWidget>(*session, "List2");
+        cashiers->setCurrentItem(cashiers->topLevelItem(0));
+        QTest::keyClicks(child<QLineEdit>(*session, "txtPWD"), QStringLiteral("1234"));
+        child<widgets::TouchButton>(*session, "cmdAceptar")->click();
+    }
+    // The texts of a list's rows, columns joined by "/".
+    static QStringList rows(QTreeWidget* list)
+    {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QStringList cells;
+            for (int c = 0; c < list->columnCount(); ++c)
+                cells << list->topLevelItem(i)->text(c);
+            out << cells.join(QLatin1Char('/'));
+        }
+        return out;
+    }
+    QString script(const char* expression)
+    {
+        return pos->scriptHost().Engine()->evaluate(QString::fromLatin1(expression)).toString();
+    }
+    qint64 openCuts() { return scalar(QStringLiteral("SELECT COUNT(*) FROM Corte WHERE Cerrado = 0")).toLongLong(); }
+
+    testing_support::TemporaryFolders folders;
+    std::unique_ptr<pos::PosApplication> pos;
+    tillfront::CashierShell* shell = nullptr;
+    QStringList commands;
+    int quits = 0;
+};
+
+TEST_F(WorkdayDbTest, FromLogInToTheHomeScreenAndBackThroughTheCut)
+{
+    ScriptedMessages messages;
+    logIn(QStringLiteral("admin"));
+    EXPECT_EQ(pos->gAppLogic()->Settings.gTicketSeries, QStringLiteral("T"));
+    tillfront::frmSesionCaja* session = shell->sessionForm();
+    ASSERT_TRUE(session && session->isVisible());
+    EXPECT_EQ(session->windowTitle(), QStringLiteral("Identificación de cajero"));
+    auto* registers = child<QTreeWidget>(*session, "List1");
+    auto* cashiers = child<QTreeWidget>(*session, "List2");
+    auto* password = child<QLineEdit>(*session, "txtPWD");
+    auto* accept = child<widgets::TouchButton>(*session, "cmdAceptar");
+    EXPECT_EQ(rows(registers), QStringList{QStringLiteral("Caja principal/Disponible/0")});
+    EXPECT_TRUE(registers->topLevelItem(0)->isSelected());
+    EXPECT_EQ(rows(cashiers), QStringList{QStringLiteral("Cajero de prueba")});
+
+    // No cashier chosen, then a wrong password: the form keeps everything.
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Seleccione un cajero."));
+    accept->click();
+    cashiers->setCurrentItem(cashiers->topLevelItem(0));
+    QTest::keyClicks(password, QStringLiteral("9999"));
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("La contraseña del cajero es incorrecta."));
+    accept->click();
+    EXPECT_EQ(messages.messagesSeen().last().icon, ui::Icon::Critical);
+    EXPECT_EQ(password->text(), QStringLiteral("9999"));
+    EXPECT_EQ(session->focusWidget(), password);
+    EXPECT_TRUE(session->isVisible());
+    EXPECT_EQ(openCuts(), 0);
+
+    password->clear();
+    QTest::keyClicks(password, QStringLiteral("1234"));
+    accept->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(session->isVisible());
+    EXPECT_EQ(openCuts(), 1);
+    EXPECT_EQ(script("sesion"), QStringLiteral("admin/1/1"));
+    EXPECT_EQ(shell->gCentrePriceLevel(), 1);
+
+    tillfront::frmHome* home = shell->homeForm();
+    ASSERT_TRUE(home && home->isVisible());
+    EXPECT_EQ(home->windowTitle(), QStringLiteral("Página de inicio"));
+    EXPECT_EQ(child<QLabel>(*home, "lblMsg")->text(), QStringLiteral("Tolvena Velmor"));
+    EXPECT_EQ(child<widgets::TouchButton>(*home, "BtnFastFood")->text(), QStringLiteral("     Comida &rápida               "));
+    EXPECT_FALSE(home->close()); // the close box is refused
+    EXPECT_TRUE(home->isVisible());
+
+    const qint64 cut = scalar(QStringLiteral("SELECT Sys_PK FROM Corte WHERE Cerrado = 0")).toLongLong();
+    shell->RealizarCorte();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(openCuts(), 0);
+    EXPECT_EQ(script("arqueos.join(',')"), QString::number(cut));
+    EXPECT_EQ(shell->homeForm(), nullptr);
+    ASSERT_TRUE(pos->logInForm());
+    EXPECT_TRUE(pos->logInForm()->isVisible());
+    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(messages.allConsumed());
+}
+
+class HomeDbTest : public WorkdayDbTest
+{
+protected:
+    void SetUp() override
+    {
+        WorkdayDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        openSession(QStringLiteral("admin"));
+        home = shell->homeForm();
+        ASSERT_TRUE(home);
+    }
+    tillfront::frmHome* home = nullptr;
+};
+
+TEST_F(HomeDbTest, KeysRunTheirCommandsOnlyWithTheirExactModifiers)
+{
+    QTest::keyClick(home, Qt::Key_F9);
+    QTest::keyClick(home, Qt::Key_1, Qt::AltModifier | Qt::KeypadModifier);
+    QTest::keyClick(home, Qt::Key_F9, Qt::ControlModifier);
+    QTest::keyClick(home, Qt::Key_1, Qt::AltModifier); // not the keypad
+    EXPECT_EQ(commands, (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+    QTest::keyClick(home, Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_EQ(quits, 0);
+    QTest::keyClick(home, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_EQ(quits, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shell->homeForm(), nullptr); // closed in spite of its guard
+}
+
+TEST_F(HomeDbTest, ModeButtonsAskForTheirRight)
+{
+    int counter = 0;
+    shell->showCounter = [&] { ++counter; };
+    child<widgets::TouchButton>(*home, "BtnFastFood")->click();
+    EXPECT_EQ(counter, 1);
+}
+
+TEST_F(WorkdayDbTest, MostradorAndTheStartPageFollowTheWorkstation)
+{
+    settings::NodeVars node;
+    ASSERT_TRUE(node.Set(QStringLiteral("Tolvena"), QStringLiteral("Config"), QStringLiteral("102031_a01"), QStringLiteral("1")));
+    ASSERT_TRUE(node.Set(QStringLiteral("Tolvena"), QStringLiteral("POSVAR"), QStringLiteral("URLHome"), QStringLiteral("   ")));
+    EXPECT_TRUE(shell->startPage().endsWith(QStringLiteral("HTML/Index.htm")));
+    shell->MostrarInicio();
+    ASSERT_TRUE(shell->homeForm());
+    EXPECT_EQ(child<widgets::TouchButton>(*shell->homeForm(), "BtnFastFood")->text(),
+              QStringLiteral("    Mostrador               "));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HomeDbTest, TheOptionsPanelWaitsHiddenAndRunsItsCommands)
+{
+    QDockWidget* pane = shell->optionsPane();
+    ASSERT_TRUE(pane && shell->optionsPanel());
+    EXPECT_EQ(pane->property("paneId").toInt(), 200);
+    EXPECT_TRUE(pane->isHidden());
+    EXPECT_EQ(pane->windowTitle(), QStringLiteral("Opciones"));
+
+    auto* grid = child<widgets::ButtonGrid>(*shell->optionsPanel(), "eGB");
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->count(), 14);
+    EXPECT_EQ(grid->caption(3, 1), QStringLiteral("Facturación dividida"));
+    EXPECT_EQ(grid->tag(11, 1), QStringLiteral("12"));
+    {
+        // Row 3 is the split invoicing: without the invoicing component it says so.
+        ScriptedMessages messages;
+        messages.expectMessage(ui::Answer::Ok, QStringLiteral("Falta un componente o no se ha instalado."));
+        grid->button(3, 1)->click();
+        EXPECT_TRUE(messages.allConsumed());
+    }
+    grid->button(4, 1)->click();
+    for (const char* ignored : {"15", "", "0", " 3", "03"})
+        shell->optionsPanel()->EjecutarComandoTeclado(QString::fromLatin1(ignored));
+    EXPECT_EQ(commands, QStringList{QStringLiteral("3")});
+
+    // The counter button toggles the pane once each time.
+    shell->showCounter = [] {};
+    child<widgets::TouchButton>(*home, "BtnFastFood")->click();
+    EXPECT_FALSE(pane->isHidden());
+    child<widgets::TouchButton>(*home, "BtnFastFood")->click();
+    EXPECT_TRUE(pane->isHidden());
+}
+
+TEST(frmOptLayout, TheGridStandsCentredAtMost1600Wide)
+{
+    const struct { int inner, left, width; } cases[] = {{2000, 200, 1600}, {1500, 100, 1300}, {1800, 100, 1600}};
+    for (const auto& c : cases) {
+        const tillfront::frmOpt::GridPlace place = tillfront::frmOpt::gridPlace(c.inner);
+        EXPECT_EQ(place.left, c.left) << c.inner;
+        EXPECT_EQ(place.width, c.width) << c.inner;
+    }
+}
+
+// A user without rights: the drawer stays shut and no mode opens.
+class NoRightsDbTest : public WorkdayDbTest
+{
+};
+
+TEST_F(NoRightsDbTest, ADrawerOrAModeWithoutTheRightDoesNothing)
+{
+    ScriptedMessages messages;
+    openSession(QStringLiteral("mesero"));
+    ASSERT_TRUE(shell->homeForm());
+
+    int drawers = 0;
+    pos->drawerLauncher = [&](const QString&, const QStringList&) {
+        ++drawers;
+        return true;
+    };
+    int counter = 0;
+    shell->showCounter = [&] { ++counter; };
+    messages.expectMessage(ui::Answer::Ok); // the refusal, told by the user manager
+    shell->optionsPanel()->EjecutarComandoTeclado(QStringLiteral("7"));
+    messages.expectMessage(ui::Answer::Ok);
+    child<widgets::TouchButton>(*shell->homeForm(), "BtnFastFood")->click();
+    EXPECT_EQ(drawers, 0);
+    EXPECT_EQ(counter, 0);
+    EXPECT_TRUE(shell->optionsPane()->isHidden());
+
+    // Nor the cut: the session stays open.
+    messages.expectMessage(ui::Answer::Ok);
+    shell->RealizarCorte();
+    EXPECT_EQ(openCuts(), 1);
+    EXPECT_TRUE(shell->homeForm()->isVisible());
+    EXPECT_TRUE(messages.allConsumed());
+}
+
+} // namespace
+
+namespace {
+
+// An invoicing component that made three invoices, the second of them empty.
+class SplitInvoicing : public QObject
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE void SetObjects(QObject*, QObject*, qint64 currency, qint64 registerKey, qint64 cut, qint64 centre,
+                                qint64 agent)
+    {
+        seen = {currency, registerKey, cut, centre, agent};
+    }
+    Q_INVOKABLE QString Facturar() { return answer; }
+    static inline QList<qint64> seen;
+    static inline QString answer;
+};
+
+TEST_F(HomeDbTest, SplitInvoicingAsksOnlyAboutRealInvoices)
+{
+    tillfront::CashierShell::registerComponent(QStringLiteral("Billmaker.Facturacion"),
+                                               [] { return std::make_unique<SplitInvoicing>(); });
+    ASSERT_TRUE(pos->scriptHost().addCode(
+        QStringLiteral("var facturas = []; function Factura(k) { facturas.push(k); }"), QStringLiteral("extra.js")).ok);
+    ScriptedMessages messages;
+    SplitInvoicing::answer = QStringLiteral("12|0|15");
+    messages.expectMessage(ui::Answer::No, QStringLiteral("¿Imprimir factura 1 de 3?"));
+    messages.expectMessage(ui::Answer::Yes, QStringLiteral("¿Imprimir factura 3 de 3?"));
+    shell->EjecutarComandoTeclado(QStringLiteral("11"));
+    EXPECT_EQ(messages.texts().size(), 2);
+    EXPECT_EQ(script("facturas.join(',')"), QStringLiteral("15"));
+    EXPECT_EQ(SplitInvoicing::seen, (QList<qint64>{pos->gAppLogic()->Settings.gDefaultCurrency, 1, shell->cash().currentCutKey(), 1, 0}));
+
+    SplitInvoicing::answer = QString(); // nothing invoiced: nothing asked
+    shell->EjecutarComandoTeclado(QStringLiteral("11"));
+    EXPECT_EQ(messages.texts().size(), 2);
+    EXPECT_TRUE(messages.allConsumed());
+    tillfront::CashierShell::registerComponent(QStringLiteral("Billmaker.Facturacion"), {});
+}
+
+} // namespace
+
+#include "WorkdayTest.moc"
+
+namespace {
+
+// A workstation whose default ticket series does not load.
+class NoTicketSeriesDbTest : public WorkdayDbTest
+{
+protected:
+    void SetUp() override
+    {
+        WorkdayDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        settings::NodeVars node;
+        ASSERT_TRUE(node.Set(QStringLiteral("Tolvena"), QStringLiteral("NodeVars"), QStringLiteral("QJCT113"),
+                             QStringLiteral("99")));
+    }
+};
+
+TEST_F(NoTicketSeriesDbTest, WithoutTheConfigurationRightTheProgramEnds)
+{
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Ok,
+                           QStringLiteral("Por favor seleccione la serie predeterminada para la creación de tickets."));
+    messages.expectMessage(ui::Answer::Ok); // the right's refusal
+    logIn(QStringLiteral("mesero"));
+    EXPECT_EQ(messages.messagesSeen().at(0).icon, ui::Icon::Warning);
+    EXPECT_TRUE(pos->gAppLogic()->LastErrorDescription().startsWith(
+        QStringLiteral("No se pudo cargar la serie de predeterminada de tickets.")));
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(shell->sessionForm()); // nothing goes on after the end
+    EXPECT_TRUE(messages.allConsumed());
+}
+
+TEST_F(NoTicketSeriesDbTest, TheConfigurationIsOpenedByNameAskingForASeries)
+{
+    bool allert = false;
+    tillfront::CashierShell::registerDialog(QStringLiteral("dlgConfig"), [](QWidget* parent) {
+        auto dialog = std::make_unique<QDialog>(parent);
+        dialog->setObjectName(QStringLiteral("dlgConfig"));
+        return dialog;
+    });
+    ScriptedDialogs dialogs;
+    dialogs.expectDialog(QStringLiteral("dlgConfig"), [&](QDialog& d) {
+        allert = d.property("Allert").toBool();
+        return int(QDialog::Accepted);
+    });
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Ok,
+                           QStringLiteral("Por favor seleccione la serie predeterminada para la creación de tickets."));
+    logIn(QStringLiteral("admin"));
+    tillfront::CashierShell::registerDialog(QStringLiteral("dlgConfig"), {});
+    EXPECT_TRUE(allert);
+    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(shell->sessionForm() && shell->sessionForm()->isVisible());
+    EXPECT_TRUE(messages.allConsumed());
+}
+
+} // namespace
