@@ -1,6 +1,7 @@
 #include "pos/tillfront/TillfrontStart.h"
 
 #include "pos/tillfront/CashierShell.h"
+#include "pos/tillfront/config/dlgConfig.h"
 
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/SampleDatabase.h"
@@ -39,6 +40,11 @@ bool start(pos::PosApplication& app, const QStringList& arguments, QTextStream& 
     };
     // After each log-in: the sale settings, the cash session and the home screen.
     CashierShell::install(app);
+    // The workstation configuration, opened by the options panel and when no
+    // ticket series is chosen.
+    CashierShell::registerDialog(QStringLiteral("dlgConfig"), [&app](QWidget* parent) -> std::unique_ptr<QDialog> {
+        return std::make_unique<dlgConfig>(app, parent);
+    });
     // The command line's text is never printed or logged: it may hold a
     // password.
     app.Main(pos::joinArguments(arguments));
