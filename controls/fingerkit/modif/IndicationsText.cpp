@@ -192,3 +192,29 @@ QList<RestoredChoice> ApplyBarsText(IndicationBars& bars, const QString& notas)
 }
 
 } // namespace fingerkit::modif
+
+namespace fingerkit::modif {
+
+int IndicationsPageHeight(int shownBars)
+{
+    return std::max(1380 * shownBars, 3350);
+}
+
+BarsLayout LayoutBars(int shownBars, int h, int w)
+{
+    BarsLayout layout;
+    layout.buttonWidth = w / 8 - 50;
+    if (shownBars < 1 || shownBars > kBarCount)
+        return layout;
+    layout.barHeight = std::min((h - 350 * shownBars) / shownBars, 1000);
+    layout.buttonHeight = layout.barHeight - 30;
+    int top = 225;
+    for (int k = 0; k < shownBars; ++k) {
+        layout.tops << top;
+        layout.labelTops << top - 250;
+        top += layout.barHeight + 350;
+    }
+    return layout;
+}
+
+} // namespace fingerkit::modif

@@ -98,3 +98,23 @@ struct RestoredChoice
 QList<RestoredChoice> ApplyBarsText(IndicationBars& bars, const QString& notas);
 
 } // namespace fingerkit::modif
+
+namespace fingerkit::modif {
+
+// Where the shown bars stand on the indications page, in twips: n bars
+// share the height h (each at most 1000 high, 350 apart, the first at 225)
+// and each is one row of buttons w / 8 - 50 wide; each bar's caption stands
+// 250 above its grid.
+struct BarsLayout
+{
+    int buttonWidth = 0;
+    int barHeight = 0;
+    int buttonHeight = 0;
+    QList<int> tops;       // of the grids, one per shown bar
+    QList<int> labelTops;  // of their captions
+};
+// The height of the indications page for n shown bars.
+int IndicationsPageHeight(int shownBars);
+BarsLayout LayoutBars(int shownBars, int h, int w);
+
+} // namespace fingerkit::modif

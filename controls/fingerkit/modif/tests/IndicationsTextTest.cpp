@@ -203,3 +203,31 @@ TEST(IndicationsTextTest, IngredientRowsUpdateQuantitiesWithoutRemoving)
 
 } // namespace
 } // namespace fingerkit::modif
+
+namespace fingerkit::modif {
+namespace {
+
+TEST(IndicationsLayoutTest, BarsShareThePage)
+{
+    // Four bars: a page of 5520, 5120 left for the bars.
+    EXPECT_EQ(IndicationsPageHeight(4), 5520);
+    const BarsLayout four = LayoutBars(4, IndicationsPageHeight(4) - 400, 8400);
+    EXPECT_EQ(four.buttonWidth, 1000);
+    EXPECT_EQ(four.barHeight, 930);
+    EXPECT_EQ(four.buttonHeight, 900);
+    EXPECT_EQ(four.tops, (QList<int>{225, 1505, 2785, 4065}));
+    EXPECT_EQ(four.labelTops, (QList<int>{-25, 1255, 2535, 3815}));
+
+    // One bar: the page keeps 3350 and the bar its ceiling of 1000.
+    EXPECT_EQ(IndicationsPageHeight(1), 3350);
+    const BarsLayout one = LayoutBars(1, IndicationsPageHeight(1) - 400, 8400);
+    EXPECT_EQ(one.barHeight, 1000);
+    EXPECT_EQ(one.buttonHeight, 970);
+    EXPECT_EQ(one.tops, QList<int>{225});
+
+    EXPECT_EQ(IndicationsPageHeight(0), 3350);
+    EXPECT_TRUE(LayoutBars(0, 2950, 8400).tops.isEmpty());
+}
+
+} // namespace
+} // namespace fingerkit::modif
