@@ -178,6 +178,9 @@ QList<RestoredChoice> ApplyBarsText(IndicationBars& bars, const QString& notas)
             continue;
         IndicationBar& bar = bars[static_cast<size_t>(position)];
         for (const QString& item : choices.split(u',')) {
+            // A bar written without choices names no option, not an empty one.
+            if (item.isEmpty())
+                continue;
             const QString option = DesescaparIndicacion(item);
             const int row = FindOptionRow(bar, option);
             if (row < 0)

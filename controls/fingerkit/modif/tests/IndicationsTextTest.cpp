@@ -145,6 +145,14 @@ TEST(IndicationsTextTest, ReadingAnOptionsBarRestoresItsFirstMatchOnly)
               (QList<RestoredChoice>{{0, 1}}));
 }
 
+TEST(IndicationsTextTest, EmptySectionPressesNoEmptyOption)
+{
+    IndicationBars bars;
+    bars[0] = bar("Salsas", enumBehaviourStyles::cCheckBox, {"Roja", "", "Verde"});
+    EXPECT_TRUE(ApplyBarsText(bars, "Salsas:\r\n;\r\n*@@*").isEmpty());
+    EXPECT_EQ(ApplyBarsText(bars, "Salsas:,Verde;"), (QList<RestoredChoice>{{0, 2}}));
+}
+
 TEST(IndicationsTextTest, TwoBarsWithOneNameReadIntoTheFirst)
 {
     IndicationBars bars;
