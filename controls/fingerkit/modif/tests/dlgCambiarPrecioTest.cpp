@@ -2,6 +2,7 @@
 
 #include "controls/fingerkit/LibraryContext.h"
 #include "controls/fingerkit/comanda/Pricing.h"
+#include "framework/settings/NodeVars.h"
 #include "framework/testing/Children.h"
 #include "framework/testing/ScriptedDialogs.h"
 #include "framework/testing/ScriptedMessages.h"
@@ -208,6 +209,46 @@ TEST_F(CambiarPrecioTest, WithoutAUserManagerEveryRightIsRefused)
         EXPECT_TRUE(d.isVisible());
         click(d, "cmdCancelar");
     });
+    EXPECT_FALSE(dialog->Aceptado);
+}
+
+} // namespace
+} // namespace fingerkit::modif
+
+namespace fingerkit::modif {
+namespace {
+
+TEST_F(CambiarPrecioTest, CustomerPriceOffTheListNeedsThePriceRight)
+{
+    tImporteAB base = line->ImporteBase();
+    base.PrecioU = money("95");
+    line->setImporteBase(base);
+    open(
+        [&](QDialog& d) {
+            EXPECT_TRUE(child<QRadioButton>(d, "optPrecio5")->isChecked());
+            EXPECT_EQ(child<QLineEdit>(d, "dxPrecio")->text(), "85");
+            click(d, "cmdAceptar");
+            EXPECT_TRUE(d.isVisible());
+            granted << QStringLiteral("QJ1-20-10-003");
+            click(d, "cmdAceptar");
+        },
+        money("85"));
+    EXPECT_EQ(asked, QStringList({"QJ1-20-10-003", "QJ1-20-10-003"}));
+    EXPECT_EQ(dialog->NuevoPrecio, money("85"));
+}
+
+TEST_F(CambiarPrecioTest, TimeOutClosesAsCancel)
+{
+    ASSERT_TRUE(LibraryContext::instance().settings().Set(QStringLiteral("Tolvena"), QStringLiteral("POSVAR"),
+                                                          QStringLiteral("dialogtimeout"), QStringLiteral("2")));
+    open([&](QDialog& d) {
+        auto& self = static_cast<dlgCambiarPrecio&>(d);
+        EXPECT_EQ(self.timeoutSeconds(), 2);
+        self.tick();
+        EXPECT_TRUE(d.isVisible());
+        self.tick();
+    });
+    EXPECT_FALSE(stillOpen);
     EXPECT_FALSE(dialog->Aceptado);
 }
 
