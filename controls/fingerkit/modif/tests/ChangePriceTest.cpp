@@ -1,6 +1,7 @@
-#include "controls/fingerkit/LibraryContext.h"
 #include "controls/fingerkit/comanda/Pricing.h"
 #include "controls/fingerkit/modif/ChangePrice.h"
+
+#include "controls/fingerkit/modif/tests/ModifTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -9,21 +10,9 @@
 namespace fingerkit::modif {
 namespace {
 
-Currency money(const char* text)
-{
-    return Currency::parse(QString::fromLatin1(text)).value();
-}
+using testing::money;
 
-class ChangePriceTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        LibraryContext::instance().reset();
-        LibraryContext::instance().setMoneyDecimals(2);
-    }
-    void TearDown() override { LibraryContext::instance().reset(); }
-};
+using ChangePriceTest = testing::TwoDecimalsTest;
 
 TEST_F(ChangePriceTest, CascadeOfTwoDiscounts)
 {

@@ -1,26 +1,15 @@
-#include "controls/fingerkit/LibraryContext.h"
 #include "controls/fingerkit/modif/CompositionList.h"
+
+#include "controls/fingerkit/modif/tests/ModifTesting.h"
 
 #include <gtest/gtest.h>
 
 namespace fingerkit::modif {
 namespace {
 
-Currency money(const char* text)
-{
-    return Currency::parse(QString::fromLatin1(text)).value();
-}
+using testing::money;
 
-class CompositionListTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        LibraryContext::instance().reset();
-        LibraryContext::instance().setMoneyDecimals(2);
-    }
-    void TearDown() override { LibraryContext::instance().reset(); }
-};
+using CompositionListTest = testing::TwoDecimalsTest;
 
 TEST_F(CompositionListTest, PriceLevelInUse)
 {

@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "controls/fingerkit/modif/tests/ModifTesting.h"
+
 #include <gtest/gtest.h>
 
 using testing_support::child;
@@ -19,10 +21,7 @@ using testing_support::child;
 namespace fingerkit::modif {
 namespace {
 
-Currency money(const char* text)
-{
-    return Currency::parse(QString::fromLatin1(text)).value();
-}
+using testing::money;
 
 QString text(QDialog& d, const char* label)
 {
@@ -44,13 +43,12 @@ void click(QDialog& d, const char* name)
 
 // A line of the order priced at 100 (list price 2) with 16 % and 8 % taxes
 // on top and 10 % and 5 % on the taxed amount, sold at a centre of level 2.
-class CambiarPrecioTest : public ::testing::Test
+class CambiarPrecioTest : public testing::TwoDecimalsTest
 {
 protected:
     void SetUp() override
     {
-        LibraryContext::instance().reset();
-        LibraryContext::instance().setMoneyDecimals(2);
+        TwoDecimalsTest::SetUp();
         pricing.DecimalesDinero = 2;
         pricing.ComandaCol = std::make_shared<cItemABCol>();
         line = std::make_shared<cItemAB>();
@@ -65,8 +63,6 @@ protected:
         line->setImporteBase(base);
         pricing.ComandaCol->Add(line);
     }
-    void TearDown() override { LibraryContext::instance().reset(); }
-
     // Opens the dialog with `script` as the person; the right check records
     // the codes asked and grants those in `granted`.
     void open(const std::function<void(QDialog&)>& script, Currency precioCliente = {})
