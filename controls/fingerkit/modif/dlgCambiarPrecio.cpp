@@ -149,8 +149,7 @@ void dlgCambiarPrecio::showEvent(QShowEvent* event)
 
 void dlgCambiarPrecio::setUp()
 {
-    m_ticks = 1;
-    m_timeout = DialogTimeout();
+    m_countdown.start();
     m_timer->start();
 
     m_codigo->setText(u' ' + CodigoProducto);
@@ -318,9 +317,7 @@ void dlgCambiarPrecio::accept_()
 
 void dlgCambiarPrecio::tick()
 {
-    if (m_ticks < m_timeout)
-        ++m_ticks;
-    else if (m_timeout != 0)
+    if (m_countdown.tick())
         finish(false);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/fingerkit/DialogCountdown.h"
 #include "controls/fingerkit/modif/ChangePrice.h"
 
 #include <QDialog>
@@ -61,8 +62,8 @@ public:
     // when there is none.
     void setRightCheck(RightCheck check) { m_rightCheck = std::move(check); }
 
-    int ticks() const { return m_ticks; }
-    qint16 timeoutSeconds() const { return m_timeout; }
+    int ticks() const { return m_countdown.ticks(); }
+    qint16 timeoutSeconds() const { return m_countdown.timeoutSeconds(); }
 
 public slots:
     void tick();
@@ -113,8 +114,7 @@ private:
     widgets::TouchButton* m_aceptar;
     widgets::TouchButton* m_cancelar;
     QTimer* m_timer;
-    int m_ticks = 0;
-    qint16 m_timeout = 0;
+    DialogCountdown m_countdown;
 };
 
 // The amount as the dialog shows it: only the decimals the value has.
