@@ -71,10 +71,9 @@ bool ctrCantIngredientes::LoadIngredients(db::Connection* connection, qint32 pkP
 {
     m_list->clear();
     auto rows = AbrirRecordset(connection,
-                               QStringLiteral("SELECT e.Elemento, p.Descripcion FROM IEnsamble e "
-                                              "INNER JOIN Producto p ON p.Sys_PK = e.Elemento "
-                                              "WHERE e.CantPoco > 0 AND e.CantMucho > 0 AND e.CantDemasiado > 0 "
-                                              "AND e.FK_Producto_Elementos = ?"),
+                               QStringLiteral("SELECT Elemento, Descripcion FROM qRecetaConstanteTlvn "
+                                              "WHERE CantPoco > 0 AND CantMucho > 0 AND CantDemasiado > 0 "
+                                              "AND FK_Producto_Elementos = ? ORDER BY Sys_PK"),
                                {pkProducto});
     if (!rows)
         return false;

@@ -1,8 +1,10 @@
 #include "controls/fingerkit/modif/ctrIndicaciones.h"
 
 #include "controls/fingerkit/eBtnsGrid.h"
+#include "controls/fingerkit/mdlCtr.h"
 #include "controls/fingerkit/modif/ctrCantIngredientes.h"
 #include "framework/core/Vb.h"
+#include "framework/ui/MessageService.h"
 #include "framework/widgets/TouchButton.h"
 
 #include <QLabel>
@@ -96,6 +98,37 @@ QObject* ctrIndicaciones::FocusedObject() const
 eBtnsGrid* ctrIndicaciones::grid(int position) const
 {
     return position >= 0 && position < kBarCount ? m_grids[static_cast<size_t>(position)] : nullptr;
+}
+
+std::optional<QList<BarDefinition>> ctrIndicaciones::AssignedBars(db::Connection* connection, qint32 pkProducto,
+                                                                  qint32 linea)
+{
+    // Ordered by the assignment so that both engines show the same bars in
+    // the same places when more than four are assigned.
+    auto rows = AbrirRecordset(connection,
+                               QStringLiteral("SELECT Sys_PK, Nombre, Tipo, Opciones FROM qBarrasTlvn "
+                                              "WHERE (AsignadoA<>0 AND PKAsignadoA=?) "
+                                              "OR (AsignadoA=0 AND PKAsignadoA=?) ORDER BY IAsignacion"),
+                               {pkProducto, linea});
+    if (!rows)
+        return std::nullopt;
+    QList<BarDefinition> bars;
+    for (; !rows->eof(); rows->MoveNext())
+        bars << BarDefinition{ValorCampo(*rows, QStringLiteral("Sys_PK")).toInt(),
+                              ValorCampo(*rows, QStringLiteral("Nombre")).toString(),
+                              ValorCampo(*rows, QStringLiteral("Tipo")).toInt(),
+                              ValorCampo(*rows, QStringLiteral("Opciones")).toString()};
+    return bars;
+}
+
+bool ctrIndicaciones::LoadData(cItemAB* item, qint32 linea)
+{
+    if (!item || item->PKProducto < 1)
+        return LoadData(item, QList<BarDefinition>{});
+    const auto bars = AssignedBars(m_connection, item->PKProducto, linea);
+    if (!bars)
+        ui::msgBox(this, QStringLiteral("No se pudieron leer las barras de indicaciones."), ui::Icon::Warning);
+    return LoadData(item, bars.value_or(QList<BarDefinition>{}));
 }
 
 bool ctrIndicaciones::LoadData(cItemAB* item, const QList<BarDefinition>& bars)

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -48,6 +49,13 @@ public:
     // is shown once; four at most), the product's ingredients, then the
     // line's notes read back. False for no line or a line without product.
     bool LoadData(cItemAB* item, const QList<BarDefinition>& bars);
+    // The same with the bars the catalogue assigns to the line's product and
+    // to its product line `linea`, in the order they were assigned. A query
+    // that cannot run is told to the user and the line shows no bars.
+    bool LoadData(cItemAB* item, qint32 linea);
+    // The bars assigned to a product or to its product line.
+    static std::optional<QList<BarDefinition>> AssignedBars(db::Connection* connection, qint32 pkProducto,
+                                                            qint32 linea);
 
     // Where typed text goes: always the notes box.
     QObject* FocusedObject() const;

@@ -5,6 +5,7 @@
 #include "framework/core/Vb.h"
 #include "framework/testing/Children.h"
 #include "framework/testing/RestaurantDatabaseTest.h"
+#include "framework/testing/ScriptedMessages.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -134,6 +135,84 @@ TEST_F(IndicationsPanelDbTest, FourBarsShareThePageAndOmitReachesTheLine)
         }
     EXPECT_TRUE(found);
     EXPECT_EQ(line.Notas, "Punto:\r\n;\r\nSalsas:\r\n;\r\nTortilla:\r\n;\r\nQueso:\r\n;\r\n*@@*");
+}
+
+// The catalogue's bars: those of the product (11) and of its line (2), in
+// the order they were assigned, each once, four at most.
+TEST_F(IndicationsPanelDbTest, BarsComeFromTheCatalogueOfTheProductAndItsLine)
+{
+    struct Bar { int key; const char* nombre; int tipo; const char* opciones; };
+    for (const Bar& b : {Bar{1, "Punto", 0, "Medio,Bien cocido"}, Bar{2, "Salsas", 1, "Roja,Verde\\c ahumada"},
+                         Bar{3, "Hielo", 0, "Poco"}, Bar{4, "Tortilla", 7, "Maíz,Harina"},
+                         Bar{5, "Queso", 1, ""}, Bar{6, "Postre", 1, "Flan"}})
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO tlvnBarra (Sys_PK, Nombre, Tipo, Opciones) "
+                                                 "VALUES (?, ?, ?, ?)"),
+                                  {b.key, QString::fromUtf8(b.nombre), b.tipo, QString::fromUtf8(b.opciones)}))
+            << qPrintable(cnn().lastErrorText());
+    // (bar, Tipo: 0 a line, 1 a product, key)
+    const int assigned[][3] = {{2, 1, 11}, {1, 0, 2}, {2, 0, 2}, {3, 0, 3}, {4, 1, 12},
+                               {4, 0, 2}, {5, 1, 11}, {6, 1, 11}};
+    int pk = 0;
+    for (const auto& a : assigned)
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO tlvnAsignBarra (Sys_PK, IBarra, Tipo, FK) "
+                                                 "VALUES (?, ?, ?, ?)"),
+                                  {++pk, a[0], a[1], a[2]}))
+            << qPrintable(cnn().lastErrorText());
+
+    ASSERT_TRUE(panel.LoadData(&line, 2));
+    QStringList shown;
+    for (int k = 0; k < 4; ++k) {
+        shown << panel.bars()[static_cast<size_t>(k)].Nombre;
+        EXPECT_TRUE(panel.bars()[static_cast<size_t>(k)].Visible) << k;
+        EXPECT_TRUE(panel.grid(k)->isVisible()) << k;
+    }
+    EXPECT_EQ(shown, QStringList({"Salsas", "Punto", "Tortilla", "Queso"}));
+    EXPECT_EQ(child<QLabel>(panel, "lblBarra0")->text(), "Salsas");
+    EXPECT_EQ(option(0, 1)->Caption(), "Verde, ahumada");
+    EXPECT_EQ(panel.grid(3)->Rows(), 0); // no options, no buttons
+    EXPECT_EQ(child<QLabel>(panel, "lblBarra3")->text(), "");
+
+    touch(1, 0);
+    touch(1, 1); // Tipo 0: one at a time
+    touch(2, 0);
+    touch(2, 1); // any other Tipo: several
+    touch(0, 1);
+    click("btnOK");
+    EXPECT_EQ(line.Notas, "Salsas:\r\nVerde\\c ahumada;\r\nPunto:\r\nBien cocido;\r\nTortilla:\r\nMaíz,\r\nHarina;\r\n"
+                          "Queso:\r\n;\r\n*@@*");
+
+    // Another product of another line: only what is assigned to them.
+    cItemAB bebida;
+    bebida.PKProducto = 12;
+    ASSERT_TRUE(panel.LoadData(&bebida, 3));
+    EXPECT_EQ(panel.bars()[0].Nombre, "Hielo");
+    EXPECT_EQ(panel.bars()[1].Nombre, "Tortilla");
+    EXPECT_FALSE(panel.bars()[2].Visible);
+    EXPECT_FALSE(panel.grid(2)->isVisible());
+
+    // Nothing assigned: no bars, and still loaded.
+    cItemAB sinBarras;
+    sinBarras.PKProducto = 14;
+    ASSERT_TRUE(panel.LoadData(&sinBarras, 99));
+    for (int k = 0; k < 4; ++k)
+        EXPECT_FALSE(panel.bars()[static_cast<size_t>(k)].Visible) << k;
+}
+
+TEST_F(IndicationsPanelDbTest, BarsThatCannotBeReadAreToldAndNoneShown)
+{
+    line.Notas = QStringLiteral("*@@*nota");
+    ASSERT_TRUE(panel.LoadData(&line, kBars));
+    panel.SetObjects(nullptr);
+    {
+        ScriptedMessages messages;
+        messages.expectMessage(ui::Answer::Ok, QStringLiteral("No se pudieron leer las barras"));
+        EXPECT_TRUE(panel.LoadData(&line, 2));
+    }
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_FALSE(panel.bars()[static_cast<size_t>(k)].Visible) << k;
+        EXPECT_FALSE(panel.grid(k)->isVisible()) << k;
+    }
+    EXPECT_EQ(child<QPlainTextEdit>(panel, "txtNotas")->toPlainText(), "nota");
 }
 
 } // namespace
