@@ -33,8 +33,10 @@ tImporteAB ImporteProducto(Currency precio, const QVariant& factor, const std::a
 {
     tImporteAB r;
     r.Cantidad = 1;
-    bool ok = false;
-    const double f = factor.isNull() ? 0 : factor.toDouble(&ok);
+    // The factor may come as a money value (an exchange rate column) or as
+    // a plain number, depending on the engine that computed it.
+    bool ok = factor.metaType() == QMetaType::fromType<Currency>();
+    const double f = ok ? factor.value<Currency>().toDouble() : factor.isNull() ? 0 : factor.toDouble(&ok);
     if (!ok)
         return r;
     const auto price = Currency::checkedMul(precio, f);

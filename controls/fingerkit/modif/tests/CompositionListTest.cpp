@@ -32,13 +32,17 @@ TEST_F(CompositionListTest, FactorEntersPriceAndTaxesOnce)
     const std::array<QVariant, 4> taxes = {QStringLiteral("16%|11%"), QVariant(), QString(), QStringLiteral("x")};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.factor) + (c.frontera ? " frontera" : ""));
-        const tImporteAB r = ImporteProducto(money("100"), QString::fromLatin1(c.factor), taxes, c.frontera);
-        EXPECT_EQ(r.Cantidad, 1);
-        EXPECT_EQ(r.PrecioU, money(c.price));
-        EXPECT_EQ(r.I1, money(c.i1));
-        EXPECT_EQ(r.I2, Currency());
-        EXPECT_EQ(r.I3, Currency());
-        EXPECT_EQ(r.I4, Currency());
+        // A text, or a money value as an exchange-rate column gives it.
+        for (const QVariant& factor : {QVariant(QString::fromLatin1(c.factor)),
+                                       QVariant::fromValue(money(c.factor))}) {
+            const tImporteAB r = ImporteProducto(money("100"), factor, taxes, c.frontera);
+            EXPECT_EQ(r.Cantidad, 1);
+            EXPECT_EQ(r.PrecioU, money(c.price));
+            EXPECT_EQ(r.I1, money(c.i1));
+            EXPECT_EQ(r.I2, Currency());
+            EXPECT_EQ(r.I3, Currency());
+            EXPECT_EQ(r.I4, Currency());
+        }
     }
 }
 

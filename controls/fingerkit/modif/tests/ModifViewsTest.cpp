@@ -22,7 +22,7 @@ TEST_F(ModifierViewsDbTest, ProductRowsKeepTheirPositions)
     EXPECT_EQ(rows->value(0).toInt(), 14);
     EXPECT_EQ(rows->value(1).toString(), "Plato combinado");
     EXPECT_EQ(Currency::fromVariant(rows->value(3)), Currency::fromDouble(120));
-    EXPECT_EQ(rows->value(13).toDouble(), 1);
+    EXPECT_EQ(Currency::fromVariant(rows->value(13)), Currency::fromDouble(1));
     EXPECT_EQ(rows->value(14).toString(), "16%|11%");
     EXPECT_EQ(rows->value(19).toInt(), 1);
     rows->MoveNext();
@@ -38,7 +38,7 @@ TEST_F(ModifierViewsDbTest, ProductRowsKeepTheirPositions)
     ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Producto SET IDivisa = NULL WHERE Sys_PK = ?"), {17}));
     auto again = cnn().OpenRecordset(QStringLiteral("SELECT Factor FROM qProdTlvn2 WHERE Sys_PK = ?"), {17});
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->value(0).toDouble(), 1);
+    EXPECT_EQ(Currency::fromVariant(again->value(0)), Currency::fromDouble(1));
 }
 
 TEST_F(ModifierViewsDbTest, ExtrasComeFromLinesWithExtraRecipes)
