@@ -4,6 +4,7 @@
 #include "controls/fingerkit/comanda/ctrComanda.h"
 #include "controls/fingerkit/eBtnsGrid.h"
 #include "controls/fingerkit/modif/tests/ModifTesting.h"
+#include "framework/settings/NodeVars.h"
 #include "framework/testing/Children.h"
 #include "framework/testing/RestaurantDatabaseTest.h"
 #include "framework/testing/ScriptedMessages.h"
@@ -182,6 +183,65 @@ TEST_F(ExtrasDialogDbTest, SummaryRowsAndEmptySelection)
     messages.expectMessage(ui::Answer::Ok, QStringLiteral("Seleccione un elemento de la lista."));
     click("cmdMas");
     EXPECT_EQ(salsa->ImporteBase().Cantidad, 1);
+}
+
+TEST_F(ExtrasDialogDbTest, TimeOutAfterChangesLeavesTheLine)
+{
+    ASSERT_TRUE(LibraryContext::instance().settings().Set(QStringLiteral("Tolvena"), QStringLiteral("POSVAR"),
+                                                          QStringLiteral("dialogtimeout"), QStringLiteral("2")));
+    dialog.hide();
+    dialog.show(); // counts from here, with the new time-out
+    touch(dialog.lineas(), "Extras");
+    touch(dialog.productos(), "Extra de queso");
+    dialog.tick();
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.tick();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(dialog.Aceptado);
+    ASSERT_EQ(held->Count(), 2);
+    EXPECT_EQ(held->Item(2), salsa);
+}
+
+// A held extra removed and ordered again: the old element goes, the new one
+// (priced from the catalogue) comes.
+TEST_F(ExtrasDialogDbTest, RemovedAndAddedAgainReplacesTheHeldExtra)
+{
+    dialog.lista()->setCurrentRow(0);
+    {
+        ScriptedMessages messages;
+        messages.expectMessage(ui::Answer::Yes, QStringLiteral("¿Seguro desea quitar"));
+        click("cmdQuitar");
+    }
+    EXPECT_EQ(dialog.lista()->count(), 0);
+    EXPECT_FALSE(child<QAbstractButton>(dialog, "cmdQuitar")->isEnabled());
+    EXPECT_EQ(child<QLabel>(dialog, "lblImporteAdic")->text(), "Importe adicional: $ .00");
+    touch(dialog.lineas(), "Extras");
+    touch(dialog.productos(), "Extra de salsa verde");
+    click("cmdAceptar");
+    ASSERT_EQ(held->Count(), 2);
+    EXPECT_EQ(held->Item(1), choice);
+    EXPECT_NE(held->Item(2), salsa);
+    EXPECT_EQ(held->Item(2)->PKProducto, 18);
+    EXPECT_EQ(held->Item(2)->ImporteBase().I1, money("1.6"));
+}
+
+TEST_F(ExtrasDialogDbTest, NoExtraRecipesStillEditsTheLineExtras)
+{
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Producto SET Adicional = 0")));
+    dlgIngrAdic other;
+    other.Comanda = &comanda;
+    {
+        ScriptedMessages messages;
+        messages.expectMessage(ui::Answer::Ok, QStringLiteral("No existen recetas como ingrediente adicional."));
+        ASSERT_TRUE(other.SetItem(&line, &cnn()));
+    }
+    EXPECT_EQ(other.lineas()->Rows(), 0);
+    ASSERT_GE(other.lista()->count(), 1);
+    EXPECT_TRUE(other.lista()->item(0)->text().startsWith("1 X Extra de salsa verde"));
+
+    // Without a connection the lines cannot be read: not to be shown.
+    dlgIngrAdic closed;
+    EXPECT_FALSE(closed.SetItem(&line, nullptr));
 }
 
 } // namespace
