@@ -51,8 +51,7 @@ dlgSelOpt::dlgSelOpt(QWidget* parent)
 
 void dlgSelOpt::startCounting()
 {
-    m_ticks = 1;
-    m_timeout = DialogTimeout();
+    m_countdown.start();
     m_timer->start();
 }
 
@@ -71,9 +70,7 @@ bool dlgSelOpt::event(QEvent* event)
 
 void dlgSelOpt::tick()
 {
-    if (m_ticks < m_timeout)
-        ++m_ticks;
-    else if (m_timeout != 0)
+    if (m_countdown.tick())
         close(false);
 }
 

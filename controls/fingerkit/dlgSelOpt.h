@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/fingerkit/DialogCountdown.h"
 #include "framework/db/Recordset.h"
 
 #include <QDialog>
@@ -35,8 +36,8 @@ public:
 
     eBtnsGrid* options() const { return m_grid; }
     QTimer* timer() const { return m_timer; }
-    int ticks() const { return m_ticks; }
-    qint16 timeoutSeconds() const { return m_timeout; }
+    int ticks() const { return m_countdown.ticks(); }
+    qint16 timeoutSeconds() const { return m_countdown.timeoutSeconds(); }
 
 public slots:
     // One second of the self-closing count.
@@ -53,8 +54,7 @@ private:
     eBtnsGrid* m_grid;
     widgets::TouchButton* m_cancel;
     QTimer* m_timer;
-    int m_ticks = 0;
-    qint16 m_timeout = 0;
+    DialogCountdown m_countdown;
 };
 
 // Shows the rows of Datos (from its current row on; it is left after its

@@ -57,6 +57,56 @@ void defineOrderEntryTables(Schema& s)
               QStringLiteral("SELECT cc.IConsumo AS IConsumo, cp.IProductos AS IProductos, "
                              "cp.ICentrosProduccion AS ICentrosProduccion FROM CConsumo_CProduccion_ cc "
                              "INNER JOIN CProduccion_Producto_ cp ON cp.ICentrosProduccion = cc.ICProduccion"));
+
+    // Bars of indications offered on an order line: a name, 0 for one option
+    // at a time (anything else: several), and the option texts joined by ","
+    // with backslash, ",", ":" and ";" escaped.
+    Table& barra = s.addTable(QStringLiteral("tlvnBarra")).key(QStringLiteral("Sys_PK"));
+    barra.text(QStringLiteral("Nombre"), 100).notNull()
+        .column(QStringLiteral("Tipo"), Type::Long).notNull().defaultValue(0)
+        .column(QStringLiteral("Opciones"), Type::LongText);
+
+    // Which bars a product line (Tipo 0) or a product (any other Tipo) shows;
+    // FK is that line's or product's key. Auto: the bar opens by itself when
+    // such a product is ordered.
+    Table& asignBarra = s.addTable(QStringLiteral("tlvnAsignBarra")).key(QStringLiteral("Sys_PK"));
+    owner(asignBarra, QStringLiteral("IBarra"), QStringLiteral("tlvnBarra"));
+    asignBarra.column(QStringLiteral("Tipo"), Type::Long).notNull().defaultValue(0)
+        .column(QStringLiteral("FK"), Type::Long).notNull()
+        .column(QStringLiteral("Auto"), Type::Long).notNull().defaultValue(0)
+        .index({QStringLiteral("Tipo"), QStringLiteral("FK")});
+
+    // The bars with what each is assigned to (AsignadoA: 0 a product line,
+    // otherwise a product; PKAsignadoA: its key).
+    s.addView(QStringLiteral("qBarrasTlvn"),
+              QStringLiteral("SELECT b.Sys_PK AS Sys_PK, b.Nombre AS Nombre, b.Tipo AS Tipo, b.Opciones AS Opciones, "
+                             "a.Tipo AS AsignadoA, a.FK AS PKAsignadoA, a.Auto AS Auto, a.Sys_PK AS IAsignacion "
+                             "FROM tlvnAsignBarra a INNER JOIN tlvnBarra b ON b.Sys_PK = a.IBarra"));
+
+    // The products the composition and extras dialogs offer, read by
+    // position: key, description, code, prices 1-5, colour, class, stock
+    // type, line, extra mark, price factor (the currency's exchange rate, 1
+    // without a currency), the four tax-rate texts, tax name, and the mark of
+    // a product with variable-recipe groups of its own.
+    s.addView(QStringLiteral("qProdTlvn2"),
+              QStringLiteral(
+                  "SELECT p.Sys_PK AS Sys_PK, p.Descripcion AS Descripcion, p.Codigo AS Codigo, "
+                  "p.Precio1 AS Precio1, p.Precio2 AS Precio2, p.Precio3 AS Precio3, p.Precio4 AS Precio4, "
+                  "p.Precio5 AS Precio5, p.Color AS Color, p.IClase AS IClase, p.ITipo AS ITipo, "
+                  "p.ILinea AS ILinea, p.Adicional AS Adicional, COALESCE(d.TCambio, 1) AS Factor, "
+                  "i.I1Venta AS Impuesto1, i.I2Venta AS Impuesto2, i.I3Venta AS Impuesto3, "
+                  "i.I4Venta AS Impuesto4, i.Nombre AS NombreImpuesto, "
+                  "CASE WHEN EXISTS (SELECT 1 FROM IVariable v WHERE v.FK_Producto_IVariables = p.Sys_PK) "
+                  "THEN 1 ELSE 0 END AS Variables "
+                  "FROM Producto p LEFT JOIN Divisa d ON d.Sys_PK = p.IDivisa "
+                  "LEFT JOIN cfgImpuesto i ON i.Sys_PK = p.Impuestos "
+                  "WHERE p.IClase >= 2 AND p.IClase <= 4"));
+
+    // The product lines holding recipes that may go on a line as extras.
+    s.addView(QStringLiteral("qLineaRecetasAdicionales"),
+              QStringLiteral("SELECT l.Sys_PK AS Sys_PK, l.Descripcion AS Descripcion FROM Linea l "
+                             "WHERE EXISTS (SELECT 1 FROM Producto p WHERE p.ILinea = l.Sys_PK "
+                             "AND p.IClase = 2 AND p.Adicional <> 0)"));
 }
 
 } // namespace schema

@@ -1,0 +1,245 @@
+#include "controls/fingerkit/modif/ctrIndicaciones.h"
+
+#include "controls/fingerkit/eBtnsGrid.h"
+#include "controls/fingerkit/mdlCtr.h"
+#include "controls/fingerkit/modif/ctrCantIngredientes.h"
+#include "framework/core/Vb.h"
+#include "framework/ui/MessageService.h"
+#include "framework/widgets/TouchButton.h"
+
+#include <QLabel>
+
+#include <algorithm>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace fingerkit::modif {
+
+namespace {
+
+widgets::TouchButton* namedButton(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* button = new widgets::TouchButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+} // namespace
+
+ctrIndicaciones::ctrIndicaciones(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ctrIndicaciones"));
+    auto* layout = new QVBoxLayout(this);
+    m_title = new QLabel(QStringLiteral("Indicaciones"), this);
+    m_title->setObjectName(QStringLiteral("lblReceta"));
+    layout->addWidget(m_title);
+    auto* pages = new QHBoxLayout;
+    m_pageIndications = namedButton(QStringLiteral("BtnIndicaciones"), QStringLiteral("Indicaciones"), this);
+    m_pageIngredients = namedButton(QStringLiteral("BtnCanIngr"), QStringLiteral("Cantidades"), this);
+    pages->addWidget(m_pageIndications);
+    pages->addWidget(m_pageIngredients);
+    layout->addLayout(pages);
+
+    m_indications = new QWidget(this);
+    m_indications->setObjectName(QStringLiteral("PicIndicaciones"));
+    for (int i = 0; i < kBarCount; ++i) {
+        auto* grid = new eBtnsGrid(m_indications);
+        grid->setObjectName(QStringLiteral("eBtnsGrid%1").arg(i + 1));
+        grid->hide();
+        connect(grid, &eBtnsGrid::EachItem, this, [grid](GridButton* button, int row) {
+            const QString text = grid->getItem(row, 0).toString();
+            button->setCaption(text);
+            button->setTag(text);
+            button->setHelpContextID(row);
+        });
+        connect(grid, &eBtnsGrid::OnClick, this, [this, i](GridButton* button) { choose(i, button); });
+        m_grids[static_cast<size_t>(i)] = grid;
+        auto* label = new QLabel(m_indications);
+        label->setObjectName(QStringLiteral("lblBarra%1").arg(i));
+        label->hide();
+        m_labels[static_cast<size_t>(i)] = label;
+    }
+    layout->addWidget(m_indications);
+    m_ingredients = new ctrCantIngredientes(this);
+    m_ingredients->hide();
+    layout->addWidget(m_ingredients);
+    connect(m_pageIndications, &QAbstractButton::clicked, this, [this] {
+        m_ingredients->hide();
+        m_indications->show();
+    });
+    connect(m_pageIngredients, &QAbstractButton::clicked, this, [this] {
+        m_indications->hide();
+        m_ingredients->show();
+    });
+
+    auto* notesCaption = new QLabel(QStringLiteral("Notas:"), this);
+    notesCaption->setObjectName(QStringLiteral("lblNotas"));
+    layout->addWidget(notesCaption);
+    m_notes = new QPlainTextEdit(this);
+    m_notes->setObjectName(QStringLiteral("txtNotas"));
+    layout->addWidget(m_notes, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_ok = namedButton(QStringLiteral("btnOK"), QStringLiteral("&Aceptar"), this);
+    m_cancel = namedButton(QStringLiteral("btnCancel"), QStringLiteral("&Cancelar"), this);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    layout->addLayout(buttons);
+    connect(m_ok, &QAbstractButton::clicked, this, [this] { ok(); });
+    connect(m_cancel, &QAbstractButton::clicked, this, &ctrIndicaciones::OnCancel);
+}
+
+QObject* ctrIndicaciones::FocusedObject() const
+{
+    return m_notes;
+}
+
+eBtnsGrid* ctrIndicaciones::grid(int position) const
+{
+    return position >= 0 && position < kBarCount ? m_grids[static_cast<size_t>(position)] : nullptr;
+}
+
+std::optional<QList<BarDefinition>> ctrIndicaciones::AssignedBars(db::Connection* connection, qint32 pkProducto,
+                                                                  qint32 linea)
+{
+    // Ordered by the assignment so that both engines show the same bars in
+    // the same places when more than four are assigned.
+    auto rows = AbrirRecordset(connection,
+                               QStringLiteral("SELECT Sys_PK, Nombre, Tipo, Opciones FROM qBarrasTlvn "
+                                              "WHERE (AsignadoA<>0 AND PKAsignadoA=?) "
+                                              "OR (AsignadoA=0 AND PKAsignadoA=?) ORDER BY IAsignacion"),
+                               {pkProducto, linea});
+    if (!rows)
+        return std::nullopt;
+    QList<BarDefinition> bars;
+    for (; !rows->eof(); rows->MoveNext())
+        bars << BarDefinition{ValorCampo(*rows, QStringLiteral("Sys_PK")).toInt(),
+                              ValorCampo(*rows, QStringLiteral("Nombre")).toString(),
+                              ValorCampo(*rows, QStringLiteral("Tipo")).toInt(),
+                              ValorCampo(*rows, QStringLiteral("Opciones")).toString()};
+    return bars;
+}
+
+bool ctrIndicaciones::LoadData(cItemAB* item, qint32 linea)
+{
+    if (!item || item->PKProducto < 1)
+        return LoadData(item, QList<BarDefinition>{});
+    const auto bars = AssignedBars(m_connection, item->PKProducto, linea);
+    if (!bars)
+        ui::msgBox(this, QStringLiteral("No se pudieron leer las barras de indicaciones."), ui::Icon::Warning);
+    return LoadData(item, bars.value_or(QList<BarDefinition>{}));
+}
+
+bool ctrIndicaciones::LoadData(cItemAB* item, const QList<BarDefinition>& bars)
+{
+    m_notes->clear();
+    m_item = item;
+    if (!item || item->PKProducto < 1)
+        return false;
+
+    for (int i = 0; i < kBarCount; ++i) {
+        eBtnsGrid* g = m_grids[static_cast<size_t>(i)];
+        for (int r = 0; r < g->Rows(); ++r)
+            if (GridButton* button = g->GetButton(r))
+                button->setValue(false);
+        g->hide();
+        m_labels[static_cast<size_t>(i)]->clear();
+        IndicationBar& bar = m_bars[static_cast<size_t>(i)];
+        bar.Visible = false;
+        bar.Indicaciones.fill(QString());
+        m_barKeys[static_cast<size_t>(i)] = 0;
+    }
+    int position = 0;
+    for (const BarDefinition& bar : bars) {
+        if (position >= kBarCount)
+            break;
+        if (std::find(m_barKeys.begin(), m_barKeys.begin() + position, bar.key) != m_barKeys.begin() + position)
+            continue;
+        fillBar(position++, bar);
+    }
+
+    m_ingredients->LoadIngredients(m_connection, item->PKProducto, *item);
+    // The buttons of a bar exist once its grid is laid out.
+    layoutPanel();
+
+    for (const RestoredChoice& pressed : ApplyBarsText(m_bars, item->Notas))
+        if (GridButton* button = m_grids[static_cast<size_t>(pressed.bar)]->GetButton(pressed.row))
+            button->setValue(true);
+    m_notes->setPlainText(NotasLibres(item->Notas));
+    layoutPanel();
+    return true;
+}
+
+void ctrIndicaciones::fillBar(int position, const BarDefinition& definition)
+{
+    IndicationBar& bar = m_bars[static_cast<size_t>(position)];
+    bar.Nombre = definition.Nombre;
+    bar.Tipo = definition.Tipo == 0 ? enumBehaviourStyles::cOptions : enumBehaviourStyles::cCheckBox;
+    bar.Visible = true;
+    bar.Opciones.clear();
+    if (!definition.Opciones.isEmpty())
+        for (const QString& option : definition.Opciones.split(u','))
+            bar.Opciones << DesescaparIndicacion(option);
+    m_barKeys[static_cast<size_t>(position)] = definition.key;
+
+    eBtnsGrid* g = m_grids[static_cast<size_t>(position)];
+    g->setBehaviourStyle(bar.Tipo == enumBehaviourStyles::cOptions ? eBtnsGrid::cOptions : eBtnsGrid::cCheckBox);
+    g->RedimArray(static_cast<int>(bar.Opciones.size()), 2);
+    for (int r = 0; r < bar.Opciones.size(); ++r) {
+        g->LetItem(r, 0, bar.Opciones.at(r));
+        g->LetItem(r, 1, bar.Nombre);
+    }
+    g->show();
+}
+
+void ctrIndicaciones::choose(int position, GridButton* button)
+{
+    // Recorded against the bar touched, so two bars of one name stay apart.
+    const int row = button->HelpContextID();
+    RecordChoice(m_bars[static_cast<size_t>(position)], row,
+                 m_grids[static_cast<size_t>(position)]->getItem(row, 0).toString(), button->Value());
+}
+
+int ctrIndicaciones::shownBars() const
+{
+    return static_cast<int>(std::count_if(m_bars.begin(), m_bars.end(), [](const IndicationBar& b) { return b.Visible; }));
+}
+
+void ctrIndicaciones::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutPanel();
+}
+
+void ctrIndicaciones::layoutPanel()
+{
+    const int n = shownBars();
+    const int pageHeight = IndicationsPageHeight(n);
+    m_indications->setFixedHeight(vb::TwipsToPixels(pageHeight));
+    m_ingredients->setFixedHeight(vb::TwipsToPixels(pageHeight));
+    const int w = std::max(0, vb::PixelsToTwips(width()) - 200);
+    const BarsLayout bars = LayoutBars(n, pageHeight - 400, w);
+    for (int k = 0; k < kBarCount; ++k) {
+        eBtnsGrid* g = m_grids[static_cast<size_t>(k)];
+        g->setWidthButtons(static_cast<float>(bars.buttonWidth));
+        QLabel* label = m_labels[static_cast<size_t>(k)];
+        label->setVisible(k < n);
+        if (k >= bars.tops.size())
+            continue;
+        g->setHeightButtons(static_cast<float>(bars.buttonHeight));
+        g->setGeometryTwips(100, bars.tops.at(k), w, bars.barHeight);
+        g->GoToPage(1);
+        label->setText(g->getItem(0, 1).toString());
+        label->setGeometry(vb::TwipsToPixels(100), std::max(0, vb::TwipsToPixels(bars.labelTops.at(k))),
+                           vb::TwipsToPixels(w), vb::TwipsToPixels(240));
+    }
+}
+
+void ctrIndicaciones::ok()
+{
+    if (m_item && SaveToItem(*m_item, m_bars, m_ingredients->rows(), m_notes->toPlainText()))
+        emit OnOK();
+}
+
+} // namespace fingerkit::modif
