@@ -9,6 +9,8 @@
 #include "framework/entities/Entities.h"
 #include "libs/rulecore/cActions.h"
 
+#include <QHash>
+
 #include <cmath>
 
 namespace pos {
@@ -25,6 +27,15 @@ QString withCause(const QString& text, const QString& cause)
 bool sameQuantity(double a, double b)
 {
     return std::abs(a - b) < 1e-9;
+}
+
+// An amount times a quantity; whole quantities, the common case, take the
+// exact integer product.
+Currency times(Currency amount, double quantity)
+{
+    if (quantity == std::trunc(quantity) && std::abs(quantity) < 1e9)
+        return amount * static_cast<qint64>(quantity);
+    return amount * quantity;
 }
 
 } // namespace
@@ -117,6 +128,16 @@ bool OrderEditing::CargarOrdenes(qint64 saleKey)
     if (!cnn)
         return failed();
 
+    // An account repeats its amounts (the same dish, the same quantity):
+    // each distinct amount is formatted once.
+    QHash<qint64, QString> shown;
+    const auto amountText = [this, &shown](Currency amount) {
+        auto it = shown.constFind(amount.raw());
+        if (it == shown.constEnd())
+            it = shown.insert(amount.raw(), moneyText(amount));
+        return *it;
+    };
+
     // Every order line of the sale in one read: orders by key, their lines
     // by key.
     const std::optional<db::Recordset> orderLines = cnn->OpenRecordset(
@@ -135,10 +156,10 @@ bool OrderEditing::CargarOrdenes(qint64 saleKey)
         line.cantidad = QuantityText(quantity);
         line.descripcion = r.field(2).asString();
         // Discounts of an order line are per unit.
-        line.amount = (r.field(3).asCurrency() - r.field(4).asCurrency() - r.field(5).asCurrency()) * quantity;
-        line.importe = moneyText(line.amount);
+        line.amount = times(r.field(3).asCurrency() - r.field(4).asCurrency() - r.field(5).asCurrency(), quantity);
+        line.importe = amountText(line.amount);
         line.max = line.cantidad;
-        line.orden = QStringLiteral("%1").arg(r.field(6).asLong(), 8, 10, QLatin1Char('0'));
+        line.orden = QString::number(r.field(6).asLong()).rightJustified(8, QLatin1Char('0'));
         line.clase = QStringLiteral("2");
         line.tag = r.field(0).asLong();
         lines << line;
@@ -160,8 +181,8 @@ bool OrderEditing::CargarOrdenes(qint64 saleKey)
         line.cantidad = QuantityText(quantity);
         line.descripcion = a.field(2).asString();
         // Discounts of a sale line are amounts of the whole line.
-        line.amount = a.field(3).asCurrency() * quantity - a.field(4).asCurrency() - a.field(5).asCurrency();
-        line.importe = moneyText(line.amount);
+        line.amount = times(a.field(3).asCurrency(), quantity) - a.field(4).asCurrency() - a.field(5).asCurrency();
+        line.importe = amountText(line.amount);
         line.max = line.cantidad;
         line.orden = ArticleMark;
         line.clase = QString::number(a.field(6).asLong());

@@ -16,7 +16,10 @@ double ParseDecimal(const QString& text)
 
 QString QuantityText(double quantity)
 {
-    return vb::Format(quantity, QString());
+    // Fifteen significant digits drop the noise of binary fractions (0.1 +
+    // 0.2 is written "0.3") and never switch to an exponent for a quantity.
+    const QString text = QString::number(std::isfinite(quantity) ? quantity : 0.0, 'g', 15);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
 } // namespace pos
