@@ -99,8 +99,28 @@ OrderEditHost orderEditHost(PosApplication& app)
     };
     host.setKeyboardTarget = [&app](QWidget* target, bool password) { app.SetKeyboardTarget(target, password); };
     host.unlockSale = [logic](qint64 sale) { return logic->DesbloquearVenta(sale); };
+    host.cancelAccount = cancelAccountByName(*logic);
     host.lastError = [logic] { return logic->LastErrDescrip; };
     return host;
+}
+
+std::function<bool(qint64)> cancelAccountByName(cAppLogic& logic)
+{
+    // Reached by name, as the screens reach the sale logic's operations.
+    QPointer<cAppLogic> target(&logic);
+    return [target](qint64 sale) {
+        if (!target)
+            return false;
+        bool done = false;
+        const bool ran = QMetaObject::invokeMethod(
+            target.data(), "CancelarTicket", Qt::DirectConnection, Q_RETURN_ARG(bool, done), Q_ARG(qint64, sale),
+            Q_ARG(QObject*, nullptr), Q_ARG(QString, QString()), Q_ARG(int, 0), Q_ARG(QString, QString()),
+            Q_ARG(bool, true), Q_ARG(bool, true), Q_ARG(bool, true), Q_ARG(QString, QStringLiteral("QJ1-20-11-009")),
+            Q_ARG(QString, QStringLiteral("QJ1-20-11-010")));
+        if (!ran)
+            target->LastErrDescrip = QStringLiteral("(la cancelación de cuentas no está disponible)");
+        return ran && done;
+    };
 }
 
 dlgEditarOrden::dlgEditarOrden(OrderEditHost host, QWidget* parent)
@@ -302,7 +322,7 @@ void dlgEditarOrden::Cambiar()
 
 void dlgEditarOrden::MoverLineas(bool all)
 {
-    if (m_host.validarAutorizacion && !m_host.validarAutorizacion(all ? QStringLiteral("Todo") : QStringLiteral("Mover")))
+    if (m_host.validarAutorizacion && !m_host.validarAutorizacion(QStringLiteral("Mover")))
         return;
     int row = -1;
     double quantity = 0;

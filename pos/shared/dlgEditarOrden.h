@@ -16,6 +16,7 @@ class QPushButton;
 namespace pos {
 
 class PosApplication;
+class cAppLogic;
 
 // What the order-editing dialog needs of the program around it.
 struct OrderEditHost
@@ -41,6 +42,10 @@ struct OrderEditHost
 
 // The program's objects as the order-editing dialog uses them.
 OrderEditHost orderEditHost(PosApplication& app);
+// The whole-account cancellation of `logic`, run by name ("CancelarTicket",
+// mode 0, own transaction, the rights QJ1-20-11-009 and QJ1-20-11-010);
+// when the operation is not there it fails with a text in LastErrDescrip.
+std::function<bool(qint64 sale)> cancelAccountByName(cAppLogic& logic);
 
 // Corrects what an open table account has ordered: removes lines and
 // changes their quantities (written together by "&Aceptar"), moves lines

@@ -33,6 +33,41 @@ public:
     QStringList calls;
 };
 
+// A sale logic with the account cancellation reached by name, as the
+// after-sale operations give it; it records each call.
+class CancellingLogic : public pos::cAppLogic
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE bool CancelarTicket(qint64 sale, QObject* returnTo, const QString& method, int mode,
+                                    const QString& caption, bool ownTransaction, bool wholeChoice, bool editChoice,
+                                    const QString& cancelRight, const QString& editRight)
+    {
+        calls << QStringList{QString::number(sale), returnTo ? QStringLiteral("objeto") : QStringLiteral("nada"),
+                             method, QString::number(mode), caption, QString::number(ownTransaction),
+                             QString::number(wholeChoice), QString::number(editChoice), cancelRight, editRight}
+                     .join(QLatin1Char('|'));
+        return answer;
+    }
+    QStringList calls;
+    bool answer = true;
+};
+
+TEST(OrderEditCancelTest, TheWholeAccountIsCancelledByNameWithTheDialogsRights)
+{
+    CancellingLogic logic;
+    const auto cancel = pos::cancelAccountByName(logic);
+    EXPECT_TRUE(cancel(42));
+    logic.answer = false;
+    EXPECT_FALSE(cancel(43));
+    EXPECT_EQ(logic.calls, (QStringList{"42|nada||0||1|1|1|QJ1-20-11-009|QJ1-20-11-010",
+                                        "43|nada||0||1|1|1|QJ1-20-11-009|QJ1-20-11-010"}));
+
+    pos::cAppLogic without;
+    EXPECT_FALSE(pos::cancelAccountByName(without)(42));
+    EXPECT_EQ(without.LastErrDescrip, QStringLiteral("(la cancelación de cuentas no está disponible)"));
+}
+
 const QStringList CalledBack{QStringLiteral("show"), QStringLiteral("ActualizarTodo"), QStringLiteral("raise")};
 
 // Account "5": order O with line A (2 tacos at 15.00, an extra with an
@@ -596,7 +631,7 @@ TEST_F(OrderEditDialogDbTest, MovingEveryLineGivesOneNewOrderPerLine)
     auto d = open(sale);
     pickTarget(dialogs, QStringLiteral("7"));
     click(*d, "btnMoverTodo");
-    EXPECT_EQ(words, QStringList{QStringLiteral("Todo")});
+    EXPECT_EQ(words, QStringList{QStringLiteral("Mover")});
     EXPECT_TRUE(keypadCalls.isEmpty());
 
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ?"), {target}), 2);
