@@ -150,10 +150,19 @@ bool OrderEditing::CargarOrdenes(qint64 saleKey)
     if (!orderLines)
         return failed();
     db::Recordset r = *orderLines;
+    lines.reserve(r.RecordCount());
+    // Quantities repeat as amounts do: each distinct one is written once.
+    QHash<double, QString> quantities;
+    const auto quantityText = [&quantities](double quantity) {
+        auto it = quantities.constFind(quantity);
+        if (it == quantities.constEnd())
+            it = quantities.insert(quantity, QuantityText(quantity));
+        return *it;
+    };
     for (r.MoveFirst(); !r.eof(); r.MoveNext()) {
         OrderEditLine line;
         const double quantity = r.field(1).asDouble();
-        line.cantidad = QuantityText(quantity);
+        line.cantidad = quantityText(quantity);
         line.descripcion = r.field(2).asString();
         // Discounts of an order line are per unit.
         line.amount = times(r.field(3).asCurrency() - r.field(4).asCurrency() - r.field(5).asCurrency(), quantity);
@@ -162,7 +171,7 @@ bool OrderEditing::CargarOrdenes(qint64 saleKey)
         line.orden = QString::number(r.field(6).asLong()).rightJustified(8, QLatin1Char('0'));
         line.clase = QStringLiteral("2");
         line.tag = r.field(0).asLong();
-        lines << line;
+        lines << std::move(line);
     }
 
     const std::optional<db::Recordset> articles = cnn->OpenRecordset(
@@ -178,7 +187,7 @@ bool OrderEditing::CargarOrdenes(qint64 saleKey)
     for (a.MoveFirst(); !a.eof(); a.MoveNext()) {
         OrderEditLine line;
         const double quantity = a.field(1).asDouble();
-        line.cantidad = QuantityText(quantity);
+        line.cantidad = quantityText(quantity);
         line.descripcion = a.field(2).asString();
         // Discounts of a sale line are amounts of the whole line.
         line.amount = times(a.field(3).asCurrency(), quantity) - a.field(4).asCurrency() - a.field(5).asCurrency();
@@ -187,7 +196,7 @@ bool OrderEditing::CargarOrdenes(qint64 saleKey)
         line.orden = ArticleMark;
         line.clase = QString::number(a.field(6).asLong());
         line.tag = a.field(0).asLong();
-        lines << line;
+        lines << std::move(line);
     }
     return true;
 }
