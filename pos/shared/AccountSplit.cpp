@@ -199,7 +199,15 @@ bool AccountSplit::CargarOrdenes()
 
 bool AccountSplit::rename(const QString& name)
 {
-    return m_cnn.Execute(QStringLiteral("UPDATE Venta SET tlvnMesa = ? WHERE Sys_PK = ?"), {name, mVentaOrigen});
+    // The divided account must still be there and open: new accounts are
+    // never opened beside a sale that is gone.
+    qint64 affected = 0;
+    if (!m_cnn.Execute(QStringLiteral("UPDATE Venta SET tlvnMesa = ? WHERE Sys_PK = ? AND StatusAdministrativo = 1"),
+                       {name, mVentaOrigen}, &affected))
+        return fail(QStringLiteral("Error al dividir cuenta ") + connectionError(m_cnn), ui::Icon::Critical);
+    if (affected != 1)
+        return fail(kTableTaken, ui::Icon::Warning);
+    return true;
 }
 
 bool AccountSplit::createAccount(const QString& name)
@@ -242,19 +250,15 @@ bool AccountSplit::CrearCuentas(int count, bool undoJoin, bool withTransaction)
             }
         }
         divided = parts.first();
-        if (!rename(divided)) {
-            fail(QStringLiteral("Error al dividir cuenta ") + connectionError(m_cnn), ui::Icon::Critical);
+        if (!rename(divided))
             return abandon();
-        }
         for (qsizetype i = 1; i < parts.size(); ++i)
             if (!createAccount(parts.at(i)))
                 return abandon();
     } else {
         divided = AccountNames::subAccount(mMesaOrigen, 0);
-        if (!rename(divided)) {
-            fail(QStringLiteral("Error al dividir cuenta ") + connectionError(m_cnn), ui::Icon::Critical);
+        if (!rename(divided))
             return abandon();
-        }
         for (int p = 1; p < count; ++p)
             if (!createAccount(AccountNames::subAccount(mMesaOrigen, p)))
                 return abandon();

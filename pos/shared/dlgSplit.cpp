@@ -185,6 +185,9 @@ bool dlgSplit::NumeroCuentas(qint64& saleKey, bool unused, bool onlyShow)
         m_unloaded = false;
     }
     mBloquearCierre = true;
+    m_split = std::make_unique<AccountSplit>(*m_context.logic, *m_context.cnn);
+    m_txtCantidad->setText(QStringLiteral("2"));
+    m_txtNotas->clear();
     m_lblMesaOrigen->setText(QStringLiteral("Mesa Origen"));
     m_cmbCuentas->clear();
     m_lvwfrom->clear();

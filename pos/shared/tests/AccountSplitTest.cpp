@@ -231,6 +231,25 @@ TEST_F(AccountSplitDbTest, ANameTakenMeanwhileRollsTheWholeFirstStepBack)
     EXPECT_EQ(count(QStringLiteral("Venta"), QStringLiteral("tlvnMesa = ?"), {QStringLiteral("5@B")}), 0);
 }
 
+TEST_F(AccountSplitDbTest, AnAccountClosedOrGoneMeanwhileOpensNoPartialAccounts)
+{
+    const qint64 five = account(QStringLiteral("5"));
+    auto split = splitOf(five);
+    ASSERT_TRUE(split->CargarOrdenes());
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 2 WHERE Sys_PK = ?"), {five}));
+    const qint64 sales = count(QStringLiteral("Venta"));
+    EXPECT_FALSE(split->CrearCuentas(3, false));
+    ASSERT_TRUE(split->failure);
+    EXPECT_EQ(split->failure->text, QStringLiteral("Imposible continuar la mesa ha sido abierta por otra terminal."));
+    EXPECT_EQ(count(QStringLiteral("Venta")), sales);
+    EXPECT_EQ(column(five, "tlvnMesa").toString(), QStringLiteral("5"));
+
+    auto gone = std::make_unique<AccountSplit>(world->logic, cnn());
+    EXPECT_FALSE(gone->NumeroCuentas(999999));
+    EXPECT_FALSE(gone->CrearCuentas(2, false));
+    EXPECT_EQ(count(QStringLiteral("Venta")), sales);
+}
+
 TEST_F(AccountSplitDbTest, MovingUnitsSharesTheDiscountsOfTheLine)
 {
     const qint64 five = account(QStringLiteral("5"));
