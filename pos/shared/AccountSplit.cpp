@@ -9,6 +9,8 @@
 #include "pos/shared/cAppLogic.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 
 #include <limits>
 
@@ -377,26 +379,134 @@ void AccountSplit::MostrarCuenta(qint64 saleKey)
             lvwTo.append(c);
 }
 
-bool AccountSplit::copyOrderToAccounts(const cOrdenMin& order, QString& error)
+namespace {
+
+// "?,?,…" for a list of keys.
+QString marks(qsizetype count)
+{
+    QStringList m;
+    for (qsizetype i = 0; i < count; ++i)
+        m << QStringLiteral("?");
+    return m.join(QLatin1Char(','));
+}
+
+QVariantList keyValues(const QSet<qint64>& keys)
+{
+    QVariantList values;
+    for (qint64 key : keys)
+        values << key;
+    return values;
+}
+
+} // namespace
+
+struct AccountSplit::Sources
+{
+    struct Extra
+    {
+        qint64 key = 0;
+        QVariant product;
+        double quantity = 0;
+        Currency price;
+        QVariant notes;
+    };
+    QHash<qint64, QList<Extra>> extras;   // by order line
+    QHash<qint64, QList<Extra>> extras2;  // by extra
+    QHash<qint64, QList<QPair<QVariant, qint64>>> changes; // by order line: product, level
+    QHash<QString, QSet<qint64>> known;   // rows known to exist, by table
+};
+
+bool AccountSplit::loadSources(Sources& sources, QString& error)
+{
+    QSet<qint64> lines;
+    QSet<qint64> products;
+    for (const cCuenta& c : std::as_const(mCuentas)) {
+        if (!c.isOrderLine())
+            continue;
+        lines.insert(c.PKDOrden);
+        products.insert(c.IProducto);
+    }
+    if (lines.isEmpty())
+        return true;
+    const std::optional<db::Recordset> known = m_cnn.OpenRecordset(
+        QStringLiteral("SELECT Sys_PK FROM Producto WHERE Sys_PK IN (%1)").arg(marks(products.size())),
+        keyValues(products));
+    if (known)
+        for (db::Recordset k = *known; !k.eof(); k.MoveNext())
+            sources.known[QStringLiteral("Producto")].insert(k.field(0).asLong());
+    const auto readExtras = [this](const std::optional<db::Recordset>& rows, const QString& owner,
+                                   QHash<qint64, QList<Sources::Extra>>& into) {
+        for (db::Recordset a = *rows; !a.eof(); a.MoveNext())
+            into[a.field(owner).asLong()].append(Sources::Extra{
+                a.field(QStringLiteral("Sys_PK")).asLong(), a.field(QStringLiteral("IProducto")).Value(),
+                a.field(QStringLiteral("Cantidad")).asDouble(), a.field(QStringLiteral("Precio")).asCurrency(),
+                a.field(QStringLiteral("Notas")).Value()});
+    };
+    const std::optional<db::Recordset> extras = m_cnn.OpenRecordset(
+        QStringLiteral("SELECT Sys_PK,FK_DOrden_Adicionales,IProducto,Cantidad,Precio,Notas FROM DAdicionales "
+                       "WHERE FK_DOrden_Adicionales IN (%1) ORDER BY Sys_PK")
+            .arg(marks(lines.size())),
+        keyValues(lines));
+    if (!extras) {
+        error = QStringLiteral("Error al cargar adicionales.");
+        return false;
+    }
+    readExtras(extras, QStringLiteral("FK_DOrden_Adicionales"), sources.extras);
+    QSet<qint64> extraKeys;
+    for (const QList<Sources::Extra>& list : std::as_const(sources.extras))
+        for (const Sources::Extra& e : list)
+            extraKeys.insert(e.key);
+    if (!extraKeys.isEmpty()) {
+        const std::optional<db::Recordset> second = m_cnn.OpenRecordset(
+            QStringLiteral("SELECT Sys_PK,FK_DAdicionales_IAdicionales,IProducto,Cantidad,Precio, Notas FROM DAdic2 "
+                           "WHERE FK_DAdicionales_IAdicionales IN (%1) ORDER BY Sys_PK")
+                .arg(marks(extraKeys.size())),
+            keyValues(extraKeys));
+        if (!second) {
+            error = QStringLiteral("Error al cargar adicionales2.");
+            return false;
+        }
+        readExtras(second, QStringLiteral("FK_DAdicionales_IAdicionales"), sources.extras2);
+    }
+    const std::optional<db::Recordset> changes = m_cnn.OpenRecordset(
+        QStringLiteral("SELECT FK_DOrden_CantidadesVariadas,Cantidad,IProducto FROM DCantidades "
+                       "WHERE FK_DOrden_CantidadesVariadas IN (%1) ORDER BY Sys_PK")
+            .arg(marks(lines.size())),
+        keyValues(lines));
+    if (!changes) {
+        error = QStringLiteral("Error al cargar cantidades de ingredientes.");
+        return false;
+    }
+    for (db::Recordset ch = *changes; !ch.eof(); ch.MoveNext())
+        sources.changes[ch.field(0).asLong()].append(
+            {ch.field(QStringLiteral("IProducto")).Value(), ch.field(QStringLiteral("Cantidad")).asLong()});
+    return true;
+}
+
+bool AccountSplit::exists(Sources& sources, const QString& table, qint64 key, const QString& prefix, QString& error)
+{
+    QSet<qint64>& known = sources.known[table];
+    if (known.contains(key))
+        return true;
+    const std::optional<QVariant> found =
+        m_cnn.scalar(QStringLiteral("SELECT Sys_PK FROM %1 WHERE Sys_PK = ?").arg(table), {key});
+    if (found) {
+        known.insert(key);
+        return true;
+    }
+    const QString reason =
+        m_cnn.lastErrorText().isEmpty() ? QStringLiteral("no existe el registro %1").arg(key) : m_cnn.lastErrorText();
+    error = prefix + reason + QStringLiteral(")");
+    return false;
+}
+
+bool AccountSplit::copyOrderToAccounts(const cOrdenMin& order, Sources& sources, QString& error)
 {
     rulecore::cActions& rules = *m_logic.TlvnBLogic();
     const QDateTime now = rules.Reloj();
     const QDateTime today(now.date(), QTime(0, 0));
     const QDateTime timeOfDay(QDate(1899, 12, 30), now.time());
     rulecore::eGUID guids;
-    // Every row a new order points at must be there; the text says which
-    // one is not.
-    const auto missing = [this](const QString& table, qint64 key, const QString& prefix, QString& out) {
-        const std::optional<QVariant> found =
-            m_cnn.scalar(QStringLiteral("SELECT Sys_PK FROM %1 WHERE Sys_PK = ?").arg(table), {key});
-        if (found)
-            return false;
-        const QString reason = m_cnn.lastErrorText().isEmpty()
-                                   ? QStringLiteral("no existe el registro %1").arg(key)
-                                   : m_cnn.lastErrorText();
-        out = prefix + reason + QStringLiteral(")");
-        return true;
-    };
     for (const Account& account : std::as_const(cmbCuentas)) {
         QList<cCuenta> lines;
         for (const cCuenta& c : std::as_const(mCuentas))
@@ -404,13 +514,16 @@ bool AccountSplit::copyOrderToAccounts(const cOrdenMin& order, QString& error)
                 lines.append(c);
         if (lines.isEmpty())
             continue;
-        if (missing(QStringLiteral("Venta"), account.key,
+        // Every row a new order points at must be there; the text says
+        // which one is not.
+        if (!exists(sources, QStringLiteral("Venta"), account.key,
                     QStringLiteral("No se pudo cargar la venta en la nueva orden de producción ("), error)
             || (order.PKMesero > 0
-                && missing(QStringLiteral("Agente"), order.PKMesero, QStringLiteral("Error al cargar mesero ("), error))
-            || missing(QStringLiteral("CProduccion"), order.PKCProduccion,
+                && !exists(sources, QStringLiteral("Agente"), order.PKMesero, QStringLiteral("Error al cargar mesero ("),
+                           error))
+            || !exists(sources, QStringLiteral("CProduccion"), order.PKCProduccion,
                        QStringLiteral("Error al cargar Centro de produccion ("), error)
-            || missing(QStringLiteral("CConsumo"), order.PKCConsumo,
+            || !exists(sources, QStringLiteral("CConsumo"), order.PKCConsumo,
                        QStringLiteral("Error al cargar Centro de consumo ("), error))
             return false;
         const std::optional<db::Recordset> currency =
@@ -430,11 +543,11 @@ bool AccountSplit::copyOrderToAccounts(const cOrdenMin& order, QString& error)
             c.Precio = c.Precio.round(decimals);
             c.D1 = c.D1.round(decimals);
             c.D2 = c.D2.round(decimals);
-            if (missing(QStringLiteral("Producto"), c.IProducto,
-                        QStringLiteral("Error al actualizar orden de producción no se pudo cargar producto ")
-                            + c.Descripcion + QStringLiteral("("),
-                        error))
+            if (!sources.known[QStringLiteral("Producto")].contains(c.IProducto)) {
+                error = QStringLiteral("Error al actualizar orden de producción no se pudo cargar producto ")
+                        + c.Descripcion + QStringLiteral("(no existe el registro %1)").arg(c.IProducto);
                 return false;
+            }
             importe += c.Precio * c.Cantidad;
             d1 += c.D1 * c.Cantidad;
             d2 += c.D2 * c.Cantidad;
@@ -464,54 +577,25 @@ bool AccountSplit::copyOrderToAccounts(const cOrdenMin& order, QString& error)
                                 money(c.D2), c.Especificaciones, c.TiempoServicio, order.PKDivisa, money(rate)}))
                 return insertFailed();
             const qint64 newLine = m_cnn.lastInsertId();
+            // Extras go with the moved share of the line, not rounded.
             const double share = c.CantidadOriginal != 0 ? c.Cantidad / c.CantidadOriginal : 1;
-            const std::optional<db::Recordset> extras = m_cnn.OpenRecordset(
-                QStringLiteral("SELECT Sys_PK,IProducto,Cantidad,Precio,Notas FROM DAdicionales "
-                               "WHERE FK_DOrden_Adicionales=? ORDER BY Sys_PK"),
-                {c.PKDOrden});
-            if (!extras) {
-                error = QStringLiteral("Error al cargar adicionales.");
-                return false;
-            }
-            for (db::Recordset a = *extras; !a.eof(); a.MoveNext()) {
+            for (const Sources::Extra& a : sources.extras.value(c.PKDOrden)) {
                 if (!m_cnn.Execute(QStringLiteral("INSERT INTO DAdicionales (Sys_GUID, FK_DOrden_Adicionales, "
                                                   "IProducto, Cantidad, Precio, Notas) VALUES (?, ?, ?, ?, ?, ?)"),
-                                   {guids.GetGUID(), newLine, a.field(QStringLiteral("IProducto")).Value(),
-                                    a.field(QStringLiteral("Cantidad")).asDouble() * share,
-                                    money(a.field(QStringLiteral("Precio")).asCurrency()),
-                                    a.field(QStringLiteral("Notas")).Value()}))
+                                   {guids.GetGUID(), newLine, a.product, a.quantity * share, money(a.price), a.notes}))
                     return insertFailed();
                 const qint64 newExtra = m_cnn.lastInsertId();
-                const std::optional<db::Recordset> second = m_cnn.OpenRecordset(
-                    QStringLiteral("SELECT IProducto,Cantidad,Precio, Notas FROM DAdic2 "
-                                   "WHERE FK_DAdicionales_IAdicionales=? ORDER BY Sys_PK"),
-                    {a.field(QStringLiteral("Sys_PK")).asLong()});
-                if (!second) {
-                    error = QStringLiteral("Error al cargar adicionales2.");
-                    return false;
-                }
-                for (db::Recordset s = *second; !s.eof(); s.MoveNext())
+                for (const Sources::Extra& second : sources.extras2.value(a.key))
                     if (!m_cnn.Execute(QStringLiteral("INSERT INTO DAdic2 (Sys_GUID, FK_DAdicionales_IAdicionales, "
                                                       "IProducto, Cantidad, Precio, Notas) VALUES (?, ?, ?, ?, ?, ?)"),
-                                       {guids.GetGUID(), newExtra, s.field(QStringLiteral("IProducto")).Value(),
-                                        s.field(QStringLiteral("Cantidad")).asDouble() * share,
-                                        money(s.field(QStringLiteral("Precio")).asCurrency()),
-                                        s.field(QStringLiteral("Notas")).Value()}))
+                                       {guids.GetGUID(), newExtra, second.product, second.quantity * share,
+                                        money(second.price), second.notes}))
                         return insertFailed();
             }
-            const std::optional<db::Recordset> changes = m_cnn.OpenRecordset(
-                QStringLiteral("SELECT Cantidad,IProducto FROM DCantidades WHERE FK_DOrden_CantidadesVariadas=? "
-                               "ORDER BY Sys_PK"),
-                {c.PKDOrden});
-            if (!changes) {
-                error = QStringLiteral("Error al cargar cantidades de ingredientes.");
-                return false;
-            }
-            for (db::Recordset ch = *changes; !ch.eof(); ch.MoveNext())
+            for (const auto& [product, level] : sources.changes.value(c.PKDOrden))
                 if (!m_cnn.Execute(QStringLiteral("INSERT INTO DCantidades (Sys_GUID, FK_DOrden_CantidadesVariadas, "
                                                   "IProducto, Cantidad) VALUES (?, ?, ?, ?)"),
-                                   {guids.GetGUID(), newLine, ch.field(QStringLiteral("IProducto")).Value(),
-                                    ch.field(QStringLiteral("Cantidad")).asLong()}))
+                                   {guids.GetGUID(), newLine, product, level}))
                     return insertFailed();
         }
     }
@@ -546,38 +630,52 @@ bool AccountSplit::AplicarDivision(bool ownTransaction)
         return fail(before + rules.LastErrDescrip + after, icon);
     };
 
-    for (const cOrdenMin& order : std::as_const(mOrdenes)) {
-        QString error;
-        if (!copyOrderToAccounts(order, error))
+    Sources sources;
+    QString error;
+    if (!loadSources(sources, error))
+        return fail(error, ui::Icon::Critical);
+    for (const cOrdenMin& order : std::as_const(mOrdenes))
+        if (!copyOrderToAccounts(order, sources, error))
             return fail(error, ui::Icon::Critical);
-    }
     for (const cCuenta& c : std::as_const(mCuentas))
         if (!c.isOrderLine() && !rules.AgregarDVentaANuevaCuenta(c.PKDOrden, c.PKVenta, c.Cantidad))
             return rulesFailed(QString(), QString(), ui::Icon::Warning);
     for (const Account& account : std::as_const(cmbCuentas))
         if (!rules.ActualizaVentaDeOrdenesProd(account.key, warehouse, QStringLiteral("De cuenta dividida"), false))
             return rulesFailed(QStringLiteral("Error al actualizar venta. "), QString(), ui::Icon::Warning);
+    // Lines that left wholly: what they hold was read above, so the rules
+    // are asked only for lines that hold something; the lines themselves
+    // go in one statement.
+    QSet<qint64> gone;
     for (qint64 key : std::as_const(lstDel)) {
         if (key <= 0)
             continue;
-        if (!rules.BorrarDAdicionales(key, false))
+        gone.insert(key);
+        if (sources.extras.contains(key) && !rules.BorrarDAdicionales(key, false))
             return rulesFailed(QStringLiteral("No se pudieron eliminar los ingredientes adicionales ("),
                                QStringLiteral(")"), ui::Icon::Critical);
-        if (!rules.BorrarCantidadesIngredientes(key))
+        if (sources.changes.contains(key) && !rules.BorrarCantidadesIngredientes(key))
             return rulesFailed(
                 QStringLiteral("No se pudieron eliminar indicaciones de cantidades de ingredientes 'DCantidades' ("),
                 QStringLiteral(")"), ui::Icon::Critical);
-        if (!m_cnn.Execute(QStringLiteral("DELETE FROM DOrden WHERE Sys_PK=?"), {key}))
-            return runtimeError();
     }
+    if (!gone.isEmpty()
+        && !m_cnn.Execute(QStringLiteral("DELETE FROM DOrden WHERE Sys_PK IN (%1)").arg(marks(gone.size())),
+                          keyValues(gone)))
+        return runtimeError();
     for (const cCuenta& row : std::as_const(lvwfrom))
         if (row.PKOrden > 0 && row.CantidadOriginal > row.Cantidad
             && !rules.CambiarCantidadDOrden(row.PKDOrden, row.CantidadOriginal, row.Cantidad, false))
             return rulesFailed(QStringLiteral("Error al actualizar cantidades en detalle de orden ("),
                                QStringLiteral(")"), ui::Icon::Warning);
+    QSet<qint64> goneArticles;
     for (qint64 key : std::as_const(lstArticuloDel))
-        if (key > 0 && !m_cnn.Execute(QStringLiteral("DELETE FROM DVenta WHERE Sys_PK=?"), {key}))
-            return runtimeError();
+        if (key > 0)
+            goneArticles.insert(key);
+    if (!goneArticles.isEmpty()
+        && !m_cnn.Execute(QStringLiteral("DELETE FROM DVenta WHERE Sys_PK IN (%1)").arg(marks(goneArticles.size())),
+                          keyValues(goneArticles)))
+        return runtimeError();
     for (const cCuenta& row : std::as_const(lvwfrom))
         if (row.PKOrden < 0 && row.CantidadOriginal > row.Cantidad
             && !rules.CambiarCantidadDVenta(row.PKDOrden, row.Cantidad))

@@ -146,7 +146,12 @@ private:
     bool fail(const QString& text, ui::Icon icon);
     static int findRow(const QList<cCuenta>& list, qint64 key);
     bool moveOne(int mode, QList<cCuenta>& source, QList<cCuenta>& target, bool toTarget, int& selected);
-    bool copyOrderToAccounts(const cOrdenMin& order, QString& error);
+    struct Sources;
+    // What the moved order lines hold (extras, their extras, ingredient
+    // changes) and which referenced rows exist, read once per split.
+    bool loadSources(Sources& sources, QString& error);
+    bool exists(Sources& sources, const QString& table, qint64 key, const QString& prefix, QString& error);
+    bool copyOrderToAccounts(const cOrdenMin& order, Sources& sources, QString& error);
     bool rename(const QString& name);
     bool createAccount(const QString& name);
 
