@@ -443,11 +443,25 @@ bool cAppLogic::ActualizarTicket(qint64 saleKey, const QString& table, qint64 wa
     clearError();
     if (!m_objects.DataAccess)
         return connectionFailed();
-    if (!m_objects.DataAccess->Execute(QStringLiteral("UPDATE Venta SET tlvnMesa = ?, IAgente = ?, ICliente = ?, "
-                                                 "TlvnPersonas = ?, TlvnNota = ? WHERE Sys_PK = ?"),
-                                  {table, waiter > 0 ? QVariant(waiter) : QVariant(),
-                                   customer > 0 ? QVariant(customer) : QVariant(), guests, tableNote, saleKey}))
+    // The account moves to another table only while no other open or closed
+    // account carries that name: the check and the change are one
+    // statement, so two terminals cannot both take the table.
+    qint64 matched = 0;
+    if (!m_objects.DataAccess->Execute(
+            QStringLiteral("UPDATE Venta SET tlvnMesa = ?, IAgente = ?, ICliente = ?, TlvnPersonas = ?, TlvnNota = ? "
+                           "WHERE Sys_PK = ? AND (tlvnMesa = ? OR NOT EXISTS (SELECT 1 FROM Venta otra WHERE "
+                           "otra.tlvnMesa = ? AND otra.Sys_PK <> ? AND otra.StatusAdministrativo IN (%1, %2)))")
+                .arg(int(sale::CuentaAbierta))
+                .arg(int(sale::CuentaCerrada)),
+            {table, waiter > 0 ? QVariant(waiter) : QVariant(), customer > 0 ? QVariant(customer) : QVariant(), guests,
+             tableNote, saleKey, table, table, saleKey},
+            &matched))
         return connectionFailed();
+    if (matched != 1)
+        return failWith(rulecore::cActions::RuleError,
+                        QStringLiteral("la venta %1 no existe o la mesa %2 ya tiene una cuenta abierta")
+                            .arg(saleKey)
+                            .arg(table));
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/cAppLogic.h"
 #include "pos/shared/frmMain.h"
+#include "pos/shared/frmTableService.h"
 #include "pos/shared/mdlOutPut.h"
 
 #include "framework/gatekeep/UserManager.h"
@@ -46,6 +47,18 @@ bool granted(pos::PosApplication& app, const char* right)
     return app.gUM() && app.gUM()->CheckItem(QString::fromLatin1(right), true, true);
 }
 
+// What the table-service screen asks of the cashier program.
+class CashierTables : public pos::TableServiceProgram
+{
+public:
+    explicit CashierTables(CashierShell& shell) : m_shell(shell) {}
+    void RegresarInicio() override { m_shell.RegresarInicio(); }
+    void EjecutarComandoTeclado(const QString& command) override { m_shell.EjecutarComandoTeclado(command); }
+
+private:
+    CashierShell& m_shell;
+};
+
 } // namespace
 
 CashierShell::CashierShell(pos::PosApplication& app) : QObject(&app), m_app(app)
@@ -55,11 +68,26 @@ CashierShell::CashierShell(pos::PosApplication& app) : QObject(&app), m_app(app)
 
 CashierShell::~CashierShell() = default;
 
+void CashierShell::MostrarServicioMesas()
+{
+    if (!m_tableProgram)
+        m_tableProgram = std::make_unique<CashierTables>(*this);
+    pos::frmTableService* screen =
+        pos::frmTableService::Instance([this] { return pos::tableServiceHost(m_app, m_tableProgram.get()); });
+    screen->MostrarPlano();
+    if (screen->ZonasCount() < 1)
+        screen->MostrarLista();
+    screen->showMaximized();
+    screen->raise();
+    screen->activateWindow();
+}
+
 CashierShell* CashierShell::install(pos::PosApplication& app)
 {
     auto* shell = new CashierShell(app);
     app.afterLogIn = [shell](pos::PosApplication&) { shell->LoadConfig(); };
     app.cashCut = [shell]() -> QObject* { return shell->cash().CorteActual(); };
+    shell->showTableService = [shell] { shell->MostrarServicioMesas(); };
     return shell;
 }
 
@@ -300,6 +328,11 @@ void CashierShell::DescargarFormas()
 {
     if (m_home && m_home->isVisible())
         m_home->CloseForm();
+    if (pos::frmTableService* tables = pos::frmTableService::existing()) {
+        // The program ends: no panel keeps the screen.
+        tables->setCierreBloqueado(false);
+        tables->close();
+    }
     if (m_sessionForm)
         m_sessionForm->Unload();
 }

@@ -22,7 +22,7 @@ class QDialog;
 
 class QWidget;
 
-namespace pos { class PosApplication; }
+namespace pos { class PosApplication; class TableServiceProgram; }
 
 namespace tillfront {
 
@@ -113,6 +113,9 @@ public:
     std::function<void()> showCounter;
     std::function<void()> showHomeDelivery;
     std::function<void()> showTableService;
+    // The table-service screen: the plan, or the list when there are no
+    // zones, shown without a modal owner.
+    void MostrarServicioMesas();
     // Further commands of the options panel, by number.
     std::function<bool(const QString& command)> moreCommands;
     // How the calculator of command "1" is started (tests record it).
@@ -129,6 +132,7 @@ private:
     QPointer<frmHome> m_home;
     QPointer<QDockWidget> m_optionsPane;
     QPointer<frmOpt> m_options;
+    std::unique_ptr<pos::TableServiceProgram> m_tableProgram;
 };
 
 } // namespace tillfront
