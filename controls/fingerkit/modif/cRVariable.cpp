@@ -14,13 +14,8 @@
 #include "framework/widgets/BgrColor.h"
 #include "framework/widgets/TouchButton.h"
 
-#include <QFontDatabase>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <utility>
@@ -28,8 +23,6 @@
 namespace fingerkit::modif {
 
 namespace {
-
-constexpr int kTextRole = Qt::UserRole + 1;
 
 // Columns of the group bar.
 constexpr int kGrDescripcion = 0;
@@ -48,13 +41,6 @@ constexpr int kPrFirstTax = 14;
 constexpr int kPrVariables = 19;
 
 const QString kSeleccione = QStringLiteral("Seleccione un elemento de la lista");
-
-widgets::TouchButton* namedButton(const char* name, const QString& caption, QWidget* parent)
-{
-    auto* button = new widgets::TouchButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
 
 QString numberText(const QVariant& value)
 {
@@ -76,100 +62,19 @@ tImporteAB quantityOnly(double cantidad)
 
 } // namespace
 
-cRVariable::cRVariable(QWidget* parent) : QDialog(parent)
+cRVariable::cRVariable(QWidget* parent) : CompositionDialog("gbGrupos", parent)
 {
     setObjectName(QStringLiteral("cRVariable"));
     setWindowTitle(QStringLiteral("Opciones"));
-    setModal(true);
-
-    auto* layout = new QVBoxLayout(this);
-    m_grupos = new eBtnsGrid(this);
-    m_grupos->setObjectName(QStringLiteral("gbGrupos"));
-    m_grupos->setBackColor(widgets::colorFromBgr(0x0017A7FD));
-    m_grupos->setWidthButtons(1500);
-    m_grupos->setHeightButtons(700);
-    m_grupos->setScrollStyle(eBtnsGrid::cHorizontal);
-    m_grupos->setBehaviourStyle(eBtnsGrid::cOptions);
-    m_grupos->setMinimumHeight(vb::TwipsToPixels(900));
-    connect(m_grupos, &eBtnsGrid::EachItem, this, &cRVariable::dressGroup);
-    connect(m_grupos, &eBtnsGrid::OnClick, this, &cRVariable::chooseGroup);
-    layout->addWidget(m_grupos);
-
-    auto* body = new QHBoxLayout;
-    m_productos = new eBtnsGrid(this);
-    m_productos->setObjectName(QStringLiteral("gbProductos"));
-    m_productos->setBackColor(widgets::colorFromBgr(0x00C2F2FC));
-    m_productos->setWidthButtons(1450);
-    m_productos->setHeightButtons(900);
-    m_productos->setScrollStyle(eBtnsGrid::cVertical);
-    m_productos->setBehaviourStyle(eBtnsGrid::cNormal);
+    connect(m_top, &eBtnsGrid::EachItem, this, &cRVariable::dressGroup);
+    connect(m_top, &eBtnsGrid::OnClick, this, &cRVariable::chooseGroup);
     connect(m_productos, &eBtnsGrid::EachItem, this, &cRVariable::dressProduct);
     connect(m_productos, &eBtnsGrid::OnClick, this, &cRVariable::chooseProduct);
-    body->addWidget(m_productos, 3);
-
-    auto* side = new QVBoxLayout;
-    m_limites = new QLabel(QStringLiteral("Max=99, Min=99"), this);
-    m_limites->setObjectName(QStringLiteral("lblLimites"));
-    m_seleccionados = new QLabel(QStringLiteral("Seleccionados=99"), this);
-    m_seleccionados->setObjectName(QStringLiteral("lblSeleccionados"));
-    side->addWidget(m_limites);
-    side->addWidget(m_seleccionados);
-    m_lista = new QListWidget(this);
-    m_lista->setObjectName(QStringLiteral("lstOrden"));
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixed.setFamilies({QStringLiteral("Courier New"), fixed.family()});
-    m_lista->setFont(fixed);
-    connect(m_lista, &QListWidget::currentRowChanged, this, &cRVariable::applyClickRule);
-    side->addWidget(m_lista);
-    m_importeAdic = new QLabel(QStringLiteral("Importe adicional: $ 99,999.99"), this);
-    m_importeAdic->setObjectName(QStringLiteral("lblImporteAdic"));
-    m_total = new QLabel(QStringLiteral("Total: $ 99,999.99"), this);
-    m_total->setObjectName(QStringLiteral("lblTotal"));
-    side->addWidget(m_importeAdic);
-    side->addWidget(m_total);
-
-    auto* tools = new QGridLayout;
-    m_mas = namedButton("cmdMas", QStringLiteral("+"), this);
-    m_menos = namedButton("cmdMenos", QStringLiteral("-"), this);
-    m_quitar = namedButton("cmdQuitar", QStringLiteral("&Quitar"), this);
-    auto* arriba = namedButton("cmdArriba", QStringLiteral("▲"), this);
-    auto* abajo = namedButton("cmdAbajo", QStringLiteral("▼"), this);
-    auto* aceptar = namedButton("cmdAceptar", QStringLiteral("&Aceptar"), this);
-    auto* cancelar = namedButton("cmdCancelar", QStringLiteral("&Cancelar"), this);
-    tools->addWidget(m_mas, 0, 0);
-    tools->addWidget(m_menos, 0, 1);
-    tools->addWidget(m_quitar, 0, 2);
-    tools->addWidget(arriba, 1, 0);
-    tools->addWidget(abajo, 1, 1);
-    tools->addWidget(aceptar, 2, 0, 1, 2);
-    tools->addWidget(cancelar, 2, 2);
-    side->addLayout(tools);
-    body->addLayout(side, 2);
-    layout->addLayout(body, 1);
-
-    connect(m_mas, &QAbstractButton::clicked, this, [this] { CambiarCantidad(1); });
-    connect(m_menos, &QAbstractButton::clicked, this, [this] { CambiarCantidad(-1); });
-    connect(m_quitar, &QAbstractButton::clicked, this, &cRVariable::QuitarElemento);
-    for (auto [button, delta] : {std::pair{arriba, -1}, std::pair{abajo, 1}})
-        connect(button, &QAbstractButton::clicked, this, [this, delta = delta] {
-            const int row = m_lista->currentRow() + delta;
-            if (row >= 0 && row < m_lista->count())
-                selectRow(row);
-            m_lista->setFocus();
-        });
-    connect(aceptar, &QAbstractButton::clicked, this, [this] {
-        if (!ValidarGrupos())
-            return;
-        ArmarResultado();
-        finish(true);
-    });
-    connect(cancelar, &QAbstractButton::clicked, this, [this] { finish(false); });
-
-    m_timer = new QTimer(this);
-    m_timer->setInterval(1000);
-    connect(m_timer, &QTimer::timeout, this, &cRVariable::tick);
-    for (auto* button : {m_mas, m_menos, m_quitar})
-        button->setEnabled(false);
+    m_limites = addLabel("lblLimites", QStringLiteral("Max=99, Min=99"), true);
+    m_seleccionados = addLabel("lblSeleccionados", QStringLiteral("Seleccionados=99"), true);
+    m_importeAdic = addLabel("lblImporteAdic", QStringLiteral("Importe adicional: $ 99,999.99"), false);
+    m_total = addLabel("lblTotal", QStringLiteral("Total: $ 99,999.99"), false);
+    setToolsEnabled(false);
 }
 
 cRVariable::~cRVariable() = default;
@@ -190,19 +95,19 @@ void cRVariable::SetItem(cItemAB* Item, db::Connection* Cnn, salesrules::SalesRu
                                {Item ? Item->PKProducto : 0});
     if (!rows)
         return;
-    m_grupos->SetDataSource(*rows);
+    m_top->SetDataSource(*rows);
     m_groups.clear();
-    for (int i = 0; i < m_grupos->Rows(); ++i) {
+    for (int i = 0; i < m_top->Rows(); ++i) {
         auto grupo = std::make_unique<cColGrupo>();
-        grupo->Descripcion = m_grupos->getItem(i, kGrDescripcion).toString();
-        grupo->TipoImporteAdic = static_cast<qint16>(m_grupos->getItem(i, kGrRegla).toInt());
+        grupo->Descripcion = m_top->getItem(i, kGrDescripcion).toString();
+        grupo->TipoImporteAdic = static_cast<qint16>(m_top->getItem(i, kGrRegla).toInt());
         m_groups.push_back(std::move(grupo));
     }
-    if (m_grupos->Rows() > 0) {
+    if (m_top->Rows() > 0) {
         // The bar has its buttons once it is laid out: before the dialog is
         // first shown, the first group is chosen when it shows.
-        const QString first = m_grupos->getItem(0, kGrGrupo).toString();
-        m_firstGroup = m_grupos->ClickByTag(first) ? QString() : first;
+        const QString first = m_top->getItem(0, kGrGrupo).toString();
+        m_firstGroup = m_top->ClickByTag(first) ? QString() : first;
     }
 }
 
@@ -215,20 +120,20 @@ cColGrupo* cRVariable::group(int position) const
 
 GridButton* cRVariable::checkedGroup() const
 {
-    return m_grupos->GetChecked();
+    return m_top->GetChecked();
 }
 
 void cRVariable::dressGroup(GridButton* button, int row)
 {
-    QString caption = m_grupos->getItem(row, kGrDescripcion).toString();
-    switch (m_grupos->getItem(row, kGrRegla).toInt()) {
+    QString caption = m_top->getItem(row, kGrDescripcion).toString();
+    switch (m_top->getItem(row, kGrRegla).toInt()) {
     case 1: caption += QStringLiteral(" +$"); break;
     case 3: caption += QStringLiteral(" >$"); break;
     case 4: caption += QStringLiteral(" <$"); break;
     default: break;
     }
     button->setCaption(caption);
-    button->setTag(m_grupos->getItem(row, kGrGrupo));
+    button->setTag(m_top->getItem(row, kGrGrupo));
     button->setHelpContextID(row);
 }
 
@@ -243,11 +148,11 @@ void cRVariable::chooseGroup(GridButton* button)
                                    {static_cast<qint32>(vb::Val(button->tagText()))});
     if (!products)
         return;
-    m_rule = static_cast<qint16>(m_grupos->getItem(row, kGrRegla).toInt());
+    m_rule = static_cast<qint16>(m_top->getItem(row, kGrRegla).toInt());
     m_productos->SetDataSource(*products);
     MostrarGrupo(row + 1);
-    m_limites->setText(QStringLiteral("Min=") + numberText(m_grupos->getItem(row, kGrMinimo))
-                       + QStringLiteral(", Max=") + numberText(m_grupos->getItem(row, kGrMaximo)));
+    m_limites->setText(QStringLiteral("Min=") + numberText(m_top->getItem(row, kGrMinimo))
+                       + QStringLiteral(", Max=") + numberText(m_top->getItem(row, kGrMaximo)));
     m_seleccionados->setText(QStringLiteral("Seleccionados=") + QString::number(SeleccionadosActual(), 'g', 15));
 }
 
@@ -300,7 +205,7 @@ bool cRVariable::PuedeAgregar() const
     const GridButton* selected = checkedGroup();
     return selected
            && CantidadGrupo(selected->HelpContextID() + 1)
-                  < m_grupos->getItem(selected->HelpContextID(), kGrMaximo).toDouble();
+                  < m_top->getItem(selected->HelpContextID(), kGrMaximo).toDouble();
 }
 
 void cRVariable::tooMany(const GridButton& groupButton)
@@ -341,7 +246,7 @@ void cRVariable::chooseProduct(GridButton* button)
         auto product = std::make_shared<cItemAB>();
         product->PKProducto = key;
         product->Descripcion = m_productos->getItem(row, kPrDescripcion).toString();
-        product->Factor = m_grupos->getItem(groupRow, kGrFactor).toDouble();
+        product->Factor = m_top->getItem(groupRow, kGrFactor).toDouble();
         product->setImporteBase(amountsOf(row, 1));
         if (nested && !ComponerAnidado(*product))
             return;
@@ -361,52 +266,38 @@ bool cRVariable::ComponerAnidado(cItemAB& product)
     Ocupado = true;
     ui::runDialog(nested);
     Ocupado = false;
-    m_countdown.start();
+    restartCount();
     return nested.Aceptado;
 }
 
 void cRVariable::MostrarGrupo(int position)
 {
-    for (auto* button : {m_mas, m_menos, m_quitar})
-        button->setEnabled(false);
-    m_lista->clear();
+    setToolsEnabled(false);
+    clearList();
     if (const cColGrupo* grupo = group(position)) {
         for (const auto& chosen : *grupo->DetalleCol()) {
             const tImporteAB amounts = chosen->ImporteBase();
-            const QString text = TextoRenglon(amounts.Cantidad, chosen->Descripcion,
-                                              cColGrupo::ImporteRenglon(amounts).value_or(Currency()));
-            auto* item = new QListWidgetItem(text, m_lista);
-            item->setData(kTextRole, text);
+            addRow(TextoRenglon(amounts.Cantidad, chosen->Descripcion,
+                                cColGrupo::ImporteRenglon(amounts).value_or(Currency())));
         }
         if (m_lista->count() > 0) {
             selectRow(0);
-            for (auto* button : {m_mas, m_menos, m_quitar})
-                button->setEnabled(true);
+            setToolsEnabled(true);
         }
-        const Currency adicional = amountOr0(grupo->ImporteAdic());
-        for (const QString& line : LineasResumen(adicional)) {
-            auto* item = new QListWidgetItem(line.section(u'\t', 0, 0), m_lista);
-            item->setData(kTextRole, line);
-        }
+        addSummary(amountOr0(grupo->ImporteAdic()));
     }
     Currency total;
     for (const auto& grupo : m_groups)
         total = Currency::checkedAdd(total, amountOr0(grupo->ImporteAdic())).value_or(total);
     m_seleccionados->setText(QStringLiteral("Seleccionados=") + QString::number(SeleccionadosActual(), 'g', 15));
-    m_importeAdic->setText(QStringLiteral("Importe adicional: ") + bars::totalCaption(total));
+    m_importeAdic->setText(QStringLiteral("Importe adicional: ") + importeTexto(total));
     const Currency own = ItemLinea ? cItemAB::fImporte(ItemLinea->ImporteBase()) : Currency();
-    m_total->setText(QStringLiteral("Total: ") + bars::totalCaption(Currency::checkedAdd(own, total).value_or(own)));
-}
-
-int cRVariable::selectedProduct() const
-{
-    const QListWidgetItem* item = m_lista->currentItem();
-    return item && item->isSelected() ? m_lista->row(item) : -1;
+    m_total->setText(QStringLiteral("Total: ") + importeTexto(Currency::checkedAdd(own, total).value_or(own)));
 }
 
 void cRVariable::CambiarCantidad(int delta)
 {
-    const int index = selectedProduct();
+    const int index = selectedRow();
     if (index < 0) {
         ui::msgBox(this, kSeleccione);
         return;
@@ -436,7 +327,7 @@ void cRVariable::CambiarCantidad(int delta)
 
 void cRVariable::QuitarElemento()
 {
-    const int index = selectedProduct();
+    const int index = selectedRow();
     if (index < 0) {
         ui::msgBox(this, kSeleccione);
         return;
@@ -458,29 +349,15 @@ void cRVariable::QuitarElemento()
         selectRow(std::min(index, products - 1));
 }
 
-void cRVariable::selectRow(int row)
-{
-    m_lista->setCurrentRow(row);
-    applyClickRule();
-}
-
-void cRVariable::applyClickRule()
-{
-    const QListWidgetItem* item = m_lista->currentItem();
-    const bool enabled = item && RenglonSeleccionable(item->data(kTextRole).toString());
-    for (auto* button : {m_mas, m_menos, m_quitar})
-        button->setEnabled(enabled);
-}
-
 bool cRVariable::ValidarGrupos()
 {
-    for (int i = 0; i < m_grupos->Rows(); ++i) {
+    for (int i = 0; i < m_top->Rows(); ++i) {
         const double quantity = CantidadGrupo(i + 1);
-        const QVariant minimo = m_grupos->getItem(i, kGrMinimo);
-        const QVariant maximo = m_grupos->getItem(i, kGrMaximo);
+        const QVariant minimo = m_top->getItem(i, kGrMinimo);
+        const QVariant maximo = m_top->getItem(i, kGrMaximo);
         if (quantity >= minimo.toDouble() && quantity <= maximo.toDouble())
             continue;
-        QString text = QStringLiteral("La cantidad de elementos ") + m_grupos->getItem(i, kGrDescripcion).toString();
+        QString text = QStringLiteral("La cantidad de elementos ") + m_top->getItem(i, kGrDescripcion).toString();
         if (minimo.toDouble() == maximo.toDouble())
             text += QStringLiteral(" debe ser ") + numberText(maximo);
         else if (minimo.toDouble() == 0)
@@ -489,7 +366,7 @@ bool cRVariable::ValidarGrupos()
             text += QStringLiteral(" debe estar entre ") + numberText(minimo) + QStringLiteral(" y ")
                     + numberText(maximo);
         ui::msgBox(this, text);
-        m_grupos->ClickByTag(m_grupos->getItem(i, kGrGrupo).toString());
+        m_top->ClickByTag(m_top->getItem(i, kGrGrupo).toString());
         return false;
     }
     return true;
@@ -504,11 +381,11 @@ void cRVariable::ArmarResultado()
         held = std::make_shared<cItemABCol>();
         ItemLinea->setAdicionalesCol(held);
     }
-    for (int i = 0; i < m_grupos->Rows(); ++i) {
+    for (int i = 0; i < m_top->Rows(); ++i) {
         const cColGrupo* grupo = group(i + 1);
         if (!grupo)
             continue;
-        const int rule = m_grupos->getItem(i, kGrRegla).toInt();
+        const int rule = m_top->getItem(i, kGrRegla).toInt();
         // Under rules 3 and 4 only the product the group charges keeps its
         // amounts, for its whole quantity.
         std::shared_ptr<cItemAB> charged;
@@ -532,30 +409,17 @@ void cRVariable::ArmarResultado()
 
 void cRVariable::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    CompositionDialog::showEvent(event);
     if (!m_firstGroup.isEmpty())
-        m_grupos->ClickByTag(std::exchange(m_firstGroup, QString()));
-    m_countdown.start();
-    m_timer->start();
+        m_top->ClickByTag(std::exchange(m_firstGroup, QString()));
 }
 
-void cRVariable::tick()
+void cRVariable::confirm()
 {
-    // While a nested composition is open this one waits.
-    if (Ocupado)
+    if (!ValidarGrupos())
         return;
-    if (m_countdown.tick())
-        finish(false);
-}
-
-void cRVariable::finish(bool accepted)
-{
-    Aceptado = accepted;
-    m_timer->stop();
-    if (accepted)
-        accept();
-    else
-        reject();
+    ArmarResultado();
+    finish(true);
 }
 
 } // namespace fingerkit::modif

@@ -1,21 +1,17 @@
 #pragma once
 
-#include "controls/fingerkit/DialogCountdown.h"
 #include "controls/fingerkit/OrderLine.h"
+#include "controls/fingerkit/modif/CompositionDialog.h"
 
-#include <QDialog>
 #include <QPointer>
 
 #include <memory>
 #include <vector>
 
 class QLabel;
-class QListWidget;
-class QTimer;
 
 namespace db { class Connection; }
 namespace salesrules { class SalesRules; }
-namespace widgets { class TouchButton; }
 
 namespace fingerkit {
 class cColGrupo;
@@ -39,7 +35,7 @@ namespace fingerkit::modif {
 // nested copy of the dialog (one level only); while the nested one is on
 // screen this one neither counts towards its time-out nor closes, and it
 // counts again from 1 once the nested one has closed.
-class cRVariable : public QDialog
+class cRVariable : public CompositionDialog
 {
     Q_OBJECT
 public:
@@ -48,7 +44,6 @@ public:
 
     // Price levels and the border-zone switch come from here; set first.
     QPointer<ctrComanda> Comanda;
-    bool Aceptado = false;
     QPointer<db::Connection> Conexion;
     // Only carried, and handed to nested dialogs.
     QPointer<salesrules::SalesRules> Ventas;
@@ -61,16 +56,14 @@ public:
     void SetItem(cItemAB* Item, db::Connection* Cnn, salesrules::SalesRules* ventas);
     qint16 NPrecioEnUso() const;
 
-    eBtnsGrid* grupos() const { return m_grupos; }
-    eBtnsGrid* productos() const { return m_productos; }
-    QListWidget* lista() const { return m_lista; }
-    int ticks() const { return m_countdown.ticks(); }
-
-public slots:
-    void tick();
+    eBtnsGrid* grupos() const { return m_top; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void stepQuantity(int delta) override { CambiarCantidad(delta); }
+    void removeChosen() override { QuitarElemento(); }
+    void confirm() override;
+    bool countPaused() const override { return Ocupado; }
 
 private:
     void dressGroup(GridButton* button, int row);
@@ -90,27 +83,15 @@ private:
     double SeleccionadosActual() const;
     bool PuedeAgregar() const;
     void tooMany(const GridButton& groupButton);
-    int selectedProduct() const;
-    void selectRow(int row);
-    void applyClickRule();
-    void finish(bool accepted);
 
     std::vector<std::unique_ptr<cColGrupo>> m_groups;
     qint16 m_rule = 0;
     QString m_firstGroup;
 
-    eBtnsGrid* m_grupos;
-    eBtnsGrid* m_productos;
-    QListWidget* m_lista;
     QLabel* m_limites;
     QLabel* m_seleccionados;
     QLabel* m_importeAdic;
     QLabel* m_total;
-    widgets::TouchButton* m_mas;
-    widgets::TouchButton* m_menos;
-    widgets::TouchButton* m_quitar;
-    QTimer* m_timer;
-    DialogCountdown m_countdown;
 };
 
 } // namespace fingerkit::modif
