@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -154,12 +155,45 @@ TEST_F(ComandaToolsDbTest, ThePickerServesWhenTheWorkstationAsksForIt)
     }
     EXPECT_EQ(line(1).Notas, "Sin cebolla");
 
+    // Every indication taken off: the only line of its product is no longer
+    // marked; with the product on another line too it stays marked.
+    auto clearAll = [this] {
+        ScriptedDialogs dialogs;
+        dialogs.expectDialog(QStringLiteral("dlgIndi"), [](QDialog& d) {
+            auto* list = child<QListWidget>(d, "lstInfo");
+            EXPECT_EQ(list->count(), 1);
+            list->setCurrentRow(0);
+            tap(d, QStringLiteral("cmdQuitar"));
+            tap(d, QStringLiteral("cmdAceptar"));
+            return d.result();
+        });
+        click("KewlButtons1");
+    };
+    clearAll();
+    EXPECT_EQ(line(1).Notas, "");
+    EXPECT_FALSE(line(1).Modificado());
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectDialog(QStringLiteral("dlgIndi"), [](QDialog& d) {
+            tap(d, QStringLiteral("lblBtn_1"));
+            tap(d, QStringLiteral("cmdAceptar"));
+            return d.result();
+        });
+        click("KewlButtons1");
+    }
+    touchProduct("Tacos de res"); // a second line: the first is modified
+    ASSERT_EQ(control->ComandaCol()->Count(), 2);
+    grid->setCurrentCell(0, 0);
+    clearAll();
+    EXPECT_EQ(line(1).Notas, "");
+    EXPECT_TRUE(line(1).Modificado()) << "another line has the same product";
+
     // A product line without options opens nothing.
     ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Linea SET uf_indicaciones = NULL WHERE Sys_PK = 3")));
     touchProduct("Cerveza");
     click("KewlButtons1");
-    EXPECT_TRUE(line(2).Notas.isEmpty());
-    EXPECT_EQ(modal.count(), 4);
+    EXPECT_TRUE(line(3).Notas.isEmpty());
+    EXPECT_EQ(modal.count(), 10);
 }
 
 TEST_F(ComandaToolsDbTest, WhatOpensByItselfAfterAdding)
