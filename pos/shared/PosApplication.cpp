@@ -9,7 +9,10 @@
 #include "pos/shared/frmLogIn.h"
 #include "pos/shared/frmMain.h"
 #include "pos/shared/QtPrinterSurface.h"
+#include "pos/shared/ReportViewer.h"
 #include "pos/shared/ScriptData.h"
+#include "pos/shared/cPOSApp.h"
+#include "pos/shared/dlgCalcUnidades.h"
 #include "pos/shared/cPrinter.h"
 #include "pos/shared/cAppLogic.h"
 #include "pos/shared/mdlOutPut.h"
@@ -324,6 +327,15 @@ cPrinter& PosApplication::Impresora()
         m_printer = std::make_unique<cPrinter>(printerSurfaces ? printerSurfaces()
                                                                : std::make_unique<QtPrinterSurface>());
         m_printer->amountDecimals = [this] { return gAmountDecimals; };
+        m_printer->scriptSource = [this] { return gScriptSource(); };
+        m_printer->reportConnection = [this] { return gReportCnn(); };
+        m_printer->reportViewer = [this](reportview::ReportDocument& document, QString* error) {
+            if (!m_main) {
+                *error = QStringLiteral("No hay un visor de reportes disponible.");
+                return false;
+            }
+            return m_main->XPRVw()->Print(document, QString(), nullptr, 0, 0, error);
+        };
         m_printer->moneyMask = [this] {
             return AppVars() ? AppVars()->GetText(QStringLiteral("QJCA003"), QStringLiteral("$ #,#.#"))
                              : QStringLiteral("$ #,#.#");
@@ -337,6 +349,43 @@ mdlOutPut& PosApplication::output()
     if (!m_output)
         m_output = std::make_unique<mdlOutPut>(scriptHost(), *NodeVars(), [this] { return AbrirCajon(); });
     return *m_output;
+}
+
+cDB& PosApplication::scriptDatabase()
+{
+    if (!m_scriptDb)
+        m_scriptDb = std::make_unique<cDB>(DataAccess());
+    return *m_scriptDb;
+}
+
+cPOSApp& PosApplication::Application()
+{
+    if (!m_posApp) {
+        m_posApp = std::make_unique<cPOSApp>(scriptHost(), DataAccess());
+        m_posApp->sourceAdmin = [this] { return gScriptSource(); };
+        m_posApp->mainForm = [this]() -> QObject* { return m_main; };
+        m_posApp->userManager = [this]() -> QObject* { return gUM(); };
+        m_posApp->connection = [this]() -> QObject* { return &scriptDatabase(); };
+        // The chooser's window has no owner: the script may keep the
+        // chooser longer than any window lives.
+        m_posApp->newChooser = []() -> QObject* { return new cWhatDo(nullptr); };
+        m_posApp->unitCalculator = [this](qint64 product, double quantity) {
+            dlgCalcUnidades calculator(DataAccess(), m_main);
+            return calculator.Calcular(product, quantity);
+        };
+    }
+    return *m_posApp;
+}
+
+cPOSConfig& PosApplication::Configuracion()
+{
+    if (!m_posConfig) {
+        m_posConfig = std::make_unique<cPOSConfig>();
+        m_posConfig->sourceAdmin = [this] { return gScriptSource(); };
+        m_posConfig->localVars = [this]() -> QObject* { return NodeVars(); };
+        m_posConfig->applicationVars = [this]() -> QObject* { return AppVars(); };
+    }
+    return *m_posConfig;
 }
 
 bool PosApplication::InstallDefaultScript()
@@ -356,16 +405,16 @@ bool PosApplication::InitScriptHost()
 {
     // The script reaches the database through statements with bound
     // parameters and recordsets it can walk.
-    if (!m_scriptDb)
-        m_scriptDb = std::make_unique<cDB>(DataAccess());
     const ScriptObjects objects{
         {QStringLiteral("AppVars"), AppVars()},
         {QStringLiteral("NodeVars"), NodeVars()},
-        {QStringLiteral("ThisCnn"), m_scriptDb.get()},
+        {QStringLiteral("ThisCnn"), &scriptDatabase()},
         {QStringLiteral("Impresora"), &Impresora()},
         {QStringLiteral("eBasic"), eBasic()},
         {QStringLiteral("MainForm"), m_main},
-        {QStringLiteral("DataAccess"), m_scriptDb.get()},
+        {QStringLiteral("Application"), &Application()},
+        {QStringLiteral("Configuracion"), &Configuracion()},
+        {QStringLiteral("DataAccess"), &scriptDatabase()},
     };
     scriptsrc::ScriptSource* source = gScriptSource();
     if (!source) {
