@@ -200,6 +200,10 @@ public:
     };
     PaymentOutput payment;
     void setPaymentOutput(PaymentOutput output) { payment = std::move(output); }
+    // Told of each step a charge has done inside its transaction ("reclamada",
+    // "corte", "produccion", "salidas", "movimiento", "venta", "cobro",
+    // "factura"): the program's log, or a test that stops the process there.
+    std::function<void(const char* step)> chargeProgress;
 
     // Charges a sale settled in the payment control: cash with change, card
     // lines (DetalleTarjetas objects; none: nullptr) or a courtesy. True
@@ -283,6 +287,7 @@ private:
     // and the stock exits. False with the text to show (empty: nothing) and
     // its icon (a ui::Icon).
     bool firstStepsOfCharge(entities::Venta& sale, bool onlyArticles, QString& refusal, int& icon);
+    void progress(const char* step);
     void printNewInvoice(qint64 invoiceKey);
     // Set by PayByOtherForm once the user chose to go beyond the credit
     // limit (asked before its transaction).

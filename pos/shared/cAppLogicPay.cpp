@@ -426,19 +426,29 @@ bool cAppLogic::firstStepsOfCharge(entities::Venta& sale, bool onlyArticles, QSt
                       : utf8("El cobro no fue realizado la venta ya fue cobrada o ya no está abierta.");
         return false;
     }
+    progress("reclamada");
     if (!LinkSaleToCashCut(sale))
         return false;
+    progress("corte");
     if (!onlyArticles && !m_rules->ProducirVenta(saleKey, int(Settings.gProductionMode), false)) {
         refusal = utf8("Error al ejecutar proceso de producción (") + m_rules->LastErrDescrip + QStringLiteral(")");
         icon = int(ui::Icon::None);
         return false;
     }
+    progress("produccion");
     if (!ApplyInventoryOuts(&sale, onlyArticles)) {
         refusal = gLastStockExitError;
         icon = int(ui::Icon::Critical);
         return false;
     }
+    progress("salidas");
     return true;
+}
+
+void cAppLogic::progress(const char* step)
+{
+    if (chargeProgress)
+        chargeProgress(step);
 }
 
 void cAppLogic::printNewInvoice(qint64 invoiceKey)
@@ -589,6 +599,7 @@ bool cAppLogic::PaySale(qint64 saleKey, Currency total, bool courtesy, const QSt
     movement.setMoney(QStringLiteral("TipoCambio"), currency->money(QStringLiteral("TCambio")));
     if (!movement.Update())
         return stop(QStringLiteral("El cobro no fue realizado ") + movement.lastErrDescrip, ui::Icon::Warning);
+    progress("movimiento");
 
     // The sale paid.
     QString update = QStringLiteral("UPDATE Venta SET StatusEntrega = ?, ");
@@ -600,6 +611,7 @@ bool cAppLogic::PaySale(qint64 saleKey, Currency total, bool courtesy, const QSt
     values << movement.keyValue() << cutKey << keyOrNull(registerKey) << saleKey;
     if (!cnn->Execute(update, values))
         return handler();
+    progress("venta");
 
     qint64 invoiceKey = 0;
     if (invoice || alreadyInvoiced) {
@@ -611,6 +623,7 @@ bool cAppLogic::PaySale(qint64 saleKey, Currency total, bool courtesy, const QSt
                                        "comprobante fiscal (2012)."));
         if (!refused.isEmpty())
             return stop(refused, ui::Icon::Warning);
+        progress("factura");
     }
 
     // After the commit, in this order: promotions, display, drawer, the
@@ -875,12 +888,14 @@ bool cAppLogic::PayByOtherForm(qint64 saleKey, int creditFlag, bool markProcesse
                              : PagarContado(*sale, 0, false, markProcessed);
     if (!paid)
         return stop(QStringLiteral("El cobro no fue realizado ") + LastErrorDescription(), ui::Icon::Warning);
+    progress("cobro");
     if (invoiceKey > 0) {
         const QString refused = fiscalAttributesRefusal(
             invoiceKey, QStringLiteral("Error al cargar objeto factura para asignar atributos adicionales del "
                                        "comprobante fiscal 2012."));
         if (!refused.isEmpty())
             return stop(refused, ui::Icon::Warning);
+        progress("factura");
     }
     if (invoice && !alreadyInvoiced)
         cnn->afterCommit([this, invoiceKey] { printNewInvoice(invoiceKey); });

@@ -13,6 +13,8 @@
 
 #include <QMutex>
 
+#include <unistd.h>
+
 using namespace sale_tests;
 
 namespace {
@@ -626,6 +628,67 @@ TEST_F(PaymentDbTest, AnInvoiceCountsOnlyWhileItIsAValidInvoice)
     EXPECT_EQ(world->logic.ObtenerFactura(t.key, true), 0);
     ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 3 WHERE Sys_PK = ?"), {other.key}));
     EXPECT_EQ(world->logic.ObtenerFactura(t.key, true), other.key);
+}
+
+// The charge of another process on its own connection, which ends itself
+// at `step` of the charge ("" runs it whole; "ticket" ends it at the ticket
+// print, after the commit).
+[[noreturn]] void chargeInAnotherProcess(const testing_support::TestDatabase& database, qint64 sale,
+                                         const QString& step)
+{
+    std::unique_ptr<db::Connection> own = database.openAnother();
+    SaleWorld mine(*own);
+    gatekeep::UserManager manager;
+    manager.SetConnection(own.get());
+    if (!manager.Login()->Login(QStringLiteral("admin"), QStringLiteral("admin")))
+        ::_exit(2);
+    pos::cAppLogic::Objects objects = mine.logic.objects();
+    objects.gUM = &manager;
+    mine.logic.SetObjects(objects);
+    mine.logic.Settings.gPaymentCategory = 1;
+    mine.logic.Settings.gMoneyDecimals = 2;
+    mine.logic.chargeProgress = [step](const char* done) {
+        if (step == QLatin1String(done))
+            ::_exit(9);
+    };
+    pos::cAppLogic::PaymentOutput output;
+    output.printTicket = [step](qint64, const QString&, const std::array<Currency, 7>&) {
+        if (step == QLatin1String("ticket"))
+            ::_exit(9);
+    };
+    mine.logic.setPaymentOutput(output);
+    entities::FoliosDocumentos folio;
+    folio.setADOCnn(own.get());
+    folio.setReferenceKey(QStringLiteral("Block"), 3);
+    const bool paid = mine.logic.PaySale(sale, Currency::fromUnits(230), false, {}, QStringLiteral("R"),
+                                         QDateTime(QDate(2026, 12, 18), QTime(14, 0)), Currency::fromUnits(230),
+                                         Currency(), nullptr, true, true, &folio, true);
+    ::_exit(paid ? 0 : 1);
+}
+
+TEST_F(PaymentDbTest, AProcessKilledDuringTheChargeLeavesTheSaleWholeOrUntouched)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const pos::cAppLogic::CreatedTicket t = sale();
+    const qint64 before = movements();
+    const qint64 folios = number(QStringLiteral("SELECT COUNT(*) FROM FoliosDocumentos"));
+    const double colas = stock(Refresco);
+    for (const char* step : {"reclamada", "corte", "produccion", "salidas", "movimiento", "venta", "factura"}) {
+        SCOPED_TRACE(step);
+        EXPECT_EXIT(chargeInAnotherProcess(database(), t.key, QString::fromLatin1(step)),
+                    ::testing::ExitedWithCode(9), "");
+        expectUnpaid(t.key, before, folios);
+        EXPECT_DOUBLE_EQ(stock(Refresco), colas);
+        EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE Documento = 4")), 0);
+    }
+    // Killed once the charge is committed: it stands whole.
+    EXPECT_EXIT(chargeInAnotherProcess(database(), t.key, QStringLiteral("ticket")), ::testing::ExitedWithCode(9), "");
+    EXPECT_EQ(status("StatusFinanciero", t.key), 2);
+    EXPECT_EQ(movements(), before + 1);
+    EXPECT_EQ(stockMovements(t.key), 1);
+    EXPECT_DOUBLE_EQ(stock(Refresco), colas - 1);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM FoliosDocumentos")), folios + 1);
+    EXPECT_GT(status("AplicadoA", t.key), 0);
 }
 
 } // namespace
