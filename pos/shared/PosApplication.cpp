@@ -180,6 +180,24 @@ bool PosApplication::InitBusinessObjects()
     // orders through the script, after their commit.
     gAppLogic()->sale.reconnect = [this] { return Reconnect(); };
     gAppLogic()->sale.printOrder = [this](qint64 order) { output().PrintOrder(int(order)); };
+    // After a charge: the customer display, the drawer, the processed-sale
+    // hook and the documents of the script.
+    pos::cAppLogic::PaymentOutput payment;
+    payment.displayMensaje = [this](const QString& text) { poleDisplay().DisplayMensaje(text); };
+    payment.displayDespedida = [this] { poleDisplay().DisplayDespedida(); };
+    payment.displayBienvenida = [this] { poleDisplay().DisplayBienvenida(); };
+    payment.abrirCajon = [this] { AbrirCajon(); };
+    payment.processEvents = [] { QCoreApplication::processEvents(); };
+    payment.alProcesarVenta = [this](qint64 sale) { scriptHost().evAlProcesarVenta(int(sale)); };
+    payment.printTicket = [this](qint64 sale, const QString& reference, const std::array<Currency, 7>& amounts) {
+        output().PrintTicket(int(sale), reference, amounts, false);
+    };
+    payment.printInvoice = [this](qint64 invoice) { output().PrintInvoice(int(invoice)); };
+    payment.callScript = [this](const QString& function, const QString& argument) {
+        return output().CallScript(function, {QJSValue(argument)});
+    };
+    payment.electronicInvoicing = [this] { return pos::cAppLogic::FacturacionElectronica(DataAccess()); };
+    gAppLogic()->setPaymentOutput(payment);
     // Sale notes are typed on the notes dialog with its own keyboard.
     gAppLogic()->notesPrompt = [this](bool required) -> std::optional<QString> {
         dlgNotas dialog(m_main);

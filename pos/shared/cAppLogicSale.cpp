@@ -548,17 +548,23 @@ std::optional<qint64> cAppLogic::SaleTotalRaw(qint64 saleKey)
         {saleKey});
     if (!HasRows(rows ? &*rows : nullptr))
         return std::nullopt;
-    Currency total = rows->field(QStringLiteral("Subtotal")).asCurrency();
+    const std::optional<Currency> total = saleTotalOfRow(*rows);
+    return total ? std::optional<qint64>(total->raw()) : std::nullopt;
+}
+
+std::optional<Currency> cAppLogic::saleTotalOfRow(const db::Recordset& row)
+{
+    Currency total = row.field(QStringLiteral("Subtotal")).asCurrency();
     for (const char* column : {"Descuento1", "Descuento2", "Impuesto1", "Impuesto2", "Impuesto3", "Impuesto4",
                                "ImporteAdicional"}) {
-        const Currency amount = rows->field(QLatin1String(column)).asCurrency();
+        const Currency amount = row.field(QLatin1String(column)).asCurrency();
         const std::optional<Currency> next = column[0] == 'D' ? Currency::checkedSub(total, amount)
                                                               : Currency::checkedAdd(total, amount);
         if (!next)
             return std::nullopt;
         total = *next;
     }
-    return total.raw();
+    return total;
 }
 
 // --- notes ----------------------------------------------------------------------

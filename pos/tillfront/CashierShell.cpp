@@ -101,7 +101,7 @@ void CashierShell::LoadConfig()
     m_cash.SetObjects(m_app.DataAccess(), m_app.gUM());
     pos::cAppLogic* logic = m_app.gAppLogic();
     logic->SetObjects({m_app.DataAccess(), m_app.AppVars(), m_app.NodeVars(), &m_cash,
-                       [this] { ValidarSerieTickets(); }});
+                       [this] { ValidarSerieTickets(); }, m_app.gUM()});
     if (!logic->LoadVars()) {
         ui::msgBox(m_app.MainForm(), QStringLiteral("Error al cargar configuración del sistema.") + logic->LastErrDescrip,
                    ui::Icon::Critical);
@@ -131,6 +131,15 @@ void CashierShell::IniciarSesionCaja()
     entities::Corte* cut = m_cash.CorteActual();
     const int registerKey = cut ? static_cast<int>(cashrules::LBEfectivo::registerOf(*cut)) : 0;
     const int cashierKey = cut ? static_cast<int>(cut->referenceKey(QStringLiteral("ICajero"))) : 0;
+    // The sales of this session: the register's centre and warehouse, and
+    // the customer of the workstation's sale defaults.
+    pos::cAppLogic* logic = m_app.gAppLogic();
+    logic->sale.centre = m_centre.keyValue();
+    logic->sale.warehouse = m_centre.referenceKey(QStringLiteral("IAlmacen"));
+    entities::VentaPredeterminada defaults;
+    if (logic->Settings.gSaleDefaultsKey > 0
+        && defaults.LoadFromADOConnection(logic->Settings.gSaleDefaultsKey, QString(), m_app.DataAccess(), 1))
+        logic->sale.defaultCustomer = defaults.referenceKey(QStringLiteral("ICliente"));
     if (pos::frmMain* main = m_app.MainForm())
         main->evLogin(name, registerKey, cashierKey);
     MostrarInicio();
