@@ -5,6 +5,11 @@
 
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/cAppLogic.h"
+#include "pos/shared/ShellData.h"
+#include "pos/shared/SaleCodes.h"
+#include "pos/shared/dlgCancelar.h"
+#include "pos/shared/frmBuscarTicket.h"
+#include "pos/shared/dlgDocumentoCaja.h"
 #include "pos/shared/frmMain.h"
 #include "pos/shared/frmTableService.h"
 #include "pos/shared/mdlOutPut.h"
@@ -102,6 +107,7 @@ void CashierShell::LoadConfig()
     pos::cAppLogic* logic = m_app.gAppLogic();
     logic->SetObjects({m_app.DataAccess(), m_app.AppVars(), m_app.NodeVars(), &m_cash,
                        [this] { ValidarSerieTickets(); }, m_app.gUM()});
+    wireAfterSale(*logic);
     if (!logic->LoadVars()) {
         ui::msgBox(m_app.MainForm(), QStringLiteral("Error al cargar configuración del sistema.") + logic->LastErrDescrip,
                    ui::Icon::Critical);
@@ -113,6 +119,28 @@ void CashierShell::LoadConfig()
     m_app.gPoleEnabled = logic->Settings.gPoleEnabled;
     m_app.gAmountDecimals = logic->Settings.gMoneyDecimals;
     MostrarIdentificacionCajero();
+}
+
+void CashierShell::wireAfterSale(pos::cAppLogic& logic)
+{
+    m_inventory.SetObjects(m_app.DataAccess());
+    logic.afterSale.users = m_app.gUM();
+    logic.afterSale.log = m_app.gLogger();
+    logic.afterSale.inventory = &m_inventory;
+    logic.afterSale.printCancelledOrder = [this](qint64 order) { m_app.output().PrintCancelledOrder(int(order)); };
+    logic.afterSale.printCashOut = [this](qint64 movement) { m_app.output().PrintCashOut(int(movement)); };
+    auto timeout = [this] { return m_app.NodeVars() ? pos::GetDialogTimeout(*m_app.NodeVars()) : 45; };
+    m_documents.SetObjects(m_app.DataAccess(), &m_cash);
+    pos::dlgDocumentoCaja::install(m_documents, m_app.DataAccess());
+    logic.afterSale.documents = &m_documents;
+    logic.afterSale.printCustomerReceipt = [this](qint64 m) { m_app.output().PrintCustomerReceipt(int(m)); };
+    logic.afterSale.printSupplierPayment = [this](qint64 m) { m_app.output().PrintSupplierPayment(int(m)); };
+    logic.afterSale.printCashIn = [this](qint64 m) { m_app.output().PrintCashIn(int(m)); };
+    pos::dlgCancelar::install(logic, timeout);
+    pos::frmBuscarTicket::install(logic, [this, timeout](pos::frmBuscarTicket& form) {
+        form.dialogTimeout = timeout();
+        form.keyboardTarget = [this](QWidget* target) { m_app.SetKeyboardTarget(target, false); };
+    });
 }
 
 void CashierShell::MostrarIdentificacionCajero()
@@ -293,6 +321,28 @@ void CashierShell::EjecutarComandoTeclado(const QString& command)
             && (startProgram ? startProgram(program) : QProcess::startDetached(program, {}));
         if (!started)
             ui::msgBox(m_app.MainForm(), QStringLiteral("No se encontró el archivo."), ui::Icon::Critical);
+        return;
+    }
+    case 2: {
+        // With the delivery screen on view the search returns to it.
+        QObject* delivery = m_app.gAppLogic()->screen(pos::sale::screens::Delivery);
+        const bool onView = delivery && pos::PosApplication::IsFormVisible(QStringLiteral("frmhomedelivery"));
+        m_app.gAppLogic()->CancelarTicketProcesado(onView ? delivery : nullptr,
+                                                   onView ? QStringLiteral("Actualizar") : QString());
+        return;
+    }
+    case 3:
+    case 4:
+    case 5:
+    case 6: {
+        pos::cAppLogic* logic = m_app.gAppLogic();
+        qint64 customer = 0;
+        const bool done = number == 3   ? logic->cmdRecepcionCobros(customer)
+                          : number == 4 ? logic->cmdPagos()
+                          : number == 5 ? logic->cmdIngresos()
+                                        : logic->cmdRetiros();
+        if (!done && !logic->LastErrDescrip.isEmpty())
+            ui::msgBox(m_app.MainForm(), logic->LastErrDescrip, ui::Icon::Warning);
         return;
     }
     case 7:

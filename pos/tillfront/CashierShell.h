@@ -6,6 +6,8 @@
 #include "pos/tillfront/frmSesionCaja.h"
 
 #include "framework/cashrules/LBEfectivo.h"
+#include "framework/payables/CashDocuments.h"
+#include "framework/stockrules/LBInventario.h"
 #include "framework/entities/Entities.h"
 #include "libs/cashdrop/cMainRecoleccion.h"
 
@@ -22,7 +24,7 @@ class QDialog;
 
 class QWidget;
 
-namespace pos { class PosApplication; class TableServiceProgram; }
+namespace pos { class PosApplication; class TableServiceProgram; class cAppLogic; }
 
 namespace tillfront {
 
@@ -53,6 +55,8 @@ public:
 
     // After a successful log-in: the sale settings, then the cash session.
     void LoadConfig();
+    // Hands the sale logic what the cancellations and cash documents use.
+    void wireAfterSale(pos::cAppLogic& logic);
     void MostrarIdentificacionCajero();
     // Once the cashier is identified: the script's log-in hook, the home screen.
     void IniciarSesionCaja();
@@ -124,6 +128,8 @@ public:
 private:
     pos::PosApplication& m_app;
     cashrules::LBEfectivo m_cash;
+    stockrules::LBInventario m_inventory;
+    payables::CashDocuments m_documents;
     cashdrop::cMainRecoleccion m_collection;
     entities::CConsumo m_centre;
     qint64 m_priceLevel = 0;
