@@ -74,19 +74,6 @@ void copyEntityFields(entities::Entity& from, entities::Entity& to)
     }
 }
 
-bool writeCancelRecord(db::Connection& connection, const QDateTime& now, const QString& user, qint64 sale,
-                       qint64 order, const QString& notes, const QString& detail)
-{
-    const auto oneLine = [](QString text) { return text.replace(QLatin1String("\r\n"), QLatin1String(" ")); };
-    const QDate d = now.date();
-    const QTime t = now.time();
-    return connection.Execute(
-        QStringLiteral("INSERT INTO ut_TvCancel (Sys_GUID, IVenta, IOrden, Fecha, Hora, Usuario, Notas, Detalle) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-        {vb::NewGuidText(), sale, order, d.year() * 10000 + d.month() * 100 + d.day(),
-         t.hour() * 10000 + t.minute() * 100 + t.second(), user.left(100), oneLine(notes), oneLine(detail)});
-}
-
 // ---------------------------------------------------------------------------
 
 OrderEditing::OrderEditing(Setup setup) : m_setup(std::move(setup)) {}

@@ -2,7 +2,6 @@
 
 #include "framework/core/Currency.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -152,13 +151,6 @@ private:
 
     Setup m_setup;
 };
-
-// Writes one row of the cancellation log (ut_TvCancel): the sale, the
-// order (0 for none), the date and time of `now` as yyyymmdd and hhmmss
-// numbers, the user, the notes and the detail, each CR LF of the texts
-// becoming one blank. False on an error.
-bool writeCancelRecord(db::Connection& connection, const QDateTime& now, const QString& user, qint64 sale,
-                       qint64 order, const QString& notes, const QString& detail);
 
 // Copies every field of `from` to `to` but the system columns and the
 // collections; references go by key.

@@ -443,11 +443,25 @@ bool cAppLogic::ActualizarTicket(qint64 saleKey, const QString& table, qint64 wa
     clearError();
     if (!m_objects.DataAccess)
         return connectionFailed();
-    if (!m_objects.DataAccess->Execute(QStringLiteral("UPDATE Venta SET tlvnMesa = ?, IAgente = ?, ICliente = ?, "
-                                                 "TlvnPersonas = ?, TlvnNota = ? WHERE Sys_PK = ?"),
-                                  {table, waiter > 0 ? QVariant(waiter) : QVariant(),
-                                   customer > 0 ? QVariant(customer) : QVariant(), guests, tableNote, saleKey}))
+    // The account moves to another table only while no other open or closed
+    // account carries that name: the check and the change are one
+    // statement, so two terminals cannot both take the table.
+    qint64 matched = 0;
+    if (!m_objects.DataAccess->Execute(
+            QStringLiteral("UPDATE Venta SET tlvnMesa = ?, IAgente = ?, ICliente = ?, TlvnPersonas = ?, TlvnNota = ? "
+                           "WHERE Sys_PK = ? AND (tlvnMesa = ? OR NOT EXISTS (SELECT 1 FROM Venta otra WHERE "
+                           "otra.tlvnMesa = ? AND otra.Sys_PK <> ? AND otra.StatusAdministrativo IN (%1, %2)))")
+                .arg(int(sale::CuentaAbierta))
+                .arg(int(sale::CuentaCerrada)),
+            {table, waiter > 0 ? QVariant(waiter) : QVariant(), customer > 0 ? QVariant(customer) : QVariant(), guests,
+             tableNote, saleKey, table, table, saleKey},
+            &matched))
         return connectionFailed();
+    if (matched != 1)
+        return failWith(rulecore::cActions::RuleError,
+                        QStringLiteral("la venta %1 no existe o la mesa %2 ya tiene una cuenta abierta")
+                            .arg(saleKey)
+                            .arg(table));
     return true;
 }
 
@@ -534,17 +548,23 @@ std::optional<qint64> cAppLogic::SaleTotalRaw(qint64 saleKey)
         {saleKey});
     if (!HasRows(rows ? &*rows : nullptr))
         return std::nullopt;
-    Currency total = rows->field(QStringLiteral("Subtotal")).asCurrency();
+    const std::optional<Currency> total = saleTotalOfRow(*rows);
+    return total ? std::optional<qint64>(total->raw()) : std::nullopt;
+}
+
+std::optional<Currency> cAppLogic::saleTotalOfRow(const db::Recordset& row)
+{
+    Currency total = row.field(QStringLiteral("Subtotal")).asCurrency();
     for (const char* column : {"Descuento1", "Descuento2", "Impuesto1", "Impuesto2", "Impuesto3", "Impuesto4",
                                "ImporteAdicional"}) {
-        const Currency amount = rows->field(QLatin1String(column)).asCurrency();
+        const Currency amount = row.field(QLatin1String(column)).asCurrency();
         const std::optional<Currency> next = column[0] == 'D' ? Currency::checkedSub(total, amount)
                                                               : Currency::checkedAdd(total, amount);
         if (!next)
             return std::nullopt;
         total = *next;
     }
-    return total.raw();
+    return total;
 }
 
 // --- notes ----------------------------------------------------------------------

@@ -7,7 +7,6 @@
 #include "pos/shared/mdlOutPut.h"
 
 #include "libs/backtools/cFunctions.h"
-#include "framework/gatekeep/UserManager.h"
 #include "framework/ui/DialogRunner.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/TouchButton.h"
@@ -75,12 +74,8 @@ OrderEditHost orderEditHost(PosApplication& app)
     s.moneyFormat = logic->Settings.gMoneyFormat;
     s.moneyDecimals = logic->Settings.gMoneyDecimals;
     s.warehouse = logic->sale.warehouse;
-    s.addCancelTxt = [&app](qint64 sale, qint64 order, const QString& notes, const QString& detail) {
-        const gatekeep::User* user = app.gUM() ? app.gUM()->CurrentUser() : nullptr;
-        const QDateTime now = app.gBLogic() ? app.gBLogic()->Reloj() : QDateTime::currentDateTime();
-        return app.DataAccess()
-               && writeCancelRecord(*app.DataAccess(), now, user ? user->UserName() : QString(), sale, order, notes,
-                                    detail);
+    s.addCancelTxt = [logic](qint64 sale, qint64 order, const QString& notes, const QString& detail) {
+        return logic->AddCancelTxt(sale, order, notes, detail, false);
     };
     s.printCancelledOrder = [&app](qint64 order) { app.output().PrintCancelledOrder(int(order)); };
     s.printCancelledOrderLine = [&app](qint64 order, const QString& lines) {
@@ -99,27 +94,18 @@ OrderEditHost orderEditHost(PosApplication& app)
     };
     host.setKeyboardTarget = [&app](QWidget* target, bool password) { app.SetKeyboardTarget(target, password); };
     host.unlockSale = [logic](qint64 sale) { return logic->DesbloquearVenta(sale); };
-    host.cancelAccount = cancelAccountByName(*logic);
+    host.cancelAccount = cancelWholeAccount(*logic);
     host.lastError = [logic] { return logic->LastErrDescrip; };
     return host;
 }
 
-std::function<bool(qint64)> cancelAccountByName(cAppLogic& logic)
+std::function<bool(qint64)> cancelWholeAccount(cAppLogic& logic)
 {
-    // Reached by name, as the screens reach the sale logic's operations.
     QPointer<cAppLogic> target(&logic);
     return [target](qint64 sale) {
-        if (!target)
-            return false;
-        bool done = false;
-        const bool ran = QMetaObject::invokeMethod(
-            target.data(), "CancelarTicket", Qt::DirectConnection, Q_RETURN_ARG(bool, done), Q_ARG(qint64, sale),
-            Q_ARG(QObject*, nullptr), Q_ARG(QString, QString()), Q_ARG(int, 0), Q_ARG(QString, QString()),
-            Q_ARG(bool, true), Q_ARG(bool, true), Q_ARG(bool, true), Q_ARG(QString, QStringLiteral("QJ1-20-11-009")),
-            Q_ARG(QString, QStringLiteral("QJ1-20-11-010")));
-        if (!ran)
-            target->LastErrDescrip = QStringLiteral("(la cancelación de cuentas no está disponible)");
-        return ran && done;
+        return target
+               && target->CancelarTicket(sale, nullptr, QString(), 0, QString(), true, true, true,
+                                         QStringLiteral("QJ1-20-11-009"), QStringLiteral("QJ1-20-11-010"));
     };
 }
 
@@ -207,8 +193,6 @@ dlgEditarOrden* dlgEditarOrden::editForCancel(OrderEditHost host, qint64 saleKey
     dialog->ExecMethod = execMethod;
     dialog->CargarOrdenes(saleKey);
     dialog->showMaximized();
-    if (returnTo && hasMethod(returnTo, "hide"))
-        QMetaObject::invokeMethod(returnTo, "hide", Qt::DirectConnection);
     return dialog;
 }
 
@@ -216,6 +200,13 @@ dlgEditarOrden* dlgEditarOrden::editForCancel(PosApplication& app, qint64 saleKe
                                               const QString& execMethod)
 {
     return editForCancel(orderEditHost(app), saleKey, returnTo, execMethod);
+}
+
+void dlgEditarOrden::install(PosApplication& app)
+{
+    app.gAppLogic()->afterSale.orderEditor = [&app](qint64 sale, QObject* returnTo, const QString& execMethod) {
+        return editForCancel(app, sale, returnTo, execMethod) != nullptr;
+    };
 }
 
 void dlgEditarOrden::CargarOrdenes(const QVariant& saleKey)

@@ -42,10 +42,10 @@ struct OrderEditHost
 
 // The program's objects as the order-editing dialog uses them.
 OrderEditHost orderEditHost(PosApplication& app);
-// The whole-account cancellation of `logic`, run by name ("CancelarTicket",
-// mode 0, own transaction, the rights QJ1-20-11-009 and QJ1-20-11-010);
-// when the operation is not there it fails with a text in LastErrDescrip.
-std::function<bool(qint64 sale)> cancelAccountByName(cAppLogic& logic);
+// The whole-account cancellation of `logic` as the dialog asks for it:
+// CancelarTicket in mode 0, with its own transaction and the rights to
+// cancel an account (QJ1-20-11-009) and to edit its orders (QJ1-20-11-010).
+std::function<bool(qint64 sale)> cancelWholeAccount(cAppLogic& logic);
 
 // Corrects what an open table account has ordered: removes lines and
 // changes their quantities (written together by "&Aceptar"), moves lines
@@ -65,13 +65,16 @@ public:
     ~dlgEditarOrden() override;
 
     // The account-cancel operation's order-editing branch, once it holds
-    // the sale lock: a dialog that owns the lock from now on, loaded with
-    // the sale, shown maximised and without waiting; `returnTo` is hidden
-    // until the dialog closes. The dialog deletes itself when it closes.
+    // the sale lock (and hides `returnTo` until the dialog closes): a dialog
+    // that owns the lock from now on, loaded with the sale, shown maximised
+    // and without waiting. The dialog deletes itself when it closes.
     static dlgEditarOrden* editForCancel(OrderEditHost host, qint64 saleKey, QObject* returnTo,
                                          const QString& execMethod);
     static dlgEditarOrden* editForCancel(PosApplication& app, qint64 saleKey, QObject* returnTo,
                                          const QString& execMethod);
+    // Makes editForCancel the program's order editor (the sale logic's
+    // afterSale.orderEditor).
+    static void install(PosApplication& app);
 
     bool WithTrans = false;
     QPointer<QObject> ReturnTo;

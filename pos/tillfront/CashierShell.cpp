@@ -5,7 +5,13 @@
 
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/cAppLogic.h"
+#include "pos/shared/ShellData.h"
+#include "pos/shared/SaleCodes.h"
+#include "pos/shared/dlgCancelar.h"
+#include "pos/shared/frmBuscarTicket.h"
+#include "pos/shared/dlgDocumentoCaja.h"
 #include "pos/shared/frmMain.h"
+#include "pos/shared/frmTableService.h"
 #include "pos/shared/mdlOutPut.h"
 
 #include "framework/gatekeep/UserManager.h"
@@ -46,6 +52,18 @@ bool granted(pos::PosApplication& app, const char* right)
     return app.gUM() && app.gUM()->CheckItem(QString::fromLatin1(right), true, true);
 }
 
+// What the table-service screen asks of the cashier program.
+class CashierTables : public pos::TableServiceProgram
+{
+public:
+    explicit CashierTables(CashierShell& shell) : m_shell(shell) {}
+    void RegresarInicio() override { m_shell.RegresarInicio(); }
+    void EjecutarComandoTeclado(const QString& command) override { m_shell.EjecutarComandoTeclado(command); }
+
+private:
+    CashierShell& m_shell;
+};
+
 } // namespace
 
 CashierShell::CashierShell(pos::PosApplication& app) : QObject(&app), m_app(app)
@@ -55,11 +73,26 @@ CashierShell::CashierShell(pos::PosApplication& app) : QObject(&app), m_app(app)
 
 CashierShell::~CashierShell() = default;
 
+void CashierShell::MostrarServicioMesas()
+{
+    if (!m_tableProgram)
+        m_tableProgram = std::make_unique<CashierTables>(*this);
+    pos::frmTableService* screen =
+        pos::frmTableService::Instance([this] { return pos::tableServiceHost(m_app, m_tableProgram.get()); });
+    screen->MostrarPlano();
+    if (screen->ZonasCount() < 1)
+        screen->MostrarLista();
+    screen->showMaximized();
+    screen->raise();
+    screen->activateWindow();
+}
+
 CashierShell* CashierShell::install(pos::PosApplication& app)
 {
     auto* shell = new CashierShell(app);
     app.afterLogIn = [shell](pos::PosApplication&) { shell->LoadConfig(); };
     app.cashCut = [shell]() -> QObject* { return shell->cash().CorteActual(); };
+    shell->showTableService = [shell] { shell->MostrarServicioMesas(); };
     return shell;
 }
 
@@ -73,7 +106,8 @@ void CashierShell::LoadConfig()
     m_cash.SetObjects(m_app.DataAccess(), m_app.gUM());
     pos::cAppLogic* logic = m_app.gAppLogic();
     logic->SetObjects({m_app.DataAccess(), m_app.AppVars(), m_app.NodeVars(), &m_cash,
-                       [this] { ValidarSerieTickets(); }});
+                       [this] { ValidarSerieTickets(); }, m_app.gUM()});
+    wireAfterSale(*logic);
     if (!logic->LoadVars()) {
         ui::msgBox(m_app.MainForm(), QStringLiteral("Error al cargar configuración del sistema.") + logic->LastErrDescrip,
                    ui::Icon::Critical);
@@ -85,6 +119,28 @@ void CashierShell::LoadConfig()
     m_app.gPoleEnabled = logic->Settings.gPoleEnabled;
     m_app.gAmountDecimals = logic->Settings.gMoneyDecimals;
     MostrarIdentificacionCajero();
+}
+
+void CashierShell::wireAfterSale(pos::cAppLogic& logic)
+{
+    m_inventory.SetObjects(m_app.DataAccess());
+    logic.afterSale.users = m_app.gUM();
+    logic.afterSale.log = m_app.gLogger();
+    logic.afterSale.inventory = &m_inventory;
+    logic.afterSale.printCancelledOrder = [this](qint64 order) { m_app.output().PrintCancelledOrder(int(order)); };
+    logic.afterSale.printCashOut = [this](qint64 movement) { m_app.output().PrintCashOut(int(movement)); };
+    auto timeout = [this] { return m_app.NodeVars() ? pos::GetDialogTimeout(*m_app.NodeVars()) : 45; };
+    m_documents.SetObjects(m_app.DataAccess(), &m_cash);
+    pos::dlgDocumentoCaja::install(m_documents, m_app.DataAccess());
+    logic.afterSale.documents = &m_documents;
+    logic.afterSale.printCustomerReceipt = [this](qint64 m) { m_app.output().PrintCustomerReceipt(int(m)); };
+    logic.afterSale.printSupplierPayment = [this](qint64 m) { m_app.output().PrintSupplierPayment(int(m)); };
+    logic.afterSale.printCashIn = [this](qint64 m) { m_app.output().PrintCashIn(int(m)); };
+    pos::dlgCancelar::install(logic, timeout);
+    pos::frmBuscarTicket::install(logic, [this, timeout](pos::frmBuscarTicket& form) {
+        form.dialogTimeout = timeout();
+        form.keyboardTarget = [this](QWidget* target) { m_app.SetKeyboardTarget(target, false); };
+    });
 }
 
 void CashierShell::MostrarIdentificacionCajero()
@@ -103,6 +159,15 @@ void CashierShell::IniciarSesionCaja()
     entities::Corte* cut = m_cash.CorteActual();
     const int registerKey = cut ? static_cast<int>(cashrules::LBEfectivo::registerOf(*cut)) : 0;
     const int cashierKey = cut ? static_cast<int>(cut->referenceKey(QStringLiteral("ICajero"))) : 0;
+    // The sales of this session: the register's centre and warehouse, and
+    // the customer of the workstation's sale defaults.
+    pos::cAppLogic* logic = m_app.gAppLogic();
+    logic->sale.centre = m_centre.keyValue();
+    logic->sale.warehouse = m_centre.referenceKey(QStringLiteral("IAlmacen"));
+    entities::VentaPredeterminada defaults;
+    if (logic->Settings.gSaleDefaultsKey > 0
+        && defaults.LoadFromADOConnection(logic->Settings.gSaleDefaultsKey, QString(), m_app.DataAccess(), 1))
+        logic->sale.defaultCustomer = defaults.referenceKey(QStringLiteral("ICliente"));
     if (pos::frmMain* main = m_app.MainForm())
         main->evLogin(name, registerKey, cashierKey);
     MostrarInicio();
@@ -258,6 +323,28 @@ void CashierShell::EjecutarComandoTeclado(const QString& command)
             ui::msgBox(m_app.MainForm(), QStringLiteral("No se encontró el archivo."), ui::Icon::Critical);
         return;
     }
+    case 2: {
+        // With the delivery screen on view the search returns to it.
+        QObject* delivery = m_app.gAppLogic()->screen(pos::sale::screens::Delivery);
+        const bool onView = delivery && pos::PosApplication::IsFormVisible(QStringLiteral("frmhomedelivery"));
+        m_app.gAppLogic()->CancelarTicketProcesado(onView ? delivery : nullptr,
+                                                   onView ? QStringLiteral("Actualizar") : QString());
+        return;
+    }
+    case 3:
+    case 4:
+    case 5:
+    case 6: {
+        pos::cAppLogic* logic = m_app.gAppLogic();
+        qint64 customer = 0;
+        const bool done = number == 3   ? logic->cmdRecepcionCobros(customer)
+                          : number == 4 ? logic->cmdPagos()
+                          : number == 5 ? logic->cmdIngresos()
+                                        : logic->cmdRetiros();
+        if (!done && !logic->LastErrDescrip.isEmpty())
+            ui::msgBox(m_app.MainForm(), logic->LastErrDescrip, ui::Icon::Warning);
+        return;
+    }
     case 7:
         if (granted(m_app, "QJ1-20-10-013"))
             m_app.AbrirCajon();
@@ -300,6 +387,11 @@ void CashierShell::DescargarFormas()
 {
     if (m_home && m_home->isVisible())
         m_home->CloseForm();
+    if (pos::frmTableService* tables = pos::frmTableService::existing()) {
+        // The program ends: no panel keeps the screen.
+        tables->setCierreBloqueado(false);
+        tables->close();
+    }
     if (m_sessionForm)
         m_sessionForm->Unload();
 }

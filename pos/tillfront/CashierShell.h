@@ -6,6 +6,8 @@
 #include "pos/tillfront/frmSesionCaja.h"
 
 #include "framework/cashrules/LBEfectivo.h"
+#include "framework/payables/CashDocuments.h"
+#include "framework/stockrules/LBInventario.h"
 #include "framework/entities/Entities.h"
 #include "libs/cashdrop/cMainRecoleccion.h"
 
@@ -22,7 +24,7 @@ class QDialog;
 
 class QWidget;
 
-namespace pos { class PosApplication; }
+namespace pos { class PosApplication; class TableServiceProgram; class cAppLogic; }
 
 namespace tillfront {
 
@@ -53,6 +55,8 @@ public:
 
     // After a successful log-in: the sale settings, then the cash session.
     void LoadConfig();
+    // Hands the sale logic what the cancellations and cash documents use.
+    void wireAfterSale(pos::cAppLogic& logic);
     void MostrarIdentificacionCajero();
     // Once the cashier is identified: the script's log-in hook, the home screen.
     void IniciarSesionCaja();
@@ -113,6 +117,9 @@ public:
     std::function<void()> showCounter;
     std::function<void()> showHomeDelivery;
     std::function<void()> showTableService;
+    // The table-service screen: the plan, or the list when there are no
+    // zones, shown without a modal owner.
+    void MostrarServicioMesas();
     // Further commands of the options panel, by number.
     std::function<bool(const QString& command)> moreCommands;
     // How the calculator of command "1" is started (tests record it).
@@ -121,6 +128,8 @@ public:
 private:
     pos::PosApplication& m_app;
     cashrules::LBEfectivo m_cash;
+    stockrules::LBInventario m_inventory;
+    payables::CashDocuments m_documents;
     cashdrop::cMainRecoleccion m_collection;
     entities::CConsumo m_centre;
     qint64 m_priceLevel = 0;
@@ -129,6 +138,7 @@ private:
     QPointer<frmHome> m_home;
     QPointer<QDockWidget> m_optionsPane;
     QPointer<frmOpt> m_options;
+    std::unique_ptr<pos::TableServiceProgram> m_tableProgram;
 };
 
 } // namespace tillfront

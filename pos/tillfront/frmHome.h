@@ -38,8 +38,6 @@ protected:
 
 private:
     void mode(const char* right, const std::function<void()>& show);
-    // The options-panel command of a released key; "" for none.
-    static QString commandOf(int key, Qt::KeyboardModifiers modifiers);
 
     CashierShell& m_shell;
     QTextBrowser* m_web;

@@ -155,8 +155,7 @@ protected:
         s.moneyDecimals = 2;
         s.warehouse = 1;
         s.addCancelTxt = [this](qint64 sale, qint64 order, const QString& notes, const QString& detail) {
-            return pos::writeCancelRecord(cnn(), QDateTime(QDate(2026, 12, 18), QTime(13, 30, 5)),
-                                          QStringLiteral("cajero"), sale, order, notes, detail);
+            return world->logic.AddCancelTxt(sale, order, notes, detail, false);
         };
         s.printCancelledOrder = [this](qint64 order) {
             printed << QStringLiteral("ImprimirOrdenCancelada(%1)@%2").arg(order).arg(cnn().transactionLevel());

@@ -2,6 +2,7 @@
 #include "pos/shared/dlgMoverOrden.h"
 #include "pos/shared/tests/OrderEditTestSupport.h"
 
+#include "framework/gatekeep/UserManager.h"
 #include "framework/testing/Children.h"
 #include "framework/testing/ScriptedDialogs.h"
 #include "framework/testing/ScriptedMessages.h"
@@ -32,41 +33,6 @@ public:
     Q_INVOKABLE void ActualizarTodo() { calls << QStringLiteral("ActualizarTodo"); }
     QStringList calls;
 };
-
-// A sale logic with the account cancellation reached by name, as the
-// after-sale operations give it; it records each call.
-class CancellingLogic : public pos::cAppLogic
-{
-    Q_OBJECT
-public:
-    Q_INVOKABLE bool CancelarTicket(qint64 sale, QObject* returnTo, const QString& method, int mode,
-                                    const QString& caption, bool ownTransaction, bool wholeChoice, bool editChoice,
-                                    const QString& cancelRight, const QString& editRight)
-    {
-        calls << QStringList{QString::number(sale), returnTo ? QStringLiteral("objeto") : QStringLiteral("nada"),
-                             method, QString::number(mode), caption, QString::number(ownTransaction),
-                             QString::number(wholeChoice), QString::number(editChoice), cancelRight, editRight}
-                     .join(QLatin1Char('|'));
-        return answer;
-    }
-    QStringList calls;
-    bool answer = true;
-};
-
-TEST(OrderEditCancelTest, TheWholeAccountIsCancelledByNameWithTheDialogsRights)
-{
-    CancellingLogic logic;
-    const auto cancel = pos::cancelAccountByName(logic);
-    EXPECT_TRUE(cancel(42));
-    logic.answer = false;
-    EXPECT_FALSE(cancel(43));
-    EXPECT_EQ(logic.calls, (QStringList{"42|nada||0||1|1|1|QJ1-20-11-009|QJ1-20-11-010",
-                                        "43|nada||0||1|1|1|QJ1-20-11-009|QJ1-20-11-010"}));
-
-    pos::cAppLogic without;
-    EXPECT_FALSE(pos::cancelAccountByName(without)(42));
-    EXPECT_EQ(without.LastErrDescrip, QStringLiteral("(la cancelación de cuentas no está disponible)"));
-}
 
 const QStringList CalledBack{QStringLiteral("show"), QStringLiteral("ActualizarTodo"), QStringLiteral("raise")};
 
@@ -381,7 +347,7 @@ TEST_F(OrderEditDialogDbTest, AcceptingWritesRemovalsAndChangesInOneGoAndPrintsA
     EXPECT_EQ(number(QStringLiteral("SELECT IVenta FROM ut_TvCancel")), sale);
     EXPECT_EQ(text(QStringLiteral("SELECT Notas FROM ut_TvCancel")), QStringLiteral("cambio"));
     EXPECT_EQ(number(QStringLiteral("SELECT Fecha FROM ut_TvCancel")), 20261218);
-    EXPECT_EQ(number(QStringLiteral("SELECT Hora FROM ut_TvCancel")), 133005);
+    EXPECT_EQ(number(QStringLiteral("SELECT Hora FROM ut_TvCancel")), 133000);
     // B with its extras, their extras and its ingredient changes is gone.
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM DOrden WHERE Sys_PK = ?"), {lineB}), 0);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM DAdicionales WHERE Sys_PK = ?"), {extraB}), 0);
@@ -672,11 +638,23 @@ TEST_F(OrderEditDialogDbTest, AFailedMoveLeavesBothSalesAndTheListAsTheyWere)
 
 TEST_F(OrderEditDialogDbTest, TheCancelOperationOpensTheDialogOnTheLockedSale)
 {
-    QPointer<pos::dlgEditarOrden> d =
-        pos::dlgEditarOrden::editForCancel(host(), sale, &screen, QStringLiteral("ActualizarTodo"));
+    gatekeep::UserManager users;
+    users.SetConnection(&cnn());
+    ASSERT_TRUE(users.Login()->Login(QStringLiteral("gerente"), QStringLiteral("gerente")));
+    world->logic.afterSale.users = &users;
+    QPointer<pos::dlgEditarOrden> d;
+    world->logic.afterSale.orderEditor = [this, &d](qint64 key, QObject* returnTo, const QString& method) {
+        d = pos::dlgEditarOrden::editForCancel(host(), key, returnTo, method);
+        return !d.isNull();
+    };
+    ASSERT_TRUE(world->logic.DesbloquearVenta(sale));
+    ASSERT_TRUE(world->logic.CancelarTicket(sale, &screen, QStringLiteral("ActualizarTodo"), 1, QString(), true, true,
+                                            true, QStringLiteral("QJ1-20-11-009"), QStringLiteral("QJ1-20-11-010")))
+        << world->logic.LastErrDescrip.toStdString();
     ASSERT_TRUE(d);
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(d->WithTrans);
+    EXPECT_EQ(holder(sale), QStringLiteral("caja1"));
     EXPECT_EQ(screen.calls, QStringList{QStringLiteral("hide")});
     EXPECT_EQ(lvw(*d)->topLevelItemCount(), 2);
     EXPECT_FALSE(d->close());
@@ -685,6 +663,35 @@ TEST_F(OrderEditDialogDbTest, TheCancelOperationOpensTheDialogOnTheLockedSale)
     EXPECT_TRUE(d.isNull()) << "the dialog goes when it closes";
     EXPECT_EQ(screen.calls, (QStringList{QStringLiteral("hide"), QStringLiteral("show"), QStringLiteral("raise")}));
     EXPECT_EQ(holder(sale), QString());
+}
+
+TEST_F(OrderEditDialogDbTest, AnEmptiedAccountIsCancelledThroughTheSaleLogic)
+{
+    gatekeep::UserManager users;
+    users.SetConnection(&cnn());
+    ASSERT_TRUE(users.Login()->Login(QStringLiteral("gerente"), QStringLiteral("gerente")));
+    world->logic.afterSale.users = &users;
+    ScriptedMessages messages;
+    pos::OrderEditHost h = host();
+    h.cancelAccount = pos::cancelWholeAccount(world->logic);
+    pos::dlgEditarOrden d(h);
+    d.ReturnTo = &screen;
+    d.ExecMethod = QStringLiteral("ActualizarTodo");
+    d.CargarOrdenes(sale);
+    d.show();
+    removeRow(d, messages, 1);
+    removeRow(d, messages, 0);
+    messages.expectMessage(ui::Answer::Yes, QStringLiteral("¿Desea cancelarla y liberar la mesa?"));
+    click(d, "btnCancel");
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(d.accountCancelled());
+    EXPECT_EQ(number(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {sale}), 99);
+    EXPECT_EQ(number(QStringLiteral("SELECT Status FROM Orden WHERE Sys_PK = ?"), {order}), 4);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM DOrden WHERE FK_Orden_Detalle = ?"), {order}), 2)
+        << "the removals were dropped: the whole account went";
+    EXPECT_EQ(holder(sale), QString());
+    EXPECT_EQ(screen.calls, CalledBack);
+    EXPECT_TRUE(messages.allConsumed());
 }
 
 // --- the move target chooser -------------------------------------------

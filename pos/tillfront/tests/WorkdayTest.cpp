@@ -216,11 +216,26 @@ protected:
 
 TEST_F(HomeDbTest, KeysRunTheirCommandsOnlyWithTheirExactModifiers)
 {
+    // F9 opens the ticket search; Alt with the keypad's 1 the customer
+    // payment, which asks its amount.
+    ScriptedDialogs dialogs;
+    dialogs.expectDialog(QStringLiteral("dlgDocumentoCaja"), [](QDialog& d) {
+        d.reject();
+        return d.result();
+    });
     QTest::keyClick(home, Qt::Key_F9);
+    QWidget* search = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QStringLiteral("frmBuscarTicket") && w->isVisible())
+            search = w;
+    }
+    ASSERT_TRUE(search);
+    search->close();
     QTest::keyClick(home, Qt::Key_1, Qt::AltModifier | Qt::KeypadModifier);
     QTest::keyClick(home, Qt::Key_F9, Qt::ControlModifier);
     QTest::keyClick(home, Qt::Key_1, Qt::AltModifier); // not the keypad
-    EXPECT_EQ(commands, (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(dialogs.dialogsSeen(), QStringList{QStringLiteral("dlgDocumentoCaja")});
+    EXPECT_TRUE(commands.isEmpty());
     QTest::keyClick(home, Qt::Key_F4, Qt::ControlModifier);
     EXPECT_EQ(quits, 0);
     QTest::keyClick(home, Qt::Key_F4, Qt::AltModifier);
@@ -273,10 +288,19 @@ TEST_F(HomeDbTest, TheOptionsPanelWaitsHiddenAndRunsItsCommands)
         grid->button(3, 1)->click();
         EXPECT_TRUE(messages.allConsumed());
     }
-    grid->button(4, 1)->click();
-    for (const char* ignored : {"15", "", "0", " 3", "03"})
-        shell->optionsPanel()->EjecutarComandoTeclado(QString::fromLatin1(ignored));
-    EXPECT_EQ(commands, QStringList{QStringLiteral("3")});
+    {
+        // Row 4 is the customer payment, which asks its amount.
+        ScriptedDialogs dialogs;
+        dialogs.expectDialog(QStringLiteral("dlgDocumentoCaja"), [](QDialog& d) {
+            d.reject();
+            return d.result();
+        });
+        grid->button(4, 1)->click();
+        for (const char* ignored : {"15", "", "0", " 3", "03"})
+            shell->optionsPanel()->EjecutarComandoTeclado(QString::fromLatin1(ignored));
+        EXPECT_EQ(dialogs.dialogsSeen(), QStringList{QStringLiteral("dlgDocumentoCaja")});
+    }
+    EXPECT_TRUE(commands.isEmpty());
 
     // The counter button toggles the pane once each time.
     shell->showCounter = [] {};
