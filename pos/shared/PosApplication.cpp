@@ -5,6 +5,7 @@
 
 #include "pos/shared/CashDrawer.h"
 #include "pos/shared/dlgCnn.h"
+#include "pos/shared/dlgEditarOrden.h"
 #include "pos/shared/frmKB.h"
 #include "pos/shared/frmLogIn.h"
 #include "pos/shared/frmMain.h"
@@ -206,6 +207,10 @@ bool PosApplication::InitBusinessObjects()
         if (!dialog.OKButton)
             return std::nullopt;
         return dialog.text();
+    };
+    // The account cancellation's edit branch opens the order-editing dialog.
+    gAppLogic()->orderEditor = [this](qint64 sale, QObject* returnTo, const QString& execMethod) {
+        return dlgEditarOrden::editForCancel(*this, sale, returnTo, execMethod) != nullptr;
     };
     // The script host reports its own failures.
     return scriptHostLoader ? scriptHostLoader(*this) : true;
