@@ -11,10 +11,15 @@
 #include "controls/fingerkit/comanda/ctrComanda.h"
 #include "controls/fingerkit/mesa/ctrTlvnBuscar.h"
 #include "framework/core/Vb.h"
+#include "framework/cashrules/LBEfectivo.h"
+#include "framework/testing/ScriptedDialogs.h"
+#include "libs/cashdrop/Screens.h"
 #include "framework/widgets/CaptionBand.h"
 #include "framework/widgets/FramedPanel.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QPushButton>
 #include <QFile>
 #include <QTextBrowser>
 
@@ -195,6 +200,51 @@ TEST_F(CounterDbTest, CustomerFirstTakesTheDefaultCustomerAndReachesThePaymentCh
     EXPECT_TRUE(shell->homeForm()->isVisible());
     EXPECT_TRUE(messages.allConsumed());
     EXPECT_EQ(quits, 0);
+}
+
+TEST_F(CounterDbTest, ACashPaymentThatFillsTheDrawerPrintsThePartialCashOut)
+{
+    // Partial collection on: at 60 in the drawer, 50 go out.
+    settings::AppVars vars;
+    vars.SetConnection(&cnn());
+    ASSERT_TRUE(vars.Set(QStringLiteral("gvar_HabilitarCashdrop"), 1));
+    node("lvar_MontoDelEgreso", "50", "Config");
+    node("lvar_MontoDeAlarma", "60", "Config");
+    node("lvar_MontoMinimo", "10", "Config");
+    cashdrop::installScreens();
+    ScriptedMessages messages;
+    ScriptedDialogs dialogs;
+    tillfront::frmFastFood* f = openCounter();
+    ASSERT_TRUE(f);
+    // The payment puts the cash in the drawer, as charging does.
+    const auto pay = shell->counterPayments.PaySale;
+    f->payments.PaySale = [&](qint64 sale, Currency total, bool courtesy, const QString& notes, const QString& ref,
+                              const QDateTime& date, Currency cash, Currency change, const QList<QObject*>* cards,
+                              bool processed, bool invoice, QObject* folio, bool tx) {
+        cashrules::Movement in;
+        in.reference = QStringLiteral("V%1").arg(sale);
+        in.concepto = QStringLiteral("Cobro de documento");
+        in.currency = 1;
+        in.amount = total;
+        in.category = 1;
+        in.documentType = 6;
+        return shell->cash().Ingreso(shell->cash().CorteActual(), in)
+            && pay(sale, total, courtesy, notes, ref, date, cash, change, cards, processed, invoice, folio, tx);
+    };
+    button(*f, "btnNueva")->click();
+    order(*f, {line(Tacos, Cocina, 2, 30), line(Refresco, Barra, 1, 20)});
+    button(*panel(*f, "picFormaCobro"), "btnNota")->click();
+    dialogs.expectDialog(QStringLiteral("frmLockScreen"), [](QDialog& d) {
+        QTest::mouseClick(child<QPushButton>(d, "btnAceptar"), Qt::LeftButton);
+        return d.result();
+    });
+    button(*child<fingerkit::ctrCobro>(*f, "ctrCobro"), "btnOK")->click();
+    ASSERT_EQ(paid.size(), 1);
+    const qint64 drop = count("SELECT MAX(Sys_PK) FROM MovCaja WHERE Ingreso = 0");
+    ASSERT_GT(drop, 0);
+    EXPECT_EQ(script("egresos.join(',')"), QString::number(drop));
+    EXPECT_FALSE(f->busy());
+    EXPECT_TRUE(messages.allConsumed());
 }
 
 TEST_F(CounterDbTest, WithoutADefaultCustomerTheSearchShowsEvenWithQJCT210)
