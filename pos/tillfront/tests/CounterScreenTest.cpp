@@ -247,6 +247,75 @@ TEST_F(CounterDbTest, ACashPaymentThatFillsTheDrawerPrintsThePartialCashOut)
     EXPECT_TRUE(messages.allConsumed());
 }
 
+TEST_F(CounterDbTest, ACourtesyOrAnotherFormEndsTheSaleWithoutTheCashCheckAndAFailedOneStays)
+{
+    // The drawer already holds more than the alarm: a cash payment would
+    // stop at the lock screen, a courtesy or a credit never asks.
+    settings::AppVars vars;
+    vars.SetConnection(&cnn());
+    ASSERT_TRUE(vars.Set(QStringLiteral("gvar_HabilitarCashdrop"), 1));
+    node("lvar_MontoDelEgreso", "50", "Config");
+    node("lvar_MontoDeAlarma", "60", "Config");
+    node("lvar_MontoMinimo", "10", "Config");
+    cashdrop::installScreens();
+    ScriptedMessages messages;
+    ScriptedDialogs dialogs;
+    tillfront::frmFastFood* f = openCounter();
+    ASSERT_TRUE(f);
+    cashrules::Movement in;
+    in.reference = QStringLiteral("fondo");
+    in.currency = 1;
+    in.amount = Currency::fromUnits(500);
+    in.category = 1;
+    ASSERT_TRUE(shell->cash().Ingreso(shell->cash().CorteActual(), in));
+    struct Other
+    {
+        qint64 sale;
+        int credit;
+        bool processed, invoice;
+    };
+    QList<Other> others;
+    bool otherWorks = false;
+    f->payments.PayByOtherForm = [&](qint64 sale, int credit, bool processed, bool invoice, QObject*) {
+        others.append({sale, credit, processed, invoice});
+        return otherWorks;
+    };
+    auto* cobro = child<fingerkit::ctrCobro>(*f, "ctrCobro");
+    const auto charge = [&] {
+        button(*f, "btnNueva")->click();
+        order(*f, {line(Tacos, Cocina, 1, 30)});
+        button(*panel(*f, "picFormaCobro"), "btnNota")->click();
+        return f->currentSale();
+    };
+
+    const qint64 first = charge();
+    button(*cobro, "btnFree")->click();
+    ASSERT_EQ(paid.size(), 1);
+    EXPECT_EQ(paid[0].sale, first);
+    EXPECT_TRUE(paid[0].courtesy && paid[0].processed && paid[0].transaction);
+    EXPECT_FALSE(paid[0].cards || paid[0].invoice);
+    EXPECT_EQ(paid[0].cash.raw(), 0);
+    EXPECT_TRUE(cobro->isHidden());
+    EXPECT_FALSE(f->busy());
+
+    // A payment routine that refuses keeps the payment panel.
+    const qint64 second = charge();
+    button(*cobro, "btnCredit")->click();
+    EXPECT_TRUE(cobro->isVisible());
+    EXPECT_TRUE(f->busy());
+    otherWorks = true;
+    button(*cobro, "btnOtro")->click();
+    ASSERT_EQ(others.size(), 2);
+    EXPECT_EQ(others[0].sale, second);
+    EXPECT_EQ(others[0].credit, 1);
+    EXPECT_EQ(others[1].credit, 0);
+    EXPECT_TRUE(others[1].processed);
+    EXPECT_FALSE(others[1].invoice);
+    EXPECT_TRUE(cobro->isHidden());
+    EXPECT_FALSE(f->busy());
+    EXPECT_TRUE(messages.allConsumed());
+}
+
 TEST_F(CounterDbTest, WithoutADefaultCustomerTheSearchShowsEvenWithQJCT210)
 {
     node("QJCT112", "0");
