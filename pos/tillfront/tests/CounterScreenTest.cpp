@@ -121,6 +121,18 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Partial collection on: at 60 in the drawer, 50 go out.
+    void enableCashDrop()
+    {
+        settings::AppVars vars;
+        vars.SetConnection(&cnn());
+        ASSERT_TRUE(vars.Set(QStringLiteral("gvar_HabilitarCashdrop"), 1));
+        node("lvar_MontoDelEgreso", "50", "Config");
+        node("lvar_MontoDeAlarma", "60", "Config");
+        node("lvar_MontoMinimo", "10", "Config");
+        cashdrop::installScreens();
+    }
+
     QList<PaymentCall> paid;
     int cancels = 0;
 };
@@ -204,14 +216,7 @@ TEST_F(CounterDbTest, CustomerFirstTakesTheDefaultCustomerAndReachesThePaymentCh
 
 TEST_F(CounterDbTest, ACashPaymentThatFillsTheDrawerPrintsThePartialCashOut)
 {
-    // Partial collection on: at 60 in the drawer, 50 go out.
-    settings::AppVars vars;
-    vars.SetConnection(&cnn());
-    ASSERT_TRUE(vars.Set(QStringLiteral("gvar_HabilitarCashdrop"), 1));
-    node("lvar_MontoDelEgreso", "50", "Config");
-    node("lvar_MontoDeAlarma", "60", "Config");
-    node("lvar_MontoMinimo", "10", "Config");
-    cashdrop::installScreens();
+    enableCashDrop();
     ScriptedMessages messages;
     ScriptedDialogs dialogs;
     tillfront::frmFastFood* f = openCounter();
@@ -251,13 +256,7 @@ TEST_F(CounterDbTest, ACourtesyOrAnotherFormEndsTheSaleWithoutTheCashCheckAndAFa
 {
     // The drawer already holds more than the alarm: a cash payment would
     // stop at the lock screen, a courtesy or a credit never asks.
-    settings::AppVars vars;
-    vars.SetConnection(&cnn());
-    ASSERT_TRUE(vars.Set(QStringLiteral("gvar_HabilitarCashdrop"), 1));
-    node("lvar_MontoDelEgreso", "50", "Config");
-    node("lvar_MontoDeAlarma", "60", "Config");
-    node("lvar_MontoMinimo", "10", "Config");
-    cashdrop::installScreens();
+    enableCashDrop();
     ScriptedMessages messages;
     ScriptedDialogs dialogs;
     tillfront::frmFastFood* f = openCounter();
