@@ -30,7 +30,6 @@
 #include "framework/ui/MessageService.h"
 #include "libs/rulecore/cActions.h"
 
-#include <QRegularExpression>
 
 namespace pos {
 
