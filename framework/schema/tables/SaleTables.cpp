@@ -147,6 +147,18 @@ void defineSaleTables(Schema& s)
         .index({QStringLiteral("IOrden")})
         .index({QStringLiteral("Fecha")});
 
+    // Free notes sent to a production centre outside any order (insert
+    // only): the record of what was sent. Account and waiter are NULL for a
+    // note that belongs to no account.
+    Table& freeNotes = s.addTable(QStringLiteral("ut_NotasLibres"));
+    freeNotes.key(QStringLiteral("Sys_PK"))
+        .column(QStringLiteral("Sys_TimeStamp"), Type::DateTime).notNull()
+        .column(QStringLiteral("PKUsuario"), Type::Long).notNull();
+    ref(freeNotes, QStringLiteral("PKMesero"), QStringLiteral("Agente"), OnDelete::SetNull);
+    ref(freeNotes, QStringLiteral("PKCuenta"), QStringLiteral("Venta"), OnDelete::SetNull);
+    owner(freeNotes, QStringLiteral("PKCProd"), QStringLiteral("CProduccion"), OnDelete::Restrict);
+    freeNotes.column(QStringLiteral("Notas"), Type::LongText).notNull();
+
     // Promotions (applied after a sale is paid; none is a valid state).
     entityTable(s, QStringLiteral("Promocion"))
         .text(QStringLiteral("Descripcion"), 100).notNull()
