@@ -60,6 +60,7 @@ CashierShell* CashierShell::install(pos::PosApplication& app)
     auto* shell = new CashierShell(app);
     app.afterLogIn = [shell](pos::PosApplication&) { shell->LoadConfig(); };
     app.cashCut = [shell]() -> QObject* { return shell->cash().CorteActual(); };
+    shell->showHomeDelivery = [shell] { shell->MostrarDomicilio(); };
     return shell;
 }
 
@@ -143,6 +144,17 @@ void CashierShell::MostrarInicio()
     m_home = new frmHome(*this, m_app.MainForm());
     m_home->Load();
     m_home->showMaximized();
+}
+
+void CashierShell::MostrarDomicilio()
+{
+    if (!m_delivery) {
+        m_delivery = new frmHomeDelivery(*this, m_app.MainForm());
+        m_delivery->Load();
+    }
+    m_delivery->showMaximized();
+    m_delivery->raise();
+    m_delivery->activateWindow();
 }
 
 void CashierShell::RegresarInicio()
@@ -300,6 +312,8 @@ void CashierShell::DescargarFormas()
 {
     if (m_home && m_home->isVisible())
         m_home->CloseForm();
+    if (m_delivery)
+        m_delivery->close();
     if (m_sessionForm)
         m_sessionForm->Unload();
 }
