@@ -566,27 +566,18 @@ void frmHomeDelivery::BuscarVenta(const QString& text)
     }
     db::Connection* cnn = m_shell.app().DataAccess();
     const delivery::Found found = cnn ? delivery::findByReference(*cnn, text) : delivery::Found{};
-    switch (found.kind) {
-    case delivery::Found::Failed:
-        ui::msgBox(this, QStringLiteral("Error al buscar venta."), ui::Icon::Warning);
-        return;
-    case delivery::Found::Open:
-        UbicarVenta(found.sale, found.person);
-        return;
-    case delivery::Found::Delivered:
-        ui::msgBox(this, found.message, ui::Icon::Information);
-        return;
-    case delivery::Found::Nothing:
-        ui::msgBox(this, QStringLiteral("No se encontró ninguna coincidencia."), ui::Icon::Warning);
-        txtBuscarVenta->setFocus();
-        return;
-    }
+    showFound(found);
 }
 
 void frmHomeDelivery::BuscarVentaPorCliente(qint64 customer)
 {
     db::Connection* cnn = m_shell.app().DataAccess();
     const delivery::Found found = cnn ? delivery::findByCustomer(*cnn, customer) : delivery::Found{};
+    showFound(found);
+}
+
+void frmHomeDelivery::showFound(const delivery::Found& found)
+{
     switch (found.kind) {
     case delivery::Found::Failed:
         ui::msgBox(this, QStringLiteral("Error al buscar venta."), ui::Icon::Warning);

@@ -103,6 +103,8 @@ private:
     bool CargarRepartidores();
     void ConfigurarColumnas();
     Currency CargarDetalleVenta(qint64 sale);
+    // Selects an open sale found, or says what the search found.
+    void showFound(const delivery::Found& found);
     void personClicked(fingerkit::GridButton* button);
     void keyboardTarget(QWidget* control);
     void takeCommandFocus();
