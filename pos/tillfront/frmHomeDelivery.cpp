@@ -8,6 +8,12 @@
 #include "pos/shared/SaleCodes.h"
 #include "pos/shared/cAppLogic.h"
 #include "pos/shared/cPrinter.h"
+#include "pos/shared/dlgComanda.h"
+#include "pos/shared/frmMain.h"
+#include "pos/shared/mdlOutPut.h"
+
+#include "framework/settings/NodeVars.h"
+#include "libs/rulecore/cActions.h"
 
 #include "controls/fingerkit/eBtnsGrid.h"
 #include "controls/fingerkit/mesa/ctrTlvnBuscar.h"
@@ -176,6 +182,27 @@ frmHomeDelivery::frmHomeDelivery(CashierShell& shell, QWidget* parent) : QWidget
     eRDVenta->resize(px(7000), px(5000));
     eRDVenta->hide();
 
+    eRRep = new widgets::FramedPanel(QString(), picDialog);
+    eRRep->setObjectName(QStringLiteral("eRRep"));
+    auto* persons = new QVBoxLayout(eRRep->body());
+    lblRep = new widgets::CaptionBand(QStringLiteral("Enviar"), eRRep->body());
+    lblRep->setObjectName(QStringLiteral("lblRep"));
+    cmbRep = new QComboBox(eRRep->body());
+    cmbRep->setObjectName(QStringLiteral("cmbRep"));
+    cmbRep->installEventFilter(this);
+    lblEnvioTicket = new QLabel(eRRep->body());
+    lblEnvioTicket->setObjectName(QStringLiteral("lblEnvioTicket"));
+    btnOKRep = pos::namedButton(eRRep->body(), "btnOKRep", QStringLiteral("&Aceptar"));
+    btnCancelRep = pos::namedButton(eRRep->body(), "btnCancelRep", QStringLiteral("&Cancelar"));
+    persons->addWidget(lblRep);
+    persons->addWidget(new QLabel(QStringLiteral("Seleccione el repartidor:"), eRRep->body()));
+    persons->addWidget(cmbRep);
+    persons->addWidget(lblEnvioTicket);
+    persons->addWidget(btnOKRep);
+    persons->addWidget(btnCancelRep);
+    eRRep->resize(px(4500), px(3300));
+    eRRep->hide();
+
     connect(BtnEnPrep, &QPushButton::clicked, this, [this] {
         if (!BtnEnPrep->Value())
             BtnEnPrep->setValue(true);
@@ -202,15 +229,17 @@ frmHomeDelivery::frmHomeDelivery(CashierShell& shell, QWidget* parent) : QWidget
     connect(ctrB, &fingerkit::ctrTlvnBuscar::OnCtrlGotFocus, this,
             [this](QObject* control) { keyboardTarget(qobject_cast<QWidget*>(control)); });
     connect(ctrB, &fingerkit::ctrTlvnBuscar::OnClickOK, this,
-            [this](qint64 customer, const QString&, const QString&, const QString&) {
-                if (!m_searchingCustomer)
-                    return;
-                m_searchingCustomer = false;
-                CerrarPanel();
-                BuscarVentaPorCliente(customer);
+            [this](qint64 customer, const QString&, const QString&, const QString& notes) {
+                customerAccepted(customer, notes);
             });
-    connect(ctrB, &fingerkit::ctrTlvnBuscar::OnClickCancel, this, [this] {
-        m_searchingCustomer = false;
+    connect(ctrB, &fingerkit::ctrTlvnBuscar::OnClickCancel, this, &frmHomeDelivery::customerCancelled);
+    connect(btnNueva, &QPushButton::clicked, this, &frmHomeDelivery::NuevaVentaDomicilio);
+    connect(btnAgregar, &QPushButton::clicked, this, &frmHomeDelivery::AgregarOrdenVenta);
+    connect(BtnEnviar, &QPushButton::clicked, this, [this] { MostrarPanelRepartidor(true); });
+    connect(btnCambiarRep, &QPushButton::clicked, this, [this] { MostrarPanelRepartidor(false); });
+    connect(btnOKRep, &QPushButton::clicked, this, &frmHomeDelivery::acceptPerson);
+    connect(btnCancelRep, &QPushButton::clicked, this, [this] {
+        DesbloquearSeleccion();
         CerrarPanel();
     });
     for (QWidget* w : {static_cast<QWidget*>(cmbBuscarpor), static_cast<QWidget*>(txtBuscarVenta),
@@ -315,6 +344,11 @@ bool frmHomeDelivery::CargarRepartidores()
     if (!persons)
         return false;
     m_persons = *persons;
+    cmbRep->clear();
+    for (const delivery::Person& p : m_persons)
+        cmbRep->addItem(p.name, p.key);
+    if (cmbRep->count() > 0)
+        cmbRep->setCurrentIndex(0);
     gbRepartidor->RedimArray(int(m_persons.size()), 3);
     for (int r = 0; r < m_persons.size(); ++r) {
         gbRepartidor->LetItem(r, 0, m_persons.at(r).key);
@@ -611,6 +645,214 @@ void frmHomeDelivery::UbicarVenta(qint64 sale, qint64 person)
     txtBuscarVenta->setFocus();
 }
 
+// --- the sale flow ------------------------------------------------------------
+
+bool frmHomeDelivery::customerFirst() const
+{
+    const settings::NodeVars* node = m_shell.app().NodeVars();
+    const QString value = node ? node->Get(QStringLiteral("Tolvena"), QStringLiteral("NodeVars"),
+                                           QStringLiteral("QJCT202"), QStringLiteral("-1"))
+                               : QStringLiteral("-1");
+    return vb::Val(value.trimmed()) != 0;
+}
+
+bool frmHomeDelivery::openOrderDialog(qint64 sale, const char* confirm, bool refuseClosed, qint64 customer)
+{
+    pos::PosApplication& app = m_shell.app();
+    if (!m_orderDialog)
+        m_orderDialog = new pos::dlgComanda(pos::orderDialogHost(app), app.MainForm());
+    pos::OrderDialogRequest request;
+    request.saleKey = sale;
+    request.waiter = 0;
+    request.confirm = QString::fromLatin1(confirm);
+    request.cancel = QString::fromLatin1(pos::sale::ops::EDComandaCancelada);
+    request.refuseClosed = refuseClosed;
+    request.customer = customer;
+    request.keepLock = false;
+    return pos::OpenOrderDialog(*app.gAppLogic(), *m_orderDialog, request);
+}
+
+void frmHomeDelivery::NuevaVentaDomicilio()
+{
+    SysPK_Cliente = 0;
+    NotasVenta.clear();
+    if (customerFirst()) {
+        BuscarCliente(true, QString(), false);
+        return;
+    }
+    openOrderDialog(0, pos::sale::ops::EDCrearVentaDespuesComandar, true, 0);
+    hide();
+}
+
+void frmHomeDelivery::customerAccepted(qint64 customer, const QString& notes)
+{
+    keyboardTarget(txtBuscarVenta);
+    SysPK_Cliente = customer;
+    ctrB->hide();
+    if (m_searchingCustomer) {
+        m_searchingCustomer = false;
+        BuscarVentaPorCliente(customer);
+        CerrarPanel();
+        return;
+    }
+    if (customerFirst()) {
+        NotasVenta = notes;
+        openOrderDialog(0, pos::sale::ops::EDCrearVentaDespuesComandar, true, SysPK_Cliente);
+        hide();
+        return;
+    }
+    // Order first: the sale is written together with the order already taken.
+    pos::cAppLogic* logic = m_shell.app().gAppLogic();
+    const std::optional<qint64> sale = logic->CrearVentaConComanda(
+        ComandaCol, customer, notes, NotasGenerales, pos::sale::DomicilioEnPreparacion);
+    ComandaCol.reset();
+    NotasGenerales.clear();
+    if (!sale) {
+        ui::msgBox(this, logic->LastErrDescrip, ui::Icon::Critical);
+        Actualizar(false);
+        return;
+    }
+    Actualizar(true);
+}
+
+void frmHomeDelivery::customerCancelled()
+{
+    ComandaCol.reset();
+    NotasGenerales.clear();
+    m_searchingCustomer = false;
+    CerrarPanel();
+}
+
+void frmHomeDelivery::AgregarOrdenVenta()
+{
+    const qint64 sale = VentaSeleccionada(true);
+    if (sale < 1)
+        return;
+    const qint64 status = m_shell.app().gAppLogic()->TlvnBLogic()->StatusAdministrativo(sale);
+    if (status != pos::sale::DomicilioEnPreparacion) {
+        ui::msgBox(this, QStringLiteral("La venta no se encuentra disponible para agregar una orden."),
+                   ui::Icon::Information);
+        Actualizar(false);
+        return;
+    }
+    if (EstadoFinancieroSeleccion() != 0) {
+        ui::msgBox(this, QStringLiteral("La venta seleccionada ya ha sido cobrada."), ui::Icon::Information);
+        return;
+    }
+    openOrderDialog(sale, pos::sale::ops::EDActualizarVenta, false, 0);
+}
+
+void frmHomeDelivery::MostrarPanelRepartidor(bool send)
+{
+    const qint64 sale = VentaSeleccionada(true);
+    if (sale < 1)
+        return;
+    pos::cAppLogic* logic = m_shell.app().gAppLogic();
+    if (!logic->BloquearVenta(sale))
+        return;
+    const qint64 status = logic->TlvnBLogic()->StatusAdministrativo(sale);
+    const delivery::SaleRow& row = m_rows.at(Grid->currentRow());
+    if (send) {
+        if (status != pos::sale::DomicilioEnPreparacion) {
+            ui::msgBox(this, QStringLiteral("La venta no se encuentra disponible para enviar."), ui::Icon::Information);
+            Actualizar(false);
+            logic->DesbloquearVenta(sale);
+            return;
+        }
+        if (row.amount <= Currency()) {
+            ui::msgBox(this, QStringLiteral("No se puede enviar la venta porque aun no se han agregado ordenes."),
+                       ui::Icon::Information);
+            logic->DesbloquearVenta(sale);
+            return;
+        }
+        eRRep->setProperty("Tag", QStringLiteral("0"));
+        lblRep->setText(QStringLiteral("Enviar"));
+    } else {
+        if (status != pos::sale::DomicilioEnviado) {
+            ui::msgBox(this, QStringLiteral("La venta no se encuentra disponible."), ui::Icon::Information);
+            Actualizar(false);
+            logic->DesbloquearVenta(sale);
+            return;
+        }
+        eRRep->setProperty("Tag", QStringLiteral("-1"));
+        lblRep->setText(QStringLiteral("Cambiar repartidor"));
+        const int current = cmbRep->findData(row.person);
+        if (current >= 0)
+            cmbRep->setCurrentIndex(current);
+    }
+    lblEnvioTicket->setText(QStringLiteral("Ticket: ") + row.reference);
+    openPanel(PanelRepartidor, eRRep);
+}
+
+void frmHomeDelivery::acceptPerson()
+{
+    if (cmbRep->currentIndex() < 0) {
+        ui::msgBox(this, QStringLiteral("Seleccione un repartidor."), ui::Icon::Information);
+        return;
+    }
+    const qint64 person = cmbRep->currentData().toLongLong();
+    const qint64 sale = VentaSeleccionada(false);
+    const bool change = vb::Val(eRRep->property("Tag").toString()) < 0;
+    if (!(change ? CambiarRepartidorVenta(sale, person) : EnviarVenta(sale, person)))
+        return;
+    Actualizar(false);
+    CerrarPanel();
+    m_shell.app().gAppLogic()->DesbloquearVenta(sale);
+}
+
+bool frmHomeDelivery::EnviarVenta(qint64 sale, qint64 person)
+{
+    if (person < 1)
+        return false;
+    rulecore::cActions* rules = m_shell.app().gAppLogic()->TlvnBLogic();
+    if (!rules->EnviarOrden(sale, person)) {
+        ui::msgBox(this, QStringLiteral("Error al cambiar el estado de la venta (") + rules->LastErrDescrip
+                             + QLatin1Char(')'),
+                   ui::Icon::Warning);
+        return false;
+    }
+    const QString reference = ValorCampoVenta(sale, QStringLiteral("Referencia")).toString();
+    m_shell.app().output().PrintTicket(int(sale), reference, pos::mdlOutPut::Amounts{}, true);
+    return true;
+}
+
+bool frmHomeDelivery::CambiarRepartidorVenta(qint64 sale, qint64 person)
+{
+    if (person < 1)
+        return false;
+    rulecore::cActions* rules = m_shell.app().gAppLogic()->TlvnBLogic();
+    if (rules->CambiarRepartidor(sale, person))
+        return true;
+    ui::msgBox(this, QStringLiteral("Error al actualizar venta (") + rules->LastErrDescrip + QLatin1Char(')'),
+               ui::Icon::Warning);
+    return false;
+}
+
+QVariant frmHomeDelivery::ValorCampoVenta(qint64 sale, const QString& column)
+{
+    // Only the sale's own columns are read: the name is never taken from
+    // outside the program.
+    static const QStringList known = {QStringLiteral("Referencia"), QStringLiteral("StatusAdministrativo"),
+                                      QStringLiteral("StatusFinanciero"), QStringLiteral("IRepartidor"),
+                                      QStringLiteral("Notas"), QStringLiteral("TlvnNota")};
+    db::Connection* cnn = m_shell.app().DataAccess();
+    if (!cnn || !known.contains(column))
+        return QString();
+    const std::optional<QVariant> value =
+        cnn->scalar(QStringLiteral("SELECT %1 FROM Venta WHERE Sys_PK = ?").arg(column), {sale});
+    return value ? *value : QVariant(QString());
+}
+
+void frmHomeDelivery::DesbloquearSeleccion()
+{
+    const qint64 sale = VentaSeleccionada(false);
+    if (sale < 1) {
+        ui::msgBox(this, QStringLiteral("Error al obtener venta. No se pudo desbloquear."), ui::Icon::Warning);
+        return;
+    }
+    m_shell.app().gAppLogic()->DesbloquearVenta(sale);
+}
+
 // --- layout ---------------------------------------------------------------
 
 void frmHomeDelivery::resizeEvent(QResizeEvent* event)
@@ -699,6 +941,8 @@ void frmHomeDelivery::AjustarAreaDialogo()
     place(picDialog, 0, 0, tw(width()), tw(height()) - FootBand);
     if (m_panel == PanelDetalle)
         CentrarPanel(eRDVenta);
+    else if (m_panel == PanelRepartidor)
+        CentrarPanel(eRRep);
 }
 
 // --- keys, activation, closing ------------------------------------------------
@@ -706,7 +950,7 @@ void frmHomeDelivery::AjustarAreaDialogo()
 bool frmHomeDelivery::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
-        if (watched == cmbBuscarpor || watched == txtBuscarVenta || watched == GridDVenta)
+        if (watched == cmbBuscarpor || watched == txtBuscarVenta || watched == GridDVenta || watched == cmbRep)
             keyboardTarget(static_cast<QWidget*>(watched));
         return QWidget::eventFilter(watched, event);
     }

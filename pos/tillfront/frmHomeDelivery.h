@@ -2,14 +2,19 @@
 
 #include "pos/tillfront/DeliveryData.h"
 
+#include "pos/shared/dlgComanda.h"
+
 #include "controls/fingerkit/OrderLine.h"
 
+#include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include <memory>
 
 class QComboBox;
+
 class QLabel;
 class QLineEdit;
 class QTableWidget;
@@ -79,6 +84,20 @@ public:
     void UbicarVenta(qint64 sale, qint64 person);
     void MostrarDetalleVenta();
 
+    // The sale flow: a new sale (customer first or order first, "QJCT202"),
+    // an order added to a sale in preparation, sending a sale with a
+    // delivery person or changing its person.
+    void NuevaVentaDomicilio();
+    void AgregarOrdenVenta();
+    void MostrarPanelRepartidor(bool send);
+    bool EnviarVenta(qint64 sale, qint64 person);
+    bool CambiarRepartidorVenta(qint64 sale, qint64 person);
+    // A column of the sale; an empty value when it cannot be read.
+    QVariant ValorCampoVenta(qint64 sale, const QString& column);
+    // Releases the selected sale's lock.
+    void DesbloquearSeleccion();
+    pos::dlgComanda* orderDialog() const { return m_orderDialog; }
+
     // Layout (only while maximised).
     void AjustarBarraSuperior();
     void AjustarListaVentas();
@@ -106,6 +125,11 @@ private:
     // Selects an open sale found, or says what the search found.
     void showFound(const delivery::Found& found);
     void personClicked(fingerkit::GridButton* button);
+    void customerAccepted(qint64 customer, const QString& notes);
+    void customerCancelled();
+    void acceptPerson();
+    bool openOrderDialog(qint64 sale, const char* confirm, bool refuseClosed, qint64 customer);
+    bool customerFirst() const;
     void keyboardTarget(QWidget* control);
     void takeCommandFocus();
     void openPanel(Panel kind, QWidget* panel);
@@ -153,6 +177,13 @@ private:
     QTableWidget* GridDVenta;
     QLabel* lblDTotal;
     widgets::TouchButton* btnOKDVenta;
+    widgets::FramedPanel* eRRep;
+    widgets::CaptionBand* lblRep;
+    QComboBox* cmbRep;
+    QLabel* lblEnvioTicket;
+    widgets::TouchButton* btnOKRep;
+    widgets::TouchButton* btnCancelRep;
+    QPointer<pos::dlgComanda> m_orderDialog;
 };
 
 } // namespace tillfront

@@ -5,6 +5,8 @@
 #include "controls/fingerkit/eBtnsGrid.h"
 #include "controls/fingerkit/mesa/ctrTlvnBuscar.h"
 #include "framework/core/Vb.h"
+#include "pos/shared/dlgComanda.h"
+#include "framework/widgets/CaptionBand.h"
 
 #include <QComboBox>
 #include <QTableWidget>
@@ -213,6 +215,196 @@ TEST_F(DeliveryScreenDbTest, KeysRunTheOptionsCommands)
     EXPECT_TRUE(screen->listedSales().isEmpty());
     QTest::keyClick(screen, Qt::Key_F5);
     EXPECT_EQ(screen->listedSales().size(), 1);
+}
+
+// --- the sale flow ------------------------------------------------------------
+
+class DeliveryFlowDbTest : public DeliveryScreenDbTest
+{
+protected:
+    void SetUp() override
+    {
+        DeliveryScreenDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(pos->scriptHost()
+                        .addCode(QStringLiteral("var doms = []; function TicketDom(k, r, a, b, c, d, e, f, g) "
+                                                "{ doms.push(k + '/' + r + '/' + [a, b, c, d, e, f, g].join(',')); }"
+                                                "var ordenes = []; function ImprimirOrden(k) { ordenes.push(k); }"),
+                                 QStringLiteral("reparto.js"))
+                        .ok);
+        // The register's centre and warehouse and the default customer.
+        pos::cAppLogic* logic = pos->gAppLogic();
+        logic->sale.centre = 1;
+        logic->sale.warehouse = 1;
+        logic->sale.defaultCustomer = 1;
+    }
+    void setCustomerFirst(bool on)
+    {
+        settings::NodeVars node;
+        ASSERT_TRUE(node.Set(QStringLiteral("Tolvena"), QStringLiteral("NodeVars"), QStringLiteral("QJCT202"),
+                             on ? QStringLiteral("-1") : QStringLiteral("0")));
+    }
+    QString lockOf(qint64 sale)
+    {
+        return scalar(QStringLiteral("SELECT COALESCE(Sys_Info, '') FROM Venta WHERE Sys_PK = ?"), {sale}).toString();
+    }
+    static std::shared_ptr<fingerkit::cItemABCol> order(qint64 product)
+    {
+        auto lines = std::make_shared<fingerkit::cItemABCol>();
+        auto i = std::make_shared<fingerkit::cItemAB>();
+        i->PKProducto = qint32(product);
+        i->CProduccion = 1;
+        i->FactorEstandar = 1;
+        i->UnidadEstandar = QStringLiteral("orden");
+        fingerkit::tImporteAB base;
+        base.Cantidad = 2;
+        base.PrecioU = Currency::fromUnits(85);
+        i->setImporteBase(base);
+        lines->Add(i);
+        return lines;
+    }
+};
+
+TEST_F(DeliveryFlowDbTest, SendingASaleNeedsAnOrderAndPrintsTheDeliveryTicket)
+{
+    const qint64 empty = sale(QStringLiteral("E1"), 2, 4, 0, 0);
+    run(QStringLiteral("UPDATE Venta SET Subtotal = 0, Impuesto1 = 0 WHERE Sys_PK = ?"), {empty});
+    const qint64 ready = sale(QStringLiteral("E2"), 2, 4, 0, 1);
+    tillfront::frmHomeDelivery* screen = open();
+    ASSERT_TRUE(screen);
+    auto* grid = child<QTableWidget>(*screen, "Grid");
+    ScriptedMessages messages;
+
+    grid->setCurrentCell(0, 2);
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("No se puede enviar la venta porque aun no se han agregado ordenes."));
+    button(*screen, "BtnEnviar")->click();
+    EXPECT_TRUE(lockOf(empty).isEmpty());
+    EXPECT_FALSE(screen->PanelActivo());
+
+    grid->setCurrentCell(1, 2);
+    button(*screen, "BtnEnviar")->click();
+    ASSERT_EQ(screen->TipoPanel(), tillfront::frmHomeDelivery::PanelRepartidor);
+    EXPECT_TRUE(child<QWidget>(*screen, "eRRep")->isVisibleTo(screen));
+    EXPECT_EQ(child<QLabel>(*screen, "lblEnvioTicket")->text(), QStringLiteral("Ticket: E2"));
+    EXPECT_FALSE(lockOf(ready).isEmpty());
+    EXPECT_FALSE(screen->close()); // the panel holds the screen open
+    auto* persons = child<QComboBox>(*screen, "cmbRep");
+    persons->setCurrentIndex(persons->findData(7));
+    button(*screen, "btnOKRep")->click();
+
+    EXPECT_EQ(scalar(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {ready}).toInt(), 5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT IRepartidor FROM Venta WHERE Sys_PK = ?"), {ready}).toLongLong(), 7);
+    EXPECT_TRUE(lockOf(ready).isEmpty());
+    EXPECT_FALSE(screen->PanelActivo());
+    EXPECT_EQ(screen->listedSales(), QList<qint64>{empty});
+    EXPECT_EQ(script("doms.join(';')"), QStringLiteral("%1/E2/0,0,0,0,0,0,0").arg(ready));
+
+    // Changing the person of the sent sale: the panel preselects its person.
+    screen->SeleccionarRepartidor(7);
+    ASSERT_EQ(screen->listedSales(), QList<qint64>{ready});
+    button(*screen, "btnCambiarRep")->click();
+    EXPECT_EQ(persons->currentData().toLongLong(), 7);
+    EXPECT_EQ(child<widgets::CaptionBand>(*screen, "lblRep")->text(), QStringLiteral("Cambiar repartidor"));
+    persons->setCurrentIndex(persons->findData(3));
+    button(*screen, "btnOKRep")->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT IRepartidor FROM Venta WHERE Sys_PK = ?"), {ready}).toLongLong(), 3);
+    EXPECT_TRUE(lockOf(ready).isEmpty());
+    EXPECT_TRUE(messages.allConsumed());
+}
+
+TEST_F(DeliveryFlowDbTest, ASaleChangedOrHeldElsewhereIsRefused)
+{
+    const qint64 s = sale(QStringLiteral("F1"), 2, 4, 0, 0);
+    tillfront::frmHomeDelivery* screen = open();
+    ASSERT_TRUE(screen);
+    ScriptedMessages messages;
+    // Another terminal sent it meanwhile.
+    run(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 5, IRepartidor = 2 WHERE Sys_PK = ?"), {s});
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("La venta no se encuentra disponible para enviar."));
+    button(*screen, "BtnEnviar")->click();
+    EXPECT_TRUE(screen->listedSales().isEmpty()); // reloaded
+    EXPECT_TRUE(lockOf(s).isEmpty());
+
+    // Another terminal holds it.
+    run(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 4, Sys_Info = 'caja9' WHERE Sys_PK = ?"), {s});
+    QTest::keyClick(screen, Qt::Key_F5);
+    ASSERT_EQ(screen->listedSales(), QList<qint64>{s});
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("bloqueada por otro usuario"));
+    button(*screen, "BtnEnviar")->click();
+    EXPECT_FALSE(screen->PanelActivo());
+    EXPECT_EQ(lockOf(s), QStringLiteral("caja9"));
+
+    // A charged sale takes no more orders.
+    run(QStringLiteral("UPDATE Venta SET Sys_Info = NULL, StatusFinanciero = 2 WHERE Sys_PK = ?"), {s});
+    QTest::keyClick(screen, Qt::Key_F5);
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("La venta seleccionada ya ha sido cobrada."));
+    screen->AgregarOrdenVenta();
+    EXPECT_TRUE(messages.allConsumed());
+}
+
+TEST_F(DeliveryFlowDbTest, CustomerFirstOpensTheOrderDialogForThatCustomer)
+{
+    setCustomerFirst(true);
+    tillfront::frmHomeDelivery* screen = open();
+    ASSERT_TRUE(screen);
+    auto* customers = child<fingerkit::ctrTlvnBuscar>(*screen, "ctrB");
+    button(*screen, "btnNueva")->click();
+    EXPECT_TRUE(customers->isVisibleTo(screen));
+    emit customers->OnClickCancel();
+    EXPECT_FALSE(customers->isVisibleTo(screen));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Venta")).toLongLong(), 0);
+
+    button(*screen, "btnNueva")->click();
+    emit customers->OnClickOK(2, QStringLiteral("C2"), QStringLiteral("María"), QStringLiteral("timbre roto"));
+    EXPECT_EQ(screen->SysPK_Cliente, 2);
+    EXPECT_EQ(screen->NotasVenta, QStringLiteral("timbre roto"));
+    ASSERT_TRUE(screen->orderDialog());
+    EXPECT_TRUE(screen->orderDialog()->isVisible());
+    EXPECT_EQ(screen->orderDialog()->comandaPKCliente, 2);
+    EXPECT_FALSE(screen->isVisible());
+}
+
+TEST_F(DeliveryFlowDbTest, OrderFirstWritesTheSaleWithItsOrderOrNothing)
+{
+    setCustomerFirst(false);
+    tillfront::frmHomeDelivery* screen = open();
+    ASSERT_TRUE(screen);
+    auto* customers = child<fingerkit::ctrTlvnBuscar>(*screen, "ctrB");
+    button(*screen, "btnNueva")->click();
+    ASSERT_TRUE(screen->orderDialog());
+    EXPECT_TRUE(screen->orderDialog()->isVisible());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Venta")).toLongLong(), 0);
+
+    // The order came back and the customer step is cancelled: nothing stays.
+    screen->ComandaCol = order(11);
+    screen->BuscarCliente(true, QString(), false);
+    emit customers->OnClickCancel();
+    EXPECT_EQ(screen->ComandaCol, nullptr);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Venta")).toLongLong(), 0);
+
+    // An order the rules refuse leaves no sale.
+    ScriptedMessages messages;
+    screen->ComandaCol = order(999);
+    screen->BuscarCliente(true, QString(), false);
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Error al guardar venta. "));
+    emit customers->OnClickOK(2, QStringLiteral("C2"), QStringLiteral("María"), QString());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Venta")).toLongLong(), 0);
+
+    screen->ComandaCol = order(11);
+    screen->NotasGenerales = QStringLiteral("sin cebolla");
+    screen->BuscarCliente(true, QString(), false);
+    emit customers->OnClickOK(2, QStringLiteral("C2"), QStringLiteral("María"), QStringLiteral("timbre roto"));
+    const qint64 s = scalar(QStringLiteral("SELECT MAX(Sys_PK) FROM Venta")).toLongLong();
+    ASSERT_GT(s, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {s}).toInt(), 4);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ICliente FROM Venta WHERE Sys_PK = ?"), {s}).toLongLong(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ?"), {s}).toLongLong(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Notas FROM Venta WHERE Sys_PK = ?"), {s}).toString(),
+              QStringLiteral("timbre roto"));
+    EXPECT_EQ(screen->listedSales(), QList<qint64>{s});
+    EXPECT_EQ(script("ordenes.length"), QStringLiteral("1")); // the kitchen order, printed once committed
+    EXPECT_TRUE(messages.allConsumed());
 }
 
 } // namespace
