@@ -149,6 +149,12 @@ public:
     // (a connection worth retrying) from an order the rules refused.
     std::optional<qint64> CRCrearVentaConComanda(OrderLines& lines, qint64 customer, const QString& saleNotes,
                                                  const QString& orderNotes, bool* saleFailed = nullptr);
+    // A new sale for `customer` together with the order taken before it
+    // (no waiter), in one transaction: no sale is left without its order.
+    // The new key, or nothing (then LastErrDescrip says
+    // "Error al guardar venta. " and the cause).
+    std::optional<qint64> CrearVentaConComanda(std::shared_ptr<OrderLines> lines, qint64 customer,
+                                               const QString& saleNotes, const QString& orderNotes, int status);
 
     // Table accounts. AbrirMesa: the new sale's key, 0 when none (also when
     // the table already has an open account); customer below 1 becomes the

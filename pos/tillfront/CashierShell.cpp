@@ -94,6 +94,7 @@ CashierShell* CashierShell::install(pos::PosApplication& app)
     app.cashCut = [shell]() -> QObject* { return shell->cash().CorteActual(); };
     shell->showTableService = [shell] { shell->MostrarServicioMesas(); };
     shell->showCounter = [shell] { shell->MostrarMostrador(); };
+    shell->showHomeDelivery = [shell] { shell->MostrarDomicilio(); };
     return shell;
 }
 
@@ -241,6 +242,15 @@ void CashierShell::MostrarMostrador()
     m_counter->showMaximized();
     m_counter->raise();
     m_counter->activateWindow();
+void CashierShell::MostrarDomicilio()
+{
+    if (!m_delivery) {
+        m_delivery = new frmHomeDelivery(*this, m_app.MainForm());
+        m_delivery->Load();
+    }
+    m_delivery->showMaximized();
+    m_delivery->raise();
+    m_delivery->activateWindow();
 }
 
 void CashierShell::RegresarInicio()
@@ -426,6 +436,8 @@ void CashierShell::DescargarFormas()
     }
     if (m_counter)
         m_counter->close();
+    if (m_delivery)
+        m_delivery->close();
     if (m_sessionForm)
         m_sessionForm->Unload();
 }

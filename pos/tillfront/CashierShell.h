@@ -3,6 +3,7 @@
 #include "pos/tillfront/CashSession.h"
 #include "pos/tillfront/frmFastFood.h"
 #include "pos/tillfront/frmHome.h"
+#include "pos/tillfront/frmHomeDelivery.h"
 #include "pos/tillfront/frmOpt.h"
 #include "pos/tillfront/frmSesionCaja.h"
 
@@ -81,6 +82,10 @@ public:
 
     // The cash count of the open cut (right QJ1-20-10-011).
     void ImprimirArqueo();
+    // The home-delivery screen, loaded on first use and shown maximised in
+    // front; closing it unloads it.
+    void MostrarDomicilio();
+    frmHomeDelivery* deliveryForm() const { return m_delivery; }
     // An added item on the pole display, when the display is on.
     void MostrarEnDisplay(const QString& item, Currency amount);
     // Invoices the open cut's sales in several invoices through the
@@ -153,6 +158,7 @@ private:
     QPointer<QDockWidget> m_optionsPane;
     QPointer<frmOpt> m_options;
     std::unique_ptr<pos::TableServiceProgram> m_tableProgram;
+    QPointer<frmHomeDelivery> m_delivery;
 };
 
 } // namespace tillfront
