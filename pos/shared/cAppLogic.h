@@ -142,6 +142,19 @@ public:
     using OrderLines = fingerkit::Collection<fingerkit::cItemAB>;
     bool CRActualizarVenta(OrderLines& lines, qint64 saleKey, qint64 waiter, const QString& notes);
     bool EDActualizarVenta(OrderLines& lines, qint64 saleKey, qint64 waiter, const QString& notes);
+    // Counter, order first: a new sale for the chosen customer together with
+    // the order taken before it (waiter -1), in one transaction, so that no
+    // sale is ever left without its order. The new key, or nothing (then
+    // LastErrDescrip); `saleFailed` tells a sale that could not be created
+    // (a connection worth retrying) from an order the rules refused.
+    std::optional<qint64> CRCrearVentaConComanda(OrderLines& lines, qint64 customer, const QString& saleNotes,
+                                                 const QString& orderNotes, bool* saleFailed = nullptr);
+    // A new sale for `customer` together with the order taken before it
+    // (no waiter), in one transaction: no sale is left without its order.
+    // The new key, or nothing (then LastErrDescrip says
+    // "Error al guardar venta. " and the cause).
+    std::optional<qint64> CrearVentaConComanda(std::shared_ptr<OrderLines> lines, qint64 customer,
+                                               const QString& saleNotes, const QString& orderNotes, int status);
 
     // Table accounts. AbrirMesa: the new sale's key, 0 when none (also when
     // the table already has an open account); customer below 1 becomes the

@@ -12,6 +12,7 @@
 // rollback.
 
 #include "pos/shared/cAppLogic.h"
+#include "pos/shared/ParseDecimal.h"
 
 #include "pos/shared/PoleDisplay.h"
 
@@ -29,7 +30,6 @@
 #include "framework/ui/MessageService.h"
 #include "libs/rulecore/cActions.h"
 
-#include <QRegularExpression>
 
 namespace pos {
 
@@ -175,15 +175,7 @@ bool cAppLogic::claimUnpaidSale(qint64 saleKey)
 
 double cAppLogic::ParseDecimal(const QString& text)
 {
-    static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?(\\d+(\\.\\d*)?|\\.\\d+))"));
-    QString t = text;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    const QRegularExpressionMatch m = leading.match(t);
-    if (!m.hasMatch())
-        return 0;
-    bool ok = false;
-    const double value = m.captured(1).toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0;
+    return pos::ParseDecimal(text);
 }
 
 int cAppLogic::SafeUBound(const QVariant& array)

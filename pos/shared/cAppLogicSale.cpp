@@ -279,6 +279,15 @@ std::optional<qint64> cAppLogic::createSaleWithOrder(const FormOrder& order, qin
     return created->key;
 }
 
+std::optional<qint64> cAppLogic::CrearVentaConComanda(std::shared_ptr<OrderLines> lines, qint64 customer,
+                                                     const QString& saleNotes, const QString& orderNotes, int status)
+{
+    clearError();
+    if (!lines)
+        lines = std::make_shared<OrderLines>();
+    return createSaleWithOrder(FormOrder{std::move(lines), 0, -1, orderNotes}, customer, saleNotes, status, -1, true);
+}
+
 void cAppLogic::handOrderTo(QObject* target, const FormOrder& order, bool maximised)
 {
     target->setProperty("ComandaCol", QVariant::fromValue(order.lines));
@@ -370,7 +379,7 @@ bool cAppLogic::EDCrearVentaDespuesComandar()
     if (!Settings.gTicketAtOrder) {
         handOrderTo(delivery, *order, true);
         QMetaObject::invokeMethod(delivery, "BuscarCliente", Q_ARG(bool, true), Q_ARG(QString, QString()),
-                                  Q_ARG(qint64, 0));
+                                  Q_ARG(bool, false));
         return true;
     }
     const qint64 customer = keyOf(delivery->property("SysPK_Cliente"));

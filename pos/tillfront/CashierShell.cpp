@@ -93,6 +93,8 @@ CashierShell* CashierShell::install(pos::PosApplication& app)
     app.afterLogIn = [shell](pos::PosApplication&) { shell->LoadConfig(); };
     app.cashCut = [shell]() -> QObject* { return shell->cash().CorteActual(); };
     shell->showTableService = [shell] { shell->MostrarServicioMesas(); };
+    shell->showCounter = [shell] { shell->MostrarMostrador(); };
+    shell->showHomeDelivery = [shell] { shell->MostrarDomicilio(); };
     return shell;
 }
 
@@ -117,6 +119,16 @@ void CashierShell::LoadConfig()
     if (m_ending)
         return;
     m_app.gPoleEnabled = logic->Settings.gPoleEnabled;
+    // The workstation's debug mode: 1 reports connection faults without
+    // retrying, 2 also writes the daily debug log.
+    if (const settings::NodeVars* node = m_app.NodeVars()) {
+        bool ok = false;
+        const int mode = node->Get(QStringLiteral("Tolvena"), QStringLiteral("NodeVars"), QStringLiteral("debugmode"),
+                                   QStringLiteral("0"))
+                             .trimmed()
+                             .toInt(&ok);
+        m_app.log().setMode(ok ? mode : 0);
+    }
     m_app.gAmountDecimals = logic->Settings.gMoneyDecimals;
     MostrarIdentificacionCajero();
 }
@@ -161,13 +173,7 @@ void CashierShell::IniciarSesionCaja()
     const int cashierKey = cut ? static_cast<int>(cut->referenceKey(QStringLiteral("ICajero"))) : 0;
     // The sales of this session: the register's centre and warehouse, and
     // the customer of the workstation's sale defaults.
-    pos::cAppLogic* logic = m_app.gAppLogic();
-    logic->sale.centre = m_centre.keyValue();
-    logic->sale.warehouse = m_centre.referenceKey(QStringLiteral("IAlmacen"));
-    entities::VentaPredeterminada defaults;
-    if (logic->Settings.gSaleDefaultsKey > 0
-        && defaults.LoadFromADOConnection(logic->Settings.gSaleDefaultsKey, QString(), m_app.DataAccess(), 1))
-        logic->sale.defaultCustomer = defaults.referenceKey(QStringLiteral("ICliente"));
+    CargarDatosVenta();
     if (pos::frmMain* main = m_app.MainForm())
         main->evLogin(name, registerKey, cashierKey);
     MostrarInicio();
@@ -208,6 +214,43 @@ void CashierShell::MostrarInicio()
     m_home = new frmHome(*this, m_app.MainForm());
     m_home->Load();
     m_home->showMaximized();
+}
+
+void CashierShell::CargarDatosVenta()
+{
+    pos::cAppLogic* logic = m_app.gAppLogic();
+    logic->sale.centre = m_centre.keyValue();
+    logic->sale.warehouse = m_centre.referenceKey(QStringLiteral("IAlmacen"));
+    logic->gCentrePriceLevel = m_priceLevel;
+    entities::VentaPredeterminada defaults;
+    logic->sale.defaultCustomer =
+        logic->Settings.gSaleDefaultsKey > 0
+                && defaults.LoadFromADOConnection(logic->Settings.gSaleDefaultsKey, {}, m_app.DataAccess(), 1)
+            ? defaults.referenceKey(QStringLiteral("ICliente"))
+            : 0;
+}
+
+void CashierShell::MostrarMostrador()
+{
+    if (!m_counter) {
+        m_counter = new frmFastFood(*this, m_app.MainForm());
+        m_counter->payments = counterPayments;
+        m_counter->Load();
+    }
+    if (m_home && m_home->MostradorActivo())
+        m_counter->setWindowTitle(QStringLiteral("Mostrador"));
+    m_counter->showMaximized();
+    m_counter->raise();
+    m_counter->activateWindow();
+void CashierShell::MostrarDomicilio()
+{
+    if (!m_delivery) {
+        m_delivery = new frmHomeDelivery(*this, m_app.MainForm());
+        m_delivery->Load();
+    }
+    m_delivery->showMaximized();
+    m_delivery->raise();
+    m_delivery->activateWindow();
 }
 
 void CashierShell::RegresarInicio()
@@ -291,11 +334,10 @@ void CashierShell::ValidarSerieTickets()
     }
 }
 
-QString CashierShell::startPage() const
+QString CashierShell::startPage(const QString& setting) const
 {
     const QString address =
-        m_app.NodeVars() ? m_app.NodeVars()->Get(QStringLiteral("Tolvena"), QStringLiteral("POSVAR"),
-                                                 QStringLiteral("URLHome"), QString())
+        m_app.NodeVars() ? m_app.NodeVars()->Get(QStringLiteral("Tolvena"), QStringLiteral("POSVAR"), setting, QString())
                          : QString();
     if (!address.trimmed().isEmpty())
         return address.trimmed();
@@ -392,6 +434,10 @@ void CashierShell::DescargarFormas()
         tables->setCierreBloqueado(false);
         tables->close();
     }
+    if (m_counter)
+        m_counter->close();
+    if (m_delivery)
+        m_delivery->close();
     if (m_sessionForm)
         m_sessionForm->Unload();
 }
