@@ -2,6 +2,7 @@
 #include "pos/shared/dlgMoverOrden.h"
 #include "pos/shared/tests/OrderEditTestSupport.h"
 
+#include "framework/gatekeep/LoginService.h"
 #include "framework/gatekeep/UserManager.h"
 #include "framework/testing/Children.h"
 #include "framework/testing/ScriptedDialogs.h"
