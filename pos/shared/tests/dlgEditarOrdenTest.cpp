@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace order_edit_tests;
 
 namespace {
@@ -457,6 +460,50 @@ TEST_F(OrderEditDialogDbTest, AFailingRebuildRollsEverythingBackAndTheRetryWrite
     EXPECT_DOUBLE_EQ(real(QStringLiteral("SELECT Cantidad FROM DOrden WHERE Sys_PK = ?"), {lineA}), 3);
     EXPECT_EQ(printed.size(), 2);
     EXPECT_TRUE(messages.allConsumed());
+}
+
+TEST_F(OrderEditDialogDbTest, AProcessKilledDuringTheWriteBackLeavesNothingOfIt)
+{
+    const QString before = snapshot();
+    const db::ConnectionInfo info = database().info();
+    const qint64 key = sale;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Another terminal's program, on a connection of its own, dies in
+        // the middle of its write-back (after its first cancellation record).
+        db::Connection other;
+        if (!other.Open(info))
+            _exit(3);
+        rulecore::cActions rulesThere;
+        rulesThere.SetObjects(&other, nullptr, QStringLiteral("caja9"));
+        rulesThere.DecPreMontos = 2;
+        pos::OrderEditing::Setup s;
+        s.connection = &other;
+        s.rules = &rulesThere;
+        s.warehouse = 1;
+        int records = 0;
+        s.addCancelTxt = [&](qint64 saleKey, qint64 orderKey, const QString& notes, const QString& detail) {
+            if (++records == 2)
+                _exit(9);
+            return other.Execute(QStringLiteral("INSERT INTO ut_TvCancel (Sys_GUID, IVenta, IOrden, Notas, Detalle) "
+                                                "VALUES (?, ?, ?, ?, ?)"),
+                                 {vb::NewGuidText(), saleKey, orderKey, notes, detail});
+        };
+        pos::OrderEditing editing(s);
+        if (!editing.CargarOrdenes(key))
+            _exit(4);
+        editing.CambiarCantidad(0, 1);
+        editing.QuitarLinea(1);
+        editing.GuardarCambios(QStringLiteral("corte de luz"), true);
+        _exit(5);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 9) << "the write-back did not reach its second record";
+    EXPECT_EQ(snapshot(), before);
 }
 
 // --- moves -------------------------------------------------------------
