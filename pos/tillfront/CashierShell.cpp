@@ -242,6 +242,8 @@ void CashierShell::MostrarMostrador()
     m_counter->showMaximized();
     m_counter->raise();
     m_counter->activateWindow();
+}
+
 void CashierShell::MostrarDomicilio()
 {
     if (!m_delivery) {

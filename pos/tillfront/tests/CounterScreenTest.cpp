@@ -508,11 +508,24 @@ TEST_F(CounterDbTest, KeysRunTheOptionCommandsAndLayoutFollowsOnlyAMaximisedWind
         ++drawers;
         return true;
     };
+    // F9 opens the ticket search; Alt with the keypad's 2 a supplier
+    // payment, which asks its amount.
+    ScriptedDialogs dialogs;
+    dialogs.expectDialog(QStringLiteral("dlgDocumentoCaja"), [](QDialog& d) {
+        d.reject();
+        return d.result();
+    });
     QTest::keyClick(f, Qt::Key_F9);
+    QWidget* search = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("frmBuscarTicket") && w->isVisible())
+            search = w;
+    ASSERT_TRUE(search);
+    search->close();
     QTest::keyClick(f, Qt::Key_0, Qt::AltModifier | Qt::KeypadModifier);
     QTest::keyClick(f, Qt::Key_F1, Qt::ControlModifier);
     QTest::keyClick(f, Qt::Key_2, Qt::AltModifier | Qt::KeypadModifier);
-    EXPECT_EQ(commands, (QStringList{QStringLiteral("2"), QStringLiteral("4")}));
+    EXPECT_EQ(dialogs.dialogsSeen(), QStringList{QStringLiteral("dlgDocumentoCaja")});
     EXPECT_EQ(drawers, 1);
 
     const int px50 = vb::TwipsToPixels(50);

@@ -206,10 +206,23 @@ TEST_F(DeliveryScreenDbTest, KeysRunTheOptionsCommands)
 {
     tillfront::frmHomeDelivery* screen = open();
     ASSERT_TRUE(screen);
+    // Alt with the keypad's 1 takes a customer payment, which asks its
+    // amount; F9 opens the ticket search.
+    ScriptedDialogs dialogs;
+    dialogs.expectDialog(QStringLiteral("dlgDocumentoCaja"), [](QDialog& d) {
+        d.reject();
+        return d.result();
+    });
     QTest::keyClick(screen, Qt::Key_1, Qt::AltModifier | Qt::KeypadModifier);
     QTest::keyClick(screen, Qt::Key_1, Qt::AltModifier); // not the keypad
+    EXPECT_EQ(dialogs.dialogsSeen(), QStringList{QStringLiteral("dlgDocumentoCaja")});
     QTest::keyClick(screen, Qt::Key_F9);
-    EXPECT_EQ(commands, (QStringList{QStringLiteral("3"), QStringLiteral("2")}));
+    QWidget* search = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("frmBuscarTicket") && w->isVisible())
+            search = w;
+    ASSERT_TRUE(search);
+    search->close();
     // F5 reloads the list shown.
     sale(QStringLiteral("N1"), 2, 4, 0, 0);
     EXPECT_TRUE(screen->listedSales().isEmpty());
