@@ -42,6 +42,7 @@ dlgJoin::dlgJoin(AccountDialogContext context, QWidget* parent)
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("eR"));
     frame->setFrameShape(QFrame::StyledPanel);
+    frame->setAutoFillBackground(true);
     frame->resize(px(5415), px(6165));
     m_eR = frame;
     auto* title = new widgets::CaptionBand(QStringLiteral("Unir mesas"), frame);

@@ -72,6 +72,7 @@ dlgSplit::dlgSplit(AccountDialogContext context, QWidget* parent)
     m_eR = new QFrame(this);
     m_eR->setObjectName(QStringLiteral("eR"));
     m_eR->setFrameShape(QFrame::StyledPanel);
+    m_eR->setAutoFillBackground(true);
     m_eR->resize(px(5415), px(3400));
     auto* title = new widgets::CaptionBand(QStringLiteral("Dividir mesa"), m_eR);
     title->setObjectName(QStringLiteral("ShortcutCaption2"));
