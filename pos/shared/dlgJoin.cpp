@@ -77,6 +77,24 @@ dlgJoin::dlgJoin(AccountDialogContext context, QWidget* parent)
 
 dlgJoin::~dlgJoin() = default;
 
+bool dlgJoin::Unir(const QString& origin, const QString& destination)
+{
+    if (!m_context.checkRight || !m_context.checkRight(kRightJoinAccounts))
+        return false;
+    if (!CargarCuentasAbiertas()) {
+        if (m_loaded) {
+            m_loaded = false;
+            m_focus.release();
+        }
+        return false;
+    }
+    Seleccionar(origin, destination);
+    show();
+    if (m_context.screen && m_context.screen->window())
+        m_context.screen->window()->hide();
+    return true;
+}
+
 bool dlgJoin::CargarCuentasAbiertas()
 {
     // Each showing is a fresh load: the focus switch is saved and cleared.

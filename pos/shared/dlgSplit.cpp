@@ -159,6 +159,8 @@ dlgSplit::~dlgSplit() = default;
 
 bool dlgSplit::Dividir(qint64 saleKey)
 {
+    if (!m_context.checkRight || !m_context.checkRight(kRightSplitAccount))
+        return false;
     if (m_context.logic->TlvnBLogic()->StatusAdministrativo(saleKey) != 1) {
         ui::msgBox(this,
                    QStringLiteral("No se puede continuar. La mesa se ecuentra cerrada o está siendo usada en otra "

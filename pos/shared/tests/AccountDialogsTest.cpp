@@ -58,6 +58,10 @@ protected:
         context.screen = &screen;
         context.focoComando = &foco;
         context.setKeyboardTarget = [this](QWidget* w) { keyboardTarget = w; };
+        context.checkRight = [this](const QString& right) {
+            rightsAsked << right;
+            return !refusedRights.contains(right);
+        };
     }
     qint64 account(const QString& name, qint64 waiter = Mesero)
     {
@@ -97,6 +101,8 @@ protected:
     pos::AccountDialogContext context;
     bool foco = true;
     QWidget* keyboardTarget = nullptr;
+    QStringList rightsAsked;
+    QStringList refusedRights;
 };
 
 TEST_F(AccountDialogsDbTest, SplitNumberBoxChecksWhatIsTyped)
@@ -398,6 +404,35 @@ TEST_F(AccountDialogsDbTest, TwoTerminalsSplittingTheSameAccountOneWins)
         EXPECT_FALSE(theirs.Dividir(five));
         EXPECT_TRUE(messages.allConsumed());
     }
+}
+
+TEST_F(AccountDialogsDbTest, WithoutTheRightNothingOpensAndNothingIsLocked)
+{
+    const qint64 five = account(QStringLiteral("5"));
+    account(QStringLiteral("7"));
+    refusedRights = QStringList{"QJ1-20-11-004", "QJ1-20-11-005"};
+    screen.screen.show();
+    pos::dlgSplit split(context);
+    EXPECT_FALSE(split.Dividir(five));
+    pos::dlgJoin join(context);
+    EXPECT_FALSE(join.Unir(QStringLiteral("5"), QString()));
+    EXPECT_EQ(rightsAsked, (QStringList{"QJ1-20-11-005", "QJ1-20-11-004"}));
+    EXPECT_FALSE(split.isVisible());
+    EXPECT_FALSE(join.isVisible());
+    EXPECT_TRUE(screen.screen.isVisible());
+    EXPECT_TRUE(column(five, "Sys_Info").isNull());
+    EXPECT_TRUE(foco);
+
+    // With the right the join opens on the screen's account, the screen
+    // hidden behind it.
+    refusedRights.clear();
+    ASSERT_TRUE(join.Unir(QStringLiteral("5"), QString()));
+    EXPECT_TRUE(join.isVisible());
+    EXPECT_FALSE(screen.screen.isVisible());
+    EXPECT_EQ(join.lstFrom()->currentItem()->text(), QStringLiteral("5"));
+    EXPECT_EQ(join.lstTo()->currentItem(), nullptr);
+    click(join, "cmdCancelar");
+    EXPECT_TRUE(screen.screen.isVisible());
 }
 
 TEST_F(AccountDialogsDbTest, PickerOpensTheNextSubAccount)
