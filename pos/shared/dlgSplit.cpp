@@ -103,6 +103,7 @@ dlgSplit::dlgSplit(AccountDialogContext context, QWidget* parent)
     m_lblMesaOrigen->setObjectName(QStringLiteral("lblMesaOrigen"));
     m_cmbCuentas = new QComboBox(this);
     m_cmbCuentas->setObjectName(QStringLiteral("cmbCuentas"));
+    m_cmbCuentas->installEventFilter(this);
     const QStringList headers = {QStringLiteral("Cant"),     QStringLiteral("Descripcion"), QStringLiteral("Importe"),
                                  QStringLiteral("CantOriginal"), QStringLiteral("Orden"), QStringLiteral("Precio"),
                                  QStringLiteral("D1"),       QStringLiteral("D2"),          QStringLiteral("Especif"),
@@ -374,7 +375,8 @@ bool dlgSplit::eventFilter(QObject* watched, QEvent* event)
             return true;
     }
     if (event->type() == QEvent::FocusIn && m_context.setKeyboardTarget) {
-        if (watched == m_txtCantidad || watched == m_lvwfrom || watched == m_lvwTo || watched == m_txtNotas)
+        if (watched == m_txtCantidad || watched == m_cmbCuentas || watched == m_lvwfrom || watched == m_lvwTo
+            || watched == m_txtNotas)
             m_context.setKeyboardTarget(qobject_cast<QWidget*>(watched));
     }
     return QDialog::eventFilter(watched, event);

@@ -115,6 +115,7 @@ TEST_F(AccountDialogsDbTest, SplitNumberBoxChecksWhatIsTyped)
     dialog.show();
     EXPECT_FALSE(foco);
     auto* box = child<QLineEdit>(dialog, "txtCantidad");
+    EXPECT_EQ(keyboardTarget, box);
     EXPECT_EQ(box->text(), QStringLiteral("2"));
     EXPECT_TRUE(child<QWidget>(dialog, "eR")->isVisible());
     EXPECT_FALSE(child<QWidget>(dialog, "lvwfrom")->isVisible());
@@ -146,6 +147,7 @@ TEST_F(AccountDialogsDbTest, SplitNumberBoxChecksWhatIsTyped)
     click(dialog, "cmdCancelar");
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(foco);
+    EXPECT_EQ(keyboardTarget, nullptr);
     EXPECT_TRUE(column(five, "Sys_Info").isNull());
     EXPECT_FALSE(screen.calls.contains(QStringLiteral("ActualizarTodo")));
     EXPECT_TRUE(screen.screen.isVisible());
@@ -168,6 +170,7 @@ TEST_F(AccountDialogsDbTest, SplittingTableFiveIntoThreeThroughTheDialog)
     click(dialog, "cmdAceptar");
 
     auto* combo = child<QComboBox>(dialog, "cmbCuentas");
+    EXPECT_EQ(keyboardTarget, child<QWidget>(dialog, "txtNotas"));
     ASSERT_EQ(combo->count(), 2);
     EXPECT_EQ(combo->itemText(0), QStringLiteral("5@B"));
     EXPECT_EQ(combo->itemText(1), QStringLiteral("5@C"));
