@@ -135,31 +135,30 @@ bool cAppLogic::cancelWholeAccount(qint64 saleKey, QObject* caller, const QStrin
     bool done = false;
     {
         db::Transaction tx(*cnn);
+        // The take comes first: one statement that cancels only a sale still
+        // open and unpaid and releases its lock with it. Taking the row
+        // before anything else also keeps terminals racing for it from
+        // deadlocking on the log row's reference to it.
+        qint64 changed = 0;
         if (!tx.ok()) {
             connectionFailed();
+        } else if (!cnn->Execute(QStringLiteral("UPDATE Venta SET StatusAdministrativo = ?, Sys_Info = NULL "
+                                                "WHERE Sys_PK = ? AND StatusAdministrativo IN (1, 2, 4, 5) "
+                                                "AND StatusFinanciero = 0"),
+                                 {int(sale::Cancelada), saleKey}, &changed)) {
+            connectionFailed();
+        } else if (changed == 0) {
+            failWith(rulecore::cActions::RuleError, QStringLiteral("La venta ya no está abierta; no se puede cancelar."));
         } else if (Settings.gNotesRequired
                    && !AddCancelTxt(saleKey, 0, reason, QString::fromUtf8(kWholeDetail), false)) {
             logFailure = LastErrDescrip;
-        } else {
-            // The take: one statement that cancels only a sale still open
-            // and unpaid, and releases its lock with it.
-            qint64 changed = 0;
-            if (!cnn->Execute(QStringLiteral("UPDATE Venta SET StatusAdministrativo = ?, Sys_Info = NULL "
-                                             "WHERE Sys_PK = ? AND StatusAdministrativo IN (1, 2, 4, 5) "
-                                             "AND StatusFinanciero = 0"),
-                              {int(sale::Cancelada), saleKey}, &changed)) {
+        } else if (!cnn->Execute(QStringLiteral("UPDATE Orden SET Status = ? WHERE IVenta = ?"),
+                                 {sale::OrdenCancelada, saleKey})) {
+            connectionFailed();
+        } else if (ImprimirOrdenesCanceladas(saleKey)) {
+            done = tx.commit();
+            if (!done)
                 connectionFailed();
-            } else if (changed == 0) {
-                failWith(rulecore::cActions::RuleError,
-                         QStringLiteral("La venta ya no está abierta; no se puede cancelar."));
-            } else if (!cnn->Execute(QStringLiteral("UPDATE Orden SET Status = ? WHERE IVenta = ?"),
-                                     {sale::OrdenCancelada, saleKey})) {
-                connectionFailed();
-            } else if (ImprimirOrdenesCanceladas(saleKey)) {
-                done = tx.commit();
-                if (!done)
-                    connectionFailed();
-            }
         }
     }
     if (!done) {

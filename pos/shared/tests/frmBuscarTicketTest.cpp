@@ -2,6 +2,7 @@
 #include "pos/shared/tests/AfterSaleTestSupport.h"
 
 #include "pos/shared/dlgCancelar.h"
+#include "pos/shared/dlgDevolucion.h"
 
 #include "framework/testing/RestaurantDatabaseTest.h"
 #include "framework/testing/ScriptedDialogs.h"
@@ -11,6 +12,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTableWidget>
 #include <QPointer>
 #include <QTest>
 
@@ -181,6 +183,46 @@ TEST_F(frmBuscarTicketDbTest, ACreditTicketOffersOnlyTheWholeCancellation)
     QTest::mouseClick(f->findChild<widgets::TouchButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
     EXPECT_TRUE(f->eR()->isVisible());
     f->close();
+}
+
+TEST_F(frmBuscarTicketDbTest, ThePartialChoiceAsksTheQuantitiesThenWritesTheCreditNote)
+{
+    ScriptedDialogs dialogs;
+    ScriptedMessages messages;
+    const PaidTicket t = after->paidTicket(1, 1, 200, QStringLiteral("T-55"));
+    QPointer<pos::frmBuscarTicket> f = open(nullptr, QString());
+    ASSERT_TRUE(f);
+    f->cancellation().returnSeriesKey = [] { return 2; };
+    search(*f, QStringLiteral("T-55"));
+    auto choosePartial = [](QDialog& d) {
+        QTest::mouseClick(static_cast<pos::dlgCancelar&>(d).btn(1), Qt::LeftButton);
+        return d.result();
+    };
+    // Closing the returns dialog writes nothing and keeps searching.
+    dialogs.expectDialog(QStringLiteral("dlgCancelar"), choosePartial);
+    dialogs.expectDialog(QStringLiteral("dlgDevolucion"), [](QDialog& d) {
+        QTest::mouseClick(d.findChild<widgets::TouchButton*>(QStringLiteral("CmdCancel")), Qt::LeftButton);
+        return d.result();
+    });
+    QTest::mouseClick(f->findChild<widgets::TouchButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->eR()->isVisible());
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE Documento = 5"))->toInt(), 0);
+
+    dialogs.expectDialog(QStringLiteral("dlgCancelar"), choosePartial);
+    dialogs.expectDialog(QStringLiteral("dlgDevolucion"), [](QDialog& d) {
+        auto& returns = static_cast<pos::dlgDevolucion&>(d);
+        returns.dxGrid()->item(0, pos::dlgDevolucion::Devolver)->setText(QStringLiteral("1"));
+        QTest::mouseClick(d.findChild<widgets::TouchButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+        return d.result();
+    });
+    QTest::mouseClick(f->findChild<widgets::TouchButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE Documento = 5 AND AplicadoA = ?"), {t.key})
+                  ->toInt(),
+              1);
+    EXPECT_EQ(after->cashOutsPrinted.size(), 1u);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(f);
 }
 
 } // namespace
