@@ -212,15 +212,16 @@ public:
     // caller's when it has none of its own); the cancelled orders print
     // after the commit, once per order with lines; the lock is released on
     // every way out.
-    bool CancelarTicket(qint64 saleKey, QObject* caller, const QString& method, int mode, const QString& caption,
-                        bool ownTransaction, bool wholeEnabled, bool editEnabled, const QString& wholeRight,
-                        const QString& editRight);
+    Q_INVOKABLE bool CancelarTicket(qint64 saleKey, QObject* caller, const QString& method, int mode,
+                                    const QString& caption, bool ownTransaction, bool wholeEnabled, bool editEnabled,
+                                    const QString& wholeRight, const QString& editRight);
     // Opens the ticket search for processed tickets (right QJ1-20-10-015).
     void CancelarTicketProcesado(QObject* caller, const QString& method);
     // Logs the reason of a cancellation in ut_TvCancel (order 0: the whole
     // account). Each CR LF pair of the texts becomes one space; the rest is
     // kept as typed.
-    bool AddCancelTxt(qint64 saleKey, qint64 orderKey, const QString& notes, const QString& detail, bool showErrors);
+    Q_INVOKABLE bool AddCancelTxt(qint64 saleKey, qint64 orderKey, const QString& notes, const QString& detail,
+                                  bool showErrors);
     // --- cash documents ----------------------------------------------------
     // Each checks its right, lets the cash documents create the document
     // (which asks its amount), prints its receipt and answers true. A
