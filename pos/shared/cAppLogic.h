@@ -202,7 +202,7 @@ public:
         std::function<void(qint64 movement)> printSupplierPayment;
         std::function<void(qint64 movement)> printCashIn;
     };
-    AfterSale afterSale;
+    AfterSale afterSaleSetup;
 
     // Cancels an open sale: mode 0 the whole account, 1 hands it to the
     // order editor, 3 lets the user choose in the cancel dialog; any other

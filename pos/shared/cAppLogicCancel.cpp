@@ -41,7 +41,7 @@ bool cAppLogic::granted(const QString& right)
 {
     if (right.isEmpty())
         return true;
-    gatekeep::UserManager* users = afterSale.users;
+    gatekeep::UserManager* users = afterSaleSetup.users;
     return users && users->CheckItem(right, true, true, QString());
 }
 
@@ -62,8 +62,8 @@ bool cAppLogic::lockOpenSale(qint64 saleKey)
 
 bool cAppLogic::saleHasInvoice(qint64 saleKey)
 {
-    if (afterSale.saleHasInvoice)
-        return afterSale.saleHasInvoice(saleKey);
+    if (afterSaleSetup.saleHasInvoice)
+        return afterSaleSetup.saleHasInvoice(saleKey);
     if (!m_objects.DataAccess)
         return false;
     const std::optional<QVariant> status = m_objects.DataAccess->scalar(
@@ -82,9 +82,9 @@ bool cAppLogic::CancelarTicket(qint64 saleKey, QObject* caller, const QString& m
     case EditOrders:
         return editOrders(saleKey, caller, method, editRight, false);
     case Choose: {
-        if (!afterSale.cancelDialog)
+        if (!afterSaleSetup.cancelDialog)
             return failWith(rulecore::cActions::RuleError, QStringLiteral("No se pudo abrir el diálogo de cancelación."));
-        const int answer = afterSale.cancelDialog(caption, wholeEnabled, editEnabled);
+        const int answer = afterSaleSetup.cancelDialog(caption, wholeEnabled, editEnabled);
         if (answer == AnswerWhole)
             return cancelWholeAccount(saleKey, caller, method, ownTransaction, wholeRight);
         if (answer == AnswerEdit)
@@ -182,7 +182,7 @@ bool cAppLogic::editOrders(qint64 saleKey, QObject* caller, const QString& metho
         QMetaObject::invokeMethod(caller, "hide");
     if (!lockOpenSale(saleKey))
         return false;
-    if (!afterSale.orderEditor || !afterSale.orderEditor(saleKey, caller, method)) {
+    if (!afterSaleSetup.orderEditor || !afterSaleSetup.orderEditor(saleKey, caller, method)) {
         TlvnBLogic()->UnLockSale(saleKey);
         if (LastErrDescrip.isEmpty())
             failWith(rulecore::cActions::RuleError, QStringLiteral("No se pudo abrir la edición de órdenes."));
@@ -212,8 +212,8 @@ bool cAppLogic::ImprimirOrdenesCanceladas(qint64 saleKey)
     // The kitchen hears of the cancellation only once it is committed.
     for (const qint64 order : orders) {
         cnn->afterCommit([this, order] {
-            if (afterSale.printCancelledOrder)
-                afterSale.printCancelledOrder(order);
+            if (afterSaleSetup.printCancelledOrder)
+                afterSaleSetup.printCancelledOrder(order);
         });
     }
     return true;
@@ -224,8 +224,8 @@ void cAppLogic::CancelarTicketProcesado(QObject* caller, const QString& method)
     clearError();
     if (!granted(QStringLiteral("QJ1-20-10-015")))
         return;
-    if (afterSale.ticketSearch)
-        afterSale.ticketSearch(caller, method);
+    if (afterSaleSetup.ticketSearch)
+        afterSaleSetup.ticketSearch(caller, method);
 }
 
 bool cAppLogic::AddCancelTxt(qint64 saleKey, qint64 orderKey, const QString& notes, const QString& detail,
@@ -237,8 +237,8 @@ bool cAppLogic::AddCancelTxt(qint64 saleKey, qint64 orderKey, const QString& not
     const qint64 dateNumber = qint64(d.year()) * 10000 + d.month() * 100 + d.day();
     const qint64 timeNumber = qint64(t.hour()) * 10000 + t.minute() * 100 + t.second();
     QString user;
-    if (afterSale.users) {
-        if (const gatekeep::User* current = afterSale.users->CurrentUser())
+    if (afterSaleSetup.users) {
+        if (const gatekeep::User* current = afterSaleSetup.users->CurrentUser())
             user = current->UserName();
     }
     db::Connection* cnn = m_objects.DataAccess;

@@ -192,7 +192,7 @@ void frmBuscarTicket::closeEvent(QCloseEvent* event)
 
 void frmBuscarTicket::install(cAppLogic& logic, std::function<void(frmBuscarTicket&)> setUp)
 {
-    logic.afterSale.ticketSearch = [&logic, setUp](QObject* caller, const QString& method) {
+    logic.afterSaleSetup.ticketSearch = [&logic, setUp](QObject* caller, const QString& method) {
         auto* form = new frmBuscarTicket(logic);
         form->Caller = caller;
         form->CallBack = method;

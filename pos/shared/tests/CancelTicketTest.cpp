@@ -44,8 +44,8 @@ protected:
 
     void wire(SaleWorld& w, db::Connection& c)
     {
-        w.logic.afterSale.users = &users;
-        w.logic.afterSale.printCancelledOrder = [this, &c](qint64 order) {
+        w.logic.afterSaleSetup.users = &users;
+        w.logic.afterSaleSetup.printCancelledOrder = [this, &c](qint64 order) {
             QMutexLocker lock(&guard);
             printed.push_back({order, c.transactionLevel()});
         };
@@ -206,9 +206,9 @@ TEST_F(CancelTicketDbTest, RefusalsLeaveTheSaleOpenAndUnlocked)
     world->logic.Settings.gNotesRequired = false;
 
     // A sale that still has an invoice.
-    world->logic.afterSale.saleHasInvoice = [&](qint64 key) { return key == sale; };
+    world->logic.afterSaleSetup.saleHasInvoice = [&](qint64 key) { return key == sale; };
     EXPECT_FALSE(cancel(sale, 0));
-    world->logic.afterSale.saleHasInvoice = nullptr;
+    world->logic.afterSaleSetup.saleHasInvoice = nullptr;
 
     // A lock held by another workstation.
     ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET Sys_Info = 'otra' WHERE Sys_PK = ?"), {sale}));
@@ -244,7 +244,7 @@ TEST_F(CancelTicketDbTest, ModeOneAndTheDialogHandTheSaleToTheOrderEditor)
     addOrder(sale, 1);
     RecordingCaller caller;
     QList<qint64> edited;
-    world->logic.afterSale.orderEditor = [&](qint64 key, QObject* returnTo, const QString& method) {
+    world->logic.afterSaleSetup.orderEditor = [&](qint64 key, QObject* returnTo, const QString& method) {
         EXPECT_EQ(returnTo, &caller);
         EXPECT_EQ(method, QStringLiteral("ActualizarTodo"));
         // The sale is locked for the editor.
@@ -267,7 +267,7 @@ TEST_F(CancelTicketDbTest, ModeOneAndTheDialogHandTheSaleToTheOrderEditor)
     };
     int answer = 0;
     QString caption;
-    world->logic.afterSale.cancelDialog = [&](const QString& c, bool whole, bool edit) {
+    world->logic.afterSaleSetup.cancelDialog = [&](const QString& c, bool whole, bool edit) {
         caption = c;
         EXPECT_TRUE(whole && edit);
         return answer;

@@ -31,12 +31,12 @@ protected:
             return answers.takeFirst();
         };
         pos::cAppLogic& l = world->logic;
-        l.afterSale.users = &users;
-        l.afterSale.documents = &documents;
-        l.afterSale.printCashIn = [this](qint64 k) { printed << QStringLiteral("Ingreso %1").arg(k); };
-        l.afterSale.printCashOut = [this](qint64 k) { printed << QStringLiteral("Egreso %1").arg(k); };
-        l.afterSale.printCustomerReceipt = [this](qint64 k) { printed << QStringLiteral("ReciboCliente %1").arg(k); };
-        l.afterSale.printSupplierPayment = [this](qint64 k) { printed << QStringLiteral("ReciboProveedor %1").arg(k); };
+        l.afterSaleSetup.users = &users;
+        l.afterSaleSetup.documents = &documents;
+        l.afterSaleSetup.printCashIn = [this](qint64 k) { printed << QStringLiteral("Ingreso %1").arg(k); };
+        l.afterSaleSetup.printCashOut = [this](qint64 k) { printed << QStringLiteral("Egreso %1").arg(k); };
+        l.afterSaleSetup.printCustomerReceipt = [this](qint64 k) { printed << QStringLiteral("ReciboCliente %1").arg(k); };
+        l.afterSaleSetup.printSupplierPayment = [this](qint64 k) { printed << QStringLiteral("ReciboProveedor %1").arg(k); };
     }
     void logIn(const QString& user)
     {

@@ -179,7 +179,7 @@ TEST_F(TicketCancellationDbTest, AFailureAfterTheCashOutLeavesNothingBehind)
 {
     const PaidTicket t = paidTicket(1, 2, 300);
     const double stockBefore = beerStock();
-    logic().afterSale.inventory = nullptr;
+    logic().afterSaleSetup.inventory = nullptr;
     ScriptedMessages messages;
     messages.expectMessage(ui::Answer::Ok, QStringLiteral("Error al realizar entradas."));
     pos::TicketCancellation cancel(logic());

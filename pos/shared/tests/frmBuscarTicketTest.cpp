@@ -47,7 +47,7 @@ protected:
     {
         pos::frmBuscarTicket* found = nullptr;
         pos::frmBuscarTicket::install(after->sale.logic, [&](pos::frmBuscarTicket& f) { found = &f; });
-        after->sale.logic.afterSale.ticketSearch(caller, method);
+        after->sale.logic.afterSaleSetup.ticketSearch(caller, method);
         return found;
     }
     void search(pos::frmBuscarTicket& f, const QString& text)
