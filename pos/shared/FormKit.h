@@ -2,7 +2,11 @@
 
 #include <QString>
 
+#include <functional>
+
+class QEvent;
 class QLineEdit;
+class QObject;
 class QWidget;
 
 namespace widgets { class TouchButton; }
@@ -17,5 +21,24 @@ widgets::TouchButton* namedButton(QWidget* parent, const char* name, const QStri
 QLineEdit* passwordBox(QWidget* parent, const char* name);
 // Makes a box show "*" for each character while it is in password mode.
 void maskWithStars(QLineEdit* box);
+
+} // namespace pos
+
+namespace pos {
+
+// Places a control at a rectangle given in twips (the form's design unit),
+// through the suite's one twips-to-pixels conversion.
+void placeTwips(QWidget* control, double left, double top, double width, double height);
+
+} // namespace pos
+
+namespace pos {
+
+// The keys of a service screen, seen by its application-wide event filter:
+// a key released on the screen or one of its controls (never a repeat) runs
+// `refresh` for a plain F5, or `command` with the options-panel command the
+// key stands for. True when the key was taken.
+bool screenKeyReleased(QWidget* screen, QObject* watched, QEvent* event, const std::function<void()>& refresh,
+                       const std::function<void(const QString&)>& command);
 
 } // namespace pos

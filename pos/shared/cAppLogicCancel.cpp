@@ -39,10 +39,7 @@ void callBack(QObject* caller, const QString& method)
 
 bool cAppLogic::granted(const QString& right)
 {
-    if (right.isEmpty())
-        return true;
-    gatekeep::UserManager* users = afterSaleSetup.users;
-    return users && users->CheckItem(right, true, true, QString());
+    return right.isEmpty() || rightGranted(right);
 }
 
 bool cAppLogic::lockOpenSale(qint64 saleKey)
@@ -58,17 +55,6 @@ bool cAppLogic::lockOpenSale(qint64 saleKey)
         return BloquearVenta(saleKey);
     }
     return true;
-}
-
-bool cAppLogic::saleHasInvoice(qint64 saleKey)
-{
-    if (afterSaleSetup.saleHasInvoice)
-        return afterSaleSetup.saleHasInvoice(saleKey);
-    if (!m_objects.DataAccess)
-        return false;
-    const std::optional<QVariant> status = m_objects.DataAccess->scalar(
-        QStringLiteral("SELECT StatusFacturacion FROM Venta WHERE Sys_PK = ?"), {saleKey});
-    return status && status->toInt() == sale::Facturada;
 }
 
 bool cAppLogic::CancelarTicket(qint64 saleKey, QObject* caller, const QString& method, int mode,
@@ -108,7 +94,7 @@ bool cAppLogic::cancelWholeAccount(qint64 saleKey, QObject* caller, const QStrin
         return connectionFailed();
     if (!granted(right))
         return false;
-    if (saleHasInvoice(saleKey))
+    if (CheckExistingInvoice(saleKey, true, true, true, true))
         return false;
     // Only an open, unpaid sale is cancelled here; the statement below
     // decides again, this only spares the user a reason asked for nothing.
@@ -176,13 +162,13 @@ bool cAppLogic::editOrders(qint64 saleKey, QObject* caller, const QString& metho
 {
     if (!granted(right))
         return false;
-    if (saleHasInvoice(saleKey))
+    if (CheckExistingInvoice(saleKey, true, true, true, true))
         return false;
     if (hideCaller && caller)
         QMetaObject::invokeMethod(caller, "hide");
     if (!lockOpenSale(saleKey))
         return false;
-    if (!afterSaleSetup.orderEditor || !afterSaleSetup.orderEditor(saleKey, caller, method)) {
+    if (!orderEditor || !orderEditor(saleKey, caller, method)) {
         TlvnBLogic()->UnLockSale(saleKey);
         if (LastErrDescrip.isEmpty())
             failWith(rulecore::cActions::RuleError, QStringLiteral("No se pudo abrir la edición de órdenes."));
@@ -237,8 +223,8 @@ bool cAppLogic::AddCancelTxt(qint64 saleKey, qint64 orderKey, const QString& not
     const qint64 dateNumber = qint64(d.year()) * 10000 + d.month() * 100 + d.day();
     const qint64 timeNumber = qint64(t.hour()) * 10000 + t.minute() * 100 + t.second();
     QString user;
-    if (afterSaleSetup.users) {
-        if (const gatekeep::User* current = afterSaleSetup.users->CurrentUser())
+    if (m_objects.gUM) {
+        if (const gatekeep::User* current = m_objects.gUM->CurrentUser())
             user = current->UserName();
     }
     db::Connection* cnn = m_objects.DataAccess;

@@ -279,6 +279,15 @@ std::optional<qint64> cAppLogic::createSaleWithOrder(const FormOrder& order, qin
     return created->key;
 }
 
+std::optional<qint64> cAppLogic::CrearVentaConComanda(std::shared_ptr<OrderLines> lines, qint64 customer,
+                                                     const QString& saleNotes, const QString& orderNotes, int status)
+{
+    clearError();
+    if (!lines)
+        lines = std::make_shared<OrderLines>();
+    return createSaleWithOrder(FormOrder{std::move(lines), 0, -1, orderNotes}, customer, saleNotes, status, -1, true);
+}
+
 void cAppLogic::handOrderTo(QObject* target, const FormOrder& order, bool maximised)
 {
     target->setProperty("ComandaCol", QVariant::fromValue(order.lines));
@@ -370,7 +379,7 @@ bool cAppLogic::EDCrearVentaDespuesComandar()
     if (!Settings.gTicketAtOrder) {
         handOrderTo(delivery, *order, true);
         QMetaObject::invokeMethod(delivery, "BuscarCliente", Q_ARG(bool, true), Q_ARG(QString, QString()),
-                                  Q_ARG(qint64, 0));
+                                  Q_ARG(bool, false));
         return true;
     }
     const qint64 customer = keyOf(delivery->property("SysPK_Cliente"));
@@ -443,11 +452,25 @@ bool cAppLogic::ActualizarTicket(qint64 saleKey, const QString& table, qint64 wa
     clearError();
     if (!m_objects.DataAccess)
         return connectionFailed();
-    if (!m_objects.DataAccess->Execute(QStringLiteral("UPDATE Venta SET tlvnMesa = ?, IAgente = ?, ICliente = ?, "
-                                                 "TlvnPersonas = ?, TlvnNota = ? WHERE Sys_PK = ?"),
-                                  {table, waiter > 0 ? QVariant(waiter) : QVariant(),
-                                   customer > 0 ? QVariant(customer) : QVariant(), guests, tableNote, saleKey}))
+    // The account moves to another table only while no other open or closed
+    // account carries that name: the check and the change are one
+    // statement, so two terminals cannot both take the table.
+    qint64 matched = 0;
+    if (!m_objects.DataAccess->Execute(
+            QStringLiteral("UPDATE Venta SET tlvnMesa = ?, IAgente = ?, ICliente = ?, TlvnPersonas = ?, TlvnNota = ? "
+                           "WHERE Sys_PK = ? AND (tlvnMesa = ? OR NOT EXISTS (SELECT 1 FROM Venta otra WHERE "
+                           "otra.tlvnMesa = ? AND otra.Sys_PK <> ? AND otra.StatusAdministrativo IN (%1, %2)))")
+                .arg(int(sale::CuentaAbierta))
+                .arg(int(sale::CuentaCerrada)),
+            {table, waiter > 0 ? QVariant(waiter) : QVariant(), customer > 0 ? QVariant(customer) : QVariant(), guests,
+             tableNote, saleKey, table, table, saleKey},
+            &matched))
         return connectionFailed();
+    if (matched != 1)
+        return failWith(rulecore::cActions::RuleError,
+                        QStringLiteral("la venta %1 no existe o la mesa %2 ya tiene una cuenta abierta")
+                            .arg(saleKey)
+                            .arg(table));
     return true;
 }
 
@@ -534,17 +557,23 @@ std::optional<qint64> cAppLogic::SaleTotalRaw(qint64 saleKey)
         {saleKey});
     if (!HasRows(rows ? &*rows : nullptr))
         return std::nullopt;
-    Currency total = rows->field(QStringLiteral("Subtotal")).asCurrency();
+    const std::optional<Currency> total = saleTotalOfRow(*rows);
+    return total ? std::optional<qint64>(total->raw()) : std::nullopt;
+}
+
+std::optional<Currency> cAppLogic::saleTotalOfRow(const db::Recordset& row)
+{
+    Currency total = row.field(QStringLiteral("Subtotal")).asCurrency();
     for (const char* column : {"Descuento1", "Descuento2", "Impuesto1", "Impuesto2", "Impuesto3", "Impuesto4",
                                "ImporteAdicional"}) {
-        const Currency amount = rows->field(QLatin1String(column)).asCurrency();
+        const Currency amount = row.field(QLatin1String(column)).asCurrency();
         const std::optional<Currency> next = column[0] == 'D' ? Currency::checkedSub(total, amount)
                                                               : Currency::checkedAdd(total, amount);
         if (!next)
             return std::nullopt;
         total = *next;
     }
-    return total.raw();
+    return total;
 }
 
 // --- notes ----------------------------------------------------------------------

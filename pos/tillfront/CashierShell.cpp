@@ -11,6 +11,7 @@
 #include "pos/shared/frmBuscarTicket.h"
 #include "pos/shared/dlgDocumentoCaja.h"
 #include "pos/shared/frmMain.h"
+#include "pos/shared/frmTableService.h"
 #include "pos/shared/mdlOutPut.h"
 
 #include "framework/gatekeep/UserManager.h"
@@ -51,6 +52,18 @@ bool granted(pos::PosApplication& app, const char* right)
     return app.gUM() && app.gUM()->CheckItem(QString::fromLatin1(right), true, true);
 }
 
+// What the table-service screen asks of the cashier program.
+class CashierTables : public pos::TableServiceProgram
+{
+public:
+    explicit CashierTables(CashierShell& shell) : m_shell(shell) {}
+    void RegresarInicio() override { m_shell.RegresarInicio(); }
+    void EjecutarComandoTeclado(const QString& command) override { m_shell.EjecutarComandoTeclado(command); }
+
+private:
+    CashierShell& m_shell;
+};
+
 } // namespace
 
 CashierShell::CashierShell(pos::PosApplication& app) : QObject(&app), m_app(app)
@@ -60,11 +73,28 @@ CashierShell::CashierShell(pos::PosApplication& app) : QObject(&app), m_app(app)
 
 CashierShell::~CashierShell() = default;
 
+void CashierShell::MostrarServicioMesas()
+{
+    if (!m_tableProgram)
+        m_tableProgram = std::make_unique<CashierTables>(*this);
+    pos::frmTableService* screen =
+        pos::frmTableService::Instance([this] { return pos::tableServiceHost(m_app, m_tableProgram.get()); });
+    screen->MostrarPlano();
+    if (screen->ZonasCount() < 1)
+        screen->MostrarLista();
+    screen->showMaximized();
+    screen->raise();
+    screen->activateWindow();
+}
+
 CashierShell* CashierShell::install(pos::PosApplication& app)
 {
     auto* shell = new CashierShell(app);
     app.afterLogIn = [shell](pos::PosApplication&) { shell->LoadConfig(); };
     app.cashCut = [shell]() -> QObject* { return shell->cash().CorteActual(); };
+    shell->showTableService = [shell] { shell->MostrarServicioMesas(); };
+    shell->showCounter = [shell] { shell->MostrarMostrador(); };
+    shell->showHomeDelivery = [shell] { shell->MostrarDomicilio(); };
     return shell;
 }
 
@@ -78,7 +108,7 @@ void CashierShell::LoadConfig()
     m_cash.SetObjects(m_app.DataAccess(), m_app.gUM());
     pos::cAppLogic* logic = m_app.gAppLogic();
     logic->SetObjects({m_app.DataAccess(), m_app.AppVars(), m_app.NodeVars(), &m_cash,
-                       [this] { ValidarSerieTickets(); }});
+                       [this] { ValidarSerieTickets(); }, m_app.gUM()});
     wireAfterSale(*logic);
     if (!logic->LoadVars()) {
         ui::msgBox(m_app.MainForm(), QStringLiteral("Error al cargar configuración del sistema.") + logic->LastErrDescrip,
@@ -89,6 +119,16 @@ void CashierShell::LoadConfig()
     if (m_ending)
         return;
     m_app.gPoleEnabled = logic->Settings.gPoleEnabled;
+    // The workstation's debug mode: 1 reports connection faults without
+    // retrying, 2 also writes the daily debug log.
+    if (const settings::NodeVars* node = m_app.NodeVars()) {
+        bool ok = false;
+        const int mode = node->Get(QStringLiteral("Tolvena"), QStringLiteral("NodeVars"), QStringLiteral("debugmode"),
+                                   QStringLiteral("0"))
+                             .trimmed()
+                             .toInt(&ok);
+        m_app.log().setMode(ok ? mode : 0);
+    }
     m_app.gAmountDecimals = logic->Settings.gMoneyDecimals;
     MostrarIdentificacionCajero();
 }
@@ -96,7 +136,6 @@ void CashierShell::LoadConfig()
 void CashierShell::wireAfterSale(pos::cAppLogic& logic)
 {
     m_inventory.SetObjects(m_app.DataAccess());
-    logic.afterSaleSetup.users = m_app.gUM();
     logic.afterSaleSetup.log = m_app.gLogger();
     logic.afterSaleSetup.inventory = &m_inventory;
     logic.afterSaleSetup.printCancelledOrder = [this](qint64 order) { m_app.output().PrintCancelledOrder(int(order)); };
@@ -131,6 +170,9 @@ void CashierShell::IniciarSesionCaja()
     entities::Corte* cut = m_cash.CorteActual();
     const int registerKey = cut ? static_cast<int>(cashrules::LBEfectivo::registerOf(*cut)) : 0;
     const int cashierKey = cut ? static_cast<int>(cut->referenceKey(QStringLiteral("ICajero"))) : 0;
+    // The sales of this session: the register's centre and warehouse, and
+    // the customer of the workstation's sale defaults.
+    CargarDatosVenta();
     if (pos::frmMain* main = m_app.MainForm())
         main->evLogin(name, registerKey, cashierKey);
     MostrarInicio();
@@ -171,6 +213,45 @@ void CashierShell::MostrarInicio()
     m_home = new frmHome(*this, m_app.MainForm());
     m_home->Load();
     m_home->showMaximized();
+}
+
+void CashierShell::CargarDatosVenta()
+{
+    pos::cAppLogic* logic = m_app.gAppLogic();
+    logic->sale.centre = m_centre.keyValue();
+    logic->sale.warehouse = m_centre.referenceKey(QStringLiteral("IAlmacen"));
+    logic->gCentrePriceLevel = m_priceLevel;
+    entities::VentaPredeterminada defaults;
+    logic->sale.defaultCustomer =
+        logic->Settings.gSaleDefaultsKey > 0
+                && defaults.LoadFromADOConnection(logic->Settings.gSaleDefaultsKey, {}, m_app.DataAccess(), 1)
+            ? defaults.referenceKey(QStringLiteral("ICliente"))
+            : 0;
+}
+
+void CashierShell::MostrarMostrador()
+{
+    if (!m_counter) {
+        m_counter = new frmFastFood(*this, m_app.MainForm());
+        m_counter->payments = counterPayments;
+        m_counter->Load();
+    }
+    if (m_home && m_home->MostradorActivo())
+        m_counter->setWindowTitle(QStringLiteral("Mostrador"));
+    m_counter->showMaximized();
+    m_counter->raise();
+    m_counter->activateWindow();
+}
+
+void CashierShell::MostrarDomicilio()
+{
+    if (!m_delivery) {
+        m_delivery = new frmHomeDelivery(*this, m_app.MainForm());
+        m_delivery->Load();
+    }
+    m_delivery->showMaximized();
+    m_delivery->raise();
+    m_delivery->activateWindow();
 }
 
 void CashierShell::RegresarInicio()
@@ -254,11 +335,10 @@ void CashierShell::ValidarSerieTickets()
     }
 }
 
-QString CashierShell::startPage() const
+QString CashierShell::startPage(const QString& setting) const
 {
     const QString address =
-        m_app.NodeVars() ? m_app.NodeVars()->Get(QStringLiteral("Tolvena"), QStringLiteral("POSVAR"),
-                                                 QStringLiteral("URLHome"), QString())
+        m_app.NodeVars() ? m_app.NodeVars()->Get(QStringLiteral("Tolvena"), QStringLiteral("POSVAR"), setting, QString())
                          : QString();
     if (!address.trimmed().isEmpty())
         return address.trimmed();
@@ -350,6 +430,15 @@ void CashierShell::DescargarFormas()
 {
     if (m_home && m_home->isVisible())
         m_home->CloseForm();
+    if (pos::frmTableService* tables = pos::frmTableService::existing()) {
+        // The program ends: no panel keeps the screen.
+        tables->setCierreBloqueado(false);
+        tables->close();
+    }
+    if (m_counter)
+        m_counter->close();
+    if (m_delivery)
+        m_delivery->close();
     if (m_sessionForm)
         m_sessionForm->Unload();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "pos/tillfront/CashSession.h"
+#include "pos/tillfront/frmFastFood.h"
 #include "pos/tillfront/frmHome.h"
+#include "pos/tillfront/frmHomeDelivery.h"
 #include "pos/tillfront/frmOpt.h"
 #include "pos/tillfront/frmSesionCaja.h"
 
@@ -24,7 +26,7 @@ class QDialog;
 
 class QWidget;
 
-namespace pos { class PosApplication; class cAppLogic; }
+namespace pos { class PosApplication; class TableServiceProgram; class cAppLogic; }
 
 namespace tillfront {
 
@@ -62,6 +64,10 @@ public:
     void IniciarSesionCaja();
     void MostrarInicio();
     void RegresarInicio();
+    // The sale logic's workstation data once the cash session is open: the
+    // register's consumption centre and warehouse, and the default customer
+    // of the workstation's sale defaults ("QJCT112").
+    void CargarDatosVenta();
     // The cash cut; a done cut goes back to the log-in.
     void RealizarCorte();
     // Opens the workstation configuration (right QJ1-20-10-006), then
@@ -76,6 +82,10 @@ public:
 
     // The cash count of the open cut (right QJ1-20-10-011).
     void ImprimirArqueo();
+    // The home-delivery screen, loaded on first use and shown maximised in
+    // front; closing it unloads it.
+    void MostrarDomicilio();
+    frmHomeDelivery* deliveryForm() const { return m_delivery; }
     // An added item on the pole display, when the display is on.
     void MostrarEnDisplay(const QString& item, Currency amount);
     // Invoices the open cut's sales in several invoices through the
@@ -102,9 +112,9 @@ public:
     frmSesionCaja* sessionForm() const { return m_sessionForm; }
     frmHome* homeForm() const { return m_home; }
 
-    // The start-page address: "POSVAR" "URLHome", or the program's own page
-    // when it is blank.
-    QString startPage() const;
+    // The start-page address: "POSVAR" "URLHome" (the counter's page:
+    // "URLFastFood"), or the program's own page when it is blank.
+    QString startPage(const QString& setting = QStringLiteral("URLHome")) const;
 
     // Dialogs other parts of the program provide, opened by name ("dlgConfig"):
     // the factory makes it, the properties are set on it, and it runs modal.
@@ -113,10 +123,21 @@ public:
     static void registerDialog(const QString& name, DialogFactory factory);
     bool openDialog(const QString& name, const QVariantMap& properties = {});
 
-    // The service screens, provided by their own parts of the program.
+    // The counter screen, loaded on first use and called "Mostrador" when
+    // the workstation says so; shown maximised in front.
+    void MostrarMostrador();
+    frmFastFood* counterForm() const { return m_counter; }
+    // The payment routines the counter charges with, as the program gives them.
+    frmFastFood::Payments counterPayments;
+
+    // The service screens, provided by their own parts of the program (the
+    // counter's is MostrarMostrador unless replaced).
     std::function<void()> showCounter;
     std::function<void()> showHomeDelivery;
     std::function<void()> showTableService;
+    // The table-service screen: the plan, or the list when there are no
+    // zones, shown without a modal owner.
+    void MostrarServicioMesas();
     // Further commands of the options panel, by number.
     std::function<bool(const QString& command)> moreCommands;
     // How the calculator of command "1" is started (tests record it).
@@ -133,8 +154,11 @@ private:
     bool m_ending = false;
     QPointer<frmSesionCaja> m_sessionForm;
     QPointer<frmHome> m_home;
+    QPointer<frmFastFood> m_counter;
     QPointer<QDockWidget> m_optionsPane;
     QPointer<frmOpt> m_options;
+    std::unique_ptr<pos::TableServiceProgram> m_tableProgram;
+    QPointer<frmHomeDelivery> m_delivery;
 };
 
 } // namespace tillfront

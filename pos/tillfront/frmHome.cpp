@@ -4,6 +4,7 @@
 
 #include "pos/shared/FormKit.h"
 #include "pos/shared/PosApplication.h"
+#include "pos/shared/TableServiceState.h"
 
 #include "framework/core/Vb.h"
 #include "framework/gatekeep/UserManager.h"
@@ -126,54 +127,14 @@ void frmHome::mode(const char* right, const std::function<void()>& show)
 
 QString frmHome::commandOf(int key, Qt::KeyboardModifiers modifiers)
 {
-    const Qt::KeyboardModifiers held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    const bool keypad = modifiers & Qt::KeypadModifier;
-    if (held == Qt::NoModifier) {
-        switch (key) {
-        case Qt::Key_F1: return QStringLiteral("9");
-        case Qt::Key_F9: return QStringLiteral("2");
-        default: return {};
-        }
-    }
-    if (held == Qt::ShiftModifier)
-        return key == Qt::Key_F2 ? QStringLiteral("1") : QString();
-    if (held == Qt::AltModifier) {
-        if (key == Qt::Key_F4)
-            return QStringLiteral("10");
-        if (keypad) {
-            switch (key) {
-            case Qt::Key_0: return QStringLiteral("7");
-            case Qt::Key_1: return QStringLiteral("3");
-            case Qt::Key_2: return QStringLiteral("4");
-            case Qt::Key_3: return QStringLiteral("5");
-            case Qt::Key_4: return QStringLiteral("6");
-            case Qt::Key_5: return QStringLiteral("8");
-            default: break;
-            }
-        }
-    }
-    return {};
+    return pos::tableservice::comandoDeTecla(key, modifiers);
 }
 
 bool frmHome::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyRelease) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (w && (w == this || isAncestorOf(w))) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->isAutoRepeat())
-                return false;
-            if (key->key() == Qt::Key_F5 && !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
-                m_web->reload();
-                return true;
-            }
-            const QString command = commandOf(key->key(), key->modifiers());
-            if (!command.isEmpty()) {
-                m_shell.EjecutarComandoTeclado(command);
-                return true;
-            }
-        }
-    }
+    if (pos::screenKeyReleased(this, watched, event, [this] { m_web->reload(); },
+                               [this](const QString& command) { m_shell.EjecutarComandoTeclado(command); }))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 

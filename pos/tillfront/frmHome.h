@@ -29,6 +29,9 @@ public:
     // The counter is called "Mostrador" ("Config" "102031_a01" is 1).
     bool MostradorActivo() const;
     bool closeGuard() const { return m_closeGuard; }
+    // The options-panel command of a released key; "" for none. The service
+    // screens share the home screen's keys.
+    static QString commandOf(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,8 +41,6 @@ protected:
 
 private:
     void mode(const char* right, const std::function<void()>& show);
-    // The options-panel command of a released key; "" for none.
-    static QString commandOf(int key, Qt::KeyboardModifiers modifiers);
 
     CashierShell& m_shell;
     QTextBrowser* m_web;

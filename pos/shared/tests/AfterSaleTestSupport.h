@@ -37,7 +37,9 @@ struct AfterSaleWorld
         users.SetConnection(&c);
         EXPECT_TRUE(users.Login()->Login(QStringLiteral("gerente"), QStringLiteral("gerente")));
         log.SetObjects(&c, &users);
-        sale.logic.afterSaleSetup.users = &users;
+        pos::cAppLogic::Objects objects = sale.logic.objects();
+        objects.gUM = &users;
+        sale.logic.SetObjects(objects);
         pos::cAppLogic& l = sale.logic;
         l.Settings.gRefundCategory = 2;
         l.Settings.gPaymentCategory = 1;

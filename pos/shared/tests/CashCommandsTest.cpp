@@ -31,7 +31,9 @@ protected:
             return answers.takeFirst();
         };
         pos::cAppLogic& l = world->logic;
-        l.afterSaleSetup.users = &users;
+        pos::cAppLogic::Objects objects = l.objects();
+        objects.gUM = &users;
+        l.SetObjects(objects);
         l.afterSaleSetup.documents = &documents;
         l.afterSaleSetup.printCashIn = [this](qint64 k) { printed << QStringLiteral("Ingreso %1").arg(k); };
         l.afterSaleSetup.printCashOut = [this](qint64 k) { printed << QStringLiteral("Egreso %1").arg(k); };

@@ -269,7 +269,9 @@ TEST_F(SaleLogicDbTest, TablesOpenWithTheDefaultCustomerAndKeepTheirTexts)
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT TlvnNota FROM Venta WHERE Sys_PK = ?"), {sale})->toString(), note);
     EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT tlvnMesa FROM Venta WHERE Sys_PK = ?"), {sale})->toString(),
               QStringLiteral("5+6"));
-    EXPECT_TRUE(world->logic.ActualizarTicket(987654, QStringLiteral("x"), 0, 0, 0, {}));
+    // No sale of that key: nothing was updated, and that is no success.
+    EXPECT_FALSE(world->logic.ActualizarTicket(987654, QStringLiteral("x"), 0, 0, 0, {}));
+    EXPECT_FALSE(world->logic.LastErrDescrip.isEmpty());
 }
 
 TEST_F(SaleLogicDbTest, TwentyTerminalsOpeningTableFiveLeaveOneAccount)

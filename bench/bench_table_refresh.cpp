@@ -1,0 +1,186 @@
+// A full refresh of the table-service screen (the open accounts read once,
+// the zone of 200 tables drawn and coloured, the strip refilled) with 150
+// open accounts, first beside 10,000 past sales and then beside 1,000,000.
+// The open accounts are read by consumption centre and status through an
+// index, so the past sales must not slow the refresh: the goal is a ratio of
+// at most 1.2 between the two. One run prints, per engine, both times and
+// their ratio; a ratio above the goal is reported, not failed. The program
+// exits non-zero only when a step fails (an SQL error, a screen that shows
+// the wrong number of open tables).
+//
+// Environment:
+//   SUITE_BENCH_SCALE     factor applied to the counts of past sales (default 1)
+//   SUITE_MARIADB_HOST    a server to measure MariaDB on as well (with _PORT,
+//                         _USER, _PASSWORD); without it only SQLite runs.
+
+#include "bench/BenchDatabase.h"
+#include "bench/BenchScale.h"
+#include "data/seatbase/Seatbase.h"
+#include "floor/floorlogic/FlpLogic.h"
+#include "floor/flpviewer/FlpViewer.h"
+#include "framework/db/Connection.h"
+#include "framework/db/Transaction.h"
+#include "framework/widgets/TouchButton.h"
+#include "pos/shared/cAppLogic.h"
+#include "pos/shared/frmTableService.h"
+#include "libs/rulecore/cActions.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+constexpr int Tables = 200;
+constexpr int OpenAccounts = 150;
+constexpr int Refreshes = 15;
+constexpr double Goal = 1.2;
+
+class BenchError : public std::runtime_error
+{
+public:
+    explicit BenchError(const QString& text) : std::runtime_error(text.toStdString()) {}
+};
+
+void check(bool ok, db::Connection& cnn, const char* step)
+{
+    if (!ok)
+        throw BenchError(QStringLiteral("%1: %2").arg(QString::fromLatin1(step), cnn.lastErrorText()));
+}
+
+// The plan, the centre and the open accounts.
+void fill(db::Connection& cnn)
+{
+    db::Transaction tx(cnn);
+    check(tx.ok(), cnn, "begin");
+    check(cnn.Execute(QStringLiteral("INSERT INTO CConsumo (Sys_PK, Descripcion) VALUES (1, 'Restaurante')")), cnn,
+          "centre");
+    check(cnn.Execute(QStringLiteral("INSERT INTO tlvnZona (ID) VALUES ('Salon')")), cnn, "zone");
+    const qint64 zone = cnn.lastInsertId();
+    for (int t = 0; t < Tables; ++t)
+        check(cnn.Execute(QStringLiteral("INSERT INTO tlvnMesa (IZona, ID, X, Y, W, H, Personas) "
+                                         "VALUES (?, ?, ?, ?, 1, 1, 4)"),
+                          {zone, QString::number(t + 1), (t % 20) * 5, (t / 20) * 10}),
+              cnn, "table");
+    for (int a = 0; a < OpenAccounts; ++a)
+        check(cnn.Execute(QStringLiteral("INSERT INTO Venta (Documento, StatusAdministrativo, ICConsumo, tlvnMesa, "
+                                         "Subtotal, Impuesto1) VALUES (6, ?, 1, ?, 100, 16)"),
+                          {a % 5 == 0 ? 2 : 1, a < 140 ? QString::number(a + 1) : QStringLiteral("%1+%2").arg(a).arg(a + 30)}),
+              cnn, "open account");
+    check(tx.commit(), cnn, "commit");
+}
+
+// Past (charged) sales until there are `wanted`, doubling them in bulk.
+void growPastSales(db::Connection& cnn, qint64 wanted)
+{
+    const auto pastCount = [&cnn] {
+        const std::optional<QVariant> n =
+            cnn.scalar(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE StatusAdministrativo = 3"));
+        return n ? n->toLongLong() : -1;
+    };
+    qint64 have = pastCount();
+    check(have >= 0, cnn, "count");
+    if (have == 0) {
+        check(cnn.Execute(QStringLiteral("INSERT INTO Venta (Documento, StatusAdministrativo, ICConsumo, tlvnMesa, "
+                                         "Subtotal) VALUES (6, 3, 1, '1', 50)")),
+              cnn, "first past sale");
+        have = 1;
+    }
+    while (have < wanted) {
+        const qint64 take = std::min(have, wanted - have);
+        db::Transaction tx(cnn);
+        check(cnn.Execute(QStringLiteral("INSERT INTO Venta (Documento, StatusAdministrativo, ICConsumo, tlvnMesa, "
+                                         "Subtotal) SELECT Documento, StatusAdministrativo, ICConsumo, tlvnMesa, "
+                                         "Subtotal FROM Venta WHERE StatusAdministrativo = 3 LIMIT %1")
+                              .arg(take)),
+              cnn, "past sales");
+        check(tx.commit(), cnn, "commit");
+        have += take;
+    }
+}
+
+// The median time of a refresh, in milliseconds.
+double measure(pos::frmTableService& screen)
+{
+    std::vector<double> times;
+    for (int i = 0; i < Refreshes; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        screen.ActualizarTodo();
+        QCoreApplication::processEvents();
+        times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+void run(db::Engine engine, const char* name)
+{
+    bench::ScratchDatabase database;
+    if (const QString error = database.open(engine, QStringLiteral("btables")); !error.isEmpty())
+        throw BenchError(error);
+    db::Connection& cnn = database.cnn();
+    fill(cnn);
+
+    pos::cAppLogic logic;
+    pos::cAppLogic::Objects objects;
+    objects.DataAccess = &cnn;
+    logic.SetObjects(objects);
+    logic.TlvnBLogic()->SetObjects(&cnn, nullptr, QStringLiteral("bench"));
+    pos::cAppLogic::SaleSetup setup;
+    setup.centre = 1;
+    logic.setSaleSetup(setup);
+    seatbase::Seatbase root;
+    root.setADOCnn(&cnn);
+    floorlogic::FlpLogic floor;
+    floor.SetObjects(&root);
+    bool keepFocus = false;
+    pos::TableServiceHost host;
+    host.connection = &cnn;
+    host.logic = &logic;
+    host.floor = &floor;
+    host.keepCommandFocus = &keepFocus;
+
+    pos::frmTableService screen(host);
+    screen.setAttribute(Qt::WA_DeleteOnClose, false);
+    if (!screen.MostrarPlano())
+        throw BenchError(QStringLiteral("the plan does not show"));
+    screen.show();
+
+    const qint64 small = bench::scaled(10000);
+    const qint64 large = bench::scaled(1000000);
+    growPastSales(cnn, small);
+    const double before = measure(screen);
+    int painted = 0;
+    for (int k = 1; k <= screen.viewer()->ButtonCount(); ++k)
+        painted += screen.viewer()->GetHelpContextID(screen.viewer()->VM(k)->Caption()) > 0 ? 1 : 0;
+    if (painted != 140)
+        throw BenchError(QStringLiteral("%1 tables show an open account, 140 expected").arg(painted));
+    growPastSales(cnn, large);
+    const double after = measure(screen);
+    const double ratio = before > 0 ? after / before : 0;
+    std::printf("%-8s refresh, %lld past sales: %8.2f ms; %lld past sales: %8.2f ms; ratio %.2f (goal <= %.1f)%s\n",
+                name, static_cast<long long>(small), before, static_cast<long long>(large), after, ratio, Goal,
+                ratio <= Goal ? "" : "  ABOVE GOAL");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    try {
+        run(db::Engine::SQLite, "SQLite");
+        if (!qEnvironmentVariable("SUITE_MARIADB_HOST").isEmpty())
+            run(db::Engine::MariaDB, "MariaDB");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_table_refresh: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

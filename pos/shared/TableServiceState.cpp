@@ -1,0 +1,263 @@
+#include "pos/shared/TableServiceState.h"
+
+#include "framework/db/Connection.h"
+
+#include <algorithm>
+
+namespace pos::tableservice {
+
+std::optional<quint32> colorDeStatus(qint64 status)
+{
+    if (status == 1)
+        return kColorAbierta;
+    if (status == 2)
+        return kColorCerrada;
+    return std::nullopt;
+}
+
+QString NombreColumnaCuenta(qint64 code)
+{
+    static const char* const names[kColumnas] = {
+        "Sys_PK",   "Mesero",     "tlvnMesa",   "tlvnPersonas", "tlvnNota",  "Total",    "StatusAdministrativo",
+        "Referencia", "ICliente", "Subtotal",   "Descuento1",   "Descuento2", "Impuestos", "Propina",
+        "NotasVenta"};
+    if (code < 0 || code >= kColumnas)
+        return {};
+    return QString::fromLatin1(names[code]);
+}
+
+std::optional<db::Recordset> cargarCuentas(db::Connection* cnn, qint64 centre)
+{
+    if (!cnn)
+        return std::nullopt;
+    return cnn->OpenRecordset(
+        QStringLiteral("SELECT Sys_PK, IAgente AS Mesero, tlvnMesa, TlvnPersonas AS tlvnPersonas, "
+                       "TlvnNota AS tlvnNota, Total, StatusAdministrativo, Referencia, ICliente, Subtotal, "
+                       "Descuento1, Descuento2, "
+                       "(COALESCE(Impuesto1, 0) + COALESCE(Impuesto2, 0) + COALESCE(Impuesto3, 0) "
+                       "+ COALESCE(Impuesto4, 0)) AS Impuestos, "
+                       "ImporteAdicional AS Propina, Notas AS NotasVenta "
+                       "FROM qVentasServicioMesa WHERE ICConsumo = ?"),
+        {centre});
+}
+
+std::optional<QStringList> mesasAjenas(db::Connection* cnn, qint64 centre)
+{
+    if (!cnn)
+        return std::nullopt;
+    // An account without a centre belongs to no workstation's centre: it
+    // holds its table against everybody.
+    std::optional<db::Recordset> rows = cnn->OpenRecordset(
+        QStringLiteral("SELECT Sys_PK, tlvnMesa FROM qVentasServicioMesa WHERE ICConsumo IS NULL OR ICConsumo <> ?"),
+        {centre});
+    if (!rows)
+        return std::nullopt;
+    QStringList tables;
+    for (rows->MoveFirst(); !rows->eof(); rows->MoveNext())
+        tables << rows->value(1).toString();
+    return tables;
+}
+
+std::optional<db::Recordset> lineasDeCuenta(db::Connection* cnn, qint64 saleKey)
+{
+    if (!cnn)
+        return std::nullopt;
+    return cnn->OpenRecordset(
+        QStringLiteral("SELECT DVenta.Sys_PK AS PKDVenta, DVenta.Cantidad, Producto.Descripcion, "
+                       "(COALESCE(DVenta.Precio, 0) * COALESCE(DVenta.Cantidad, 0)) - COALESCE(DVenta.Descuento1, 0) "
+                       "- COALESCE(DVenta.Descuento2, 0) + COALESCE(DVenta.Impuesto1, 0) "
+                       "+ COALESCE(DVenta.Impuesto2, 0) + COALESCE(DVenta.Impuesto3, 0) "
+                       "+ COALESCE(DVenta.Impuesto4, 0) AS Importe "
+                       "FROM Venta INNER JOIN DVenta ON Venta.Sys_PK = DVenta.FK_Venta_Detalle "
+                       "INNER JOIN Producto ON DVenta.IProducto = Producto.Sys_PK WHERE Venta.Sys_PK = ?"),
+        {saleKey});
+}
+
+qint64 meseroPorCodigo(db::Connection* cnn, const QString& code)
+{
+    if (!cnn || code.isEmpty())
+        return 0;
+    const std::optional<QVariant> key =
+        cnn->scalar(QStringLiteral("SELECT Sys_PK FROM Agente WHERE Codigo = ?"), {code});
+    return key ? key->toLongLong() : 0;
+}
+
+QString codigoDeMesero(db::Connection* cnn, qint64 waiter)
+{
+    if (!cnn || waiter < 1)
+        return {};
+    const std::optional<QVariant> code =
+        cnn->scalar(QStringLiteral("SELECT Codigo FROM Agente WHERE Sys_PK = ?"), {waiter});
+    return code ? code->toString() : QString();
+}
+
+QString textoCajaDeCorte(db::Connection* cnn, qint64 cut)
+{
+    if (!cnn || cut < 1)
+        return {};
+    const std::optional<QVariant> text = cnn->scalar(
+        QStringLiteral("SELECT Caja.Descripcion FROM Corte INNER JOIN Caja ON Corte.ICaja = Caja.Sys_PK "
+                       "WHERE Corte.Sys_PK = ?"),
+        {cut});
+    return text ? text->toString() : QString();
+}
+
+// --- account names ------------------------------------------------------------
+
+namespace nombres {
+
+bool esDividida(const QString& name)
+{
+    return name.contains(QLatin1Char('@'));
+}
+
+bool esUnida(const QString& name)
+{
+    return name.contains(QLatin1Char('+'));
+}
+
+bool mismoNombre(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QStringList mesasDeCuenta(const QString& name)
+{
+    QString kept;
+    bool skipping = false;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('@'))
+            skipping = true;
+        else if (c == QLatin1Char('+'))
+            skipping = false;
+        if (!skipping)
+            kept += c;
+    }
+    QStringList tables;
+    for (const QString& part : kept.split(QLatin1Char('+'))) {
+        const QString table = part.trimmed();
+        if (!table.isEmpty())
+            tables << table;
+    }
+    return tables;
+}
+
+bool unidaContieneMesa(const QString& name, const QString& table)
+{
+    if (!esUnida(name) || table.trimmed().isEmpty())
+        return false;
+    const QStringList parts = name.split(QLatin1Char('+'));
+    return std::any_of(parts.cbegin(), parts.cend(),
+                       [&](const QString& part) { return mismoNombre(part.trimmed(), table.trimmed()); });
+}
+
+bool divididaDeMesa(const QString& name, const QString& table)
+{
+    return !table.isEmpty() && name.startsWith(table + QLatin1Char('@'), Qt::CaseInsensitive);
+}
+
+} // namespace nombres
+
+QString textoDatosMesa(const QString& table)
+{
+    QString caption = QStringLiteral("Datos de ") + table;
+    if (caption.size() >= 26)
+        caption = caption.left(25) + QStringLiteral("...");
+    return caption;
+}
+
+// --- layout ---------------------------------------------------------------------------
+
+QList<Rect> botonesBarra(double barWidth)
+{
+    const double u = barWidth / kBotonesBarra - 40;
+    const double notas = 2 * u / 3;
+    const double widths[kBotonesBarra] = {1.5 * u, 1.5 * u, u, u, u, u, u, u, notas, notas, notas};
+    QList<Rect> rects;
+    double left = 25;
+    for (double w : widths) {
+        rects << Rect{left, 0, w, 0};
+        left += w + 25;
+    }
+    return rects;
+}
+
+Ventana acomodarVentana(double innerWidth, double innerHeight, double barHeight, double optionsWidth)
+{
+    Ventana v;
+    const double h = innerHeight - 400;
+    v.barra = Rect{0, 0, innerWidth - optionsWidth - 250, barHeight};
+    v.lista = Rect{0, barHeight, v.barra.width, h - barHeight - 100};
+    v.opciones = Rect{innerWidth - optionsWidth, 0, optionsWidth, h};
+    v.paneles = Rect{0, 0, innerWidth, h};
+    return v;
+}
+
+PanelCuenta acomodarCuenta(double width, double height, const MedidasCuenta& m)
+{
+    PanelCuenta p;
+    p.lblTotal = Rect{0, 0, width - 30, m.totalHeight};
+    p.lblCaja = Rect{0, m.totalHeight, width - m.ticketWidth - 30, m.cajaHeight};
+    p.lblNTicket = Rect{p.lblCaja.width, m.totalHeight, m.ticketWidth, m.cajaHeight};
+    double top = p.lblNTicket.bottom() + 10;
+    for (double& row : p.filas) {
+        row = top;
+        top += m.buttonHeight + 30;
+    }
+    const double gridTop = p.filas[3] + m.buttonHeight + 30;
+    p.grid = Rect{0, gridTop, width, std::max(kAltoMinimoGrid, height - gridTop - m.totalBoxHeight - 30)};
+    p.picDTotal = Rect{0, p.grid.bottom() + 30, width, m.totalBoxHeight};
+    return p;
+}
+
+Plano acomodarPlano(double width, double height, bool reservarFranja, double zoneCaptionHeight, double legendHeight)
+{
+    Plano p;
+    const double column = width / 6;
+    const double strip = height / 10;
+    p.gbExt = Rect{0, height - strip, width, strip};
+    p.stripButtonHeight = strip - 50;
+    p.flp = Rect{0, 0, width - column, reservarFranja ? height - strip : height};
+    p.lblZona = Rect{p.flp.width, 0, column, zoneCaptionHeight};
+    p.gbZonas = Rect{p.flp.width, zoneCaptionHeight, column,
+                     std::max(0.0, height - zoneCaptionHeight - legendHeight - 25 - strip)};
+    p.zoneButtonWidth = column - 50;
+    p.picCodigoColor = Rect{p.flp.width, p.gbZonas.bottom(), column, legendHeight};
+    return p;
+}
+
+// --- keys ---------------------------------------------------------------------------
+
+QString comandoDeTecla(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers held =
+        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool keypad = modifiers & Qt::KeypadModifier;
+    if (held == Qt::NoModifier) {
+        switch (key) {
+        case Qt::Key_F1: return QStringLiteral("9");
+        case Qt::Key_F9: return QStringLiteral("2");
+        default: return {};
+        }
+    }
+    if (held == Qt::ShiftModifier)
+        return key == Qt::Key_F2 ? QStringLiteral("1") : QString();
+    if (held == Qt::AltModifier) {
+        if (key == Qt::Key_F4)
+            return QStringLiteral("10");
+        if (keypad) {
+            switch (key) {
+            case Qt::Key_0: return QStringLiteral("7");
+            case Qt::Key_1: return QStringLiteral("3");
+            case Qt::Key_2: return QStringLiteral("4");
+            case Qt::Key_3: return QStringLiteral("5");
+            case Qt::Key_4: return QStringLiteral("6");
+            case Qt::Key_5: return QStringLiteral("8");
+            default: break;
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace pos::tableservice

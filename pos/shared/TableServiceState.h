@@ -1,0 +1,164 @@
+#pragma once
+
+#include "framework/db/Recordset.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace db { class Connection; }
+
+namespace pos::tableservice {
+
+// What the table-service screen knows without a widget: the open accounts
+// of a consumption centre and how their rows are addressed, the account
+// names of joined and split tables, the plan records an account's data
+// change touches, the layout of the screen in twips and its keys.
+//
+// Open accounts are the rows of the view qVentasServicioMesa of one
+// consumption centre, fifteen columns addressed by a code from 0 to 14
+// (kColumnas). Names of tables and accounts are compared without regard to
+// case everywhere.
+
+// --- colours (0x00BBGGRR, as the viewer takes them) -------------------------
+inline constexpr quint32 kColorAbierta = 0xF0B088;   // status 1: red 136, green 176, blue 240
+inline constexpr quint32 kColorCerrada = 0x4541FC;   // status 2: bill printed
+inline constexpr quint32 kColorUnida = 0x00FFFF;     // the tables of a joined or split account
+inline constexpr quint32 kColorLeyendaAbierta = 0xFE8C61;
+// The colour of an account of that status; nothing for the other statuses.
+std::optional<quint32> colorDeStatus(qint64 status);
+
+// The viewer's note on the tables of joined and split accounts.
+inline const QString kMarcaUnidaDividida = QStringLiteral("@UnidaDividida");
+
+// --- open accounts ----------------------------------------------------------
+enum Columna : int {
+    ColSysPK = 0,
+    ColMesero = 1,
+    ColMesa = 2,
+    ColPersonas = 3,
+    ColNota = 4,
+    ColTotal = 5,
+    ColStatus = 6,
+    ColReferencia = 7,
+    ColCliente = 8,
+    ColSubtotal = 9,
+    ColDescuento1 = 10,
+    ColDescuento2 = 11,
+    ColImpuestos = 12,
+    ColPropina = 13,
+    ColNotasVenta = 14,
+};
+inline constexpr int kColumnas = 15;
+
+// The column name of a code; "" for any other code.
+QString NombreColumnaCuenta(qint64 code);
+
+// The open accounts of a consumption centre, one row each, unordered;
+// nothing when the query fails.
+std::optional<db::Recordset> cargarCuentas(db::Connection* cnn, qint64 centre);
+
+// The table names of the open accounts of every other consumption centre;
+// nothing when the query fails.
+std::optional<QStringList> mesasAjenas(db::Connection* cnn, qint64 centre);
+
+// The lines of an account: PKDVenta, Cantidad, Descripcion, Importe.
+std::optional<db::Recordset> lineasDeCuenta(db::Connection* cnn, qint64 saleKey);
+
+// The key of the waiter whose code the plan gives (Agente.Codigo); 0 for an
+// empty code, an unknown one or a failed query.
+qint64 meseroPorCodigo(db::Connection* cnn, const QString& code);
+
+// The code of a waiter (what the plan's table record keeps); "" for none.
+QString codigoDeMesero(db::Connection* cnn, qint64 waiter);
+
+// The text of the cash register of a cash cut; "" when it cannot be read.
+QString textoCajaDeCorte(db::Connection* cnn, qint64 cut);
+
+// --- account names ------------------------------------------------------------
+// A joined account names its tables with "+" between them ("5+6"); a
+// sub-account of a split table is the table followed by "@" and a letter
+// ("7@A"); both may mix ("5@A+7"). Parts are compared whole: table 1 is
+// not part of "11+5".
+namespace nombres {
+bool esDividida(const QString& name);   // holds "@"
+bool esUnida(const QString& name);      // holds "+"
+// The plan tables an account name is made of: each "@" run dropped up to
+// the next "+", the rest cut at "+", each piece trimmed; empty pieces left
+// out. "5@A+7" gives 5 and 7.
+QStringList mesasDeCuenta(const QString& name);
+// A joined account's name of which the table is one of the "+" parts.
+bool unidaContieneMesa(const QString& name, const QString& table);
+// A sub-account name of the table (it begins with table + "@").
+bool divididaDeMesa(const QString& name, const QString& table);
+bool mismoNombre(const QString& a, const QString& b);
+} // namespace nombres
+
+// --- account panel ------------------------------------------------------------
+// "Datos de " + the table name; from 26 characters on, its first 25 + "...".
+QString textoDatosMesa(const QString& table);
+
+// --- layout (twips) -------------------------------------------------------------
+struct Rect
+{
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+    double right() const { return left + width; }
+    double bottom() const { return top + height; }
+};
+
+inline constexpr int kBotonesBarra = 11;
+// The command bar's buttons, left to right, for a bar of that width: their
+// lefts and widths (tops and heights are the buttons' own).
+QList<Rect> botonesBarra(double barWidth);
+
+struct Ventana
+{
+    Rect barra;     // PicUp
+    Rect lista;     // picLista and picPlano
+    Rect opciones;  // picOpciones
+    Rect paneles;   // ctrAbrirMesa, ctrCobro, picDialog
+};
+// The regions of a maximised window of that inner size.
+Ventana acomodarVentana(double innerWidth, double innerHeight, double barHeight, double optionsWidth);
+
+struct PanelCuenta
+{
+    Rect lblTotal, lblCaja, lblNTicket;
+    double filas[4] = {0, 0, 0, 0};  // tops of the four button rows
+    Rect grid, picDTotal;
+};
+struct MedidasCuenta
+{
+    double totalHeight = 0;
+    double cajaHeight = 0;
+    double ticketWidth = 0;
+    double buttonHeight = 0;
+    double totalBoxHeight = 0;
+};
+inline constexpr double kAltoMinimoGrid = 1200;
+PanelCuenta acomodarCuenta(double width, double height, const MedidasCuenta& m);
+
+struct Plano
+{
+    Rect flp, lblZona, gbZonas, picCodigoColor, gbExt;
+    double zoneButtonWidth = 0;
+    double stripButtonHeight = 0;
+};
+// The plan panel: `reservarFranja` keeps the strip's height for it, as when
+// the strip is visible or holds rows.
+Plano acomodarPlano(double width, double height, bool reservarFranja, double zoneCaptionHeight,
+                    double legendHeight);
+
+// --- keys ---------------------------------------------------------------------------
+// The options-panel command of a released key with its modifiers; "" for
+// none. F5 is not among them (each screen refreshes itself). The digits of
+// the main keyboard row do not count as the keypad's.
+QString comandoDeTecla(int key, Qt::KeyboardModifiers modifiers);
+
+} // namespace pos::tableservice

@@ -1,0 +1,1361 @@
+#include "pos/shared/frmTableService.h"
+
+#include "pos/shared/FormKit.h"
+#include "pos/shared/PosApplication.h"
+#include "pos/shared/TableServiceState.h"
+#include "pos/shared/cAppLogic.h"
+#include "pos/shared/mdlOutPut.h"
+
+#include "controls/fingerkit/cobro/ctrCobro.h"
+#include "controls/fingerkit/eBtnsGrid.h"
+#include "controls/fingerkit/mesa/ctrAbrirMesa.h"
+#include "floor/floorlogic/FlpLogic.h"
+#include "floor/flpviewer/FlpViewer.h"
+#include "framework/cashrules/LBEfectivo.h"
+#include "framework/core/Currency.h"
+#include "framework/core/Vb.h"
+#include "framework/db/Connection.h"
+#include "framework/gatekeep/UserManager.h"
+#include "framework/ui/MessageService.h"
+#include "framework/widgets/BgrColor.h"
+#include "framework/widgets/CaptionBand.h"
+#include "framework/widgets/TouchButton.h"
+#include "libs/rulecore/cActions.h"
+#include "data/seatbase/Seatbase.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace pos {
+
+namespace ts = tableservice;
+namespace nm = tableservice::nombres;
+
+namespace {
+
+// Design sizes, in twips.
+constexpr int kAnchoOpciones = 3800;
+constexpr int kAltoBarra = 900;
+constexpr int kAltoBoton = 780;
+constexpr int kAltoZonaCaption = 330;
+constexpr int kAltoLeyenda = 1000;
+constexpr ts::MedidasCuenta kMedidasCuenta{495, 300, 1700, 700, 1700};
+
+const QString kSeleccioneMesa = QStringLiteral("Seleccione una mesa.");
+const QString kMesaNoAbierta = QString::fromUtf8("La mesa seleccionada no está abierta.");
+const QString kMesaOcupada = QStringLiteral("Imposible continuar la mesa ha sido abierta por otra terminal.");
+
+QPointer<frmTableService>& instanceSlot()
+{
+    static QPointer<frmTableService> screen;
+    return screen;
+}
+
+qint64 keyOf(const QVariant& v)
+{
+    return vb::IsNull(v) || vb::IsEmpty(v) ? 0 : v.toLongLong();
+}
+
+} // namespace
+
+TableServiceHost tableServiceHost(PosApplication& app, TableServiceProgram* program)
+{
+    TableServiceHost host;
+    host.connection = app.DataAccess();
+    host.logic = app.gAppLogic();
+    host.floor = app.gFlpLogic();
+    host.users = app.gUM();
+    host.dataRoot = app.gMesas();
+    host.keepCommandFocus = &app.gKeepCommandFocus;
+    host.keyboardTarget = [&app](QWidget* target) { app.SetKeyboardTarget(target, false); };
+    host.printTicket = [&app](qint64 key, const QString& reference) {
+        app.output().PrintTicket(static_cast<int>(key), reference, {}, false);
+    };
+    host.program = program;
+    return host;
+}
+
+frmTableService::frmTableService(TableServiceHost host, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_host(std::move(host))
+{
+    setObjectName(QStringLiteral("frmTableService"));
+    setWindowTitle(QStringLiteral("Servicio a mesas"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    build();
+
+    // Loading: the command-line focus switch is kept aside while the screen
+    // is up.
+    guardarFoco();
+    mAcomodando = false;
+    mActualizando = false;
+    mMesaSel.clear();
+    ConfigurarGridCuenta();
+    m_cobro->SetDataObjects(m_host.dataRoot);
+    m_abrirMesa->setlUM(m_host.users);
+    LimpiarInformacionCuenta();
+    if (m_host.logic)
+        m_host.logic->registerScreen(this);
+    qApp->installEventFilter(this);
+}
+
+frmTableService::~frmTableService()
+{
+    qApp->removeEventFilter(this);
+}
+
+frmTableService* frmTableService::Instance(const std::function<TableServiceHost()>& host)
+{
+    QPointer<frmTableService>& slot = instanceSlot();
+    if (!slot)
+        slot = new frmTableService(host());
+    return slot;
+}
+
+frmTableService* frmTableService::existing()
+{
+    return instanceSlot();
+}
+
+// --- building -------------------------------------------------------------------
+
+widgets::TouchButton* frmTableService::commandButton(const char* name, const QString& caption)
+{
+    widgets::TouchButton* b = namedButton(m_picUp, name, caption);
+    b->setGeometry(0, vb::TwipsToPixels(60), vb::TwipsToPixels(1000), vb::TwipsToPixels(kAltoBoton));
+    m_commands << b;
+    return b;
+}
+
+widgets::TouchButton* frmTableService::accountButton(const char* name, const QString& caption, QWidget* parent)
+{
+    widgets::TouchButton* b = namedButton(parent, name, caption);
+    m_accountButtons << b;
+    return b;
+}
+
+void frmTableService::build()
+{
+    m_picUp = new QWidget(this);
+    m_picUp->setObjectName(QStringLiteral("PicUp"));
+    m_btnPlano = commandButton("btnPlano", QStringLiteral("Plano de mesas"));
+    m_btnLista = commandButton("BtnLista", QStringLiteral("Lista de mesas"));
+    widgets::TouchButton* abrir = commandButton("BtnAbrirMesa", QStringLiteral("Abrir mesa"));
+    m_btnUnir = commandButton("btnUnir", QStringLiteral("Unir mesas"));
+    widgets::TouchButton* dividir = commandButton("btnDividir", QStringLiteral("Dividir mesa"));
+    widgets::TouchButton* arqueo = commandButton("btnArqueo", QStringLiteral("Arqueo"));
+    widgets::TouchButton* corte = commandButton("btnCorte", QStringLiteral("Corte caja"));
+    widgets::TouchButton* actualizar = commandButton("btnActualizar", QStringLiteral("Actualizar"));
+    widgets::TouchButton* notas = commandButton("btnNotasLibres", QStringLiteral("Notas"));
+    widgets::TouchButton* mas = commandButton("btnMas", QString::fromUtf8("Más..."));
+    widgets::TouchButton* cerrar = commandButton("btnCloseTService", QStringLiteral("Cerrar"));
+    for (widgets::TouchButton* toggle : {m_btnPlano, m_btnLista, m_btnUnir})
+        toggle->setCheckBoxBehaviour(true);
+
+    // Plan panel.
+    m_picPlano = new QWidget(this);
+    m_picPlano->setObjectName(QStringLiteral("picPlano"));
+    m_flp = new floorplan::FlpViewer(m_picPlano);
+    m_flp->setObjectName(QStringLiteral("Flp"));
+    m_lblZona = new QLabel(QStringLiteral("Zonas"), m_picPlano);
+    m_lblZona->setObjectName(QStringLiteral("lblZona"));
+    m_lblZona->setAlignment(Qt::AlignCenter);
+    m_gbZonas = new fingerkit::eBtnsGrid(m_picPlano);
+    m_gbZonas->setObjectName(QStringLiteral("gbZonas"));
+    m_gbZonas->setScrollStyle(fingerkit::eBtnsGrid::cVertical);
+    m_gbZonas->setBehaviourStyle(fingerkit::eBtnsGrid::cOptions);
+    m_gbZonas->setHeightButtons(700);
+    m_picCodigoColor = new QFrame(m_picPlano);
+    m_picCodigoColor->setObjectName(QStringLiteral("picCodigoColor"));
+    struct Legend
+    {
+        const char* text;
+        quint32 color;
+        bool swatchWhite;
+    };
+    int row = 0;
+    for (const Legend& l : {Legend{"Abierta", ts::kColorLeyendaAbierta, false}, Legend{"Cerrada", ts::kColorCerrada, false},
+                            Legend{"Disponible", 0x000000, true}}) {
+        auto* swatch = new QFrame(m_picCodigoColor);
+        const QColor c = l.swatchWhite ? QColor(Qt::white) : widgets::colorFromBgr(l.color);
+        swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid black;").arg(c.name()));
+        placeTwips(swatch, 60, 60 + row * 300, 240, 240);
+        auto* text = new QLabel(QString::fromUtf8(l.text), m_picCodigoColor);
+        text->setObjectName(QStringLiteral("lblColor%1").arg(row));
+        if (!l.swatchWhite)
+            text->setStyleSheet(QStringLiteral("color: %1;").arg(c.name()));
+        else
+            swatch->setToolTip(QStringLiteral("Color predeterminado"));
+        placeTwips(text, 380, 40 + row * 300, 1400, 280);
+        ++row;
+    }
+    m_gbExt = new fingerkit::eBtnsGrid(m_picPlano);
+    m_gbExt->setObjectName(QStringLiteral("gbExt"));
+    m_gbExt->setScrollStyle(fingerkit::eBtnsGrid::cHorizontal);
+    m_gbExt->setBehaviourStyle(fingerkit::eBtnsGrid::cOptions);
+    m_gbExt->setVisible(false);
+    m_gbExt->RedimArray(1, 2);
+
+    // List panel.
+    m_picLista = new QWidget(this);
+    m_picLista->setObjectName(QStringLiteral("picLista"));
+    m_gbMesas = new fingerkit::eBtnsGrid(m_picLista);
+    m_gbMesas->setObjectName(QStringLiteral("gbMesas"));
+    m_gbMesas->setScrollStyle(fingerkit::eBtnsGrid::cVertical);
+    m_gbMesas->setBehaviourStyle(fingerkit::eBtnsGrid::cOptions);
+    m_picLista->hide();
+
+    // Account panel.
+    m_picOpciones = new QWidget(this);
+    m_picOpciones->setObjectName(QStringLiteral("picOpciones"));
+    m_lblTotal = new QLabel(m_picOpciones);
+    m_lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    m_lblCaja = new QLabel(m_picOpciones);
+    m_lblCaja->setObjectName(QStringLiteral("lblCaja"));
+    m_lblNTicket = new QLabel(m_picOpciones);
+    m_lblNTicket->setObjectName(QStringLiteral("lblNTicket"));
+    // The command bar's join and split buttons come first in the order of
+    // the account buttons.
+    m_accountButtons << m_btnUnir << dividir;
+    m_btnDatosMesa = accountButton("btnDatosMesa", QStringLiteral("Datos de mesa"), m_picOpciones);
+    widgets::TouchButton* cobrar = accountButton("BtnCobrar", QStringLiteral("Cobrar"), m_picOpciones);
+    widgets::TouchButton* facturar = accountButton("btnFacturar", QStringLiteral("Facturar"), m_picOpciones);
+    m_btnCerrarMesa = accountButton("BtnCerrarMesa", QStringLiteral("Impr/Cerrar"), m_picOpciones);
+    widgets::TouchButton* cancelar = accountButton("BtnCancelarMesa", QStringLiteral("Cancelar"), m_picOpciones);
+    widgets::TouchButton* comandar = accountButton("BtnComandar", QStringLiteral("Comandar"), m_picOpciones);
+    widgets::TouchButton* reimprimir = accountButton("btnReimprimir", QStringLiteral("Reimprimir"), m_picOpciones);
+    m_grid = new QTableWidget(0, 3, m_picOpciones);
+    m_grid->setObjectName(QStringLiteral("Grid"));
+    m_grid->verticalHeader()->hide();
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_picDTotal = new QFrame(m_picOpciones);
+    m_picDTotal->setObjectName(QStringLiteral("picDTotal"));
+    widgets::TouchButton* descuentos = accountButton("btnDescuentos", QStringLiteral("Descuentos"), m_picDTotal);
+    widgets::TouchButton* propina = accountButton("btnPropina", QStringLiteral("Propina"), m_picDTotal);
+    widgets::TouchButton* cortesia = accountButton("btnCortesia", QString::fromUtf8("Cortesía"), m_picOpciones);
+    const auto money = [this](const char* name, const char* caption, int top) {
+        auto* cap = new QLabel(QString::fromUtf8(caption), m_picDTotal);
+        placeTwips(cap, 60, top, 1300, 280);
+        auto* value = new QLabel(m_picDTotal);
+        value->setObjectName(QString::fromLatin1(name));
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        placeTwips(value, 1400, top, 1300, 280);
+        return value;
+    };
+    m_lblMSub = money("lblMSub", "Subtotal:", 30);
+    m_lblMDesc = money("lblMDesc", "Descuentos:", 330);
+    m_lblMImpuestos = money("lblMImpuestos", "Impuestos:", 630);
+    m_lblMPropina = money("lblMPropina", "Propina:", 930);
+    m_lblMTotal = money("lblMTotal", "Total:", 1230);
+    placeTwips(descuentos, 2800, 30, 950, 600);
+    placeTwips(propina, 2800, 700, 950, 600);
+    // Pairs of account buttons: left column and right column.
+    for (widgets::TouchButton* b : {m_btnDatosMesa, cobrar, m_btnCerrarMesa, comandar})
+        placeTwips(b, 0, 0, 1850, kMedidasCuenta.buttonHeight);
+    for (widgets::TouchButton* b : {cortesia, facturar, cancelar, reimprimir})
+        placeTwips(b, 1900, 0, 1850, kMedidasCuenta.buttonHeight);
+
+    // Full-screen panels.
+    m_picDialog = new QFrame(this);
+    m_picDialog->setObjectName(QStringLiteral("picDialog"));
+    m_bk = new widgets::CaptionBand(QString(), m_picDialog);
+    m_bk->setObjectName(QStringLiteral("Bk"));
+    m_picDialog->hide();
+    m_abrirMesa = new fingerkit::ctrAbrirMesa(this);
+    m_abrirMesa->setObjectName(QStringLiteral("ctrAbrirMesa"));
+    m_abrirMesa->hide();
+    m_cobro = new fingerkit::ctrCobro(this);
+    m_cobro->setObjectName(QStringLiteral("ctrCobro"));
+    m_cobro->hide();
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+
+    // Wiring.
+    connect(m_btnPlano, &QAbstractButton::clicked, this, [this] { btnPlanoClick(); });
+    connect(m_btnLista, &QAbstractButton::clicked, this, [this] { MostrarLista(); });
+    connect(abrir, &QAbstractButton::clicked, this, [this] { abrirMesaClick(); });
+    connect(actualizar, &QAbstractButton::clicked, this, [this] { ActualizarTodo(); });
+    connect(cerrar, &QAbstractButton::clicked, this, [this] { cerrarClick(); });
+    connect(m_btnDatosMesa, &QAbstractButton::clicked, this, [this] { datosMesaClick(); });
+    connect(comandar, &QAbstractButton::clicked, this, [this] {
+        if (m_host.program)
+            m_host.program->AbrirComandaMesa(*this, 0);
+    });
+    // The account operations belong to the program.
+    for (widgets::TouchButton* b : {m_btnUnir, dividir, arqueo, corte, notas, mas, cobrar, facturar, m_btnCerrarMesa,
+                                    cancelar, reimprimir, descuentos, propina, cortesia}) {
+        connect(b, &QAbstractButton::clicked, this, [this, b] {
+            if (m_host.program)
+                m_host.program->OperacionCuenta(*this, b->objectName());
+        });
+    }
+    connect(m_flp, &floorplan::FlpViewer::OnTableClick, this, [this](const QString& id) { onTableClick(id); });
+    connect(m_flp, &floorplan::FlpViewer::OnShowZone, this, [this](const QString&) { onShowZone(); });
+    connect(m_gbZonas, &fingerkit::eBtnsGrid::EachItem, this, [this](fingerkit::GridButton* b, int r) {
+        b->setCaption(m_gbZonas->getItem(r, 0).toString());
+        b->setTag(m_gbZonas->getItem(r, 1).toString());
+    });
+    connect(m_gbZonas, &fingerkit::eBtnsGrid::OnClick, this, [this](fingerkit::GridButton* b) { onZoneClick(b); });
+    connect(m_gbMesas, &fingerkit::eBtnsGrid::EachItem, this,
+            [this](fingerkit::GridButton* b, int r) { onListItem(b, r); });
+    connect(m_gbMesas, &fingerkit::eBtnsGrid::OnClick, this, [this](fingerkit::GridButton* b) { onListClick(b); });
+    connect(m_gbExt, &fingerkit::eBtnsGrid::EachItem, this,
+            [this](fingerkit::GridButton* b, int r) { onStripItem(b, r); });
+    connect(m_gbExt, &fingerkit::eBtnsGrid::OnClick, this, [this](fingerkit::GridButton* b) { onStripClick(b); });
+    connect(m_abrirMesa, &fingerkit::ctrAbrirMesa::OnClickOK, this, &frmTableService::onOpenOK);
+    connect(m_abrirMesa, &fingerkit::ctrAbrirMesa::OnClickCancel, this, [this] { onOpenCancel(); });
+    connect(m_abrirMesa, &fingerkit::ctrAbrirMesa::OnCtrlGotFocus, this, [this](QObject* control) {
+        if (m_host.keyboardTarget)
+            m_host.keyboardTarget(qobject_cast<QWidget*>(control));
+    });
+    connect(m_timer, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+
+    resize(vb::TwipsToPixels(12000), vb::TwipsToPixels(9000));
+    AcomodarVentana(12000, 9000);
+}
+
+// --- helpers ---------------------------------------------------------------------------
+
+qint64 frmTableService::centre() const
+{
+    return m_host.logic ? m_host.logic->sale.centre : 0;
+}
+
+bool frmTableService::listaPulsada() const
+{
+    return m_btnLista->Value();
+}
+
+bool frmTableService::planoPulsado() const
+{
+    return m_btnPlano->Value();
+}
+
+void frmTableService::guardarFoco()
+{
+    // Only a switch that is on is kept: activations and refreshes come while
+    // the screen holds it off, and must not overwrite the value it keeps.
+    if (!m_host.keepCommandFocus || !*m_host.keepCommandFocus)
+        return;
+    mFocoGuardado = true;
+    *m_host.keepCommandFocus = false;
+}
+
+void frmTableService::devolverFoco()
+{
+    if (m_host.keepCommandFocus)
+        *m_host.keepCommandFocus = mFocoGuardado;
+}
+
+QString frmTableService::dinero(const QVariant& amount) const
+{
+    const int decimals = m_host.logic ? m_host.logic->Settings.gMoneyDecimals : 2;
+    const QString mask = m_host.logic ? m_host.logic->Settings.gMoneyFormat : QString();
+    const Currency value = Currency::fromVariant(amount).round(decimals);
+    return vb::Format(QVariant::fromValue(value), mask);
+}
+
+QVariant frmTableService::statusEnVivo(qint64 saleKey) const
+{
+    rulecore::cActions* rules = m_host.logic ? m_host.logic->TlvnBLogic() : nullptr;
+    if (!rules)
+        return {};
+    const qint64 status = rules->StatusAdministrativo(saleKey);
+    return status > 0 ? QVariant(status) : QVariant();
+}
+
+bool frmTableService::granted(const char* right) const
+{
+    auto* users = qobject_cast<gatekeep::UserManager*>(m_host.users);
+    return users && users->CheckItem(QString::fromLatin1(right), true, true);
+}
+
+// --- public members --------------------------------------------------------------------
+
+void frmTableService::UbicarZona()
+{
+    if (mPaginaZona != 0)
+        m_gbZonas->GoToPage(mPaginaZona);
+}
+
+int frmTableService::ZonasCount() const
+{
+    return mZonas ? mZonas->Count() : 0;
+}
+
+bool frmTableService::MostrarPlano()
+{
+    m_btnPlano->setValue(true);
+    m_btnLista->setValue(false);
+    m_picPlano->show();
+    m_picLista->hide();
+    if (!mZonas) {
+        std::unique_ptr<floorlogic::cZonas> loaded = m_host.floor ? m_host.floor->LoadFromDB(cnn()) : nullptr;
+        if (!loaded) {
+            ui::msgBox(this, QStringLiteral("Error al cargar zonas."), ui::Icon::Warning);
+            return false;
+        }
+        mZonas = std::move(loaded);
+        LlenarZonas();
+    }
+    m_gbZonas->ClickByTag(mZonaActual < 1 ? QStringLiteral("1") : QString::number(mZonaActual));
+    if (!mMesaSel.isEmpty()) {
+        const qint64 key = m_flp->GetHelpContextID(mMesaSel);
+        if (key < 1) {
+            if (fingerkit::GridButton* b = BotonExtPorMesa(mMesaSel))
+                m_gbExt->ClickByTag(b->tagText());
+        } else {
+            if (!nm::mismoNombre(m_flp->GetSelIDMesa(), mMesaSel))
+                seleccionarEnPlano(mMesaSel);
+            MostrarInformacionCuenta(key);
+        }
+    }
+    return true;
+}
+
+void frmTableService::MostrarLista()
+{
+    m_btnLista->setValue(true);
+    m_btnPlano->setValue(false);
+    m_picLista->show();
+    m_picPlano->hide();
+    CargarListaCuentas();
+    if (!mMesaSel.isEmpty())
+        seleccionarEnLista(mMesaSel);
+}
+
+void frmTableService::ActualizarTodo()
+{
+    guardarFoco();
+    const bool before = mActualizando;
+    mActualizando = true;
+    UbicarZona();
+    if (listaPulsada())
+        MostrarLista();
+    else
+        MostrarPlano();
+    mActualizando = before;
+    if (!mMesaSel.isEmpty() && m_flp->GetHelpContextID(mMesaSel) >= 1)
+        ActualizarDVenta();
+}
+
+// --- selected account -----------------------------------------------------------------
+
+QVariant frmTableService::CampoCuentaSel(qint64 code)
+{
+    if (listaPulsada()) {
+        fingerkit::GridButton* b = m_gbMesas->GetChecked();
+        if (!b)
+            return {};
+        if (code == ts::ColStatus)
+            return statusEnVivo(keyOf(b->Tag()));
+        const QVariant v = m_gbMesas->getItem(b->HelpContextID(), static_cast<int>(code));
+        return vb::IsNull(v) ? QVariant() : v;
+    }
+    const qint64 key = ObtenerCuentaSeleccionada(true);
+    if (key < 1)
+        return {};
+    if (code == ts::ColStatus)
+        return statusEnVivo(key);
+    const QVariant v = CampoCuenta(key, ts::NombreColumnaCuenta(code));
+    return vb::IsNull(v) ? QVariant() : v;
+}
+
+QVariant frmTableService::CampoCuenta(qint64 saleKey, const QString& column) const
+{
+    if (!mCuentas || column.isEmpty())
+        return {};
+    db::Recordset rows = *mCuentas;
+    if (rows.RecordCount() > 0)
+        rows.MoveFirst();
+    const int index = rows.FieldIndex(column);
+    if (index < 0)
+        return {};
+    for (; !rows.eof(); rows.MoveNext())
+        if (keyOf(rows.value(0)) == saleKey)
+            return rows.value(index);
+    return {};
+}
+
+void frmTableService::ReimprimirTicketCuenta(qint64 saleKey)
+{
+    QString reference;
+    if (listaPulsada()) {
+        if (fingerkit::GridButton* b = m_gbMesas->GetChecked())
+            reference = m_gbMesas->getItem(b->HelpContextID(), ts::ColReferencia).toString();
+    } else {
+        reference = CampoCuenta(saleKey, QStringLiteral("Referencia")).toString();
+    }
+    if (m_host.printTicket)
+        m_host.printTicket(saleKey, reference);
+}
+
+void frmTableService::CerrarPanelDialogo()
+{
+    if (m_host.keyboardTarget)
+        m_host.keyboardTarget(nullptr);
+    m_picDialog->hide();
+    m_cobro->hide();
+    mCierreBloqueado = false;
+}
+
+qint64 frmTableService::ObtenerCuentaSeleccionada(bool showMessages)
+{
+    qint64 key = 0;
+    if (listaPulsada()) {
+        fingerkit::GridButton* b = m_gbMesas->GetChecked();
+        if (!b) {
+            if (showMessages)
+                ui::msgBox(this, kSeleccioneMesa, ui::Icon::Information);
+            return 0;
+        }
+        key = keyOf(b->Tag());
+    } else {
+        key = mMesaSel.isEmpty() ? 0 : m_flp->GetHelpContextID(mMesaSel);
+        if (key < 1) {
+            fingerkit::GridButton* b = mMesaSel.isEmpty() ? nullptr : BotonExtPorMesa(mMesaSel);
+            if (b) {
+                key = keyOf(b->Tag());
+            } else if (mMesaSel.isEmpty() || !m_flp->GetMesa(mMesaSel)) {
+                if (showMessages)
+                    ui::msgBox(this, kSeleccioneMesa, ui::Icon::Information);
+                return 0;
+            }
+            // A table of the plan is selected but holds no open account:
+            // that is what the user is told.
+        }
+    }
+    if (key < 1) {
+        if (showMessages)
+            ui::msgBox(this, kMesaNoAbierta, ui::Icon::Warning);
+        return 0;
+    }
+    return key;
+}
+
+bool frmTableService::CargarListaCuentas()
+{
+    std::optional<db::Recordset> rows = ts::cargarCuentas(cnn(), centre());
+    if (!rows) {
+        ui::msgBox(this, QStringLiteral("Error al cargar lista de mesas."), ui::Icon::Warning);
+        return false;
+    }
+    if (listaPulsada()) {
+        rows->MoveFirst();
+        m_gbMesas->SetDataSource(*rows);
+        if (m_gbMesas->Rows() == 0)
+            m_gbMesas->ClearAll();
+    } else {
+        mCuentas = std::move(rows);
+    }
+    return true;
+}
+
+// --- account panel -----------------------------------------------------------------------
+
+void frmTableService::ConfigurarGridCuenta()
+{
+    m_grid->setHorizontalHeaderLabels(
+        {QStringLiteral("Cant"), QString::fromUtf8("Descripción"), QStringLiteral("Importe")});
+    m_grid->setColumnWidth(0, vb::TwipsToPixels(500));
+    m_grid->setColumnWidth(1, vb::TwipsToPixels(1950));
+    m_grid->setColumnWidth(2, vb::TwipsToPixels(1200));
+}
+
+void frmTableService::HabilitarBotonesCuenta(bool enabled)
+{
+    for (widgets::TouchButton* b : std::as_const(m_accountButtons))
+        b->setEnabled(enabled);
+}
+
+void frmTableService::LimpiarInformacionCuenta()
+{
+    HabilitarBotonesCuenta(false);
+    m_grid->clearContents();
+    m_grid->setRowCount(1);
+    m_btnDatosMesa->setCaption(QStringLiteral("Datos de mesa"));
+    m_btnCerrarMesa->setCaption(QStringLiteral("Impr/Cerrar"));
+    const QString zero = dinero(0);
+    m_lblTotal->setText(QStringLiteral("Total: ") + zero + QStringLiteral(" "));
+    m_lblCaja->setText(QStringLiteral("Caja: --- "));
+    m_lblNTicket->setText(QStringLiteral("Ticket: --- "));
+    for (QLabel* l : {m_lblMSub, m_lblMDesc, m_lblMImpuestos, m_lblMPropina, m_lblMTotal})
+        l->setText(zero);
+}
+
+void frmTableService::CargarDMesa(qint64& saleKey)
+{
+    HabilitarBotonesCuenta(true);
+    const Currency total =
+        Currency::fromVariant(CampoCuentaSel(ts::ColTotal)) + Currency::fromVariant(CampoCuentaSel(ts::ColPropina));
+    m_lblTotal->setText(QStringLiteral(" Total: ") + dinero(QVariant::fromValue(total)) + QStringLiteral(" "));
+    const qint64 cut = m_host.logic && m_host.logic->objects().LBEfectivo
+                           ? m_host.logic->objects().LBEfectivo->currentCutKey()
+                           : 0;
+    m_lblCaja->setText(QStringLiteral(" Caja:") + ts::textoCajaDeCorte(cnn(), cut));
+    m_lblNTicket->setText(QStringLiteral("Ticket:") + CampoCuentaSel(ts::ColReferencia).toString() +
+                          QStringLiteral("  "));
+    m_grid->clearContents();
+    m_grid->setRowCount(1);
+    std::optional<db::Recordset> lines = ts::lineasDeCuenta(cnn(), saleKey);
+    if (!lines) {
+        ui::msgBox(this, QStringLiteral("Error al obtener productos de la venta %1").arg(saleKey), ui::Icon::Warning);
+    } else {
+        int row = 0;
+        for (lines->MoveFirst(); !lines->eof(); lines->MoveNext()) {
+            m_grid->setRowCount(row + 1);
+            const auto cell = [this, row](int col, const QString& text, bool right) {
+                auto* item = new QTableWidgetItem(text);
+                if (right)
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignBottom);
+                m_grid->setItem(row, col, item);
+            };
+            cell(0, vb::Format(lines->value(QStringLiteral("Cantidad")), QString()), true);
+            cell(1, lines->value(QStringLiteral("Descripcion")).toString(), false);
+            cell(2, dinero(lines->value(QStringLiteral("Importe"))), true);
+            ++row;
+        }
+    }
+    const Currency discounts = Currency::fromVariant(CampoCuentaSel(ts::ColDescuento1)) +
+                               Currency::fromVariant(CampoCuentaSel(ts::ColDescuento2));
+    m_lblMSub->setText(dinero(CampoCuentaSel(ts::ColSubtotal)));
+    m_lblMDesc->setText(dinero(QVariant::fromValue(discounts)));
+    m_lblMImpuestos->setText(dinero(CampoCuentaSel(ts::ColImpuestos)));
+    m_lblMPropina->setText(dinero(CampoCuentaSel(ts::ColPropina)));
+    m_lblMTotal->setText(dinero(QVariant::fromValue(total)));
+    m_btnDatosMesa->setCaption(ts::textoDatosMesa(CampoCuentaSel(ts::ColMesa).toString()));
+}
+
+void frmTableService::MostrarInformacionCuenta(qint64 saleKey)
+{
+    CargarDMesa(saleKey);
+    const qint64 status = keyOf(CampoCuentaSel(ts::ColStatus));
+    m_btnCerrarMesa->setCaption(status == 2 ? QStringLiteral("   Reabrir") : QStringLiteral("Impr/Cerrar"));
+    if (!mMesaAnterior.isEmpty() && !mMesaSel.isEmpty() && m_btnUnir->Value() && m_host.program)
+        m_host.program->UnirMesasSeleccionadas(*this, mMesaAnterior, mMesaSel);
+}
+
+void frmTableService::ActualizarDVenta()
+{
+    if (planoPulsado() && mOrigenSel == 0)
+        seleccionarEnPlano(mMesaSel);
+    const qint64 key = ObtenerCuentaSeleccionada(false);
+    if (key >= 1)
+        MostrarInformacionCuenta(key);
+    else
+        LimpiarInformacionCuenta();
+}
+
+// --- plan ------------------------------------------------------------------------------------
+
+void frmTableService::LlenarZonas()
+{
+    m_gbZonas->RedimArray(1, 1);
+    const int count = ZonasCount();
+    if (count > 0) {
+        m_gbZonas->RedimArray(count, 2);
+        for (int i = 0; i < count; ++i) {
+            m_gbZonas->LetItem(i, 0, mZonas->Item(i + 1)->ID());
+            m_gbZonas->LetItem(i, 1, QString::number(i + 1));
+        }
+    }
+    m_gbZonas->GoToPage(1);
+}
+
+void frmTableService::onZoneClick(fingerkit::GridButton* button)
+{
+    MostrarZona(button->tagText().toInt());
+    mPaginaZona = m_gbZonas->CurrentPage();
+}
+
+bool frmTableService::MostrarZona(int index)
+{
+    if (index < 1 || index > ZonasCount())
+        return false;
+    mZonaActual = index;
+    mZonaMostrada = false;
+    if (!CargarListaCuentas())
+        return false;
+    m_flp->setZona(mZonas->Item(index));
+    m_flp->ShowZona();
+    mZonaMostrada = true;
+    return true;
+}
+
+void frmTableService::seleccionarEnPlano(const QString& table)
+{
+    if (table.isEmpty())
+        return;
+    m_seleccionando = true;
+    m_flp->SelectByID(table);
+    m_seleccionando = false;
+}
+
+void frmTableService::onShowZone()
+{
+    PintarMesas();
+    if (mMesaSel.isEmpty())
+        return;
+    if (m_flp->GetMesa(mMesaSel))
+        seleccionarEnPlano(mMesaSel);
+    else if (fingerkit::GridButton* b = BotonExtPorMesa(mMesaSel))
+        m_gbExt->ClickByTag(b->tagText());
+}
+
+void frmTableService::PintarMesas()
+{
+    if (mAcomodando || !mCuentas)
+        return;
+    AjustarFranjaExt();
+    const bool llenarFranja = !mZonaMostrada;
+    if (llenarFranja) {
+        m_gbExt->RedimArray(1, 2);
+        m_gbExt->LetItem(0, 0, QString());
+        m_gbExt->LetItem(0, 1, QString());
+        m_filasExt = 0;
+        m_statusExt.clear();
+    }
+    db::Recordset rows = *mCuentas;
+    if (rows.RecordCount() > 0)
+        rows.MoveFirst();
+    for (; !rows.eof(); rows.MoveNext()) {
+        const QString name = rows.value(ts::ColMesa).toString();
+        const qint64 key = keyOf(rows.value(ts::ColSysPK));
+        const qint64 status = keyOf(rows.value(ts::ColStatus));
+        if (MesaEnZona(name)) {
+            if (const std::optional<quint32> color = ts::colorDeStatus(status))
+                m_flp->Color(name, false, *color);
+            m_flp->SetHelpContextID(name, static_cast<qint32>(key));
+            continue;
+        }
+        if (name.trimmed().isEmpty())
+            continue;
+        if (nm::esDividida(name) || nm::esUnida(name)) {
+            // The tables the account is made of are marked at every pass:
+            // a drawing of the viewer loses their colour.
+            MarcarMesasUnidas(name);
+            if (llenarFranja)
+                agregarFilaExt(name, key);
+        } else if (llenarFranja && !ZonaDeMesa(name)) {
+            agregarFilaExt(name, key);
+        }
+        if (llenarFranja)
+            m_statusExt.insert(key, status);
+    }
+    DeshabilitarMesasAjenas();
+    if (m_filasExt > 0)
+        m_gbExt->GoToPage(1);
+}
+
+void frmTableService::DeshabilitarMesasAjenas()
+{
+    const std::optional<QStringList> tables = ts::mesasAjenas(cnn(), centre());
+    if (!tables)
+        return;
+    for (const QString& t : *tables)
+        m_flp->EnabledBtn(t, false);
+}
+
+bool frmTableService::MesaEnZona(const QString& table) const
+{
+    floorlogic::cZona* zona = m_flp->Zona();
+    if (!zona || table.isEmpty())
+        return false;
+    for (floorlogic::cMesa* m : zona->Mesas()->items())
+        if (nm::mismoNombre(m->ID(), table))
+            return true;
+    return false;
+}
+
+floorlogic::cZona* frmTableService::ZonaDeMesa(const QString& table) const
+{
+    floorlogic::cZona* found = nullptr;
+    if (!mZonas)
+        return nullptr;
+    for (floorlogic::cZona* z : mZonas->items())
+        for (floorlogic::cMesa* m : z->Mesas()->items())
+            if (nm::mismoNombre(m->ID(), table))
+                found = z;
+    return found;
+}
+
+floorlogic::cMesa* frmTableService::MesaDeZonaActual(const QString& table) const
+{
+    if (mZonaActual < 1 || mZonaActual > ZonasCount())
+        return nullptr;
+    for (floorlogic::cMesa* m : mZonas->Item(mZonaActual)->Mesas()->items())
+        if (nm::mismoNombre(m->ID(), table))
+            return m;
+    return nullptr;
+}
+
+void frmTableService::onTableClick(const QString& id)
+{
+    if (mActualizando || m_seleccionando)
+        return;
+    mOrigenSel = 0;
+    mMesaAnterior = mMesaSel;
+    mMesaSel = id;
+    if (fingerkit::GridButton* checked = m_gbExt->GetChecked())
+        checked->setValue(false);
+    const qint64 key = m_flp->GetHelpContextID(id);
+    if (key >= 1) {
+        MostrarInformacionCuenta(key);
+        return;
+    }
+    LimpiarInformacionCuenta();
+    floorlogic::cMesa* mesa = m_flp->GetMesa(id);
+    if (mesa && mesa->Notas == ts::kMarcaUnidaDividida) {
+        m_seleccionando = true;
+        m_flp->setIdxMesaSel(0);
+        m_seleccionando = false;
+        RutinaUnidaDividida(id);
+        return;
+    }
+    const qint64 customer = m_host.logic ? m_host.logic->sale.defaultCustomer : 0;
+    MostrarAbrirMesa(id, MeseroDeMesaSel(), customer, mesa ? mesa->Personas : 0, mesa ? mesa->Notas : QString(), false,
+                     0);
+}
+
+void frmTableService::btnPlanoClick()
+{
+    if (ZonasCount() >= 1) {
+        mActualizando = true;
+        MostrarPlano();
+        mActualizando = false;
+        return;
+    }
+    ui::msgBox(this,
+               QStringLiteral("Para ver el plano de mesas primero debe configurar por lo menos una zona en el "
+                              "BackOffice."),
+               ui::Icon::Information);
+    m_btnPlano->setValue(false);
+    m_btnLista->setValue(true);
+}
+
+// --- list ----------------------------------------------------------------------------------------
+
+void frmTableService::onListItem(fingerkit::GridButton* button, int row)
+{
+    const QVariant name = m_gbMesas->getItem(row, ts::ColMesa);
+    const QVariant total = m_gbMesas->getItem(row, ts::ColTotal);
+    button->setCaption((vb::IsNull(name) ? QString() : name.toString()) + QStringLiteral("\n") +
+                       (vb::IsNull(total) ? QString() : dinero(total)));
+    button->setTag(m_gbMesas->getItem(row, ts::ColSysPK).toString());
+    button->setHelpContextID(row);
+    const qint64 status = keyOf(m_gbMesas->getItem(row, ts::ColStatus));
+    button->setBackColorIfNew(widgets::colorFromBgr(status == 2 ? ts::kColorCerrada : ts::kColorAbierta));
+}
+
+void frmTableService::onListClick(fingerkit::GridButton* button)
+{
+    if (button->Value()) {
+        mMesaAnterior = mMesaSel;
+        mMesaSel = CampoCuentaSel(ts::ColMesa).toString();
+        MostrarInformacionCuenta(keyOf(button->Tag()));
+    } else {
+        mMesaSel.clear();
+        LimpiarInformacionCuenta();
+    }
+}
+
+bool frmTableService::seleccionarEnLista(const QString& table)
+{
+    // The account is found by its data, on whatever page its button lies.
+    for (int row = 0; row < m_gbMesas->Rows(); ++row) {
+        if (!nm::mismoNombre(m_gbMesas->getItem(row, ts::ColMesa).toString(), table))
+            continue;
+        const int page = m_gbMesas->PageOfRow(row);
+        if (page >= 1 && page != m_gbMesas->CurrentPage())
+            m_gbMesas->GoToPage(page);
+        return m_gbMesas->ClickByTag(m_gbMesas->getItem(row, ts::ColSysPK).toString());
+    }
+    return false;
+}
+
+// --- strip -----------------------------------------------------------------------------------------
+
+void frmTableService::AjustarFranjaExt()
+{
+    bool visible = false;
+    if (mCuentas) {
+        db::Recordset rows = *mCuentas;
+        if (rows.RecordCount() > 0)
+            rows.MoveFirst();
+        for (; !rows.eof() && !visible; rows.MoveNext()) {
+            const QString name = rows.value(ts::ColMesa).toString();
+            visible = !name.trimmed().isEmpty() && !ZonaDeMesa(name);
+        }
+    }
+    if (visible == !m_gbExt->isHidden())
+        return;
+    mAcomodando = true;
+    m_gbExt->setVisible(visible);
+    AcomodarPlano(true);
+    mAcomodando = false;
+}
+
+void frmTableService::agregarFilaExt(const QString& name, qint64 saleKey)
+{
+    if (m_filasExt > 0)
+        m_gbExt->AddRow();
+    const int row = m_gbExt->Rows() - 1;
+    m_gbExt->LetItem(row, 0, name);
+    m_gbExt->LetItem(row, 1, QString::number(saleKey));
+    ++m_filasExt;
+}
+
+void frmTableService::MarcarMesasUnidas(const QString& name)
+{
+    for (const QString& table : nm::mesasDeCuenta(name)) {
+        floorlogic::cMesa* mesa = m_flp->GetMesa(table);
+        if (!mesa)
+            continue;
+        mesa->Notas = ts::kMarcaUnidaDividida;
+        m_flp->Color(table, false, ts::kColorUnida);
+    }
+}
+
+void frmTableService::onStripItem(fingerkit::GridButton* button, int row)
+{
+    button->setCaption(m_gbExt->getItem(row, 0).toString());
+    button->setTag(m_gbExt->getItem(row, 1).toString());
+    const auto status = m_statusExt.constFind(keyOf(m_gbExt->getItem(row, 1)));
+    if (status != m_statusExt.cend())
+        if (const std::optional<quint32> color = ts::colorDeStatus(*status))
+            button->setBackColorIfNew(widgets::colorFromBgr(*color));
+}
+
+void frmTableService::onStripClick(fingerkit::GridButton* button)
+{
+    mMesaAnterior = mMesaSel;
+    mMesaSel = button->Caption();
+    mOrigenSel = 1;
+    m_flp->AnythingSelected();
+    MostrarInformacionCuenta(keyOf(button->Tag()));
+}
+
+void frmTableService::ColorCuentaExt(quint32 color, const QString& table, bool showError)
+{
+    fingerkit::GridButton* b = table.trimmed().isEmpty() ? m_gbExt->GetChecked() : BotonExtPorMesa(table);
+    if (b) {
+        b->setBackColorIfNew(widgets::colorFromBgr(color));
+        return;
+    }
+    if (showError)
+        ui::msgBox(this, QStringLiteral("Error al asignar color a mesa."), ui::Icon::Information);
+}
+
+fingerkit::GridButton* frmTableService::BotonExtPorMesa(const QString& table) const
+{
+    for (int k = 1; k < m_gbExt->buttonCount(); ++k) {
+        fingerkit::GridButton* b = m_gbExt->button(k);
+        if (!b->isHidden() && !b->tagText().isEmpty() && !b->tagText().startsWith(QLatin1Char('@')) &&
+            nm::mismoNombre(b->Caption(), table))
+            return b;
+    }
+    return nullptr;
+}
+
+fingerkit::GridButton* frmTableService::BotonExtPorClave(const QString& tag) const
+{
+    for (int k = 1; k < m_gbExt->buttonCount(); ++k) {
+        fingerkit::GridButton* b = m_gbExt->button(k);
+        if (!b->isHidden() && !b->tagText().isEmpty() && b->tagText() == tag)
+            return b;
+    }
+    return nullptr;
+}
+
+int frmTableService::FilaCuentaUnida(const QString& table) const
+{
+    for (int row = 1; row <= m_filasExt; ++row)
+        if (nm::unidaContieneMesa(m_gbExt->getItem(row - 1, 0).toString(), table))
+            return row;
+    return 0;
+}
+
+int frmTableService::FilaCuentaDividida(const QString& table) const
+{
+    for (int row = 1; row <= m_filasExt; ++row)
+        if (nm::divididaDeMesa(m_gbExt->getItem(row - 1, 0).toString(), table))
+            return row;
+    return 0;
+}
+
+void frmTableService::RutinaUnidaDividida(const QString& table)
+{
+    if (const int row = FilaCuentaUnida(table)) {
+        m_gbExt->GoToPage(m_gbExt->PageOfRow(row - 1));
+        m_gbExt->ClickByTag(m_gbExt->getItem(row - 1, 1).toString());
+        return;
+    }
+    if (FilaCuentaDividida(table)) {
+        QStringList accounts;
+        for (int row = 0; row < m_filasExt; ++row) {
+            const QString name = m_gbExt->getItem(row, 0).toString();
+            if (nm::divididaDeMesa(name, table))
+                accounts << name;
+        }
+        if (!accounts.isEmpty() && m_host.program)
+            m_host.program->ElegirSubcuenta(*this, accounts);
+        return;
+    }
+    // A marked table whose account is gone (paid, cancelled) keeps its mark
+    // until the screen is loaded again.
+    ui::msgBox(this, QStringLiteral("No se pudo encontrar la cuenta, busque en la lista de mesas"));
+}
+
+void frmTableService::SeleccionarNuevaMesaUnida(const QString& table)
+{
+    if (planoPulsado()) {
+        if (fingerkit::GridButton* b = BotonExtPorMesa(table))
+            m_gbExt->ClickByTag(b->tagText());
+        return;
+    }
+    seleccionarEnLista(table);
+}
+
+void frmTableService::SeleccionarExt(const QString& table)
+{
+    const int row = m_gbExt->FindInRows(0, table, false);
+    if (row < 0 || row >= m_filasExt)
+        return;
+    m_gbExt->GoToPage(m_gbExt->PageOfRow(row));
+    m_gbExt->ClickByTag(m_gbExt->getItem(row, 1).toString());
+}
+
+// --- opening a table -----------------------------------------------------------------------------
+
+void frmTableService::abrirMesaClick()
+{
+    const qint64 customer = m_host.logic ? m_host.logic->sale.defaultCustomer : 0;
+    MostrarAbrirMesa(QString(), 0, customer, 2, QString(), false, 0);
+}
+
+void frmTableService::datosMesaClick()
+{
+    const qint64 key = ObtenerCuentaSeleccionada(true);
+    if (key < 1)
+        return;
+    MostrarAbrirMesa(CampoCuentaSel(ts::ColMesa).toString(), keyOf(CampoCuentaSel(ts::ColMesero)),
+                     keyOf(CampoCuentaSel(ts::ColCliente)), static_cast<int>(keyOf(CampoCuentaSel(ts::ColPersonas))),
+                     CampoCuentaSel(ts::ColNota).toString(), true, key);
+}
+
+void frmTableService::MostrarAbrirMesa(const QString& table, qint64 waiter, qint64 customer, int guests,
+                                       const QString& note, bool edit, qint64 saleKey)
+{
+    if (edit) {
+        if (!granted("QJ1-20-11-003"))
+            return;
+        if (!m_host.logic || !m_host.logic->BloquearVenta(saleKey))
+            return;
+    } else if (!granted("QJ1-20-11-002")) {
+        return;
+    }
+    guardarFoco();
+    m_abrirMesa->DivisaPredeterminada = m_host.logic ? m_host.logic->Settings.gDefaultCurrency : 0;
+    m_abrirMesa->LoadData(cnn());
+    m_abrirMesa->SetDefault(table, waiter, customer, guests, note, edit);
+    m_abrirMesa->Sys_PKVenta = saleKey;
+    m_abrirMesa->show();
+    m_abrirMesa->raise();
+    if (edit && m_host.program && m_host.program->FacturaImpideCambios(saleKey))
+        m_abrirMesa->Pantalla(false);
+}
+
+qint64 frmTableService::MeseroDeMesaSel() const
+{
+    floorlogic::cMesa* mesa = m_flp->GetMesaSel();
+    if (!mesa || mesa->Mesero.isEmpty())
+        return 0;
+    return ts::meseroPorCodigo(cnn(), mesa->Mesero);
+}
+
+void frmTableService::UbicarZonaDeMesa(const QString& table)
+{
+    if (!mZonas)
+        return;
+    int index = 0;
+    for (floorlogic::cZona* z : mZonas->items()) {
+        ++index;
+        for (floorlogic::cMesa* m : z->Mesas()->items()) {
+            if (nm::mismoNombre(m->ID(), table)) {
+                mZonaActual = index;
+                return;
+            }
+        }
+    }
+}
+
+void frmTableService::onOpenOK(const QString& table, qint64 waiter, qint64 customer, int guests, const QString& note,
+                               bool edit)
+{
+    cAppLogic* logic = m_host.logic;
+    if (!logic)
+        return;
+    rulecore::cActions* rules = logic->TlvnBLogic();
+    if (!edit) {
+        if (!rules->MesaDisponible(table)) {
+            ui::msgBox(this, kMesaOcupada, ui::Icon::Warning);
+            return;
+        }
+        qint64 buyer = customer;
+        const qint64 key = logic->AbrirMesa(table, waiter, buyer, guests, note);
+        if (key <= 0) {
+            // Another terminal may have taken the table since the check: the
+            // creating statement checked it again.
+            const QString why = logic->LastErrDescrip;
+            ui::msgBox(this, rules->MesaDisponible(table) ? why : kMesaOcupada, ui::Icon::Warning);
+            return;
+        }
+        mMesaSel = table;
+        UbicarZonaDeMesa(table);
+        ActualizarTodo();
+        finApertura();
+        if (logic->Settings.gOrderAfterOpen && m_host.program)
+            m_host.program->AbrirComandaMesa(*this, key);
+        return;
+    }
+
+    const qint64 key = m_abrirMesa->Sys_PKVenta;
+    const QString previous = CampoCuentaSel(ts::ColMesa).toString();
+    if (!logic->ActualizarTicket(key, table, waiter, customer, guests, note)) {
+        const bool taken = !nm::mismoNombre(previous, table) && !rules->MesaDisponible(table);
+        ui::msgBox(this,
+                   taken ? kMesaOcupada
+                         : QStringLiteral("Error al actualizar ticket (") + logic->LastErrorDescription() +
+                               QStringLiteral(")"),
+                   ui::Icon::Warning);
+    } else {
+        actualizarMesaDelPlano(previous, table, waiter, guests);
+    }
+    if (key >= 1)
+        logic->DesbloquearVenta(key);
+    finApertura();
+}
+
+void frmTableService::actualizarMesaDelPlano(const QString& previous, const QString& table, qint64 waiter, int guests)
+{
+    const bool renamed = !nm::mismoNombre(previous, table);
+    floorlogic::cZona* newZone = nullptr;
+    if (renamed) {
+        mMesaSel = table;
+        newZone = ZonaDeMesa(table);
+    }
+    // The plan's table record keeps the waiter's code.
+    const QString code = ts::codigoDeMesero(cnn(), waiter);
+    const QVariant waiterCode = code.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(code);
+    if (cnn()) {
+        if (!renamed || newZone) {
+            cnn()->Execute(QStringLiteral("UPDATE tlvnMesa SET Mesero = ?, Personas = ? WHERE ID = ?"),
+                           {waiterCode, guests, table});
+        } else {
+            cnn()->Execute(QStringLiteral("UPDATE tlvnMesa SET Mesero = ?, Personas = ?, ID = ? WHERE ID = ?"),
+                           {waiterCode, guests, table, previous});
+        }
+    }
+    // The loaded plan follows the record.
+    if (mZonas) {
+        const QString held = (!renamed || newZone) ? table : previous;
+        for (floorlogic::cZona* z : mZonas->items())
+            for (floorlogic::cMesa* m : z->Mesas()->items())
+                if (nm::mismoNombre(m->ID(), held)) {
+                    m->Mesero = code;
+                    m->Personas = static_cast<qint16>(guests);
+                }
+    }
+
+    if (ZonaDeMesa(table) || !renamed) {
+        MostrarPlano();
+        return;
+    }
+    if (planoPulsado() && mOrigenSel == 0) {
+        floorlogic::cMesa* mesa = MesaDeZonaActual(previous);
+        if (!mesa) {
+            ui::msgBox(this,
+                       QStringLiteral("El Ticket se ha modificado correctamente pero ha ocurrido un error al "
+                                      "actualizar mesa.\nPor favor cierre la ventana actual y abra nuevamente."),
+                       ui::Icon::Warning);
+        } else {
+            mesa->setID(table);
+            mesa->Mesero = code;
+            m_flp->Update(mesa);
+        }
+    } else if (m_flp->GetMesa(previous)) {
+        m_flp->ChangeID(previous, table);
+    } else if (fingerkit::GridButton* b = BotonExtPorClave(QString::number(m_abrirMesa->Sys_PKVenta))) {
+        b->setCaption(table);
+    }
+    ActualizarTodo();
+}
+
+void frmTableService::finApertura()
+{
+    if (m_host.keyboardTarget)
+        m_host.keyboardTarget(nullptr);
+    devolverFoco();
+    m_abrirMesa->hide();
+}
+
+void frmTableService::onOpenCancel()
+{
+    if (m_abrirMesa->Sys_PKVenta >= 1 && m_host.logic)
+        m_host.logic->DesbloquearVenta(m_abrirMesa->Sys_PKVenta);
+    m_abrirMesa->hide();
+    devolverFoco();
+    if (m_host.keyboardTarget)
+        m_host.keyboardTarget(nullptr);
+}
+
+// --- layout ------------------------------------------------------------------------------------------
+
+void frmTableService::AcomodarVentana(int innerWidthTwips, int innerHeightTwips)
+{
+    m_picUp->hide();
+    m_picPlano->hide();
+    m_picOpciones->hide();
+    const ts::Ventana v = ts::acomodarVentana(innerWidthTwips, innerHeightTwips, kAltoBarra, kAnchoOpciones);
+    placeTwips(m_picUp, v.barra.left, v.barra.top, v.barra.width, v.barra.height);
+    const QList<ts::Rect> buttons = ts::botonesBarra(v.barra.width);
+    for (int i = 0; i < m_commands.size() && i < buttons.size(); ++i) {
+        widgets::TouchButton* b = m_commands.at(i);
+        const int top = b->y();
+        const int height = b->height();
+        placeTwips(b, buttons.at(i).left, 0, buttons.at(i).width, 0);
+        b->setGeometry(b->x(), top, b->width(), height);
+    }
+    placeTwips(m_picLista, v.lista.left, v.lista.top, v.lista.width, v.lista.height);
+    m_picPlano->setGeometry(m_picLista->geometry());
+    m_gbMesas->setGeometry(0, 0, m_picLista->width(), m_picLista->height());
+    AcomodarPlano(false);
+    for (QWidget* panel : {static_cast<QWidget*>(m_abrirMesa), static_cast<QWidget*>(m_cobro), static_cast<QWidget*>(m_picDialog)})
+        placeTwips(panel, v.paneles.left, v.paneles.top, v.paneles.width, v.paneles.height);
+    m_bk->setGeometry(0, 0, m_picDialog->width(), m_picDialog->height());
+    placeTwips(m_picOpciones, v.opciones.left, v.opciones.top, v.opciones.width, v.opciones.height);
+    const ts::PanelCuenta p = ts::acomodarCuenta(v.opciones.width, v.opciones.height, kMedidasCuenta);
+    placeTwips(m_lblTotal, p.lblTotal.left, p.lblTotal.top, p.lblTotal.width, p.lblTotal.height);
+    placeTwips(m_lblCaja, p.lblCaja.left, p.lblCaja.top, p.lblCaja.width, p.lblCaja.height);
+    placeTwips(m_lblNTicket, p.lblNTicket.left, p.lblNTicket.top, p.lblNTicket.width, p.lblNTicket.height);
+    const QList<QList<const char*>> pairs = {{"btnDatosMesa", "btnCortesia"},
+                                             {"BtnCobrar", "btnFacturar"},
+                                             {"BtnCerrarMesa", "BtnCancelarMesa"},
+                                             {"BtnComandar", "btnReimprimir"}};
+    for (int r = 0; r < pairs.size(); ++r)
+        for (const char* name : pairs.at(r))
+            if (auto* b = m_picOpciones->findChild<widgets::TouchButton*>(QString::fromLatin1(name)))
+                b->move(b->x(), vb::TwipsToPixels(static_cast<int>(p.filas[r])));
+    placeTwips(m_grid, p.grid.left, p.grid.top, p.grid.width, p.grid.height);
+    placeTwips(m_picDTotal, p.picDTotal.left, p.picDTotal.top, p.picDTotal.width, p.picDTotal.height);
+    m_picUp->show();
+    m_picOpciones->show();
+    if (planoPulsado())
+        MostrarPlano();
+    else if (!listaPulsada())
+        m_picPlano->show();
+}
+
+void frmTableService::AcomodarPlano(bool reserveStrip)
+{
+    const double width = vb::PixelsToTwips(m_picPlano->width());
+    const double height = vb::PixelsToTwips(m_picPlano->height());
+    const bool reserve = reserveStrip || !m_gbExt->isHidden() || m_filasExt > 0;
+    const ts::Plano p = ts::acomodarPlano(width, height, reserve, kAltoZonaCaption, kAltoLeyenda);
+    placeTwips(m_gbExt, p.gbExt.left, p.gbExt.top, p.gbExt.width, p.gbExt.height);
+    m_gbExt->setHeightButtons(static_cast<float>(p.stripButtonHeight));
+    placeTwips(m_flp, p.flp.left, p.flp.top, p.flp.width, p.flp.height);
+    placeTwips(m_lblZona, p.lblZona.left, p.lblZona.top, p.lblZona.width, p.lblZona.height);
+    placeTwips(m_gbZonas, p.gbZonas.left, p.gbZonas.top, p.gbZonas.width, p.gbZonas.height);
+    m_gbZonas->setWidthButtons(static_cast<float>(p.zoneButtonWidth));
+    placeTwips(m_picCodigoColor, p.picCodigoColor.left, p.picCodigoColor.top, p.picCodigoColor.width,
+               p.picCodigoColor.height);
+    LlenarZonas();
+}
+
+// --- lifecycle ----------------------------------------------------------------------------------------
+
+void frmTableService::Activar()
+{
+    guardarFoco();
+    const qint64 seconds = m_host.logic ? m_host.logic->Settings.gRefreshSeconds : 0;
+    if (seconds > 0) {
+        m_timer->start(static_cast<int>(seconds * 1000));
+    } else {
+        m_timer->stop();
+    }
+}
+
+void frmTableService::Desactivar()
+{
+    m_timer->stop();
+}
+
+void frmTableService::Timer1_Timer()
+{
+    if (!m_picDialog->isHidden() || !m_cobro->isHidden() || !m_abrirMesa->isHidden())
+        return;
+    ActualizarTodo();
+}
+
+void frmTableService::cerrarClick()
+{
+    if (!close())
+        return;
+    if (m_host.program)
+        m_host.program->RegresarInicio();
+}
+
+void frmTableService::closeEvent(QCloseEvent* event)
+{
+    if (mCierreBloqueado) {
+        event->ignore();
+        return;
+    }
+    // Unloading: the plan is read again on the next load.
+    m_timer->stop();
+    mZonas.reset();
+    mCuentas.reset();
+    m_flp->setZona(nullptr);
+    if (m_host.keyboardTarget)
+        m_host.keyboardTarget(nullptr);
+    devolverFoco();
+    event->accept();
+}
+
+void frmTableService::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            Activar();
+        else
+            Desactivar();
+    }
+    QWidget::changeEvent(event);
+}
+
+void frmTableService::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (windowState() & Qt::WindowMaximized)
+        AcomodarVentana(vb::PixelsToTwips(width()), vb::PixelsToTwips(height()));
+}
+
+bool frmTableService::eventFilter(QObject* watched, QEvent* event)
+{
+    if (screenKeyReleased(this, watched, event, [this] { ActualizarTodo(); },
+                          [this](const QString& command) {
+                              if (m_host.program)
+                                  m_host.program->EjecutarComandoTeclado(command);
+                          }))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace pos

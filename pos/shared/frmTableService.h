@@ -1,0 +1,285 @@
+#pragma once
+
+#include "framework/db/Recordset.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QFrame;
+class QLabel;
+class QTableWidget;
+class QTimer;
+
+namespace db { class Connection; }
+namespace fingerkit { class GridButton; class ctrAbrirMesa; class ctrCobro; class eBtnsGrid; }
+namespace floorlogic { class FlpLogic; class cMesa; class cZona; class cZonas; }
+namespace floorplan { class FlpViewer; }
+namespace widgets { class CaptionBand; class TouchButton; }
+
+namespace pos {
+
+class cAppLogic;
+class PosApplication;
+class frmTableService;
+
+// What the table-service screen leaves to the program that shows it: going
+// home, the options-panel commands, the invoice check and the account
+// operations (charging, closing, joining, ...), each started by a button of
+// the screen. Every member does nothing until a program gives it a body.
+class TableServiceProgram
+{
+public:
+    virtual ~TableServiceProgram() = default;
+    // Back to the home page after the screen closed.
+    virtual void RegresarInicio() {}
+    // A numbered command of the options panel.
+    virtual void EjecutarComandoTeclado(const QString& command) { (void)command; }
+    // True when the sale must not be changed (it has an invoice, or that
+    // cannot be checked); the check tells the user itself.
+    virtual bool FacturaImpideCambios(qint64 saleKey) { (void)saleKey; return false; }
+    // An account or command button of the screen, by its object name
+    // ("BtnCobrar", "btnArqueo", ...).
+    virtual void OperacionCuenta(frmTableService& screen, const QString& button) { (void)screen; (void)button; }
+    // The order dialog for an account (0: the selected one).
+    virtual void AbrirComandaMesa(frmTableService& screen, qint64 saleKey) { (void)screen; (void)saleKey; }
+    // Joins the account selected before with the one selected now (join
+    // button pressed).
+    virtual void UnirMesasSeleccionadas(frmTableService& screen, const QString& previous, const QString& current)
+    {
+        (void)screen; (void)previous; (void)current;
+    }
+    // The sub-account chooser with these accounts, in strip order.
+    virtual void ElegirSubcuenta(frmTableService& screen, const QStringList& accounts)
+    {
+        (void)screen; (void)accounts;
+    }
+};
+
+// What the screen works with. Not owned.
+struct TableServiceHost
+{
+    db::Connection* connection = nullptr;
+    cAppLogic* logic = nullptr;               // sale logic: settings, centre, accounts, lock
+    floorlogic::FlpLogic* floor = nullptr;    // loads the zones
+    QObject* users = nullptr;                 // user manager (CheckItem)
+    QObject* dataRoot = nullptr;              // the table/zone root handed to the payment panel
+    bool* keepCommandFocus = nullptr;         // the program's gKeepCommandFocus
+    std::function<void(QWidget*)> keyboardTarget;
+    // Prints an account's ticket again ("Ticket" of the script).
+    std::function<void(qint64 saleKey, const QString& reference)> printTicket;
+    TableServiceProgram* program = nullptr;
+};
+
+// The host of a POS program's application object.
+TableServiceHost tableServiceHost(PosApplication& app, TableServiceProgram* program);
+
+// The table-service screen "Servicio a mesas": the floor plan zone by zone
+// (or the list of open accounts) on the left, the selected account on the
+// right, a command bar on top. One selection (mMesaSel, a table or account
+// name) survives every refresh. The screen refreshes on a timer while it
+// is the active window, on F5 and on "Actualizar"; a refresh that finds a
+// panel up is skipped. Names of tables and accounts are compared without
+// regard to case.
+//
+// The zones are read once per load of the screen; the open accounts of this
+// register's consumption centre at every refresh. A plan table is painted
+// by the status of its account (open, bill printed), the tables of joined
+// and split accounts yellow; accounts whose name is on no table of the zone
+// shown (joined "5+6", split "7@A", a name of no zone) get a button in the
+// strip below the plan. Tables held by another consumption centre are
+// disabled.
+class frmTableService : public QWidget
+{
+    Q_OBJECT
+public:
+    frmTableService(TableServiceHost host, QWidget* parent = nullptr);
+    ~frmTableService() override;
+
+    // The program's one screen, made on first use (and again after it was
+    // closed); the host is taken when it is made.
+    static frmTableService* Instance(const std::function<TableServiceHost()>& host);
+    static frmTableService* existing();
+
+    // --- public members -----------------------------------------------------
+    Q_INVOKABLE void UbicarZona();
+    int ZonaPaginaActual() const { return mPaginaZona; }
+    void setZonaPaginaActual(int page) { mPaginaZona = page; }
+    Q_INVOKABLE int ZonasCount() const;
+    Q_INVOKABLE bool MostrarPlano();
+    Q_INVOKABLE void MostrarLista();
+    Q_INVOKABLE void CargarDMesa(qint64& saleKey);
+    Q_INVOKABLE void ActualizarDVenta();
+    Q_INVOKABLE void ActualizarTodo();
+    Q_INVOKABLE void MostrarInformacionCuenta(qint64 saleKey);
+    Q_INVOKABLE void SeleccionarNuevaMesaUnida(const QString& table);
+    Q_INVOKABLE void RutinaUnidaDividida(const QString& table);
+    Q_INVOKABLE void SeleccionarExt(const QString& table);
+
+    // --- what the account operations use ----------------------------------------
+    // A column of the selected open account by its code; the status (6) is
+    // read from the database. Invalid when nothing is selected or the value
+    // is Null.
+    QVariant CampoCuentaSel(qint64 code);
+    // A column of the account with that key in the rows loaded for the plan.
+    QVariant CampoCuenta(qint64 saleKey, const QString& column) const;
+    void ReimprimirTicketCuenta(qint64 saleKey);
+    void CerrarPanelDialogo();
+    // The key of the selected open account, 0 for none (told when asked).
+    qint64 ObtenerCuentaSeleccionada(bool showMessages);
+    bool CargarListaCuentas();
+    void LimpiarInformacionCuenta();
+    void HabilitarBotonesCuenta(bool enabled);
+    // Colours a strip button (the checked one for a blank name).
+    void ColorCuentaExt(quint32 color, const QString& table, bool showError);
+    fingerkit::GridButton* BotonExtPorMesa(const QString& table) const;
+    fingerkit::GridButton* BotonExtPorClave(const QString& tag) const;
+    // While set, the screen refuses to close (payment or dialog panel up).
+    void setCierreBloqueado(bool blocked) { mCierreBloqueado = blocked; }
+    bool cierreBloqueado() const { return mCierreBloqueado; }
+
+    // --- opening a table ------------------------------------------------------------
+    void MostrarAbrirMesa(const QString& table, qint64 waiter, qint64 customer, int guests, const QString& note,
+                          bool edit, qint64 saleKey);
+    qint64 MeseroDeMesaSel() const;
+    void UbicarZonaDeMesa(const QString& table);
+
+    // --- layout ---------------------------------------------------------------------
+    // Lays the screen out for a maximised window of that inner size (twips).
+    void AcomodarVentana(int innerWidthTwips, int innerHeightTwips);
+    void AcomodarPlano(bool reserveStrip);
+
+    // --- lifecycle --------------------------------------------------------------------
+    // Activation starts the refresh timer when "ScrRefreshTime" is above 0;
+    // deactivation stops it.
+    void Activar();
+    void Desactivar();
+    // One tick of the refresh timer.
+    void Timer1_Timer();
+
+    QString mesaSeleccionada() const { return mMesaSel; }
+    int zonaActual() const { return mZonaActual; }
+    floorplan::FlpViewer* viewer() const { return m_flp; }
+    QTimer* timer() const { return m_timer; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void build();
+    widgets::TouchButton* commandButton(const char* name, const QString& caption);
+    widgets::TouchButton* accountButton(const char* name, const QString& caption, QWidget* parent);
+    db::Connection* cnn() const { return m_host.connection; }
+    qint64 centre() const;
+    bool listaPulsada() const;
+    bool planoPulsado() const;
+    void guardarFoco();
+    void devolverFoco();
+    QString dinero(const QVariant& amount) const;
+    QVariant statusEnVivo(qint64 saleKey) const;
+    bool granted(const char* right) const;
+
+    // plan and list
+    void LlenarZonas();
+    bool MostrarZona(int index);
+    void PintarMesas();
+    void DeshabilitarMesasAjenas();
+    bool MesaEnZona(const QString& table) const;
+    floorlogic::cZona* ZonaDeMesa(const QString& table) const;
+    floorlogic::cMesa* MesaDeZonaActual(const QString& table) const;
+    // Turns the list to the page of the account of that name and presses
+    // its button; false when the list has no such account.
+    bool seleccionarEnLista(const QString& table);
+    void seleccionarEnPlano(const QString& table);
+    void onTableClick(const QString& id);
+    void onShowZone();
+    void onZoneClick(fingerkit::GridButton* button);
+    void onListItem(fingerkit::GridButton* button, int row);
+    void onListClick(fingerkit::GridButton* button);
+    void onStripItem(fingerkit::GridButton* button, int row);
+    void onStripClick(fingerkit::GridButton* button);
+    void btnPlanoClick();
+
+    // strip
+    void AjustarFranjaExt();
+    void agregarFilaExt(const QString& name, qint64 saleKey);
+    void MarcarMesasUnidas(const QString& name);
+    int FilaCuentaUnida(const QString& table) const;
+    int FilaCuentaDividida(const QString& table) const;
+
+    // table opening
+    void abrirMesaClick();
+    void datosMesaClick();
+    void onOpenOK(const QString& table, qint64 waiter, qint64 customer, int guests, const QString& note, bool edit);
+    void onOpenCancel();
+    void finApertura();
+    void actualizarMesaDelPlano(const QString& previous, const QString& table, qint64 waiter, int guests);
+
+    void ConfigurarGridCuenta();
+    void cerrarClick();
+
+    TableServiceHost m_host;
+
+    // state
+    bool mFocoGuardado = false;
+    std::unique_ptr<floorlogic::cZonas> mZonas;
+    std::optional<db::Recordset> mCuentas;
+    int mZonaActual = 0;
+    int mPaginaZona = 0;
+    QString mMesaSel;
+    QString mMesaAnterior;
+    int mOrigenSel = 0;
+    bool mZonaMostrada = false;
+    bool mAcomodando = false;
+    bool mActualizando = false;
+    bool mCierreBloqueado = false;
+    bool m_seleccionando = false;  // selecting on the viewer: its click event is ours
+    int m_filasExt = 0;            // accounts in the strip
+    QHash<qint64, qint64> m_statusExt;  // status of each strip account, by key
+
+    // controls
+    QWidget* m_picUp = nullptr;
+    QList<widgets::TouchButton*> m_commands;
+    widgets::TouchButton* m_btnPlano = nullptr;
+    widgets::TouchButton* m_btnLista = nullptr;
+    widgets::TouchButton* m_btnUnir = nullptr;
+    QWidget* m_picPlano = nullptr;
+    floorplan::FlpViewer* m_flp = nullptr;
+    QLabel* m_lblZona = nullptr;
+    fingerkit::eBtnsGrid* m_gbZonas = nullptr;
+    QFrame* m_picCodigoColor = nullptr;
+    fingerkit::eBtnsGrid* m_gbExt = nullptr;
+    QWidget* m_picLista = nullptr;
+    fingerkit::eBtnsGrid* m_gbMesas = nullptr;
+    QWidget* m_picOpciones = nullptr;
+    QLabel* m_lblTotal = nullptr;
+    QLabel* m_lblCaja = nullptr;
+    QLabel* m_lblNTicket = nullptr;
+    QList<widgets::TouchButton*> m_accountButtons;
+    widgets::TouchButton* m_btnDatosMesa = nullptr;
+    widgets::TouchButton* m_btnCerrarMesa = nullptr;
+    QTableWidget* m_grid = nullptr;
+    QFrame* m_picDTotal = nullptr;
+    QLabel* m_lblMSub = nullptr;
+    QLabel* m_lblMDesc = nullptr;
+    QLabel* m_lblMImpuestos = nullptr;
+    QLabel* m_lblMPropina = nullptr;
+    QLabel* m_lblMTotal = nullptr;
+    QFrame* m_picDialog = nullptr;
+    widgets::CaptionBand* m_bk = nullptr;
+    fingerkit::ctrAbrirMesa* m_abrirMesa = nullptr;
+    fingerkit::ctrCobro* m_cobro = nullptr;
+    QTimer* m_timer = nullptr;
+};
+
+} // namespace pos
