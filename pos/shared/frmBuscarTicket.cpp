@@ -63,6 +63,8 @@ frmBuscarTicket::frmBuscarTicket(cAppLogic& logic, QWidget* parent)
 
 frmBuscarTicket::~frmBuscarTicket()
 {
+    if (focusReturn && m_focusSaved)
+        *focusReturn = m_savedFocusReturn;
     if (keyboardTarget)
         keyboardTarget(nullptr);
 }
@@ -84,6 +86,12 @@ bool frmBuscarTicket::eventFilter(QObject* watched, QEvent* event)
 void frmBuscarTicket::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (focusReturn) {
+        if (!m_focusSaved)
+            m_savedFocusReturn = *focusReturn;
+        m_focusSaved = true;
+        *focusReturn = false;
+    }
     if (keyboardTarget)
         keyboardTarget(m_text);
 }

@@ -151,6 +151,7 @@ void CashierShell::wireAfterSale(pos::cAppLogic& logic)
     pos::frmBuscarTicket::install(logic, [this, timeout](pos::frmBuscarTicket& form) {
         form.dialogTimeout = timeout();
         form.keyboardTarget = [this](QWidget* target) { m_app.SetKeyboardTarget(target, false); };
+        form.focusReturn = &m_app.gKeepCommandFocus;
     });
 }
 

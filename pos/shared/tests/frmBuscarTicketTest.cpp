@@ -10,6 +10,7 @@
 #include "framework/widgets/FramedPanel.h"
 #include "framework/widgets/TouchButton.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
@@ -85,9 +86,18 @@ TEST_F(frmBuscarTicketDbTest, SearchListsOnlyChargedUninvoicedTicketsAndTakesThe
     ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 5 WHERE Sys_PK = ?"),
                               {paidDelivery.key}));
     RecordingCaller caller;
-    QPointer<pos::frmBuscarTicket> f = open(&caller, QStringLiteral("Actualizar"));
+    bool focusReturn = true;
+    pos::frmBuscarTicket::install(after->sale.logic, [&](pos::frmBuscarTicket& form) { form.focusReturn = &focusReturn; });
+    after->sale.logic.afterSaleSetup.ticketSearch(&caller, QStringLiteral("Actualizar"));
+    QPointer<pos::frmBuscarTicket> f;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* form = qobject_cast<pos::frmBuscarTicket*>(w); form && form->isVisible())
+            f = form;
+    }
     ASSERT_TRUE(f);
     EXPECT_EQ(caller.calls, QStringList{QStringLiteral("hide")});
+    // The shell's focus-return switch is off while the search is on view.
+    EXPECT_FALSE(focusReturn);
 
     for (const QString& blank : {QString(), QStringLiteral("   ")}) {
         messages.expectMessage(ui::Answer::Ok, QStringLiteral("Escriba la referencia del ticket."));
@@ -121,6 +131,9 @@ TEST_F(frmBuscarTicketDbTest, SearchListsOnlyChargedUninvoicedTicketsAndTakesThe
     }
     f->close();
     EXPECT_EQ(caller.calls, (QStringList{QStringLiteral("hide"), QStringLiteral("Actualizar")}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(f);
+    EXPECT_TRUE(focusReturn);
 }
 
 TEST_F(frmBuscarTicketDbTest, ChoosingWholeCancellationCancelsAndClosesClosingTheDialogKeepsSearching)
