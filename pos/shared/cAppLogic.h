@@ -280,20 +280,11 @@ public:
     // in the widget library, which installs them here.
     struct AfterSale
     {
-        gatekeep::UserManager* users = nullptr;   // rights, and the user the log names
         auditrail::cMain* log = nullptr;          // the operation log
         // The cancel dialog: caption ("" keeps its own), whether its
         // whole-account and order-editing buttons are enabled; its answer
         // (0 everything, 1 edit orders, 4 closed).
         std::function<int(const QString& caption, bool wholeEnabled, bool editEnabled)> cancelDialog;
-        // Opens the order-editing dialog on the locked sale, with its own
-        // transaction, the caller to return to and the method to call back;
-        // it runs on its own. False when it could not open.
-        std::function<bool(qint64 sale, QObject* caller, const QString& method)> orderEditor;
-        // The invoice check of a sale (it informs, may offer to cancel the
-        // invoice): true while the sale still has an invoice. Without one,
-        // a sale marked invoiced counts as having one.
-        std::function<bool(qint64 sale)> saleHasInvoice;
         // Opens the ticket search (not modal) with its caller and call-back.
         std::function<void(QObject* caller, const QString& method)> ticketSearch;
         // Prints a cancelled kitchen order ("ImprimirOrdenCancelada").
@@ -309,25 +300,26 @@ public:
         std::function<void(qint64 movement)> printSupplierPayment;
         std::function<void(qint64 movement)> printCashIn;
     };
-    AfterSale afterSale;
+    AfterSale afterSaleSetup;
 
     // Cancels an open sale: mode 0 the whole account, 1 hands it to the
-    // order editor, 3 lets the user choose in the cancel dialog; any other
+    // order editor (orderEditor), 3 lets the user choose in the cancel dialog; any other
     // mode does nothing and answers true. The whole cancellation takes only
     // an open sale (status 1, 2, 4 or 5): its status and its orders change
     // in one statement each inside one transaction (a savepoint in the
     // caller's when it has none of its own); the cancelled orders print
     // after the commit, once per order with lines; the lock is released on
     // every way out.
-    bool CancelarTicket(qint64 saleKey, QObject* caller, const QString& method, int mode, const QString& caption,
-                        bool ownTransaction, bool wholeEnabled, bool editEnabled, const QString& wholeRight,
-                        const QString& editRight);
+    Q_INVOKABLE bool CancelarTicket(qint64 saleKey, QObject* caller, const QString& method, int mode,
+                                    const QString& caption, bool ownTransaction, bool wholeEnabled, bool editEnabled,
+                                    const QString& wholeRight, const QString& editRight);
     // Opens the ticket search for processed tickets (right QJ1-20-10-015).
     void CancelarTicketProcesado(QObject* caller, const QString& method);
     // Logs the reason of a cancellation in ut_TvCancel (order 0: the whole
     // account). Each CR LF pair of the texts becomes one space; the rest is
     // kept as typed.
-    bool AddCancelTxt(qint64 saleKey, qint64 orderKey, const QString& notes, const QString& detail, bool showErrors);
+    Q_INVOKABLE bool AddCancelTxt(qint64 saleKey, qint64 orderKey, const QString& notes, const QString& detail,
+                                  bool showErrors);
     // --- cash documents ----------------------------------------------------
     // Each checks its right, lets the cash documents create the document
     // (which asks its amount), prints its receipt and answers true. A
@@ -338,8 +330,7 @@ public:
     bool cmdIngresos();
     bool cmdRetiros();
 
-    // The user's right check (code, shown, with authorisation); an empty
-    // code is granted.
+    // The user's right check (rightGranted); an empty code is granted.
     bool granted(const QString& right);
 
 private:
@@ -385,7 +376,6 @@ private:
     bool cancelWholeAccount(qint64 saleKey, QObject* caller, const QString& method, bool ownTransaction,
                             const QString& right);
     bool editOrders(qint64 saleKey, QObject* caller, const QString& method, const QString& right, bool hideCaller);
-    bool saleHasInvoice(qint64 saleKey);
     bool lockOpenSale(qint64 saleKey);
     bool cashDocument(const char* right, const std::function<std::unique_ptr<entities::MovCaja>()>& create,
                       const std::function<void(qint64)>& print);

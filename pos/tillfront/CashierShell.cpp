@@ -136,22 +136,22 @@ void CashierShell::LoadConfig()
 void CashierShell::wireAfterSale(pos::cAppLogic& logic)
 {
     m_inventory.SetObjects(m_app.DataAccess());
-    logic.afterSale.users = m_app.gUM();
-    logic.afterSale.log = m_app.gLogger();
-    logic.afterSale.inventory = &m_inventory;
-    logic.afterSale.printCancelledOrder = [this](qint64 order) { m_app.output().PrintCancelledOrder(int(order)); };
-    logic.afterSale.printCashOut = [this](qint64 movement) { m_app.output().PrintCashOut(int(movement)); };
+    logic.afterSaleSetup.log = m_app.gLogger();
+    logic.afterSaleSetup.inventory = &m_inventory;
+    logic.afterSaleSetup.printCancelledOrder = [this](qint64 order) { m_app.output().PrintCancelledOrder(int(order)); };
+    logic.afterSaleSetup.printCashOut = [this](qint64 movement) { m_app.output().PrintCashOut(int(movement)); };
     auto timeout = [this] { return m_app.NodeVars() ? pos::GetDialogTimeout(*m_app.NodeVars()) : 45; };
     m_documents.SetObjects(m_app.DataAccess(), &m_cash);
     pos::dlgDocumentoCaja::install(m_documents, m_app.DataAccess());
-    logic.afterSale.documents = &m_documents;
-    logic.afterSale.printCustomerReceipt = [this](qint64 m) { m_app.output().PrintCustomerReceipt(int(m)); };
-    logic.afterSale.printSupplierPayment = [this](qint64 m) { m_app.output().PrintSupplierPayment(int(m)); };
-    logic.afterSale.printCashIn = [this](qint64 m) { m_app.output().PrintCashIn(int(m)); };
+    logic.afterSaleSetup.documents = &m_documents;
+    logic.afterSaleSetup.printCustomerReceipt = [this](qint64 m) { m_app.output().PrintCustomerReceipt(int(m)); };
+    logic.afterSaleSetup.printSupplierPayment = [this](qint64 m) { m_app.output().PrintSupplierPayment(int(m)); };
+    logic.afterSaleSetup.printCashIn = [this](qint64 m) { m_app.output().PrintCashIn(int(m)); };
     pos::dlgCancelar::install(logic, timeout);
     pos::frmBuscarTicket::install(logic, [this, timeout](pos::frmBuscarTicket& form) {
         form.dialogTimeout = timeout();
         form.keyboardTarget = [this](QWidget* target) { m_app.SetKeyboardTarget(target, false); };
+        form.focusReturn = &m_app.gKeepCommandFocus;
     });
 }
 

@@ -17,6 +17,7 @@
 #include "framework/widgets/CaptionBand.h"
 #include "framework/widgets/FramedPanel.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QPushButton>
@@ -28,6 +29,17 @@
 using testing_support::child;
 
 namespace {
+
+// Closes the ticket search the cancellation key opened; false when none is
+// on view.
+bool closeTicketSearch()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QStringLiteral("frmBuscarTicket") && w->isVisible())
+            return w->close();
+    }
+    return false;
+}
 
 using sale_tests::Barra;
 using sale_tests::Cocina;
@@ -508,24 +520,20 @@ TEST_F(CounterDbTest, KeysRunTheOptionCommandsAndLayoutFollowsOnlyAMaximisedWind
         ++drawers;
         return true;
     };
-    // F9 opens the ticket search; Alt with the keypad's 2 a supplier
+    // F9 opens the ticket search, Alt with the keypad's 2 the supplier
     // payment, which asks its amount.
-    ScriptedDialogs dialogs;
-    dialogs.expectDialog(QStringLiteral("dlgDocumentoCaja"), [](QDialog& d) {
+    ScriptedDialogs documents;
+    documents.expectDialog(QStringLiteral("dlgDocumentoCaja"), [](QDialog& d) {
         d.reject();
         return d.result();
     });
     QTest::keyClick(f, Qt::Key_F9);
-    QWidget* search = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QStringLiteral("frmBuscarTicket") && w->isVisible())
-            search = w;
-    ASSERT_TRUE(search);
-    search->close();
+    EXPECT_TRUE(closeTicketSearch());
     QTest::keyClick(f, Qt::Key_0, Qt::AltModifier | Qt::KeypadModifier);
     QTest::keyClick(f, Qt::Key_F1, Qt::ControlModifier);
     QTest::keyClick(f, Qt::Key_2, Qt::AltModifier | Qt::KeypadModifier);
-    EXPECT_EQ(dialogs.dialogsSeen(), QStringList{QStringLiteral("dlgDocumentoCaja")});
+    EXPECT_EQ(documents.dialogsSeen(), QStringList{QStringLiteral("dlgDocumentoCaja")});
+    EXPECT_TRUE(commands.isEmpty());
     EXPECT_EQ(drawers, 1);
 
     const int px50 = vb::TwipsToPixels(50);
