@@ -193,6 +193,13 @@ public:
     Q_INVOKABLE QString Notas(int required);
     std::function<std::optional<QString>(bool required)> notesPrompt;
 
+    // Opens the order-editing dialog on a sale this workstation has just
+    // locked, hiding `returnTo` until it closes and calling `execMethod` on
+    // it by name then (the edit branch of the account cancellation); the
+    // dialog owns the lock from then on. Set by the program; true when the
+    // dialog is shown.
+    std::function<bool(qint64 sale, QObject* returnTo, const QString& execMethod)> orderEditor;
+
     // True when the query gave a recordset with a current row.
     static bool HasRows(const db::Recordset* rows);
 
