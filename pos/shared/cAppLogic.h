@@ -200,10 +200,11 @@ public:
     };
     PaymentOutput payment;
     void setPaymentOutput(PaymentOutput output) { payment = std::move(output); }
-    // Told of each step a charge has done inside its transaction ("reclamada",
-    // "corte", "produccion", "salidas", "movimiento", "venta", "cobro",
-    // "factura"): the program's log, or a test that stops the process there.
-    std::function<void(const char* step)> chargeProgress;
+    // Told of each step a write has done inside its transaction: a charge
+    // ("reclamada", "corte", "produccion", "salidas", "movimiento", "venta",
+    // "cobro", "factura") or an order ("ordenes", "lineas"): the program's
+    // log, or a test that stops the process there.
+    std::function<void(const char* step)> workProgress;
 
     // Charges a sale settled in the payment control: cash with change, card
     // lines (DetalleTarjetas objects; none: nullptr) or a courtesy. True

@@ -266,8 +266,13 @@ bool cAppLogic::ApplyInventoryOuts(entities::Venta* sale, bool onlyArticles)
         return false;
     };
     const qint64 key = sale->keyValue();
-    entities::Coleccion* lines = sale->Detalle();
-    if (!lines || lines->Count() == 0) {
+    // The lines are counted where they are kept: the sale is loaded without
+    // its collections (an invoice reads them when it consolidates them).
+    std::optional<db::Recordset> lines =
+        cnn->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ?"), {key});
+    if (!lines || !lines->hasRow())
+        return failed();
+    if (lines->field(0).asLong() == 0) {
         gLastStockExitError = utf8("Error al realizar salidas la venta está vacía.");
         return false;
     }
@@ -447,8 +452,8 @@ bool cAppLogic::firstStepsOfCharge(entities::Venta& sale, bool onlyArticles, QSt
 
 void cAppLogic::progress(const char* step)
 {
-    if (chargeProgress)
-        chargeProgress(step);
+    if (workProgress)
+        workProgress(step);
 }
 
 void cAppLogic::printNewInvoice(qint64 invoiceKey)
@@ -492,7 +497,7 @@ bool cAppLogic::PaySale(qint64 saleKey, Currency total, bool courtesy, const QSt
     }
 
     auto sale = std::make_unique<entities::Venta>();
-    if (!sale->LoadFromADOConnection(saleKey, QString(), cnn, 3)) {
+    if (!sale->LoadFromADOConnection(saleKey, QString(), cnn, 1)) {
         ui::msgBox(nullptr, QStringLiteral("Error no se pudo cargar la venta venta (") + sale->lastErrDescrip
                                 + QStringLiteral(")"),
                    ui::Icon::Critical);
@@ -768,8 +773,11 @@ bool cAppLogic::PagarCredito(entities::Venta& sale, bool ownTransaction, bool ma
         invoiceObject.setADOCnn(cnn);
         if (!invoiceObject.LoadFromADOConnection(invoiceKey, QString(), cnn, 1)) {
             say(QStringLiteral("Error al cargar información acerca de la nueva factura"), ui::Icon::None);
-            return failWith(invoiceObject.lastErr != 0 ? invoiceObject.lastErr : rulecore::cActions::RuleError,
-                            QStringLiteral("Error al cargar información acerca de la nueva factura"));
+            failWith(invoiceObject.lastErr != 0 ? invoiceObject.lastErr : rulecore::cActions::RuleError,
+                     QStringLiteral("Error al cargar información acerca de la nueva factura"));
+            if (ownTransaction)
+                endCharge(tx);
+            return false;
         }
         document = &invoiceObject;
     }
@@ -834,7 +842,7 @@ bool cAppLogic::PayByOtherForm(qint64 saleKey, int creditFlag, bool markProcesse
     const bool onlyArticles = onlyArticlesLeaveStock();
     db::Connection* cnn = m_objects.DataAccess;
     auto sale = std::make_unique<entities::Venta>();
-    if (!cnn || !sale->LoadFromADOConnection(saleKey, QString(), cnn, 3)) {
+    if (!cnn || !sale->LoadFromADOConnection(saleKey, QString(), cnn, 1)) {
         ui::msgBox(nullptr, QStringLiteral("Error al cargar venta (") + sale->lastErrDescrip + QStringLiteral(")"),
                    ui::Icon::Warning);
         return false;
@@ -1048,7 +1056,8 @@ std::unique_ptr<entities::Venta> cAppLogic::Consolidate(entities::Venta& ticket,
         invoice->setReferenceKey(QStringLiteral("ICorte"), cut->keyValue());
         invoice->setReferenceKey(QStringLiteral("ICaja"), cashrules::LBEfectivo::registerOf(*cut));
     }
-    if (!LBVenta()->Consolidar(ticket, *invoice)) {
+    // The ticket was loaded without its lines; they are read here.
+    if (!ticket.loadCollectionsDeep() || !LBVenta()->Consolidar(ticket, *invoice)) {
         say(QStringLiteral("Error al intentar consolidar el documento."), ui::Icon::Critical);
         return nullptr;
     }
