@@ -103,15 +103,6 @@ void CashierShell::IniciarSesionCaja()
     entities::Corte* cut = m_cash.CorteActual();
     const int registerKey = cut ? static_cast<int>(cashrules::LBEfectivo::registerOf(*cut)) : 0;
     const int cashierKey = cut ? static_cast<int>(cut->referenceKey(QStringLiteral("ICajero"))) : 0;
-    // The sales of this session: the register's centre and warehouse, and
-    // the customer of the workstation's sale defaults.
-    pos::cAppLogic* logic = m_app.gAppLogic();
-    logic->sale.centre = m_centre.keyValue();
-    logic->sale.warehouse = m_centre.referenceKey(QStringLiteral("IAlmacen"));
-    entities::VentaPredeterminada defaults;
-    if (logic->Settings.gSaleDefaultsKey > 0
-        && defaults.LoadFromADOConnection(logic->Settings.gSaleDefaultsKey, QString(), m_app.DataAccess(), 1))
-        logic->sale.defaultCustomer = defaults.referenceKey(QStringLiteral("ICliente"));
     if (pos::frmMain* main = m_app.MainForm())
         main->evLogin(name, registerKey, cashierKey);
     MostrarInicio();
