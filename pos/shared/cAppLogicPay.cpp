@@ -300,14 +300,23 @@ bool cAppLogic::ApplyInventoryOuts(entities::Venta* sale, bool onlyArticles)
     if (*cardex == 0)
         return true;
     // The lines the movement covers have left stock; recipes keep what is
-    // still theirs to leave through production.
-    if (!cnn->Execute(QStringLiteral("UPDATE DVenta SET XSalir = 0, Status = 2 WHERE Sys_PK IN (SELECT IDVenta FROM "
-                                     "DCardex WHERE FK_Cardex_Movimientos = ?) AND IProducto IN (SELECT Sys_PK FROM "
-                                     "Producto WHERE IClase <> 2)"),
-                      {*cardex})) {
+    // still theirs to leave through production. Read from the movement's
+    // lines outwards, then each sale line updated by its key.
+    std::optional<db::Recordset> covered = cnn->OpenRecordset(
+        QStringLiteral("SELECT x.IDVenta, p.IClase FROM DCardex x LEFT JOIN DVenta d ON d.Sys_PK = x.IDVenta "
+                       "LEFT JOIN Producto p ON p.Sys_PK = d.IProducto WHERE x.FK_Cardex_Movimientos = ?"),
+        {*cardex});
+    if (!covered) {
         gLastStockExitError = QStringLiteral("Error al obtener datos del cardex. (") + cnn->lastErrorText()
                               + QStringLiteral(")");
         return false;
+    }
+    for (; !covered->eof(); covered->MoveNext()) {
+        if (covered->field(1).asLong() == 2 || covered->field(0).isNull())
+            continue;
+        if (!cnn->Execute(QStringLiteral("UPDATE DVenta SET XSalir = 0, Status = 2 WHERE Sys_PK = ?"),
+                          {covered->field(0).asLong()}))
+            return failed();
     }
     return true;
 }
