@@ -223,10 +223,11 @@ public:
     };
     PaymentOutput payment;
     void setPaymentOutput(PaymentOutput output) { payment = std::move(output); }
-    // Told of each step a charge has done inside its transaction ("reclamada",
-    // "corte", "produccion", "salidas", "movimiento", "venta", "cobro",
-    // "factura"): the program's log, or a test that stops the process there.
-    std::function<void(const char* step)> chargeProgress;
+    // Told of each step a write has done inside its transaction: a charge
+    // ("reclamada", "corte", "produccion", "salidas", "movimiento", "venta",
+    // "cobro", "factura") or an order ("ordenes", "lineas"): the program's
+    // log, or a test that stops the process there.
+    std::function<void(const char* step)> workProgress;
 
     // Charges a sale settled in the payment control: cash with change, card
     // lines (DetalleTarjetas objects; none: nullptr) or a courtesy. True
@@ -347,8 +348,8 @@ private:
     QDateTime now() const;
     // The claim of a charge: the sale is unpaid and open; false when not.
     bool claimUnpaidSale(qint64 saleKey);
-    void afterPayment(qint64 saleKey, const QString& reference, bool withTransaction,
-                   const std::array<Currency, 7>& amounts);
+    void runAfterSale(qint64 saleKey, const QString& reference, bool withTransaction,
+                      const std::array<Currency, 7>& amounts);
     void applyPromotionsOf(qint64 saleKey, bool withTransaction);
     // The after-sale steps queued for the outermost commit; a new invoice
     // (key above 0) is printed after the ticket.

@@ -239,9 +239,12 @@ bool cAppLogic::writeOrder(const OrderLines& lines, qint64 saleKey, qint64 waite
 {
     rulecore::cActions* rules = TlvnBLogic();
     if (!rules->CrearOrdenProduccion(lines, saleKey, waiter, sale.centre, Settings.gDefaultCurrency, notes, false,
-                                     int(Settings.gProductionMode), false)
-        || !rules->ActualizarDetalleVenta(lines, saleKey, sale.warehouse))
+                                     int(Settings.gProductionMode), false))
         return failWith(rules->LastErrCode, rules->LastErrDescrip);
+    progress("ordenes");
+    if (!rules->ActualizarDetalleVenta(lines, saleKey, sale.warehouse))
+        return failWith(rules->LastErrCode, rules->LastErrDescrip);
+    progress("lineas");
     return true;
 }
 
