@@ -356,7 +356,7 @@ private:
     QDateTime now() const;
     // The claim of a charge: the sale is unpaid and open; false when not.
     bool claimUnpaidSale(qint64 saleKey);
-    void afterSale(qint64 saleKey, const QString& reference, bool withTransaction,
+    void runAfterSale(qint64 saleKey, const QString& reference, bool withTransaction,
                    const std::array<Currency, 7>& amounts);
     void applyPromotionsOf(qint64 saleKey, bool withTransaction);
     // The after-sale steps queued for the outermost commit; a new invoice

@@ -325,7 +325,7 @@ void cAppLogic::applyPromotionsOf(qint64 saleKey, bool withTransaction)
 
 // --- after the commit -----------------------------------------------------------
 
-void cAppLogic::afterSale(qint64 saleKey, const QString& reference, bool withTransaction,
+void cAppLogic::runAfterSale(qint64 saleKey, const QString& reference, bool withTransaction,
                           const std::array<Currency, 7>& amounts)
 {
     applyPromotionsOf(saleKey, withTransaction);
@@ -345,7 +345,7 @@ void cAppLogic::queueAfterSale(qint64 saleKey, const QString& reference, bool wi
                                const std::array<Currency, 7>& amounts, qint64 newInvoice)
 {
     m_objects.DataAccess->afterCommit([this, saleKey, reference, withTransaction, amounts, newInvoice] {
-        afterSale(saleKey, reference, withTransaction, amounts);
+        runAfterSale(saleKey, reference, withTransaction, amounts);
         if (newInvoice > 0)
             printNewInvoice(newInvoice);
         if (Settings.gPoleEnabled && payment.displayBienvenida)

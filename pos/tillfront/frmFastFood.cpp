@@ -457,24 +457,10 @@ void frmFastFood::CancelCommandInFastFood()
 
 bool frmFastFood::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyRelease) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (w && (w == this || isAncestorOf(w)) && isVisible()) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->isAutoRepeat())
-                return false;
-            if (key->key() == Qt::Key_F5
-                && !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
-                W->reload();
-                return true;
-            }
-            const QString command = frmHome::commandOf(key->key(), key->modifiers());
-            if (!command.isEmpty()) {
-                m_shell.EjecutarComandoTeclado(command);
-                return true;
-            }
-        }
-    }
+    if (isVisible()
+        && pos::screenKeyReleased(this, watched, event, [this] { W->reload(); },
+                                  [this](const QString& command) { m_shell.EjecutarComandoTeclado(command); }))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 

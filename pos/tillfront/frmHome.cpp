@@ -4,6 +4,7 @@
 
 #include "pos/shared/FormKit.h"
 #include "pos/shared/PosApplication.h"
+#include "pos/shared/TableServiceState.h"
 
 #include "framework/core/Vb.h"
 #include "framework/gatekeep/UserManager.h"
@@ -122,6 +123,11 @@ void frmHome::mode(const char* right, const std::function<void()>& show)
         return;
     if (show)
         show();
+}
+
+QString frmHome::commandOf(int key, Qt::KeyboardModifiers modifiers)
+{
+    return pos::tableservice::comandoDeTecla(key, modifiers);
 }
 
 bool frmHome::eventFilter(QObject* watched, QEvent* event)
