@@ -142,19 +142,15 @@ public:
     using OrderLines = fingerkit::Collection<fingerkit::cItemAB>;
     bool CRActualizarVenta(OrderLines& lines, qint64 saleKey, qint64 waiter, const QString& notes);
     bool EDActualizarVenta(OrderLines& lines, qint64 saleKey, qint64 waiter, const QString& notes);
-    // Counter, order first: a new sale for the chosen customer together with
-    // the order taken before it (waiter -1), in one transaction, so that no
-    // sale is ever left without its order. The new key, or nothing (then
-    // LastErrDescrip); `saleFailed` tells a sale that could not be created
-    // (a connection worth retrying) from an order the rules refused.
-    std::optional<qint64> CRCrearVentaConComanda(OrderLines& lines, qint64 customer, const QString& saleNotes,
-                                                 const QString& orderNotes, bool* saleFailed = nullptr);
     // A new sale for `customer` together with the order taken before it
     // (no waiter), in one transaction: no sale is left without its order.
-    // The new key, or nothing (then LastErrDescrip says
-    // "Error al guardar venta. " and the cause).
-    std::optional<qint64> CrearVentaConComanda(std::shared_ptr<OrderLines> lines, qint64 customer,
-                                               const QString& saleNotes, const QString& orderNotes, int status);
+    // The new key, or nothing: then LastErrDescrip holds the sale's own
+    // error, or "Error al guardar venta. " and the cause when the order was
+    // refused (`saleFailed` false). `reconnect`: one reconnect when the
+    // transaction cannot begin (callers that retry themselves say false).
+    std::optional<qint64> CrearVentaConComanda(OrderLines& lines, qint64 customer,
+                                               const QString& saleNotes, const QString& orderNotes, int status,
+                                               bool reconnect = true, bool* saleFailed = nullptr);
 
     // Table accounts. AbrirMesa: the new sale's key, 0 when none (also when
     // the table already has an open account); customer below 1 becomes the
@@ -408,7 +404,7 @@ private:
     void bringBack(QObject* screen, bool maximised);
     // A new sale with its first order, in one transaction; its key.
     std::optional<qint64> createSaleWithOrder(const FormOrder& order, qint64 customer, const QString& notes,
-                                              int status, qint64 waiter, bool retry);
+                                              int status, qint64 waiter, bool retry, bool* saleFailed = nullptr);
     // Gives the screen the order's lines and notes and brings it back.
     void handOrderTo(QObject* target, const FormOrder& order, bool maximised);
     // The delivery screen refreshed and brought back.

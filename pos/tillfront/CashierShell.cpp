@@ -69,6 +69,23 @@ private:
 CashierShell::CashierShell(pos::PosApplication& app) : QObject(&app), m_app(app)
 {
     setObjectName(QStringLiteral("CashierShell"));
+    // The counter charges and cancels through the sale logic.
+    counterPayments.PaySale = [this](qint64 sale, Currency total, bool courtesy, const QString& notes,
+                                     const QString& reference, const QDateTime& date, Currency cash, Currency change,
+                                     const QList<QObject*>* cards, bool processed, bool invoice, QObject* folio,
+                                     bool withTransaction) {
+        return m_app.gAppLogic()->PaySale(sale, total, courtesy, notes, reference, date, cash, change, cards,
+                                          processed, invoice, folio, withTransaction);
+    };
+    counterPayments.PayByOtherForm = [this](qint64 sale, int credit, bool processed, bool invoice, QObject* folio) {
+        return m_app.gAppLogic()->PayByOtherForm(sale, credit, processed, invoice, folio);
+    };
+    counterPayments.CancelarTicket = [this](qint64 sale, QObject* caller, const QString& method, int mode,
+                                            const QString& caption, bool withTransaction, bool whole, bool edit,
+                                            const QString& wholeRight, const QString& editRight) {
+        return m_app.gAppLogic()->CancelarTicket(sale, caller, method, mode, caption, withTransaction, whole, edit,
+                                                 wholeRight, editRight);
+    };
 }
 
 CashierShell::~CashierShell() = default;

@@ -125,11 +125,6 @@ void frmHome::mode(const char* right, const std::function<void()>& show)
         show();
 }
 
-QString frmHome::commandOf(int key, Qt::KeyboardModifiers modifiers)
-{
-    return pos::tableservice::comandoDeTecla(key, modifiers);
-}
-
 bool frmHome::eventFilter(QObject* watched, QEvent* event)
 {
     if (pos::screenKeyReleased(this, watched, event, [this] { m_web->reload(); },
