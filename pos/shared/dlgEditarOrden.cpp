@@ -202,13 +202,6 @@ dlgEditarOrden* dlgEditarOrden::editForCancel(PosApplication& app, qint64 saleKe
     return editForCancel(orderEditHost(app), saleKey, returnTo, execMethod);
 }
 
-void dlgEditarOrden::install(PosApplication& app)
-{
-    app.gAppLogic()->afterSale.orderEditor = [&app](qint64 sale, QObject* returnTo, const QString& execMethod) {
-        return editForCancel(app, sale, returnTo, execMethod) != nullptr;
-    };
-}
-
 void dlgEditarOrden::CargarOrdenes(const QVariant& saleKey)
 {
     mCuentaCancelada = false;

@@ -72,9 +72,6 @@ public:
                                          const QString& execMethod);
     static dlgEditarOrden* editForCancel(PosApplication& app, qint64 saleKey, QObject* returnTo,
                                          const QString& execMethod);
-    // Makes editForCancel the program's order editor (the sale logic's
-    // afterSale.orderEditor).
-    static void install(PosApplication& app);
 
     bool WithTrans = false;
     QPointer<QObject> ReturnTo;

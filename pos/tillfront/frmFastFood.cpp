@@ -313,8 +313,7 @@ qint64 frmFastFood::CrearVenta(qint64 customer, const QString& notes, bool openD
         bool refused = false;
         sale = m_counter.CrearVenta(customer, notes, ComandaCol.get(), NotasGenerales, &refused);
         if (refused)
-            ui::msgBox(this, QStringLiteral("Error al guardar venta. ") + m_shell.app().gAppLogic()->LastErrDescrip,
-                       ui::Icon::Critical);
+            ui::msgBox(this, m_shell.app().gAppLogic()->LastErrDescrip, ui::Icon::Critical);
     }
     if (sale < 1)
         return 0;
@@ -457,24 +456,10 @@ void frmFastFood::CancelCommandInFastFood()
 
 bool frmFastFood::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyRelease) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (w && (w == this || isAncestorOf(w)) && isVisible()) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->isAutoRepeat())
-                return false;
-            if (key->key() == Qt::Key_F5
-                && !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
-                W->reload();
-                return true;
-            }
-            const QString command = frmHome::commandOf(key->key(), key->modifiers());
-            if (!command.isEmpty()) {
-                m_shell.EjecutarComandoTeclado(command);
-                return true;
-            }
-        }
-    }
+    if (isVisible()
+        && pos::screenKeyReleased(this, watched, event, [this] { W->reload(); },
+                                  [this](const QString& command) { m_shell.EjecutarComandoTeclado(command); }))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 

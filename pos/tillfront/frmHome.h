@@ -29,9 +29,6 @@ public:
     // The counter is called "Mostrador" ("Config" "102031_a01" is 1).
     bool MostradorActivo() const;
     bool closeGuard() const { return m_closeGuard; }
-    // The options-panel command of a released key; "" for none. The service
-    // screens share the home screen's keys.
-    static QString commandOf(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

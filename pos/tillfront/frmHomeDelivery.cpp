@@ -703,8 +703,10 @@ void frmHomeDelivery::customerAccepted(qint64 customer, const QString& notes)
     }
     // Order first: the sale is written together with the order already taken.
     pos::cAppLogic* logic = m_shell.app().gAppLogic();
-    const std::optional<qint64> sale = logic->CrearVentaConComanda(
-        ComandaCol, customer, notes, NotasGenerales, pos::sale::DomicilioEnPreparacion);
+    if (!ComandaCol)
+        ComandaCol = std::make_shared<fingerkit::Collection<fingerkit::cItemAB>>();
+    const std::optional<qint64> sale = logic->CrearVentaConComanda(*ComandaCol, customer, notes, NotasGenerales,
+                                                                   pos::sale::DomicilioEnPreparacion);
     ComandaCol.reset();
     NotasGenerales.clear();
     if (!sale) {
@@ -954,25 +956,9 @@ bool frmHomeDelivery::eventFilter(QObject* watched, QEvent* event)
             keyboardTarget(static_cast<QWidget*>(watched));
         return QWidget::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::KeyRelease) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (w && (w == this || isAncestorOf(w))) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->isAutoRepeat())
-                return false;
-            const Qt::KeyboardModifiers held =
-                key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-            if (key->key() == Qt::Key_F5 && held == Qt::NoModifier) {
-                Actualizar(false);
-                return true;
-            }
-            const QString command = frmHome::commandOf(key->key(), key->modifiers());
-            if (!command.isEmpty()) {
-                m_shell.EjecutarComandoTeclado(command);
-                return true;
-            }
-        }
-    }
+    if (pos::screenKeyReleased(this, watched, event, [this] { Actualizar(false); },
+                               [this](const QString& command) { m_shell.EjecutarComandoTeclado(command); }))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 

@@ -689,9 +689,11 @@ TEST_F(OrderEditDialogDbTest, TheCancelOperationOpensTheDialogOnTheLockedSale)
     gatekeep::UserManager users;
     users.SetConnection(&cnn());
     ASSERT_TRUE(users.Login()->Login(QStringLiteral("gerente"), QStringLiteral("gerente")));
-    world->logic.afterSale.users = &users;
+    pos::cAppLogic::Objects objects = world->logic.objects();
+    objects.gUM = &users;
+    world->logic.SetObjects(objects);
     QPointer<pos::dlgEditarOrden> d;
-    world->logic.afterSale.orderEditor = [this, &d](qint64 key, QObject* returnTo, const QString& method) {
+    world->logic.orderEditor = [this, &d](qint64 key, QObject* returnTo, const QString& method) {
         d = pos::dlgEditarOrden::editForCancel(host(), key, returnTo, method);
         return !d.isNull();
     };
@@ -718,7 +720,9 @@ TEST_F(OrderEditDialogDbTest, AnEmptiedAccountIsCancelledThroughTheSaleLogic)
     gatekeep::UserManager users;
     users.SetConnection(&cnn());
     ASSERT_TRUE(users.Login()->Login(QStringLiteral("gerente"), QStringLiteral("gerente")));
-    world->logic.afterSale.users = &users;
+    pos::cAppLogic::Objects objects = world->logic.objects();
+    objects.gUM = &users;
+    world->logic.SetObjects(objects);
     ScriptedMessages messages;
     pos::OrderEditHost h = host();
     h.cancelAccount = pos::cancelWholeAccount(world->logic);
