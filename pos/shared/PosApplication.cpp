@@ -292,6 +292,13 @@ PoleDisplay PosApplication::poleDisplay()
     return PoleDisplay(*NodeVars(), [this] { return newPoleDevice(); });
 }
 
+void PosApplication::MostrarEnDisplay(const QString& item, Currency amount)
+{
+    if (!gAppLogic()->Settings.gPoleEnabled)
+        return;
+    poleDisplay().DisplayLineas(item, amount.toString(), gAppLogic()->Settings.gMoneyDecimals);
+}
+
 void PosApplication::SetKeyboardTarget(QWidget* target, bool password)
 {
     m_keyboardTarget = target;

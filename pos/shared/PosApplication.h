@@ -99,6 +99,9 @@ public:
     std::function<bool(const QString& program, const QStringList& arguments)> drawerLauncher;
     // The pole display's output routines, on the device the program uses.
     PoleDisplay poleDisplay();
+    // An added item and its amount on the customer's pole display, when the
+    // display is on.
+    void MostrarEnDisplay(const QString& item, Currency amount);
     // Makes the pole display's device (tests put a recording one in place);
     // without one, the serial device of the workstation.
     PoleDeviceFactory poleDevices;

@@ -36,6 +36,7 @@ OrderDialogHost orderDialogHost(PosApplication& app)
     host.reconnect = [&app] { return app.Reconnect(); };
     host.setKeyboardTarget = [&app](QWidget* target, bool password) { app.SetKeyboardTarget(target, password); };
     host.endProgram = [&app] { app.TerminarAplicacion(); };
+    host.showOnPole = [&app](const QString& item, Currency amount) { app.MostrarEnDisplay(item, amount); };
     return host;
 }
 

@@ -468,13 +468,6 @@ void CashierShell::ImprimirArqueo()
     m_app.output().PrintCashCount(static_cast<int>(m_cash.currentCutKey()));
 }
 
-void CashierShell::MostrarEnDisplay(const QString& item, Currency amount)
-{
-    if (!m_app.gAppLogic()->Settings.gPoleEnabled)
-        return;
-    m_app.poleDisplay().DisplayLineas(item, amount.toString(), m_app.gAppLogic()->Settings.gMoneyDecimals);
-}
-
 bool CashierShell::ValidarAutorizacion(const QString&) const
 {
     return true;

@@ -86,8 +86,6 @@ public:
     // front; closing it unloads it.
     void MostrarDomicilio();
     frmHomeDelivery* deliveryForm() const { return m_delivery; }
-    // An added item on the pole display, when the display is on.
-    void MostrarEnDisplay(const QString& item, Currency amount);
     // Invoices the open cut's sales in several invoices through the
     // invoicing component, asking before printing each one.
     void FacturacionDividida();
