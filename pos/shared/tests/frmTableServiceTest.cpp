@@ -49,6 +49,10 @@ public:
     {
         calls << QStringLiteral("AbrirComandaMesa %1").arg(sale);
     }
+    void AgregarPropinaCuenta(pos::frmTableService&, Currency amount) override
+    {
+        calls << QStringLiteral("propina ") + amount.toString(2);
+    }
     void ElegirSubcuenta(pos::frmTableService& screen, const QStringList& accounts) override
     {
         offered = accounts;
@@ -291,6 +295,33 @@ TEST_F(TableServiceScreenDbTest, CloseIsRefusedWhilePaymentIsUpAndLeavingReloads
     screen = make();
     screen->MostrarPlano();
     EXPECT_EQ(screen->ZonasCount(), 2);
+}
+
+TEST_F(TableServiceScreenDbTest, TheTipButtonsHandTheirAmountsToTheTipOperation)
+{
+    showScreen();
+    find<QWidget>("picDialog")->show();
+    find<QLineEdit>("txtProp1")->setText(QStringLiteral("12.5"));
+    find<QLineEdit>("txtProp2")->setText(QStringLiteral("14.50"));
+    find<QLineEdit>("txtIPropina")->setText(QStringLiteral("20"));
+    find<QLineEdit>("txtPProp")->setText(QStringLiteral("10"));
+    click("btnPAI");
+    click("btnPDI");
+    click("KewlButtons1");
+    EXPECT_EQ(program.calls, (QStringList{QStringLiteral("propina 12.50"), QStringLiteral("propina 14.50"),
+                                          QStringLiteral("propina 20.00")}));
+    click("KewlButtons2");
+    EXPECT_TRUE(find<QLineEdit>("txtPProp")->text().isEmpty());
+    click("KewlButtons3");
+    EXPECT_TRUE(find<QLineEdit>("txtIPropina")->text().isEmpty());
+    click("KewlButtons1");
+    EXPECT_EQ(program.calls.last(), QStringLiteral("propina 0.00"));
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Valor incorrecto."));
+    find<QLineEdit>("txtIPropina")->setText(QStringLiteral("1,2x"));
+    click("KewlButtons1");
+    EXPECT_EQ(program.calls.size(), 4);
+    EXPECT_TRUE(messages.allConsumed());
 }
 
 // --- plan and list views ---------------------------------------------------------------------
