@@ -6,110 +6,63 @@
 // SUITE_BENCH_SCALE scales the customer count. A failed step is reported as
 // an error and makes the program end with 1.
 
+#include "bench/BenchDatabase.h"
 #include "bench/BenchScale.h"
 #include "controls/fingerkit/mesa/CustomerSearch.h"
-#include "framework/db/Connection.h"
-#include "framework/schema/Schema.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
-#include <QUuid>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
 bool g_failed = false;
 
-db::ConnectionInfo mariaDbServer()
+// Fills `cnn` with `customers` customers; "" when done, the engine's error
+// otherwise.
+QString fillCustomers(db::Connection& cnn, int customers)
 {
-    db::ConnectionInfo server;
-    server.engine = db::Engine::MariaDB;
-    server.host = qEnvironmentVariable("SUITE_MARIADB_HOST");
-    server.port = qEnvironmentVariableIntValue("SUITE_MARIADB_PORT");
-    server.user = qEnvironmentVariable("SUITE_MARIADB_USER");
-    server.password = qEnvironmentVariable("SUITE_MARIADB_PASSWORD");
-    return server;
+    const QList<QVariantList> places = {{1, QStringLiteral("MX"), QStringLiteral("México")}};
+    if (!cnn.InsertRows(QStringLiteral("Pais"), {"Sys_PK", "Codigo", "Nombre"}, places)
+        || !cnn.InsertRows(QStringLiteral("EdoProv"), {"Sys_PK", "Codigo", "IPais", "Nombre"},
+                           {{1, QStringLiteral("JAL"), 1, QStringLiteral("Jalisco")}})
+        || !cnn.InsertRows(QStringLiteral("Ciudad"), {"Sys_PK", "Codigo", "Estado", "Nombre"},
+                           {{1, QStringLiteral("GDL"), 1, QStringLiteral("Guadalajara")}}))
+        return cnn.lastErrorText();
+    QList<QVariantList> addresses;
+    QList<QVariantList> rows;
+    for (int i = 1; i <= customers; ++i) {
+        const bool withAddress = i % 2 == 0;
+        if (withAddress)
+            addresses << QVariantList{i, QStringLiteral("Calle %1|%2").arg(i % 300).arg(i),
+                                      QStringLiteral("Colonia %1").arg(i % 90), QStringLiteral("44%1").arg(i % 1000),
+                                      QStringLiteral("33%1").arg(10000000 + i), 1};
+        const QString name = i == customers / 2 ? QStringLiteral("Zoquiapan Rarísimo")
+                                                : QStringLiteral("Cliente número %1 de la lista").arg(i);
+        rows << QVariantList{i, QStringLiteral("C%1").arg(i, 6, 10, QLatin1Char('0')), name,
+                             QStringLiteral("55%1").arg(20000000 + i), withAddress ? QVariant(i) : QVariant()};
+    }
+    if (!cnn.InsertRows(QStringLiteral("Domicilio"), {"Sys_PK", "Direccion", "Colonia", "CodPos", "Telefonos", "ICiudad"},
+                        addresses)
+        || !cnn.InsertRows(QStringLiteral("Cliente"), {"Sys_PK", "Codigo", "Nombre", "Telefonos", "Domicilio1"}, rows))
+        return cnn.lastErrorText();
+    return {};
 }
-
-// A database of its own filled with `customers` customers; dropped (MariaDB)
-// or deleted with its folder (SQLite) at the end.
-class CustomerDatabase
-{
-public:
-    ~CustomerDatabase()
-    {
-        cnn.reset();
-        db::Connection server;
-        if (!m_serverDatabase.isEmpty() && server.Open(mariaDbServer()))
-            server.Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_serverDatabase));
-    }
-
-    QString create(db::Engine engine, int customers)
-    {
-        db::ConnectionInfo target;
-        if (engine == db::Engine::SQLite) {
-            target.file = m_folder.filePath(QStringLiteral("customers.db"));
-        } else {
-            target = mariaDbServer();
-            m_serverDatabase = QStringLiteral("bcust_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
-            db::Connection server;
-            if (!server.Open(target)
-                || !server.Execute(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE "
-                                                  "utf8mb4_general_ci").arg(m_serverDatabase)))
-                return server.lastErrorText();
-            target.database = m_serverDatabase;
-        }
-        cnn = std::make_unique<db::Connection>();
-        if (!cnn->Open(target) || !schema::Schema::suite().create(*cnn))
-            return cnn->lastErrorText();
-        const QList<QVariantList> places = {{1, QStringLiteral("MX"), QStringLiteral("México")}};
-        if (!cnn->InsertRows(QStringLiteral("Pais"), {"Sys_PK", "Codigo", "Nombre"}, places)
-            || !cnn->InsertRows(QStringLiteral("EdoProv"), {"Sys_PK", "Codigo", "IPais", "Nombre"},
-                                {{1, QStringLiteral("JAL"), 1, QStringLiteral("Jalisco")}})
-            || !cnn->InsertRows(QStringLiteral("Ciudad"), {"Sys_PK", "Codigo", "Estado", "Nombre"},
-                                {{1, QStringLiteral("GDL"), 1, QStringLiteral("Guadalajara")}}))
-            return cnn->lastErrorText();
-        QList<QVariantList> addresses;
-        QList<QVariantList> rows;
-        for (int i = 1; i <= customers; ++i) {
-            const bool withAddress = i % 2 == 0;
-            if (withAddress)
-                addresses << QVariantList{i, QStringLiteral("Calle %1|%2").arg(i % 300).arg(i),
-                                          QStringLiteral("Colonia %1").arg(i % 90), QStringLiteral("44%1").arg(i % 1000),
-                                          QStringLiteral("33%1").arg(10000000 + i), 1};
-            const QString name = i == customers / 2 ? QStringLiteral("Zoquiapan Rarísimo")
-                                                    : QStringLiteral("Cliente número %1 de la lista").arg(i);
-            rows << QVariantList{i, QStringLiteral("C%1").arg(i, 6, 10, QLatin1Char('0')), name,
-                                 QStringLiteral("55%1").arg(20000000 + i), withAddress ? QVariant(i) : QVariant()};
-        }
-        if (!cnn->InsertRows(QStringLiteral("Domicilio"), {"Sys_PK", "Direccion", "Colonia", "CodPos", "Telefonos", "ICiudad"},
-                             addresses)
-            || !cnn->InsertRows(QStringLiteral("Cliente"), {"Sys_PK", "Codigo", "Nombre", "Telefonos", "Domicilio1"}, rows))
-            return cnn->lastErrorText();
-        return {};
-    }
-
-    std::unique_ptr<db::Connection> cnn;
-
-private:
-    QTemporaryDir m_folder;
-    QString m_serverDatabase;
-};
 
 void SearchCustomers(benchmark::State& state, db::Engine engine, QString text, bool rare)
 {
     const int customers = static_cast<int>(bench::scaled(50000));
-    CustomerDatabase database;
-    if (const QString error = database.create(engine, customers); !error.isEmpty()) {
+    bench::ScratchDatabase database;
+    QString error = database.open(engine, QStringLiteral("bcust"));
+    if (error.isEmpty())
+        error = fillCustomers(database.cnn(), customers);
+    if (!error.isEmpty()) {
         g_failed = true;
         return state.SkipWithError(error.toStdString().c_str());
     }
     qint64 found = 0;
     for (auto _ : state) {
-        const auto matches = fingerkit::mesa::findCustomers(database.cnn.get(), text);
+        const auto matches = fingerkit::mesa::findCustomers(&database.cnn(), text);
         if (!matches || matches->isEmpty() || (rare && matches->size() != 1)) {
             g_failed = true;
             return state.SkipWithError("the search did not find what it should");

@@ -237,24 +237,24 @@ int LBInventario::AplicarMovimiento(Movimiento& movimiento, bool validarExistenc
     if (prepare(movimiento.renglones, aviso) != Aplicado)
         return Rechazado;
     const auto key = [](qint64 k) { return k > 0 ? QVariant(k) : QVariant(); };
-    if (!m_connection->Execute(QStringLiteral("INSERT INTO Cardex (Sys_GUID, ICategoria, Descripcion, Fecha, IOrden) "
-                                              "VALUES (?, ?, ?, ?, ?)"),
+    if (!m_connection->Execute(QStringLiteral("INSERT INTO Cardex (Sys_GUID, ICategoria, Descripcion, Fecha, IOrden, "
+                                              "IVenta) VALUES (?, ?, ?, ?, ?, ?)"),
                                {movimiento.guid.isEmpty() ? QVariant() : QVariant(movimiento.guid),
                                 key(movimiento.categoria), movimiento.descripcion.left(255), movimiento.fecha,
-                                key(movimiento.orden)}))
+                                key(movimiento.orden), key(movimiento.venta)}))
         return refuseWithDatabaseError(QStringLiteral("Error al guardar el movimiento de inventario"), aviso);
     const qint64 cardex = m_connection->lastInsertId();
     QList<QVariantList> rows;
     for (const RenglonMovimiento& r : std::as_const(movimiento.renglones))
         rows << QVariantList{cardex, r.producto, r.almacen, r.entrada.toDouble(), r.salida.toDouble(),
                              QVariant::fromValue(r.cargos), QVariant::fromValue(r.abonos), r.texto1.left(50),
-                             r.texto2.left(50)};
+                             r.texto2.left(50), key(r.dventa)};
     if (!rows.isEmpty()
         && !m_connection->InsertRows(QStringLiteral("DCardex"),
                                      {QStringLiteral("FK_Cardex_Movimientos"), QStringLiteral("IProducto"),
                                       QStringLiteral("IAlmacen"), QStringLiteral("Entrada"), QStringLiteral("Salida"),
                                       QStringLiteral("Cargos"), QStringLiteral("Abonos"), QStringLiteral("Texto1"),
-                                      QStringLiteral("Texto2")},
+                                      QStringLiteral("Texto2"), QStringLiteral("IDVenta")},
                                      rows))
         return refuseWithDatabaseError(QStringLiteral("Error al guardar el movimiento de inventario"), aviso);
     if (moveStock(movimiento.renglones, validarExistencias, aviso) != Aplicado)

@@ -50,6 +50,7 @@ struct RenglonMovimiento
     QString texto1;    // what the line covers (an order line's GUID)
     QString texto2;
     Currency abonos;   // the valued cost of an exit (out)
+    qint64 dventa = 0; // the sale line it covers; 0: none
 };
 
 // A plain movement; Sys_PK is filled in by applying.
@@ -60,6 +61,7 @@ struct Movimiento
     QDateTime fecha;
     QString guid;          // 32 characters, unique
     qint64 orden = 0;      // 0: none
+    qint64 venta = 0;      // the sale it takes out of stock; 0: none
     QList<RenglonMovimiento> renglones;
     qint64 Sys_PK = 0;     // out
 };

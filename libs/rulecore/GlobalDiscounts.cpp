@@ -97,8 +97,7 @@ bool cActions::RepartirDescuentoGlobal(qint64 sale, double percentage, int sign)
     QList<detail::SaleLine> lines = detail::readSaleLines(cnn, sale, &read);
     if (!read)
         return databaseFailed();
-    vqlbn::vqLBN own;
-    const vqlbn::vqLBN* functions = m_lbFunctions ? m_lbFunctions.data() : &own;
+    const vqlbn::vqLBN* functions = lbFunctions();
     const double s = sign < 0 ? -1 : 1;
     detail::ProductTaxReader products(cnn);
     Currency discount;

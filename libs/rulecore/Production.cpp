@@ -25,7 +25,8 @@ const QString Shortage = QStringLiteral("Existencia insuficiente en el almacén 
 void cActions::SetProductionObjects(stockrules::LBInventario* mLBInventario, vqlbn::vqLBN* mFunctions)
 {
     m_inventario = mLBInventario;
-    m_functions = mFunctions;
+    if (mFunctions)
+        m_lbFunctions = mFunctions;
 }
 
 stockrules::LBInventario* cActions::LBInventario()
@@ -43,8 +44,6 @@ vqlbn::vqLBN* cActions::lbFunctions()
 {
     if (m_lbFunctions)
         return m_lbFunctions.data();
-    if (m_functions)
-        return m_functions.data();
     if (!m_ownFunctions)
         m_ownFunctions = std::make_unique<vqlbn::vqLBN>();
     return m_ownFunctions.get();

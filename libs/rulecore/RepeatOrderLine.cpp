@@ -49,8 +49,7 @@ std::optional<qint64> cActions::repeatOrderLine(qint64 lineKey, double quantity)
     if (!order || order->eof())
         return fail(QStringLiteral("Error al cargar orden. "), order.has_value());
 
-    vqlbn::vqLBN own;
-    const vqlbn::vqLBN* functions = m_lbFunctions ? m_lbFunctions.data() : &own;
+    const vqlbn::vqLBN* functions = lbFunctions();
     const Currency precio = line->field(3).asCurrency();
     const Currency d1 = line->field(4).asCurrency();
     const Currency d2 = line->field(5).asCurrency();

@@ -347,7 +347,6 @@ private:
 
     QPointer<stockrules::LBInventario> m_inventario;
     std::unique_ptr<stockrules::LBInventario> m_ownInventario;
-    QPointer<vqlbn::vqLBN> m_functions;
     std::unique_ptr<vqlbn::vqLBN> m_ownFunctions;
     std::unique_ptr<auditrail::cMain> m_logger;
     QHash<StockKey, stockrules::Quantity> ExistenciasReservadas;

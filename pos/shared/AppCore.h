@@ -53,6 +53,9 @@ public:
     bool gKeepCommandFocus = false;
     // True while the keyboard window's command line has the focus.
     bool gCommandLineFocused = false;
+    // On while a screen shows a modal dialog that picks a target (the
+    // waiter terminal's idle count pauses meanwhile).
+    bool gModalDialogOpen = false;
     // The pole display is in use (loaded at log-in, set by its dialog).
     bool gPoleEnabled = false;
 

@@ -5,11 +5,15 @@
 
 #include "pos/shared/CashDrawer.h"
 #include "pos/shared/dlgCnn.h"
+#include "pos/shared/dlgEditarOrden.h"
 #include "pos/shared/frmKB.h"
 #include "pos/shared/frmLogIn.h"
 #include "pos/shared/frmMain.h"
 #include "pos/shared/QtPrinterSurface.h"
+#include "pos/shared/ReportViewer.h"
 #include "pos/shared/ScriptData.h"
+#include "pos/shared/cPOSApp.h"
+#include "pos/shared/dlgCalcUnidades.h"
 #include "pos/shared/cPrinter.h"
 #include "pos/shared/cAppLogic.h"
 #include "pos/shared/mdlOutPut.h"
@@ -177,6 +181,24 @@ bool PosApplication::InitBusinessObjects()
     // orders through the script, after their commit.
     gAppLogic()->sale.reconnect = [this] { return Reconnect(); };
     gAppLogic()->sale.printOrder = [this](qint64 order) { output().PrintOrder(int(order)); };
+    // After a charge: the customer display, the drawer, the processed-sale
+    // hook and the documents of the script.
+    pos::cAppLogic::PaymentOutput payment;
+    payment.displayMensaje = [this](const QString& text) { poleDisplay().DisplayMensaje(text); };
+    payment.displayDespedida = [this] { poleDisplay().DisplayDespedida(); };
+    payment.displayBienvenida = [this] { poleDisplay().DisplayBienvenida(); };
+    payment.abrirCajon = [this] { AbrirCajon(); };
+    payment.processEvents = [] { QCoreApplication::processEvents(); };
+    payment.alProcesarVenta = [this](qint64 sale) { scriptHost().evAlProcesarVenta(int(sale)); };
+    payment.printTicket = [this](qint64 sale, const QString& reference, const std::array<Currency, 7>& amounts) {
+        output().PrintTicket(int(sale), reference, amounts, false);
+    };
+    payment.printInvoice = [this](qint64 invoice) { output().PrintInvoice(int(invoice)); };
+    payment.callScript = [this](const QString& function, const QString& argument) {
+        return output().CallScript(function, {QJSValue(argument)});
+    };
+    payment.electronicInvoicing = [this] { return pos::cAppLogic::FacturacionElectronica(DataAccess()); };
+    gAppLogic()->setPaymentOutput(payment);
     // Sale notes are typed on the notes dialog with its own keyboard.
     gAppLogic()->notesPrompt = [this](bool required) -> std::optional<QString> {
         dlgNotas dialog(m_main);
@@ -185,6 +207,10 @@ bool PosApplication::InitBusinessObjects()
         if (!dialog.OKButton)
             return std::nullopt;
         return dialog.text();
+    };
+    // The account cancellation's edit branch opens the order-editing dialog.
+    gAppLogic()->orderEditor = [this](qint64 sale, QObject* returnTo, const QString& execMethod) {
+        return dlgEditarOrden::editForCancel(*this, sale, returnTo, execMethod) != nullptr;
     };
     // The script host reports its own failures.
     return scriptHostLoader ? scriptHostLoader(*this) : true;
@@ -324,6 +350,15 @@ cPrinter& PosApplication::Impresora()
         m_printer = std::make_unique<cPrinter>(printerSurfaces ? printerSurfaces()
                                                                : std::make_unique<QtPrinterSurface>());
         m_printer->amountDecimals = [this] { return gAmountDecimals; };
+        m_printer->scriptSource = [this] { return gScriptSource(); };
+        m_printer->reportConnection = [this] { return gReportCnn(); };
+        m_printer->reportViewer = [this](reportview::ReportDocument& document, QString* error) {
+            if (!m_main) {
+                *error = QStringLiteral("No hay un visor de reportes disponible.");
+                return false;
+            }
+            return m_main->XPRVw()->Print(document, QString(), nullptr, 0, 0, error);
+        };
         m_printer->moneyMask = [this] {
             return AppVars() ? AppVars()->GetText(QStringLiteral("QJCA003"), QStringLiteral("$ #,#.#"))
                              : QStringLiteral("$ #,#.#");
@@ -337,6 +372,43 @@ mdlOutPut& PosApplication::output()
     if (!m_output)
         m_output = std::make_unique<mdlOutPut>(scriptHost(), *NodeVars(), [this] { return AbrirCajon(); });
     return *m_output;
+}
+
+cDB& PosApplication::scriptDatabase()
+{
+    if (!m_scriptDb)
+        m_scriptDb = std::make_unique<cDB>(DataAccess());
+    return *m_scriptDb;
+}
+
+cPOSApp& PosApplication::Application()
+{
+    if (!m_posApp) {
+        m_posApp = std::make_unique<cPOSApp>(scriptHost(), DataAccess());
+        m_posApp->sourceAdmin = [this] { return gScriptSource(); };
+        m_posApp->mainForm = [this]() -> QObject* { return m_main; };
+        m_posApp->userManager = [this]() -> QObject* { return gUM(); };
+        m_posApp->connection = [this]() -> QObject* { return &scriptDatabase(); };
+        // The chooser's window has no owner: the script may keep the
+        // chooser longer than any window lives.
+        m_posApp->newChooser = []() -> QObject* { return new cWhatDo(nullptr); };
+        m_posApp->unitCalculator = [this](qint64 product, double quantity) {
+            dlgCalcUnidades calculator(DataAccess(), m_main);
+            return calculator.Calcular(product, quantity);
+        };
+    }
+    return *m_posApp;
+}
+
+cPOSConfig& PosApplication::Configuracion()
+{
+    if (!m_posConfig) {
+        m_posConfig = std::make_unique<cPOSConfig>();
+        m_posConfig->sourceAdmin = [this] { return gScriptSource(); };
+        m_posConfig->localVars = [this]() -> QObject* { return NodeVars(); };
+        m_posConfig->applicationVars = [this]() -> QObject* { return AppVars(); };
+    }
+    return *m_posConfig;
 }
 
 bool PosApplication::InstallDefaultScript()
@@ -356,16 +428,16 @@ bool PosApplication::InitScriptHost()
 {
     // The script reaches the database through statements with bound
     // parameters and recordsets it can walk.
-    if (!m_scriptDb)
-        m_scriptDb = std::make_unique<cDB>(DataAccess());
     const ScriptObjects objects{
         {QStringLiteral("AppVars"), AppVars()},
         {QStringLiteral("NodeVars"), NodeVars()},
-        {QStringLiteral("ThisCnn"), m_scriptDb.get()},
+        {QStringLiteral("ThisCnn"), &scriptDatabase()},
         {QStringLiteral("Impresora"), &Impresora()},
         {QStringLiteral("eBasic"), eBasic()},
         {QStringLiteral("MainForm"), m_main},
-        {QStringLiteral("DataAccess"), m_scriptDb.get()},
+        {QStringLiteral("Application"), &Application()},
+        {QStringLiteral("Configuracion"), &Configuracion()},
+        {QStringLiteral("DataAccess"), &scriptDatabase()},
     };
     scriptsrc::ScriptSource* source = gScriptSource();
     if (!source) {

@@ -21,6 +21,8 @@ class dlgCnn;
 class frmKB;
 class frmLogIn;
 class cDB;
+class cPOSApp;
+class cPOSConfig;
 class cPrinter;
 class frmMain;
 class mdlOutPut;
@@ -122,6 +124,11 @@ public:
     std::function<std::unique_ptr<PrinterSurface>()> printerSurfaces;
     // The document routines over the script host and the drawer.
     mdlOutPut& output();
+    // The script's "Application" and "Configuracion", kept for the run.
+    cPOSApp& Application();
+    cPOSConfig& Configuracion();
+    // The database as the script reaches it ("ThisCnn", "DataAccess").
+    cDB& scriptDatabase();
     // Fills the script host: the program's objects under their script
     // names, "NDec" and the verified "pos.js". False, after the trust
     // message, when the file is refused. The programs use it as their
@@ -151,6 +158,8 @@ private:
     std::unique_ptr<mdlOutPut> m_output;
     std::unique_ptr<cPrinter> m_printer;
     std::unique_ptr<cDB> m_scriptDb;
+    std::unique_ptr<cPOSApp> m_posApp;
+    std::unique_ptr<cPOSConfig> m_posConfig;
     bool m_ending = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include "framework/db/Connection.h"
 
+#include <QJSValue>
+
 namespace pos {
 
 ScriptRecordset::ScriptRecordset(db::Recordset rows, QObject* parent) : QObject(parent), m_rows(std::move(rows)) {}
@@ -29,6 +31,11 @@ QVariant ScriptRecordset::Fields(const QVariant& field) const
 
 cDB::cDB(db::Connection* connection, QObject* parent) : QObject(parent), m_connection(connection) {}
 
+db::Connection* cDB::connection() const
+{
+    return m_connection;
+}
+
 bool cDB::ready()
 {
     m_errorCode = 0;
@@ -46,10 +53,38 @@ void cDB::takeError()
     m_errorText = m_connection->lastErrorText();
 }
 
-QObject* cDB::OpenRecordset(const QString& sql, const QVariantList& parameters)
+QObject* cDB::OpenRecordset(const QString& sql, const QVariant& second, const QVariantList& third)
 {
-    if (!ready())
-        return nullptr;
+    if (second.metaType().flags().testFlag(QMetaType::PointerToQObject)) {
+        auto* other = qobject_cast<cDB*>(second.value<QObject*>());
+        if (!other) {
+            m_errorCode = -1;
+            m_errorText = QStringLiteral("La conexión indicada no es válida");
+            return nullptr;
+        }
+        return openOn(other->connection(), sql, third);
+    }
+    // An array of the script may come wrapped as a script value.
+    const QVariant values = second.metaType() == QMetaType::fromType<QJSValue>() ? second.value<QJSValue>().toVariant()
+                                                                                  : second;
+    return openOn(m_connection, sql, values.toList());
+}
+
+QObject* cDB::openOn(db::Connection* connection, const QString& sql, const QVariantList& parameters)
+{
+    // The errors are this object's, whichever connection ran the statement.
+    const QPointer<db::Connection> own = m_connection;
+    m_connection = connection;
+    QObject* rows = nullptr;
+    if (ready()) {
+        rows = openRows(sql, parameters);
+    }
+    m_connection = own;
+    return rows;
+}
+
+QObject* cDB::openRows(const QString& sql, const QVariantList& parameters)
+{
     std::optional<db::Recordset> rows = m_connection->OpenRecordset(sql, parameters);
     if (!rows) {
         // The data layer refuses to read rows from a statement that returns

@@ -52,12 +52,16 @@ class cDB : public QObject
     Q_OBJECT
     Q_PROPERTY(int LastErrorCode READ LastErrorCode)
     Q_PROPERTY(QString LastErrorDescription READ LastErrorDescription)
+    Q_PROPERTY(QString LastErrorDescrip READ LastErrorDescription)
 public:
     explicit cDB(db::Connection* connection, QObject* parent = nullptr);
 
     // The rows of a query; null for a statement that returns no rows (the
     // error code then stays 0) or on an error (the engine's number and text).
-    Q_INVOKABLE QObject* OpenRecordset(const QString& sql, const QVariantList& parameters = {});
+    // The second argument is the array of values, or another cDB whose
+    // connection runs the statement (the values then come third).
+    Q_INVOKABLE QObject* OpenRecordset(const QString& sql, const QVariant& second = QVariant(),
+                                       const QVariantList& third = QVariantList());
     // Runs a statement; true when it ran.
     Q_INVOKABLE bool Execute(const QString& sql, const QVariantList& parameters = {});
     // The first column of the first row; null when none.
@@ -66,7 +70,11 @@ public:
     int LastErrorCode() const { return m_errorCode; }
     QString LastErrorDescription() const { return m_errorText; }
 
+    db::Connection* connection() const;
+
 private:
+    QObject* openOn(db::Connection* connection, const QString& sql, const QVariantList& parameters);
+    QObject* openRows(const QString& sql, const QVariantList& parameters);
     bool ready();
     void takeError();
 

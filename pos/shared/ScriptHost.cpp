@@ -107,6 +107,7 @@ void ScriptHost::reset()
 {
     // Values of the old engine go before it does.
     m_global = QJSValue();
+    m_modules.clear();
     m_engine.reset();
     m_engine = std::make_unique<QJSEngine>();
     m_engine->installExtensions(QJSEngine::ConsoleExtension);
@@ -221,11 +222,21 @@ bool ScriptHost::UScrCommand(const CommandRegistry& commands, const QString& sCm
     return call(function).ok;
 }
 
+namespace {
+
+const QString TrustHint = QStringLiteral(
+    "\r\nEs posible que no se encuentre en una ubicación de confianza o no tiene una firma registrada.");
+
+} // namespace
+
 QString untrustedFileMessage(const QString& file)
 {
-    return QStringLiteral("No se puede abrir el archivo ") + file
-        + QStringLiteral("\r\nEs posible que no se encuentre en una ubicación de confianza o no tiene una firma "
-                         "registrada.");
+    return QStringLiteral("No se puede abrir el archivo ") + file + TrustHint;
+}
+
+QString refusedFileMessage(const QString& file)
+{
+    return QStringLiteral("No se puede abrir el archivo ") + file + QLatin1Char('.') + TrustHint;
 }
 
 bool InitScriptHost(ScriptHost& host, const scriptsrc::ScriptSource& source, const ScriptObjects& objects,

@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <memory>
@@ -58,6 +59,10 @@ public:
     // statements run now). The result tells whether it ran through.
     ScriptResult addCode(const QString& text, const QString& fileName);
 
+    // The modules the script added since the last reset (by name).
+    bool hasModule(const QString& name) const { return m_modules.contains(name, Qt::CaseInsensitive); }
+    void addModule(const QString& name) { m_modules << name; }
+
     // Calls the global function `name` with the arguments as values. A name
     // that is no function of the script answers a ReferenceError.
     ScriptResult call(const QString& name, const QJSValueList& arguments = {});
@@ -93,6 +98,7 @@ private:
     std::unique_ptr<Watchdog> m_watchdog;
     std::chrono::milliseconds m_limit{10000};
     int m_depth = 0;
+    QStringList m_modules;
 };
 
 // Fills the host: reset, the objects in their order, "NDec", then the
@@ -105,5 +111,8 @@ bool InitScriptHost(ScriptHost& host, const scriptsrc::ScriptSource& source, con
 
 // "No se puede abrir el archivo <file>" CR LF "Es posible que no …".
 QString untrustedFileMessage(const QString& file);
+// The same for a file that a script or a report names: "… archivo <file>."
+// CR LF "Es posible que no …".
+QString refusedFileMessage(const QString& file);
 
 } // namespace pos

@@ -2,21 +2,35 @@
 
 #include "pos/shared/SaleSettings.h"
 
+#include "framework/core/Currency.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <QHash>
 
+#include <QDateTime>
+#include <QList>
+#include <QVariant>
+
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 
+namespace auditrail { class cMain; }
 namespace cashrules { class LBEfectivo; }
+namespace gatekeep { class UserManager; }
+namespace receivables { class LBCXC; }
+namespace salesrules { class LBPromocion; class LBVenta; }
+namespace payables { class CashDocuments; }
+namespace entities { class MovCaja; class Venta; }
 namespace db { class Connection; class Recordset; class Transaction; }
 namespace fingerkit { class cItemAB; template <typename T> class Collection; }
 namespace rulecore { class cActions; }
 namespace settings { class AppVars; class NodeVars; }
+namespace stockrules { class LBInventario; }
 
 namespace pos {
 
@@ -57,6 +71,9 @@ public:
         // makes the user choose one (and sets gTicketSeries) or ends the
         // program.
         std::function<void()> ValidarSerieTickets;
+        // The user manager the payment rights are checked with; none: every
+        // right is refused.
+        gatekeep::UserManager* gUM = nullptr;
     };
     void SetObjects(Objects objects) { m_objects = std::move(objects); }
     const Objects& objects() const { return m_objects; }
@@ -125,6 +142,15 @@ public:
     using OrderLines = fingerkit::Collection<fingerkit::cItemAB>;
     bool CRActualizarVenta(OrderLines& lines, qint64 saleKey, qint64 waiter, const QString& notes);
     bool EDActualizarVenta(OrderLines& lines, qint64 saleKey, qint64 waiter, const QString& notes);
+    // A new sale for `customer` together with the order taken before it
+    // (no waiter), in one transaction: no sale is left without its order.
+    // The new key, or nothing: then LastErrDescrip holds the sale's own
+    // error, or "Error al guardar venta. " and the cause when the order was
+    // refused (`saleFailed` false). `reconnect`: one reconnect when the
+    // transaction cannot begin (callers that retry themselves say false).
+    std::optional<qint64> CrearVentaConComanda(OrderLines& lines, qint64 customer,
+                                               const QString& saleNotes, const QString& orderNotes, int status,
+                                               bool reconnect = true, bool* saleFailed = nullptr);
 
     // Table accounts. AbrirMesa: the new sale's key, 0 when none (also when
     // the table already has an open account); customer below 1 becomes the
@@ -154,17 +180,209 @@ public:
 
     // The sale's total with its tip; nothing when it cannot be read.
     std::optional<qint64> SaleTotalRaw(qint64 saleKey);
+    // The total of a Venta row read with its amount columns (NULL counts
+    // 0); nothing when it overflows.
+    static std::optional<Currency> saleTotalOfRow(const db::Recordset& row);
 
     // A text from the notes prompt; "" when cancelled. `required`: only a
     // text that is not blank is accepted.
     Q_INVOKABLE QString Notas(int required);
     std::function<std::optional<QString>(bool required)> notesPrompt;
 
+    // Opens the order-editing dialog on a sale this workstation has just
+    // locked, hiding `returnTo` until it closes and calling `execMethod` on
+    // it by name then (the edit branch of the account cancellation); the
+    // dialog owns the lock from then on. Set by the program; true when the
+    // dialog is shown.
+    std::function<bool(qint64 sale, QObject* returnTo, const QString& execMethod)> orderEditor;
+
     // True when the query gave a recordset with a current row.
     static bool HasRows(const db::Recordset* rows);
 
+    // --- payment ---------------------------------------------------------
+    // What the payment routines drive after the commit and read from the
+    // program. A missing function is skipped; a missing electronic-invoicing
+    // switch counts as off, a missing "only articles" switch as "0".
+    struct PaymentOutput
+    {
+        std::function<void(const QString&)> displayMensaje;
+        std::function<void()> displayDespedida;
+        std::function<void()> displayBienvenida;
+        std::function<void()> abrirCajon;
+        std::function<void()> processEvents;
+        std::function<void(qint64)> alProcesarVenta;
+        // key, reference, change, cash, cheques, cards, vouchers, deposits, credit
+        std::function<void(qint64, const QString&, const std::array<Currency, 7>&)> printTicket;
+        std::function<void(qint64)> printInvoice;
+        std::function<bool(const QString& function, const QString& argument)> callScript;
+        std::function<bool()> electronicInvoicing;
+    };
+    PaymentOutput payment;
+    void setPaymentOutput(PaymentOutput output) { payment = std::move(output); }
+    // Told of each step a write has done inside its transaction: a charge
+    // ("reclamada", "corte", "produccion", "salidas", "movimiento", "venta",
+    // "cobro", "factura") or an order ("ordenes", "lineas"): the program's
+    // log, or a test that stops the process there.
+    std::function<void(const char* step)> workProgress;
+
+    // Charges a sale settled in the payment control: cash with change, card
+    // lines (DetalleTarjetas objects; none: nullptr) or a courtesy. True
+    // once committed. Inside its transaction the sale must still be unpaid
+    // (StatusFinanciero 0) and open (status 1, 2, 4 or 5).
+    bool PaySale(qint64 saleKey, Currency total, bool courtesy, const QString& notes, const QString& reference,
+                 const QDateTime& date, Currency cash, Currency change, const QList<QObject*>* cardLines,
+                 bool markProcessed, bool invoice, QObject* invoiceFolio, bool withTransaction);
+    // Charges a sale on credit (creditFlag 1) or with another form (0).
+    bool PayByOtherForm(qint64 saleKey, int creditFlag, bool markProcessed, bool invoice, QObject* invoiceFolio);
+    // The money side of a payment by another form, inside the caller's
+    // transaction unless ownTransaction.
+    bool PagarContado(entities::Venta& sale, int option, bool ownTransaction, bool markProcessed);
+    bool PagarCredito(entities::Venta& sale, bool ownTransaction, bool markProcessed, qint64 invoiceKey);
+    // Ties the sale to this workstation's register and open cut when it has
+    // none yet.
+    bool LinkSaleToCashCut(entities::Venta& sale);
+    // Takes the sold goods out of stock; on failure gLastStockExitError.
+    bool ApplyInventoryOuts(entities::Venta* sale, bool onlyArticles);
+    QString gLastStockExitError;
+    // Applies the promotions of a paid sale; always true.
+    bool ApplyPromotions(entities::Venta* sale, bool withTransaction);
+    // The sale's total (NULL terms count 0), rounded to the money decimals;
+    // -1 when it cannot be read (a message has been shown).
+    Currency GetSaleTotal(qint64 saleKey);
+    // Commas read as points; the leading number of the text, 0 when none.
+    static double ParseDecimal(const QString& text);
+    // The last index of a list; -1 when the value is no list.
+    static int SafeUBound(const QVariant& array);
+
+    // Invoicing. InvoiceSale: the invoice's key, 0 on failure (shown).
+    qint64 InvoiceSale(entities::Venta& ticket, QObject* invoiceFolio);
+    // -1 unreadable or wrong key, 0 no valid invoice, else its key.
+    qint64 ObtenerFactura(qint64 saleKey, bool showMessages);
+    // False: the caller may go on (no invoice, or it was just cancelled).
+    bool CheckExistingInvoice(qint64 saleKey, bool inform, bool showMessages, bool offerCancel,
+                              bool withTransaction);
+    bool CancelarFacturaTemporal(qint64 saleKey, qint64 invoiceKey, bool withTransaction);
+    // Invoicing without charging is not offered: always false, writes nothing.
+    bool FacturarSinCobrar(qint64 saleKey, Currency total, QObject* invoiceFolio, bool withTransaction);
+    // A new unsaved invoice built from the ticket, or nothing.
+    std::unique_ptr<entities::Venta> Consolidate(entities::Venta& ticket, QObject* invoiceFolio);
+    // The electronic invoice's date field "uf_FechaCFD" (only with
+    // electronic invoicing on).
+    void SetCfdDate(entities::Venta& sale);
+
+    // Electronic invoicing is on once the installation holds a certificate
+    // (ut_CFDInfo with its number).
+    static bool FacturacionElectronica(db::Connection* connection);
+
+    // The framework's sales, receivables and promotions logic, made on the
+    // sale connection when first asked for.
+    salesrules::LBVenta* LBVenta();
+    receivables::LBCXC* CuentasXCobrar();
+    salesrules::LBPromocion* LBPromocion();
+    // --- after the sale: cancellations ----------------------------------------
+    // What the cancellations need beside Objects. The screens they open live
+    // in the widget library, which installs them here.
+    struct AfterSale
+    {
+        auditrail::cMain* log = nullptr;          // the operation log
+        // The cancel dialog: caption ("" keeps its own), whether its
+        // whole-account and order-editing buttons are enabled; its answer
+        // (0 everything, 1 edit orders, 4 closed).
+        std::function<int(const QString& caption, bool wholeEnabled, bool editEnabled)> cancelDialog;
+        // Opens the ticket search (not modal) with its caller and call-back.
+        std::function<void(QObject* caller, const QString& method)> ticketSearch;
+        // Prints a cancelled kitchen order ("ImprimirOrdenCancelada").
+        std::function<void(qint64 order)> printCancelledOrder;
+        // The stock logic that re-enters returned goods.
+        stockrules::LBInventario* inventory = nullptr;
+        // Prints a cash-out slip ("Egreso"), which also opens the drawer.
+        std::function<void(qint64 movement)> printCashOut;
+        // The cash documents without a sale, and their receipts ("ReciboCliente",
+        // "ReciboProveedor", "Ingreso"), each of which opens the drawer.
+        payables::CashDocuments* documents = nullptr;
+        std::function<void(qint64 movement)> printCustomerReceipt;
+        std::function<void(qint64 movement)> printSupplierPayment;
+        std::function<void(qint64 movement)> printCashIn;
+    };
+    AfterSale afterSaleSetup;
+
+    // Cancels an open sale: mode 0 the whole account, 1 hands it to the
+    // order editor (orderEditor), 3 lets the user choose in the cancel dialog; any other
+    // mode does nothing and answers true. The whole cancellation takes only
+    // an open sale (status 1, 2, 4 or 5): its status and its orders change
+    // in one statement each inside one transaction (a savepoint in the
+    // caller's when it has none of its own); the cancelled orders print
+    // after the commit, once per order with lines; the lock is released on
+    // every way out.
+    Q_INVOKABLE bool CancelarTicket(qint64 saleKey, QObject* caller, const QString& method, int mode,
+                                    const QString& caption, bool ownTransaction, bool wholeEnabled, bool editEnabled,
+                                    const QString& wholeRight, const QString& editRight);
+    // Opens the ticket search for processed tickets (right QJ1-20-10-015).
+    void CancelarTicketProcesado(QObject* caller, const QString& method);
+    // Logs the reason of a cancellation in ut_TvCancel (order 0: the whole
+    // account). Each CR LF pair of the texts becomes one space; the rest is
+    // kept as typed.
+    Q_INVOKABLE bool AddCancelTxt(qint64 saleKey, qint64 orderKey, const QString& notes, const QString& detail,
+                                  bool showErrors);
+    // --- cash documents ----------------------------------------------------
+    // Each checks its right, lets the cash documents create the document
+    // (which asks its amount), prints its receipt and answers true. A
+    // refused right answers false with the last error cleared; no document
+    // answers false with the cause in LastErrDescrip.
+    bool cmdRecepcionCobros(qint64& customer);
+    bool cmdPagos();
+    bool cmdIngresos();
+    bool cmdRetiros();
+
+    // The user's right check (rightGranted); an empty code is granted.
+    bool granted(const QString& right);
+
 private:
+    bool ValidarLimiteCredito(qint64 customer, Currency amount, db::Connection* connection);
+    bool rightGranted(const QString& code);
+    bool onlyArticlesLeaveStock() const;
+    QDateTime now() const;
+    // The claim of a charge: the sale is unpaid and open; false when not.
+    bool claimUnpaidSale(qint64 saleKey);
+    void runAfterSale(qint64 saleKey, const QString& reference, bool withTransaction,
+                      const std::array<Currency, 7>& amounts);
+    void applyPromotionsOf(qint64 saleKey, bool withTransaction);
+    // The after-sale steps queued for the outermost commit; a new invoice
+    // (key above 0) is printed after the ticket.
+    void queueAfterSale(qint64 saleKey, const QString& reference, bool withTransaction,
+                        const std::array<Currency, 7>& amounts, qint64 newInvoice);
+    // The total a payment operation charges: nothing when unreadable (last
+    // error set) or 0 ("No existe un monto a cobrar." shown).
+    std::optional<Currency> amountToCharge(qint64 saleKey);
+    // The checks before a charge (key, invoice state, right, folio): whether
+    // the sale was invoiced before, or nothing when the charge may not start.
+    std::optional<bool> chargeMayStart(qint64 saleKey, const QString& right, bool invoice, QObject* invoiceFolio);
+    // The fiscal attributes of the invoice a charge made or adopted; the
+    // text to show when they cannot be given ("" when given).
+    QString fiscalAttributesRefusal(qint64 invoiceKey, const QString& loadFailure);
+    // Inside the charge's transaction: the claim, the cut link, production
+    // and the stock exits. False with the text to show (empty: nothing) and
+    // its icon (a ui::Icon).
+    bool firstStepsOfCharge(entities::Venta& sale, bool onlyArticles, QString& refusal, int& icon);
+    void progress(const char* step);
+    void printNewInvoice(qint64 invoiceKey);
+    // Set by PayByOtherForm once the user chose to go beyond the credit
+    // limit (asked before its transaction).
+    bool m_creditBeyondLimitGranted = false;
+    QPointer<salesrules::LBVenta> m_lbVenta;
+    QPointer<receivables::LBCXC> m_lbCxc;
+    QPointer<salesrules::LBPromocion> m_lbPromocion;
+
     void AlCrearOrden(qint64 order);
+    // Queues the cancelled orders of the sale for printing after the commit;
+    // false when they cannot be read.
+    bool ImprimirOrdenesCanceladas(qint64 saleKey);
+    bool cancelWholeAccount(qint64 saleKey, QObject* caller, const QString& method, bool ownTransaction,
+                            const QString& right);
+    bool editOrders(qint64 saleKey, QObject* caller, const QString& method, const QString& right, bool hideCaller);
+    bool lockOpenSale(qint64 saleKey);
+    bool cashDocument(const char* right, const std::function<std::unique_ptr<entities::MovCaja>()>& create,
+                      const std::function<void(qint64)>& print);
     bool failWith(qint64 code, const QString& text);
     bool connectionFailed();
     // A transaction level on the sale connection; with `retry`, a begin
@@ -186,7 +404,7 @@ private:
     void bringBack(QObject* screen, bool maximised);
     // A new sale with its first order, in one transaction; its key.
     std::optional<qint64> createSaleWithOrder(const FormOrder& order, qint64 customer, const QString& notes,
-                                              int status, qint64 waiter, bool retry);
+                                              int status, qint64 waiter, bool retry, bool* saleFailed = nullptr);
     // Gives the screen the order's lines and notes and brings it back.
     void handOrderTo(QObject* target, const FormOrder& order, bool maximised);
     // The delivery screen refreshed and brought back.

@@ -239,9 +239,12 @@ bool cAppLogic::writeOrder(const OrderLines& lines, qint64 saleKey, qint64 waite
 {
     rulecore::cActions* rules = TlvnBLogic();
     if (!rules->CrearOrdenProduccion(lines, saleKey, waiter, sale.centre, Settings.gDefaultCurrency, notes, false,
-                                     int(Settings.gProductionMode), false)
-        || !rules->ActualizarDetalleVenta(lines, saleKey, sale.warehouse))
+                                     int(Settings.gProductionMode), false))
         return failWith(rules->LastErrCode, rules->LastErrDescrip);
+    progress("ordenes");
+    if (!rules->ActualizarDetalleVenta(lines, saleKey, sale.warehouse))
+        return failWith(rules->LastErrCode, rules->LastErrDescrip);
+    progress("lineas");
     return true;
 }
 
@@ -259,16 +262,22 @@ bool cAppLogic::updateSale(OrderLines& lines, qint64 saleKey, qint64 waiter, con
 }
 
 std::optional<qint64> cAppLogic::createSaleWithOrder(const FormOrder& order, qint64 customer, const QString& notes,
-                                                    int status, qint64 waiter, bool retry)
+                                                    int status, qint64 waiter, bool retry, bool* saleFailed)
 {
     // The sale and its first order stand or fall together: a failing order
     // leaves no sale behind.
+    if (saleFailed)
+        *saleFailed = true;
     std::unique_ptr<db::Transaction> tx = beginWork(retry);
     if (!tx)
         return std::nullopt;
     const std::optional<CreatedTicket> created =
         CreateTicket(sale.centre, customer, Settings.gDefaultCurrency, {}, 0, 0, {}, notes, status);
-    if (!created || !writeOrder(*order.lines, created->key, waiter, order.notes)) {
+    if (!created)
+        return std::nullopt; // CreateTicket's own error; the guard rolls back
+    if (saleFailed)
+        *saleFailed = false;
+    if (!writeOrder(*order.lines, created->key, waiter, order.notes)) {
         LastErrDescrip = QStringLiteral("Error al guardar venta. ") + LastErrDescrip;
         return std::nullopt;
     }
@@ -277,6 +286,17 @@ std::optional<qint64> cAppLogic::createSaleWithOrder(const FormOrder& order, qin
         return std::nullopt;
     }
     return created->key;
+}
+
+std::optional<qint64> cAppLogic::CrearVentaConComanda(OrderLines& lines, qint64 customer, const QString& saleNotes,
+                                                     const QString& orderNotes, int status, bool reconnect,
+                                                     bool* saleFailed)
+{
+    clearError();
+    // The caller keeps the lines; the order only borrows them.
+    std::shared_ptr<OrderLines> borrowed(&lines, [](OrderLines*) {});
+    return createSaleWithOrder(FormOrder{std::move(borrowed), 0, -1, orderNotes}, customer, saleNotes, status, -1,
+                               reconnect, saleFailed);
 }
 
 void cAppLogic::handOrderTo(QObject* target, const FormOrder& order, bool maximised)
@@ -370,7 +390,7 @@ bool cAppLogic::EDCrearVentaDespuesComandar()
     if (!Settings.gTicketAtOrder) {
         handOrderTo(delivery, *order, true);
         QMetaObject::invokeMethod(delivery, "BuscarCliente", Q_ARG(bool, true), Q_ARG(QString, QString()),
-                                  Q_ARG(qint64, 0));
+                                  Q_ARG(bool, false));
         return true;
     }
     const qint64 customer = keyOf(delivery->property("SysPK_Cliente"));
@@ -548,17 +568,23 @@ std::optional<qint64> cAppLogic::SaleTotalRaw(qint64 saleKey)
         {saleKey});
     if (!HasRows(rows ? &*rows : nullptr))
         return std::nullopt;
-    Currency total = rows->field(QStringLiteral("Subtotal")).asCurrency();
+    const std::optional<Currency> total = saleTotalOfRow(*rows);
+    return total ? std::optional<qint64>(total->raw()) : std::nullopt;
+}
+
+std::optional<Currency> cAppLogic::saleTotalOfRow(const db::Recordset& row)
+{
+    Currency total = row.field(QStringLiteral("Subtotal")).asCurrency();
     for (const char* column : {"Descuento1", "Descuento2", "Impuesto1", "Impuesto2", "Impuesto3", "Impuesto4",
                                "ImporteAdicional"}) {
-        const Currency amount = rows->field(QLatin1String(column)).asCurrency();
+        const Currency amount = row.field(QLatin1String(column)).asCurrency();
         const std::optional<Currency> next = column[0] == 'D' ? Currency::checkedSub(total, amount)
                                                               : Currency::checkedAdd(total, amount);
         if (!next)
             return std::nullopt;
         total = *next;
     }
-    return total.raw();
+    return total;
 }
 
 // --- notes ----------------------------------------------------------------------

@@ -1,5 +1,14 @@
 #include "pos/shared/cPrinter.h"
 
+#include "pos/shared/ScriptHost.h"
+
+#include "framework/reportview/Report.h"
+#include "framework/scriptsrc/ScriptSource.h"
+#include "framework/ui/MessageService.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
 #include <QJSEngine>
 #include <QLocale>
 #include <QRegularExpression>
@@ -323,6 +332,88 @@ QString cPrinter::FormatoDinero(double V)
         return {};
     }
     return formatMask(V, moneyMask ? moneyMask() : QStringLiteral("$ #,#.#"));
+}
+
+} // namespace pos
+
+namespace pos {
+
+std::unique_ptr<reportview::ReportDefinition> cPrinter::CargarReporte(const QString& path)
+{
+    scriptsrc::ScriptSource* source = scriptSource ? scriptSource() : nullptr;
+    const QString resolved = source ? source->ResolvePath(path) : path;
+    // The verified text is what gets loaded: the file is not read again.
+    const QString text = source ? source->Verify(resolved) : QString();
+    if (text.isEmpty()) {
+        ui::msgBox(nullptr, refusedFileMessage(resolved), ui::Icon::Critical);
+        return nullptr;
+    }
+    auto report = std::make_unique<reportview::ReportDefinition>();
+    if (!report->LoadText(text))
+        return nullptr;
+    AsignarConexiones(*report);
+    return report;
+}
+
+void cPrinter::AsignarConexiones(reportview::ReportDefinition& report)
+{
+    db::Connection* connection = reportConnection ? reportConnection() : nullptr;
+    for (reportview::ReportConnection* link : report.Connections()) {
+        const QString text = link->ConnectionString();
+        const bool ours = text.contains(QLatin1String("Tolvena"), Qt::CaseInsensitive)
+            || (text.contains(QLatin1String("@vqCnnManager.ApplicationDB"), Qt::CaseInsensitive)
+                && text.contains(QLatin1String("Brandmart"), Qt::CaseInsensitive));
+        if (ours)
+            link->setConnection(connection);
+    }
+}
+
+bool cPrinter::ImprimirEnVisor(reportview::ReportDocument& document)
+{
+    QString error = QStringLiteral("No hay un visor de reportes disponible.");
+    if (reportViewer && reportViewer(document, &error))
+        return true;
+    ui::msgBox(nullptr, error, ui::Icon::Warning);
+    return false;
+}
+
+bool cPrinter::PrintReport(const QString& sPath, int PKDoc, bool NoDialogs, const QString& ExtParamName,
+                           const QVariant& ExtParamValue, bool SaveInFile, const QString& XPRFileName)
+{
+    const std::unique_ptr<reportview::ReportDefinition> report = CargarReporte(sPath);
+    if (!report)
+        return false;
+    if (PKDoc > 0) {
+        if (reportview::ReportParameter* key = report->Parameter(QStringLiteral("pPrimaryKey")))
+            key->Value = PKDoc;
+    }
+    if (!ExtParamName.trimmed().isEmpty()) {
+        if (reportview::ReportParameter* extra = report->Parameter(ExtParamName)) {
+            extra->Value = ExtParamValue;
+        } else {
+            const ui::Answer answer = ui::msgBox(
+                nullptr,
+                QStringLiteral("No se encontró el parametro adicional con el nombre '") + ExtParamName
+                    + QStringLiteral("'. ¿Desea continuar?"),
+                ui::Icon::Question, ui::Buttons::YesNo);
+            if (answer != ui::Answer::Yes)
+                return false;
+        }
+    }
+    reportview::ReportGenerator generator;
+    const std::unique_ptr<reportview::ReportDocument> document = generator.Generate(*report, NoDialogs);
+    if (!document)
+        return false;
+    if (SaveInFile) {
+        const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+        if (gui)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        const bool saved = document->SaveToXPRFile(XPRFileName);
+        if (gui)
+            QGuiApplication::restoreOverrideCursor();
+        return saved;
+    }
+    return ImprimirEnVisor(*document);
 }
 
 } // namespace pos

@@ -9,6 +9,10 @@
 #include <functional>
 #include <memory>
 
+namespace db { class Connection; }
+namespace reportview { class ReportDefinition; class ReportDocument; }
+namespace scriptsrc { class ScriptSource; }
+
 namespace pos {
 
 // What the printer object draws on, in twips: the program's printer (a
@@ -76,6 +80,14 @@ public:
     std::function<int()> amountDecimals;
     std::function<QString()> moneyMask;
 
+    // What report printing needs of the program: the script-source
+    // administrator (every report file must be trusted), the report
+    // connection, and the main window's report viewer, which prints a
+    // document and answers false with the error's description.
+    std::function<scriptsrc::ScriptSource*()> scriptSource;
+    std::function<db::Connection*()> reportConnection;
+    std::function<bool(reportview::ReportDocument& document, QString* error)> reportViewer;
+
     PrinterSurface& surface() { return *m_surface; }
 
     Q_INVOKABLE void clearCache() { m_cache.clear(); }
@@ -117,12 +129,26 @@ public:
                                          const QString& Caracter) const;
     Q_INVOKABLE QString getTextMultiLine(const QString& Source, int Cols, int Alig) const;
 
+    // --- reports ---------------------------------------------------------------
+    // Prints (or, with SaveInFile, saves as PDF under XPRFileName) the report
+    // file sPath: its "pPrimaryKey" gets PKDoc when above 0, the parameter
+    // ExtParamName (when not blank) gets ExtParamValue. An untrusted file
+    // shows the trust message; a missing extra parameter asks whether to go
+    // on. True when the report was printed or saved.
+    Q_INVOKABLE bool PrintReport(const QString& sPath, int PKDoc = 0, bool NoDialogs = false,
+                                 const QString& ExtParamName = QString(), const QVariant& ExtParamValue = QVariant(),
+                                 bool SaveInFile = false, const QString& XPRFileName = QString());
+
     static QString alignText(const QString& text, int columns, int alignment, const QString& padding);
     // The value in a numeric mask ("$ #,#.#"): "0" a digit always shown, "#"
     // one shown where significant, "," grouping, "." the decimal point.
     static QString formatMask(double value, const QString& mask);
 
 private:
+    std::unique_ptr<reportview::ReportDefinition> CargarReporte(const QString& path);
+    void AsignarConexiones(reportview::ReportDefinition& report);
+    bool ImprimirEnVisor(reportview::ReportDocument& document);
+
     // A whole number as the program converts one (halves to even); a value
     // out of the range raises a script error and answers nullopt.
     std::optional<int> whole(double value, int bits);

@@ -5,6 +5,7 @@
 #include "pos/shared/cAppLogic.h"
 
 #include "controls/fingerkit/comanda/ctrComanda.h"
+#include "libs/backtools/ComandaTouchInput.h"
 #include "framework/db/Connection.h"
 #include "framework/db/Dialect.h"
 #include "framework/gatekeep/UserManager.h"
@@ -44,6 +45,7 @@ dlgComanda::dlgComanda(OrderDialogHost host, QWidget* parent)
     setObjectName(QStringLiteral("dlgComanda"));
     setModal(false);
     m_control->setObjectName(QStringLiteral("ctrComanda"));
+    m_control->setTouchInput(backtools::touchInputFactory());
     resize(m_control->size());
     connect(m_control, &fingerkit::ctrComanda::OnOkButton, this, &dlgComanda::OnOkButton);
     connect(m_control, &fingerkit::ctrComanda::OnCancelButton, this, &dlgComanda::OnCancelButton);

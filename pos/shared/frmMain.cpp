@@ -3,7 +3,12 @@
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/dlgFunciones.h"
 #include "pos/shared/frmKB.h"
+#include "pos/shared/ReportViewer.h"
 #include "pos/shared/ScriptHost.h"
+#include "pos/shared/cEHB.h"
+#include "pos/shared/mdlOutPut.h"
+
+#include "framework/core/ObjectFactory.h"
 
 #include "framework/ui/DialogRunner.h"
 #include "framework/vqruntime/eBasic.h"
@@ -29,6 +34,15 @@ frmMain::frmMain(PosApplication& app) : m_app(app), m_timer(new QTimer(this))
     area->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(area);
     statusBar();
+    // The script's controls live in a container of their own; the report
+    // viewer is never shown.
+    m_axContainer = new QWidget(this);
+    m_axContainer->setObjectName(QStringLiteral("picAXContainer"));
+    m_axContainer->hide();
+    auto* reports = new QWidget(this);
+    reports->setObjectName(QStringLiteral("PictureXPR"));
+    reports->hide();
+    m_reportViewer = new ReportViewer(reports);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &frmMain::Timer1_Timer);
@@ -129,6 +143,53 @@ void frmMain::closeEvent(QCloseEvent* event)
 } // namespace pos
 
 namespace pos {
+
+bool frmMain::CreateAX(const QString& clsID, const QString& sName, const QString& vPrefijo, const QString& vPosfijo)
+{
+    const core::ObjectFactory& factory = controlFactory ? *controlFactory : core::ObjectFactory::instance();
+    auto* host = new cEHB(
+        m_axContainer, factory,
+        [this](const QString& function, const QJSValueList& arguments) {
+            m_app.output().CallScript(function, arguments);
+        },
+        this);
+    if (!host->CreateAX(clsID, sName, vPrefijo, vPosfijo)) {
+        delete host;
+        return false;
+    }
+    host->AXControl()->installEventFilter(this);
+    m_axContainer->show();
+    m_axContainer->raise();
+    m_axCol << host;
+    return true;
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // The container sits at the window's corner and grows to hold the
+    // controls the script moved, resized or showed, so it never covers the
+    // rest of the window.
+    const QEvent::Type type = event->type();
+    if (watched->parent() == m_axContainer
+        && (type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move || type == QEvent::Resize)) {
+        QRect used;
+        for (const QWidget* control : m_axContainer->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!control->isHidden())
+                used |= control->geometry();
+        }
+        m_axContainer->resize(used.isEmpty() ? QSize(0, 0) : QSize(used.right() + 1, used.bottom() + 1));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QObject* frmMain::getAX(const QString& sName) const
+{
+    for (cEHB* host : m_axCol) {
+        if (host->Name.toLower() == sName.toLower())
+            return host;
+    }
+    return nullptr;
+}
 
 QJSEngine* frmMain::Engine() const
 {

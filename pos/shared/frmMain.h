@@ -7,12 +7,17 @@
 
 class QDockWidget;
 class QJSEngine;
+class QWidget;
+
+namespace core { class ObjectFactory; }
 class QTextBrowser;
 class QTimer;
 
 namespace pos {
 
 class PosApplication;
+class ReportViewer;
+class cEHB;
 
 // The main window of a POS program: open from start to end, it docks the
 // on-screen keyboard, keeps the registry of program commands, keeps the
@@ -54,6 +59,23 @@ public:
     // the list was cancelled or closed.
     Q_INVOKABLE QString ShowFunctionList();
 
+    // --- controls the script creates -------------------------------------------
+    // Creates a control of the class clsID named sName in picAXContainer,
+    // its events going to the script's "evAXInput"; true when created (the
+    // host is then kept). An unknown class or a name in use (any case) gives
+    // false and keeps nothing.
+    Q_INVOKABLE bool CreateAX(const QString& clsID, const QString& sName, const QString& vPrefijo,
+                              const QString& vPosfijo);
+    // The host of that name (letter case ignored, blanks not trimmed).
+    Q_INVOKABLE QObject* getAX(const QString& sName) const;
+    const QList<cEHB*>& AXCol() const { return m_axCol; }
+    // Where the script's control classes come from (the program's factory
+    // unless a test gives its own).
+    const core::ObjectFactory* controlFactory = nullptr;
+    QWidget* picAXContainer() const { return m_axContainer; }
+    // The hidden report viewer of "Impresora.PrintReport".
+    ReportViewer* XPRVw() const { return m_reportViewer; }
+
     // --- the script host's members --------------------------------------------
     // The script engine; the application object evaluates and adds modules with it.
     QJSEngine* Engine() const;
@@ -76,6 +98,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Keeps picAXContainer as large as what the script placed in it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QObject* commandsObject() { return &m_commands; }
@@ -85,6 +109,9 @@ private:
     QTimer* m_timer;
     QPointer<QDockWidget> m_keyboardPane;
     QPointer<QTextBrowser> m_help;
+    QWidget* m_axContainer;
+    ReportViewer* m_reportViewer;
+    QList<cEHB*> m_axCol;
 };
 
 } // namespace pos

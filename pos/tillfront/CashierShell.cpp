@@ -5,6 +5,11 @@
 
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/cAppLogic.h"
+#include "pos/shared/ShellData.h"
+#include "pos/shared/SaleCodes.h"
+#include "pos/shared/dlgCancelar.h"
+#include "pos/shared/frmBuscarTicket.h"
+#include "pos/shared/dlgDocumentoCaja.h"
 #include "pos/shared/frmMain.h"
 #include "pos/shared/frmTableService.h"
 #include "pos/shared/mdlOutPut.h"
@@ -64,6 +69,23 @@ private:
 CashierShell::CashierShell(pos::PosApplication& app) : QObject(&app), m_app(app)
 {
     setObjectName(QStringLiteral("CashierShell"));
+    // The counter charges and cancels through the sale logic.
+    counterPayments.PaySale = [this](qint64 sale, Currency total, bool courtesy, const QString& notes,
+                                     const QString& reference, const QDateTime& date, Currency cash, Currency change,
+                                     const QList<QObject*>* cards, bool processed, bool invoice, QObject* folio,
+                                     bool withTransaction) {
+        return m_app.gAppLogic()->PaySale(sale, total, courtesy, notes, reference, date, cash, change, cards,
+                                          processed, invoice, folio, withTransaction);
+    };
+    counterPayments.PayByOtherForm = [this](qint64 sale, int credit, bool processed, bool invoice, QObject* folio) {
+        return m_app.gAppLogic()->PayByOtherForm(sale, credit, processed, invoice, folio);
+    };
+    counterPayments.CancelarTicket = [this](qint64 sale, QObject* caller, const QString& method, int mode,
+                                            const QString& caption, bool withTransaction, bool whole, bool edit,
+                                            const QString& wholeRight, const QString& editRight) {
+        return m_app.gAppLogic()->CancelarTicket(sale, caller, method, mode, caption, withTransaction, whole, edit,
+                                                 wholeRight, editRight);
+    };
 }
 
 CashierShell::~CashierShell() = default;
@@ -88,6 +110,8 @@ CashierShell* CashierShell::install(pos::PosApplication& app)
     app.afterLogIn = [shell](pos::PosApplication&) { shell->LoadConfig(); };
     app.cashCut = [shell]() -> QObject* { return shell->cash().CorteActual(); };
     shell->showTableService = [shell] { shell->MostrarServicioMesas(); };
+    shell->showCounter = [shell] { shell->MostrarMostrador(); };
+    shell->showHomeDelivery = [shell] { shell->MostrarDomicilio(); };
     return shell;
 }
 
@@ -101,7 +125,8 @@ void CashierShell::LoadConfig()
     m_cash.SetObjects(m_app.DataAccess(), m_app.gUM());
     pos::cAppLogic* logic = m_app.gAppLogic();
     logic->SetObjects({m_app.DataAccess(), m_app.AppVars(), m_app.NodeVars(), &m_cash,
-                       [this] { ValidarSerieTickets(); }});
+                       [this] { ValidarSerieTickets(); }, m_app.gUM()});
+    wireAfterSale(*logic);
     if (!logic->LoadVars()) {
         ui::msgBox(m_app.MainForm(), QStringLiteral("Error al cargar configuración del sistema.") + logic->LastErrDescrip,
                    ui::Icon::Critical);
@@ -111,8 +136,40 @@ void CashierShell::LoadConfig()
     if (m_ending)
         return;
     m_app.gPoleEnabled = logic->Settings.gPoleEnabled;
+    // The workstation's debug mode: 1 reports connection faults without
+    // retrying, 2 also writes the daily debug log.
+    if (const settings::NodeVars* node = m_app.NodeVars()) {
+        bool ok = false;
+        const int mode = node->Get(QStringLiteral("Tolvena"), QStringLiteral("NodeVars"), QStringLiteral("debugmode"),
+                                   QStringLiteral("0"))
+                             .trimmed()
+                             .toInt(&ok);
+        m_app.log().setMode(ok ? mode : 0);
+    }
     m_app.gAmountDecimals = logic->Settings.gMoneyDecimals;
     MostrarIdentificacionCajero();
+}
+
+void CashierShell::wireAfterSale(pos::cAppLogic& logic)
+{
+    m_inventory.SetObjects(m_app.DataAccess());
+    logic.afterSaleSetup.log = m_app.gLogger();
+    logic.afterSaleSetup.inventory = &m_inventory;
+    logic.afterSaleSetup.printCancelledOrder = [this](qint64 order) { m_app.output().PrintCancelledOrder(int(order)); };
+    logic.afterSaleSetup.printCashOut = [this](qint64 movement) { m_app.output().PrintCashOut(int(movement)); };
+    auto timeout = [this] { return m_app.NodeVars() ? pos::GetDialogTimeout(*m_app.NodeVars()) : 45; };
+    m_documents.SetObjects(m_app.DataAccess(), &m_cash);
+    pos::dlgDocumentoCaja::install(m_documents, m_app.DataAccess());
+    logic.afterSaleSetup.documents = &m_documents;
+    logic.afterSaleSetup.printCustomerReceipt = [this](qint64 m) { m_app.output().PrintCustomerReceipt(int(m)); };
+    logic.afterSaleSetup.printSupplierPayment = [this](qint64 m) { m_app.output().PrintSupplierPayment(int(m)); };
+    logic.afterSaleSetup.printCashIn = [this](qint64 m) { m_app.output().PrintCashIn(int(m)); };
+    pos::dlgCancelar::install(logic, timeout);
+    pos::frmBuscarTicket::install(logic, [this, timeout](pos::frmBuscarTicket& form) {
+        form.dialogTimeout = timeout();
+        form.keyboardTarget = [this](QWidget* target) { m_app.SetKeyboardTarget(target, false); };
+        form.focusReturn = &m_app.gKeepCommandFocus;
+    });
 }
 
 void CashierShell::MostrarIdentificacionCajero()
@@ -131,6 +188,9 @@ void CashierShell::IniciarSesionCaja()
     entities::Corte* cut = m_cash.CorteActual();
     const int registerKey = cut ? static_cast<int>(cashrules::LBEfectivo::registerOf(*cut)) : 0;
     const int cashierKey = cut ? static_cast<int>(cut->referenceKey(QStringLiteral("ICajero"))) : 0;
+    // The sales of this session: the register's centre and warehouse, and
+    // the customer of the workstation's sale defaults.
+    CargarDatosVenta();
     if (pos::frmMain* main = m_app.MainForm())
         main->evLogin(name, registerKey, cashierKey);
     MostrarInicio();
@@ -171,6 +231,45 @@ void CashierShell::MostrarInicio()
     m_home = new frmHome(*this, m_app.MainForm());
     m_home->Load();
     m_home->showMaximized();
+}
+
+void CashierShell::CargarDatosVenta()
+{
+    pos::cAppLogic* logic = m_app.gAppLogic();
+    logic->sale.centre = m_centre.keyValue();
+    logic->sale.warehouse = m_centre.referenceKey(QStringLiteral("IAlmacen"));
+    logic->gCentrePriceLevel = m_priceLevel;
+    entities::VentaPredeterminada defaults;
+    logic->sale.defaultCustomer =
+        logic->Settings.gSaleDefaultsKey > 0
+                && defaults.LoadFromADOConnection(logic->Settings.gSaleDefaultsKey, {}, m_app.DataAccess(), 1)
+            ? defaults.referenceKey(QStringLiteral("ICliente"))
+            : 0;
+}
+
+void CashierShell::MostrarMostrador()
+{
+    if (!m_counter) {
+        m_counter = new frmFastFood(*this, m_app.MainForm());
+        m_counter->payments = counterPayments;
+        m_counter->Load();
+    }
+    if (m_home && m_home->MostradorActivo())
+        m_counter->setWindowTitle(QStringLiteral("Mostrador"));
+    m_counter->showMaximized();
+    m_counter->raise();
+    m_counter->activateWindow();
+}
+
+void CashierShell::MostrarDomicilio()
+{
+    if (!m_delivery) {
+        m_delivery = new frmHomeDelivery(*this, m_app.MainForm());
+        m_delivery->Load();
+    }
+    m_delivery->showMaximized();
+    m_delivery->raise();
+    m_delivery->activateWindow();
 }
 
 void CashierShell::RegresarInicio()
@@ -254,11 +353,10 @@ void CashierShell::ValidarSerieTickets()
     }
 }
 
-QString CashierShell::startPage() const
+QString CashierShell::startPage(const QString& setting) const
 {
     const QString address =
-        m_app.NodeVars() ? m_app.NodeVars()->Get(QStringLiteral("Tolvena"), QStringLiteral("POSVAR"),
-                                                 QStringLiteral("URLHome"), QString())
+        m_app.NodeVars() ? m_app.NodeVars()->Get(QStringLiteral("Tolvena"), QStringLiteral("POSVAR"), setting, QString())
                          : QString();
     if (!address.trimmed().isEmpty())
         return address.trimmed();
@@ -284,6 +382,28 @@ void CashierShell::EjecutarComandoTeclado(const QString& command)
             && (startProgram ? startProgram(program) : QProcess::startDetached(program, {}));
         if (!started)
             ui::msgBox(m_app.MainForm(), QStringLiteral("No se encontró el archivo."), ui::Icon::Critical);
+        return;
+    }
+    case 2: {
+        // With the delivery screen on view the search returns to it.
+        QObject* delivery = m_app.gAppLogic()->screen(pos::sale::screens::Delivery);
+        const bool onView = delivery && pos::PosApplication::IsFormVisible(QStringLiteral("frmhomedelivery"));
+        m_app.gAppLogic()->CancelarTicketProcesado(onView ? delivery : nullptr,
+                                                   onView ? QStringLiteral("Actualizar") : QString());
+        return;
+    }
+    case 3:
+    case 4:
+    case 5:
+    case 6: {
+        pos::cAppLogic* logic = m_app.gAppLogic();
+        qint64 customer = 0;
+        const bool done = number == 3   ? logic->cmdRecepcionCobros(customer)
+                          : number == 4 ? logic->cmdPagos()
+                          : number == 5 ? logic->cmdIngresos()
+                                        : logic->cmdRetiros();
+        if (!done && !logic->LastErrDescrip.isEmpty())
+            ui::msgBox(m_app.MainForm(), logic->LastErrDescrip, ui::Icon::Warning);
         return;
     }
     case 7:
@@ -333,6 +453,10 @@ void CashierShell::DescargarFormas()
         tables->setCierreBloqueado(false);
         tables->close();
     }
+    if (m_counter)
+        m_counter->close();
+    if (m_delivery)
+        m_delivery->close();
     if (m_sessionForm)
         m_sessionForm->Unload();
 }

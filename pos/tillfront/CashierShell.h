@@ -1,11 +1,15 @@
 #pragma once
 
 #include "pos/tillfront/CashSession.h"
+#include "pos/tillfront/frmFastFood.h"
 #include "pos/tillfront/frmHome.h"
+#include "pos/tillfront/frmHomeDelivery.h"
 #include "pos/tillfront/frmOpt.h"
 #include "pos/tillfront/frmSesionCaja.h"
 
 #include "framework/cashrules/LBEfectivo.h"
+#include "framework/payables/CashDocuments.h"
+#include "framework/stockrules/LBInventario.h"
 #include "framework/entities/Entities.h"
 #include "libs/cashdrop/cMainRecoleccion.h"
 
@@ -22,7 +26,7 @@ class QDialog;
 
 class QWidget;
 
-namespace pos { class PosApplication; class TableServiceProgram; }
+namespace pos { class PosApplication; class TableServiceProgram; class cAppLogic; }
 
 namespace tillfront {
 
@@ -53,11 +57,17 @@ public:
 
     // After a successful log-in: the sale settings, then the cash session.
     void LoadConfig();
+    // Hands the sale logic what the cancellations and cash documents use.
+    void wireAfterSale(pos::cAppLogic& logic);
     void MostrarIdentificacionCajero();
     // Once the cashier is identified: the script's log-in hook, the home screen.
     void IniciarSesionCaja();
     void MostrarInicio();
     void RegresarInicio();
+    // The sale logic's workstation data once the cash session is open: the
+    // register's consumption centre and warehouse, and the default customer
+    // of the workstation's sale defaults ("QJCT112").
+    void CargarDatosVenta();
     // The cash cut; a done cut goes back to the log-in.
     void RealizarCorte();
     // Opens the workstation configuration (right QJ1-20-10-006), then
@@ -72,6 +82,10 @@ public:
 
     // The cash count of the open cut (right QJ1-20-10-011).
     void ImprimirArqueo();
+    // The home-delivery screen, loaded on first use and shown maximised in
+    // front; closing it unloads it.
+    void MostrarDomicilio();
+    frmHomeDelivery* deliveryForm() const { return m_delivery; }
     // An added item on the pole display, when the display is on.
     void MostrarEnDisplay(const QString& item, Currency amount);
     // Invoices the open cut's sales in several invoices through the
@@ -98,9 +112,9 @@ public:
     frmSesionCaja* sessionForm() const { return m_sessionForm; }
     frmHome* homeForm() const { return m_home; }
 
-    // The start-page address: "POSVAR" "URLHome", or the program's own page
-    // when it is blank.
-    QString startPage() const;
+    // The start-page address: "POSVAR" "URLHome" (the counter's page:
+    // "URLFastFood"), or the program's own page when it is blank.
+    QString startPage(const QString& setting = QStringLiteral("URLHome")) const;
 
     // Dialogs other parts of the program provide, opened by name ("dlgConfig"):
     // the factory makes it, the properties are set on it, and it runs modal.
@@ -109,7 +123,16 @@ public:
     static void registerDialog(const QString& name, DialogFactory factory);
     bool openDialog(const QString& name, const QVariantMap& properties = {});
 
-    // The service screens, provided by their own parts of the program.
+    // The counter screen, loaded on first use and called "Mostrador" when
+    // the workstation says so; shown maximised in front.
+    void MostrarMostrador();
+    frmFastFood* counterForm() const { return m_counter; }
+    // The payment routines and the cancellation the counter uses: the sale
+    // logic's PaySale, PayByOtherForm and CancelarTicket (tests replace them).
+    frmFastFood::Payments counterPayments;
+
+    // The service screens, provided by their own parts of the program (the
+    // counter's is MostrarMostrador unless replaced).
     std::function<void()> showCounter;
     std::function<void()> showHomeDelivery;
     std::function<void()> showTableService;
@@ -124,15 +147,19 @@ public:
 private:
     pos::PosApplication& m_app;
     cashrules::LBEfectivo m_cash;
+    stockrules::LBInventario m_inventory;
+    payables::CashDocuments m_documents;
     cashdrop::cMainRecoleccion m_collection;
     entities::CConsumo m_centre;
     qint64 m_priceLevel = 0;
     bool m_ending = false;
     QPointer<frmSesionCaja> m_sessionForm;
     QPointer<frmHome> m_home;
+    QPointer<frmFastFood> m_counter;
     QPointer<QDockWidget> m_optionsPane;
     QPointer<frmOpt> m_options;
     std::unique_ptr<pos::TableServiceProgram> m_tableProgram;
+    QPointer<frmHomeDelivery> m_delivery;
 };
 
 } // namespace tillfront

@@ -9,6 +9,7 @@
 #include "framework/connreg/ConnectionRegistry.h"
 #include "framework/settings/NodeVars.h"
 #include "framework/vqruntime/Folders.h"
+#include "libs/cashdrop/Screens.h"
 
 #include <QTextStream>
 
@@ -40,6 +41,8 @@ bool start(pos::PosApplication& app, const QStringList& arguments, QTextStream& 
     };
     // After each log-in: the sale settings, the cash session and the home screen.
     CashierShell::install(app);
+    // The partial collection's lock screen and amounts dialog.
+    cashdrop::installScreens();
     // The workstation configuration, opened by the options panel and when no
     // ticket series is chosen.
     CashierShell::registerDialog(QStringLiteral("dlgConfig"), [&app](QWidget* parent) -> std::unique_ptr<QDialog> {

@@ -21,13 +21,6 @@ std::optional<tImporteAB> weighed(tImporteAB record, bool withPrice)
     return record;
 }
 
-// The comparison amount of rules 3 and 4.
-std::optional<Currency> comparison(const tImporteAB& record)
-{
-    const auto copy = weighed(record, false);
-    return copy ? cItemAB::tryFImporte(*copy) : std::nullopt;
-}
-
 // A chosen product as the one unit the group charges.
 std::optional<tImporteAB> asOneUnit(const tImporteAB& record)
 {
@@ -102,7 +95,7 @@ std::optional<tImporteAB> cColGrupo::ImporteAdic() const
                 total.Cantidad = 1;
             bool take = first && TipoImporteAdic == 4;
             if (!take) {
-                const auto candidate = comparison(base);
+                const auto candidate = ImporteRenglon(base);
                 const auto current = cItemAB::tryFImporte(total);
                 if (!candidate || !current)
                     return std::nullopt;
@@ -122,6 +115,12 @@ std::optional<tImporteAB> cColGrupo::ImporteAdic() const
     }
     total.Cantidad = 1;
     return total;
+}
+
+std::optional<Currency> cColGrupo::ImporteRenglon(const tImporteAB& record)
+{
+    const auto copy = weighed(record, false);
+    return copy ? cItemAB::tryFImporte(*copy) : std::nullopt;
 }
 
 std::shared_ptr<cItemAB> cColGrupo::BuscarProducto(qint32 PKProd) const

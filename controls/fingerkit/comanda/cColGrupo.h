@@ -50,6 +50,11 @@ public:
     // (from 1); nullptr when it was not chosen.
     std::shared_ptr<cItemAB> BuscarProducto(qint32 PKProd) const;
 
+    // The amount rules 3 and 4 compare, and the composition list shows, for
+    // a chosen product: its discounts and taxes multiplied by its quantity.
+    // nullopt on an overflow.
+    static std::optional<Currency> ImporteRenglon(const tImporteAB& record);
+
 private:
     std::shared_ptr<cItemABCol> m_detalle;
 };

@@ -3,11 +3,18 @@
 #include "controls/fingerkit/LibraryContext.h"
 #include "controls/fingerkit/dlgSelOpt.h"
 #include "controls/fingerkit/eBtnsGrid.h"
+#include "controls/fingerkit/mdlCtr.h"
+#include "controls/fingerkit/modif/CompositionList.h"
+#include "controls/fingerkit/modif/cRVariable.h"
+#include "controls/fingerkit/modif/ctrIndicaciones.h"
+#include "controls/fingerkit/modif/dlgCambiarPrecio.h"
+#include "controls/fingerkit/modif/dlgIngrAdic.h"
 #include "framework/core/Vb.h"
 #include "framework/db/Connection.h"
 #include "framework/gatekeep/UserManager.h"
 #include "framework/salesrules/SalesRules.h"
 #include "framework/settings/NodeVars.h"
+#include "framework/ui/DialogRunner.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/BgrColor.h"
 #include "framework/widgets/TouchButton.h"
@@ -124,6 +131,12 @@ ctrComanda::ctrComanda(QWidget* parent) : QWidget(parent)
 
     buildBottomStrip();
     buildNotesPanel();
+    m_indicaciones = new modif::ctrIndicaciones(this);
+    m_indicaciones->setObjectName(QStringLiteral("ctrIndicaciones1"));
+    m_indicaciones->hide();
+    connect(m_indicaciones, &modif::ctrIndicaciones::OnOK, this, &ctrComanda::indicacionesAceptadas);
+    connect(m_indicaciones, &modif::ctrIndicaciones::OnCancel, this, &ctrComanda::OcultarIndicaciones);
+    setVariableRecipeComposer(nullptr);
 
     m_focusTimer = new QTimer(this);
     m_focusTimer->setObjectName(QStringLiteral("TimerFocus"));
@@ -204,6 +217,14 @@ void ctrComanda::buildBottomStrip()
     onClick(QStringLiteral("cmdAbajo"), [this] { scroll(true); });
     for (int i = 0; i < 5; ++i)
         onClick(QStringLiteral("cmdTiempo%1").arg(i), [this, i] { setCourse(i); });
+    onClick(QStringLiteral("btncantidad"), [this] {
+        if (HayLineaSeleccionada())
+            PedirCantidad(selectedLine());
+    });
+    onClick(QStringLiteral("KewlButtons1"), [this] { MostrarIndicaciones(); });
+    onClick(QStringLiteral("KewlButtons2"), [this] { AbrirAdicionales(); });
+    onClick(QStringLiteral("KewlButtons3"), [this] { precioYDescuentos(); });
+    onClick(QStringLiteral("KewlButtons4"), [this] { abrirNotasGenerales(); });
     connect(m_command, &QLineEdit::returnPressed, this, [this] {
         const QString code = m_command->text().trimmed();
         if (!code.isEmpty())
@@ -225,6 +246,8 @@ void ctrComanda::buildNotesPanel()
     m_notesCancel->setObjectName(QStringLiteral("btnNotasCancel"));
     for (widgets::TouchButton* button : {m_notesOk, m_notesCancel})
         button->setMinimumSize(0, 0);
+    connect(m_notesOk, &QAbstractButton::clicked, this, [this] { CerrarNotasGenerales(true); });
+    connect(m_notesCancel, &QAbstractButton::clicked, this, [this] { CerrarNotasGenerales(false); });
     m_notesPanel->hide();
 }
 
@@ -332,7 +355,7 @@ void ctrComanda::ChangeToDefaultSection()
 void ctrComanda::Clear()
 {
     m_pricing.ComandaCol.reset();
-    hideNotesPanel();
+    VerNotasGenerales(false);
     m_grid->setRowCount(1);
     m_grid->clearContents();
     m_grid->setItem(0, 0, new QTableWidgetItem);
@@ -374,7 +397,8 @@ void ctrComanda::layoutControl()
     const int H = vb::PixelsToTwips(height());
     const int gridWidth = kBottomWidth - kCentresWidth;
     const int gridHeight = std::max(0, H - kBottomHeight);
-    placeTwips(m_grid, 0, 0, gridWidth, gridHeight);
+    // While the general notes are open the grid takes the whole height.
+    placeTwips(m_grid, 0, 0, gridWidth, m_notesPanel->isVisible() ? H : gridHeight);
     m_grid->setColumnWidth(0, std::max(0, px(gridWidth - 300)));
     placeTwips(m_bottom, 0, gridHeight + 15, kBottomWidth, kBottomHeight);
     m_produccion->setGeometryTwips(gridWidth, 0, kCentresWidth, gridHeight);
@@ -387,8 +411,9 @@ void ctrComanda::layoutControl()
     else if (m_produccion->HeightButtons() < 900)
         m_produccion->setHeightButtons(900);
     if (m_notesPanel->isVisible())
-        placeTwips(m_notesPanel, gridWidth, 0, std::max(0, W - gridWidth), H);
+        UbicarNotasGenerales();
     layoutNotesPanel();
+    AjustarIndicaciones();
 }
 
 void ctrComanda::layoutNotesPanel()
@@ -406,14 +431,45 @@ void ctrComanda::layoutNotesPanel()
     placeTwips(m_notesCancel, okLeft + buttonWidth + 50, top, buttonWidth, buttonHeight);
 }
 
-void ctrComanda::hideNotesPanel()
+// --- general notes -------------------------------------------------------------------------
+
+void ctrComanda::UbicarNotasGenerales()
 {
-    m_notesPanel->hide();
-    m_produccion->show();
-    m_lineas->show();
-    m_productos->show();
-    m_bottom->show();
-    emit OnFreeFocusedOcject();
+    const int gridWidth = kBottomWidth - kCentresWidth;
+    placeTwips(m_notesPanel, gridWidth, 0, std::max(0, vb::PixelsToTwips(width()) - gridWidth),
+               vb::PixelsToTwips(height()));
+}
+
+void ctrComanda::abrirNotasGenerales()
+{
+    UbicarNotasGenerales();
+    layoutNotesPanel();
+    QCoreApplication::processEvents();
+    m_notesText->setPlainText(m_notasGenerales);
+    m_notesText->setFocus();
+    VerNotasGenerales(true);
+    emit OnTryNewFocusedObject(m_notesText);
+}
+
+void ctrComanda::VerNotasGenerales(bool show)
+{
+    m_notesPanel->setVisible(show);
+    for (QWidget* part : {static_cast<QWidget*>(m_produccion), static_cast<QWidget*>(m_lineas),
+                          static_cast<QWidget*>(m_productos), m_bottom})
+        part->setVisible(!show);
+    m_grid->show();
+    layoutControl();
+    if (show)
+        m_notesText->setFocus();
+    else
+        emit OnFreeFocusedOcject();
+}
+
+void ctrComanda::CerrarNotasGenerales(bool accept)
+{
+    if (accept)
+        m_notasGenerales = m_notesText->toPlainText();
+    VerNotasGenerales(false);
 }
 
 void ctrComanda::colourCell(int row, int column, bool current)
@@ -623,6 +679,19 @@ void ctrComanda::AgregarProducto(int Row, const ProductSource& source)
     RefrescarLineas();
     m_grid->scrollToItem(m_grid->item(position - 1, 0));
     m_grid->setCurrentCell(position - 1, 0);
+
+    // Products flagged for it ask their quantity at once, on workstations
+    // that want it.
+    if (settingSwitch("cCantidadAuto", "0")) {
+        const auto flag = AbrirRecordset(m_connection,
+                                         QStringLiteral("SELECT uf_solicitarcantidad AS solicitar FROM Producto "
+                                                        "WHERE Sys_PK = ?"),
+                                         {line->PKProducto});
+        if (flag && !flag->eof() && vb::ToBoolean(ValorCampo(*flag, QStringLiteral("solicitar"))).value_or(false))
+            PedirCantidad(m_pricing.line(position));
+    }
+    if (const cItemAB* added = m_pricing.line(position); added && BarraIndicacionesAutomatica(*added))
+        MostrarIndicaciones();
 }
 
 void ctrComanda::changeQuantity(double delta)
@@ -679,16 +748,22 @@ void ctrComanda::scroll(bool down)
 
 void ctrComanda::setVariableRecipeComposer(std::function<bool(cItemAB& line)> composer)
 {
-    if (!composer) {
-        m_builder.composeVariable = nullptr;
-        return;
-    }
-    m_builder.composeVariable = [this, composer](cItemAB& line) {
+    m_composer = std::move(composer);
+    m_builder.composeVariable = [this](cItemAB& line) {
         emit OnFrmModalOnScreen(true);
-        const bool confirmed = composer(line);
+        const bool confirmed = m_composer ? m_composer(line) : AbrirRecetaVariable(line);
         emit OnFrmModalOnScreen(false);
         return confirmed;
     };
+}
+
+bool ctrComanda::AbrirRecetaVariable(cItemAB& line)
+{
+    modif::cRVariable dialog(this);
+    dialog.Comanda = this;
+    dialog.SetItem(&line, m_connection, m_pricing.lVentas);
+    ui::runDialog(dialog);
+    return dialog.Aceptado;
 }
 
 QString ctrComanda::chooseOption(db::Recordset& rows, const QString& title)
@@ -697,6 +772,269 @@ QString ctrComanda::chooseOption(db::Recordset& rows, const QString& title)
     const QString chosen = SeleccionarOpcion(rows, 0, 1, title);
     emit OnFrmModalOnScreen(false);
     return chosen;
+}
+
+// --- line tools --------------------------------------------------------------------------
+
+cItemAB* ctrComanda::selectedLine() const
+{
+    return HayLineaSeleccionada() ? m_pricing.line(m_grid->currentRow() + 1) : nullptr;
+}
+
+void ctrComanda::selectedLineMissing()
+{
+    ui::msgBox(this, QStringLiteral("Seleccione un elemento de la lista superior."), ui::Icon::Information);
+}
+
+void ctrComanda::showCurrentLine()
+{
+    if (HayLineaSeleccionada())
+        showLine(m_grid->currentRow(), settingSwitch("cDetalleComanda", "1"));
+}
+
+void ctrComanda::markModified(cItemAB& line)
+{
+    line.setModificado(!line.Notas.isEmpty() || m_builder.ProductoRepetido(line));
+}
+
+void ctrComanda::setTouchInput(TouchInputFactory factory)
+{
+    m_touchFactory = std::move(factory);
+    m_touch.reset();
+}
+
+TouchInput* ctrComanda::touchInput()
+{
+    if (!m_touch && m_touchFactory)
+        m_touch = m_touchFactory();
+    return m_touch.get();
+}
+
+bool ctrComanda::BarraIndicacionesAutomatica(const cItemAB& It)
+{
+    const auto rows = AbrirRecordset(m_connection,
+                                     QStringLiteral("SELECT Sys_PK FROM tlvnAsignBarra WHERE ((Tipo = 0 AND FK = ?) "
+                                                    "OR (Tipo <> 0 AND FK = ?)) AND Auto <> 0"),
+                                     {It.PKLinea, It.PKProducto});
+    return rows && !rows->eof();
+}
+
+void ctrComanda::MostrarIndicaciones()
+{
+    if (!HayLineaSeleccionada())
+        return;
+    AjustarIndicaciones();
+    QCoreApplication::processEvents();
+    cItemAB* line = selectedLine();
+    if (!line) {
+        selectedLineMissing();
+        return;
+    }
+    const bool picker = settingSwitch("cindicaciones", "0");
+    const QTableWidgetItem* cell = m_grid->item(m_grid->currentRow(), 0);
+    QString title = cell ? cell->text() : QString();
+    title.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    title.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    if (picker) {
+        IndicacionesPorLista(title, *line);
+        return;
+    }
+    m_indicaciones->SetObjects(m_connection);
+    m_indicaciones->LoadData(line, line->PKLinea);
+    AjustarIndicaciones();
+    m_indicaciones->SetTitle(title);
+    emit OnTryNewFocusedObject(m_indicaciones->FocusedObject());
+    VerIndicaciones(true);
+}
+
+void ctrComanda::IndicacionesPorLista(const QString& title, cItemAB& line)
+{
+    TouchInput* input = touchInput();
+    if (!input) {
+        ui::msgBox(this, QStringLiteral("Error al crear objeto Backtools.cFunctions"), ui::Icon::Warning);
+        return;
+    }
+    const auto values = AbrirRecordset(m_connection, QStringLiteral("SELECT uf_indicaciones FROM Linea WHERE Sys_PK = ?"),
+                                       {line.PKLinea});
+    if (!values || values->eof())
+        return;
+    const QVariant options = ValorCampo(*values, QStringLiteral("uf_indicaciones"));
+    if (!options.isValid() || vb::IsNull(options))
+        return;
+    emit OnFrmModalOnScreen(true);
+    const QString chosen = input->dlg_indicaciones(title, line.Notas, options.toString());
+    emit OnFrmModalOnScreen(false);
+    line.Notas = chosen;
+    markModified(line);
+    showCurrentLine();
+}
+
+void ctrComanda::VerIndicaciones(bool show)
+{
+    m_indicaciones->setVisible(show);
+    AjustarIndicaciones();
+    for (QWidget* part : {static_cast<QWidget*>(m_produccion), static_cast<QWidget*>(m_lineas),
+                          static_cast<QWidget*>(m_productos), m_bottom, static_cast<QWidget*>(m_grid)})
+        part->setVisible(!show);
+    if (show)
+        m_indicaciones->raise();
+    else
+        emit OnFreeFocusedOcject();
+}
+
+void ctrComanda::OcultarIndicaciones()
+{
+    VerIndicaciones(false);
+}
+
+void ctrComanda::AjustarIndicaciones()
+{
+    if (!m_indicaciones || !m_indicaciones->isVisible())
+        return;
+    const QRect whole(0, 0, width(), height());
+    if (m_indicaciones->geometry() != whole)
+        m_indicaciones->setGeometry(whole);
+}
+
+void ctrComanda::indicacionesAceptadas()
+{
+    // The panel has written the notes and ingredient quantities already.
+    OcultarIndicaciones();
+    if (cItemAB* line = selectedLine()) {
+        markModified(*line);
+        showCurrentLine();
+    }
+}
+
+void ctrComanda::AbrirAdicionales()
+{
+    cItemAB* line = selectedLine();
+    if (!line) {
+        selectedLineMissing();
+        return;
+    }
+    modif::dlgIngrAdic dialog(this);
+    dialog.Comanda = this;
+    if (!dialog.SetItem(line, m_connection))
+        return;
+    emit OnFrmModalOnScreen(true);
+    ui::runDialog(dialog);
+    emit OnFrmModalOnScreen(false);
+    if (dialog.Aceptado) {
+        RefrescarLineas();
+        ActualizarTotal();
+    }
+}
+
+qint16 ctrComanda::NivelPrecioEnUso() const
+{
+    return modif::NPrecioEnUso(m_pricing.PrecioCliente, m_pricing.PrecioCConsumo);
+}
+
+namespace {
+
+QString codeOf(db::Connection* connection, const QString& table, qint32 key)
+{
+    if (key < 1)
+        return {};
+    const auto rows = AbrirRecordset(connection, QStringLiteral("SELECT Codigo FROM %1 WHERE Sys_PK = ?").arg(table),
+                                     {key});
+    if (!rows || rows->eof())
+        return {};
+    const QVariant code = ValorCampo(*rows, QStringLiteral("Codigo"));
+    return code.isValid() && !vb::IsNull(code) ? code.toString() : QString();
+}
+
+} // namespace
+
+QString ctrComanda::LeerCodigoProducto(qint32 key)
+{
+    return codeOf(m_connection, QStringLiteral("Producto"), key);
+}
+
+QString ctrComanda::LeerCodigoDivisa(qint32 key)
+{
+    return codeOf(m_connection, QStringLiteral("Divisa"), key);
+}
+
+void ctrComanda::precioYDescuentos()
+{
+    // A right that cannot be checked is refused, without a message here.
+    auto* manager = qobject_cast<gatekeep::UserManager*>(m_lum.data());
+    if (!manager || !manager->CheckItem(QStringLiteral("QJ1-20-10-003"), true, true, QString()))
+        return;
+    cItemAB* line = selectedLine();
+    if (!line) {
+        selectedLineMissing();
+        return;
+    }
+    CambiarPrecio(*line, m_grid->currentRow() + 1);
+}
+
+void ctrComanda::CambiarPrecio(cItemAB& line, int position)
+{
+    if (position < 1) {
+        ui::msgBox(this, QStringLiteral("No se ha indicado el elemento a modificar. El indice es nulo."),
+                   ui::Icon::Information);
+        return;
+    }
+    modif::dlgCambiarPrecio dialog(this);
+    const salesrules::PriceInfo info = line.GetInfoPrecio();
+    dialog.CodigoProducto = LeerCodigoProducto(line.PKProducto);
+    dialog.PreciosLista = info.prices;
+    const qint16 level = NivelPrecioEnUso();
+    const Currency precioCliente = info.prices[static_cast<size_t>(level - 1)];
+    dialog.SetObject(&line, LeerCodigoDivisa(info.currencyKey), m_pricing.PrecioCConsumo, precioCliente,
+                     line.ImporteBase().PrecioU, position);
+    const int row = line.IndexArray;
+    dialog.setPricing([this, row, position](Currency net) { return ImporteVenta(row, 1, net, position); });
+    emit OnFrmModalOnScreen(true);
+    ui::runDialog(dialog);
+    emit OnFrmModalOnScreen(false);
+    if (!dialog.Aceptado)
+        return;
+    // The dialog refuses a negative net price; a net price of 0 is a real
+    // price with no taxes, never "look the price up".
+    auto net = Currency::checkedSub(dialog.NuevoPrecio, dialog.Descuento1);
+    if (net)
+        net = Currency::checkedSub(*net, dialog.Descuento2);
+    const double cantidad = line.ImporteBase().Cantidad;
+    tImporteAB record;
+    record.Cantidad = cantidad;
+    if (net && *net != Currency())
+        record = ImporteVenta(row, cantidad, *net, position);
+    record.D1 = dialog.Descuento1;
+    record.D2 = dialog.Descuento2;
+    record.PrecioU = dialog.NuevoPrecio;
+    line.setImporteBase(record);
+    // A line with a price of its own is never merged into by the next touch
+    // of its product, which would price it from the list again.
+    line.setModificado(true);
+    RefrescarLineas();
+    ActualizarTotal();
+}
+
+bool ctrComanda::PedirCantidad(cItemAB* line)
+{
+    if (!line)
+        return false;
+    TouchInput* input = touchInput();
+    if (!input) {
+        ui::msgBox(this, QStringLiteral("No se encontró el componente Backtools.cFunctions"), ui::Icon::Warning);
+        return false;
+    }
+    emit OnFrmModalOnScreen(true);
+    const double q = input->SetAmount(0, QStringLiteral("Indicar cantidad"));
+    emit OnFrmModalOnScreen(false);
+    const double current = line->ImporteBase().Cantidad;
+    if (q <= 0 || q == current)
+        return false;
+    const int row = m_grid->currentRow();
+    if (!m_builder.CambiarCantidadLinea(row + 1, q - current))
+        return false;
+    showLine(row, settingSwitch("cDetalleComanda", "1"));
+    ActualizarTotal();
+    return true;
 }
 
 // --- search --------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "controls/fingerkit/comanda/OrderBuilder.h"
 #include "controls/fingerkit/comanda/Pricing.h"
 #include "controls/fingerkit/comanda/ProductBars.h"
+#include "controls/fingerkit/comanda/TouchInput.h"
 #include "framework/db/Connection.h"
 
 #include <QPointer>
@@ -27,6 +28,7 @@ namespace fingerkit {
 
 class eBtnsGrid;
 class GridButton;
+namespace modif { class ctrIndicaciones; }
 
 // The order-entry control: the order under construction (ComandaCol) in a
 // one-column grid with its total below, beside three paged bars of
@@ -176,8 +178,27 @@ public:
     // Rebuilds every grid row from ComandaCol.
     void RefrescarLineas();
     // The variable-recipe composition a new variable-recipe line goes
-    // through (the host's dialog); without one such products add nothing.
+    // through: the composition dialog unless another is set here (nullptr
+    // puts the dialog back). False when the user did not confirm it.
     void setVariableRecipeComposer(std::function<bool(cItemAB& line)> composer);
+
+    // --- line tools ----------------------------------------------------------------
+    // The keypad and the indications picker come from the host: the
+    // touch-input library builds on this one. Created on first use, and
+    // again on the next use when that failed.
+    void setTouchInput(TouchInputFactory factory);
+    // Whether an indication bar that opens by itself is assigned to the
+    // line's product or to its product line; false when that cannot be read.
+    bool BarraIndicacionesAutomatica(const cItemAB& It);
+    // The price level the line tools price with: PrecioCliente, or with 6
+    // PrecioCConsumo; anything outside 1 to 5 gives 1.
+    qint16 NivelPrecioEnUso() const;
+    // The code of a product and of a currency; "" for a key below 1, a key
+    // without a row or a query that fails.
+    QString LeerCodigoProducto(qint32 key);
+    QString LeerCodigoDivisa(qint32 key);
+    // The embedded indications panel.
+    modif::ctrIndicaciones* indicaciones() const { return m_indicaciones; }
 
     // --- search -------------------------------------------------------------------
     // Brings into view and flashes the first product of the bar whose
@@ -205,7 +226,25 @@ private:
     void buildNotesPanel();
     void layoutControl();
     void layoutNotesPanel();
-    void hideNotesPanel();
+    void UbicarNotasGenerales();
+    void VerNotasGenerales(bool show);
+    void CerrarNotasGenerales(bool accept);
+    void abrirNotasGenerales();
+    cItemAB* selectedLine() const;
+    void selectedLineMissing();
+    void MostrarIndicaciones();
+    void IndicacionesPorLista(const QString& title, cItemAB& line);
+    void VerIndicaciones(bool show);
+    void OcultarIndicaciones();
+    void AjustarIndicaciones();
+    void indicacionesAceptadas();
+    void markModified(cItemAB& line);
+    void AbrirAdicionales();
+    void precioYDescuentos();
+    void CambiarPrecio(cItemAB& line, int position);
+    bool AbrirRecetaVariable(cItemAB& line);
+    bool PedirCantidad(cItemAB* line);
+    TouchInput* touchInput();
     void colourCell(int row, int column, bool current);
     void MostrarLineas(qint32 kCProd);
     void dressProduct(GridButton* button, int row);
@@ -221,6 +260,7 @@ private:
     void scroll(bool down);
     void BuscarPorCodigo(const QString& code);
     void showLine(int row, bool detalle);
+    void showCurrentLine();
     QString chooseOption(db::Recordset& rows, const QString& title);
 
     ComandaPricing m_pricing;
@@ -239,6 +279,9 @@ private:
     QString m_notasGenerales;
     Currency m_total;
     std::optional<bool> m_showPrices;
+    std::function<bool(cItemAB&)> m_composer;
+    TouchInputFactory m_touchFactory;
+    std::unique_ptr<TouchInput> m_touch;
 
     QTableWidget* m_grid = nullptr;
     eBtnsGrid* m_produccion = nullptr;
@@ -250,6 +293,7 @@ private:
     QPlainTextEdit* m_notesText = nullptr;
     widgets::TouchButton* m_notesOk = nullptr;
     widgets::TouchButton* m_notesCancel = nullptr;
+    modif::ctrIndicaciones* m_indicaciones = nullptr;
     QLabel* m_total_label = nullptr;
     QLineEdit* m_command = nullptr;
     QTimer* m_focusTimer = nullptr;

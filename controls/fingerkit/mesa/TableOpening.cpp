@@ -1,5 +1,6 @@
 #include "controls/fingerkit/mesa/TableOpening.h"
 
+#include "controls/fingerkit/AccountNames.h"
 #include "controls/fingerkit/mdlCtr.h"
 #include "framework/db/Connection.h"
 
@@ -30,17 +31,9 @@ std::optional<QStringList> openAccountTables(db::Connection* cnn)
 
 bool isTaken(const QString& number, const QStringList& openTables)
 {
-    for (const QString& account : openTables) {
-        if (same(account, number))
+    for (const QString& account : openTables)
+        if (AccountNames::occupies(account, number))
             return true;
-        if (account.contains(QLatin1Char('+'))) {
-            for (const QString& part : account.split(QLatin1Char('+')))
-                if (same(part, number))
-                    return true;
-        }
-        if (account.contains(QLatin1Char('@')) && same(account.section(QLatin1Char('@'), 0, 0), number))
-            return true;
-    }
     return false;
 }
 
@@ -115,10 +108,10 @@ std::optional<Refusal> validateOpening(const OpeningEntries& e,
     if (table.isEmpty())
         return Refusal{QStringLiteral("Seleccione o indique un número de mesa."), ui::Icon::Information, false};
     if (!(e.edit && !e.tableBoxEnabled)) {
-        if (table.contains(QLatin1Char('@')))
-            return Refusal{QStringLiteral("Caracter inválido '@'."), ui::Icon::Information, true};
-        if (table.contains(QLatin1Char('+')))
-            return Refusal{QStringLiteral("Caracter inválido '+'."), ui::Icon::Information, true};
+        const QChar separator = AccountNames::forbiddenCharacter(table);
+        if (!separator.isNull())
+            return Refusal{QStringLiteral("Caracter inválido '") + separator + QStringLiteral("'."),
+                           ui::Icon::Information, true};
     }
     const bool ownNumber = e.edit && same(table, e.presetTable);
     if (!ownNumber) {

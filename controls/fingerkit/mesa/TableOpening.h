@@ -18,9 +18,9 @@ namespace fingerkit::mesa {
 // checks its entries by, without any widget.
 //
 // A table number is taken when an open account (status 1 open, or 2 bill
-// printed) names it: the account's table text equals the number, or one of
-// the parts of a joined account ("5+6") does, or the part before the first
-// "@" of a split account ("7@A") does; all compared without regard to case.
+// printed) occupies it: the account's name is the number, or the number is
+// one of the name's plain tables (AccountNames): "5+6" takes 5 and 6, "7@A"
+// takes 7; all compared without regard to case.
 // When the open accounts cannot be read nothing is called free: the list of
 // free tables comes out empty and a typed number is refused with
 // kOpenAccountsUnknown, because opening a table twice would mix two parties'

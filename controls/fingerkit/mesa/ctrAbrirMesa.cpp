@@ -1,5 +1,6 @@
 #include "controls/fingerkit/mesa/ctrAbrirMesa.h"
 
+#include "controls/fingerkit/AccountNames.h"
 #include "controls/fingerkit/mesa/TableOpening.h"
 #include "controls/fingerkit/mesa/ctrTlvnBuscar.h"
 #include "framework/core/Vb.h"
@@ -205,7 +206,7 @@ void ctrAbrirMesa::SetDefault(const QString& IDMesa, qint64 Mesero, qint64 PKCli
     m_cmbMesa->setEnabled(true);
     if (!IDMesa.trimmed().isEmpty()) {
         m_cmbMesa->setEditText(IDMesa);
-        if (Edit && (IDMesa.contains(QLatin1Char('@')) || IDMesa.contains(QLatin1Char('+'))))
+        if (Edit && AccountNames::isComposite(IDMesa))
             m_cmbMesa->setEnabled(false);
     }
     m_presetWaiter = Mesero;

@@ -9,11 +9,6 @@ namespace fingerkit::modif {
 
 namespace {
 
-QString moneyText(Currency value)
-{
-    return vb::Format(QVariant::fromValue(value), QStringLiteral("$ #,#.00"));
-}
-
 Currency taxOn(Currency base, double rate)
 {
     const auto tax = Currency::checkedMul(base, rate);
@@ -21,6 +16,11 @@ Currency taxOn(Currency base, double rate)
 }
 
 } // namespace
+
+QString importeTexto(Currency value)
+{
+    return vb::Format(QVariant::fromValue(value), QStringLiteral("$ #,#.00"));
+}
 
 qint16 NPrecioEnUso(qint16 precioCliente, qint16 precioCConsumo)
 {
@@ -61,7 +61,7 @@ QString TextoRenglon(double cantidad, const QString& descripcion, Currency impor
     const QString left = QString::number(cantidad, 'g', 15) + QStringLiteral(" X ") + descripcion;
     if (importe > Currency())
         return AlinearTexto(left + QStringLiteral(" = "), 25, 0, QStringLiteral(" ")) +
-               AlinearTexto(moneyText(importe), 10, 1, QStringLiteral(" "));
+               AlinearTexto(importeTexto(importe), 10, 1, QStringLiteral(" "));
     return AlinearTexto(left, 35, 0, QStringLiteral(" "));
 }
 
@@ -71,7 +71,7 @@ QStringList LineasResumen(Currency adicional)
         return {};
     const QString tail = QString(30, u' ') + u'\t' + kDisabledMarker;
     return {AlinearTexto(QString(10, u'='), 35, 1, QStringLiteral(" ")) + tail,
-            AlinearTexto(moneyText(adicional), 35, 1, QStringLiteral(" ")) + tail};
+            AlinearTexto(importeTexto(adicional), 35, 1, QStringLiteral(" ")) + tail};
 }
 
 bool RenglonSeleccionable(const QString& linea)

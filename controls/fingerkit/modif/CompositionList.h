@@ -28,6 +28,9 @@ qint16 NPrecioEnUso(qint16 precioCliente, qint16 precioCConsumo);
 tImporteAB ImporteProducto(Currency precio, const QVariant& factor, const std::array<QVariant, 4>& impuestos,
                            bool frontera);
 
+// An amount as the labels and lines of these dialogs show it: "$ #,#.00".
+QString importeTexto(Currency value);
+
 // The marker that keeps a summary line of the list from being chosen.
 inline const QString kDisabledMarker = QStringLiteral("@ENABLED=FALSE");
 

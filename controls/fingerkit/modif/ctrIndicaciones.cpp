@@ -90,6 +90,16 @@ ctrIndicaciones::ctrIndicaciones(QWidget* parent) : QWidget(parent)
     connect(m_cancel, &QAbstractButton::clicked, this, &ctrIndicaciones::OnCancel);
 }
 
+void ctrIndicaciones::SetTitle(const QString& S)
+{
+    m_title->setText(S);
+}
+
+QString ctrIndicaciones::title() const
+{
+    return m_title->text();
+}
+
 QObject* ctrIndicaciones::FocusedObject() const
 {
     return m_notes;

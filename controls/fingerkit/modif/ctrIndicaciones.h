@@ -57,6 +57,10 @@ public:
     static std::optional<QList<BarDefinition>> AssignedBars(db::Connection* connection, qint32 pkProducto,
                                                             qint32 linea);
 
+    // The panel's title: the line as the order shows it.
+    void SetTitle(const QString& S);
+    QString title() const;
+
     // Where typed text goes: always the notes box.
     QObject* FocusedObject() const;
 

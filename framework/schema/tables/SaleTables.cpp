@@ -147,6 +147,18 @@ void defineSaleTables(Schema& s)
         .index({QStringLiteral("IOrden")})
         .index({QStringLiteral("Fecha")});
 
+    // Free notes sent to a production centre outside any order (insert
+    // only): the record of what was sent. Account and waiter are NULL for a
+    // note that belongs to no account.
+    Table& freeNotes = s.addTable(QStringLiteral("ut_NotasLibres"));
+    freeNotes.key(QStringLiteral("Sys_PK"))
+        .column(QStringLiteral("Sys_TimeStamp"), Type::DateTime).notNull()
+        .column(QStringLiteral("PKUsuario"), Type::Long).notNull();
+    ref(freeNotes, QStringLiteral("PKMesero"), QStringLiteral("Agente"), OnDelete::SetNull);
+    ref(freeNotes, QStringLiteral("PKCuenta"), QStringLiteral("Venta"), OnDelete::SetNull);
+    owner(freeNotes, QStringLiteral("PKCProd"), QStringLiteral("CProduccion"), OnDelete::Restrict);
+    freeNotes.column(QStringLiteral("Notas"), Type::LongText).notNull();
+
     // Promotions (applied after a sale is paid; none is a valid state).
     entityTable(s, QStringLiteral("Promocion"))
         .text(QStringLiteral("Descripcion"), 100).notNull()
@@ -154,6 +166,31 @@ void defineSaleTables(Schema& s)
         .column(QStringLiteral("FechaInicio"), Type::DateTime)
         .column(QStringLiteral("FechaFin"), Type::DateTime)
         .index({QStringLiteral("Activa")});
+
+    // The home-delivery sales with their customer and delivery address:
+    // tickets without a table that are in preparation (4) or out with a
+    // delivery person (5), and those delivered (3) that went out or carry
+    // delivery notes. Total leaves nothing out that the sale charges.
+    s.addView(QStringLiteral("qVentasServicioDomicilio"),
+              QStringLiteral("SELECT Venta.Sys_PK, Venta.Sys_DTCreated, Venta.Fecha, Venta.Referencia, Venta.ICliente, "
+                             "Cliente.Nombre AS NombreCliente, "
+                             "COALESCE(NULLIF(Cliente.Telefonos, ''), Domicilio.Telefonos) AS Telefonos, "
+                             "Domicilio.Direccion, Domicilio.Colonia, Ciudad.Nombre AS Poblacion, "
+                             "EdoProv.Nombre AS NombreEstado, Pais.Nombre AS NombrePais, "
+                             "(COALESCE(Venta.Subtotal, 0) - COALESCE(Venta.Descuento1, 0) "
+                             "- COALESCE(Venta.Descuento2, 0) + COALESCE(Venta.Impuesto1, 0) "
+                             "+ COALESCE(Venta.Impuesto2, 0) + COALESCE(Venta.Impuesto3, 0) "
+                             "+ COALESCE(Venta.Impuesto4, 0)) AS Total, "
+                             "Venta.IRepartidor, Venta.StatusAdministrativo, Venta.StatusFinanciero, "
+                             "Venta.TlvnNota AS tlvnNota "
+                             "FROM Venta LEFT JOIN Cliente ON Venta.ICliente = Cliente.Sys_PK "
+                             "LEFT JOIN Domicilio ON Cliente.Domicilio1 = Domicilio.Sys_PK "
+                             "LEFT JOIN Ciudad ON Domicilio.ICiudad = Ciudad.Sys_PK "
+                             "LEFT JOIN EdoProv ON Ciudad.Estado = EdoProv.Sys_PK "
+                             "LEFT JOIN Pais ON EdoProv.IPais = Pais.Sys_PK "
+                             "WHERE Venta.Documento = 6 AND COALESCE(Venta.tlvnMesa, '') = '' "
+                             "AND (Venta.StatusAdministrativo IN (4, 5) OR (Venta.StatusAdministrativo = 3 "
+                             "AND (Venta.IRepartidor IS NOT NULL OR COALESCE(Venta.TlvnNota, '') <> '')))"));
 
     // The open table-service accounts. Total leaves the tip out: Total plus
     // Propina is what the sale charges.

@@ -238,6 +238,47 @@ function ImprimirNotasLibres(pkCentro, mesa, mesero, notas) {
 
 // --- cash documents ----------------------------------------------------------
 
+// The sections of the cash count that this workstation prints: switches of
+// the workstation settings ("1" on, "0" or missing off).
+function opcionArqueo(clave) {
+    if (typeof NodeVars === "undefined" || !NodeVars)
+        return false;
+    return numero(NodeVars.Get("Tolvena", "POSVAR", clave, "0")) !== 0;
+}
+
+// A date and time as dd/mm/aaaa hh:mm.
+function fechaHora(d) {
+    function dos(n) { return (n < 10 ? "0" : "") + n; }
+    return dos(d.getDate()) + "/" + dos(d.getMonth() + 1) + "/" + d.getFullYear() + " " +
+        dos(d.getHours()) + ":" + dos(d.getMinutes());
+}
+
+// The tickets of the cut that count (not cancelled).
+var VENTAS_CORTE = "FROM Venta v WHERE v.ICorte = ? AND v.Documento = 6 AND v.StatusAdministrativo <> 99";
+var TOTAL_VENTA = "(COALESCE(v.Subtotal, 0) - COALESCE(v.Descuento1, 0) - COALESCE(v.Descuento2, 0) + " +
+    "COALESCE(v.Impuesto1, 0) + COALESCE(v.Impuesto2, 0) + COALESCE(v.Impuesto3, 0) + " +
+    "COALESCE(v.Impuesto4, 0) + COALESCE(v.ImporteAdicional, 0))";
+var IMPORTE_LINEA = "d.Cantidad * (COALESCE(d.Precio, 0) - COALESCE(d.Descuento1, 0) - COALESCE(d.Descuento2, 0))";
+
+// Sold quantity and amount grouped by a description (product, line,
+// department) of the cut's ticket lines.
+function detalleArqueo(pkCorte, titulo, descripcion, union) {
+    var rs = consulta("SELECT " + descripcion + " AS Descripcion, SUM(d.Cantidad) AS Cantidad, " +
+                      "SUM(" + IMPORTE_LINEA + ") AS Importe FROM DVenta d " +
+                      "JOIN Venta v ON v.Sys_PK = d.FK_Venta_Detalle " +
+                      "LEFT JOIN Producto p ON p.Sys_PK = d.IProducto " + union +
+                      " WHERE v.ICorte = ? AND v.Documento = 6 AND v.StatusAdministrativo <> 99 " +
+                      "GROUP BY " + descripcion + " ORDER BY " + descripcion, [pkCorte]);
+    linea(titulo);
+    while (rs && !rs.EOF) {
+        var nombre = valor(rs, "Descripcion");
+        importe("  " + numero(valor(rs, "Cantidad")) + " " + (nombre === "" ? "(sin asignar)" : nombre),
+                valor(rs, "Importe"));
+        rs.MoveNext();
+    }
+    separador();
+}
+
 function Arqueo(pkCorte) {
     var rs = consulta("SELECT c.FApertura, c.FCierre, c.Cerrado, j.Nombre AS Cajero, k.Descripcion AS Caja " +
                       "FROM Corte c LEFT JOIN Cajero j ON j.Sys_PK = c.ICajero " +
@@ -245,6 +286,14 @@ function Arqueo(pkCorte) {
     if (!rs || rs.EOF)
         return;
     encabezado("ARQUEO DE CAJA");
+    // The heading of the cut: its number, state and when it was printed.
+    if (opcionArqueo("cPrintTitle")) {
+        centrado("CORTE No. " + pkCorte);
+        centrado(numero(valor(rs, "Cerrado")) !== 0 ? "CERRADO" : "ABIERTO");
+        centrado("Impreso: " + fechaHora(new Date()));
+        separador();
+    }
+    // Who and when are part of every count.
     linea("Caja: " + valor(rs, "Caja"));
     linea("Cajero: " + valor(rs, "Cajero"));
     linea("Apertura: " + valor(rs, "FApertura"));
@@ -260,9 +309,64 @@ function Arqueo(pkCorte) {
         for (var f = 0; f < formas.length; f++)
             importe("  " + formas[f], m && !m.EOF ? valor(m, formas[f]) : 0);
     }
-    var ventas = consulta("SELECT COUNT(*) AS N FROM Venta WHERE ICorte = ?", [pkCorte]);
     separador();
-    linea("Ventas: " + (ventas && !ventas.EOF ? numero(valor(ventas, "N")) : 0));
+    if (opcionArqueo("DetailsCZ"))
+        detalleArqueo(pkCorte, "VENTA POR PRODUCTO", "p.Descripcion", "");
+    if (opcionArqueo("LineSales"))
+        detalleArqueo(pkCorte, "VENTA POR LINEA", "l.Descripcion", "LEFT JOIN Linea l ON l.Sys_PK = p.ILinea");
+    if (opcionArqueo("DepSales"))
+        detalleArqueo(pkCorte, "VENTA POR DEPARTAMENTO", "e.Descripcion",
+                      "LEFT JOIN Departamento e ON e.Sys_PK = p.IDepartamento");
+    if (opcionArqueo("cPrintSeller")) {
+        var meseros = consulta("SELECT a.Nombre, COUNT(*) AS N, SUM(" + TOTAL_VENTA + ") AS Total FROM Venta v " +
+                               "LEFT JOIN Agente a ON a.Sys_PK = v.IAgente WHERE v.ICorte = ? AND v.Documento = 6 " +
+                               "AND v.StatusAdministrativo <> 99 GROUP BY a.Nombre ORDER BY a.Nombre", [pkCorte]);
+        linea("VENTA POR MESERO");
+        while (meseros && !meseros.EOF) {
+            var mesero = valor(meseros, "Nombre");
+            importe("  " + (mesero === "" ? "(sin mesero)" : mesero) + " (" + numero(valor(meseros, "N")) + ")",
+                    valor(meseros, "Total"));
+            meseros.MoveNext();
+        }
+        separador();
+    }
+    var totales = consulta("SELECT COUNT(*) AS N, SUM(" + TOTAL_VENTA + ") AS Total, SUM(v.Subtotal) AS Subtotal, " +
+                           "SUM(v.Descuento1) AS Descuento1, SUM(v.Descuento2) AS Descuento2, " +
+                           "SUM(v.Impuesto1) AS Impuesto1, SUM(v.Impuesto2) AS Impuesto2, " +
+                           "SUM(v.Impuesto3) AS Impuesto3, SUM(v.Impuesto4) AS Impuesto4 " + VENTAS_CORTE, [pkCorte]);
+    var ventas = totales && !totales.EOF ? numero(valor(totales, "N")) : 0;
+    var total = totales && !totales.EOF ? numero(valor(totales, "Total")) : 0;
+    if (opcionArqueo("cAvSales"))
+        importe("Venta promedio", ventas > 0 ? total / ventas : 0);
+    if (opcionArqueo("cNoSales")) {
+        var partidas = consulta("SELECT COUNT(*) AS N FROM DVenta d JOIN Venta v ON v.Sys_PK = d.FK_Venta_Detalle " +
+                                "WHERE v.ICorte = ? AND v.Documento = 6 AND v.StatusAdministrativo <> 99", [pkCorte]);
+        linea("Ventas: " + ventas);
+        linea("Partidas: " + (partidas && !partidas.EOF ? numero(valor(partidas, "N")) : 0));
+    }
+    if (opcionArqueo("cDesgIVA")) {
+        linea("DESGLOSE DE IMPUESTOS");
+        importe("  Subtotal", valor(totales, "Subtotal"));
+        importe("  Descuentos", numero(valor(totales, "Descuento1")) + numero(valor(totales, "Descuento2")));
+        importe("  IVA", valor(totales, "Impuesto1"));
+        for (var t = 2; t <= 4; t++)
+            if (numero(valor(totales, "Impuesto" + t)) !== 0)
+                importe("  Impuesto " + t, valor(totales, "Impuesto" + t));
+        importe("  Total", total);
+    }
+    if (opcionArqueo("cVentaXHora")) {
+        var horas = consulta("SELECT HOUR(v.Fecha) AS Hora, COUNT(*) AS N, SUM(" + TOTAL_VENTA + ") AS Total " +
+                             VENTAS_CORTE + " GROUP BY HOUR(v.Fecha) ORDER BY HOUR(v.Fecha)", [pkCorte]);
+        separador();
+        linea("VENTAS POR HORA");
+        while (horas && !horas.EOF) {
+            var hora = numero(valor(horas, "Hora"));
+            importe("  " + (hora < 10 ? "0" : "") + hora + ":00 (" + numero(valor(horas, "N")) + ")",
+                    valor(horas, "Total"));
+            horas.MoveNext();
+        }
+    }
+    importe("TOTAL VENTAS", total);
     fin();
 }
 

@@ -145,6 +145,68 @@ TEST_F(DefaultScriptDbTest, EachDocumentOfTheSampleIsPrinted)
     EXPECT_TRUE(docs.at(12).contains(QStringLiteral("sin hielo\nrápido\n")));
 }
 
+// The cash count with the sections switched on under POSVAR: each switch
+// adds its section, and with none the count prints the payment forms and
+// the total only.
+TEST_F(DefaultScriptDbTest, TheCashCountPrintsTheSectionsTheWorkstationChose)
+{
+    const char* const keyNames[] = {"cPrintTitle", "DetailsCZ", "LineSales", "DepSales", "cPrintSeller",
+                           "cAvSales", "cNoSales", "cDesgIVA", "cVentaXHora"};
+    const char* const markNames[] = {"CORTE No. 5", "VENTA POR PRODUCTO", "VENTA POR LINEA", "VENTA POR DEPARTAMENTO",
+                            "VENTA POR MESERO", "Venta promedio", "Partidas: 2", "DESGLOSE DE IMPUESTOS",
+                            "VENTAS POR HORA"};
+    QStringList keys, marks;
+    for (const char* key : keyNames)
+        keys << QString::fromLatin1(key);
+    for (const char* mark : markNames)
+        marks << QString::fromLatin1(mark);
+    const struct {
+        const char* name;
+        QList<int> on;
+    } cases[] = {
+        {"none", {}},
+        {"title and hours", {0, 8}},
+        {"all", {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const auto& c : cases) {
+        testing_support::TemporaryFolders folders;
+        settings::NodeVars nodeVars;
+        for (int i = 0; i < keys.size(); ++i)
+            ASSERT_TRUE(nodeVars.Set(QStringLiteral("Tolvena"), QStringLiteral("POSVAR"), keys[i],
+                                     c.on.contains(i) ? QStringLiteral("1") : QStringLiteral("0")));
+        QStringList log;
+        pos::cPrinter printer(std::make_unique<pos_test::RecordingPrinter>(&log));
+        printer.amountDecimals = [] { return 2; };
+        pos::ScriptHost host;
+        pos::cDB database(&cnn());
+        host.addObject(QStringLiteral("Impresora"), &printer);
+        host.addObject(QStringLiteral("ThisCnn"), &database);
+        host.addObject(QStringLiteral("NodeVars"), &nodeVars);
+        ASSERT_TRUE(host.addCode(defaultScript(), QStringLiteral("pos.js")).ok);
+        pos::mdlOutPut out(host, nodeVars, [] { return true; });
+        ScriptedMessages noErrors;
+        out.PrintCashCount(5);
+        const QStringList docs = documents(log);
+        ASSERT_EQ(docs.size(), 1) << c.name;
+        const QString& count = docs[0];
+        EXPECT_TRUE(count.contains(QStringLiteral("ARQUEO DE CAJA"))) << c.name;
+        EXPECT_TRUE(count.contains(QStringLiteral("Cajero: "))) << c.name;
+        EXPECT_TRUE(count.contains(QRegularExpression(QStringLiteral("Efectivo +\\$ 150\\.5\n")))) << c.name;
+        EXPECT_TRUE(count.contains(QRegularExpression(QStringLiteral("TOTAL VENTAS +\\$ 170\\.5\n")))) << c.name;
+        for (int i = 0; i < marks.size(); ++i)
+            EXPECT_EQ(count.contains(marks[i]), c.on.contains(i)) << c.name << ": " << marks[i].toStdString() << "\n"
+                                                                  << count.toStdString();
+        if (c.on.size() == keys.size()) {
+            EXPECT_TRUE(count.contains(QStringLiteral("2 ") + product(11))) << count.toStdString();
+            EXPECT_TRUE(count.contains(QStringLiteral("(sin mesero) (1)")));
+            EXPECT_TRUE(count.contains(QRegularExpression(QStringLiteral("Venta promedio +\\$ 170\\.5\n"))));
+            EXPECT_TRUE(count.contains(QRegularExpression(QStringLiteral("IVA +\\$ 20\\.5\n"))));
+            EXPECT_TRUE(count.contains(QStringLiteral("13:00 (1)")));
+            EXPECT_TRUE(count.contains(QStringLiteral("Ventas: 1")));
+        }
+    }
+}
+
 TEST_F(DefaultScriptDbTest, DocumentsPrintToPdf)
 {
     QTemporaryDir dir;

@@ -1,4 +1,5 @@
 #include "pos/shared/ScriptHost.h"
+#include "pos/shared/tests/TrustedScripts.h"
 
 #include "framework/scriptsrc/ScriptSource.h"
 #include "framework/settings/NodeVars.h"
@@ -25,31 +26,23 @@ protected:
         DatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(folders.isValid());
-        QString error;
-        auto key = connreg::InstallationKey::open(folders.filePath(QStringLiteral("clave")), true, &error);
-        ASSERT_TRUE(key) << error.toStdString();
-        scripts = folders.filePath(QStringLiteral("scripts"));
-        ASSERT_TRUE(QDir().mkpath(scripts));
-        source = std::make_unique<scriptsrc::ScriptSource>(cnn(), *key, scripts);
+        ASSERT_NO_FATAL_FAILURE(trusted.open(cnn()));
+        scripts = trusted.scripts;
+        source = trusted.source.get();
         objects = {{QStringLiteral("NodeVars"), &nodeVars}, {QStringLiteral("ThisCnn"), &cnn()}};
     }
 
     void install(const QByteArray& code, bool sign = true)
     {
-        ASSERT_TRUE(testing_support::writeFile(QDir(scripts).filePath(QStringLiteral("pos.js")), code));
-        if (sign) {
-            ASSERT_TRUE(source->AddTrustedLocation(scripts));
-            ASSERT_TRUE(source->SignFile(QStringLiteral("pos.js"))) << source->lastError().toStdString();
-        }
+        trusted.write(QStringLiteral("pos.js"), code, sign);
     }
 
     QJSValue global(const QString& name) { return host.Engine()->globalObject().property(name); }
 
     testing_support::TemporaryFolders settingsFolders;
-    QTemporaryDir folders;
+    pos_test::TrustedScripts trusted;
     QString scripts;
-    std::unique_ptr<scriptsrc::ScriptSource> source;
+    scriptsrc::ScriptSource* source = nullptr;
     settings::NodeVars nodeVars;
     pos::ScriptObjects objects;
     pos::ScriptHost host;

@@ -71,9 +71,9 @@ public:
     Q_INVOKABLE void activateWindow() {}
     Q_INVOKABLE void RealizarCobro(qint64 sale) { calls << QStringLiteral("RealizarCobro %1").arg(sale); }
     Q_INVOKABLE void BuscarCliente() { calls << QStringLiteral("BuscarCliente"); }
-    Q_INVOKABLE void BuscarCliente(bool a, const QString& text, qint64 key)
+    Q_INVOKABLE void BuscarCliente(bool a, const QString& text, bool defaultCustomer)
     {
-        calls << QStringLiteral("BuscarCliente %1 '%2' %3").arg(a).arg(text).arg(key);
+        calls << QStringLiteral("BuscarCliente %1 '%2' %3").arg(a).arg(text).arg(defaultCustomer);
     }
     Q_INVOKABLE void CancelCommandInFastFood() { calls << QStringLiteral("CancelCommandInFastFood"); }
     Q_INVOKABLE void Actualizar(bool all) { calls << QStringLiteral("Actualizar %1").arg(all); }

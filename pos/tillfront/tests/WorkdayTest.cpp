@@ -1,146 +1,13 @@
-#include "pos/tillfront/CashierShell.h"
-#include "pos/tillfront/frmHome.h"
-#include "pos/tillfront/frmSesionCaja.h"
+#include "pos/tillfront/tests/CashierWorld.h"
 
-#include "pos/shared/PosApplication.h"
-#include "pos/shared/ScriptHost.h"
-#include "pos/shared/cAppLogic.h"
 #include "pos/shared/frmTableService.h"
-#include "pos/shared/frmLogIn.h"
-
-#include "framework/connreg/ConnectionRegistry.h"
-#include "framework/gatekeep/Passwords.h"
-#include "framework/settings/AppVars.h"
-#include "framework/settings/NodeVars.h"
-#include "framework/testing/Children.h"
-#include "framework/testing/RestaurantDatabaseTest.h"
-#include "framework/testing/ScriptedDialogs.h"
-#include "framework/testing/ScriptedMessages.h"
-#include "framework/testing/TemporaryFolders.h"
-#include "framework/vqruntime/Folders.h"
-#include "framework/widgets/ButtonGrid.h"
-#include "framework/widgets/TouchButton.h"
-
-#include <QApplication>
-#include <QDialog>
-#include <QDockWidget>
-#include <QJSEngine>
-#include <QLabel>
-#include <QLineEdit>
-#include <QTest>
-#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 using testing_support::child;
+using cashier_tests::WorkdayDbTest;
 
 namespace {
-
-// What the test's script records: the log-in hook's values and the cash
-// counts printed.
-const char* const Script = R"(
-var sesion = "";
-var arqueos = [];
-function evInicioSesion(u, caja, cajero) { sesion = u + "/" + caja + "/" + cajero; }
-function Arqueo(k) { arqueos.push(k); }
-)";
-
-// The cashier program on the sample restaurant, from the log-in on.
-class WorkdayDbTest : public testing_support::RestaurantDatabaseTest
-{
-protected:
-    void SetUp() override
-    {
-        gatekeep::setNormalHashCost(gatekeep::HashCost::Minimum);
-        RestaurantDatabaseTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(folders.isValid());
-        ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Cajero SET ClaveHash = ? WHERE Sys_PK = 1"),
-                                  {gatekeep::hashPassword(QStringLiteral("1234"), gatekeep::HashCost::Minimum)}));
-        settings::AppVars app;
-        app.SetConnection(&cnn());
-        ASSERT_TRUE(app.Set(QStringLiteral("gvar_CategoriaCashdrop"), 1));
-        ASSERT_TRUE(app.Set(QStringLiteral("gvar_DivisaCashdrop"), 1));
-        settings::NodeVars node;
-        ASSERT_TRUE(node.Set(QStringLiteral("Tolvena"), QStringLiteral("NodeVars"), QStringLiteral("QJCT113"), QStringLiteral("1")));
-        ASSERT_TRUE(node.Set(QStringLiteral("Tolvena"), QStringLiteral("NodeVars"), QStringLiteral("seriedev"), QStringLiteral("2")));
-
-        connreg::ConnectionRegistry registry;
-        const QString file = connreg::connectionFilePath(vqruntime::Folders::path(vqruntime::Folder::Data));
-        registry.LoadFile(file);
-        connreg::ConnectionEntry* entry = registry.NewEntry();
-        entry->setName(QStringLiteral("Caja"));
-        entry->setGroup(QStringLiteral("Tolvena"));
-        entry->setConnectionInfo(database().info());
-        ASSERT_TRUE(registry.AddEntry(entry));
-        ASSERT_TRUE(registry.SaveFile(file)) << registry.LastError().toStdString();
-
-        pos = std::make_unique<pos::PosApplication>();
-        pos->quit = [this] { ++quits; };
-        pos->scriptHostLoader = [](pos::PosApplication& a) {
-            return a.scriptHost().addCode(QString::fromLatin1(Script), QStringLiteral("pos.js")).ok;
-        };
-        shell = tillfront::CashierShell::install(*pos);
-        shell->moreCommands = [this](const QString& c) {
-            commands << c;
-            return true;
-        };
-        pos->Main(QStringLiteral("/Caja/ /"));
-        ASSERT_TRUE(pos->logInForm() && pos->logInForm()->isVisible());
-    }
-    void TearDown() override
-    {
-        pos.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        gatekeep::setNormalHashCost(gatekeep::HashCost::Interactive);
-        RestaurantDatabaseTest::TearDown();
-    }
-
-    void logIn(const QString& user)
-    {
-        pos::frmLogIn* form = pos->logInForm();
-        ASSERT_TRUE(form);
-        QTest::keyClicks(child<QLineEdit>(*form, "Text1"), user);
-        QTest::keyClicks(child<QLineEdit>(*form, "Text2"), user);
-        child<widgets::TouchButton>(*form, "cmdAceptar")->click();
-        QCoreApplication::processEvents();
-    }
-    // Logs the user in and opens the first register for the sample cashier.
-    void openSession(const QString& user)
-    {
-        logIn(user);
-        tillfront::frmSesionCaja* session = shell->sessionForm();
-        ASSERT_TRUE(session);
-        auto* cashiers = child<QTreeWidget>(*session, "List2");
-        cashiers->setCurrentItem(cashiers->topLevelItem(0));
-        QTest::keyClicks(child<QLineEdit>(*session, "txtPWD"), QStringLiteral("1234"));
-        child<widgets::TouchButton>(*session, "cmdAceptar")->click();
-    }
-    // The texts of a list's rows, columns joined by "/".
-    static QStringList rows(QTreeWidget* list)
-    {
-        QStringList out;
-        for (int i = 0; i < list->topLevelItemCount(); ++i) {
-            QStringList cells;
-            for (int c = 0; c < list->columnCount(); ++c)
-                cells << list->topLevelItem(i)->text(c);
-            out << cells.join(QLatin1Char('/'));
-        }
-        return out;
-    }
-    QString script(const char* expression)
-    {
-        return pos->scriptHost().Engine()->evaluate(QString::fromLatin1(expression)).toString();
-    }
-    qint64 openCuts() { return scalar(QStringLiteral("SELECT COUNT(*) FROM Corte WHERE Cerrado = 0")).toLongLong(); }
-
-    testing_support::TemporaryFolders folders;
-    std::unique_ptr<pos::PosApplication> pos;
-    tillfront::CashierShell* shell = nullptr;
-    QStringList commands;
-    int quits = 0;
-};
 
 TEST_F(WorkdayDbTest, FromLogInToTheHomeScreenAndBackThroughTheCut)
 {
@@ -217,11 +84,26 @@ protected:
 
 TEST_F(HomeDbTest, KeysRunTheirCommandsOnlyWithTheirExactModifiers)
 {
+    // F9 opens the ticket search; Alt with the keypad's 1 the customer
+    // payment, which asks its amount.
+    ScriptedDialogs dialogs;
+    dialogs.expectDialog(QStringLiteral("dlgDocumentoCaja"), [](QDialog& d) {
+        d.reject();
+        return d.result();
+    });
     QTest::keyClick(home, Qt::Key_F9);
+    QWidget* search = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QStringLiteral("frmBuscarTicket") && w->isVisible())
+            search = w;
+    }
+    ASSERT_TRUE(search);
+    search->close();
     QTest::keyClick(home, Qt::Key_1, Qt::AltModifier | Qt::KeypadModifier);
     QTest::keyClick(home, Qt::Key_F9, Qt::ControlModifier);
     QTest::keyClick(home, Qt::Key_1, Qt::AltModifier); // not the keypad
-    EXPECT_EQ(commands, (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(dialogs.dialogsSeen(), QStringList{QStringLiteral("dlgDocumentoCaja")});
+    EXPECT_TRUE(commands.isEmpty());
     QTest::keyClick(home, Qt::Key_F4, Qt::ControlModifier);
     EXPECT_EQ(quits, 0);
     QTest::keyClick(home, Qt::Key_F4, Qt::AltModifier);
@@ -291,10 +173,19 @@ TEST_F(HomeDbTest, TheOptionsPanelWaitsHiddenAndRunsItsCommands)
         grid->button(3, 1)->click();
         EXPECT_TRUE(messages.allConsumed());
     }
-    grid->button(4, 1)->click();
-    for (const char* ignored : {"15", "", "0", " 3", "03"})
-        shell->optionsPanel()->EjecutarComandoTeclado(QString::fromLatin1(ignored));
-    EXPECT_EQ(commands, QStringList{QStringLiteral("3")});
+    {
+        // Row 4 is the customer payment, which asks its amount.
+        ScriptedDialogs dialogs;
+        dialogs.expectDialog(QStringLiteral("dlgDocumentoCaja"), [](QDialog& d) {
+            d.reject();
+            return d.result();
+        });
+        grid->button(4, 1)->click();
+        for (const char* ignored : {"15", "", "0", " 3", "03"})
+            shell->optionsPanel()->EjecutarComandoTeclado(QString::fromLatin1(ignored));
+        EXPECT_EQ(dialogs.dialogsSeen(), QStringList{QStringLiteral("dlgDocumentoCaja")});
+    }
+    EXPECT_TRUE(commands.isEmpty());
 
     // The counter button toggles the pane once each time.
     shell->showCounter = [] {};

@@ -2,6 +2,7 @@
 #include "pos/tillfront/config/dlgReImpresion.h"
 #include "pos/tillfront/config/tests/ConfigTestSupport.h"
 
+#include "pos/shared/ScriptHost.h"
 #include "pos/shared/cAppLogic.h"
 
 #include "framework/settings/NodeVars.h"
@@ -282,6 +283,32 @@ TEST_F(ConfigDialogDbTest, TheToolsOpenTheirDialogsAndTheScriptReloads)
     click(*d, "cmdDisplay");
     EXPECT_TRUE(dialogs.allConsumed());
     EXPECT_TRUE(d->isVisible());
+}
+
+// The script's "Configuracion" hands out the program's own settings store:
+// a printer the script stores is the one the dialog shows next time, and the
+// reload starts the script afresh with its objects in place.
+TEST_F(ConfigDialogDbTest, APrinterTheScriptStoresIsShownAndTheReloadRefillsTheScript)
+{
+    current().gTicketSeries = QStringLiteral("T");
+    const pos::ScriptResult set = app->scriptHost().addCode(
+        QStringLiteral("var marca = Configuracion.eLocalVars.Set(Configuracion.GetApplicationName, 'POSVAR', "
+                       "'PRINTER', 'Cocina \"2\"');"),
+        QStringLiteral("prueba.js"));
+    ASSERT_TRUE(set.ok) << set.error.toStdString();
+    auto d = shown();
+    EXPECT_EQ(child<QLineEdit>(*d, "dxPrinter")->text(), QStringLiteral("Cocina \"2\""));
+    {
+        ScriptedMessages messages;
+        messages.expectMessage(ui::Answer::Ok, QStringLiteral("La carga del script se hizo correctamente."));
+        click(*d, "KewlButtons1");
+    }
+    const pos::ScriptResult after = app->scriptHost().addCode(
+        QStringLiteral("[typeof marca, Configuracion.GetApplicationName, Application.AppName, "
+                       "typeof Configuracion.RutaXML].join('|')"),
+        QStringLiteral("prueba.js"));
+    ASSERT_TRUE(after.ok) << after.error.toStdString();
+    EXPECT_EQ(after.value.toString(), QStringLiteral("undefined|Tolvena|Tolvena|string"));
 }
 
 } // namespace

@@ -1,0 +1,281 @@
+// One counter sale as the counter screen makes it in order-first mode: the
+// sale and its order of 5 lines written together (the sale-logic object and
+// the business rules), the total read for the payment panel, then the cash
+// charge with its ticket. Against the bare writes of the same rows (the
+// ticket with its folio, the production orders with their lines, the sale
+// lines; the cash-in and the paid sale).
+// Goal: at most 3 times. Then the same sale with 10,000 and with 1,000,000
+// past sales in the table: within 1.2 times the sale on the sample alone.
+// Both engines (MariaDB when SUITE_MARIADB_HOST names a server);
+// SUITE_BENCH_SCALE multiplies the rounds and the past sales. Fails only
+// when a step fails.
+
+#include "bench/BenchRestaurant.h"
+#include "bench/BenchScale.h"
+#include "controls/fingerkit/LibraryContext.h"
+#include "controls/fingerkit/OrderLine.h"
+#include "framework/cashrules/LBEfectivo.h"
+#include "framework/entities/Entities.h"
+#include "framework/gatekeep/LoginService.h"
+#include "framework/gatekeep/UserManager.h"
+#include "framework/testing/TestDatabase.h"
+#include "framework/db/Transaction.h"
+#include "libs/rulecore/cActions.h"
+#include "libs/rulecore/eGUID.h"
+#include "pos/shared/cAppLogic.h"
+#include "pos/tillfront/CounterSale.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+constexpr int Lines = 5;
+
+void check(bool ok, const QString& what)
+{
+    if (!ok)
+        throw std::runtime_error(what.toStdString());
+}
+
+QVariant price(int i)
+{
+    return QVariant::fromValue(Currency::fromDouble(50 + (i % 5) * 10.5));
+}
+
+tillfront::CounterSale::OrderLines order()
+{
+    tillfront::CounterSale::OrderLines items;
+    for (int i = 0; i < Lines; ++i) {
+        auto item = std::make_shared<fingerkit::cItemAB>();
+        item->PKProducto = qint32(11 + i % 4);
+        item->CProduccion = qint32(1 + i % 2);
+        item->FactorEstandar = 1;
+        item->UnidadEstandar = QStringLiteral("pza");
+        fingerkit::tImporteAB base;
+        base.Cantidad = 1 + i % 3;
+        base.PrecioU = Currency::fromDouble(50 + (i % 5) * 10.5);
+        item->setImporteBase(base);
+        items.Add(item);
+    }
+    return items;
+}
+
+struct Bench
+{
+    explicit Bench(db::Engine engine) : restaurant(engine)
+    {
+        QString error;
+        check(restaurant.open(&error), error);
+        db::Connection& cnn = restaurant.cnn();
+        check(cnn.Execute(QStringLiteral("INSERT INTO Corte (Sys_GUID, FApertura, Cerrado, ICajero, ICaja) "
+                                         "VALUES ('BENCHCORTE', ?, 0, 1, 1)"),
+                          {QDateTime(QDate(2026, 12, 1), QTime(8, 0))}),
+              cnn.lastErrorText());
+        cash.SetObjects(&cnn, nullptr);
+        cash.setCorteActual(cash.CorteAbierto(1));
+        check(cash.currentCutKey() > 0, QStringLiteral("sin corte"));
+        pos::cAppLogic::Objects objects;
+        objects.DataAccess = &cnn;
+        objects.LBEfectivo = &cash;
+        // The cashier who charges: the test seed's administrator (the seed
+        // brings its own settings rows; the bench sets what it uses itself).
+        check(cnn.Execute(QStringLiteral("DELETE FROM GlobalVar")), cnn.lastErrorText());
+        check(testing_support::seedTestData(cnn), QStringLiteral("semilla: ") + cnn.lastErrorText());
+        users.SetConnection(&cnn);
+        check(users.Login()->Login(QStringLiteral("admin"), QStringLiteral("admin")),
+              QStringLiteral("sin usuario: ") + users.Login()->LastError());
+        check(users.CheckItem(QStringLiteral("QJ1-20-30-601"), true, true, QString()),
+              QStringLiteral("sin derecho de cobro"));
+        objects.gUM = &users;
+        logic.SetObjects(objects);
+        logic.Settings.gTicketSeries = QStringLiteral("T");
+        logic.Settings.gDefaultCurrency = 1;
+        logic.Settings.gPaymentCategory = 1;
+        logic.sale.defaultCustomer = 1;
+        logic.sale.centre = 1;
+        logic.sale.warehouse = 1;
+        // The ticket goes to a printer that only counts it.
+        logic.payment.printTicket = [this](qint64, const QString&, const std::array<Currency, 7>&) { ++printed; };
+        logic.TlvnBLogic()->SetObjects(&cnn, nullptr, QStringLiteral("bench"));
+        logic.TlvnBLogic()->DecPreMontos = 2;
+        tillfront::CounterSale::Host host;
+        host.logic = &logic;
+        host.connection = &cnn;
+        host.reconnect = [&cnn] { return cnn.Reconnect(); };
+        host.endProgram = [] { throw std::runtime_error("el programa terminaría"); };
+        counter = std::make_unique<tillfront::CounterSale>(host);
+        block = cnn.scalar(QStringLiteral("SELECT MIN(Sys_PK) FROM BlockDocumentos")).value_or(QVariant()).toLongLong();
+    }
+
+    // The counter's sale: created with its order, then its total read.
+    void counterSale(tillfront::CounterSale::OrderLines& items)
+    {
+        bool refused = false;
+        const qint64 sale = counter->CrearVenta(1, QString(), &items, QStringLiteral("bench"), &refused);
+        check(sale > 0, QStringLiteral("venta no creada: ") + logic.LastErrDescrip);
+        const std::optional<Currency> total = counter->LeerTotal(sale);
+        check(total.has_value(), QStringLiteral("sin total"));
+        check(logic.PaySale(sale, *total, false, QString(), QString(), QDateTime(QDate(2026, 12, 18), QTime(14, 0)),
+                            *total, Currency(), nullptr, true, false, nullptr, true),
+              QStringLiteral("cobro rechazado: ") + logic.LastErrDescrip);
+    }
+
+    // The same rows written bare: the ticket, one order per centre with its
+    // lines, the sale lines, and the total read back.
+    void bare()
+    {
+        db::Connection& cnn = restaurant.cnn();
+        db::Transaction tx(cnn);
+        check(cnn.Execute(QStringLiteral("INSERT INTO FoliosDocumentos (Sys_GUID, Block, Folio) VALUES (?, ?, ?)"),
+                          {guids.GetGUID(), block, 1000000 + ++bareSales}),
+              cnn.lastErrorText());
+        const qint64 folio = cnn.lastInsertId();
+        check(cnn.Execute(QStringLiteral("INSERT INTO Venta (Sys_GUID, Documento, Fecha, StatusAdministrativo, IDivisa, "
+                                         "ICConsumo, ICliente, ICorte, IFolio, Referencia) VALUES (?, 6, ?, 1, 1, 1, 1, ?, ?, ?)"),
+                          {guids.GetGUID(), QDateTime(QDate(2026, 12, 18), QTime(0, 0)), cash.currentCutKey(), folio,
+                           QStringLiteral("B%1").arg(bareSales)}),
+              cnn.lastErrorText());
+        const qint64 sale = cnn.lastInsertId();
+        qint64 orders[2] = {0, 0};
+        for (int c = 0; c < 2; ++c) {
+            check(cnn.Execute(QStringLiteral("INSERT INTO Orden (Sys_GUID, IVenta, ICProduccion, Status) VALUES (?, ?, ?, 1)"),
+                              {guids.GetGUID(), sale, c + 1}),
+                  cnn.lastErrorText());
+            orders[c] = cnn.lastInsertId();
+        }
+        for (int i = 0; i < Lines; ++i) {
+            check(cnn.Execute(QStringLiteral("INSERT INTO DOrden (Sys_GUID, FK_Orden_Detalle, IProducto, Cantidad, Precio) "
+                                             "VALUES (?, ?, ?, ?, ?)"),
+                              {guids.GetGUID(), orders[i % 2], 11 + i % 4, 1 + i % 3, price(i)}),
+                  cnn.lastErrorText());
+            check(cnn.Execute(QStringLiteral("INSERT INTO DVenta (Sys_GUID, FK_Venta_Detalle, IProducto, IAlmacen, "
+                                             "Cantidad, Precio) VALUES (?, ?, ?, 1, ?, ?)"),
+                              {guids.GetGUID(), sale, 11 + i % 4, 1 + i % 3, price(i)}),
+                  cnn.lastErrorText());
+        }
+        check(cnn.Execute(QStringLiteral("UPDATE Venta SET Subtotal = ? WHERE Sys_PK = ?"), {QVariant::fromValue(Currency::fromUnits(400)), sale}),
+              cnn.lastErrorText());
+        check(tx.commit(), cnn.lastErrorText());
+        check(logic.SaleTotalRaw(sale).has_value(), QStringLiteral("sin total"));
+        // The cash charge: the cash-in and the sale marked paid and processed.
+        db::Transaction pay(cnn);
+        check(cnn.Execute(QStringLiteral("INSERT INTO MovCaja (Sys_GUID, TipoDocumento, Fecha, Referencia, Notas, IDivisa, "
+                                         "ICorte, Efectivo, Ingreso) VALUES (?, 6, ?, ?, 'Cobro', 1, ?, ?, 1)"),
+                          {guids.GetGUID(), QDateTime(QDate(2026, 12, 18), QTime(14, 0)),
+                           QStringLiteral("B%1").arg(bareSales), cash.currentCutKey(),
+                           QVariant::fromValue(Currency::fromUnits(400))}),
+              cnn.lastErrorText());
+        const qint64 movement = cnn.lastInsertId();
+        check(cnn.Execute(QStringLiteral("UPDATE Venta SET StatusFinanciero = 2, StatusAdministrativo = 3, "
+                                         "StatusEntrega = 3, IMovCaja = ?, ICaja = 1 WHERE Sys_PK = ?"),
+                          {movement, sale}),
+              cnn.lastErrorText());
+        check(pay.commit(), cnn.lastErrorText());
+        ++printed;
+    }
+
+    // Past sales, closed and paid, in batches of one transaction each.
+    void addPastSales(qint64 count)
+    {
+        db::Connection& cnn = restaurant.cnn();
+        constexpr int Batch = 500;
+        for (qint64 done = 0; done < count;) {
+            const int n = int(std::min<qint64>(Batch, count - done));
+            QString sql = QStringLiteral("INSERT INTO Venta (Sys_GUID, Documento, Fecha, StatusAdministrativo, "
+                                         "StatusFinanciero, IDivisa, ICConsumo, ICliente, Subtotal, Referencia) VALUES ");
+            QVariantList values;
+            for (int i = 0; i < n; ++i) {
+                sql += i ? QStringLiteral(", (?, 6, ?, 3, 2, 1, 1, 1, 100, ?)") : QStringLiteral("(?, 6, ?, 3, 2, 1, 1, 1, 100, ?)");
+                values << guids.GetGUID() << QDateTime(QDate(2025, 1, 1).addDays((done + i) % 700), QTime(13, 0))
+                       << QStringLiteral("P%1").arg(done + i);
+            }
+            db::Transaction tx(cnn);
+            check(cnn.Execute(sql, values), cnn.lastErrorText());
+            check(tx.commit(), cnn.lastErrorText());
+            done += n;
+        }
+    }
+
+    bench::Restaurant restaurant;
+    gatekeep::UserManager users;
+    cashrules::LBEfectivo cash;
+    pos::cAppLogic logic;
+    std::unique_ptr<tillfront::CounterSale> counter;
+    rulecore::eGUID guids;
+    qint64 block = 0;
+    int bareSales = 0;
+    qint64 printed = 0;
+};
+
+double msPerSale(Bench& b, int rounds)
+{
+    tillfront::CounterSale::OrderLines items = order();
+    QElapsedTimer timer;
+    timer.start();
+    for (int r = 0; r < rounds; ++r)
+        b.counterSale(items);
+    return timer.nsecsElapsed() / 1e6 / rounds;
+}
+
+void run(const char* name, db::Engine engine, int rounds)
+{
+    Bench b(engine);
+    tillfront::CounterSale::OrderLines items = order();
+    b.counterSale(items);
+    b.bare();
+
+    qint64 counterNs = 0;
+    qint64 bareNs = 0;
+    QElapsedTimer timer;
+    for (int r = 0; r < rounds; ++r) {
+        timer.start();
+        b.counterSale(items);
+        counterNs += timer.nsecsElapsed();
+        timer.start();
+        b.bare();
+        bareNs += timer.nsecsElapsed();
+    }
+    const double counterMs = counterNs / 1e6 / rounds;
+    const double bareMs = bareNs / 1e6 / rounds;
+    std::printf("%-8s venta %9s %5d %10.3f %10.3f %7.2f %s\n", name, "-", rounds, counterMs, bareMs,
+                counterMs / bareMs, counterMs / bareMs <= 3.0 ? "sí" : "NO");
+
+    const double base = msPerSale(b, rounds);
+    qint64 past = 0;
+    for (const qint64 target : {bench::scaled(10000), bench::scaled(1000000)}) {
+        b.addPastSales(target - past);
+        past = target;
+        const double ms = msPerSale(b, rounds);
+        std::printf("%-8s pasadas %7lld %5d %10.3f %10.3f %7.2f %s\n", name, static_cast<long long>(past), rounds, ms,
+                    base, ms / base, ms / base <= 1.2 ? "sí" : "NO");
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    fingerkit::LibraryContext::instance().setMoneyDecimals(2);
+    const int rounds = int(bench::scaled(100));
+    std::printf("Venta de mostrador con orden de %d renglones, total y cobro en efectivo con ticket (ms por venta). venta: frente a "
+                "las escrituras directas (meta <= 3); pasadas: con ventas anteriores frente a la base sola "
+                "(meta <= 1.2).\n",
+                Lines);
+    try {
+        run("SQLite", db::Engine::SQLite, rounds);
+        if (qEnvironmentVariable("SUITE_MARIADB_HOST").isEmpty())
+            std::printf("MariaDB omitido: SUITE_MARIADB_HOST no nombra un servidor.\n");
+        else
+            run("MariaDB", db::Engine::MariaDB, rounds);
+    } catch (const std::exception& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "ERROR: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

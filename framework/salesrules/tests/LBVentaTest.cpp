@@ -1,0 +1,132 @@
+#include "framework/salesrules/LBPromocion.h"
+#include "framework/salesrules/LBVenta.h"
+
+#include "framework/db/Connection.h"
+#include "framework/db/Recordset.h"
+#include "framework/stockrules/LBInventario.h"
+#include "framework/testing/RestaurantDatabaseTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Sample restaurant: 1 beef (raw material), 11 tacos (recipe), 19 cola
+// (article, 48 in stock), warehouse 1, centre 1, customer 1.
+class LBVentaDbTest : public testing_support::RestaurantDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        RestaurantDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        inventario.SetObjects(&cnn());
+        ventas.SetObjects(&cnn(), &inventario);
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Venta (Documento, Fecha, ICliente, ICConsumo, "
+                                                 "StatusAdministrativo) VALUES (6, ?, 1, 1, 1)"),
+                                  {QDateTime(QDate(2026, 12, 18), QTime(12, 0))}));
+        sale = cnn().lastInsertId();
+    }
+    qint64 line(qint64 product, double quantity, double factor = 1)
+    {
+        EXPECT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO DVenta (FK_Venta_Detalle, IProducto, Cantidad, XSalir, "
+                                                 "Factor, Status) VALUES (?, ?, ?, ?, ?, 0)"),
+                                  {sale, product, quantity, quantity, factor}));
+        return cnn().lastInsertId();
+    }
+    double stock(qint64 product)
+    {
+        return cnn().scalar(QStringLiteral("SELECT Existencia FROM Existencias WHERE FK_Producto_IExistencias = ? "
+                                           "AND IAlmacen = 1"),
+                            {product})
+            ->toDouble();
+    }
+
+    stockrules::LBInventario inventario;
+    salesrules::LBVenta ventas;
+    qint64 sale = 0;
+};
+
+TEST_F(LBVentaDbTest, StockExitTakesArticlesAndNamesTheLinesItCovers)
+{
+    const qint64 cola = line(19, 2, 6);  // two six-packs
+    line(11, 3);                        // recipes leave through production
+    const qint64 beef = line(2, 1.5);   // a raw material sold as it is
+    const double colas = stock(19);
+    const double beefs = stock(2);
+
+    std::optional<qint64> cardex = ventas.SalidaVenta(sale, false, QDateTime(QDate(2026, 12, 18), QTime(13, 0)));
+    ASSERT_TRUE(cardex) << ventas.LastErrDescrip.toStdString();
+    ASSERT_GT(*cardex, 0);
+    EXPECT_DOUBLE_EQ(stock(19), colas - 12);
+    EXPECT_DOUBLE_EQ(stock(2), beefs - 1.5);
+    std::optional<db::Recordset> r = cnn().OpenRecordset(
+        QStringLiteral("SELECT IDVenta FROM DCardex WHERE FK_Cardex_Movimientos = ? ORDER BY IDVenta"), {*cardex});
+    ASSERT_TRUE(r);
+    QList<qint64> covered;
+    for (; !r->eof(); r->MoveNext())
+        covered << r->field(0).asLong();
+    EXPECT_EQ(covered, (QList<qint64>{cola, beef}));
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT IVenta FROM Cardex WHERE Sys_PK = ?"), {*cardex})->toLongLong(), sale);
+
+    // A line covered once never leaves stock again.
+    std::optional<qint64> none = ventas.SalidaVenta(sale, false, QDateTime::currentDateTime());
+    ASSERT_TRUE(none);
+    EXPECT_EQ(*none, 0);
+    EXPECT_DOUBLE_EQ(stock(19), colas - 12);
+
+    // Only articles: a raw material sold as it is stays.
+    const qint64 later = line(2, 1);
+    const qint64 water = line(20, 1);
+    std::optional<qint64> articles = ventas.SalidaVenta(sale, true, QDateTime::currentDateTime());
+    ASSERT_TRUE(articles && *articles > 0);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM DCardex WHERE IDVenta = ?"), {later})->toLongLong(), 0);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM DCardex WHERE IDVenta = ?"), {water})->toLongLong(), 1);
+}
+
+TEST_F(LBVentaDbTest, ShortStockRefusesTheWholeExit)
+{
+    line(19, 1);
+    line(20, 100);  // only 48 waters
+    const double colas = stock(19);
+    EXPECT_FALSE(ventas.SalidaVenta(sale, false, QDateTime::currentDateTime()));
+    EXPECT_FALSE(ventas.LastErrDescrip.isEmpty());
+    EXPECT_DOUBLE_EQ(stock(19), colas);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM Cardex WHERE IVenta = ?"), {sale})->toLongLong(), 0);
+}
+
+TEST_F(LBVentaDbTest, CreditLimitReadsTheCustomer)
+{
+    struct Case
+    {
+        qint64 customer;
+        const char* stored;
+        qint64 expectedUnits;
+    };
+    for (const Case& c : {Case{1, "1000", 1000}, Case{1, "0", 0}, Case{1, "-1", -1}, Case{999, "5", 0}}) {
+        SCOPED_TRACE(c.stored);
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Cliente SET LimiteCredito = ? WHERE Sys_PK = 1"),
+                                  {QString::fromLatin1(c.stored).toDouble()}));
+        const std::optional<Currency> limit = ventas.LimiteCredito(c.customer, &cnn());
+        ASSERT_TRUE(limit);
+        EXPECT_EQ(*limit, Currency::fromUnits(c.expectedUnits));
+    }
+}
+
+TEST_F(LBVentaDbTest, PromotionsSucceedWithNoneAndCountThoseInForce)
+{
+    salesrules::LBPromocion promociones;
+    promociones.SetObjects(&cnn());
+    salesrules::ResultadoPromocion r = promociones.AplicarPromociones(sale, true);
+    EXPECT_TRUE(r.Exito);
+    EXPECT_EQ(r.Codigo, 0);
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Promocion (Descripcion, Activa, FechaInicio, FechaFin) VALUES "
+                                             "('2x1', 1, ?, ?), ('vieja', 1, ?, ?), ('apagada', 0, NULL, NULL)"),
+                              {QDateTime(QDate(2026, 12, 1), QTime(0, 0)), QDateTime(QDate(2026, 12, 31), QTime(0, 0)),
+                               QDateTime(QDate(2025, 1, 1), QTime(0, 0)), QDateTime(QDate(2025, 1, 31), QTime(0, 0))}));
+    r = promociones.AplicarPromociones(sale, false);
+    EXPECT_TRUE(r.Exito);
+    EXPECT_EQ(r.Codigo, 1);
+}
+
+} // namespace

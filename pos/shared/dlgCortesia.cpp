@@ -1,0 +1,341 @@
+#include "pos/shared/dlgCortesia.h"
+
+#include "pos/shared/FormKit.h"
+#include "pos/shared/cAppLogic.h"
+#include "pos/shared/cPrinter.h"
+
+#include "framework/core/Currency.h"
+#include "framework/core/Vb.h"
+#include "framework/db/Connection.h"
+#include "framework/entities/Entities.h"
+#include "framework/ui/MessageService.h"
+#include "framework/widgets/TouchButton.h"
+#include "libs/rulecore/cActions.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace pos {
+
+namespace {
+
+const QString DiscountTitle = QStringLiteral("Descuento");
+// Order lines are marked with this class in the hidden class column.
+const QString OrderLineClass = QStringLiteral("2");
+constexpr double ButtonPercentages[] = {100, 50, 30, 20, 10, 0};
+
+// A percentage as the list shows it: at most two decimals, no trailing zeros.
+QString percentText(double value)
+{
+    QString text = QString::number(std::round(value * 100.0) / 100.0, 'f', 2);
+    while (text.contains(QLatin1Char('.')) && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
+        text.chop(1);
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text + QLatin1Char('%');
+}
+
+double percentValue(const QString& text)
+{
+    QString number = text;
+    number.remove(QLatin1Char('%'));
+    return vb::Val(number.trimmed());
+}
+
+} // namespace
+
+dlgCortesia::dlgCortesia(cAppLogic& logic, bool allowWholeCourtesy, QWidget* parent)
+    : QDialog(parent), m_logic(logic), m_allowWholeCourtesy(allowWholeCourtesy)
+{
+    setObjectName(QStringLiteral("dlgCortesia"));
+    setWindowTitle(QStringLiteral("Cortesía"));
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("&Seleccione el porcentaje de descuento."), this);
+    title->setObjectName(QStringLiteral("lbltitle"));
+    layout->addWidget(title);
+    auto* note = new QLabel(QStringLiteral("Nota: El importe no incluye impuestos"), this);
+    note->setObjectName(QStringLiteral("Labeldd"));
+    layout->addWidget(note);
+
+    auto* middle = new QHBoxLayout;
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("lvw"));
+    m_list->setRootIsDecorated(false);
+    m_list->setHeaderLabels({QStringLiteral("Cantidad"), QStringLiteral("Descripción"), QStringLiteral("Importe"),
+                             QStringLiteral("Descuento"), QStringLiteral("D1original"), QStringLiteral("IClase")});
+    m_list->setColumnWidth(Cantidad, 2646 / 15);
+    m_list->setColumnWidth(Descripcion, 10231 / 15);
+    m_list->setColumnWidth(Importe, 3528 / 15);
+    m_list->setColumnWidth(Descuento, 3351 / 15);
+    m_list->setColumnHidden(D1original, true);
+    m_list->setColumnHidden(IClase, true);
+    m_list->headerItem()->setTextAlignment(Importe, Qt::AlignRight | Qt::AlignVCenter);
+    m_list->headerItem()->setTextAlignment(Descuento, Qt::AlignCenter);
+    middle->addWidget(m_list, 1);
+    auto* percentages = new QVBoxLayout;
+    const QStringList captions = {QStringLiteral("100 %"), QStringLiteral("50 %"), QStringLiteral("30 %"),
+                                  QStringLiteral("20 %"),  QStringLiteral("10 %"), QStringLiteral("0 %"),
+                                  QStringLiteral("Otro")};
+    for (int i = 0; i < captions.size(); ++i) {
+        const QByteArray name = "btnPorcentaje_" + QByteArray::number(i);
+        auto* button = namedButton(this, name.constData(), captions[i]);
+        percentages->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, i] { percentagePressed(i); });
+    }
+    percentages->addStretch();
+    middle->addLayout(percentages);
+    layout->addLayout(middle, 1);
+
+    auto* bottom = new QHBoxLayout;
+    auto* indicate = namedButton(this, "btnIndicar", QStringLiteral("Indicar porcentaje"));
+    auto* whole = namedButton(this, "btnTodoCortesia", QStringLiteral("Todo en cortesía"));
+    auto* ok = namedButton(this, "btnOK", QStringLiteral("&Aceptar"));
+    auto* cancel = namedButton(this, "btnCancel", QStringLiteral("&Cancelar"));
+    bottom->addWidget(indicate);
+    bottom->addStretch();
+    bottom->addWidget(whole);
+    bottom->addWidget(ok);
+    bottom->addWidget(cancel);
+    layout->addLayout(bottom);
+    whole->setVisible(m_allowWholeCourtesy);
+    connect(indicate, &QPushButton::clicked, this, &dlgCortesia::indicatePercentage);
+    connect(whole, &QPushButton::clicked, this, &dlgCortesia::wholeAccount);
+    connect(ok, &QPushButton::clicked, this, &dlgCortesia::aceptar);
+    connect(cancel, &QPushButton::clicked, this, &dlgCortesia::cancelar);
+    resize(12660 / 15, 6660 / 15);
+}
+
+void dlgCortesia::addRow(qint64 key, double quantity, const QString& description, Currency amount,
+                         double percentage, const QString& kind)
+{
+    auto* row = new QTreeWidgetItem(m_list);
+    row->setText(Cantidad, vb::Format(quantity, QString()));
+    row->setText(Descripcion, description);
+    row->setText(Importe, cPrinter::formatMask(amount.toDouble(), m_logic.Settings.gMoneyFormat));
+    row->setTextAlignment(Importe, Qt::AlignRight | Qt::AlignVCenter);
+    row->setText(Descuento, percentText(percentage));
+    row->setTextAlignment(Descuento, Qt::AlignCenter);
+    row->setText(D1original, percentText(percentage));
+    row->setText(IClase, kind);
+    row->setData(0, Qt::UserRole, key);
+}
+
+void dlgCortesia::LoadData(qint64 sale)
+{
+    m_sale = sale;
+    m_list->clear();
+    db::Connection* cnn = m_logic.objects().DataAccess;
+    if (!cnn)
+        return;
+    auto orders = cnn->OpenRecordset(QStringLiteral("SELECT Sys_PK FROM Orden WHERE IVenta = ? ORDER BY Sys_PK"), {sale});
+    if (!orders)
+        return;
+    for (; !orders->eof(); orders->MoveNext()) {
+        auto lines = cnn->OpenRecordset(
+            QStringLiteral("SELECT DOrden.Sys_PK, DOrden.Cantidad, Producto.Descripcion, "
+                           "((DOrden.Precio - DOrden.D1 - DOrden.D2) * DOrden.Cantidad) AS Importe, DOrden.D1, "
+                           "DOrden.Precio FROM Producto INNER JOIN DOrden ON Producto.Sys_PK = DOrden.IProducto "
+                           "WHERE Producto.IClase = 2 AND DOrden.D2 = 0 AND DOrden.FK_Orden_Detalle = ? "
+                           "AND COALESCE(Producto.uf_inhabilitado, 0) <> 1 ORDER BY DOrden.Sys_PK"),
+            {orders->field(0).asLong()});
+        if (!lines)
+            return;
+        for (; !lines->eof(); lines->MoveNext()) {
+            const Currency d1 = lines->field(4).asCurrency();
+            const Currency price = lines->field(5).asCurrency();
+            const double p = d1 > Currency() ? (d1 / price) * 100.0 : 0.0;
+            addRow(lines->field(0).asLong(), lines->field(1).asDouble(), lines->field(2).asString(),
+                   lines->field(3).asCurrency(), p, OrderLineClass);
+        }
+    }
+    auto lines = cnn->OpenRecordset(
+        QStringLiteral("SELECT DVenta.Sys_PK, DVenta.Cantidad, Producto.Descripcion, "
+                       "((DVenta.Precio * DVenta.Cantidad) - DVenta.Descuento1 - DVenta.Descuento2) AS Importe, "
+                       "DVenta.Descuento1, DVenta.Precio, Producto.IClase FROM Producto INNER JOIN DVenta "
+                       "ON Producto.Sys_PK = DVenta.IProducto WHERE Producto.IClase <> 2 AND DVenta.Descuento2 = 0 "
+                       "AND DVenta.FK_Venta_Detalle = ? AND COALESCE(Producto.uf_inhabilitado, 0) <> 1 "
+                       "ORDER BY DVenta.Sys_PK"),
+        {sale});
+    if (!lines)
+        return;
+    for (; !lines->eof(); lines->MoveNext()) {
+        const Currency d1 = lines->field(4).asCurrency();
+        const double quantity = lines->field(1).asDouble();
+        const Currency price = lines->field(5).asCurrency();
+        const double p = d1 > Currency() && quantity != 0 ? ((d1 / quantity) / price) * 100.0 : 0.0;
+        addRow(lines->field(0).asLong(), quantity, lines->field(2).asString(), lines->field(3).asCurrency(), p,
+               QString::number(lines->field(6).asLong()));
+    }
+}
+
+bool dlgCortesia::HayElementoSeleccionado()
+{
+    if (m_list->currentItem())
+        return true;
+    ui::msgBox(this, QStringLiteral("Seleccione un elemento de la lista."), ui::Icon::Information);
+    return false;
+}
+
+void dlgCortesia::percentagePressed(int index)
+{
+    if (!HayElementoSeleccionado())
+        return;
+    double value = 0;
+    if (index < 6) {
+        value = ButtonPercentages[index];
+    } else {
+        const std::optional<QString> answer = ui::inputBox(this, QStringLiteral("Escriba el porcentaje de descuento:"),
+                                                           DiscountTitle, QStringLiteral("0"));
+        value = vb::Val(answer.value_or(QString()));
+        if (value < 0 || value > 100) {
+            ui::msgBox(this, QStringLiteral("Valor incorrecto."), ui::Icon::Information);
+            return;
+        }
+    }
+    m_list->currentItem()->setText(Descuento, percentText(value));
+}
+
+void dlgCortesia::indicatePercentage()
+{
+    const std::optional<QString> answer = ui::inputBox(
+        this, QStringLiteral("Porcentaje de descuento para todas las ordenes:"), DiscountTitle, QStringLiteral("0"));
+    const double value = vb::Val(answer.value_or(QString()));
+    if (value < 0 || value > 100) {
+        ui::msgBox(this, QStringLiteral("Valor incorreto."), ui::Icon::Information);
+        return;
+    }
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        m_list->topLevelItem(i)->setText(Descuento, percentText(value));
+}
+
+void dlgCortesia::wholeAccount()
+{
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        m_list->topLevelItem(i)->setText(Descuento, percentText(100));
+    aceptar();
+}
+
+bool dlgCortesia::ValidarCambios()
+{
+    bool changed = false;
+    bool allWhole = true;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = m_list->topLevelItem(i);
+        changed = changed || row->text(Descuento) != row->text(D1original);
+        allWhole = allWhole && row->text(Descuento) == percentText(100);
+    }
+    if (!changed) {
+        ui::msgBox(this, QStringLiteral("Aun no ha realizado cambios en descuentos."), ui::Icon::Information);
+        return false;
+    }
+    if (!m_allowWholeCourtesy && allWhole) {
+        ui::msgBox(this,
+                   QStringLiteral("No se puede aplicar el 100% de descuento a todas las ordenes. No se puede procesar "
+                                  "la venta sin un corte asignado. Para aplicar el 100% de cortesía utilice la caja "
+                                  "punto de venta."),
+                   ui::Icon::Information);
+        return false;
+    }
+    return true;
+}
+
+void dlgCortesia::aceptar()
+{
+    if (!ValidarCambios())
+        return;
+    WithChanges = true;
+    OKButton = true;
+    accept();
+}
+
+void dlgCortesia::cancelar()
+{
+    OKButton = false;
+    WithChanges = false;
+    reject();
+}
+
+bool dlgCortesia::updateOrderLine(qint64 key, double percentage)
+{
+    db::Connection* cnn = m_logic.objects().DataAccess;
+    const int decimals = m_logic.Settings.gMoneyDecimals;
+    entities::DOrden line;
+    if (!line.LoadFromADOConnection(key, QString(), cnn)) {
+        ui::msgBox(this, QStringLiteral("Imposible cargar elemento Dorden."), ui::Icon::Warning);
+        return false;
+    }
+    const Currency price = line.money(QStringLiteral("Precio"));
+    const Currency oldDiscount = line.money(QStringLiteral("D1"));
+    const double quantity = line.real(QStringLiteral("Cantidad"));
+    const Currency newDiscount = percentage == 0 ? Currency() : (price * percentage / 100.0).round(decimals);
+    if (!cnn->Execute(QStringLiteral("UPDATE Orden SET D1 = (D1 - ?) + ? WHERE Sys_PK = ?"),
+                      {QVariant::fromValue((oldDiscount * quantity).round(decimals)),
+                       QVariant::fromValue((newDiscount * quantity).round(decimals)),
+                       line.number(QStringLiteral("FK_Orden_Detalle"))})
+        || !cnn->Execute(QStringLiteral("UPDATE DOrden SET D1 = ? WHERE Sys_PK = ?"),
+                         {QVariant::fromValue(newDiscount), key})) {
+        ui::msgBox(this, QStringLiteral("Error al actualizar venta (") + cnn->lastErrorText() + QLatin1Char(')'),
+                   ui::Icon::Warning);
+        return false;
+    }
+    return true;
+}
+
+bool dlgCortesia::updateSaleLine(qint64 key, double percentage)
+{
+    db::Connection* cnn = m_logic.objects().DataAccess;
+    rulecore::cActions* rules = m_logic.TlvnBLogic();
+    entities::DVenta line;
+    if (!line.LoadFromADOConnection(key, QString(), cnn)) {
+        ui::msgBox(this, QStringLiteral("Imposible cargar elemento Dventa."), ui::Icon::Warning);
+        return false;
+    }
+    const Currency price = line.money(QStringLiteral("Precio"));
+    const double quantity = line.real(QStringLiteral("Cantidad"));
+    line.setMoney(QStringLiteral("Descuento1"), percentage == 0 ? Currency()
+                                                               : (price * percentage / 100.0 * quantity)
+                                                                     .round(m_logic.Settings.gMoneyDecimals));
+    if (!rules->AsignarUnidadFactorImpuestosADVenta(&line, line.referenceKey(QStringLiteral("IProducto")), true, true)) {
+        ui::msgBox(this, QStringLiteral("Error al actualizar cantidades. ") + rules->LastErrDescrip, ui::Icon::Warning);
+        return false;
+    }
+    if (!line.Update()) {
+        ui::msgBox(this, QStringLiteral("Error al cambiar importes ") + line.lastErrDescrip, ui::Icon::Warning);
+        return false;
+    }
+    return true;
+}
+
+bool dlgCortesia::Update()
+{
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = m_list->topLevelItem(i);
+        if (row->text(Descuento) == row->text(D1original))
+            continue;
+        const double p = percentValue(row->text(Descuento));
+        const qint64 key = row->data(0, Qt::UserRole).toLongLong();
+        if (key < 1) {
+            ui::msgBox(this, QStringLiteral("No se encontró la clave del elemento."), ui::Icon::Warning);
+            return false;
+        }
+        const bool written = row->text(IClase) == OrderLineClass ? updateOrderLine(key, p) : updateSaleLine(key, p);
+        if (!written)
+            return false;
+    }
+    rulecore::cActions* rules = m_logic.TlvnBLogic();
+    if (!rules->ActualizaVentaDeOrdenesProd(m_sale, m_logic.sale.warehouse, QStringLiteral("Descuento por cortesía"),
+                                            false)) {
+        ui::msgBox(this, QStringLiteral("Error al actualizar venta (") + rules->LastErrDescrip + QLatin1Char(')'),
+                   ui::Icon::Warning);
+        return false;
+    }
+    return true;
+}
+
+} // namespace pos

@@ -1,0 +1,123 @@
+#include "pos/shared/dlgDocumentoCaja.h"
+
+#include "pos/shared/FormKit.h"
+
+#include "framework/db/Connection.h"
+#include "framework/db/Recordset.h"
+#include "framework/ui/DialogRunner.h"
+#include "framework/ui/MessageService.h"
+#include "framework/widgets/TouchButton.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QVBoxLayout>
+
+namespace pos {
+
+namespace {
+
+// A typed amount in either decimal notation ("12.50", "12,50"); nothing
+// when it is no number.
+std::optional<Currency> parseAmount(const QString& text)
+{
+    QString t = text.trimmed();
+    t.remove(QLatin1Char('$')).remove(QLatin1Char(' '));
+    if (t.count(QLatin1Char(',')) == 1 && !t.contains(QLatin1Char('.')))
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    else
+        t.remove(QLatin1Char(','));
+    bool ok = false;
+    const double value = QLocale::c().toDouble(t, &ok);
+    if (!ok)
+        return std::nullopt;
+    return Currency::checkedFromDouble(value);
+}
+
+} // namespace
+
+dlgDocumentoCaja::dlgDocumentoCaja(db::Connection* connection, const payables::DocumentQuestion& question,
+                                   QWidget* parent)
+    : QDialog(parent), m_question(question)
+{
+    setObjectName(QStringLiteral("dlgDocumentoCaja"));
+    setWindowTitle(question.title);
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    m_amount = new QLineEdit(this);
+    m_amount->setObjectName(QStringLiteral("txtImporte"));
+    m_party = new QComboBox(this);
+    m_party->setObjectName(QStringLiteral("cboContraparte"));
+    m_notes = new QLineEdit(this);
+    m_notes->setObjectName(QStringLiteral("txtNotas"));
+    form->addRow(QStringLiteral("Importe:"), m_amount);
+    const bool customer = question.counterpart == payables::DocumentQuestion::Cliente;
+    if (question.counterpart != payables::DocumentQuestion::Nadie) {
+        form->addRow(customer ? QStringLiteral("Cliente:") : QStringLiteral("Proveedor:"), m_party);
+        m_party->addItem(QString(), 0);
+        std::optional<db::Recordset> rows;
+        if (connection) {
+            rows = connection->OpenRecordset(customer ? QStringLiteral("SELECT Sys_PK, Nombre FROM Cliente ORDER BY Nombre, Sys_PK")
+                                                      : QStringLiteral("SELECT Sys_PK, Nombre FROM Proveedor ORDER BY Nombre, Sys_PK"));
+        }
+        for (; rows && !rows->eof(); rows->MoveNext())
+            m_party->addItem(rows->value(QStringLiteral("Nombre")).toString(),
+                             rows->value(QStringLiteral("Sys_PK")).toLongLong());
+        const int chosen = m_party->findData(question.counterpartKey);
+        m_party->setCurrentIndex(chosen > 0 ? chosen : 0);
+    } else {
+        m_party->hide();
+    }
+    form->addRow(QStringLiteral("Notas:"), m_notes);
+    layout->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    auto* accept = namedButton(this, "cmdAceptar", QStringLiteral("&Aceptar"));
+    auto* cancel = namedButton(this, "cmdCancelar", QStringLiteral("&Cancelar"));
+    buttons->addWidget(accept);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(accept, &QPushButton::clicked, this, &dlgDocumentoCaja::Aceptar);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void dlgDocumentoCaja::Aceptar()
+{
+    const std::optional<Currency> amount = parseAmount(m_amount->text());
+    if (!amount || *amount <= Currency()) {
+        ui::msgBox(this, QStringLiteral("Escriba un importe mayor a cero."), ui::Icon::Information);
+        m_amount->setFocus();
+        return;
+    }
+    payables::DocumentAnswer answer;
+    answer.amount = *amount;
+    answer.notes = m_notes->text();
+    if (m_question.counterpart != payables::DocumentQuestion::Nadie) {
+        answer.counterpart = m_party->currentData().toLongLong();
+        if (answer.counterpart <= 0) {
+            ui::msgBox(this,
+                       m_question.counterpart == payables::DocumentQuestion::Cliente
+                           ? QStringLiteral("Seleccione un cliente.")
+                           : QStringLiteral("Seleccione un proveedor."),
+                       ui::Icon::Information);
+            m_party->setFocus();
+            return;
+        }
+    }
+    m_answer = answer;
+    accept();
+}
+
+void dlgDocumentoCaja::install(payables::CashDocuments& documents, db::Connection* connection)
+{
+    documents.prompt = [connection](const payables::DocumentQuestion& question)
+        -> std::optional<payables::DocumentAnswer> {
+        dlgDocumentoCaja dialog(connection, question);
+        ui::runDialog(dialog);
+        return dialog.Answer();
+    };
+}
+
+} // namespace pos

@@ -1,0 +1,504 @@
+#include "pos/shared/TicketCancellation.h"
+#include "pos/shared/tests/AfterSaleTestSupport.h"
+
+#include "framework/db/Recordset.h"
+#include "framework/entities/Entities.h"
+#include "framework/stockrules/LBInventario.h"
+#include "framework/testing/RestaurantDatabaseTest.h"
+#include "framework/testing/ScriptedMessages.h"
+#include "libs/auditrail/cMain.h"
+#include "libs/rulecore/cActions.h"
+#include "libs/rulecore/eGUID.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QProcess>
+#include <QThread>
+
+using namespace sale_tests;
+
+namespace {
+
+class TicketCancellationDbTest : public testing_support::RestaurantDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        RestaurantDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO GlobalVar (VarName, VarValue) VALUES (?, ?)"),
+                                  {QStringLiteral("gvar_regauditrail"), QStringLiteral("True")}));
+        after = std::make_unique<AfterSaleWorld>(cnn());
+    }
+
+    qint64 number(const QString& sql, const QVariantList& values = {})
+    {
+        const std::optional<QVariant> v = cnn().scalar(sql, values);
+        return v ? v->toLongLong() : -1;
+    }
+    double real(const QString& sql, const QVariantList& values = {})
+    {
+        const std::optional<QVariant> v = cnn().scalar(sql, values);
+        return v ? v->toDouble() : -1;
+    }
+    PaidTicket paidTicket(int formaPago, int lines, double cash, const QString& reference = QStringLiteral("T-900"))
+    {
+        return after->paidTicket(formaPago, lines, cash, reference);
+    }
+    double beerStock()
+    {
+        return real(QStringLiteral("SELECT COALESCE(SUM(Existencia), 0) FROM Existencias "
+                                   "WHERE FK_Producto_IExistencias = ?"),
+                    {Cerveza});
+    }
+    qint64 cashOuts() { return number(QStringLiteral("SELECT COUNT(*) FROM MovCaja WHERE Ingreso = 0")); }
+    pos::cAppLogic& logic() { return after->sale.logic; }
+
+    std::unique_ptr<AfterSaleWorld> after;
+};
+
+TEST_F(TicketCancellationDbTest, WholeCashTicketReentersStockPaysBackAfterTheCommitAndLogs)
+{
+    const PaidTicket t = paidTicket(1, 2, 300);
+    const double stockBefore = beerStock();
+    pos::TicketCancellation cancel(logic());
+    ASSERT_TRUE(cancel.CancelWholeTicket(t.key)) << cancel.LastErrDescrip.toStdString();
+
+    EXPECT_DOUBLE_EQ(beerStock(), stockBefore + 6);
+    std::optional<db::Recordset> out = cnn().OpenRecordset(
+        QStringLiteral("SELECT Sys_PK, Notas, Referencia, Efectivo, ICorte, ICategoria FROM MovCaja WHERE Ingreso = 0"));
+    ASSERT_TRUE(out && out->hasRow());
+    EXPECT_EQ(out->RecordCount(), 1);
+    EXPECT_EQ(out->value(QStringLiteral("Notas")).toString(),
+              QStringLiteral("Devolución de mercancía del documento:T-900"));
+    EXPECT_EQ(out->value(QStringLiteral("Referencia")).toString(), QStringLiteral("T-900"));
+    EXPECT_EQ(out->field(QStringLiteral("Efectivo")).asCurrency(), Currency::fromUnits(270));
+    EXPECT_EQ(out->value(QStringLiteral("ICorte")).toLongLong(), after->sale.cash.currentCutKey());
+    EXPECT_EQ(out->value(QStringLiteral("ICategoria")).toLongLong(), 2);
+    ASSERT_EQ(after->cashOutsPrinted.size(), 1u);
+    EXPECT_EQ(after->cashOutsPrinted[0].key, out->value(QStringLiteral("Sys_PK")).toLongLong());
+    EXPECT_EQ(after->cashOutsPrinted[0].depth, 0);
+
+    std::optional<db::Recordset> sale = cnn().OpenRecordset(
+        QStringLiteral("SELECT StatusAdministrativo, StatusFinanciero, StatusEntrega FROM Venta WHERE Sys_PK = ?"),
+        {t.key});
+    ASSERT_TRUE(sale && sale->hasRow());
+    EXPECT_EQ(sale->value(0).toInt(), 99);
+    EXPECT_EQ(sale->value(1).toInt(), 0);
+    EXPECT_EQ(sale->value(2).toInt(), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ? AND XFacturar = 0 "
+                                    "AND XSalir = 0 AND Status = 0 AND Documento IS NULL"),
+                     {t.key}),
+              2);
+
+    std::optional<db::Recordset> log = cnn().OpenRecordset(
+        QStringLiteral("SELECT Clave, Entidad, Tipo, Notas FROM ut_registro_transaccion"));
+    ASSERT_TRUE(log && log->hasRow());
+    EXPECT_EQ(log->RecordCount(), 1);
+    EXPECT_EQ(log->value(QStringLiteral("Clave")).toLongLong(), t.key);
+    EXPECT_EQ(log->value(QStringLiteral("Entidad")).toInt(), 54);
+    EXPECT_EQ(log->value(QStringLiteral("Tipo")).toInt(), 4);
+    EXPECT_EQ(log->value(QStringLiteral("Notas")).toString(),
+              QStringLiteral("Cajero: C01 - Cajero de prueba - Cancelación del ticket con referencia T-900."));
+
+    // Once cancelled it cannot be cancelled again.
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Imposible cancelar."));
+    EXPECT_FALSE(cancel.CancelWholeTicket(t.key));
+    EXPECT_EQ(cashOuts(), 1);
+}
+
+TEST_F(TicketCancellationDbTest, WholeCreditTicketGetsABonusAndNoCashOut)
+{
+    const PaidTicket t = paidTicket(2, 1, 0);
+    pos::TicketCancellation cancel(logic());
+    ASSERT_TRUE(cancel.CancelWholeTicket(t.key)) << cancel.LastErrDescrip.toStdString();
+    EXPECT_EQ(cashOuts(), 0);
+    EXPECT_TRUE(after->cashOutsPrinted.empty());
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM DCxC WHERE TipoDocumento = 5 AND IVenta = ? "
+                                    "AND Importe = 135 AND ICliente = 1"),
+                     {t.key}),
+              1);
+    std::optional<db::Recordset> charge =
+        cnn().OpenRecordset(QStringLiteral("SELECT Saldo FROM DCxC WHERE TipoDocumento = 6 AND IVenta = ?"), {t.key});
+    ASSERT_TRUE(charge && charge->hasRow());
+    EXPECT_EQ(charge->field(0).asCurrency(), Currency());
+    EXPECT_EQ(number(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {t.key}), 99);
+}
+
+TEST_F(TicketCancellationDbTest, RefusalsChangeNothing)
+{
+    struct Case
+    {
+        const char* name;
+        double cash;                // cash received
+        const char* lineUpdate;     // applied to the first line
+        const char* message;
+        ui::Icon icon;
+    };
+    const Case cases[] = {
+        {"partly returned", 300, "Devolvible = 1",
+         "No se puede cancelar el total del ticket poque ya se realizaron devoluciones parciales.\r\n"
+         "Intente realizar una cancelación parcial.",
+         ui::Icon::None},
+        {"all returned", 300, "Devolvible = 0", "Imposible cancelar. El total de la mercacía fue devuelta por el cliente",
+         ui::Icon::Warning},
+        {"refund above the cash", 134.98, "Devolvible = 3",
+         "El monto a devolver es mayor a la entrada en efectivo de la venta.", ui::Icon::Warning},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PaidTicket t = paidTicket(1, 1, c.cash, QStringLiteral("T-%1").arg(++n));
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE DVenta SET %1 WHERE FK_Venta_Detalle = ?")
+                                      .arg(QLatin1String(c.lineUpdate)),
+                                  {t.key}));
+        ScriptedMessages messages;
+        messages.expectMessage(ui::Answer::Ok, QString::fromUtf8(c.message));
+        pos::TicketCancellation cancel(logic());
+        EXPECT_FALSE(cancel.CancelWholeTicket(t.key));
+        ASSERT_EQ(messages.messagesSeen().size(), 1);
+        EXPECT_EQ(messages.messagesSeen()[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(messages.messagesSeen()[0].icon, c.icon);
+        EXPECT_EQ(number(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {t.key}), 3);
+    }
+    EXPECT_EQ(cashOuts(), 0);
+    // Within the tolerance the refund goes through.
+    const PaidTicket close = paidTicket(1, 1, 134.99, QStringLiteral("T-99"));
+    pos::TicketCancellation cancel(logic());
+    EXPECT_TRUE(cancel.CancelWholeTicket(close.key)) << cancel.LastErrDescrip.toStdString();
+}
+
+TEST_F(TicketCancellationDbTest, AFailureAfterTheCashOutLeavesNothingBehind)
+{
+    const PaidTicket t = paidTicket(1, 2, 300);
+    const double stockBefore = beerStock();
+    logic().afterSaleSetup.inventory = nullptr;
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Error al realizar entradas."));
+    pos::TicketCancellation cancel(logic());
+    EXPECT_FALSE(cancel.CancelWholeTicket(t.key));
+    EXPECT_EQ(messages.messagesSeen()[0].icon, ui::Icon::Critical);
+    EXPECT_EQ(cashOuts(), 0);
+    EXPECT_TRUE(after->cashOutsPrinted.empty());
+    EXPECT_DOUBLE_EQ(beerStock(), stockBefore);
+    EXPECT_EQ(number(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {t.key}), 3);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ? AND Status = 2"), {t.key}),
+              2);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM ut_registro_transaccion")), 0);
+}
+
+TEST_F(TicketCancellationDbTest, TwentyCashiersCancellingOneTicketLeaveOneCashOut)
+{
+    const PaidTicket t = paidTicket(1, 1, 200);
+    QList<bool> results;
+    QStringList told;
+    QMutex guard;
+    int printedSlips = 0;
+    const QStringList failures = database().raceTerminals(20, [&](db::Connection& terminal, int) {
+        AfterSaleWorld mine(terminal);
+        pos::TicketCancellation cancel(mine.sale.logic);
+        cancel.notify = [&](const QString& text, ui::Icon) {
+            QMutexLocker lock(&guard);
+            told << text;
+        };
+        const bool ok = cancel.CancelWholeTicket(t.key);
+        QMutexLocker lock(&guard);
+        results << ok;
+        printedSlips += int(mine.cashOutsPrinted.size());
+    });
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(results.count(true), 1) << told.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(cashOuts(), 1);
+    EXPECT_EQ(printedSlips, 1);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM ut_registro_transaccion")), 1);
+}
+
+// Run by the test below in a program of its own: the cashier's program that
+// is killed while it cancels. Skipped unless that test started it.
+TEST(KilledCancellationHelper, CancelsTheTicketItIsGiven)
+{
+    const QByteArray ticket = qgetenv("SUITE_KILLED_TICKET");
+    if (ticket.isEmpty())
+        GTEST_SKIP() << "only run by AProgramKilledDuringACancellationLeavesTheTicketWhole";
+    db::ConnectionInfo info;
+    info.engine = qgetenv("SUITE_KILLED_ENGINE") == "mariadb" ? db::Engine::MariaDB : db::Engine::SQLite;
+    info.file = qEnvironmentVariable("SUITE_KILLED_FILE");
+    info.host = qEnvironmentVariable("SUITE_KILLED_HOST");
+    info.port = qEnvironmentVariableIntValue("SUITE_KILLED_PORT");
+    info.database = qEnvironmentVariable("SUITE_KILLED_DATABASE");
+    info.user = qEnvironmentVariable("SUITE_KILLED_USER");
+    info.password = qEnvironmentVariable("SUITE_KILLED_PASSWORD");
+    db::Connection cnn;
+    ASSERT_TRUE(cnn.Open(info)) << cnn.lastErrorText().toStdString();
+    AfterSaleWorld world(cnn);
+    pos::TicketCancellation cancel(world.sale.logic);
+    cancel.notify = [](const QString&, ui::Icon) {};
+    // Ready; it starts when told, once the other terminal holds its row.
+    std::printf("listo\n");
+    std::fflush(stdout);
+    char go[8] = {};
+    if (!std::fgets(go, sizeof go, stdin))
+        return;
+    cancel.CancelWholeTicket(ticket.toLongLong());
+}
+
+// A cashier's program killed in the middle of a cancellation (here while it
+// waits for a stock row another terminal holds, after its first writes)
+// leaves the ticket as it was: no status, no cash-out, no stock.
+TEST_F(TicketCancellationDbTest, AProgramKilledDuringACancellationLeavesTheTicketWhole)
+{
+    const PaidTicket t = paidTicket(1, 2, 300);
+    const double stockBefore = beerStock();
+    std::unique_ptr<db::Connection> other = database().openAnother();
+    ASSERT_TRUE(other);
+    const db::ConnectionInfo info = database().info();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SUITE_KILLED_TICKET"), QString::number(t.key));
+    env.insert(QStringLiteral("SUITE_KILLED_ENGINE"),
+               info.engine == db::Engine::MariaDB ? QStringLiteral("mariadb") : QStringLiteral("sqlite"));
+    env.insert(QStringLiteral("SUITE_KILLED_FILE"), info.file);
+    env.insert(QStringLiteral("SUITE_KILLED_HOST"), info.host);
+    env.insert(QStringLiteral("SUITE_KILLED_PORT"), QString::number(info.port));
+    env.insert(QStringLiteral("SUITE_KILLED_DATABASE"), info.database);
+    env.insert(QStringLiteral("SUITE_KILLED_USER"), info.user);
+    env.insert(QStringLiteral("SUITE_KILLED_PASSWORD"), info.password);
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=KilledCancellationHelper.*")});
+    ASSERT_TRUE(child.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (!child.readAllStandardOutput().contains("listo") && waited.elapsed() < 20000)
+        child.waitForReadyRead(200);
+    ASSERT_LT(waited.elapsed(), 20000) << "the cashier's program never started its cancellation";
+    ASSERT_EQ(other->BeginTrans(), 1);
+    ASSERT_TRUE(other->Execute(QStringLiteral("UPDATE Existencias SET Existencia = Existencia "
+                                              "WHERE FK_Producto_IExistencias = ?"),
+                               {Cerveza}));
+    child.write("go\n");
+    child.waitForBytesWritten(1000);
+    if (info.engine == db::Engine::MariaDB) {
+        // It has taken the ticket (its row is locked) and goes on to its
+        // cash-out and the stock row, where it waits.
+        std::unique_ptr<db::Connection> probe = database().openAnother();
+        ASSERT_TRUE(probe && probe->setLockTimeout(1));
+        waited.restart();
+        bool taken = false;
+        while (!taken && waited.elapsed() < 20000) {
+            ASSERT_EQ(probe->BeginTrans(), 1);
+            taken = !probe->OpenRecordset(QStringLiteral("SELECT Sys_PK FROM Venta WHERE Sys_PK = ? FOR UPDATE"),
+                                          {t.key});
+            probe->RollbackTrans();
+        }
+        EXPECT_TRUE(taken) << "the cancellation never took the ticket";
+        child.waitForFinished(500);
+    } else {
+        // The database is locked: it waits for its first write.
+        child.waitForFinished(300);
+    }
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished(10000));
+    ASSERT_TRUE(other->RollbackTrans());
+    EXPECT_EQ(number(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {t.key}), 3);
+    EXPECT_EQ(cashOuts(), 0);
+    EXPECT_DOUBLE_EQ(beerStock(), stockBefore);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ? AND Status = 2"), {t.key}),
+              2);
+    // And the ticket can still be cancelled.
+    pos::TicketCancellation cancel(logic());
+    EXPECT_TRUE(cancel.CancelWholeTicket(t.key)) << cancel.LastErrDescrip.toStdString();
+}
+
+// Returns 1 of the 3 beers of the first line of the ticket.
+QList<pos::TicketCancellation::ReturnLine> returnOne(pos::TicketCancellation& cancel, qint64 ticket, double quantity = 1)
+{
+    std::optional<QList<pos::TicketCancellation::ReturnLine>> lines = cancel.ReturnableLines(ticket);
+    EXPECT_TRUE(lines && !lines->isEmpty());
+    if (!lines || lines->isEmpty())
+        return {};
+    (*lines)[0].quantity = quantity;
+    return *lines;
+}
+
+TEST_F(TicketCancellationDbTest, ReturningOneOfThreeWritesACreditNoteRefundsAndLogs)
+{
+    const PaidTicket t = paidTicket(1, 2, 300);
+    const double stockBefore = beerStock();
+    pos::TicketCancellation cancel(logic());
+    cancel.returnSeriesKey = [] { return 2; };
+    ASSERT_TRUE(cancel.CancelTicketPartially(t.key, returnOne(cancel, t.key))) << cancel.LastErrDescrip.toStdString();
+
+    std::optional<db::Recordset> note = cnn().OpenRecordset(
+        QStringLiteral("SELECT v.Sys_PK, v.Referencia, v.AplicadoA, v.IMovCaja, v.ICorte, v.Subtotal, f.Block "
+                       "FROM Venta v INNER JOIN FoliosDocumentos f ON f.Sys_PK = v.IFolio WHERE v.Documento = 5"));
+    ASSERT_TRUE(note && note->hasRow());
+    EXPECT_EQ(note->RecordCount(), 1);
+    const qint64 noteKey = note->value(QStringLiteral("Sys_PK")).toLongLong();
+    EXPECT_EQ(note->value(QStringLiteral("Block")).toLongLong(), 2);
+    EXPECT_TRUE(note->value(QStringLiteral("Referencia")).toString().startsWith(QStringLiteral("D-")));
+    EXPECT_EQ(note->value(QStringLiteral("AplicadoA")).toLongLong(), t.key);
+    EXPECT_EQ(note->field(QStringLiteral("Subtotal")).asCurrency(), Currency::fromUnits(45));
+    std::optional<db::Recordset> out = cnn().OpenRecordset(
+        QStringLiteral("SELECT Sys_PK, ICorte, Efectivo, Notas FROM MovCaja WHERE Ingreso = 0"));
+    ASSERT_TRUE(out && out->hasRow());
+    EXPECT_EQ(note->value(QStringLiteral("IMovCaja")).toLongLong(), out->value(QStringLiteral("Sys_PK")).toLongLong());
+    EXPECT_EQ(note->value(QStringLiteral("ICorte")).toLongLong(), out->value(QStringLiteral("ICorte")).toLongLong());
+    EXPECT_EQ(out->field(QStringLiteral("Efectivo")).asCurrency(), Currency::fromUnits(45));
+    EXPECT_TRUE(out->value(QStringLiteral("Notas")).toString().startsWith(
+        QStringLiteral("Devoloción de mercancía por documento:T-900, movimiento:")));
+    ASSERT_EQ(after->cashOutsPrinted.size(), 1u);
+    EXPECT_EQ(after->cashOutsPrinted[0].depth, 0);
+
+    std::optional<db::Recordset> line = cnn().OpenRecordset(
+        QStringLiteral("SELECT Cantidad, Documento, XSalir FROM DVenta WHERE FK_Venta_Detalle = ?"), {noteKey});
+    ASSERT_TRUE(line && line->hasRow());
+    EXPECT_EQ(line->RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(line->value(QStringLiteral("Cantidad")).toDouble(), 1);
+    EXPECT_EQ(line->value(QStringLiteral("Documento")).toLongLong(), t.key);
+    EXPECT_DOUBLE_EQ(beerStock(), stockBefore + 1);
+
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT Notas FROM Venta WHERE Sys_PK = ?"), {t.key})->toString(),
+              QStringLiteral("$DP$n"));
+    std::optional<db::Recordset> sold = cnn().OpenRecordset(
+        QStringLiteral("SELECT Devolvible, COALESCE(Notas, '') FROM DVenta WHERE FK_Venta_Detalle = ? ORDER BY Sys_PK"),
+        {t.key});
+    ASSERT_TRUE(sold && sold->hasRow());
+    EXPECT_DOUBLE_EQ(sold->value(0).toDouble(), 2);
+    EXPECT_EQ(sold->value(1).toString(), QStringLiteral("$DP$"));
+    sold->MoveNext();
+    EXPECT_DOUBLE_EQ(sold->value(0).toDouble(), 3);
+    EXPECT_EQ(sold->value(1).toString(), QString());
+
+    std::optional<db::Recordset> log = cnn().OpenRecordset(
+        QStringLiteral("SELECT Entidad, Tipo, Notas FROM ut_registro_transaccion"));
+    ASSERT_TRUE(log && log->hasRow());
+    EXPECT_EQ(log->value(QStringLiteral("Entidad")).toInt(), 54);
+    EXPECT_EQ(log->value(QStringLiteral("Tipo")).toInt(), 2);
+    EXPECT_EQ(log->value(QStringLiteral("Notas")).toString(),
+              QStringLiteral("Cajero: C01 - Cajero de prueba - Ticket: T-900 - Devolución del producto CERVEZA - "
+                             "Cerveza ( 1 pza) | "));
+
+    // A second return marks the ticket again; the whole cancellation is
+    // refused from now on.
+    ASSERT_TRUE(cancel.CancelTicketPartially(t.key, returnOne(cancel, t.key, 2)));
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT Notas FROM Venta WHERE Sys_PK = ?"), {t.key})->toString(),
+              QStringLiteral("$DP$$DP$n"));
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("devoluciones parciales"));
+    EXPECT_FALSE(cancel.CancelWholeTicket(t.key));
+    // The first line has nothing left to return.
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("No se puede devolver una cantidad mayor a la vendida."));
+    EXPECT_FALSE(cancel.CancelTicketPartially(t.key, returnOne(cancel, t.key, 1)));
+}
+
+TEST_F(TicketCancellationDbTest, ReturnsSeriesRefusalsSaveNothing)
+{
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO BlockDocumentos (Sys_PK, Serie, Descripcion, Documento, "
+                                             "Activo, fiscal) VALUES (4, 'DF', 'Fiscal', 5, 1, 1)")));
+    struct Case
+    {
+        qint64 series;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, "No se puede continuar porque aún no se ha configurado la serie para devoluciones. Revise los valores de "
+            "configuración del punto de venta."},
+        {3, "No se pudo cargar la serie para devoluciones. Revise los valores de configuración del punto de venta."},
+        {4, "La serie para devoluciones no puede ser fiscal. Cambie la serie en la configuración del punto de venta."},
+    };
+    const PaidTicket t = paidTicket(1, 1, 300);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.series);
+        ScriptedMessages messages;
+        messages.expectMessage(ui::Answer::Ok, QString::fromUtf8(c.message));
+        messages.expectMessage(ui::Answer::Ok, QStringLiteral("No se pudo crear el folio"));
+        pos::TicketCancellation cancel(logic());
+        const qint64 series = c.series;
+        cancel.returnSeriesKey = [series] { return series; };
+        EXPECT_FALSE(cancel.CancelTicketPartially(t.key, returnOne(cancel, t.key)));
+        EXPECT_EQ(messages.messagesSeen()[0].icon, ui::Icon::Warning);
+        EXPECT_EQ(messages.messagesSeen()[1].icon, ui::Icon::Information);
+    }
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE Documento = 5")), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM FoliosDocumentos WHERE Block = 2")), 0);
+    EXPECT_EQ(cashOuts(), 0);
+}
+
+TEST_F(TicketCancellationDbTest, GoodsStillWaitingToLeaveAreNotReenteredAndLotsMustBeGiven)
+{
+    const PaidTicket t = paidTicket(1, 1, 300);
+    // Two of the three beers never left the stock.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE DVenta SET XSalir = 2 WHERE FK_Venta_Detalle = ?"), {t.key}));
+    const double stockBefore = beerStock();
+    pos::TicketCancellation cancel(logic());
+    cancel.returnSeriesKey = [] { return 2; };
+    ASSERT_TRUE(cancel.CancelTicketPartially(t.key, returnOne(cancel, t.key, 2)));
+    EXPECT_DOUBLE_EQ(beerStock(), stockBefore);
+    EXPECT_DOUBLE_EQ(cnn().scalar(QStringLiteral("SELECT XSalir FROM DVenta d INNER JOIN Venta v ON v.Sys_PK = "
+                                                 "d.FK_Venta_Detalle WHERE v.Documento = 5"))
+                         ->toDouble(),
+                     -1);
+    EXPECT_DOUBLE_EQ(cnn().scalar(QStringLiteral("SELECT XSalir FROM DVenta WHERE FK_Venta_Detalle = ?"), {t.key})
+                         ->toDouble(),
+                     0);
+
+    // A product kept by lots: without its lot nothing is saved.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Lote (IProducto, IAlmacen, Numero, Existencia) "
+                                             "VALUES (?, 1, 'L-1', 0)"),
+                              {Cerveza}));
+    const qint64 notes = number(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE Documento = 5"));
+    {
+        ScriptedMessages messages;
+        messages.expectMessage(ui::Answer::Ok, QStringLiteral("No se han especificado lotes o números de serie"));
+        EXPECT_FALSE(cancel.CancelTicketPartially(t.key, returnOne(cancel, t.key, 1)));
+    }
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE Documento = 5")), notes);
+    QStringList asked;
+    cancel.askLotOrSerial = [&](qint64 product, const QString&, double quantity, bool serial) -> std::optional<QString> {
+        asked << QStringLiteral("%1 %2 %3").arg(product).arg(quantity).arg(serial);
+        return QStringLiteral("L-1");
+    };
+    ASSERT_TRUE(cancel.CancelTicketPartially(t.key, returnOne(cancel, t.key, 1)));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("21 1 0")});
+    EXPECT_DOUBLE_EQ(cnn().scalar(QStringLiteral("SELECT Existencia FROM Lote WHERE Numero = 'L-1'"))->toDouble(), 1);
+    EXPECT_DOUBLE_EQ(beerStock(), stockBefore + 1);
+}
+
+TEST_F(TicketCancellationDbTest, ARefundAboveTheCashReceivedCancelsTheWholeReturn)
+{
+    const PaidTicket t = paidTicket(1, 1, 30);
+    pos::TicketCancellation cancel(logic());
+    cancel.returnSeriesKey = [] { return 2; };
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("El monto a devolver es mayor a la entrada en efectivo de la venta."));
+    EXPECT_FALSE(cancel.CancelTicketPartially(t.key, returnOne(cancel, t.key, 1)));
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE Documento = 5")), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM FoliosDocumentos WHERE Block = 2")), 0);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT Notas FROM Venta WHERE Sys_PK = ?"), {t.key})->toString(),
+              QStringLiteral("n"));
+}
+
+TEST_F(TicketCancellationDbTest, ACreditTicketReturnGetsACreditBonus)
+{
+    const PaidTicket t = paidTicket(2, 1, 0);
+    pos::TicketCancellation cancel(logic());
+    cancel.returnSeriesKey = [] { return 2; };
+    ASSERT_TRUE(cancel.CancelTicketPartially(t.key, returnOne(cancel, t.key, 1)));
+    EXPECT_EQ(cashOuts(), 0);
+    std::optional<db::Recordset> bonus = cnn().OpenRecordset(
+        QStringLiteral("SELECT Importe, Concepto FROM DCxC WHERE TipoDocumento = 5 AND IVenta = ?"), {t.key});
+    ASSERT_TRUE(bonus && bonus->hasRow());
+    EXPECT_EQ(bonus->field(QStringLiteral("Importe")).asCurrency(), Currency::fromUnits(45));
+    EXPECT_EQ(bonus->value(QStringLiteral("Concepto")).toString(),
+              QStringLiteral("Por cancelación parcial de ticket:T-900"));
+}
+
+} // namespace

@@ -1,0 +1,519 @@
+#include "pos/tillfront/frmFastFood.h"
+
+#include "pos/tillfront/CashierShell.h"
+#include "pos/tillfront/frmHome.h"
+
+#include "pos/shared/FormKit.h"
+#include "pos/shared/PosApplication.h"
+#include "pos/shared/SaleCodes.h"
+#include "pos/shared/cAppLogic.h"
+#include "pos/shared/dlgComanda.h"
+#include "pos/shared/frmMain.h"
+#include "pos/shared/mdlOutPut.h"
+
+#include "controls/fingerkit/OrderLine.h"
+#include "controls/fingerkit/cobro/ctrCobro.h"
+#include "controls/fingerkit/mesa/ctrTlvnBuscar.h"
+#include "data/core/DataRoot.h"
+#include "framework/core/Vb.h"
+#include "framework/entities/Entities.h"
+#include "framework/settings/NodeVars.h"
+#include "framework/ui/MessageService.h"
+#include "framework/widgets/CaptionBand.h"
+#include "framework/widgets/FramedPanel.h"
+#include "framework/widgets/TouchButton.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QTextBrowser>
+#include <QUrl>
+
+namespace tillfront {
+
+namespace {
+
+// Design sizes, in twips.
+constexpr int BarHeight = 915;
+constexpr int BarButtonWidth = 1815;
+constexpr int BarButtonHeight = 645;
+constexpr int BarButtonTop = 75;
+constexpr int BarGap = 50;
+constexpr int FreeBand = 600;
+constexpr int FrameWidth = 4740;
+constexpr int FrameHeight = 2940;
+constexpr int FrameTitleHeight = 390;
+constexpr int ChoiceLeft = 900;
+constexpr int ChoiceWidth = 3090;
+constexpr int ChoiceHeight = 615;
+
+int px(int twips)
+{
+    return vb::TwipsToPixels(twips);
+}
+
+} // namespace
+
+frmFastFood::frmFastFood(CashierShell& shell, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      m_shell(shell),
+      m_counter([&shell] {
+          pos::PosApplication& app = shell.app();
+          CounterSale::Host host;
+          host.logic = app.gAppLogic();
+          host.connection = app.DataAccess();
+          host.debugMode = [&app] { return app.log().mode(); };
+          host.debugLog = [&app](const QString& line) { app.DebugLogLine(line); };
+          host.reconnect = [&app] { return app.Reconnect(); };
+          host.processEvents = [] { QCoreApplication::processEvents(); };
+          host.endProgram = [&app] { app.TerminarAplicacion(); };
+          host.logger = [&app] { return app.gLogger(); };
+          host.users = app.gUM();
+          return host;
+      }()),
+      m_dataRoot(std::make_unique<datacore::DataRoot>())
+{
+    setObjectName(QString::fromLatin1(pos::sale::screens::Counter));
+    setWindowTitle(QStringLiteral("Comida rápida"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFixedHeight(px(BarHeight));
+    btnNueva = pos::namedButton(Picture1, "btnNueva", QStringLiteral("Nueva venta"));
+    btnArqueo = pos::namedButton(Picture1, "btnArqueo", QStringLiteral("Arqueo"));
+    btnCorte = pos::namedButton(Picture1, "btnCorte", QStringLiteral("Corte caja"));
+    btnMas = pos::namedButton(Picture1, "btnMas", QStringLiteral("Más ..."));
+    btnCloseFastFood = pos::namedButton(Picture1, "btnCloseFastFood", QStringLiteral("Cerrar"));
+    for (widgets::TouchButton* b : {btnNueva, btnArqueo, btnCorte, btnMas, btnCloseFastFood}) {
+        b->setFixedSize(px(BarButtonWidth), px(BarButtonHeight));
+        b->move(0, px(BarButtonTop));
+    }
+
+    W = new QTextBrowser(this);
+    W->setObjectName(QStringLiteral("W"));
+    W->setOpenLinks(true);
+
+    ctrB = new fingerkit::ctrTlvnBuscar(this);
+    ctrB->setObjectName(QStringLiteral("ctrB"));
+
+    picFormaCobro = new QWidget(this);
+    picFormaCobro->setObjectName(QStringLiteral("picFormaCobro"));
+    Bk = new widgets::CaptionBand(QString(), picFormaCobro);
+    Bk->setObjectName(QStringLiteral("Bk"));
+    eR = new widgets::FramedPanel(QString(), picFormaCobro);
+    eR->setObjectName(QStringLiteral("eR"));
+    eR->setFixedSize(px(FrameWidth), px(FrameHeight));
+    ShortcutCaption1 = new widgets::CaptionBand(QStringLiteral("Forma de cobro"), eR);
+    ShortcutCaption1->setObjectName(QStringLiteral("ShortcutCaption1"));
+    ShortcutCaption1->setGeometry(0, 0, px(FrameWidth), px(FrameTitleHeight));
+    btnNota = pos::namedButton(eR, "btnNota", QStringLiteral("Cobrar"));
+    btnFacturar = pos::namedButton(eR, "btnFacturar", QStringLiteral("Facturar"));
+    btnCancel = pos::namedButton(eR, "btnCancel", QStringLiteral("Cancelar venta"));
+    const int choiceTops[] = {600, 1350, 2175};
+    int row = 0;
+    for (widgets::TouchButton* b : {btnNota, btnFacturar, btnCancel}) {
+        b->setFixedSize(px(ChoiceWidth), px(ChoiceHeight));
+        b->move(px(ChoiceLeft), px(choiceTops[row++]));
+    }
+
+    m_cobro = new fingerkit::ctrCobro(this);
+    m_cobro->setObjectName(QStringLiteral("ctrCobro"));
+
+    connect(btnNueva, &QAbstractButton::clicked, this, [this] { NuevaVenta(); });
+    connect(btnArqueo, &QAbstractButton::clicked, this, [this] { m_shell.ImprimirArqueo(); });
+    connect(btnCorte, &QAbstractButton::clicked, this, [this] { m_shell.RealizarCorte(); });
+    connect(btnMas, &QAbstractButton::clicked, this, [this] { m_shell.MostrarOcultarOpciones(); });
+    connect(btnCloseFastFood, &QAbstractButton::clicked, this, [this] {
+        CashierShell& shell = m_shell;
+        if (close())
+            shell.RegresarInicio();
+    });
+    connect(btnNota, &QAbstractButton::clicked, this, [this] { Cobrar(false); });
+    connect(btnFacturar, &QAbstractButton::clicked, this, [this] { Cobrar(true); });
+    connect(btnCancel, &QAbstractButton::clicked, this, [this] { askCancel(); });
+
+    connect(ctrB, &fingerkit::ctrTlvnBuscar::OnCtrlGotFocus, this, [this](QObject* c) { keyboardTarget(c); });
+    connect(ctrB, &fingerkit::ctrTlvnBuscar::OnClickOK, this,
+            [this](qint64 pk, const QString& id, const QString& desc, const QString& notas) {
+                ClienteSeleccionado(pk, id, desc, notas);
+            });
+    connect(ctrB, &fingerkit::ctrTlvnBuscar::OnClickCancel, this, [this] {
+        keyboardTarget(nullptr);
+        // The order taken before the customer step is dropped with it.
+        ComandaCol.reset();
+        NotasGenerales.clear();
+        OcultarPaneles();
+    });
+
+    connect(m_cobro, &fingerkit::ctrCobro::OnCtrlGotFocus, this, [this](QObject* c) { keyboardTarget(c); });
+    connect(m_cobro, &fingerkit::ctrCobro::OnClickOK, this,
+            [this](qint32 sale, Currency total, Currency cash, Currency change, const QList<QObject*>& cards,
+                   qint32, const QString& reference, const QString& notes, const QDateTime& date) {
+                paid(sale, total, cash, change, cards, reference, notes, date);
+            });
+    connect(m_cobro, &fingerkit::ctrCobro::OnClickCortesia, this,
+            [this](qint32 sale, Currency total, qint32, const QString& reference, const QString& notes,
+                   const QDateTime& date) { courtesy(sale, total, reference, notes, date); });
+    connect(m_cobro, &fingerkit::ctrCobro::OnClickOtraForma, this,
+            [this](qint32 sale, Currency, int form) { otherForm(sale, form); });
+    connect(m_cobro, &fingerkit::ctrCobro::OnClickCancel, this, [this] {
+        OcultarPaneles();
+        RealizarCobro(m_sale);
+    });
+
+    resize(px(12000), px(9000));
+    layoutTopBar();
+    // The screen sees the keys before its controls.
+    qApp->installEventFilter(this);
+}
+
+frmFastFood::~frmFastFood()
+{
+    qApp->removeEventFilter(this);
+    if (m_orderDialog)
+        m_orderDialog->deleteLater();
+}
+
+void frmFastFood::Load()
+{
+    pos::PosApplication& app = m_shell.app();
+    FOKB = app.gKeepCommandFocus;
+    app.gKeepCommandFocus = false;
+    keyboardTarget(nullptr);
+    m_busy = false;
+    OcultarPaneles();
+    m_dataRoot->setADOCnn(app.DataAccess());
+    m_cobro->SetDataObjects(m_dataRoot.get());
+    m_cobro->hide();
+    ctrB->SetConnection(app.DataAccess());
+    picFormaCobro->hide();
+    W->setSource(QUrl::fromUserInput(m_shell.startPage(QStringLiteral("URLFastFood"))));
+    app.gAppLogic()->registerScreen(this);
+    QCoreApplication::processEvents();
+}
+
+// --- settings and small helpers ------------------------------------------------
+
+bool frmFastFood::nodeSwitch(const char* key, const char* fallback) const
+{
+    const settings::NodeVars* node = m_shell.app().NodeVars();
+    if (!node)
+        return false;
+    const QString text = node->Get(QStringLiteral("Tolvena"), QStringLiteral("NodeVars"), QString::fromLatin1(key),
+                                   QString::fromLatin1(fallback));
+    return pos::settingtext::toBoolean(text).value_or(false);
+}
+
+int frmFastFood::debugMode() const
+{
+    return m_shell.app().log().mode();
+}
+
+void frmFastFood::debug(const QString& line) const
+{
+    m_shell.app().DebugLogLine(line);
+}
+
+void frmFastFood::keyboardTarget(QObject* control)
+{
+    m_shell.app().SetKeyboardTarget(qobject_cast<QWidget*>(control), false);
+}
+
+void frmFastFood::missingComponent()
+{
+    ui::msgBox(this, QStringLiteral("Falta un componente o no se ha instalado."), ui::Icon::Critical);
+}
+
+frmFastFood::Customer frmFastFood::defaultCustomer() const
+{
+    Customer c;
+    c.key = m_shell.app().gAppLogic()->sale.defaultCustomer;
+    if (c.key < 1)
+        return c;
+    entities::Cliente customer;
+    if (customer.LoadFromADOConnection(c.key, {}, m_shell.app().DataAccess(), 1)) {
+        c.code = customer.text(QStringLiteral("Codigo"));
+        c.name = customer.text(QStringLiteral("Nombre"));
+    }
+    return c;
+}
+
+// --- the sale ----------------------------------------------------------------------
+
+void frmFastFood::NuevaVenta()
+{
+    m_sale = 0;
+    if (m_shell.app().gAppLogic()->Settings.gTicketAtOrder) {
+        BuscarCliente();
+        return;
+    }
+    if (openOrderDialog(0, pos::sale::ops::CRCrearVentaDespuesComandar))
+        hide();
+}
+
+bool frmFastFood::openOrderDialog(qint64 sale, const char* confirm)
+{
+    pos::PosApplication& app = m_shell.app();
+    if (!m_orderDialog)
+        m_orderDialog = new pos::dlgComanda(pos::orderDialogHost(app), app.MainForm());
+    pos::OrderDialogRequest request;
+    request.saleKey = sale;
+    request.waiter = 0;
+    request.confirm = QString::fromLatin1(confirm);
+    request.cancel = QString::fromLatin1(pos::sale::ops::CRComandaCancelada);
+    request.refuseClosed = true;
+    request.customer = 0;
+    request.keepLock = true;
+    request.guests = 0;
+    return pos::OpenOrderDialog(*app.gAppLogic(), *m_orderDialog, request);
+}
+
+void frmFastFood::BuscarCliente()
+{
+    const Customer fallback = defaultCustomer();
+    if (fallback.key < 1 || !nodeSwitch("QJCT210", "0")) {
+        ctrB->setGeometry(0, 0, width(), qMax(0, height() - px(FreeBand)));
+        ctrB->EditAfterFind = false;
+        ctrB->DivisaPredeterminada = m_shell.app().gAppLogic()->Settings.gDefaultCurrency;
+        ctrB->AlwaysShowResult = true;
+        ctrB->ShowDefaultCustomer(fallback.key, fallback.name);
+        ctrB->show();
+        ctrB->raise();
+        m_busy = true;
+        return;
+    }
+    ClienteSeleccionado(fallback.key, fallback.code, fallback.name, QString());
+}
+
+void frmFastFood::ClienteSeleccionado(qint64 customer, const QString&, const QString&, const QString& notes)
+{
+    keyboardTarget(nullptr);
+    OcultarPaneles();
+    if (m_shell.app().gAppLogic()->Settings.gTicketAtOrder) {
+        CrearVenta(customer, notes, true);
+        return;
+    }
+    const qint64 sale = CrearVenta(customer, notes, false);
+    if (sale > 0) {
+        OcultarPaneles();
+        RealizarCobro(sale);
+    }
+}
+
+qint64 frmFastFood::CrearVenta(qint64 customer, const QString& notes, bool openDialog)
+{
+    qint64 sale = 0;
+    if (openDialog) {
+        sale = m_counter.CrearVenta(customer, notes);
+    } else {
+        // Order first: the sale is written only together with its order.
+        if (!ComandaCol)
+            ComandaCol = std::make_shared<OrderLines>();
+        bool refused = false;
+        sale = m_counter.CrearVenta(customer, notes, ComandaCol.get(), NotasGenerales, &refused);
+        if (refused)
+            ui::msgBox(this, m_shell.app().gAppLogic()->LastErrDescrip, ui::Icon::Critical);
+    }
+    if (sale < 1)
+        return 0;
+    m_sale = sale;
+    if (openDialog && openOrderDialog(sale, pos::sale::ops::CRActualizarVenta))
+        hide();
+    return sale;
+}
+
+// --- charging ------------------------------------------------------------------------
+
+void frmFastFood::RealizarCobro(qint64 PKVenta)
+{
+    OcultarPaneles();
+    m_sale = PKVenta;
+    MostrarFormaCobro();
+}
+
+void frmFastFood::MostrarFormaCobro()
+{
+    layoutScreen();
+    picFormaCobro->show();
+    picFormaCobro->raise();
+    m_busy = true;
+}
+
+void frmFastFood::OcultarPaneles()
+{
+    picFormaCobro->hide();
+    m_cobro->hide();
+    ctrB->hide();
+    m_busy = false;
+}
+
+bool frmFastFood::Cobrar(bool invoice)
+{
+    debug(QStringLiteral("(Método 3) Intentar cobrar..."));
+    const std::optional<Currency> total = m_counter.LeerTotal(m_sale);
+    if (!total)
+        return false;
+    OcultarPaneles();
+    pos::cAppLogic* logic = m_shell.app().gAppLogic();
+    const pos::SaleSettings& s = logic->Settings;
+    m_cobro->ConfigurarCobro(qint32(m_sale), *total, qint32(s.gDefaultCurrency), qint32(logic->sale.defaultCustomer),
+                             qint32(s.gPaymentCategory), QString(), QString(), QDateTime::currentDateTime(),
+                             qint16(s.gMoneyDecimals), s.gMoneyFormat, m_shell.cash().Options.switches[0]);
+    if (invoice)
+        m_cobro->FacturarVenta();
+    m_cobro->setGeometry(0, 0, width(), qMax(0, height() - px(FreeBand)));
+    m_cobro->show();
+    m_cobro->raise();
+    m_busy = true;
+    return true;
+}
+
+void frmFastFood::paid(qint32 sale, Currency total, Currency cash, Currency change, const QList<QObject*>& cards,
+                       const QString& reference, const QString& notes, const QDateTime& date)
+{
+    if (!payments.PaySale) {
+        missingComponent();
+        return;
+    }
+    const bool invoice = m_cobro->Facturar();
+    QObject* folio = m_cobro->FolioFacturacion();
+    if (!payments.PaySale(sale, total, false, notes, reference, date, cash, change, &cards, true, invoice, folio,
+                          true))
+        return;
+    // The drawer may now hold enough for a partial cash drop.
+    const std::unique_ptr<entities::MovCaja> drop = m_shell.gRecoleccion().EvaluarSaldos(this);
+    if (drop && drop->keyValue() > 0)
+        m_shell.app().output().PrintCashOut(int(drop->keyValue()));
+    TerminarVenta();
+}
+
+void frmFastFood::courtesy(qint32 sale, Currency total, const QString& reference, const QString& notes,
+                           const QDateTime& date)
+{
+    if (!payments.PaySale) {
+        missingComponent();
+        return;
+    }
+    if (payments.PaySale(sale, total, true, notes, reference, date, Currency(), Currency(), nullptr, true, false,
+                         nullptr, true))
+        TerminarVenta();
+}
+
+void frmFastFood::otherForm(qint32 sale, int form)
+{
+    if (!payments.PayByOtherForm) {
+        missingComponent();
+        return;
+    }
+    const bool invoice = m_cobro->Facturar();
+    QObject* folio = m_cobro->FolioFacturacion();
+    const int credit = form == fingerkit::ctrCobro::cCredito ? 1 : 0;
+    if (payments.PayByOtherForm(sale, credit, true, invoice, folio))
+        TerminarVenta();
+}
+
+// --- ending and cancelling ------------------------------------------------------------
+
+void frmFastFood::TerminarVenta()
+{
+    OcultarPaneles();
+    IniciarSiguienteVenta();
+}
+
+void frmFastFood::IniciarSiguienteVenta()
+{
+    if (nodeSwitch("QJCT209", "0"))
+        NuevaVenta();
+}
+
+void frmFastFood::askCancel()
+{
+    if (ui::msgBox(this, QStringLiteral("¿Está seguro que desea cancelar la venta?"), ui::Icon::Question,
+                   ui::Buttons::YesNo)
+        == ui::Answer::No)
+        return;
+    if (CancelarVenta()) {
+        OcultarPaneles();
+        IniciarSiguienteVenta();
+    }
+}
+
+bool frmFastFood::CancelarVenta()
+{
+    return m_counter.CancelarVenta(m_sale, payments.CancelarTicket, this);
+}
+
+void frmFastFood::CancelCommandInFastFood()
+{
+    if (CancelarVenta()) {
+        OcultarPaneles();
+        IniciarSiguienteVenta();
+    }
+}
+
+// --- window events and layout -----------------------------------------------------------
+
+bool frmFastFood::eventFilter(QObject* watched, QEvent* event)
+{
+    if (isVisible()
+        && pos::screenKeyReleased(this, watched, event, [this] { W->reload(); },
+                                  [this](const QString& command) { m_shell.EjecutarComandoTeclado(command); }))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmFastFood::closeEvent(QCloseEvent* event)
+{
+    if (m_busy) {
+        event->ignore();
+        return;
+    }
+    m_shell.app().gKeepCommandFocus = FOKB;
+    keyboardTarget(nullptr);
+    event->accept();
+}
+
+void frmFastFood::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        pos::PosApplication& app = m_shell.app();
+        FOKB = app.gKeepCommandFocus;
+        app.gKeepCommandFocus = false;
+    }
+    QWidget::changeEvent(event);
+}
+
+void frmFastFood::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The bar is docked at the top whatever the window state.
+    Picture1->setGeometry(0, 0, width(), Picture1->height());
+    layoutTopBar();
+    layoutScreen();
+}
+
+void frmFastFood::layoutTopBar()
+{
+    int left = px(BarGap);
+    for (widgets::TouchButton* b : {btnNueva, btnArqueo, btnCorte, btnMas, btnCloseFastFood}) {
+        b->move(left, b->y());
+        left = b->x() + b->width() + px(BarGap);
+    }
+}
+
+void frmFastFood::layoutScreen()
+{
+    if (!isMaximized())
+        return;
+    Bk->setGeometry(0, 0, picFormaCobro->width(), picFormaCobro->height());
+    const int bar = Picture1->height();
+    W->setGeometry(0, bar, width(), qMax(0, height() - bar));
+    const int panelHeight = qMax(0, height() - px(FreeBand));
+    for (QWidget* panel : {picFormaCobro, static_cast<QWidget*>(m_cobro), static_cast<QWidget*>(ctrB)})
+        panel->setGeometry(0, 0, width(), panelHeight);
+    eR->move(qMax(0, (picFormaCobro->width() - eR->width()) / 2),
+             qMax(0, (picFormaCobro->height() - eR->height()) / 2));
+}
+
+} // namespace tillfront

@@ -1,0 +1,983 @@
+#include "pos/tillfront/frmHomeDelivery.h"
+
+#include "pos/tillfront/CashierShell.h"
+#include "pos/tillfront/frmHome.h"
+
+#include "pos/shared/FormKit.h"
+#include "pos/shared/PosApplication.h"
+#include "pos/shared/SaleCodes.h"
+#include "pos/shared/cAppLogic.h"
+#include "pos/shared/cPrinter.h"
+#include "pos/shared/dlgComanda.h"
+#include "pos/shared/frmMain.h"
+#include "pos/shared/mdlOutPut.h"
+
+#include "framework/settings/NodeVars.h"
+#include "libs/rulecore/cActions.h"
+
+#include "controls/fingerkit/eBtnsGrid.h"
+#include "controls/fingerkit/mesa/ctrTlvnBuscar.h"
+#include "framework/core/Vb.h"
+#include "framework/db/Connection.h"
+#include "framework/entities/Entities.h"
+#include "framework/ui/MessageService.h"
+#include "framework/widgets/CaptionBand.h"
+#include "framework/widgets/FramedPanel.h"
+#include "framework/widgets/TouchButton.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tillfront {
+
+namespace {
+
+// Fixed sizes of the layout, in twips.
+constexpr double PanelWidth = 2790;
+constexpr double CaptionHeight = 465;
+constexpr double PreparationHeight = 615;
+constexpr double TopBarHeight = 1530;
+constexpr double BottomBarHeight = 765;
+constexpr double SearchComboHeight = 405;
+constexpr double BottomButtonHeight = 615;
+// The band at the foot of the screen that panels never cover.
+constexpr double FootBand = 600;
+
+// The list's columns, in the order of its query.
+enum GridColumn { ColKey, ColCreated, ColReference, ColCustomer, ColPhones, ColStreet, ColColonia, ColTown, ColState,
+                  ColCountry, ColAmount, ColPerson, ColFinancial, ColumnCount };
+
+int px(double twips)
+{
+    return vb::TwipsToPixels(int(twips < 0 ? twips - 0.5 : twips + 0.5));
+}
+
+double tw(int pixels)
+{
+    return vb::PixelsToTwips(pixels);
+}
+
+void place(QWidget* w, double left, double top, double width, double height)
+{
+    w->setGeometry(px(left), px(top), std::max(0, px(width)), std::max(0, px(height)));
+}
+
+// The pictures of the two charge buttons: to charge, or to mark delivered.
+QPixmap chargePicture(bool pay)
+{
+    QPixmap picture(24, 24);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(pay ? QColor(0x2e, 0x7d, 0x32) : QColor(0x15, 0x65, 0xc0));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(2, 2, 20, 20);
+    painter.setPen(QPen(Qt::white, 2));
+    if (pay)
+        painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("$"));
+    else
+        painter.drawPolyline(QPolygon({QPoint(7, 12), QPoint(11, 16), QPoint(17, 8)}));
+    return picture;
+}
+
+} // namespace
+
+frmHomeDelivery::frmHomeDelivery(CashierShell& shell, QWidget* parent) : QWidget(parent, Qt::Window), m_shell(shell)
+{
+    setObjectName(QLatin1String(pos::sale::screens::Delivery));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Servicio a domicilio"));
+
+    PicPanel = new QWidget(this);
+    PicPanel->setObjectName(QStringLiteral("PicPanel"));
+    lbl1 = new widgets::CaptionBand(QStringLiteral("Por enviar"), PicPanel);
+    lbl1->setObjectName(QStringLiteral("lbl1"));
+    BtnEnPrep = pos::namedButton(PicPanel, "BtnEnPrep", QStringLiteral("En preparación"));
+    BtnEnPrep->setCheckBoxBehaviour(true);
+    lbl2 = new widgets::CaptionBand(QStringLiteral("En reparto"), PicPanel);
+    lbl2->setObjectName(QStringLiteral("lbl2"));
+    gbRepartidor = new fingerkit::eBtnsGrid(PicPanel);
+    gbRepartidor->setObjectName(QStringLiteral("gbRepartidor"));
+    gbRepartidor->setBehaviourStyle(fingerkit::eBtnsGrid::cOptions);
+    gbRepartidor->setScrollStyle(fingerkit::eBtnsGrid::cVertical);
+    gbRepartidor->setWidthButtons(2600);
+    gbRepartidor->setHeightButtons(700);
+
+    PicUp = new QWidget(this);
+    PicUp->setObjectName(QStringLiteral("PicUp"));
+    btnNueva = pos::namedButton(PicUp, "btnNueva", QStringLiteral("Nueva venta"));
+    btnAgregar = pos::namedButton(PicUp, "btnAgregar", QStringLiteral("Agregar"));
+    BtnEnviar = pos::namedButton(PicUp, "BtnEnviar", QStringLiteral("Enviar"));
+    BtnCobrar = pos::namedButton(PicUp, "BtnCobrar", QStringLiteral("Cobrar"));
+    btnFacturar = pos::namedButton(PicUp, "btnFacturar", QStringLiteral("Facturar"));
+    btnCancelar = pos::namedButton(PicUp, "btnCancelar", QStringLiteral("Cancelar"));
+    btnArqueo = pos::namedButton(PicUp, "btnArqueo", QStringLiteral("Arqueo"));
+    btnCorte = pos::namedButton(PicUp, "btnCorte", QStringLiteral("Corte caja"));
+    btnMas = pos::namedButton(PicUp, "btnMas", QStringLiteral("Más..."));
+    btnCloseHDelivery = pos::namedButton(PicUp, "btnCloseHDelivery", QStringLiteral("Cerrar"));
+    cmbBuscarpor = new QComboBox(PicUp);
+    cmbBuscarpor->setObjectName(QStringLiteral("cmbBuscarpor"));
+    txtBuscarVenta = new QLineEdit(PicUp);
+    txtBuscarVenta->setObjectName(QStringLiteral("txtBuscarVenta"));
+    btnBuscarOK = pos::namedButton(PicUp, "btnBuscarOK", QStringLiteral("OK"));
+    btnDVenta = pos::namedButton(PicUp, "btnDVenta", QStringLiteral("Detalle de venta"));
+    place(cmbBuscarpor, 75, 50 + 825 + 50, 2115, SearchComboHeight);
+    place(txtBuscarVenta, 2280, 50 + 825 + 50, 4290, SearchComboHeight);
+    place(btnBuscarOK, 6600, 50 + 825 + 50, 765, SearchComboHeight);
+    place(btnDVenta, 7425, 50 + 825 + 50, 1590, SearchComboHeight);
+
+    Grid = new QTableWidget(0, ColumnCount, this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid->verticalHeader()->hide();
+    ConfigurarColumnas();
+
+    picBottom = new QWidget(this);
+    picBottom->setObjectName(QStringLiteral("picBottom"));
+    btnCambiarRep = pos::namedButton(picBottom, "btnCambiarRep", QStringLiteral("Cambiar repartidor"));
+    btnCobrarSel = pos::namedButton(picBottom, "btnCobrarSel", QStringLiteral("Cobrar seleccionado"));
+    btnCobrarTodo = pos::namedButton(picBottom, "btnCobrarTodo", QStringLiteral("Cobrar todo"));
+    picBottom->hide();
+
+    ctrB = new fingerkit::ctrTlvnBuscar(this);
+    ctrB->setObjectName(QStringLiteral("ctrB"));
+    ctrB->hide();
+
+    picDialog = new QWidget(this);
+    picDialog->setObjectName(QStringLiteral("picDialog"));
+    picDialog->hide();
+    eRDVenta = new widgets::FramedPanel(QString(), picDialog);
+    eRDVenta->setObjectName(QStringLiteral("eRDVenta"));
+    auto* detail = new QVBoxLayout(eRDVenta->body());
+    lblTituloDVenta = new QLabel(QStringLiteral("Detalle de venta"), eRDVenta->body());
+    lblTituloDVenta->setObjectName(QStringLiteral("lblTituloDVenta"));
+    lblDVentaCliente = new QLabel(QStringLiteral("Cliente:"), eRDVenta->body());
+    lblDVentaCliente->setObjectName(QStringLiteral("lblDVentaCliente"));
+    lblDVentaRep = new QLabel(QStringLiteral("Repartidor:"), eRDVenta->body());
+    lblDVentaRep->setObjectName(QStringLiteral("lblDVentaRep"));
+    GridDVenta = new QTableWidget(0, 4, eRDVenta->body());
+    GridDVenta->setObjectName(QStringLiteral("GridDVenta"));
+    GridDVenta->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridDVenta->setHorizontalHeaderLabels({QStringLiteral("PKDVenta"), QStringLiteral("Cantidad"),
+                                           QStringLiteral("Descripción"), QStringLiteral("Importe")});
+    GridDVenta->setColumnHidden(0, true);
+    GridDVenta->verticalHeader()->hide();
+    lblDTotal = new QLabel(eRDVenta->body());
+    lblDTotal->setObjectName(QStringLiteral("lblDTotal"));
+    btnOKDVenta = pos::namedButton(eRDVenta->body(), "btnOKDVenta", QStringLiteral("&Aceptar"));
+    for (QWidget* w : {static_cast<QWidget*>(lblTituloDVenta), static_cast<QWidget*>(lblDVentaCliente),
+                       static_cast<QWidget*>(lblDVentaRep), static_cast<QWidget*>(GridDVenta),
+                       static_cast<QWidget*>(lblDTotal), static_cast<QWidget*>(btnOKDVenta)})
+        detail->addWidget(w);
+    eRDVenta->resize(px(7000), px(5000));
+    eRDVenta->hide();
+
+    eRRep = new widgets::FramedPanel(QString(), picDialog);
+    eRRep->setObjectName(QStringLiteral("eRRep"));
+    auto* persons = new QVBoxLayout(eRRep->body());
+    lblRep = new widgets::CaptionBand(QStringLiteral("Enviar"), eRRep->body());
+    lblRep->setObjectName(QStringLiteral("lblRep"));
+    cmbRep = new QComboBox(eRRep->body());
+    cmbRep->setObjectName(QStringLiteral("cmbRep"));
+    cmbRep->installEventFilter(this);
+    lblEnvioTicket = new QLabel(eRRep->body());
+    lblEnvioTicket->setObjectName(QStringLiteral("lblEnvioTicket"));
+    btnOKRep = pos::namedButton(eRRep->body(), "btnOKRep", QStringLiteral("&Aceptar"));
+    btnCancelRep = pos::namedButton(eRRep->body(), "btnCancelRep", QStringLiteral("&Cancelar"));
+    persons->addWidget(lblRep);
+    persons->addWidget(new QLabel(QStringLiteral("Seleccione el repartidor:"), eRRep->body()));
+    persons->addWidget(cmbRep);
+    persons->addWidget(lblEnvioTicket);
+    persons->addWidget(btnOKRep);
+    persons->addWidget(btnCancelRep);
+    eRRep->resize(px(4500), px(3300));
+    eRRep->hide();
+
+    connect(BtnEnPrep, &QPushButton::clicked, this, [this] {
+        if (!BtnEnPrep->Value())
+            BtnEnPrep->setValue(true);
+        MostrarEnPreparacion();
+    });
+    connect(gbRepartidor, &fingerkit::eBtnsGrid::EachItem, this, [this](fingerkit::GridButton* button, int row) {
+        button->setTag(gbRepartidor->getItem(row, 0));
+        button->setCaption(gbRepartidor->getItem(row, 2).toString());
+        button->setHelpContextID(row);
+    });
+    connect(gbRepartidor, &fingerkit::eBtnsGrid::OnClick, this, &frmHomeDelivery::personClicked);
+    connect(Grid, &QTableWidget::currentCellChanged, this, [this] { AjustarBotonesCobro(); });
+    connect(btnArqueo, &QPushButton::clicked, this, [this] { m_shell.ImprimirArqueo(); });
+    connect(btnCorte, &QPushButton::clicked, this, [this] { m_shell.RealizarCorte(); });
+    connect(btnMas, &QPushButton::clicked, this, [this] { m_shell.MostrarOcultarOpciones(); });
+    connect(btnCloseHDelivery, &QPushButton::clicked, this, [this] {
+        if (close())
+            m_shell.RegresarInicio();
+    });
+    connect(btnBuscarOK, &QPushButton::clicked, this, [this] { BuscarVenta(txtBuscarVenta->text()); });
+    connect(txtBuscarVenta, &QLineEdit::returnPressed, this, [this] { BuscarVenta(txtBuscarVenta->text()); });
+    connect(btnDVenta, &QPushButton::clicked, this, &frmHomeDelivery::MostrarDetalleVenta);
+    connect(btnOKDVenta, &QPushButton::clicked, this, &frmHomeDelivery::CerrarPanel);
+    connect(ctrB, &fingerkit::ctrTlvnBuscar::OnCtrlGotFocus, this,
+            [this](QObject* control) { keyboardTarget(qobject_cast<QWidget*>(control)); });
+    connect(ctrB, &fingerkit::ctrTlvnBuscar::OnClickOK, this,
+            [this](qint64 customer, const QString&, const QString&, const QString& notes) {
+                customerAccepted(customer, notes);
+            });
+    connect(ctrB, &fingerkit::ctrTlvnBuscar::OnClickCancel, this, &frmHomeDelivery::customerCancelled);
+    connect(btnNueva, &QPushButton::clicked, this, &frmHomeDelivery::NuevaVentaDomicilio);
+    connect(btnAgregar, &QPushButton::clicked, this, &frmHomeDelivery::AgregarOrdenVenta);
+    connect(BtnEnviar, &QPushButton::clicked, this, [this] { MostrarPanelRepartidor(true); });
+    connect(btnCambiarRep, &QPushButton::clicked, this, [this] { MostrarPanelRepartidor(false); });
+    connect(btnOKRep, &QPushButton::clicked, this, &frmHomeDelivery::acceptPerson);
+    connect(btnCancelRep, &QPushButton::clicked, this, [this] {
+        DesbloquearSeleccion();
+        CerrarPanel();
+    });
+    for (QWidget* w : {static_cast<QWidget*>(cmbBuscarpor), static_cast<QWidget*>(txtBuscarVenta),
+                       static_cast<QWidget*>(GridDVenta)})
+        w->installEventFilter(this);
+    // The screen sees the keys before its controls.
+    qApp->installEventFilter(this);
+    resize(px(15360), px(10800));
+}
+
+frmHomeDelivery::~frmHomeDelivery() = default;
+
+void frmHomeDelivery::takeCommandFocus()
+{
+    pos::PosApplication& app = m_shell.app();
+    FOKB = app.gKeepCommandFocus;
+    app.gKeepCommandFocus = false;
+}
+
+void frmHomeDelivery::Load()
+{
+    takeCommandFocus();
+    m_panelActive = false;
+    m_searchingCustomer = false;
+    cmbBuscarpor->clear();
+    cmbBuscarpor->addItems({QStringLiteral("Referencia"), QStringLiteral("Cliente")});
+    cmbBuscarpor->setCurrentIndex(0);
+    MostrarEnPreparacion();
+    CargarRepartidores();
+    ctrB->SetConnection(m_shell.app().DataAccess());
+    m_panel = SinPanel;
+    m_shell.app().gAppLogic()->registerScreen(this);
+    QCoreApplication::processEvents();
+}
+
+void frmHomeDelivery::keyboardTarget(QWidget* control)
+{
+    m_shell.app().SetKeyboardTarget(control, false);
+}
+
+QString frmHomeDelivery::moneyText(Currency amount) const
+{
+    return pos::cPrinter::formatMask(amount.toDouble(), m_shell.app().gAppLogic()->Settings.gMoneyFormat);
+}
+
+void frmHomeDelivery::ConfigurarColumnas()
+{
+    struct Setup
+    {
+        const char* caption;
+        int width; // 0: hidden
+    };
+    static const Setup columns[ColumnCount] = {
+        {"Sys_PK", 0},      {"Fecha/Hora", 140}, {"Referencia", 70}, {"Cliente", 200},  {"Teléfono", 80},
+        {"Domicilio", 150}, {"Colonia", 100},    {"Población", 100}, {"Estado", 100},   {"Pais", 100},
+        {"Importe", 100},   {"IRepartidor", 0},  {"StatusFinanciero", 0}};
+    QStringList captions;
+    for (const Setup& c : columns)
+        captions << QString::fromUtf8(c.caption);
+    Grid->setHorizontalHeaderLabels(captions);
+    for (int c = 0; c < ColumnCount; ++c) {
+        Grid->setColumnHidden(c, columns[c].width == 0);
+        if (columns[c].width > 0)
+            Grid->setColumnWidth(c, columns[c].width);
+    }
+}
+
+bool frmHomeDelivery::CargarVentas(qint64 person)
+{
+    db::Connection* cnn = m_shell.app().DataAccess();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<QList<delivery::SaleRow>> rows = cnn ? delivery::loadSales(*cnn, person) : std::nullopt;
+    QApplication::restoreOverrideCursor();
+    if (!rows)
+        return false;
+    m_rows = *rows;
+    const QSignalBlocker quiet(Grid);
+    Grid->clearContents();
+    Grid->setRowCount(int(m_rows.size()));
+    for (int r = 0; r < m_rows.size(); ++r) {
+        const delivery::SaleRow& s = m_rows.at(r);
+        const QStringList cells = {QString::number(s.key),
+                                   s.created.toString(QStringLiteral("dd/MM/yyyy hh:mm")),
+                                   s.reference, s.customer, s.phones, s.street, s.colonia, s.town, s.state, s.country,
+                                   moneyText(s.amount), QString::number(s.person),
+                                   QString::number(s.financialStatus)};
+        for (int c = 0; c < ColumnCount; ++c) {
+            auto* item = new QTableWidgetItem(cells.at(c));
+            if (c == ColAmount)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            Grid->setItem(r, c, item);
+        }
+    }
+    ConfigurarColumnas();
+    return true;
+}
+
+bool frmHomeDelivery::CargarRepartidores()
+{
+    db::Connection* cnn = m_shell.app().DataAccess();
+    std::optional<QList<delivery::Person>> persons = cnn ? delivery::loadPersons(*cnn) : std::nullopt;
+    if (!persons)
+        return false;
+    m_persons = *persons;
+    cmbRep->clear();
+    for (const delivery::Person& p : m_persons)
+        cmbRep->addItem(p.name, p.key);
+    if (cmbRep->count() > 0)
+        cmbRep->setCurrentIndex(0);
+    gbRepartidor->RedimArray(int(m_persons.size()), 3);
+    for (int r = 0; r < m_persons.size(); ++r) {
+        gbRepartidor->LetItem(r, 0, m_persons.at(r).key);
+        gbRepartidor->LetItem(r, 1, m_persons.at(r).code);
+        gbRepartidor->LetItem(r, 2, m_persons.at(r).name);
+    }
+    gbRepartidor->GoToPage(1);
+    return true;
+}
+
+bool frmHomeDelivery::enPreparacion() const
+{
+    return BtnEnPrep->Value();
+}
+
+QList<qint64> frmHomeDelivery::listedSales() const
+{
+    QList<qint64> keys;
+    for (const delivery::SaleRow& r : m_rows)
+        keys << r.key;
+    return keys;
+}
+
+void frmHomeDelivery::MostrarEnPreparacion()
+{
+    BtnEnPrep->setValue(true);
+    AjustarBarraSuperior();
+    CargarVentas(0);
+    AjustarListaVentas();
+    if (Grid->rowCount() > 0)
+        Grid->setCurrentCell(0, ColReference);
+    HabilitarAcciones();
+    AjustarBotonesCobro();
+}
+
+void frmHomeDelivery::MostrarEnReparto(qint64 person)
+{
+    BtnEnPrep->setValue(false);
+    AjustarBarraSuperior();
+    CargarVentas(person);
+    if (Grid->rowCount() > 0)
+        Grid->setCurrentCell(0, ColReference);
+    HabilitarAcciones();
+    AjustarBotonesCobro();
+}
+
+void frmHomeDelivery::personClicked(fingerkit::GridButton* button)
+{
+    const qint64 person = button ? vb::CLng(button->Tag().toDouble()) : 0;
+    if (person < 1)
+        ui::msgBox(this, QStringLiteral("No se pudo obtener la clave del repartidor."), ui::Icon::Warning);
+    else
+        MostrarEnReparto(person);
+    AjustarListaVentas();
+}
+
+void frmHomeDelivery::SeleccionarRepartidor(qint64 person)
+{
+    const int row = gbRepartidor->FindInRows(0, QString::number(person));
+    if (row < 0)
+        return;
+    gbRepartidor->GoToPage(gbRepartidor->PageOfRow(row));
+    gbRepartidor->ClickByTag(QString::number(person));
+}
+
+void frmHomeDelivery::Actualizar(bool MostrarVentana)
+{
+    m_searchingCustomer = false;
+    takeCommandFocus();
+    if (MostrarVentana) {
+        showMaximized();
+        raise();
+        activateWindow();
+        QCoreApplication::processEvents();
+    }
+    if (enPreparacion()) {
+        MostrarEnPreparacion();
+        return;
+    }
+    qint64 person = 0;
+    if (fingerkit::GridButton* pressed = gbRepartidor->GetChecked())
+        person = vb::CLng(pressed->Tag().toDouble());
+    else if (!m_persons.isEmpty())
+        person = m_persons.first().key;
+    if (person > 0)
+        MostrarEnReparto(person);
+}
+
+qint64 frmHomeDelivery::VentaSeleccionada(bool showMessage)
+{
+    const int row = Grid->currentRow();
+    const qint64 key = row >= 0 && row < m_rows.size() ? m_rows.at(row).key : 0;
+    if (key >= 1)
+        return key;
+    if (showMessage)
+        ui::msgBox(this, QStringLiteral("Seleccione un elemento de la lista."), ui::Icon::Information);
+    return 0;
+}
+
+int frmHomeDelivery::EstadoFinancieroSeleccion() const
+{
+    const int row = Grid->currentRow();
+    if (row < 0 || row >= m_rows.size() || m_rows.at(row).key < 1)
+        return -1;
+    db::Connection* cnn = m_shell.app().DataAccess();
+    const std::optional<QVariant> status =
+        cnn ? cnn->scalar(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {m_rows.at(row).key})
+            : std::nullopt;
+    return status && status->isValid() && !status->isNull() ? status->toInt() : -1;
+}
+
+void frmHomeDelivery::HabilitarAcciones()
+{
+    const bool selected = VentaSeleccionada(false) >= 1;
+    for (widgets::TouchButton* b : {btnAgregar, BtnEnviar, BtnCobrar, btnCancelar, btnCobrarSel, btnCobrarTodo,
+                                    btnCambiarRep})
+        b->setEnabled(selected);
+}
+
+void frmHomeDelivery::AjustarBotonesCobro()
+{
+    const bool charge = EstadoFinancieroSeleccion() == 0;
+    const QString key = charge ? QStringLiteral("PAY") : QStringLiteral("DELIVERED");
+    BtnCobrar->setCaption(charge ? QStringLiteral("Cobrar") : QStringLiteral("Entregado"));
+    btnCobrarSel->setCaption(charge ? QStringLiteral("Cobrar seleccionado") : QStringLiteral("Entregado"));
+    for (widgets::TouchButton* b : {BtnCobrar, btnCobrarSel}) {
+        b->setTag(charge ? QStringLiteral("0") : QStringLiteral("-1"));
+        b->setPictureNormal(chargePicture(charge));
+        b->setProperty("pictureKey", key);
+    }
+    for (widgets::TouchButton* b : {btnFacturar, btnCancelar, btnAgregar})
+        b->setEnabled(charge);
+}
+
+void frmHomeDelivery::BuscarCliente(bool Editar, const QString& sText, bool ClienteDefault)
+{
+    place(ctrB, 0, 0, tw(width()), tw(height()) - FootBand);
+    ctrB->EditAfterFind = Editar;
+    ctrB->AlwaysShowResult = false;
+    pos::cAppLogic* logic = m_shell.app().gAppLogic();
+    ctrB->DivisaPredeterminada = logic->Settings.gDefaultCurrency;
+    if (ClienteDefault) {
+        entities::Cliente customer;
+        const qint64 key = logic->sale.defaultCustomer;
+        QString name;
+        if (key > 0 && customer.LoadFromADOConnection(key, {}, m_shell.app().DataAccess(), 1))
+            name = customer.text(QStringLiteral("Nombre"));
+        ctrB->ShowDefaultCustomer(key, name);
+        ctrB->show();
+    } else {
+        ctrB->show();
+        ctrB->ShowFind(sText);
+    }
+    ctrB->raise();
+}
+
+void frmHomeDelivery::CerrarPanel()
+{
+    keyboardTarget(txtBuscarVenta);
+    picDialog->hide();
+    ctrB->hide();
+    m_panelActive = false;
+    m_panel = SinPanel;
+}
+
+void frmHomeDelivery::CentrarPanel(QWidget* panel)
+{
+    const double top = (tw(height()) - FootBand - tw(panel->height())) / 2;
+    const double left = (tw(width()) - tw(panel->width())) / 2;
+    panel->move(px(std::max(0.0, left)), px(std::max(0.0, top)));
+}
+
+void frmHomeDelivery::openPanel(Panel kind, QWidget* panel)
+{
+    m_panel = kind;
+    AjustarAreaDialogo();
+    for (QWidget* child : picDialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        child->setVisible(child == panel);
+    CentrarPanel(panel);
+    picDialog->show();
+    picDialog->raise();
+    m_panelActive = true;
+}
+
+Currency frmHomeDelivery::CargarDetalleVenta(qint64 sale)
+{
+    GridDVenta->setRowCount(0);
+    db::Connection* cnn = m_shell.app().DataAccess();
+    const int decimals = m_shell.app().gAppLogic()->Settings.gMoneyDecimals;
+    std::optional<QList<delivery::DetailLine>> lines = cnn ? delivery::saleDetail(*cnn, sale, decimals) : std::nullopt;
+    Currency total;
+    if (!lines)
+        return total;
+    GridDVenta->setRowCount(int(lines->size()));
+    for (int r = 0; r < lines->size(); ++r) {
+        const delivery::DetailLine& line = lines->at(r);
+        GridDVenta->setItem(r, 0, new QTableWidgetItem(QString::number(line.key)));
+        GridDVenta->setItem(r, 1, new QTableWidgetItem(vb::Format(line.quantity, QString())));
+        GridDVenta->setItem(r, 2, new QTableWidgetItem(line.description));
+        auto* amount = new QTableWidgetItem(moneyText(line.amount));
+        amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        GridDVenta->setItem(r, 3, amount);
+        total += line.amount;
+    }
+    return total;
+}
+
+void frmHomeDelivery::MostrarDetalleVenta()
+{
+    m_panel = PanelDetalle;
+    const qint64 sale = VentaSeleccionada(true);
+    if (sale < 1)
+        return;
+    const Currency total = CargarDetalleVenta(sale);
+    const delivery::SaleRow& row = m_rows.at(Grid->currentRow());
+    lblTituloDVenta->setText(QStringLiteral("Detalle de venta ") + row.reference);
+    QString customer = QStringLiteral("Cliente: ") + row.customer;
+    if (customer.size() > 52)
+        customer = customer.left(50);
+    lblDVentaCliente->setText(customer);
+    if (enPreparacion()) {
+        lblDVentaRep->setText(QStringLiteral("Repartidor: La venta aún no ha sido enviada."));
+    } else {
+        fingerkit::GridButton* pressed = gbRepartidor->GetChecked();
+        QString person = QStringLiteral("Repartidor: ") + (pressed ? pressed->Caption() : QString());
+        if (person.size() > 42)
+            person = person.left(42);
+        lblDVentaRep->setText(person);
+    }
+    lblDTotal->setText(QStringLiteral("Total: ") + moneyText(total));
+    openPanel(PanelDetalle, eRDVenta);
+}
+
+void frmHomeDelivery::BuscarVenta(const QString& text)
+{
+    const bool byReference = cmbBuscarpor->currentIndex() != 1;
+    if (text.trimmed().isEmpty()) {
+        ui::msgBox(this,
+                   byReference ? QStringLiteral("Escriba la referencia de venta.")
+                               : QStringLiteral("Escriba el Teléfono, RFC, Nombre o Código de cliente."),
+                   ui::Icon::Information);
+        txtBuscarVenta->setFocus();
+        return;
+    }
+    if (!byReference) {
+        m_searchingCustomer = true;
+        BuscarCliente(true, text, false);
+        return;
+    }
+    db::Connection* cnn = m_shell.app().DataAccess();
+    const delivery::Found found = cnn ? delivery::findByReference(*cnn, text) : delivery::Found{};
+    showFound(found);
+}
+
+void frmHomeDelivery::BuscarVentaPorCliente(qint64 customer)
+{
+    db::Connection* cnn = m_shell.app().DataAccess();
+    const delivery::Found found = cnn ? delivery::findByCustomer(*cnn, customer) : delivery::Found{};
+    showFound(found);
+}
+
+void frmHomeDelivery::showFound(const delivery::Found& found)
+{
+    switch (found.kind) {
+    case delivery::Found::Failed:
+        ui::msgBox(this, QStringLiteral("Error al buscar venta."), ui::Icon::Warning);
+        return;
+    case delivery::Found::Open:
+        UbicarVenta(found.sale, found.person);
+        return;
+    case delivery::Found::Delivered:
+        ui::msgBox(this, found.message, ui::Icon::Information);
+        return;
+    case delivery::Found::Nothing:
+        ui::msgBox(this, QStringLiteral("No se encontró ninguna coincidencia."), ui::Icon::Warning);
+        txtBuscarVenta->setFocus();
+        return;
+    }
+}
+
+void frmHomeDelivery::UbicarVenta(qint64 sale, qint64 person)
+{
+    if (person > 0)
+        SeleccionarRepartidor(person);
+    else
+        MostrarEnPreparacion();
+    const int row = int(listedSales().indexOf(sale));
+    if (row >= 0) {
+        Grid->setCurrentCell(row, ColReference);
+        txtBuscarVenta->clear();
+        return;
+    }
+    ui::msgBox(this, QStringLiteral("No pudo encontrar la venta en la cuadrícula."), ui::Icon::Warning);
+    txtBuscarVenta->setFocus();
+}
+
+// --- the sale flow ------------------------------------------------------------
+
+bool frmHomeDelivery::customerFirst() const
+{
+    const settings::NodeVars* node = m_shell.app().NodeVars();
+    const QString value = node ? node->Get(QStringLiteral("Tolvena"), QStringLiteral("NodeVars"),
+                                           QStringLiteral("QJCT202"), QStringLiteral("-1"))
+                               : QStringLiteral("-1");
+    return vb::Val(value.trimmed()) != 0;
+}
+
+bool frmHomeDelivery::openOrderDialog(qint64 sale, const char* confirm, bool refuseClosed, qint64 customer)
+{
+    pos::PosApplication& app = m_shell.app();
+    if (!m_orderDialog)
+        m_orderDialog = new pos::dlgComanda(pos::orderDialogHost(app), app.MainForm());
+    pos::OrderDialogRequest request;
+    request.saleKey = sale;
+    request.waiter = 0;
+    request.confirm = QString::fromLatin1(confirm);
+    request.cancel = QString::fromLatin1(pos::sale::ops::EDComandaCancelada);
+    request.refuseClosed = refuseClosed;
+    request.customer = customer;
+    request.keepLock = false;
+    return pos::OpenOrderDialog(*app.gAppLogic(), *m_orderDialog, request);
+}
+
+void frmHomeDelivery::NuevaVentaDomicilio()
+{
+    SysPK_Cliente = 0;
+    NotasVenta.clear();
+    if (customerFirst()) {
+        BuscarCliente(true, QString(), false);
+        return;
+    }
+    openOrderDialog(0, pos::sale::ops::EDCrearVentaDespuesComandar, true, 0);
+    hide();
+}
+
+void frmHomeDelivery::customerAccepted(qint64 customer, const QString& notes)
+{
+    keyboardTarget(txtBuscarVenta);
+    SysPK_Cliente = customer;
+    ctrB->hide();
+    if (m_searchingCustomer) {
+        m_searchingCustomer = false;
+        BuscarVentaPorCliente(customer);
+        CerrarPanel();
+        return;
+    }
+    if (customerFirst()) {
+        NotasVenta = notes;
+        openOrderDialog(0, pos::sale::ops::EDCrearVentaDespuesComandar, true, SysPK_Cliente);
+        hide();
+        return;
+    }
+    // Order first: the sale is written together with the order already taken.
+    pos::cAppLogic* logic = m_shell.app().gAppLogic();
+    if (!ComandaCol)
+        ComandaCol = std::make_shared<fingerkit::Collection<fingerkit::cItemAB>>();
+    const std::optional<qint64> sale = logic->CrearVentaConComanda(*ComandaCol, customer, notes, NotasGenerales,
+                                                                   pos::sale::DomicilioEnPreparacion);
+    ComandaCol.reset();
+    NotasGenerales.clear();
+    if (!sale) {
+        ui::msgBox(this, logic->LastErrDescrip, ui::Icon::Critical);
+        Actualizar(false);
+        return;
+    }
+    Actualizar(true);
+}
+
+void frmHomeDelivery::customerCancelled()
+{
+    ComandaCol.reset();
+    NotasGenerales.clear();
+    m_searchingCustomer = false;
+    CerrarPanel();
+}
+
+void frmHomeDelivery::AgregarOrdenVenta()
+{
+    const qint64 sale = VentaSeleccionada(true);
+    if (sale < 1)
+        return;
+    const qint64 status = m_shell.app().gAppLogic()->TlvnBLogic()->StatusAdministrativo(sale);
+    if (status != pos::sale::DomicilioEnPreparacion) {
+        ui::msgBox(this, QStringLiteral("La venta no se encuentra disponible para agregar una orden."),
+                   ui::Icon::Information);
+        Actualizar(false);
+        return;
+    }
+    if (EstadoFinancieroSeleccion() != 0) {
+        ui::msgBox(this, QStringLiteral("La venta seleccionada ya ha sido cobrada."), ui::Icon::Information);
+        return;
+    }
+    openOrderDialog(sale, pos::sale::ops::EDActualizarVenta, false, 0);
+}
+
+void frmHomeDelivery::MostrarPanelRepartidor(bool send)
+{
+    const qint64 sale = VentaSeleccionada(true);
+    if (sale < 1)
+        return;
+    pos::cAppLogic* logic = m_shell.app().gAppLogic();
+    if (!logic->BloquearVenta(sale))
+        return;
+    const qint64 status = logic->TlvnBLogic()->StatusAdministrativo(sale);
+    const delivery::SaleRow& row = m_rows.at(Grid->currentRow());
+    if (send) {
+        if (status != pos::sale::DomicilioEnPreparacion) {
+            ui::msgBox(this, QStringLiteral("La venta no se encuentra disponible para enviar."), ui::Icon::Information);
+            Actualizar(false);
+            logic->DesbloquearVenta(sale);
+            return;
+        }
+        if (row.amount <= Currency()) {
+            ui::msgBox(this, QStringLiteral("No se puede enviar la venta porque aun no se han agregado ordenes."),
+                       ui::Icon::Information);
+            logic->DesbloquearVenta(sale);
+            return;
+        }
+        eRRep->setProperty("Tag", QStringLiteral("0"));
+        lblRep->setText(QStringLiteral("Enviar"));
+    } else {
+        if (status != pos::sale::DomicilioEnviado) {
+            ui::msgBox(this, QStringLiteral("La venta no se encuentra disponible."), ui::Icon::Information);
+            Actualizar(false);
+            logic->DesbloquearVenta(sale);
+            return;
+        }
+        eRRep->setProperty("Tag", QStringLiteral("-1"));
+        lblRep->setText(QStringLiteral("Cambiar repartidor"));
+        const int current = cmbRep->findData(row.person);
+        if (current >= 0)
+            cmbRep->setCurrentIndex(current);
+    }
+    lblEnvioTicket->setText(QStringLiteral("Ticket: ") + row.reference);
+    openPanel(PanelRepartidor, eRRep);
+}
+
+void frmHomeDelivery::acceptPerson()
+{
+    if (cmbRep->currentIndex() < 0) {
+        ui::msgBox(this, QStringLiteral("Seleccione un repartidor."), ui::Icon::Information);
+        return;
+    }
+    const qint64 person = cmbRep->currentData().toLongLong();
+    const qint64 sale = VentaSeleccionada(false);
+    const bool change = vb::Val(eRRep->property("Tag").toString()) < 0;
+    if (!(change ? CambiarRepartidorVenta(sale, person) : EnviarVenta(sale, person)))
+        return;
+    Actualizar(false);
+    CerrarPanel();
+    m_shell.app().gAppLogic()->DesbloquearVenta(sale);
+}
+
+bool frmHomeDelivery::EnviarVenta(qint64 sale, qint64 person)
+{
+    if (person < 1)
+        return false;
+    rulecore::cActions* rules = m_shell.app().gAppLogic()->TlvnBLogic();
+    if (!rules->EnviarOrden(sale, person)) {
+        ui::msgBox(this, QStringLiteral("Error al cambiar el estado de la venta (") + rules->LastErrDescrip
+                             + QLatin1Char(')'),
+                   ui::Icon::Warning);
+        return false;
+    }
+    const QString reference = ValorCampoVenta(sale, QStringLiteral("Referencia")).toString();
+    m_shell.app().output().PrintTicket(int(sale), reference, pos::mdlOutPut::Amounts{}, true);
+    return true;
+}
+
+bool frmHomeDelivery::CambiarRepartidorVenta(qint64 sale, qint64 person)
+{
+    if (person < 1)
+        return false;
+    rulecore::cActions* rules = m_shell.app().gAppLogic()->TlvnBLogic();
+    if (rules->CambiarRepartidor(sale, person))
+        return true;
+    ui::msgBox(this, QStringLiteral("Error al actualizar venta (") + rules->LastErrDescrip + QLatin1Char(')'),
+               ui::Icon::Warning);
+    return false;
+}
+
+QVariant frmHomeDelivery::ValorCampoVenta(qint64 sale, const QString& column)
+{
+    // Only the sale's own columns are read: the name is never taken from
+    // outside the program.
+    static const QStringList known = {QStringLiteral("Referencia"), QStringLiteral("StatusAdministrativo"),
+                                      QStringLiteral("StatusFinanciero"), QStringLiteral("IRepartidor"),
+                                      QStringLiteral("Notas"), QStringLiteral("TlvnNota")};
+    db::Connection* cnn = m_shell.app().DataAccess();
+    if (!cnn || !known.contains(column))
+        return QString();
+    const std::optional<QVariant> value =
+        cnn->scalar(QStringLiteral("SELECT %1 FROM Venta WHERE Sys_PK = ?").arg(column), {sale});
+    return value ? *value : QVariant(QString());
+}
+
+void frmHomeDelivery::DesbloquearSeleccion()
+{
+    const qint64 sale = VentaSeleccionada(false);
+    if (sale < 1) {
+        ui::msgBox(this, QStringLiteral("Error al obtener venta. No se pudo desbloquear."), ui::Icon::Warning);
+        return;
+    }
+    m_shell.app().gAppLogic()->DesbloquearVenta(sale);
+}
+
+// --- layout ---------------------------------------------------------------
+
+void frmHomeDelivery::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (isMaximized())
+        layoutScreen();
+}
+
+void frmHomeDelivery::layoutScreen()
+{
+    const double screenWidth = tw(width());
+    const double screenHeight = tw(height());
+    const double panelHeight = screenHeight - FootBand;
+    place(PicPanel, 0, 0, PanelWidth, panelHeight);
+    place(lbl1, 0, 0, PanelWidth, CaptionHeight);
+    const double prepTop = CaptionHeight + 100;
+    const double prepWidth = PanelWidth - 200;
+    place(BtnEnPrep, (PanelWidth - prepWidth) / 2, prepTop, prepWidth, PreparationHeight);
+    const double lbl2Top = prepTop + PreparationHeight + 100;
+    place(lbl2, 0, lbl2Top, PanelWidth, CaptionHeight);
+    const double gridTop = lbl2Top + CaptionHeight + 100;
+    const double gridWidth = PanelWidth - 200;
+    gbRepartidor->setWidthButtons(float(gridWidth - 50));
+    place(gbRepartidor, (PanelWidth - gridWidth) / 2, gridTop, gridWidth, panelHeight - gridTop - 200);
+    const double barWidth = screenWidth - PanelWidth - 100;
+    place(PicUp, PanelWidth, 0, barWidth, TopBarHeight);
+    AjustarBarraSuperior();
+    place(Grid, PanelWidth + 50, TopBarHeight + 50, barWidth, tw(Grid->height()));
+    place(picBottom, tw(picBottom->x()), tw(picBottom->y()), barWidth, BottomBarHeight);
+    AjustarListaVentas();
+    AjustarBarraInferior();
+    AjustarAreaDialogo();
+    place(ctrB, 0, 0, screenWidth, panelHeight);
+}
+
+void frmHomeDelivery::AjustarBarraSuperior()
+{
+    const double barWidth = tw(PicUp->width());
+    const double h = TopBarHeight - SearchComboHeight - 300;
+    const double w = (barWidth - 550) / 10;
+    place(btnNueva, 50, 50, w, h);
+    for (QWidget* search : {static_cast<QWidget*>(cmbBuscarpor), static_cast<QWidget*>(txtBuscarVenta),
+                            static_cast<QWidget*>(btnBuscarOK), static_cast<QWidget*>(btnDVenta)})
+        search->move(search->x(), px(50 + h + 50));
+    QList<widgets::TouchButton*> row;
+    const bool preparation = enPreparacion();
+    for (widgets::TouchButton* b : {btnAgregar, BtnEnviar, BtnCobrar, btnFacturar})
+        b->setVisible(preparation);
+    if (preparation)
+        row = {btnAgregar, BtnEnviar, BtnCobrar, btnFacturar};
+    row << btnCancelar << btnArqueo << btnCorte << btnMas << btnCloseHDelivery;
+    double left = 50;
+    for (widgets::TouchButton* b : row) {
+        left += w + 50;
+        place(b, left, 50, w, h);
+    }
+}
+
+void frmHomeDelivery::AjustarListaVentas()
+{
+    const bool sent = !enPreparacion();
+    picBottom->setVisible(sent);
+    const double panelHeight = tw(PicPanel->height());
+    const double listTop = tw(Grid->y());
+    if (sent) {
+        const double listHeight = panelHeight - TopBarHeight - BottomBarHeight - 30;
+        place(Grid, tw(Grid->x()), listTop, tw(Grid->width()), listHeight);
+        place(picBottom, PanelWidth, listTop + listHeight + 30, tw(picBottom->width()), BottomBarHeight);
+    } else {
+        place(Grid, tw(Grid->x()), listTop, tw(Grid->width()), panelHeight - TopBarHeight);
+    }
+}
+
+void frmHomeDelivery::AjustarBarraInferior()
+{
+    const double b = tw(picBottom->width()) / 3 - 100;
+    const double top = (BottomBarHeight - BottomButtonHeight) / 2;
+    place(btnCambiarRep, 50, top, b, BottomButtonHeight);
+    place(btnCobrarSel, 50 + b + 50, top, b, BottomButtonHeight);
+    place(btnCobrarTodo, 50 + 2 * (b + 50), top, b, BottomButtonHeight);
+}
+
+void frmHomeDelivery::AjustarAreaDialogo()
+{
+    place(picDialog, 0, 0, tw(width()), tw(height()) - FootBand);
+    if (m_panel == PanelDetalle)
+        CentrarPanel(eRDVenta);
+    else if (m_panel == PanelRepartidor)
+        CentrarPanel(eRRep);
+}
+
+// --- keys, activation, closing ------------------------------------------------
+
+bool frmHomeDelivery::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == cmbBuscarpor || watched == txtBuscarVenta || watched == GridDVenta || watched == cmbRep)
+            keyboardTarget(static_cast<QWidget*>(watched));
+        return QWidget::eventFilter(watched, event);
+    }
+    if (pos::screenKeyReleased(this, watched, event, [this] { Actualizar(false); },
+                               [this](const QString& command) { m_shell.EjecutarComandoTeclado(command); }))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmHomeDelivery::closeEvent(QCloseEvent* event)
+{
+    if (m_panelActive) {
+        event->ignore();
+        return;
+    }
+    m_shell.app().gKeepCommandFocus = FOKB;
+    keyboardTarget(nullptr);
+    event->accept();
+}
+
+void frmHomeDelivery::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        takeCommandFocus();
+    QWidget::changeEvent(event);
+}
+
+} // namespace tillfront
