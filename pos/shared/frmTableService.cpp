@@ -6,6 +6,7 @@
 #include "pos/shared/cAppLogic.h"
 #include "pos/shared/mdlOutPut.h"
 
+#include "controls/fingerkit/AccountNames.h"
 #include "controls/fingerkit/cobro/ctrCobro.h"
 #include "controls/fingerkit/eBtnsGrid.h"
 #include "controls/fingerkit/mesa/ctrAbrirMesa.h"
@@ -29,13 +30,14 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTimer>
 
 namespace pos {
 
 namespace ts = tableservice;
-namespace nm = tableservice::nombres;
+using AN = fingerkit::AccountNames;
 
 namespace {
 
@@ -266,6 +268,7 @@ void frmTableService::build()
     m_bk = new widgets::CaptionBand(QString(), m_picDialog);
     m_bk->setObjectName(QStringLiteral("Bk"));
     m_picDialog->hide();
+    buildTipControls();
     m_abrirMesa = new fingerkit::ctrAbrirMesa(this);
     m_abrirMesa->setObjectName(QStringLiteral("ctrAbrirMesa"));
     m_abrirMesa->hide();
@@ -318,6 +321,55 @@ void frmTableService::build()
 
     resize(vb::TwipsToPixels(12000), vb::TwipsToPixels(9000));
     AcomodarVentana(12000, 9000);
+}
+
+// The tip controls of the dialog panel: three amounts, each handed to the
+// tip operation by its button, and two buttons that empty a box.
+void frmTableService::buildTipControls()
+{
+    const auto box = [this](const char* name, double top) {
+        auto* edit = new QLineEdit(m_picDialog);
+        edit->setObjectName(QString::fromLatin1(name));
+        placeTwips(edit, 300, top, 1500, 400);
+        return edit;
+    };
+    QLineEdit* percentage = box("txtPProp", 900);
+    QLineEdit* before = box("txtProp1", 1500);
+    QLineEdit* after = box("txtProp2", 2100);
+    QLineEdit* amount = box("txtIPropina", 2700);
+    const auto button = [this](const char* name, const QString& caption, double left, double top) {
+        widgets::TouchButton* b = namedButton(m_picDialog, name, caption);
+        placeTwips(b, left, top, 2700, 450);
+        return b;
+    };
+    connect(button("btnPAI", QStringLiteral("% Antes de impuestos"), 1900, 1480), &QAbstractButton::clicked, this,
+            [this, before] { propina(before); });
+    connect(button("btnPDI", QString::fromUtf8("% Después de impuestos"), 1900, 2080), &QAbstractButton::clicked, this,
+            [this, after] { propina(after); });
+    connect(button("KewlButtons1", QStringLiteral("Establecer este importe de propina"), 1900, 2680),
+            &QAbstractButton::clicked, this, [this, amount] { propina(amount); });
+    connect(button("KewlButtons2", QStringLiteral("<- 0%"), 1900, 880), &QAbstractButton::clicked, this,
+            [percentage] {
+                percentage->clear();
+                percentage->setFocus();
+            });
+    connect(button("KewlButtons3", QStringLiteral("= $ 0"), 4700, 2680), &QAbstractButton::clicked, this,
+            [amount] {
+                amount->clear();
+                amount->setFocus();
+            });
+}
+
+void frmTableService::propina(QLineEdit* box)
+{
+    const QString text = box->text().trimmed();
+    const std::optional<Currency> amount = text.isEmpty() ? std::optional<Currency>(Currency()) : Currency::parse(text);
+    if (!amount) {
+        ui::msgBox(this, QStringLiteral("Valor incorrecto."), ui::Icon::Information);
+        return;
+    }
+    if (m_host.program)
+        m_host.program->AgregarPropinaCuenta(*this, *amount);
 }
 
 // --- helpers ---------------------------------------------------------------------------
@@ -411,7 +463,7 @@ bool frmTableService::MostrarPlano()
             if (fingerkit::GridButton* b = BotonExtPorMesa(mMesaSel))
                 m_gbExt->ClickByTag(b->tagText());
         } else {
-            if (!nm::mismoNombre(m_flp->GetSelIDMesa(), mMesaSel))
+            if (!AN::sameName(m_flp->GetSelIDMesa(), mMesaSel))
                 seleccionarEnPlano(mMesaSel);
             MostrarInformacionCuenta(key);
         }
@@ -736,7 +788,7 @@ void frmTableService::PintarMesas()
         }
         if (name.trimmed().isEmpty())
             continue;
-        if (nm::esDividida(name) || nm::esUnida(name)) {
+        if (AN::isSubAccount(name) || AN::isJoined(name)) {
             // The tables the account is made of are marked at every pass:
             // a drawing of the viewer loses their colour.
             MarcarMesasUnidas(name);
@@ -768,7 +820,7 @@ bool frmTableService::MesaEnZona(const QString& table) const
     if (!zona || table.isEmpty())
         return false;
     for (floorlogic::cMesa* m : zona->Mesas()->items())
-        if (nm::mismoNombre(m->ID(), table))
+        if (AN::sameName(m->ID(), table))
             return true;
     return false;
 }
@@ -780,7 +832,7 @@ floorlogic::cZona* frmTableService::ZonaDeMesa(const QString& table) const
         return nullptr;
     for (floorlogic::cZona* z : mZonas->items())
         for (floorlogic::cMesa* m : z->Mesas()->items())
-            if (nm::mismoNombre(m->ID(), table))
+            if (AN::sameName(m->ID(), table))
                 found = z;
     return found;
 }
@@ -790,7 +842,7 @@ floorlogic::cMesa* frmTableService::MesaDeZonaActual(const QString& table) const
     if (mZonaActual < 1 || mZonaActual > ZonasCount())
         return nullptr;
     for (floorlogic::cMesa* m : mZonas->Item(mZonaActual)->Mesas()->items())
-        if (nm::mismoNombre(m->ID(), table))
+        if (AN::sameName(m->ID(), table))
             return m;
     return nullptr;
 }
@@ -869,7 +921,7 @@ bool frmTableService::seleccionarEnLista(const QString& table)
 {
     // The account is found by its data, on whatever page its button lies.
     for (int row = 0; row < m_gbMesas->Rows(); ++row) {
-        if (!nm::mismoNombre(m_gbMesas->getItem(row, ts::ColMesa).toString(), table))
+        if (!AN::sameName(m_gbMesas->getItem(row, ts::ColMesa).toString(), table))
             continue;
         const int page = m_gbMesas->PageOfRow(row);
         if (page >= 1 && page != m_gbMesas->CurrentPage())
@@ -913,7 +965,7 @@ void frmTableService::agregarFilaExt(const QString& name, qint64 saleKey)
 
 void frmTableService::MarcarMesasUnidas(const QString& name)
 {
-    for (const QString& table : nm::mesasDeCuenta(name)) {
+    for (const QString& table : AN::plainTables(name)) {
         floorlogic::cMesa* mesa = m_flp->GetMesa(table);
         if (!mesa)
             continue;
@@ -957,7 +1009,7 @@ fingerkit::GridButton* frmTableService::BotonExtPorMesa(const QString& table) co
     for (int k = 1; k < m_gbExt->buttonCount(); ++k) {
         fingerkit::GridButton* b = m_gbExt->button(k);
         if (!b->isHidden() && !b->tagText().isEmpty() && !b->tagText().startsWith(QLatin1Char('@')) &&
-            nm::mismoNombre(b->Caption(), table))
+            AN::sameName(b->Caption(), table))
             return b;
     }
     return nullptr;
@@ -976,7 +1028,7 @@ fingerkit::GridButton* frmTableService::BotonExtPorClave(const QString& tag) con
 int frmTableService::FilaCuentaUnida(const QString& table) const
 {
     for (int row = 1; row <= m_filasExt; ++row)
-        if (nm::unidaContieneMesa(m_gbExt->getItem(row - 1, 0).toString(), table))
+        if (AN::hasJoinPart(m_gbExt->getItem(row - 1, 0).toString(), table))
             return row;
     return 0;
 }
@@ -984,7 +1036,7 @@ int frmTableService::FilaCuentaUnida(const QString& table) const
 int frmTableService::FilaCuentaDividida(const QString& table) const
 {
     for (int row = 1; row <= m_filasExt; ++row)
-        if (nm::divididaDeMesa(m_gbExt->getItem(row - 1, 0).toString(), table))
+        if (AN::isSubAccountOf(m_gbExt->getItem(row - 1, 0).toString(), table))
             return row;
     return 0;
 }
@@ -1000,7 +1052,7 @@ void frmTableService::RutinaUnidaDividida(const QString& table)
         QStringList accounts;
         for (int row = 0; row < m_filasExt; ++row) {
             const QString name = m_gbExt->getItem(row, 0).toString();
-            if (nm::divididaDeMesa(name, table))
+            if (AN::isSubAccountOf(name, table))
                 accounts << name;
         }
         if (!accounts.isEmpty() && m_host.program)
@@ -1087,7 +1139,7 @@ void frmTableService::UbicarZonaDeMesa(const QString& table)
     for (floorlogic::cZona* z : mZonas->items()) {
         ++index;
         for (floorlogic::cMesa* m : z->Mesas()->items()) {
-            if (nm::mismoNombre(m->ID(), table)) {
+            if (AN::sameName(m->ID(), table)) {
                 mZonaActual = index;
                 return;
             }
@@ -1128,7 +1180,7 @@ void frmTableService::onOpenOK(const QString& table, qint64 waiter, qint64 custo
     const qint64 key = m_abrirMesa->Sys_PKVenta;
     const QString previous = CampoCuentaSel(ts::ColMesa).toString();
     if (!logic->ActualizarTicket(key, table, waiter, customer, guests, note)) {
-        const bool taken = !nm::mismoNombre(previous, table) && !rules->MesaDisponible(table);
+        const bool taken = !AN::sameName(previous, table) && !rules->MesaDisponible(table);
         ui::msgBox(this,
                    taken ? kMesaOcupada
                          : QStringLiteral("Error al actualizar ticket (") + logic->LastErrorDescription() +
@@ -1144,7 +1196,7 @@ void frmTableService::onOpenOK(const QString& table, qint64 waiter, qint64 custo
 
 void frmTableService::actualizarMesaDelPlano(const QString& previous, const QString& table, qint64 waiter, int guests)
 {
-    const bool renamed = !nm::mismoNombre(previous, table);
+    const bool renamed = !AN::sameName(previous, table);
     floorlogic::cZona* newZone = nullptr;
     if (renamed) {
         mMesaSel = table;
@@ -1167,7 +1219,7 @@ void frmTableService::actualizarMesaDelPlano(const QString& previous, const QStr
         const QString held = (!renamed || newZone) ? table : previous;
         for (floorlogic::cZona* z : mZonas->items())
             for (floorlogic::cMesa* m : z->Mesas()->items())
-                if (nm::mismoNombre(m->ID(), held)) {
+                if (AN::sameName(m->ID(), held)) {
                     m->Mesero = code;
                     m->Personas = static_cast<qint16>(guests);
                 }
