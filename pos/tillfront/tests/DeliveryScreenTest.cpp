@@ -421,3 +421,63 @@ TEST_F(DeliveryFlowDbTest, OrderFirstWritesTheSaleWithItsOrderOrNothing)
 }
 
 } // namespace
+
+TEST_F(DeliveryFlowDbTest, CancellingAnUnpaidSaleReloadsTheListThroughTheCallBack)
+{
+    const qint64 charged = sale(QStringLiteral("K1"), 2, 4, 0, 0, 2);
+    const qint64 prepared = sale(QStringLiteral("K2"), 2, 4, 0, 1);
+    const qint64 sent = sale(QStringLiteral("K3"), 2, 5, 4, 2);
+    tillfront::frmHomeDelivery* screen = open();
+    ASSERT_TRUE(screen);
+    auto* grid = child<QTableWidget>(*screen, "Grid");
+    ScriptedMessages messages;
+    QList<bool> editOffered;
+    int answer = 0; // the whole sale
+    pos->gAppLogic()->afterSale.cancelDialog = [&](const QString&, bool whole, bool edit) {
+        EXPECT_TRUE(whole);
+        editOffered << edit;
+        return answer;
+    };
+
+    // A sale charged since the list was loaded is cancelled from the options
+    // panel; a charged one has the button disabled.
+    grid->setCurrentCell(0, 2);
+    EXPECT_FALSE(button(*screen, "btnCancelar")->isEnabled());
+    grid->setCurrentCell(1, 2);
+    run(QStringLiteral("UPDATE Venta SET StatusFinanciero = 2 WHERE Sys_PK = ?"), {prepared});
+    messages.expectMessage(ui::Answer::Ok,
+                           QStringLiteral("Intente cancelar desde la opción 'cancelación' del panel opciones."));
+    button(*screen, "btnCancelar")->click();
+    EXPECT_TRUE(editOffered.isEmpty());
+    run(QStringLiteral("UPDATE Venta SET StatusFinanciero = 0 WHERE Sys_PK = ?"), {prepared});
+
+    // The dialog closed without a choice changes nothing and says nothing.
+    grid->setCurrentCell(1, 2);
+    answer = 4;
+    button(*screen, "btnCancelar")->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {prepared}).toInt(), 4);
+
+    // The whole sale: cancelled, and the call-back without arguments reloads.
+    answer = 0;
+    button(*screen, "btnCancelar")->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {prepared}).toInt(), 99);
+    EXPECT_EQ(screen->listedSales(), QList<qint64>{charged});
+    EXPECT_TRUE(lockOf(prepared).isEmpty());
+
+    // From a delivery person's list the orders are not offered.
+    screen->SeleccionarRepartidor(4);
+    ASSERT_EQ(screen->listedSales(), QList<qint64>{sent});
+    button(*screen, "btnCancelar")->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {sent}).toInt(), 99);
+    EXPECT_TRUE(screen->listedSales().isEmpty());
+    EXPECT_EQ(editOffered, (QList<bool>{true, true, false}));
+
+    // A sale cancelled elsewhere meanwhile: the cause is shown.
+    const qint64 gone = sale(QStringLiteral("K4"), 2, 4, 0, 3);
+    screen->MostrarEnPreparacion();
+    grid->setCurrentCell(int(screen->listedSales().indexOf(gone)), 2);
+    run(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 99 WHERE Sys_PK = ?"), {gone});
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Error al cancelar venta La venta ya no está abierta"));
+    button(*screen, "btnCancelar")->click();
+    EXPECT_TRUE(messages.allConsumed());
+}
