@@ -1110,11 +1110,11 @@ void frmHomeDelivery::askDelivered()
         MostrarNotasEntrega();
         return;
     }
-    // Locks are released on every way out, also once the sale is delivered.
-    const bool delivered = MarcarEntregada(QString());
-    logic->DesbloquearVenta(sale);
-    if (delivered)
+    // Marking the sale delivered releases its lock; a refusal releases it here.
+    if (MarcarEntregada(QString()))
         Actualizar(false);
+    else
+        logic->DesbloquearVenta(sale);
 }
 
 void frmHomeDelivery::chargeClicked()
@@ -1210,12 +1210,9 @@ void frmHomeDelivery::acceptDeliveryNotes()
         txtEntregaNotas->setFocus();
         return;
     }
-    const qint64 sale = VentaSeleccionada(false);
+    // Marking the sale delivered releases its lock.
     if (!MarcarEntregada(notes))
         return;
-    // Locks are released on every way out, also once the sale is delivered.
-    if (sale >= 1)
-        m_shell.app().gAppLogic()->DesbloquearVenta(sale);
     Actualizar(false);
     CerrarPanel();
 }
