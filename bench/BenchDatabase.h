@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 namespace bench {
 
@@ -68,5 +70,50 @@ private:
     QString m_dropOnServer;
     std::unique_ptr<db::Connection> m_cnn;
 };
+
+// A benchmark step that failed: the program reports it and exits non-zero.
+class Failure : public std::runtime_error
+{
+public:
+    explicit Failure(const QString& text) : std::runtime_error(text.toStdString()) {}
+};
+
+// Throws a Failure naming the step and the connection's error when !ok.
+inline void check(bool ok, db::Connection& cnn, const char* step)
+{
+    if (!ok)
+        throw Failure(QStringLiteral("%1: %2").arg(QString::fromLatin1(step), cnn.lastErrorText()));
+}
+
+// Past sales (`StatusAdministrativo` 3) until there are `wanted`: `seed`
+// inserts the first one, then `columns` of the past sales are copied in
+// bulk, doubling them each time. An empty text when it worked, otherwise
+// the step and the cause.
+inline QString growPastSales(db::Connection& cnn, const QString& seed, const QString& columns, qint64 wanted)
+{
+    const auto failed = [&cnn](const char* step) {
+        return QStringLiteral("%1: %2").arg(QString::fromLatin1(step), cnn.lastErrorText());
+    };
+    const std::optional<QVariant> n =
+        cnn.scalar(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE StatusAdministrativo = 3"));
+    if (!n)
+        return failed("count");
+    qint64 have = n->toLongLong();
+    if (have == 0) {
+        if (!cnn.Execute(seed))
+            return failed("first past sale");
+        have = 1;
+    }
+    while (have < wanted) {
+        const qint64 take = std::min(have, wanted - have);
+        if (!cnn.Execute(QStringLiteral("INSERT INTO Venta (%1) SELECT %1 FROM Venta WHERE StatusAdministrativo = 3 "
+                                        "LIMIT %2")
+                             .arg(columns)
+                             .arg(take)))
+            return failed("past sales");
+        have += take;
+    }
+    return QString();
+}
 
 } // namespace bench

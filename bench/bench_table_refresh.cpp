@@ -41,17 +41,8 @@ constexpr int OpenAccounts = 150;
 constexpr int Refreshes = 15;
 constexpr double Goal = 1.2;
 
-class BenchError : public std::runtime_error
-{
-public:
-    explicit BenchError(const QString& text) : std::runtime_error(text.toStdString()) {}
-};
-
-void check(bool ok, db::Connection& cnn, const char* step)
-{
-    if (!ok)
-        throw BenchError(QStringLiteral("%1: %2").arg(QString::fromLatin1(step), cnn.lastErrorText()));
-}
+using BenchError = bench::Failure;
+using bench::check;
 
 // The plan, the centre and the open accounts.
 void fill(db::Connection& cnn)
@@ -75,33 +66,13 @@ void fill(db::Connection& cnn)
     check(tx.commit(), cnn, "commit");
 }
 
-// Past (charged) sales until there are `wanted`, doubling them in bulk.
+// Past sales until there are `wanted`.
 void growPastSales(db::Connection& cnn, qint64 wanted)
 {
-    const auto pastCount = [&cnn] {
-        const std::optional<QVariant> n =
-            cnn.scalar(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE StatusAdministrativo = 3"));
-        return n ? n->toLongLong() : -1;
-    };
-    qint64 have = pastCount();
-    check(have >= 0, cnn, "count");
-    if (have == 0) {
-        check(cnn.Execute(QStringLiteral("INSERT INTO Venta (Documento, StatusAdministrativo, ICConsumo, tlvnMesa, "
-                                         "Subtotal) VALUES (6, 3, 1, '1', 50)")),
-              cnn, "first past sale");
-        have = 1;
-    }
-    while (have < wanted) {
-        const qint64 take = std::min(have, wanted - have);
-        db::Transaction tx(cnn);
-        check(cnn.Execute(QStringLiteral("INSERT INTO Venta (Documento, StatusAdministrativo, ICConsumo, tlvnMesa, "
-                                         "Subtotal) SELECT Documento, StatusAdministrativo, ICConsumo, tlvnMesa, "
-                                         "Subtotal FROM Venta WHERE StatusAdministrativo = 3 LIMIT %1")
-                              .arg(take)),
-              cnn, "past sales");
-        check(tx.commit(), cnn, "commit");
-        have += take;
-    }
+    const QString error = bench::growPastSales(cnn, QStringLiteral("INSERT INTO Venta (Documento, StatusAdministrativo, ICConsumo, tlvnMesa, Subtotal) VALUES (6, 3, 1, '1', 50)"),
+                                               QStringLiteral("Documento, StatusAdministrativo, ICConsumo, tlvnMesa, Subtotal"), wanted);
+    if (!error.isEmpty())
+        throw BenchError(error);
 }
 
 // The shortest time of a refresh, in milliseconds: on a shared machine the

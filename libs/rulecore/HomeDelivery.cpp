@@ -89,9 +89,12 @@ bool cActions::AsignarNotasDePago(qint64 PKVenta, const QString& NotasPago)
 bool cActions::MarcarVentaComoEntregada(qint64 PKVenta, const QString& sNotas)
 {
     LimpiarError();
+    // A delivered sale leaves the open sales, so its lock goes with it: it
+    // could not be released afterwards.
     if (sNotas.isEmpty())
-        return updateDeliverySale(PKVenta, QStringLiteral("StatusAdministrativo = 3"), {});
-    return updateDeliverySale(PKVenta, QStringLiteral("StatusAdministrativo = 3, tlvnNota = ?"), {sNotas});
+        return updateDeliverySale(PKVenta, QStringLiteral("StatusAdministrativo = 3, Sys_Info = NULL"), {});
+    return updateDeliverySale(PKVenta, QStringLiteral("StatusAdministrativo = 3, tlvnNota = ?, Sys_Info = NULL"),
+                              {sNotas});
 }
 
 } // namespace rulecore

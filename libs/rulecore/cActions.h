@@ -201,6 +201,8 @@ public:
     bool EnviarOrden(qint64 PKVenta, qint64 PKRepartidor);
     bool CambiarRepartidor(qint64 PKVenta, qint64 PKRepartidor);
     bool AsignarNotasDePago(qint64 PKVenta, const QString& NotasPago);
+    // Status 3 (delivered), with the notes when given; the sale's lock is
+    // released with it.
     bool MarcarVentaComoEntregada(qint64 PKVenta, const QString& sNotas = QString());
     // The notes without their payment-notes blocks.
     static QString QuitarNotasDePago(const QString& notes);

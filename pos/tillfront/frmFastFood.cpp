@@ -1,6 +1,7 @@
 #include "pos/tillfront/frmFastFood.h"
 
 #include "pos/tillfront/CashierShell.h"
+#include "pos/tillfront/ChargeControl.h"
 #include "pos/tillfront/frmHome.h"
 
 #include "pos/shared/FormKit.h"
@@ -355,11 +356,7 @@ bool frmFastFood::Cobrar(bool invoice)
     if (!total)
         return false;
     OcultarPaneles();
-    pos::cAppLogic* logic = m_shell.app().gAppLogic();
-    const pos::SaleSettings& s = logic->Settings;
-    m_cobro->ConfigurarCobro(qint32(m_sale), *total, qint32(s.gDefaultCurrency), qint32(logic->sale.defaultCustomer),
-                             qint32(s.gPaymentCategory), QString(), QString(), QDateTime::currentDateTime(),
-                             qint16(s.gMoneyDecimals), s.gMoneyFormat, m_shell.cash().Options.switches[0]);
+    configurarCobro(*m_cobro, m_shell, m_sale, *total);
     if (invoice)
         m_cobro->FacturarVenta();
     m_cobro->setGeometry(0, 0, width(), qMax(0, height() - px(FreeBand)));
@@ -382,9 +379,7 @@ void frmFastFood::paid(qint32 sale, Currency total, Currency cash, Currency chan
                           true))
         return;
     // The drawer may now hold enough for a partial cash drop.
-    const std::unique_ptr<entities::MovCaja> drop = m_shell.gRecoleccion().EvaluarSaldos(this);
-    if (drop && drop->keyValue() > 0)
-        m_shell.app().output().PrintCashOut(int(drop->keyValue()));
+    evaluarRecoleccion(m_shell, this);
     TerminarVenta();
 }
 

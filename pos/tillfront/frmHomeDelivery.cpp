@@ -1,9 +1,11 @@
 #include "pos/tillfront/frmHomeDelivery.h"
 
 #include "pos/tillfront/CashierShell.h"
+#include "pos/tillfront/ChargeControl.h"
 #include "pos/tillfront/frmHome.h"
 
 #include "pos/shared/FormKit.h"
+#include "pos/shared/ParseDecimal.h"
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/SaleCodes.h"
 #include "pos/shared/cAppLogic.h"
@@ -15,7 +17,9 @@
 #include "framework/settings/NodeVars.h"
 #include "libs/rulecore/cActions.h"
 
+#include "controls/fingerkit/cobro/ctrCobro.h"
 #include "controls/fingerkit/eBtnsGrid.h"
+#include "data/core/DataRoot.h"
 #include "controls/fingerkit/mesa/ctrTlvnBuscar.h"
 #include "framework/core/Vb.h"
 #include "framework/db/Connection.h"
@@ -26,6 +30,7 @@
 #include "framework/widgets/TouchButton.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
@@ -48,6 +53,8 @@ constexpr double TopBarHeight = 1530;
 constexpr double BottomBarHeight = 765;
 constexpr double SearchComboHeight = 405;
 constexpr double BottomButtonHeight = 615;
+// The cancellation mode that lets the user choose through the cancel dialog.
+constexpr int CancelThroughDialog = 3;
 // The band at the foot of the screen that panels never cover.
 constexpr double FootBand = 600;
 
@@ -90,7 +97,8 @@ QPixmap chargePicture(bool pay)
 
 } // namespace
 
-frmHomeDelivery::frmHomeDelivery(CashierShell& shell, QWidget* parent) : QWidget(parent, Qt::Window), m_shell(shell)
+frmHomeDelivery::frmHomeDelivery(CashierShell& shell, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_shell(shell), m_dataRoot(std::make_unique<datacore::DataRoot>())
 {
     setObjectName(QLatin1String(pos::sale::screens::Delivery));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -203,6 +211,114 @@ frmHomeDelivery::frmHomeDelivery(CashierShell& shell, QWidget* parent) : QWidget
     eRRep->resize(px(4500), px(3300));
     eRRep->hide();
 
+    eRFP = new widgets::FramedPanel(QString(), picDialog);
+    eRFP->setObjectName(QStringLiteral("eRFP"));
+    auto* form = new QVBoxLayout(eRFP->body());
+    auto* lblFormaPago = new widgets::CaptionBand(QStringLiteral("Forma de pago"), eRFP->body());
+    lblFormaPago->setObjectName(QStringLiteral("lblFormaPago"));
+    lblTotal = new QLabel(eRFP->body());
+    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    txtEfectivo = new QLineEdit(eRFP->body());
+    txtEfectivo->setObjectName(QStringLiteral("txtEfectivo"));
+    lblCambio = new QLabel(eRFP->body());
+    lblCambio->setObjectName(QStringLiteral("lblCambio"));
+    chkExt = new QCheckBox(QStringLiteral("Otra forma de pago"), eRFP->body());
+    chkExt->setObjectName(QStringLiteral("chkExt"));
+    txtExt = new QLineEdit(eRFP->body());
+    txtExt->setObjectName(QStringLiteral("txtExt"));
+    txtExt->setEnabled(false);
+    btnOKFP = pos::namedButton(eRFP->body(), "btnOKFP", QStringLiteral("&Aceptar"));
+    btnCobrarAhora = pos::namedButton(eRFP->body(), "btnCobrarAhora", QStringLiteral("Cobrar"));
+    btnFacturarAhora = pos::namedButton(eRFP->body(), "btnFacturarAhora", QStringLiteral("Facturar"));
+    btnCancelFP = pos::namedButton(eRFP->body(), "btnCancelFP", QStringLiteral("&Cerrar"));
+    form->addWidget(lblFormaPago);
+    form->addWidget(new QLabel(QStringLiteral("Total:"), eRFP->body()));
+    form->addWidget(lblTotal);
+    form->addWidget(new QLabel(QStringLiteral("A la entrega:"), eRFP->body()));
+    form->addWidget(new QLabel(QStringLiteral("Efectivo:"), eRFP->body()));
+    form->addWidget(txtEfectivo);
+    form->addWidget(new QLabel(QStringLiteral("Cambio:"), eRFP->body()));
+    form->addWidget(lblCambio);
+    form->addWidget(chkExt);
+    form->addWidget(txtExt);
+    form->addWidget(btnOKFP);
+    form->addWidget(new QLabel(QStringLiteral("Ahora mismo:"), eRFP->body()));
+    form->addWidget(btnCobrarAhora);
+    form->addWidget(btnFacturarAhora);
+    form->addWidget(btnCancelFP);
+    eRFP->resize(px(5000), px(7000));
+    eRFP->hide();
+
+    eRNotas = new widgets::FramedPanel(QString(), picDialog);
+    eRNotas->setObjectName(QStringLiteral("eRNotas"));
+    auto* notes = new QVBoxLayout(eRNotas->body());
+    notes->addWidget(new widgets::CaptionBand(QStringLiteral("Notas al entregar"), eRNotas->body()));
+    lblEntregaTicket = new QLabel(QStringLiteral("Ticket:"), eRNotas->body());
+    lblEntregaTicket->setObjectName(QStringLiteral("lblEntregaTicket"));
+    txtEntregaNotas = new QLineEdit(eRNotas->body());
+    txtEntregaNotas->setObjectName(QStringLiteral("txtEntregaNotas"));
+    btnEntregaNotas = pos::namedButton(eRNotas->body(), "btnEntregaNotas", QStringLiteral("&Aceptar"));
+    btnEntregaCancelar = pos::namedButton(eRNotas->body(), "btnEntregaCancelar", QStringLiteral("&Cancelar"));
+    notes->addWidget(lblEntregaTicket);
+    notes->addWidget(new QLabel(QStringLiteral("Notas:"), eRNotas->body()));
+    notes->addWidget(txtEntregaNotas);
+    notes->addWidget(btnEntregaNotas);
+    notes->addWidget(btnEntregaCancelar);
+    eRNotas->resize(px(5000), px(3300));
+    eRNotas->hide();
+
+    ctrCobro = new fingerkit::ctrCobro(this);
+    ctrCobro->setObjectName(QStringLiteral("ctrCobro"));
+    ctrCobro->hide();
+
+    connect(BtnCobrar, &QPushButton::clicked, this, &frmHomeDelivery::chargeClicked);
+    connect(btnCobrarSel, &QPushButton::clicked, this, &frmHomeDelivery::chargeSelectedClicked);
+    connect(btnFacturar, &QPushButton::clicked, this, &frmHomeDelivery::invoiceClicked);
+    connect(btnOKFP, &QPushButton::clicked, this, &frmHomeDelivery::acceptPaymentForm);
+    connect(btnCancelFP, &QPushButton::clicked, this, [this] {
+        DesbloquearSeleccion();
+        CerrarPanel();
+    });
+    connect(btnCobrarAhora, &QPushButton::clicked, this, [this] {
+        CerrarPanel();
+        CobrarVenta(false);
+    });
+    connect(btnFacturarAhora, &QPushButton::clicked, this, [this] {
+        CerrarPanel();
+        CobrarVenta(true);
+    });
+    connect(chkExt, &QCheckBox::toggled, this, [this](bool other) {
+        txtExt->setEnabled(other);
+        txtEfectivo->setEnabled(!other);
+    });
+    connect(txtEfectivo, &QLineEdit::textChanged, this, [this] { cashChanged(txtEfectivo, lblCambio); });
+    connect(btnEntregaNotas, &QPushButton::clicked, this, &frmHomeDelivery::acceptDeliveryNotes);
+    connect(btnEntregaCancelar, &QPushButton::clicked, this, [this] {
+        DesbloquearSeleccion();
+        CerrarPanel();
+    });
+    connect(ctrCobro, &fingerkit::ctrCobro::OnCtrlGotFocus, this,
+            [this](QObject* control) { keyboardTarget(qobject_cast<QWidget*>(control)); });
+    connect(ctrCobro, &fingerkit::ctrCobro::OnClickOK, this,
+            [this](qint32 sale, Currency total, Currency cash, Currency change, const QList<QObject*>& cards, qint32,
+                   const QString& reference, const QString& notes, const QDateTime& date) {
+                paid(sale, total, false, notes, reference, date, cash, change, &cards);
+            });
+    connect(ctrCobro, &fingerkit::ctrCobro::OnClickCortesia, this,
+            [this](qint32 sale, Currency total, qint32, const QString& reference, const QString& notes,
+                   const QDateTime& date) { paid(sale, total, true, notes, reference, date, {}, {}, nullptr); });
+    connect(ctrCobro, &fingerkit::ctrCobro::OnClickOtraForma, this, [this](qint32 sale, Currency, int form) {
+        const int credit = form == fingerkit::ctrCobro::cCredito ? 1 : 0;
+        if (m_shell.app().gAppLogic()->PayByOtherForm(sale, credit, false, ctrCobro->Facturar(),
+                                                      ctrCobro->FolioFacturacion()))
+            TerminarCobro();
+    });
+    connect(ctrCobro, &fingerkit::ctrCobro::OnClickCancel, this, [this] {
+        CerrarPanel();
+        if (ctrCobro->Sys_PKVenta() >= 1)
+            m_shell.app().gAppLogic()->DesbloquearVenta(ctrCobro->Sys_PKVenta());
+    });
+
     connect(BtnEnPrep, &QPushButton::clicked, this, [this] {
         if (!BtnEnPrep->Value())
             BtnEnPrep->setValue(true);
@@ -237,13 +353,22 @@ frmHomeDelivery::frmHomeDelivery(CashierShell& shell, QWidget* parent) : QWidget
     connect(btnAgregar, &QPushButton::clicked, this, &frmHomeDelivery::AgregarOrdenVenta);
     connect(BtnEnviar, &QPushButton::clicked, this, [this] { MostrarPanelRepartidor(true); });
     connect(btnCambiarRep, &QPushButton::clicked, this, [this] { MostrarPanelRepartidor(false); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] {
+        if (EstadoFinancieroSeleccion() != 0) {
+            ui::msgBox(this, QStringLiteral("Intente cancelar desde la opción 'cancelación' del panel opciones."),
+                       ui::Icon::Information);
+            return;
+        }
+        CancelarVentaDomicilio();
+    });
     connect(btnOKRep, &QPushButton::clicked, this, &frmHomeDelivery::acceptPerson);
     connect(btnCancelRep, &QPushButton::clicked, this, [this] {
         DesbloquearSeleccion();
         CerrarPanel();
     });
     for (QWidget* w : {static_cast<QWidget*>(cmbBuscarpor), static_cast<QWidget*>(txtBuscarVenta),
-                       static_cast<QWidget*>(GridDVenta)})
+                       static_cast<QWidget*>(GridDVenta), static_cast<QWidget*>(txtEfectivo),
+                       static_cast<QWidget*>(txtExt), static_cast<QWidget*>(txtEntregaNotas)})
         w->installEventFilter(this);
     // The screen sees the keys before its controls.
     qApp->installEventFilter(this);
@@ -270,6 +395,8 @@ void frmHomeDelivery::Load()
     MostrarEnPreparacion();
     CargarRepartidores();
     ctrB->SetConnection(m_shell.app().DataAccess());
+    m_dataRoot->setADOCnn(m_shell.app().DataAccess());
+    ctrCobro->SetDataObjects(m_dataRoot.get());
     m_panel = SinPanel;
     m_shell.app().gAppLogic()->registerScreen(this);
     QCoreApplication::processEvents();
@@ -414,6 +541,11 @@ void frmHomeDelivery::SeleccionarRepartidor(qint64 person)
     gbRepartidor->ClickByTag(QString::number(person));
 }
 
+void frmHomeDelivery::Actualizar()
+{
+    Actualizar(false);
+}
+
 void frmHomeDelivery::Actualizar(bool MostrarVentana)
 {
     m_searchingCustomer = false;
@@ -509,6 +641,7 @@ void frmHomeDelivery::CerrarPanel()
 {
     keyboardTarget(txtBuscarVenta);
     picDialog->hide();
+    ctrCobro->hide();
     ctrB->hide();
     m_panelActive = false;
     m_panel = SinPanel;
@@ -845,6 +978,20 @@ QVariant frmHomeDelivery::ValorCampoVenta(qint64 sale, const QString& column)
     return value ? *value : QVariant(QString());
 }
 
+void frmHomeDelivery::CancelarVentaDomicilio()
+{
+    const qint64 sale = VentaSeleccionada(true);
+    if (sale < 1)
+        return;
+    const bool preparation = enPreparacion();
+    pos::cAppLogic* logic = m_shell.app().gAppLogic();
+    const QString wholeRight = preparation ? QStringLiteral("QJ1-20-13-003") : QStringLiteral("QJ1-20-13-004");
+    if (!logic->CancelarTicket(sale, this, QStringLiteral("Actualizar"), CancelThroughDialog, QString(), true, true,
+                               preparation, wholeRight, QStringLiteral("QJ1-20-13-005"))
+        && !logic->LastErrDescrip.isEmpty())
+        ui::msgBox(this, QStringLiteral("Error al cancelar venta ") + logic->LastErrDescrip, ui::Icon::Warning);
+}
+
 void frmHomeDelivery::DesbloquearSeleccion()
 {
     const qint64 sale = VentaSeleccionada(false);
@@ -853,6 +1000,245 @@ void frmHomeDelivery::DesbloquearSeleccion()
         return;
     }
     m_shell.app().gAppLogic()->DesbloquearVenta(sale);
+}
+
+// --- charging -------------------------------------------------------------------
+
+Currency frmHomeDelivery::cashAmount(const QString& text)
+{
+    // A formatted amount ("$ 1,234.50") or a typed one, whatever the locale.
+    if (const std::optional<Currency> shown = Currency::parse(text))
+        return *shown;
+    return Currency::fromDouble(pos::ParseDecimal(text));
+}
+
+void frmHomeDelivery::cashChanged(QLineEdit* field, QLabel* change)
+{
+    Currency difference = m_totalPanel - cashAmount(field->text());
+    if (difference < Currency())
+        difference = Currency() - difference;
+    change->setText(moneyText(difference.round(m_shell.app().gAppLogic()->Settings.gMoneyDecimals)));
+}
+
+bool frmHomeDelivery::cashKey(QLineEdit* field, QKeyEvent* key)
+{
+    // Digits, Backspace and one decimal point; every other key is dropped.
+    if (key->key() == Qt::Key_Backspace)
+        return false;
+    const QString typed = key->text();
+    if (typed.size() == 1 && typed.at(0).isDigit() && typed.at(0).unicode() < 128)
+        return false;
+    if (typed == QLatin1String(".") && !field->text().contains(QLatin1Char('.')))
+        return false;
+    return true;
+}
+
+bool frmHomeDelivery::notesRequired() const
+{
+    const settings::NodeVars* node = m_shell.app().NodeVars();
+    const QString value = node ? node->Get(QStringLiteral("Tolvena"), QStringLiteral("NodeVars"),
+                                           QStringLiteral("QJCT203"), QStringLiteral("0"))
+                               : QStringLiteral("0");
+    return vb::Val(value.trimmed()) != 0;
+}
+
+void frmHomeDelivery::CobrarVenta(bool invoice)
+{
+    const qint64 sale = VentaSeleccionada(true);
+    if (sale < 1)
+        return;
+    if (EstadoFinancieroSeleccion() != 0) {
+        ui::msgBox(this, QStringLiteral("La venta actual ya ha sido cobrada."), ui::Icon::Warning);
+        Actualizar(false);
+        return;
+    }
+    pos::cAppLogic* logic = m_shell.app().gAppLogic();
+    if (enPreparacion() && !logic->granted(QStringLiteral("QJ1-20-13-002")))
+        return;
+    if (!logic->BloquearVenta(sale))
+        return;
+    const Currency total = logic->GetSaleTotal(sale);
+    if (total <= Currency()) {
+        logic->DesbloquearVenta(sale);
+        if (total == Currency())
+            ui::msgBox(this, QStringLiteral("No existe un monto a cobrar."), ui::Icon::Warning);
+        return;
+    }
+    configurarCobro(*ctrCobro, m_shell, sale, total);
+    if (invoice)
+        ctrCobro->FacturarVenta();
+    place(ctrCobro, 0, 0, tw(width()), tw(height()) - FootBand);
+    ctrCobro->show();
+    ctrCobro->raise();
+    m_panelActive = true;
+}
+
+void frmHomeDelivery::paid(qint64 sale, Currency total, bool courtesy, const QString& notes, const QString& reference,
+                           const QDateTime& date, Currency cash, Currency change, const QList<QObject*>* cards)
+{
+    pos::cAppLogic* logic = m_shell.app().gAppLogic();
+    const bool invoice = !courtesy && ctrCobro->Facturar();
+    QObject* folio = courtesy ? nullptr : ctrCobro->FolioFacturacion();
+    if (!logic->PaySale(sale, total, courtesy, notes, reference, date, cash, change, cards, false, invoice, folio,
+                        true))
+        return;
+    // No partial-collection check follows a courtesy.
+    if (!courtesy)
+        evaluarRecoleccion(m_shell, this);
+    TerminarCobro();
+}
+
+void frmHomeDelivery::TerminarCobro()
+{
+    Actualizar(false);
+    CerrarPanel();
+    if (ctrCobro->Sys_PKVenta() >= 1)
+        m_shell.app().gAppLogic()->DesbloquearVenta(ctrCobro->Sys_PKVenta());
+}
+
+void frmHomeDelivery::askDelivered()
+{
+    const qint64 sale = VentaSeleccionada(true);
+    if (sale < 1)
+        return;
+    if (ui::msgBox(this, QStringLiteral("¿Está seguro que desea marcar la venta como entregada?"),
+                   ui::Icon::Question, ui::Buttons::YesNo)
+        != ui::Answer::Yes)
+        return;
+    pos::cAppLogic* logic = m_shell.app().gAppLogic();
+    if (!logic->BloquearVenta(sale))
+        return;
+    if (notesRequired()) {
+        MostrarNotasEntrega();
+        return;
+    }
+    // Marking the sale delivered releases its lock; a refusal releases it here.
+    if (MarcarEntregada(QString()))
+        Actualizar(false);
+    else
+        logic->DesbloquearVenta(sale);
+}
+
+void frmHomeDelivery::chargeClicked()
+{
+    if (EstadoFinancieroSeleccion() == 0)
+        CobrarVenta(false);
+    else
+        askDelivered();
+}
+
+void frmHomeDelivery::chargeSelectedClicked()
+{
+    if (m_rows.isEmpty()) {
+        ui::msgBox(this, QStringLiteral("No existen ventas por cobrar."), ui::Icon::Information);
+        return;
+    }
+    if (VentaSeleccionada(true) < 1)
+        return;
+    if (EstadoFinancieroSeleccion() != 0) {
+        askDelivered();
+        return;
+    }
+    MostrarFormaPago(m_rows.at(Grid->currentRow()).amount);
+}
+
+void frmHomeDelivery::invoiceClicked()
+{
+    if (EstadoFinancieroSeleccion() == 0) {
+        CobrarVenta(true);
+        return;
+    }
+    if (MarcarEntregada(QString()))
+        Actualizar(false);
+}
+
+void frmHomeDelivery::MostrarFormaPago(Currency total)
+{
+    const qint64 sale = VentaSeleccionada(true);
+    if (sale < 1 || !m_shell.app().gAppLogic()->BloquearVenta(sale))
+        return;
+    m_totalPanel = total;
+    lblTotal->setText(moneyText(total));
+    txtEfectivo->setText(moneyText(total));
+    openPanel(PanelFormaPago, eRFP);
+}
+
+void frmHomeDelivery::acceptPaymentForm()
+{
+    QString payment;
+    if (chkExt->isChecked()) {
+        payment = txtExt->text().trimmed();
+        if (payment.isEmpty()) {
+            ui::msgBox(this, QStringLiteral("Proporcione la forma de pago para la venta actual."),
+                       ui::Icon::Information);
+            txtExt->setFocus();
+            return;
+        }
+    } else {
+        if (txtEfectivo->text().isEmpty())
+            txtEfectivo->setText(QStringLiteral("0"));
+        if (cashAmount(txtEfectivo->text()) < m_totalPanel) {
+            ui::msgBox(this, QStringLiteral("El importe proporcionado es insuficiente."), ui::Icon::Information);
+            txtEfectivo->setFocus();
+            return;
+        }
+        payment = QStringLiteral("EFECTIVO= ") + txtEfectivo->text() + QStringLiteral("; CAMBIO= ") + lblCambio->text();
+    }
+    const qint64 sale = VentaSeleccionada(true);
+    if (sale < 1)
+        return;
+    pos::cAppLogic* logic = m_shell.app().gAppLogic();
+    if (!logic->TlvnBLogic()->AsignarNotasDePago(sale, QStringLiteral("FORMA DE PAGO: ") + payment))
+        return;
+    logic->DesbloquearVenta(sale);
+    CerrarPanel();
+}
+
+void frmHomeDelivery::MostrarNotasEntrega()
+{
+    const int row = Grid->currentRow();
+    lblEntregaTicket->setText(QStringLiteral("Ticket: ") + (row >= 0 && row < m_rows.size() ? m_rows.at(row).reference
+                                                                                             : QString()));
+    txtEntregaNotas->clear();
+    openPanel(PanelNotas, eRNotas);
+    keyboardTarget(txtEntregaNotas);
+}
+
+void frmHomeDelivery::acceptDeliveryNotes()
+{
+    const QString notes = txtEntregaNotas->text().trimmed();
+    if (notes.isEmpty()) {
+        ui::msgBox(this, QStringLiteral("Proporcione una justificación de la entrega."), ui::Icon::Information);
+        txtEntregaNotas->setFocus();
+        return;
+    }
+    // Marking the sale delivered releases its lock.
+    if (!MarcarEntregada(notes))
+        return;
+    Actualizar(false);
+    CerrarPanel();
+}
+
+bool frmHomeDelivery::MarcarEntregada(const QString& notes)
+{
+    const qint64 sale = VentaSeleccionada(true);
+    if (sale < 1)
+        return false;
+    if (EstadoFinancieroSeleccion() == 0) {
+        // Only charged sales are marked delivered (the text is the system's own).
+        ui::msgBox(this, QStringLiteral("La venta ya ha sido entregada."), ui::Icon::Warning);
+        return false;
+    }
+    rulecore::cActions* rules = m_shell.app().gAppLogic()->TlvnBLogic();
+    if (rules->StatusAdministrativo(sale) == pos::sale::Procesada) {
+        ui::msgBox(this, QStringLiteral("La venta no se encuentra disponible. Ya ha sido entregada."),
+                   ui::Icon::Information);
+        return true;
+    }
+    if (rules->MarcarVentaComoEntregada(sale, notes.trimmed()))
+        return true;
+    ui::msgBox(this, rules->LastErrDescrip, ui::Icon::Warning);
+    return false;
 }
 
 // --- layout ---------------------------------------------------------------
@@ -945,6 +1331,10 @@ void frmHomeDelivery::AjustarAreaDialogo()
         CentrarPanel(eRDVenta);
     else if (m_panel == PanelRepartidor)
         CentrarPanel(eRRep);
+    else if (m_panel == PanelFormaPago)
+        CentrarPanel(eRFP);
+    else if (m_panel == PanelNotas)
+        CentrarPanel(eRNotas);
 }
 
 // --- keys, activation, closing ------------------------------------------------
@@ -952,10 +1342,24 @@ void frmHomeDelivery::AjustarAreaDialogo()
 bool frmHomeDelivery::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
-        if (watched == cmbBuscarpor || watched == txtBuscarVenta || watched == GridDVenta || watched == cmbRep)
+        if (watched == cmbBuscarpor || watched == txtBuscarVenta || watched == GridDVenta || watched == cmbRep
+            || watched == txtEntregaNotas || (watched == txtExt && txtExt->isEnabled()))
             keyboardTarget(static_cast<QWidget*>(watched));
+        if (watched == txtEfectivo) {
+            // Typed as plain decimal text.
+            if (txtEfectivo->text().isEmpty())
+                txtEfectivo->setText(QStringLiteral("0"));
+            txtEfectivo->setText(cashAmount(txtEfectivo->text()).toString(m_shell.app().gAppLogic()->Settings.gMoneyDecimals));
+            keyboardTarget(txtEfectivo);
+        }
         return QWidget::eventFilter(watched, event);
     }
+    if (event->type() == QEvent::FocusOut && watched == txtEfectivo) {
+        txtEfectivo->setText(moneyText(cashAmount(txtEfectivo->text())));
+        return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::KeyPress && watched == txtEfectivo)
+        return cashKey(txtEfectivo, static_cast<QKeyEvent*>(event));
     if (pos::screenKeyReleased(this, watched, event, [this] { Actualizar(false); },
                                [this](const QString& command) { m_shell.EjecutarComandoTeclado(command); }))
         return true;

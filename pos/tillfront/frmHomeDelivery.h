@@ -13,12 +13,14 @@
 
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
 
 class QLabel;
 class QLineEdit;
 class QTableWidget;
-namespace fingerkit { class eBtnsGrid; class GridButton; class ctrTlvnBuscar; }
+namespace datacore { class DataRoot; }
+namespace fingerkit { class ctrCobro; class eBtnsGrid; class GridButton; class ctrTlvnBuscar; }
 namespace widgets { class CaptionBand; class FramedPanel; class TouchButton; }
 
 namespace tillfront {
@@ -60,7 +62,10 @@ public:
     void Load();
     // Reloads the list shown; with MostrarVentana the screen comes to the
     // front maximised first.
-    Q_INVOKABLE void Actualizar(bool MostrarVentana = false);
+    Q_INVOKABLE void Actualizar(bool MostrarVentana);
+    // The call-back of the sale logic (cancellation, order editing), which
+    // names the routine without arguments: reloads the list shown.
+    Q_INVOKABLE void Actualizar();
     // Shows the customer step over the screen.
     Q_INVOKABLE void BuscarCliente(bool Editar, const QString& sText, bool ClienteDefault);
 
@@ -94,8 +99,21 @@ public:
     bool CambiarRepartidorVenta(qint64 sale, qint64 person);
     // A column of the sale; an empty value when it cannot be read.
     QVariant ValorCampoVenta(qint64 sale, const QString& column);
+    // Cancels the selected unpaid sale through the cancel dialog (whole,
+    // or its orders while the list in preparation is shown).
+    void CancelarVentaDomicilio();
     // Releases the selected sale's lock.
     void DesbloquearSeleccion();
+
+    // Charging: the payment control for the selected sale (with or without
+    // an invoice); the payment-form panel, which records how a sale will be
+    // paid on delivery; marking a charged sale delivered, with a
+    // justification when "QJCT203" is on.
+    void CobrarVenta(bool invoice);
+    void TerminarCobro();
+    void MostrarFormaPago(Currency total);
+    void MostrarNotasEntrega();
+    bool MarcarEntregada(const QString& notes);
     pos::dlgComanda* orderDialog() const { return m_orderDialog; }
 
     // Layout (only while maximised).
@@ -135,6 +153,20 @@ private:
     void openPanel(Panel kind, QWidget* panel);
     void layoutScreen();
     QString moneyText(Currency amount) const;
+    // The charge buttons: charge the selected sale, or mark it delivered.
+    void chargeClicked();
+    void chargeSelectedClicked();
+    void invoiceClicked();
+    void askDelivered();
+    void acceptPaymentForm();
+    void acceptDeliveryNotes();
+    bool notesRequired() const;
+    // An amount typed or shown in a cash field; 0 when it cannot be read.
+    static Currency cashAmount(const QString& text);
+    void cashChanged(QLineEdit* field, QLabel* change);
+    bool cashKey(QLineEdit* field, QKeyEvent* key);
+    void paid(qint64 sale, Currency total, bool courtesy, const QString& notes, const QString& reference,
+              const QDateTime& date, Currency cash, Currency change, const QList<QObject*>* cards);
 
     CashierShell& m_shell;
     QList<delivery::Person> m_persons;
@@ -184,6 +216,24 @@ private:
     widgets::TouchButton* btnOKRep;
     widgets::TouchButton* btnCancelRep;
     QPointer<pos::dlgComanda> m_orderDialog;
+    Currency m_totalPanel;
+    std::unique_ptr<datacore::DataRoot> m_dataRoot;
+    fingerkit::ctrCobro* ctrCobro;
+    widgets::FramedPanel* eRFP;
+    QLabel* lblTotal;
+    QLineEdit* txtEfectivo;
+    QLabel* lblCambio;
+    QCheckBox* chkExt;
+    QLineEdit* txtExt;
+    widgets::TouchButton* btnOKFP;
+    widgets::TouchButton* btnCobrarAhora;
+    widgets::TouchButton* btnFacturarAhora;
+    widgets::TouchButton* btnCancelFP;
+    widgets::FramedPanel* eRNotas;
+    QLabel* lblEntregaTicket;
+    QLineEdit* txtEntregaNotas;
+    widgets::TouchButton* btnEntregaNotas;
+    widgets::TouchButton* btnEntregaCancelar;
 };
 
 } // namespace tillfront

@@ -2,15 +2,19 @@
 
 #include "pos/tillfront/frmHomeDelivery.h"
 
+#include "controls/fingerkit/cobro/ctrCobro.h"
 #include "controls/fingerkit/eBtnsGrid.h"
 #include "controls/fingerkit/mesa/ctrTlvnBuscar.h"
 #include "framework/core/Vb.h"
+#include "pos/shared/SaleCodes.h"
 #include "pos/shared/dlgComanda.h"
 #include "framework/testing/ScriptedDialogs.h"
 #include "framework/widgets/CaptionBand.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTableWidget>
 
 using namespace cashier_tests;
@@ -430,3 +434,288 @@ TEST_F(DeliveryFlowDbTest, OrderFirstWritesTheSaleWithItsOrderOrNothing)
 }
 
 } // namespace
+
+TEST_F(DeliveryFlowDbTest, CancellingAnUnpaidSaleReloadsTheListThroughTheCallBack)
+{
+    const qint64 charged = sale(QStringLiteral("K1"), 2, 4, 0, 0, 2);
+    const qint64 prepared = sale(QStringLiteral("K2"), 2, 4, 0, 1);
+    const qint64 sent = sale(QStringLiteral("K3"), 2, 5, 4, 2);
+    tillfront::frmHomeDelivery* screen = open();
+    ASSERT_TRUE(screen);
+    auto* grid = child<QTableWidget>(*screen, "Grid");
+    ScriptedMessages messages;
+    QList<bool> editOffered;
+    int answer = 0; // the whole sale
+    pos->gAppLogic()->afterSale.cancelDialog = [&](const QString&, bool whole, bool edit) {
+        EXPECT_TRUE(whole);
+        editOffered << edit;
+        return answer;
+    };
+
+    // A sale charged since the list was loaded is cancelled from the options
+    // panel; a charged one has the button disabled.
+    grid->setCurrentCell(0, 2);
+    EXPECT_FALSE(button(*screen, "btnCancelar")->isEnabled());
+    grid->setCurrentCell(1, 2);
+    run(QStringLiteral("UPDATE Venta SET StatusFinanciero = 2 WHERE Sys_PK = ?"), {prepared});
+    messages.expectMessage(ui::Answer::Ok,
+                           QStringLiteral("Intente cancelar desde la opción 'cancelación' del panel opciones."));
+    button(*screen, "btnCancelar")->click();
+    EXPECT_TRUE(editOffered.isEmpty());
+    run(QStringLiteral("UPDATE Venta SET StatusFinanciero = 0 WHERE Sys_PK = ?"), {prepared});
+
+    // The dialog closed without a choice changes nothing and says nothing.
+    grid->setCurrentCell(1, 2);
+    answer = 4;
+    button(*screen, "btnCancelar")->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {prepared}).toInt(), 4);
+
+    // The whole sale: cancelled, and the call-back without arguments reloads.
+    answer = 0;
+    button(*screen, "btnCancelar")->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {prepared}).toInt(), 99);
+    EXPECT_EQ(screen->listedSales(), QList<qint64>{charged});
+    EXPECT_TRUE(lockOf(prepared).isEmpty());
+
+    // From a delivery person's list the orders are not offered.
+    screen->SeleccionarRepartidor(4);
+    ASSERT_EQ(screen->listedSales(), QList<qint64>{sent});
+    button(*screen, "btnCancelar")->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {sent}).toInt(), 99);
+    EXPECT_TRUE(screen->listedSales().isEmpty());
+    EXPECT_EQ(editOffered, (QList<bool>{true, true, false}));
+
+    // A sale cancelled elsewhere meanwhile: the cause is shown.
+    const qint64 gone = sale(QStringLiteral("K4"), 2, 4, 0, 3);
+    screen->MostrarEnPreparacion();
+    grid->setCurrentCell(int(screen->listedSales().indexOf(gone)), 2);
+    run(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 99 WHERE Sys_PK = ?"), {gone});
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Error al cancelar venta La venta ya no está abierta"));
+    button(*screen, "btnCancelar")->click();
+    EXPECT_TRUE(messages.allConsumed());
+}
+
+// --- charging -------------------------------------------------------------------
+
+class DeliveryChargeDbTest : public DeliveryFlowDbTest
+{
+protected:
+    // A sale out with delivery person 4, total 100.
+    qint64 sentSale(const QString& reference, int minute, int financial = 0)
+    {
+        const qint64 s = sale(reference, 2, 5, 4, minute, financial);
+        run(QStringLiteral("UPDATE Venta SET Impuesto1 = 0 WHERE Sys_PK = ?"), {s});
+        return s;
+    }
+    int column(const char* name, qint64 s)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM Venta WHERE Sys_PK = ?").arg(QLatin1String(name)), {s}).toInt();
+    }
+    void setNotesRequired(bool on)
+    {
+        settings::NodeVars node;
+        ASSERT_TRUE(node.Set(QStringLiteral("Tolvena"), QStringLiteral("NodeVars"), QStringLiteral("QJCT203"),
+                             on ? QStringLiteral("1") : QStringLiteral("0")));
+    }
+};
+
+TEST_F(DeliveryChargeDbTest, ChargingThroughThePaymentControlReleasesTheSale)
+{
+    const qint64 zero = sale(QStringLiteral("P0"), 2, 4, 0, 0);
+    run(QStringLiteral("UPDATE Venta SET Subtotal = 0, Impuesto1 = 0 WHERE Sys_PK = ?"), {zero});
+    // A sale with an order (two at 85), out with person 4.
+    const std::optional<qint64> made = pos->gAppLogic()->CrearVentaConComanda(
+        order(11), 2, QString(), QString(), pos::sale::DomicilioEnPreparacion);
+    ASSERT_TRUE(made);
+    const qint64 s = *made;
+    run(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 5, IRepartidor = 4 WHERE Sys_PK = ?"), {s});
+    tillfront::frmHomeDelivery* screen = open();
+    ASSERT_TRUE(screen);
+    ScriptedMessages messages;
+
+    // Nothing to charge: said, and the sale is free again.
+    ASSERT_EQ(screen->listedSales(), QList<qint64>{zero});
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("No existe un monto a cobrar."));
+    button(*screen, "BtnCobrar")->click();
+    EXPECT_TRUE(lockOf(zero).isEmpty());
+    EXPECT_FALSE(screen->PanelActivo());
+
+    // Out with a delivery person: the payment control holds the sale until paid.
+    screen->SeleccionarRepartidor(4);
+    ASSERT_EQ(screen->listedSales(), QList<qint64>{s});
+    screen->CobrarVenta(false);
+    auto* cobro = child<fingerkit::ctrCobro>(*screen, "ctrCobro");
+    ASSERT_TRUE(cobro->isVisibleTo(screen));
+    EXPECT_EQ(cobro->Sys_PKVenta(), s);
+    EXPECT_FALSE(lockOf(s).isEmpty());
+    EXPECT_FALSE(screen->close());
+    ASSERT_TRUE(pos->scriptHost().addCode(QStringLiteral("var tickets = []; function Ticket(k) { tickets.push(k); }"),
+                                          QStringLiteral("ticket.js")).ok);
+    // This workday has no partial-collection session: the drawer check says so.
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Error al evaluar los saldos"));
+    button(*cobro, "btnOK")->click();
+    EXPECT_NE(column("StatusFinanciero", s), 0);
+    EXPECT_TRUE(lockOf(s).isEmpty());
+    EXPECT_TRUE(cobro->isHidden());
+    EXPECT_FALSE(screen->PanelActivo());
+    // The list shows it charged: the buttons now mark it delivered.
+    EXPECT_EQ(button(*screen, "btnCobrarSel")->Caption(), QStringLiteral("Entregado"));
+
+    // Charged meanwhile elsewhere: refused, the list reloaded.
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("La venta actual ya ha sido cobrada."));
+    screen->CobrarVenta(false);
+    EXPECT_TRUE(lockOf(s).isEmpty());
+
+    // Cancelling the payment control releases the sale.
+    const std::optional<qint64> second = pos->gAppLogic()->CrearVentaConComanda(
+        order(11), 2, QString(), QString(), pos::sale::DomicilioEnPreparacion);
+    ASSERT_TRUE(second);
+    const qint64 other = *second;
+    run(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 5, IRepartidor = 4 WHERE Sys_PK = ?"), {other});
+    QTest::keyClick(screen, Qt::Key_F5);
+    child<QTableWidget>(*screen, "Grid")->setCurrentCell(int(screen->listedSales().indexOf(other)), 2);
+    screen->CobrarVenta(false);
+    EXPECT_FALSE(lockOf(other).isEmpty());
+    button(*cobro, "btnCancel")->click();
+    EXPECT_TRUE(lockOf(other).isEmpty());
+    EXPECT_EQ(column("StatusFinanciero", other), 0);
+    EXPECT_FALSE(screen->PanelActivo());
+    EXPECT_TRUE(messages.allConsumed());
+}
+
+TEST_F(DeliveryChargeDbTest, PaymentFormRecordsHowTheSaleWillBePaid)
+{
+    const qint64 s = sentSale(QStringLiteral("F1"), 0);
+    tillfront::frmHomeDelivery* screen = open();
+    ASSERT_TRUE(screen);
+    ScriptedMessages messages;
+    screen->SeleccionarRepartidor(4);
+    button(*screen, "btnCobrarSel")->click();
+    ASSERT_EQ(screen->TipoPanel(), tillfront::frmHomeDelivery::PanelFormaPago);
+    EXPECT_FALSE(lockOf(s).isEmpty());
+    // The payment control has fields of the same names: look inside the panel.
+    auto* form = child<QWidget>(*screen, "eRFP");
+    auto* cash = child<QLineEdit>(*form, "txtEfectivo");
+    auto* change = child<QLabel>(*form, "lblCambio");
+
+    // Only digits and one point are typed.
+    cash->clear();
+    QTest::keyClicks(cash, QStringLiteral("1.2a,5. 5"));
+    EXPECT_EQ(cash->text(), QStringLiteral("1.255"));
+    cash->clear();
+    QTest::keyClicks(cash, QStringLiteral("1.2.5"));
+    EXPECT_EQ(cash->text(), QStringLiteral("1.25"));
+
+    struct Case
+    {
+        const char* typed;
+        bool enough;
+        int change;
+    };
+    for (const Case& c : {Case{"90", false, 10}, Case{"100", true, 0}, Case{"150", true, 50}}) {
+        SCOPED_TRACE(c.typed);
+        if (!screen->PanelActivo())
+            button(*screen, "btnCobrarSel")->click();
+        cash->clear();
+        QTest::keyClicks(cash, QString::fromLatin1(c.typed));
+        const QString changeText = change->text();
+        EXPECT_EQ(changeText, child<QLabel>(*form, "lblTotal")->text().replace(QStringLiteral("100"),
+                                                                                  QString::number(c.change)));
+        if (!c.enough)
+            messages.expectMessage(ui::Answer::Ok, QStringLiteral("El importe proporcionado es insuficiente."));
+        button(*screen, "btnOKFP")->click();
+        EXPECT_EQ(screen->PanelActivo(), !c.enough);
+        const QString notes = scalar(QStringLiteral("SELECT COALESCE(Notas, '') FROM Venta WHERE Sys_PK = ?"), {s})
+                                  .toString();
+        if (c.enough) {
+            EXPECT_TRUE(notes.endsWith(QStringLiteral("@#FORMA DE PAGO: EFECTIVO= ") + QString::fromLatin1(c.typed)
+                                       + QStringLiteral("; CAMBIO= ") + changeText + QStringLiteral("@#")))
+                << notes.toStdString();
+            // Only one block of payment notes.
+            EXPECT_EQ(notes.count(QStringLiteral("FORMA DE PAGO")), 1);
+            EXPECT_TRUE(lockOf(s).isEmpty());
+        } else {
+            EXPECT_FALSE(notes.contains(QStringLiteral("FORMA DE PAGO")));
+        }
+    }
+
+    // Another form of payment: required, stored trimmed.
+    button(*screen, "btnCobrarSel")->click();
+    auto* other = child<QCheckBox>(*form, "chkExt");
+    auto* otherText = child<QLineEdit>(*form, "txtExt");
+    other->setChecked(true);
+    EXPECT_TRUE(otherText->isEnabled());
+    EXPECT_FALSE(cash->isEnabled());
+    otherText->setText(QStringLiteral("   "));
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Proporcione la forma de pago para la venta actual."));
+    button(*screen, "btnOKFP")->click();
+    EXPECT_TRUE(screen->PanelActivo());
+    otherText->setText(QStringLiteral("  Vale 50% O'Brien "));
+    button(*screen, "btnOKFP")->click();
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT Notas FROM Venta WHERE Sys_PK = ?"), {s})
+                    .toString()
+                    .endsWith(QStringLiteral("@#FORMA DE PAGO: Vale 50% O'Brien@#")));
+    EXPECT_TRUE(lockOf(s).isEmpty());
+
+    // Closing the panel releases the sale.
+    button(*screen, "btnCobrarSel")->click();
+    EXPECT_FALSE(lockOf(s).isEmpty());
+    button(*screen, "btnCancelFP")->click();
+    EXPECT_TRUE(lockOf(s).isEmpty());
+    EXPECT_FALSE(screen->PanelActivo());
+    EXPECT_EQ(column("StatusFinanciero", s), 0);
+    EXPECT_TRUE(messages.allConsumed());
+}
+
+TEST_F(DeliveryChargeDbTest, MarkingDeliveredAsksAndWithTheSwitchNeedsAJustification)
+{
+    const qint64 first = sentSale(QStringLiteral("D1"), 0, 2);
+    const qint64 second = sentSale(QStringLiteral("D2"), 1, 2);
+    tillfront::frmHomeDelivery* screen = open();
+    ASSERT_TRUE(screen);
+    ScriptedMessages messages;
+    screen->SeleccionarRepartidor(4);
+    ASSERT_EQ(screen->listedSales(), (QList<qint64>{first, second}));
+
+    // No: nothing changes.
+    messages.expectMessage(ui::Answer::No, QStringLiteral("¿Está seguro que desea marcar la venta como entregada?"));
+    button(*screen, "btnCobrarSel")->click();
+    EXPECT_EQ(column("StatusAdministrativo", first), 5);
+    // Yes: delivered, unlocked, gone from the list.
+    messages.expectMessage(ui::Answer::Yes, QStringLiteral("¿Está seguro que desea marcar la venta como entregada?"));
+    button(*screen, "btnCobrarSel")->click();
+    EXPECT_EQ(column("StatusAdministrativo", first), 3);
+    EXPECT_TRUE(lockOf(first).isEmpty());
+    EXPECT_EQ(screen->listedSales(), QList<qint64>{second});
+
+    // With the switch on a justification is asked for.
+    setNotesRequired(true);
+    messages.expectMessage(ui::Answer::Yes, QStringLiteral("¿Está seguro que desea marcar la venta como entregada?"));
+    button(*screen, "btnCobrarSel")->click();
+    ASSERT_EQ(screen->TipoPanel(), tillfront::frmHomeDelivery::PanelNotas);
+    EXPECT_EQ(child<QLabel>(*screen, "lblEntregaTicket")->text(), QStringLiteral("Ticket: D2"));
+    EXPECT_FALSE(lockOf(second).isEmpty());
+    auto* notes = child<QLineEdit>(*screen, "txtEntregaNotas");
+    notes->setText(QStringLiteral("  "));
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Proporcione una justificación de la entrega."));
+    button(*screen, "btnEntregaNotas")->click();
+    EXPECT_EQ(column("StatusAdministrativo", second), 5);
+    EXPECT_TRUE(screen->PanelActivo());
+    notes->setText(QStringLiteral(" Portón 'azul' 100% "));
+    button(*screen, "btnEntregaNotas")->click();
+    EXPECT_EQ(column("StatusAdministrativo", second), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT tlvnNota FROM Venta WHERE Sys_PK = ?"), {second}).toString(),
+              QStringLiteral("Portón 'azul' 100%"));
+    EXPECT_TRUE(lockOf(second).isEmpty());
+    EXPECT_FALSE(screen->PanelActivo());
+    EXPECT_TRUE(screen->listedSales().isEmpty());
+
+    // An unpaid sale is not marked delivered.
+    const qint64 unpaid = sentSale(QStringLiteral("D3"), 2);
+    QTest::keyClick(screen, Qt::Key_F5);
+    ASSERT_EQ(screen->listedSales(), QList<qint64>{unpaid});
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("La venta ya ha sido entregada."));
+    EXPECT_FALSE(screen->MarcarEntregada(QString()));
+    EXPECT_EQ(column("StatusAdministrativo", unpaid), 5);
+    EXPECT_TRUE(messages.allConsumed());
+}
