@@ -446,7 +446,7 @@ TEST_F(DeliveryFlowDbTest, CancellingAnUnpaidSaleReloadsTheListThroughTheCallBac
     ScriptedMessages messages;
     QList<bool> editOffered;
     int answer = 0; // the whole sale
-    pos->gAppLogic()->afterSale.cancelDialog = [&](const QString&, bool whole, bool edit) {
+    pos->gAppLogic()->afterSaleSetup.cancelDialog = [&](const QString&, bool whole, bool edit) {
         EXPECT_TRUE(whole);
         editOffered << edit;
         return answer;
@@ -525,7 +525,7 @@ TEST_F(DeliveryChargeDbTest, ChargingThroughThePaymentControlReleasesTheSale)
     run(QStringLiteral("UPDATE Venta SET Subtotal = 0, Impuesto1 = 0 WHERE Sys_PK = ?"), {zero});
     // A sale with an order (two at 85), out with person 4.
     const std::optional<qint64> made = pos->gAppLogic()->CrearVentaConComanda(
-        order(11), 2, QString(), QString(), pos::sale::DomicilioEnPreparacion);
+        *order(11), 2, QString(), QString(), pos::sale::DomicilioEnPreparacion);
     ASSERT_TRUE(made);
     const qint64 s = *made;
     run(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 5, IRepartidor = 4 WHERE Sys_PK = ?"), {s});
@@ -568,7 +568,7 @@ TEST_F(DeliveryChargeDbTest, ChargingThroughThePaymentControlReleasesTheSale)
 
     // Cancelling the payment control releases the sale.
     const std::optional<qint64> second = pos->gAppLogic()->CrearVentaConComanda(
-        order(11), 2, QString(), QString(), pos::sale::DomicilioEnPreparacion);
+        *order(11), 2, QString(), QString(), pos::sale::DomicilioEnPreparacion);
     ASSERT_TRUE(second);
     const qint64 other = *second;
     run(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 5, IRepartidor = 4 WHERE Sys_PK = ?"), {other});
