@@ -96,32 +96,48 @@ Authentication authenticate(db::Connection* connection, const QString& userName,
     return {user, {}};
 }
 
-RightLookup lookUpRight(db::Connection& connection, const QString& code)
-{
-    RightLookup lookup;
-    const auto rs = connection.OpenRecordset(QStringLiteral("SELECT Descripcion FROM UserRight WHERE Codigo = ?"),
-                                             {code.trimmed()});
-    if (!rs) {
-        lookup.failed = true;
-        return lookup;
-    }
-    lookup.registered = rs->hasRow();
-    if (lookup.registered)
-        lookup.description = rs->field(0).asString();
-    return lookup;
-}
+namespace {
 
-std::optional<bool> holdsRight(db::Connection& connection, qint64 userKey, const QString& code)
+// How many of the rows named by the code an enabled user holds: granted to
+// the user, to one of the user's groups, or through an administrators group.
+// Binds the user's key, then the code.
+QString heldCountSql()
 {
-    const auto held = connection.scalar(QStringLiteral(
+    return QStringLiteral(
         "SELECT COUNT(*) FROM TUser u, UserRight r "
         "WHERE u.Sys_PK = ? AND COALESCE(u.Habilitado, 0) <> 0 AND r.Codigo = ? AND ("
         " EXISTS (SELECT 1 FROM UserRight_TUser_ ru WHERE ru.IDerecho = r.Sys_PK AND ru.IUsuario = u.Sys_PK)"
         " OR EXISTS (SELECT 1 FROM UserGroup_TUser_ m JOIN UserRight_UserGroup_ rg ON rg.IGrupo = m.IGrupo"
         "            WHERE m.IUsuario = u.Sys_PK AND rg.IDerecho = r.Sys_PK)"
         " OR EXISTS (SELECT 1 FROM UserGroup_TUser_ m JOIN UserGroup g ON g.Sys_PK = m.IGrupo"
-        "            WHERE m.IUsuario = u.Sys_PK AND COALESCE(g.Administradores, 0) <> 0))"),
-        {userKey, code.trimmed()});
+        "            WHERE m.IUsuario = u.Sys_PK AND COALESCE(g.Administradores, 0) <> 0))");
+}
+
+} // namespace
+
+RightLookup lookUpRight(db::Connection& connection, const QString& code, qint64 userKey)
+{
+    // One round trip: the right's row, and whether the user holds it.
+    RightLookup lookup;
+    const QString trimmed = code.trimmed();
+    const auto rs = connection.OpenRecordset(
+        QStringLiteral("SELECT Descripcion, (") + heldCountSql() + QStringLiteral(") FROM UserRight WHERE Codigo = ?"),
+        {userKey, trimmed, trimmed});
+    if (!rs) {
+        lookup.failed = true;
+        return lookup;
+    }
+    lookup.registered = rs->hasRow();
+    if (lookup.registered) {
+        lookup.description = rs->field(0).asString();
+        lookup.held = rs->field(1).asLong() > 0;
+    }
+    return lookup;
+}
+
+std::optional<bool> holdsRight(db::Connection& connection, qint64 userKey, const QString& code)
+{
+    const auto held = connection.scalar(heldCountSql(), {userKey, code.trimmed()});
     if (!held)
         return std::nullopt;
     return held->toLongLong() > 0;

@@ -40,13 +40,16 @@ void prepareStandIn();
 // right password on a weak hash has that hash made again at the normal cost.
 Authentication authenticate(db::Connection* connection, const QString& userName, const QString& password);
 
+// A right by its code and, in the same query, whether the enabled user
+// `userKey` holds it (as holdsRight says; never, for key 0).
 struct RightLookup
 {
     bool failed = false;      // the query did not run
     bool registered = false;
+    bool held = false;
     QString description;
 };
-RightLookup lookUpRight(db::Connection& connection, const QString& code);
+RightLookup lookUpRight(db::Connection& connection, const QString& code, qint64 userKey = 0);
 
 // Whether an enabled user holds a registered right: granted to the user, to
 // one of the user's groups, or through an administrators group. nullopt when

@@ -75,7 +75,7 @@ bool UserManager::Private::decide(UserManager* owner, const QString& code, bool 
 {
     if (!connection || !connection->isOpen())
         return refuse(QStringLiteral("No hay conexión con la base de datos."));
-    const directory::RightLookup right = directory::lookUpRight(*connection, code);
+    const directory::RightLookup right = directory::lookUpRight(*connection, code, current ? current->Sys_PK() : 0);
     if (right.failed)
         return refuse(directory::databaseErrorText(*connection));
     if (!right.registered)
@@ -83,11 +83,7 @@ bool UserManager::Private::decide(UserManager* owner, const QString& code, bool 
     description = right.description;
     if (!current)
         return refuse(QStringLiteral("No hay un usuario en sesión."));
-
-    const std::optional<bool> held = directory::holdsRight(*connection, current->Sys_PK(), code);
-    if (!held)
-        return refuse(directory::databaseErrorText(*connection));
-    if (*held)
+    if (right.held)
         return true;
     if (!askAuthorization)
         return refuse(noPermissionText());

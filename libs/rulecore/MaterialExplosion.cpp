@@ -138,13 +138,21 @@ std::optional<MaterialesList> cActions::ExplotarReceta(int parentType, qint64 pa
         queryFailed(text);
         return std::nullopt;
     };
-    std::optional<db::Recordset> elements = m_connection->OpenRecordset(
-        QStringLiteral("SELECT Elemento AS PKMaterial, IClase, ITipo, Codigo, Descripcion, cIndirecto, cManoObra, "
-                       "Cantidad, CantDemasiado, CantMucho, CantPoco FROM qRecetaConstanteTlvn "
-                       "WHERE FK_Producto_Elementos = ? ORDER BY Sys_PK"),
-        {receta});
-    if (!elements)
-        return failed(QStringLiteral("Error al obtener lista de materiales de receta constante."));
+    std::optional<db::Recordset> elements;
+    if (const auto read = RecetasLeidas.constFind(receta); ProduccionDeVentaEnCurso && read != RecetasLeidas.cend()) {
+        elements = read.value();
+        elements->MoveFirst();
+    } else {
+        elements = m_connection->OpenRecordset(
+            QStringLiteral("SELECT Elemento AS PKMaterial, IClase, ITipo, Codigo, Descripcion, cIndirecto, cManoObra, "
+                           "Cantidad, CantDemasiado, CantMucho, CantPoco FROM qRecetaConstanteTlvn "
+                           "WHERE FK_Producto_Elementos = ? ORDER BY Sys_PK"),
+            {receta});
+        if (!elements)
+            return failed(QStringLiteral("Error al obtener lista de materiales de receta constante."));
+        if (ProduccionDeVentaEnCurso)
+            RecetasLeidas.insert(receta, *elements);
+    }
     MaterialesList lista;
     if (elements->eof())
         return lista;

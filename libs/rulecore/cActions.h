@@ -353,6 +353,9 @@ private:
     std::unique_ptr<auditrail::cMain> m_logger;
     QHash<StockKey, stockrules::Quantity> ExistenciasReservadas;
     bool ProduccionDeVentaEnCurso = false;
+    // The constant recipes read during one production of a sale, by recipe:
+    // a sale repeats its dishes, and a recipe does not change while it runs.
+    QHash<qint64, db::Recordset> RecetasLeidas;
     bool EvitarSubrecetas = false;
     QString m_notaProduccion;
 };
