@@ -21,6 +21,7 @@
 #include "framework/db/Connection.h"
 #include "framework/db/Transaction.h"
 #include "framework/widgets/TouchButton.h"
+#include "pos/shared/TableServiceState.h"
 #include "pos/shared/cAppLogic.h"
 #include "pos/shared/frmTableService.h"
 #include "libs/rulecore/cActions.h"
@@ -103,7 +104,8 @@ void growPastSales(db::Connection& cnn, qint64 wanted)
     }
 }
 
-// The median time of a refresh, in milliseconds.
+// The shortest time of a refresh, in milliseconds: on a shared machine the
+// shortest run is the one the others disturbed least.
 double measure(pos::frmTableService& screen)
 {
     std::vector<double> times;
@@ -114,8 +116,24 @@ double measure(pos::frmTableService& screen)
         QCoreApplication::processEvents();
         times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
+    return *std::min_element(times.begin(), times.end());
+}
+
+// The shortest time of the refresh's two queries alone (the open accounts of
+// the centre, the tables of other centres), in milliseconds.
+double measureQueries(db::Connection& cnn)
+{
+    std::vector<double> times;
+    for (int i = 0; i < Refreshes * 20; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        const std::optional<db::Recordset> accounts = pos::tableservice::cargarCuentas(&cnn, 1);
+        const std::optional<QStringList> others = pos::tableservice::mesasAjenas(&cnn, 1);
+        if (!accounts || accounts->RecordCount() != OpenAccounts || !others)
+            throw BenchError(QStringLiteral("the open accounts do not read back: %1").arg(cnn.lastErrorText()));
+        times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    }
+    return *std::min_element(times.begin(), times.end());
 }
 
 void run(db::Engine engine, const char* name)
@@ -155,6 +173,7 @@ void run(db::Engine engine, const char* name)
     const qint64 large = bench::scaled(1000000);
     growPastSales(cnn, small);
     const double before = measure(screen);
+    const double queriesBefore = measureQueries(cnn);
     int painted = 0;
     for (int k = 1; k <= screen.viewer()->ButtonCount(); ++k)
         painted += screen.viewer()->GetHelpContextID(screen.viewer()->VM(k)->Caption()) > 0 ? 1 : 0;
@@ -162,10 +181,15 @@ void run(db::Engine engine, const char* name)
         throw BenchError(QStringLiteral("%1 tables show an open account, 140 expected").arg(painted));
     growPastSales(cnn, large);
     const double after = measure(screen);
+    const double queriesAfter = measureQueries(cnn);
     const double ratio = before > 0 ? after / before : 0;
+    const double queryRatio = queriesBefore > 0 ? queriesAfter / queriesBefore : 0;
     std::printf("%-8s refresh, %lld past sales: %8.2f ms; %lld past sales: %8.2f ms; ratio %.2f (goal <= %.1f)%s\n",
                 name, static_cast<long long>(small), before, static_cast<long long>(large), after, ratio, Goal,
                 ratio <= Goal ? "" : "  ABOVE GOAL");
+    std::printf("%-8s queries, %lld past sales: %8.3f ms; %lld past sales: %8.3f ms; ratio %.2f (goal <= %.1f)%s\n",
+                name, static_cast<long long>(small), queriesBefore, static_cast<long long>(large), queriesAfter,
+                queryRatio, Goal, queryRatio <= Goal ? "" : "  ABOVE GOAL");
 }
 
 } // namespace

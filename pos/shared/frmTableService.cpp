@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -266,6 +267,7 @@ void frmTableService::build()
     m_bk = new widgets::CaptionBand(QString(), m_picDialog);
     m_bk->setObjectName(QStringLiteral("Bk"));
     m_picDialog->hide();
+    buildTipControls();
     m_abrirMesa = new fingerkit::ctrAbrirMesa(this);
     m_abrirMesa->setObjectName(QStringLiteral("ctrAbrirMesa"));
     m_abrirMesa->hide();
@@ -318,6 +320,55 @@ void frmTableService::build()
 
     resize(vb::TwipsToPixels(12000), vb::TwipsToPixels(9000));
     AcomodarVentana(12000, 9000);
+}
+
+// The tip controls of the dialog panel: three amounts, each handed to the
+// tip operation by its button, and two buttons that empty a box.
+void frmTableService::buildTipControls()
+{
+    const auto box = [this](const char* name, double top) {
+        auto* edit = new QLineEdit(m_picDialog);
+        edit->setObjectName(QString::fromLatin1(name));
+        placeTwips(edit, 300, top, 1500, 400);
+        return edit;
+    };
+    QLineEdit* percentage = box("txtPProp", 900);
+    QLineEdit* before = box("txtProp1", 1500);
+    QLineEdit* after = box("txtProp2", 2100);
+    QLineEdit* amount = box("txtIPropina", 2700);
+    const auto button = [this](const char* name, const QString& caption, double left, double top) {
+        widgets::TouchButton* b = namedButton(m_picDialog, name, caption);
+        placeTwips(b, left, top, 2700, 450);
+        return b;
+    };
+    connect(button("btnPAI", QStringLiteral("% Antes de impuestos"), 1900, 1480), &QAbstractButton::clicked, this,
+            [this, before] { propina(before); });
+    connect(button("btnPDI", QString::fromUtf8("% Después de impuestos"), 1900, 2080), &QAbstractButton::clicked, this,
+            [this, after] { propina(after); });
+    connect(button("KewlButtons1", QStringLiteral("Establecer este importe de propina"), 1900, 2680),
+            &QAbstractButton::clicked, this, [this, amount] { propina(amount); });
+    connect(button("KewlButtons2", QStringLiteral("<- 0%"), 1900, 880), &QAbstractButton::clicked, this,
+            [percentage] {
+                percentage->clear();
+                percentage->setFocus();
+            });
+    connect(button("KewlButtons3", QStringLiteral("= $ 0"), 4700, 2680), &QAbstractButton::clicked, this,
+            [amount] {
+                amount->clear();
+                amount->setFocus();
+            });
+}
+
+void frmTableService::propina(QLineEdit* box)
+{
+    const QString text = box->text().trimmed();
+    const std::optional<Currency> amount = text.isEmpty() ? std::optional<Currency>(Currency()) : Currency::parse(text);
+    if (!amount) {
+        ui::msgBox(this, QStringLiteral("Valor incorrecto."), ui::Icon::Information);
+        return;
+    }
+    if (m_host.program)
+        m_host.program->AgregarPropinaCuenta(*this, *amount);
 }
 
 // --- helpers ---------------------------------------------------------------------------

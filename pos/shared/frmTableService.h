@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/Currency.h"
 #include "framework/db/Recordset.h"
 
 #include <QHash>
@@ -15,6 +16,7 @@
 
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QTableWidget;
 class QTimer;
 
@@ -56,6 +58,9 @@ public:
     {
         (void)screen; (void)previous; (void)current;
     }
+    // The tip of the selected account, handed by the dialog panel's tip
+    // buttons.
+    virtual void AgregarPropinaCuenta(frmTableService& screen, Currency amount) { (void)screen; (void)amount; }
     // The sub-account chooser with these accounts, in strip order.
     virtual void ElegirSubcuenta(frmTableService& screen, const QStringList& accounts)
     {
@@ -227,6 +232,8 @@ private:
 
     void ConfigurarGridCuenta();
     void cerrarClick();
+    void buildTipControls();
+    void propina(QLineEdit* box);
 
     TableServiceHost m_host;
 

@@ -49,6 +49,10 @@ public:
     {
         calls << QStringLiteral("AbrirComandaMesa %1").arg(sale);
     }
+    void AgregarPropinaCuenta(pos::frmTableService&, Currency amount) override
+    {
+        calls << QStringLiteral("propina ") + amount.toString(2);
+    }
     void ElegirSubcuenta(pos::frmTableService& screen, const QStringList& accounts) override
     {
         offered = accounts;
@@ -293,6 +297,33 @@ TEST_F(TableServiceScreenDbTest, CloseIsRefusedWhilePaymentIsUpAndLeavingReloads
     EXPECT_EQ(screen->ZonasCount(), 2);
 }
 
+TEST_F(TableServiceScreenDbTest, TheTipButtonsHandTheirAmountsToTheTipOperation)
+{
+    showScreen();
+    find<QWidget>("picDialog")->show();
+    find<QLineEdit>("txtProp1")->setText(QStringLiteral("12.5"));
+    find<QLineEdit>("txtProp2")->setText(QStringLiteral("14.50"));
+    find<QLineEdit>("txtIPropina")->setText(QStringLiteral("20"));
+    find<QLineEdit>("txtPProp")->setText(QStringLiteral("10"));
+    click("btnPAI");
+    click("btnPDI");
+    click("KewlButtons1");
+    EXPECT_EQ(program.calls, (QStringList{QStringLiteral("propina 12.50"), QStringLiteral("propina 14.50"),
+                                          QStringLiteral("propina 20.00")}));
+    click("KewlButtons2");
+    EXPECT_TRUE(find<QLineEdit>("txtPProp")->text().isEmpty());
+    click("KewlButtons3");
+    EXPECT_TRUE(find<QLineEdit>("txtIPropina")->text().isEmpty());
+    click("KewlButtons1");
+    EXPECT_EQ(program.calls.last(), QStringLiteral("propina 0.00"));
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Valor incorrecto."));
+    find<QLineEdit>("txtIPropina")->setText(QStringLiteral("1,2x"));
+    click("KewlButtons1");
+    EXPECT_EQ(program.calls.size(), 4);
+    EXPECT_TRUE(messages.allConsumed());
+}
+
 // --- plan and list views ---------------------------------------------------------------------
 
 TEST_F(TableServiceScreenDbTest, TablesAreColouredByTheirAccountsAndOtherCentresAreLeftOut)
@@ -527,6 +558,29 @@ TEST_F(TableServiceScreenDbTest, ChangingTableDataUpdatesThePlanRecordAndRelease
     EXPECT_TRUE(messages.allConsumed());
 }
 
+TEST_F(TableServiceScreenDbTest, AUserWithoutTheRightsOpensAndChangesNothing)
+{
+    plan({QStringLiteral("5"), QStringLiteral("6")});
+    const qint64 five = open(QStringLiteral("5"));
+    users.LogOut();
+    ASSERT_TRUE(users.Login()->Login(QStringLiteral("mesero"), QStringLiteral("mesero")));
+    showScreen();
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Ok);
+    click("BtnAbrirMesa");
+    EXPECT_TRUE(panel()->isHidden());
+    messages.expectMessage(ui::Answer::Ok);
+    click(table(QStringLiteral("6")));
+    EXPECT_TRUE(panel()->isHidden());
+    click(table(QStringLiteral("5")));
+    messages.expectMessage(ui::Answer::Ok);
+    click("btnDatosMesa");
+    EXPECT_TRUE(panel()->isHidden());
+    EXPECT_TRUE(lockHolder(five).isEmpty());
+    EXPECT_EQ(count(QStringLiteral("Venta")), 1);
+    EXPECT_TRUE(messages.allConsumed());
+}
+
 // --- joined and split accounts ------------------------------------------------------------------
 
 TEST_F(TableServiceScreenDbTest, JoinedAndSplitAccountsUseTheStrip)
@@ -591,16 +645,18 @@ TEST_F(TableServiceScreenDbTest, AnAccountOnANameOfNoZoneShowsTheStrip)
     showScreen();
     EXPECT_TRUE(grid("gbExt")->isHidden());
     const int fullHeight = screen->viewer()->height();
-    const qint64 bar = open(QStringLiteral("Barra"));
+    const QString odd = QString::fromUtf8("Barra 'Ñ' 50%_");
+    const qint64 bar = open(odd);
     click("btnActualizar");
     EXPECT_FALSE(grid("gbExt")->isHidden());
     EXPECT_LT(screen->viewer()->height(), fullHeight);
-    click(stripButton(QStringLiteral("Barra")));
+    click(stripButton(odd.toLower()));
     EXPECT_EQ(screen->ObtenerCuentaSeleccionada(false), bar);
-    EXPECT_EQ(screen->mesaSeleccionada(), QStringLiteral("Barra"));
+    EXPECT_EQ(screen->mesaSeleccionada(), odd);
+    EXPECT_EQ(find<widgets::TouchButton>("btnDatosMesa")->Caption(), QStringLiteral("Datos de ") + odd);
     // Selected again after a refresh.
     click("btnActualizar");
-    EXPECT_TRUE(stripButton(QStringLiteral("Barra"))->Value());
+    EXPECT_TRUE(stripButton(odd)->Value());
 }
 
 // --- layout and keys --------------------------------------------------------------------------------

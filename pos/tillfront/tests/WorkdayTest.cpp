@@ -1,5 +1,7 @@
 #include "pos/tillfront/tests/CashierWorld.h"
 
+#include "pos/shared/frmTableService.h"
+
 #include <gtest/gtest.h>
 
 using testing_support::child;
@@ -116,6 +118,23 @@ TEST_F(HomeDbTest, ModeButtonsAskForTheirRight)
     shell->showCounter = [&] { ++counter; };
     child<widgets::TouchButton>(*home, "BtnFastFood")->click();
     EXPECT_EQ(counter, 1);
+}
+
+TEST_F(HomeDbTest, TableServiceShowsTheListWithoutZonesAndCerrarComesHome)
+{
+    child<widgets::TouchButton>(*home, "btnTableService")->click();
+    QPointer<pos::frmTableService> tables = pos::frmTableService::existing();
+    ASSERT_TRUE(tables);
+    EXPECT_TRUE(tables->isVisible());
+    EXPECT_EQ(tables->ZonasCount(), 0);
+    EXPECT_TRUE(child<widgets::TouchButton>(*tables, "BtnLista")->Value());
+    EXPECT_FALSE(child<QWidget>(*tables, "picLista")->isHidden());
+    // The screen keeps the command-line focus switch off while it is up.
+    EXPECT_FALSE(pos->gKeepCommandFocus);
+    child<widgets::TouchButton>(*tables, "btnCloseTService")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(tables);
+    EXPECT_TRUE(home->isVisible());
 }
 
 TEST_F(WorkdayDbTest, MostradorAndTheStartPageFollowTheWorkstation)
