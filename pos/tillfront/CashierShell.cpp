@@ -1,4 +1,5 @@
 #include "pos/tillfront/CashierShell.h"
+#include "pos/tillfront/CashierTableAccounts.h"
 
 #include "pos/tillfront/frmHome.h"
 #include "pos/tillfront/frmSesionCaja.h"
@@ -59,6 +60,10 @@ public:
     explicit CashierTables(CashierShell& shell) : m_shell(shell) {}
     void RegresarInicio() override { m_shell.RegresarInicio(); }
     void EjecutarComandoTeclado(const QString& command) override { m_shell.EjecutarComandoTeclado(command); }
+    void OperacionCuenta(pos::frmTableService& screen, const QString& button) override
+    {
+        CashierTableAccounts::of(m_shell, screen).Operacion(button);
+    }
 
 private:
     CashierShell& m_shell;

@@ -50,6 +50,8 @@ var ordenes = [];
 function ImprimirOrden(k) { ordenes.push(k); }
 var egresos = [];
 function Egreso(k) { egresos.push(k); }
+var tickets = [];
+function Ticket() { tickets.push(Array.prototype.join.call(arguments, " ")); }
 )";
 
 // The cashier program on the sample restaurant, from the log-in on.

@@ -1,0 +1,213 @@
+#include "pos/tillfront/CashierTableAccounts.h"
+
+#include "pos/tillfront/CashierShell.h"
+
+#include "pos/shared/PosApplication.h"
+#include "pos/shared/cAppLogic.h"
+#include "pos/shared/frmTableService.h"
+#include "pos/shared/mdlOutPut.h"
+
+#include "controls/fingerkit/cobro/ctrCobro.h"
+#include "framework/gatekeep/UserManager.h"
+#include "framework/ui/MessageService.h"
+#include "framework/widgets/TouchButton.h"
+#include "libs/cashdrop/cMainRecoleccion.h"
+#include "libs/rulecore/cActions.h"
+
+#include <QDateTime>
+
+#include <exception>
+
+namespace tillfront {
+
+namespace {
+
+const QString kCerrar = QStringLiteral("Impr/Cerrar");
+const QString kReabrir = QStringLiteral("   Reabrir");
+
+void runtimeError(QWidget* parent, const std::exception& e, ui::Icon icon)
+{
+    ui::msgBox(parent, QStringLiteral("Error 0 (") + QString::fromLocal8Bit(e.what()) + QLatin1Char(')'), icon);
+}
+
+} // namespace
+
+CashierTableAccounts::CashierTableAccounts(CashierShell& shell, pos::frmTableService& screen)
+    : QObject(&screen), m_shell(shell), m_screen(screen)
+{
+    setObjectName(QStringLiteral("CashierTableAccounts"));
+    fingerkit::ctrCobro* cobro = screen.cobro();
+    connect(cobro, &fingerkit::ctrCobro::OnClickOK, this,
+            [this](qint32 sale, Currency total, Currency cash, Currency change, const QList<QObject*>& cards, qint32,
+                   const QString& reference, const QString& notes, const QDateTime& date) {
+                paid(sale, total, cash, change, cards, reference, notes, date);
+            });
+    connect(cobro, &fingerkit::ctrCobro::OnClickCortesia, this,
+            [this](qint32 sale, Currency total, qint32, const QString& reference, const QString& notes,
+                   const QDateTime& date) { courtesy(sale, total, reference, notes, date); });
+    connect(cobro, &fingerkit::ctrCobro::OnClickOtraForma, this,
+            [this](qint32 sale, Currency, int form) { otherForm(sale, form); });
+    connect(cobro, &fingerkit::ctrCobro::OnClickCancel, this, [this] { cancelled(); });
+    connect(cobro, &fingerkit::ctrCobro::OnCtrlGotFocus, this, [this](QObject* control) {
+        if (m_screen.host().keyboardTarget)
+            m_screen.host().keyboardTarget(qobject_cast<QWidget*>(control));
+    });
+    // Invoicing without charging is declined by the payment logic itself.
+    connect(cobro, &fingerkit::ctrCobro::OnClickOnlyPrintInvoice, this, [this](qint32 sale, Currency total) {
+        m_shell.app().gAppLogic()->FacturarSinCobrar(sale, total, m_screen.cobro()->FolioFacturacion(), true);
+    });
+}
+
+CashierTableAccounts& CashierTableAccounts::of(CashierShell& shell, pos::frmTableService& screen)
+{
+    if (auto* existing = screen.findChild<CashierTableAccounts*>(QString(), Qt::FindDirectChildrenOnly))
+        return *existing;
+    return *new CashierTableAccounts(shell, screen);
+}
+
+bool CashierTableAccounts::Operacion(const QString& button)
+{
+    if (button == QLatin1String("BtnCerrarMesa")) {
+        const qint64 status = m_screen.CampoCuentaSel(6).toLongLong();
+        if (status == 1)
+            CerrarCuentaMesa();
+        else if (status == 2)
+            ReabrirCuentaMesa();
+        return true;
+    }
+    if (button == QLatin1String("BtnCobrar") || button == QLatin1String("btnFacturar")) {
+        IniciarCobro(button == QLatin1String("btnFacturar"));
+        return true;
+    }
+    return false;
+}
+
+bool CashierTableAccounts::granted(const char* right) const
+{
+    gatekeep::UserManager* users = m_shell.app().gUM();
+    return users && users->CheckItem(QString::fromLatin1(right), true, true);
+}
+
+bool CashierTableAccounts::CerrarCuentaMesa()
+{
+    const qint64 key = m_screen.ObtenerCuentaSeleccionada(true);
+    if (key < 1 || !granted("QJ1-20-11-007"))
+        return false;
+    // The bill prints first: a close the rules refuse has still printed.
+    m_screen.ReimprimirTicketCuenta(key);
+    rulecore::cActions* rules = m_shell.app().gAppLogic()->TlvnBLogic();
+    if (!rules->CerrarCuenta(key)) {
+        ui::msgBox(&m_screen, rules->LastErrDescrip, ui::Icon::Warning);
+        return false;
+    }
+    // The refresh paints the account by its new status.
+    m_screen.ActualizarTodo();
+    m_screen.botonCerrarMesa()->setCaption(kReabrir);
+    return true;
+}
+
+bool CashierTableAccounts::ReabrirCuentaMesa()
+{
+    const qint64 key = m_screen.ObtenerCuentaSeleccionada(true);
+    if (key < 1 || !granted("QJ1-20-11-008"))
+        return false;
+    pos::cAppLogic* logic = m_shell.app().gAppLogic();
+    if (logic->CheckExistingInvoice(key, true, true, true, true))
+        return false;
+    rulecore::cActions* rules = logic->TlvnBLogic();
+    if (!rules->ReAbrirCuenta(key)) {
+        ui::msgBox(&m_screen, rules->LastErrDescrip, ui::Icon::Warning);
+        return false;
+    }
+    m_screen.ActualizarTodo();
+    m_screen.botonCerrarMesa()->setCaption(kCerrar);
+    return true;
+}
+
+void CashierTableAccounts::IniciarCobro(bool forInvoice)
+{
+    try {
+        const qint64 key = m_screen.ObtenerCuentaSeleccionada(true);
+        if (key < 1)
+            return;
+        pos::cAppLogic* logic = m_shell.app().gAppLogic();
+        if (forInvoice && logic->CheckExistingInvoice(key, true, true, true, true))
+            return;
+        if (!logic->BloquearVenta(key))
+            return;
+        const Currency total = logic->GetSaleTotal(key);
+        if (total < Currency()) {
+            logic->DesbloquearVenta(key);
+            return;
+        }
+        if (total == Currency()) {
+            logic->DesbloquearVenta(key);
+            ui::msgBox(&m_screen, QStringLiteral("No existe un monto a cobrar."), ui::Icon::Warning);
+            return;
+        }
+        const pos::SaleSettings& s = logic->Settings;
+        fingerkit::ctrCobro* cobro = m_screen.cobro();
+        cobro->ConfigurarCobro(qint32(key), total, qint32(s.gDefaultCurrency), qint32(logic->sale.defaultCustomer),
+                               qint32(s.gPaymentCategory), QString(), QString(), QDateTime::currentDateTime(),
+                               qint16(s.gMoneyDecimals), s.gMoneyFormat, m_shell.cash().Options.switches[0]);
+        if (forInvoice)
+            cobro->FacturarVenta();
+        m_screen.MostrarCobro();
+    } catch (const std::exception& e) {
+        runtimeError(&m_screen, e, ui::Icon::Critical);
+    }
+}
+
+void CashierTableAccounts::paid(qint32 sale, Currency total, Currency cash, Currency change,
+                                const QList<QObject*>& cards, const QString& reference, const QString& notes,
+                                const QDateTime& date)
+{
+    try {
+        fingerkit::ctrCobro* cobro = m_screen.cobro();
+        if (!m_shell.app().gAppLogic()->PaySale(sale, total, false, notes, reference, date, cash, change, &cards, true,
+                                                cobro->Facturar(), cobro->FolioFacturacion(), true))
+            return;
+        // The drawer may now hold enough for a partial cash drop.
+        const std::unique_ptr<entities::MovCaja> drop = m_shell.gRecoleccion().EvaluarSaldos(&m_screen);
+        if (drop && drop->keyValue() > 0)
+            m_shell.app().output().PrintCashOut(int(drop->keyValue()));
+        m_screen.DespuesDeCobrar();
+    } catch (const std::exception& e) {
+        runtimeError(&m_screen, e, ui::Icon::Critical);
+    }
+}
+
+void CashierTableAccounts::courtesy(qint32 sale, Currency total, const QString& reference, const QString& notes,
+                                    const QDateTime& date)
+{
+    try {
+        if (m_shell.app().gAppLogic()->PaySale(sale, total, true, notes, reference, date, Currency(), Currency(),
+                                               nullptr, true, false, nullptr, true))
+            m_screen.DespuesDeCobrar();
+    } catch (const std::exception& e) {
+        runtimeError(&m_screen, e, ui::Icon::Warning);
+    }
+}
+
+void CashierTableAccounts::otherForm(qint32 sale, int form)
+{
+    try {
+        fingerkit::ctrCobro* cobro = m_screen.cobro();
+        const int credit = form == fingerkit::ctrCobro::cCredito ? 1 : 0;
+        if (m_shell.app().gAppLogic()->PayByOtherForm(sale, credit, true, cobro->Facturar(), cobro->FolioFacturacion()))
+            m_screen.DespuesDeCobrar();
+    } catch (const std::exception& e) {
+        runtimeError(&m_screen, e, ui::Icon::Critical);
+    }
+}
+
+void CashierTableAccounts::cancelled()
+{
+    m_screen.CerrarPanelDialogo();
+    // The sale the control was set up for, whatever is selected by now.
+    const qint32 sale = m_screen.cobro()->Sys_PKVenta();
+    if (sale > 0)
+        m_shell.app().gAppLogic()->DesbloquearVenta(sale);
+}
+
+} // namespace tillfront

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "framework/core/Currency.h"
+
+#include <QObject>
+#include <QString>
+
+namespace pos { class frmTableService; }
+
+namespace tillfront {
+
+class CashierShell;
+
+// The cashier's account operations on the table-service screen: printing
+// the bill and closing an account, reopening it, and charging it through
+// the screen's payment control. One per screen, owned by it.
+class CashierTableAccounts : public QObject
+{
+    Q_OBJECT
+public:
+    CashierTableAccounts(CashierShell& shell, pos::frmTableService& screen);
+
+    // The screen's operations object, made on first use.
+    static CashierTableAccounts& of(CashierShell& shell, pos::frmTableService& screen);
+
+    // An account button by its object name; false when it is not one of ours.
+    bool Operacion(const QString& button);
+
+    bool CerrarCuentaMesa();
+    bool ReabrirCuentaMesa();
+    void IniciarCobro(bool forInvoice);
+
+private:
+    bool granted(const char* right) const;
+    void paid(qint32 sale, Currency total, Currency cash, Currency change, const QList<QObject*>& cards,
+              const QString& reference, const QString& notes, const QDateTime& date);
+    void courtesy(qint32 sale, Currency total, const QString& reference, const QString& notes, const QDateTime& date);
+    void otherForm(qint32 sale, int form);
+    void cancelled();
+
+    CashierShell& m_shell;
+    pos::frmTableService& m_screen;
+};
+
+} // namespace tillfront

@@ -1,0 +1,228 @@
+#include "pos/tillfront/tests/CashierWorld.h"
+
+#include "pos/tillfront/CashierTableAccounts.h"
+
+#include "pos/shared/frmTableService.h"
+#include "pos/shared/tests/SaleTestSupport.h"
+
+#include "controls/fingerkit/cobro/ctrCobro.h"
+#include "framework/cashrules/LBEfectivo.h"
+#include "libs/cashdrop/Screens.h"
+#include "floor/flpviewer/FlpViewer.h"
+#include "libs/rulecore/cActions.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+using testing_support::child;
+using cashier_tests::WorkdayDbTest;
+
+namespace {
+
+const QColor kAbierta(136, 176, 240);
+const QColor kCerrada(252, 65, 69);
+
+QString guid()
+{
+    return QUuid::createUuid().toString(QUuid::Id128);
+}
+
+// The cashier with an open register, zone "A" with tables 7 and 8, and the
+// table-service screen shown.
+class TableAccountsDbTest : public WorkdayDbTest
+{
+protected:
+    void SetUp() override
+    {
+        WorkdayDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        openSession(QStringLiteral("admin"));
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO tlvnZona (Sys_GUID, ID) VALUES (?, 'A')"), {guid()}));
+        const qint64 zone = scalar(QStringLiteral("SELECT Sys_PK FROM tlvnZona WHERE ID = 'A'")).toLongLong();
+        int n = 0;
+        for (const char* id : {"7", "8"}) {
+            ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO tlvnMesa (Sys_GUID, IZona, ID, Personas, X, Y, W, H) "
+                                                     "VALUES (?, ?, ?, 4, ?, 0, 1, 1)"),
+                                      {guid(), zone, QString::fromLatin1(id), 12 * n++}))
+                << cnn().lastErrorText().toStdString();
+        }
+    }
+    void TearDown() override
+    {
+        delete screen.data();
+        WorkdayDbTest::TearDown();
+    }
+    pos::cAppLogic& logic() { return *pos->gAppLogic(); }
+    // An open account on the table; with a total of 230 unless empty.
+    qint64 open(const QString& table, bool empty = false)
+    {
+        qint64 customer = 0;
+        const qint64 key = logic().AbrirMesa(table, sale_tests::Mesero, customer, 2, QString());
+        EXPECT_GT(key, 0) << logic().LastErrDescrip.toStdString();
+        if (!empty) {
+            fingerkit::cItemABCol lines;
+            lines.Add(sale_tests::item(sale_tests::Tacos, sale_tests::Cocina, 2, 85));
+            lines.Add(sale_tests::item(sale_tests::Refresco, sale_tests::Barra, 1, 25));
+            EXPECT_TRUE(logic().CRActualizarVenta(lines, key, sale_tests::Mesero, QString()))
+                << logic().LastErrDescrip.toStdString();
+            EXPECT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET Subtotal = 200, Descuento1 = 0, Descuento2 = 0, "
+                                                     "Impuesto1 = 30, Impuesto2 = 0, Impuesto3 = 0, Impuesto4 = 0, "
+                                                     "ImporteAdicional = 0 WHERE Sys_PK = ?"),
+                                      {key}));
+        }
+        return key;
+    }
+    void showScreen()
+    {
+        shell->MostrarServicioMesas();
+        screen = pos::frmTableService::existing();
+        ASSERT_TRUE(screen);
+        QCoreApplication::processEvents();
+    }
+    widgets::TouchButton* table(const QString& id)
+    {
+        floorplan::FlpViewer* v = screen->viewer();
+        for (int k = 1; k <= v->ButtonCount(); ++k)
+            if (v->VM(k)->Caption() == id)
+                return v->VM(k);
+        ADD_FAILURE() << "no table " << id.toStdString();
+        return nullptr;
+    }
+    void click(widgets::TouchButton* button)
+    {
+        ASSERT_TRUE(button);
+        QTest::mousePress(button, Qt::LeftButton);
+        QTest::mouseRelease(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    void click(const char* name) { click(child<widgets::TouchButton>(*screen, name)); }
+    void clickInPayment(const char* name) { click(child<widgets::TouchButton>(*screen->cobro(), name)); }
+    QString caption() { return child<widgets::TouchButton>(*screen, "BtnCerrarMesa")->Caption(); }
+    int status(qint64 key)
+    {
+        return scalar(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {key}).toInt();
+    }
+    QString lockHolder(qint64 key) { return logic().TlvnBLogic()->SaleLockedBy(key); }
+
+    QPointer<pos::frmTableService> screen;
+};
+
+TEST_F(TableAccountsDbTest, ClosePrintsTheBillAndReopenTurnsItBack)
+{
+    const qint64 key = open(QStringLiteral("7"));
+    const QString reference = scalar(QStringLiteral("SELECT Referencia FROM Venta WHERE Sys_PK = ?"), {key}).toString();
+    showScreen();
+    click(table(QStringLiteral("7")));
+    ASSERT_EQ(screen->ObtenerCuentaSeleccionada(false), key);
+    EXPECT_EQ(caption(), QStringLiteral("Impr/Cerrar"));
+
+    click("BtnCerrarMesa");
+    EXPECT_EQ(script("tickets.join('|')"), QStringLiteral("%1 %2 0 0 0 0 0 0 0").arg(key).arg(reference));
+    EXPECT_EQ(status(key), 2);
+    EXPECT_EQ(table(QStringLiteral("7"))->BackColor(), kCerrada);
+    EXPECT_EQ(caption(), QStringLiteral("   Reabrir"));
+    EXPECT_EQ(screen->ObtenerCuentaSeleccionada(false), key);
+
+    click("BtnCerrarMesa");
+    EXPECT_EQ(status(key), 1);
+    EXPECT_EQ(table(QStringLiteral("7"))->BackColor(), kAbierta);
+    EXPECT_EQ(caption(), QStringLiteral("Impr/Cerrar"));
+    EXPECT_EQ(script("tickets.length"), QStringLiteral("1"));
+    EXPECT_TRUE(lockHolder(key).isEmpty());
+}
+
+TEST_F(TableAccountsDbTest, ACloseTheRulesRefuseHasPrintedAndChangesNothing)
+{
+    const qint64 key = open(QStringLiteral("7"));
+    showScreen();
+    click(table(QStringLiteral("7")));
+    // Another workstation holds the sale.
+    std::unique_ptr<db::Connection> other = database().openAnother();
+    sale_tests::SaleWorld world(*other);
+    ASSERT_TRUE(world.logic.BloquearVenta(key));
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Ok, QString());
+    click("BtnCerrarMesa");
+    EXPECT_EQ(script("tickets.length"), QStringLiteral("1"));
+    EXPECT_EQ(status(key), 1);
+    EXPECT_EQ(caption(), QStringLiteral("Impr/Cerrar"));
+    ASSERT_TRUE(messages.allConsumed());
+    EXPECT_EQ(messages.messagesSeen().last().icon, ui::Icon::Warning);
+    world.logic.DesbloquearVenta(key);
+}
+
+TEST_F(TableAccountsDbTest, NothingToChargeLeavesTheSaleFreeAndCancelReleasesIt)
+{
+    const qint64 empty = open(QStringLiteral("7"), true);
+    const qint64 full = open(QStringLiteral("8"));
+    showScreen();
+    ScriptedMessages messages;
+    click(table(QStringLiteral("7")));
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("No existe un monto a cobrar."));
+    click("BtnCobrar");
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_TRUE(screen->cobro()->isHidden());
+    EXPECT_TRUE(lockHolder(empty).isEmpty());
+
+    click(table(QStringLiteral("8")));
+    click("BtnCobrar");
+    ASSERT_FALSE(screen->cobro()->isHidden());
+    EXPECT_FALSE(lockHolder(full).isEmpty());
+    EXPECT_EQ(screen->cobro()->totalToCharge(), Currency::fromUnits(230));
+    EXPECT_TRUE(screen->cierreBloqueado());
+    // Cancel releases the sale it was set up for, whatever is selected now.
+    click(table(QStringLiteral("7")));
+    clickInPayment("btnCancel");
+    EXPECT_TRUE(screen->cobro()->isHidden());
+    EXPECT_FALSE(screen->cierreBloqueado());
+    EXPECT_TRUE(lockHolder(full).isEmpty());
+    EXPECT_EQ(status(full), 1);
+}
+
+TEST_F(TableAccountsDbTest, ACashChargeEndsTheAccountPrintsTheCashDropAndClearsThePanel)
+{
+    // The drawer holds more than the alarm amount after the charge: a
+    // partial cash drop is asked for and its document printed.
+    settings::AppVars vars;
+    vars.SetConnection(&cnn());
+    ASSERT_TRUE(vars.Set(QStringLiteral("gvar_HabilitarCashdrop"), 1));
+    settings::NodeVars node;
+    for (const auto& [key, value] : {std::pair{"lvar_MontoDelEgreso", "50"}, std::pair{"lvar_MontoDeAlarma", "60"},
+                                     std::pair{"lvar_MontoMinimo", "10"}})
+        ASSERT_TRUE(node.Set(QStringLiteral("Tolvena"), QStringLiteral("Config"), QString::fromLatin1(key),
+                             QString::fromLatin1(value)));
+    cashdrop::installScreens();
+
+    const qint64 key = open(QStringLiteral("7"));
+    open(QStringLiteral("8"));
+    showScreen();
+    click(table(QStringLiteral("7")));
+    click("BtnCobrar");
+    ASSERT_FALSE(screen->cobro()->isHidden());
+    QTest::keyClicks(child<QLineEdit>(*screen->cobro(), "txtEfectivo"), QStringLiteral("300"));
+    ScriptedDialogs dialogs;
+    dialogs.expectDialog(QStringLiteral("frmLockScreen"), [](QDialog& d) {
+        QTest::mouseClick(child<QPushButton>(d, "btnAceptar"), Qt::LeftButton);
+        return d.result();
+    });
+    clickInPayment("btnOK");
+    EXPECT_NE(status(key), 1);
+    const qint64 drop = scalar(QStringLiteral("SELECT MAX(Sys_PK) FROM MovCaja WHERE Ingreso = 0")).toLongLong();
+    ASSERT_GT(drop, 0);
+    EXPECT_EQ(script("egresos.join(',')"), QString::number(drop));
+    EXPECT_TRUE(screen->cobro()->isHidden());
+    EXPECT_FALSE(screen->cierreBloqueado());
+    EXPECT_TRUE(screen->mesaSeleccionada().isEmpty());
+    EXPECT_EQ(screen->ObtenerCuentaSeleccionada(false), 0);
+    // Table 7 is free again; 8 keeps its account.
+    EXPECT_NE(table(QStringLiteral("7"))->BackColor(), kAbierta);
+    EXPECT_EQ(table(QStringLiteral("8"))->BackColor(), kAbierta);
+    // The account is no open sale any more: nobody can lock it again.
+    EXPECT_EQ(lockHolder(key), rulecore::cActions::NoSale);
+}
+
+} // namespace
