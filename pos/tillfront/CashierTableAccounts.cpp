@@ -75,6 +75,10 @@ bool CashierTableAccounts::Operacion(const QString& button)
             ReabrirCuentaMesa();
         return true;
     }
+    if (button == QLatin1String("BtnCancelarMesa")) {
+        CancelarCuentaMesa();
+        return true;
+    }
     if (button == QLatin1String("BtnCobrar") || button == QLatin1String("btnFacturar")) {
         IniciarCobro(button == QLatin1String("btnFacturar"));
         return true;
@@ -122,6 +126,20 @@ bool CashierTableAccounts::ReabrirCuentaMesa()
     m_screen.ActualizarTodo();
     m_screen.botonCerrarMesa()->setCaption(kCerrar);
     return true;
+}
+
+void CashierTableAccounts::CancelarCuentaMesa()
+{
+    const qint64 key = m_screen.ObtenerCuentaSeleccionada(true);
+    if (key < 1)
+        return;
+    // The user chooses between the whole account and its orders; the
+    // cancellation refreshes the screen itself.
+    pos::cAppLogic* logic = m_shell.app().gAppLogic();
+    if (!logic->CancelarTicket(key, &m_screen, QStringLiteral("ActualizarTodo"), 3, QString(), true, true, true,
+                               QStringLiteral("QJ1-20-11-009"), QStringLiteral("QJ1-20-11-010"))
+        && !logic->LastErrDescrip.isEmpty())
+        ui::msgBox(&m_screen, QStringLiteral("Error al cancelar venta ") + logic->LastErrDescrip, ui::Icon::Warning);
 }
 
 void CashierTableAccounts::IniciarCobro(bool forInvoice)

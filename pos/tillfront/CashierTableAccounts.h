@@ -29,6 +29,8 @@ public:
     bool CerrarCuentaMesa();
     bool ReabrirCuentaMesa();
     void IniciarCobro(bool forInvoice);
+    // Hands the selected account to the sale's cancellation.
+    void CancelarCuentaMesa();
 
 private:
     bool granted(const char* right) const;

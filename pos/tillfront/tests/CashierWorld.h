@@ -52,6 +52,8 @@ var egresos = [];
 function Egreso(k) { egresos.push(k); }
 var tickets = [];
 function Ticket() { tickets.push(Array.prototype.join.call(arguments, " ")); }
+var canceladas = [];
+function ImprimirOrdenCancelada(k) { canceladas.push(k); }
 )";
 
 // The cashier program on the sample restaurant, from the log-in on.

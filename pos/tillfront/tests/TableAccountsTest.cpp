@@ -225,4 +225,44 @@ TEST_F(TableAccountsDbTest, ACashChargeEndsTheAccountPrintsTheCashDropAndClearsT
     EXPECT_EQ(lockHolder(key), rulecore::cActions::NoSale);
 }
 
+TEST_F(TableAccountsDbTest, CancellingTheWholeAccountFreesTheTableAndAFailureWithATextIsShown)
+{
+    const qint64 key = open(QStringLiteral("7"));
+    const qint64 other = open(QStringLiteral("8"));
+    showScreen();
+    ScriptedMessages messages;
+    ScriptedDialogs dialogs;
+    const auto cancelAll = [](QDialog& d) {
+        child<QPushButton>(d, "btn0")->click();
+        return d.result();
+    };
+
+    // The orders cannot be read: the cancellation fails with its cause.
+    click(table(QStringLiteral("8")));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("ALTER TABLE DOrden RENAME TO DOrdenAparte")));
+    dialogs.expectDialog(QStringLiteral("dlgCancelar"), cancelAll);
+    messages.expectMessage(ui::Answer::Yes);
+    messages.expectMessage(ui::Answer::Ok,
+                           QStringLiteral("Error al cancelar venta No se pudieron obtener las ordenes de venta."));
+    click("BtnCancelarMesa");
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("ALTER TABLE DOrdenAparte RENAME TO DOrden")));
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_EQ(status(other), 1);
+    EXPECT_TRUE(lockHolder(other).isEmpty());
+
+    click(table(QStringLiteral("7")));
+    dialogs.expectDialog(QStringLiteral("dlgCancelar"), cancelAll);
+    messages.expectMessage(ui::Answer::Yes);
+    click("BtnCancelarMesa");
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_EQ(dialogs.dialogsSeen().size(), 2);
+    // Its kitchen orders print as cancelled, after the commit.
+    EXPECT_EQ(script("canceladas.length"),
+              QString::number(scalar(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ?"), {key}).toInt()));
+    EXPECT_NE(script("canceladas.length"), QStringLiteral("0"));
+    EXPECT_NE(status(key), 1);
+    EXPECT_EQ(table(QStringLiteral("8"))->BackColor(), kAbierta);
+    EXPECT_NE(table(QStringLiteral("7"))->BackColor(), kAbierta);
+}
+
 } // namespace
