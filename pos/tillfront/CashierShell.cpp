@@ -64,6 +64,10 @@ public:
     {
         CashierTableAccounts::of(m_shell, screen).Operacion(button);
     }
+    void AbrirComandaMesa(pos::frmTableService& screen, qint64 saleKey) override
+    {
+        CashierTableAccounts::of(m_shell, screen).AbrirComandaMesa(saleKey);
+    }
 
 private:
     CashierShell& m_shell;

@@ -3,7 +3,11 @@
 #include "pos/tillfront/CashierShell.h"
 
 #include "pos/shared/PosApplication.h"
+#include "pos/shared/SaleCodes.h"
 #include "pos/shared/cAppLogic.h"
+#include "pos/shared/dlgComanda.h"
+#include "pos/shared/dlgNotasLibres.h"
+#include "pos/shared/frmMain.h"
 #include "pos/shared/frmTableService.h"
 #include "pos/shared/mdlOutPut.h"
 
@@ -75,6 +79,28 @@ bool CashierTableAccounts::Operacion(const QString& button)
             ReabrirCuentaMesa();
         return true;
     }
+    if (button == QLatin1String("btnReimprimir")) {
+        const qint64 key = m_screen.ObtenerCuentaSeleccionada(true);
+        if (key >= 1)
+            m_screen.ReimprimirTicketCuenta(key);
+        return true;
+    }
+    if (button == QLatin1String("btnArqueo")) {
+        m_shell.ImprimirArqueo();
+        return true;
+    }
+    if (button == QLatin1String("btnCorte")) {
+        m_shell.RealizarCorte();
+        return true;
+    }
+    if (button == QLatin1String("btnMas")) {
+        m_shell.MostrarOcultarOpciones();
+        return true;
+    }
+    if (button == QLatin1String("btnNotasLibres")) {
+        NotasLibres();
+        return true;
+    }
     if (button == QLatin1String("BtnCancelarMesa")) {
         CancelarCuentaMesa();
         return true;
@@ -126,6 +152,65 @@ bool CashierTableAccounts::ReabrirCuentaMesa()
     m_screen.ActualizarTodo();
     m_screen.botonCerrarMesa()->setCaption(kCerrar);
     return true;
+}
+
+void CashierTableAccounts::AbrirComandaMesa(qint64 saleKey)
+{
+    if (saleKey <= 0) {
+        saleKey = m_screen.ObtenerCuentaSeleccionada(true);
+        if (saleKey < 1)
+            return;
+    }
+    const QVariant status = m_screen.CampoCuentaSel(6);
+    const qint64 waiter = m_screen.CampoCuentaSel(1).toLongLong();
+    if (status.toLongLong() == 2) {
+        ui::msgBox(&m_screen,
+                   QStringLiteral("No se puede continuar porque la mesa se encuentra cerrada. Abra la mesa e intentelo "
+                                  "de nuevo."),
+                   ui::Icon::Warning);
+        return;
+    }
+    if (!status.isValid() || status.toLongLong() != 1) {
+        ui::msgBox(&m_screen,
+                   QString::fromUtf8("No se pude continuar porque la mesa actual no se encuentra disponible, está "
+                                     "cerrada o ha ocurrido un error de acceso."),
+                   ui::Icon::Warning);
+        return;
+    }
+    if (waiter < 1) {
+        ui::msgBox(&m_screen, QStringLiteral("No se pudo obtener el mesero asignado a la mesa seleccionada."),
+                   ui::Icon::Warning);
+        return;
+    }
+    pos::PosApplication& app = m_shell.app();
+    if (!m_orderDialog)
+        m_orderDialog = new pos::dlgComanda(pos::orderDialogHost(app), app.MainForm());
+    pos::OrderDialogRequest request;
+    request.saleKey = saleKey;
+    request.waiter = waiter;
+    request.confirm = QString::fromLatin1(pos::sale::ops::SMActualizarCuentaMesa);
+    request.cancel = QString::fromLatin1(pos::sale::ops::SMComandaCancelada);
+    // The order operations bring the screen back when the dialog ends.
+    if (pos::OpenOrderDialog(*app.gAppLogic(), *m_orderDialog, request))
+        m_screen.hide();
+}
+
+void CashierTableAccounts::NotasLibres()
+{
+    pos::PosApplication& app = m_shell.app();
+    if (!m_notes) {
+        pos::dlgNotasLibres::Services services;
+        services.DataAccess = app.DataAccess();
+        services.gUM = app.gUM();
+        services.PrintFreeNotes = [&app](qint64 centre, const QString& table, const QString& waiter,
+                                         const QString& note) {
+            app.output().PrintFreeNotes(int(centre), table, waiter, note);
+        };
+        m_notes = new pos::dlgNotasLibres(services, app.MainForm());
+    }
+    m_notes->PKCuenta = m_screen.ObtenerCuentaSeleccionada(false);
+    m_notes->PKMesero = 0;
+    m_notes->Mostrar();
 }
 
 void CashierTableAccounts::CancelarCuentaMesa()

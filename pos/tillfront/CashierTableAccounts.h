@@ -3,9 +3,10 @@
 #include "framework/core/Currency.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
-namespace pos { class frmTableService; }
+namespace pos { class dlgComanda; class dlgNotasLibres; class frmTableService; }
 
 namespace tillfront {
 
@@ -31,6 +32,11 @@ public:
     void IniciarCobro(bool forInvoice);
     // Hands the selected account to the sale's cancellation.
     void CancelarCuentaMesa();
+    // The order dialog on an open account with its waiter (0: the selected
+    // account).
+    void AbrirComandaMesa(qint64 saleKey);
+    // The free kitchen note, for the selected account when there is one.
+    void NotasLibres();
 
 private:
     bool granted(const char* right) const;
@@ -42,6 +48,8 @@ private:
 
     CashierShell& m_shell;
     pos::frmTableService& m_screen;
+    QPointer<pos::dlgComanda> m_orderDialog;
+    QPointer<pos::dlgNotasLibres> m_notes;
 };
 
 } // namespace tillfront

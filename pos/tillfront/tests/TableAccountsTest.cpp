@@ -11,6 +11,7 @@
 #include "floor/flpviewer/FlpViewer.h"
 #include "libs/rulecore/cActions.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QUuid>
@@ -60,7 +61,7 @@ protected:
     // An open account on the table; with a total of 230 unless empty.
     qint64 open(const QString& table, bool empty = false)
     {
-        qint64 customer = 0;
+        qint64 customer = sale_tests::PublicoGeneral;
         const qint64 key = logic().AbrirMesa(table, sale_tests::Mesero, customer, 2, QString());
         EXPECT_GT(key, 0) << logic().LastErrDescrip.toStdString();
         if (!empty) {
@@ -263,6 +264,78 @@ TEST_F(TableAccountsDbTest, CancellingTheWholeAccountFreesTheTableAndAFailureWit
     EXPECT_NE(status(key), 1);
     EXPECT_EQ(table(QStringLiteral("8"))->BackColor(), kAbierta);
     EXPECT_NE(table(QStringLiteral("7"))->BackColor(), kAbierta);
+}
+
+TEST_F(TableAccountsDbTest, OrderingNeedsAnOpenAccountWithAWaiter)
+{
+    const qint64 closed = open(QStringLiteral("7"));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 2 WHERE Sys_PK = ?"), {closed}));
+    const qint64 noWaiter = open(QStringLiteral("8"));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET IAgente = NULL WHERE Sys_PK = ?"), {noWaiter}));
+    showScreen();
+    ScriptedMessages messages;
+    const struct
+    {
+        const char* table;
+        QString message;
+    } cases[] = {
+        {"7", QStringLiteral("No se puede continuar porque la mesa se encuentra cerrada. Abra la mesa e intentelo de nuevo.")},
+        {"8", QStringLiteral("No se pudo obtener el mesero asignado a la mesa seleccionada.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        click(table(QString::fromLatin1(c.table)));
+        messages.expectMessage(ui::Answer::Ok, c.message);
+        click("BtnComandar");
+        EXPECT_TRUE(messages.allConsumed());
+        EXPECT_EQ(messages.messagesSeen().last().icon, ui::Icon::Warning);
+        EXPECT_TRUE(screen->isVisible());
+        EXPECT_FALSE(pos->findChild<QDialog*>(QStringLiteral("dlgComanda")));
+    }
+    EXPECT_TRUE(lockHolder(closed).isEmpty());
+    EXPECT_TRUE(lockHolder(noWaiter).isEmpty());
+
+    // An open account with its waiter: the order dialog opens and the
+    // screen steps aside.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET IAgente = ? WHERE Sys_PK = ?"),
+                              {sale_tests::Mesero, noWaiter}));
+    screen->ActualizarTodo();
+    click(table(QStringLiteral("8")));
+    click("BtnComandar");
+    QDialog* order = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("dlgComanda") && w->isVisible())
+            order = qobject_cast<QDialog*>(w);
+    ASSERT_TRUE(order);
+    EXPECT_FALSE(screen->isVisible());
+    EXPECT_FALSE(lockHolder(noWaiter).isEmpty());
+    order->reject();
+}
+
+TEST_F(TableAccountsDbTest, TheFreeNoteOpensForTheSelectedTableOrNone)
+{
+    open(QStringLiteral("7"));
+    showScreen();
+    ScriptedDialogs dialogs;
+    QString shown;
+    const auto look = [&](QDialog& d) {
+        shown = child<QLabel>(d, "lblMesa")->text();
+        d.reject();
+        return d.result();
+    };
+    dialogs.expectDialog(QStringLiteral("dlgNotasLibres"), look);
+    click("btnNotasLibres");
+    const QString none = shown;
+    click(table(QStringLiteral("7")));
+    dialogs.expectDialog(QStringLiteral("dlgNotasLibres"), look);
+    click("btnNotasLibres");
+    EXPECT_EQ(dialogs.dialogsSeen().size(), 2);
+    EXPECT_NE(none, shown);
+    EXPECT_TRUE(shown.contains(QStringLiteral("7")));
+
+    // Reprinting prints the selected account's ticket.
+    click("btnReimprimir");
+    EXPECT_EQ(script("tickets.length"), QStringLiteral("1"));
 }
 
 } // namespace
