@@ -61,7 +61,7 @@ struct World
         logic.Settings.gPaymentCategory = 1;
         logic.Settings.gMoneyDecimals = 2;
         logic.Settings.gMoneyTolerance = Currency::fromDouble(0.01);
-        logic.afterSale.inventory = &inventory;
+        logic.afterSaleSetup.inventory = &inventory;
     }
 
     // A paid cash ticket of 30 lines of one beer at 45 each, all of it out

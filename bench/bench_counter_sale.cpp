@@ -1,8 +1,9 @@
 // One counter sale as the counter screen makes it in order-first mode: the
 // sale and its order of 5 lines written together (the sale-logic object and
-// the business rules), then the total read for the payment panel. Against
-// the bare writes of the same rows (the ticket with its folio, the
-// production orders with their lines, the sale lines) in one transaction.
+// the business rules), the total read for the payment panel, then the cash
+// charge with its ticket. Against the bare writes of the same rows (the
+// ticket with its folio, the production orders with their lines, the sale
+// lines; the cash-in and the paid sale).
 // Goal: at most 3 times. Then the same sale with 10,000 and with 1,000,000
 // past sales in the table: within 1.2 times the sale on the sample alone.
 // Both engines (MariaDB when SUITE_MARIADB_HOST names a server);
@@ -15,6 +16,9 @@
 #include "controls/fingerkit/OrderLine.h"
 #include "framework/cashrules/LBEfectivo.h"
 #include "framework/entities/Entities.h"
+#include "framework/gatekeep/LoginService.h"
+#include "framework/gatekeep/UserManager.h"
+#include "framework/testing/TestDatabase.h"
 #include "framework/db/Transaction.h"
 #include "libs/rulecore/cActions.h"
 #include "libs/rulecore/eGUID.h"
@@ -77,12 +81,25 @@ struct Bench
         pos::cAppLogic::Objects objects;
         objects.DataAccess = &cnn;
         objects.LBEfectivo = &cash;
+        // The cashier who charges: the test seed's administrator (the seed
+        // brings its own settings rows; the bench sets what it uses itself).
+        check(cnn.Execute(QStringLiteral("DELETE FROM GlobalVar")), cnn.lastErrorText());
+        check(testing_support::seedTestData(cnn), QStringLiteral("semilla: ") + cnn.lastErrorText());
+        users.SetConnection(&cnn);
+        check(users.Login()->Login(QStringLiteral("admin"), QStringLiteral("admin")),
+              QStringLiteral("sin usuario: ") + users.Login()->LastError());
+        check(users.CheckItem(QStringLiteral("QJ1-20-30-601"), true, true, QString()),
+              QStringLiteral("sin derecho de cobro"));
+        objects.gUM = &users;
         logic.SetObjects(objects);
         logic.Settings.gTicketSeries = QStringLiteral("T");
         logic.Settings.gDefaultCurrency = 1;
+        logic.Settings.gPaymentCategory = 1;
         logic.sale.defaultCustomer = 1;
         logic.sale.centre = 1;
         logic.sale.warehouse = 1;
+        // The ticket goes to a printer that only counts it.
+        logic.payment.printTicket = [this](qint64, const QString&, const std::array<Currency, 7>&) { ++printed; };
         logic.TlvnBLogic()->SetObjects(&cnn, nullptr, QStringLiteral("bench"));
         logic.TlvnBLogic()->DecPreMontos = 2;
         tillfront::CounterSale::Host host;
@@ -99,8 +116,12 @@ struct Bench
     {
         bool refused = false;
         const qint64 sale = counter->CrearVenta(1, QString(), &items, QStringLiteral("bench"), &refused);
-        check(sale > 0, logic.LastErrDescrip);
-        check(counter->LeerTotal(sale).has_value(), QStringLiteral("sin total"));
+        check(sale > 0, QStringLiteral("venta no creada: ") + logic.LastErrDescrip);
+        const std::optional<Currency> total = counter->LeerTotal(sale);
+        check(total.has_value(), QStringLiteral("sin total"));
+        check(logic.PaySale(sale, *total, false, QString(), QString(), QDateTime(QDate(2026, 12, 18), QTime(14, 0)),
+                            *total, Currency(), nullptr, true, false, nullptr, true),
+              QStringLiteral("cobro rechazado: ") + logic.LastErrDescrip);
     }
 
     // The same rows written bare: the ticket, one order per centre with its
@@ -140,6 +161,21 @@ struct Bench
               cnn.lastErrorText());
         check(tx.commit(), cnn.lastErrorText());
         check(logic.SaleTotalRaw(sale).has_value(), QStringLiteral("sin total"));
+        // The cash charge: the cash-in and the sale marked paid and processed.
+        db::Transaction pay(cnn);
+        check(cnn.Execute(QStringLiteral("INSERT INTO MovCaja (Sys_GUID, TipoDocumento, Fecha, Referencia, Notas, IDivisa, "
+                                         "ICorte, Efectivo, Ingreso) VALUES (?, 6, ?, ?, 'Cobro', 1, ?, ?, 1)"),
+                          {guids.GetGUID(), QDateTime(QDate(2026, 12, 18), QTime(14, 0)),
+                           QStringLiteral("B%1").arg(bareSales), cash.currentCutKey(),
+                           QVariant::fromValue(Currency::fromUnits(400))}),
+              cnn.lastErrorText());
+        const qint64 movement = cnn.lastInsertId();
+        check(cnn.Execute(QStringLiteral("UPDATE Venta SET StatusFinanciero = 2, StatusAdministrativo = 3, "
+                                         "StatusEntrega = 3, IMovCaja = ?, ICaja = 1 WHERE Sys_PK = ?"),
+                          {movement, sale}),
+              cnn.lastErrorText());
+        check(pay.commit(), cnn.lastErrorText());
+        ++printed;
     }
 
     // Past sales, closed and paid, in batches of one transaction each.
@@ -165,12 +201,14 @@ struct Bench
     }
 
     bench::Restaurant restaurant;
+    gatekeep::UserManager users;
     cashrules::LBEfectivo cash;
     pos::cAppLogic logic;
     std::unique_ptr<tillfront::CounterSale> counter;
     rulecore::eGUID guids;
     qint64 block = 0;
     int bareSales = 0;
+    qint64 printed = 0;
 };
 
 double msPerSale(Bench& b, int rounds)
@@ -224,7 +262,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     fingerkit::LibraryContext::instance().setMoneyDecimals(2);
     const int rounds = int(bench::scaled(100));
-    std::printf("Venta de mostrador con orden de %d renglones y lectura del total (ms por venta). venta: frente a "
+    std::printf("Venta de mostrador con orden de %d renglones, total y cobro en efectivo con ticket (ms por venta). venta: frente a "
                 "las escrituras directas (meta <= 3); pasadas: con ventas anteriores frente a la base sola "
                 "(meta <= 1.2).\n",
                 Lines);

@@ -88,7 +88,7 @@ bool CashDocuments::apply(bool customer, qint64 party, qint64 movement, Currency
     const QString owner = customer ? QStringLiteral("FK_DCxC_Aplicaciones") : QStringLiteral("FK_DCxP_Aplicaciones");
     const QString partyColumn = customer ? QStringLiteral("ICliente") : QStringLiteral("IProveedor");
     std::optional<db::Recordset> open = m_connection->OpenRecordset(
-        QStringLiteral("SELECT Sys_PK, Saldo FROM %1 WHERE %2 = ? AND Saldo > 0 AND TipoDocumento <> 5 "
+        QStringLiteral("SELECT Sys_PK, Saldo FROM %1 WHERE %2 = ? AND Saldo > 0 AND TipoDocumento <> 5 AND Status <> 99 "
                        "ORDER BY Fecha, Sys_PK")
             .arg(owed, partyColumn),
         {party});

@@ -43,16 +43,15 @@ std::optional<qint64> LBVenta::SalidaVenta(qint64 sale, bool soloArticulos, cons
         fail(ErrNoConnection, QStringLiteral("No hay conexión a la base de datos."));
         return std::nullopt;
     }
-    const QString classes = soloArticulos ? QStringLiteral("(4)") : QStringLiteral("(1, 4)");
+    // Read from the sale's lines outwards (outer joins keep that order on
+    // every engine), so the cost does not grow with the history of a product.
     std::optional<db::Recordset> rows = m_connection->OpenRecordset(
-        QStringLiteral("SELECT d.Sys_PK, d.IProducto, d.Cantidad, d.Factor, COALESCE(d.IAlmacen, c.IAlmacen) "
-                       "FROM DVenta d JOIN Producto p ON p.Sys_PK = d.IProducto "
-                       "JOIN Venta v ON v.Sys_PK = d.FK_Venta_Detalle "
+        QStringLiteral("SELECT d.Sys_PK, d.IProducto, d.Cantidad, d.Factor, COALESCE(d.IAlmacen, c.IAlmacen), "
+                       "p.IClase, p.MetodoValuacion, (SELECT COUNT(*) FROM DCardex x WHERE x.IDVenta = d.Sys_PK) "
+                       "FROM DVenta d LEFT JOIN Producto p ON p.Sys_PK = d.IProducto "
+                       "LEFT JOIN Venta v ON v.Sys_PK = d.FK_Venta_Detalle "
                        "LEFT JOIN CConsumo c ON c.Sys_PK = v.ICConsumo "
-                       "WHERE d.FK_Venta_Detalle = ? AND d.Cantidad > 0 AND p.IClase IN ")
-            + classes
-            + QStringLiteral(" AND COALESCE(p.MetodoValuacion, 0) <> 99 AND NOT EXISTS (SELECT 1 FROM DCardex x "
-                             "WHERE x.IDVenta = d.Sys_PK) ORDER BY d.Sys_PK"),
+                       "WHERE d.FK_Venta_Detalle = ? ORDER BY d.Sys_PK"),
         {sale});
     if (!rows) {
         failFromDatabase(*m_connection, QStringLiteral("Error al leer el detalle de la venta"));
@@ -64,6 +63,10 @@ std::optional<qint64> LBVenta::SalidaVenta(qint64 sale, bool soloArticulos, cons
     movement.guid = QUuid::createUuid().toString(QUuid::Id128).toUpper();
     movement.venta = sale;
     for (; !rows->eof(); rows->MoveNext()) {
+        const qint64 clase = rows->field(5).asLong();
+        const bool leaves = clase == 4 || (clase == 1 && !soloArticulos);
+        if (!leaves || rows->field(6).asLong() == 99 || rows->field(7).asLong() > 0 || rows->field(2).asDouble() <= 0)
+            continue;
         stockrules::RenglonMovimiento line;
         line.dventa = rows->field(0).asLong();
         line.producto = rows->field(1).asLong();

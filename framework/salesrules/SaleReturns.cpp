@@ -157,7 +157,7 @@ std::optional<qint64> SaleReturns::Bonificar(qint64 cliente, qint64 venta, Curre
     }
     // What the customer still owes for the ticket takes the bonus first.
     std::optional<db::Recordset> charge = m_cnn.OpenRecordset(
-        QStringLiteral("SELECT Sys_PK, Saldo FROM DCxC WHERE IVenta = ? AND TipoDocumento <> 5 AND Saldo > 0 "
+        QStringLiteral("SELECT Sys_PK, Saldo FROM DCxC WHERE IVenta = ? AND TipoDocumento <> 5 AND Saldo > 0 AND Status <> 99 "
                        "ORDER BY Sys_PK"),
         {venta});
     if (!charge) {

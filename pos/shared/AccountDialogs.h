@@ -44,7 +44,14 @@ struct AccountDialogContext
     std::function<void(QWidget*)> setKeyboardTarget;
     // In the waiter terminal, the identified waiter (0: none).
     qint64 currentWaiter = 0;
+    // Whether the current user holds a right (the check tells a refusal
+    // itself); none: every right is refused.
+    std::function<bool(const QString& right)> checkRight;
 };
+
+// The rights of the account operations.
+inline const QString kRightJoinAccounts = QStringLiteral("QJ1-20-11-004");
+inline const QString kRightSplitAccount = QStringLiteral("QJ1-20-11-005");
 
 // Saves the focus switch and turns it off while a dialog is open; puts it
 // back (and clears the keyboard target) when released.

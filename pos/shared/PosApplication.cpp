@@ -209,7 +209,7 @@ bool PosApplication::InitBusinessObjects()
         return dialog.text();
     };
     // The account cancellation's edit branch opens the order-editing dialog.
-    gAppLogic()->afterSale.orderEditor = [this](qint64 sale, QObject* returnTo, const QString& execMethod) {
+    gAppLogic()->orderEditor = [this](qint64 sale, QObject* returnTo, const QString& execMethod) {
         return dlgEditarOrden::editForCancel(*this, sale, returnTo, execMethod) != nullptr;
     };
     // The script host reports its own failures.

@@ -102,62 +102,6 @@ QString textoCajaDeCorte(db::Connection* cnn, qint64 cut)
     return text ? text->toString() : QString();
 }
 
-// --- account names ------------------------------------------------------------
-
-namespace nombres {
-
-bool esDividida(const QString& name)
-{
-    return name.contains(QLatin1Char('@'));
-}
-
-bool esUnida(const QString& name)
-{
-    return name.contains(QLatin1Char('+'));
-}
-
-bool mismoNombre(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-QStringList mesasDeCuenta(const QString& name)
-{
-    QString kept;
-    bool skipping = false;
-    for (const QChar c : name) {
-        if (c == QLatin1Char('@'))
-            skipping = true;
-        else if (c == QLatin1Char('+'))
-            skipping = false;
-        if (!skipping)
-            kept += c;
-    }
-    QStringList tables;
-    for (const QString& part : kept.split(QLatin1Char('+'))) {
-        const QString table = part.trimmed();
-        if (!table.isEmpty())
-            tables << table;
-    }
-    return tables;
-}
-
-bool unidaContieneMesa(const QString& name, const QString& table)
-{
-    if (!esUnida(name) || table.trimmed().isEmpty())
-        return false;
-    const QStringList parts = name.split(QLatin1Char('+'));
-    return std::any_of(parts.cbegin(), parts.cend(),
-                       [&](const QString& part) { return mismoNombre(part.trimmed(), table.trimmed()); });
-}
-
-bool divididaDeMesa(const QString& name, const QString& table)
-{
-    return !table.isEmpty() && name.startsWith(table + QLatin1Char('@'), Qt::CaseInsensitive);
-}
-
-} // namespace nombres
-
 QString textoDatosMesa(const QString& table)
 {
     QString caption = QStringLiteral("Datos de ") + table;

@@ -78,24 +78,8 @@ QString codigoDeMesero(db::Connection* cnn, qint64 waiter);
 // The text of the cash register of a cash cut; "" when it cannot be read.
 QString textoCajaDeCorte(db::Connection* cnn, qint64 cut);
 
-// --- account names ------------------------------------------------------------
-// A joined account names its tables with "+" between them ("5+6"); a
-// sub-account of a split table is the table followed by "@" and a letter
-// ("7@A"); both may mix ("5@A+7"). Parts are compared whole: table 1 is
-// not part of "11+5".
-namespace nombres {
-bool esDividida(const QString& name);   // holds "@"
-bool esUnida(const QString& name);      // holds "+"
-// The plan tables an account name is made of: each "@" run dropped up to
-// the next "+", the rest cut at "+", each piece trimmed; empty pieces left
-// out. "5@A+7" gives 5 and 7.
-QStringList mesasDeCuenta(const QString& name);
-// A joined account's name of which the table is one of the "+" parts.
-bool unidaContieneMesa(const QString& name, const QString& table);
-// A sub-account name of the table (it begins with table + "@").
-bool divididaDeMesa(const QString& name, const QString& table);
-bool mismoNombre(const QString& a, const QString& b);
-} // namespace nombres
+// Account names (joined "5+6", sub-accounts "7@A") are read through
+// fingerkit::AccountNames.
 
 // --- account panel ------------------------------------------------------------
 // "Datos de " + the table name; from 26 characters on, its first 25 + "...".

@@ -159,7 +159,7 @@ QString TicketCancellation::cashierText(qint64 ticket)
 
 void TicketCancellation::log(qint64 ticket, const QString& reference, int event, const QString& notes)
 {
-    if (auditrail::cMain* logger = m_logic.afterSale.log)
+    if (auditrail::cMain* logger = m_logic.afterSaleSetup.log)
         logger->LogProcess(ticket, reference, auditrail::cMain::Ticket, auditrail::cMain::cTipoEvento(event), notes,
                            0);
 }
@@ -244,7 +244,7 @@ bool TicketCancellation::CancelWholeTicket(qint64 key)
                     return Failure{QStringLiteral("Error al realizar bonificación.") + rules.LastErrDescrip};
             }
             if (entry && !entry->renglones.isEmpty()) {
-                stockrules::LBInventario* inventory = m_logic.afterSale.inventory;
+                stockrules::LBInventario* inventory = m_logic.afterSaleSetup.inventory;
                 QString notice;
                 if (!inventory)
                     return Failure{QStringLiteral("Error al realizar entradas.")
@@ -259,8 +259,8 @@ bool TicketCancellation::CancelWholeTicket(qint64 key)
             if (movementKey > 0) {
                 cAppLogic* logic = &m_logic;
                 tx.afterCommit([logic, movementKey] {
-                    if (logic->afterSale.printCashOut)
-                        logic->afterSale.printCashOut(movementKey);
+                    if (logic->afterSaleSetup.printCashOut)
+                        logic->afterSaleSetup.printCashOut(movementKey);
                 });
             }
             if (!tx.commit())
@@ -591,7 +591,7 @@ bool TicketCancellation::CancelTicketPartially(qint64 key, const QList<ReturnLin
                     return dbFailure();
             }
             if (!entry.renglones.isEmpty()) {
-                stockrules::LBInventario* inventory = m_logic.afterSale.inventory;
+                stockrules::LBInventario* inventory = m_logic.afterSaleSetup.inventory;
                 if (!inventory)
                     return Failure{QStringLiteral("No hay lógica de inventario.")};
                 if (inventory->AplicarMovimiento(entry, true, 0, nullptr) != stockrules::LBInventario::Aplicado)
@@ -627,8 +627,8 @@ bool TicketCancellation::CancelTicketPartially(qint64 key, const QList<ReturnLin
                 cAppLogic* logic = &m_logic;
                 const qint64 slip = movementKey;
                 tx.afterCommit([logic, slip] {
-                    if (logic->afterSale.printCashOut)
-                        logic->afterSale.printCashOut(slip);
+                    if (logic->afterSaleSetup.printCashOut)
+                        logic->afterSaleSetup.printCashOut(slip);
                 });
             }
             if (!tx.commit())

@@ -142,19 +142,15 @@ public:
     using OrderLines = fingerkit::Collection<fingerkit::cItemAB>;
     bool CRActualizarVenta(OrderLines& lines, qint64 saleKey, qint64 waiter, const QString& notes);
     bool EDActualizarVenta(OrderLines& lines, qint64 saleKey, qint64 waiter, const QString& notes);
-    // Counter, order first: a new sale for the chosen customer together with
-    // the order taken before it (waiter -1), in one transaction, so that no
-    // sale is ever left without its order. The new key, or nothing (then
-    // LastErrDescrip); `saleFailed` tells a sale that could not be created
-    // (a connection worth retrying) from an order the rules refused.
-    std::optional<qint64> CRCrearVentaConComanda(OrderLines& lines, qint64 customer, const QString& saleNotes,
-                                                 const QString& orderNotes, bool* saleFailed = nullptr);
     // A new sale for `customer` together with the order taken before it
     // (no waiter), in one transaction: no sale is left without its order.
-    // The new key, or nothing (then LastErrDescrip says
-    // "Error al guardar venta. " and the cause).
-    std::optional<qint64> CrearVentaConComanda(std::shared_ptr<OrderLines> lines, qint64 customer,
-                                               const QString& saleNotes, const QString& orderNotes, int status);
+    // The new key, or nothing: then LastErrDescrip holds the sale's own
+    // error, or "Error al guardar venta. " and the cause when the order was
+    // refused (`saleFailed` false). `reconnect`: one reconnect when the
+    // transaction cannot begin (callers that retry themselves say false).
+    std::optional<qint64> CrearVentaConComanda(OrderLines& lines, qint64 customer,
+                                               const QString& saleNotes, const QString& orderNotes, int status,
+                                               bool reconnect = true, bool* saleFailed = nullptr);
 
     // Table accounts. AbrirMesa: the new sale's key, 0 when none (also when
     // the table already has an open account); customer below 1 becomes the
@@ -193,6 +189,13 @@ public:
     Q_INVOKABLE QString Notas(int required);
     std::function<std::optional<QString>(bool required)> notesPrompt;
 
+    // Opens the order-editing dialog on a sale this workstation has just
+    // locked, hiding `returnTo` until it closes and calling `execMethod` on
+    // it by name then (the edit branch of the account cancellation); the
+    // dialog owns the lock from then on. Set by the program; true when the
+    // dialog is shown.
+    std::function<bool(qint64 sale, QObject* returnTo, const QString& execMethod)> orderEditor;
+
     // True when the query gave a recordset with a current row.
     static bool HasRows(const db::Recordset* rows);
 
@@ -216,10 +219,11 @@ public:
     };
     PaymentOutput payment;
     void setPaymentOutput(PaymentOutput output) { payment = std::move(output); }
-    // Told of each step a charge has done inside its transaction ("reclamada",
-    // "corte", "produccion", "salidas", "movimiento", "venta", "cobro",
-    // "factura"): the program's log, or a test that stops the process there.
-    std::function<void(const char* step)> chargeProgress;
+    // Told of each step a write has done inside its transaction: a charge
+    // ("reclamada", "corte", "produccion", "salidas", "movimiento", "venta",
+    // "cobro", "factura") or an order ("ordenes", "lineas"): the program's
+    // log, or a test that stops the process there.
+    std::function<void(const char* step)> workProgress;
 
     // Charges a sale settled in the payment control: cash with change, card
     // lines (DetalleTarjetas objects; none: nullptr) or a courtesy. True
@@ -280,20 +284,11 @@ public:
     // in the widget library, which installs them here.
     struct AfterSale
     {
-        gatekeep::UserManager* users = nullptr;   // rights, and the user the log names
         auditrail::cMain* log = nullptr;          // the operation log
         // The cancel dialog: caption ("" keeps its own), whether its
         // whole-account and order-editing buttons are enabled; its answer
         // (0 everything, 1 edit orders, 4 closed).
         std::function<int(const QString& caption, bool wholeEnabled, bool editEnabled)> cancelDialog;
-        // Opens the order-editing dialog on the locked sale, with its own
-        // transaction, the caller to return to and the method to call back;
-        // it runs on its own. False when it could not open.
-        std::function<bool(qint64 sale, QObject* caller, const QString& method)> orderEditor;
-        // The invoice check of a sale (it informs, may offer to cancel the
-        // invoice): true while the sale still has an invoice. Without one,
-        // a sale marked invoiced counts as having one.
-        std::function<bool(qint64 sale)> saleHasInvoice;
         // Opens the ticket search (not modal) with its caller and call-back.
         std::function<void(QObject* caller, const QString& method)> ticketSearch;
         // Prints a cancelled kitchen order ("ImprimirOrdenCancelada").
@@ -309,25 +304,26 @@ public:
         std::function<void(qint64 movement)> printSupplierPayment;
         std::function<void(qint64 movement)> printCashIn;
     };
-    AfterSale afterSale;
+    AfterSale afterSaleSetup;
 
     // Cancels an open sale: mode 0 the whole account, 1 hands it to the
-    // order editor, 3 lets the user choose in the cancel dialog; any other
+    // order editor (orderEditor), 3 lets the user choose in the cancel dialog; any other
     // mode does nothing and answers true. The whole cancellation takes only
     // an open sale (status 1, 2, 4 or 5): its status and its orders change
     // in one statement each inside one transaction (a savepoint in the
     // caller's when it has none of its own); the cancelled orders print
     // after the commit, once per order with lines; the lock is released on
     // every way out.
-    bool CancelarTicket(qint64 saleKey, QObject* caller, const QString& method, int mode, const QString& caption,
-                        bool ownTransaction, bool wholeEnabled, bool editEnabled, const QString& wholeRight,
-                        const QString& editRight);
+    Q_INVOKABLE bool CancelarTicket(qint64 saleKey, QObject* caller, const QString& method, int mode,
+                                    const QString& caption, bool ownTransaction, bool wholeEnabled, bool editEnabled,
+                                    const QString& wholeRight, const QString& editRight);
     // Opens the ticket search for processed tickets (right QJ1-20-10-015).
     void CancelarTicketProcesado(QObject* caller, const QString& method);
     // Logs the reason of a cancellation in ut_TvCancel (order 0: the whole
     // account). Each CR LF pair of the texts becomes one space; the rest is
     // kept as typed.
-    bool AddCancelTxt(qint64 saleKey, qint64 orderKey, const QString& notes, const QString& detail, bool showErrors);
+    Q_INVOKABLE bool AddCancelTxt(qint64 saleKey, qint64 orderKey, const QString& notes, const QString& detail,
+                                  bool showErrors);
     // --- cash documents ----------------------------------------------------
     // Each checks its right, lets the cash documents create the document
     // (which asks its amount), prints its receipt and answers true. A
@@ -338,8 +334,7 @@ public:
     bool cmdIngresos();
     bool cmdRetiros();
 
-    // The user's right check (code, shown, with authorisation); an empty
-    // code is granted.
+    // The user's right check (rightGranted); an empty code is granted.
     bool granted(const QString& right);
 
 private:
@@ -349,8 +344,8 @@ private:
     QDateTime now() const;
     // The claim of a charge: the sale is unpaid and open; false when not.
     bool claimUnpaidSale(qint64 saleKey);
-    void afterPayment(qint64 saleKey, const QString& reference, bool withTransaction,
-                   const std::array<Currency, 7>& amounts);
+    void runAfterSale(qint64 saleKey, const QString& reference, bool withTransaction,
+                      const std::array<Currency, 7>& amounts);
     void applyPromotionsOf(qint64 saleKey, bool withTransaction);
     // The after-sale steps queued for the outermost commit; a new invoice
     // (key above 0) is printed after the ticket.
@@ -385,7 +380,6 @@ private:
     bool cancelWholeAccount(qint64 saleKey, QObject* caller, const QString& method, bool ownTransaction,
                             const QString& right);
     bool editOrders(qint64 saleKey, QObject* caller, const QString& method, const QString& right, bool hideCaller);
-    bool saleHasInvoice(qint64 saleKey);
     bool lockOpenSale(qint64 saleKey);
     bool cashDocument(const char* right, const std::function<std::unique_ptr<entities::MovCaja>()>& create,
                       const std::function<void(qint64)>& print);
@@ -410,7 +404,7 @@ private:
     void bringBack(QObject* screen, bool maximised);
     // A new sale with its first order, in one transaction; its key.
     std::optional<qint64> createSaleWithOrder(const FormOrder& order, qint64 customer, const QString& notes,
-                                              int status, qint64 waiter, bool retry);
+                                              int status, qint64 waiter, bool retry, bool* saleFailed = nullptr);
     // Gives the screen the order's lines and notes and brings it back.
     void handOrderTo(QObject* target, const FormOrder& order, bool maximised);
     // The delivery screen refreshed and brought back.

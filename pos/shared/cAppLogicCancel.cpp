@@ -39,10 +39,7 @@ void callBack(QObject* caller, const QString& method)
 
 bool cAppLogic::granted(const QString& right)
 {
-    if (right.isEmpty())
-        return true;
-    gatekeep::UserManager* users = afterSale.users;
-    return users && users->CheckItem(right, true, true, QString());
+    return right.isEmpty() || rightGranted(right);
 }
 
 bool cAppLogic::lockOpenSale(qint64 saleKey)
@@ -60,17 +57,6 @@ bool cAppLogic::lockOpenSale(qint64 saleKey)
     return true;
 }
 
-bool cAppLogic::saleHasInvoice(qint64 saleKey)
-{
-    if (afterSale.saleHasInvoice)
-        return afterSale.saleHasInvoice(saleKey);
-    if (!m_objects.DataAccess)
-        return false;
-    const std::optional<QVariant> status = m_objects.DataAccess->scalar(
-        QStringLiteral("SELECT StatusFacturacion FROM Venta WHERE Sys_PK = ?"), {saleKey});
-    return status && status->toInt() == sale::Facturada;
-}
-
 bool cAppLogic::CancelarTicket(qint64 saleKey, QObject* caller, const QString& method, int mode,
                                const QString& caption, bool ownTransaction, bool wholeEnabled, bool editEnabled,
                                const QString& wholeRight, const QString& editRight)
@@ -82,9 +68,9 @@ bool cAppLogic::CancelarTicket(qint64 saleKey, QObject* caller, const QString& m
     case EditOrders:
         return editOrders(saleKey, caller, method, editRight, false);
     case Choose: {
-        if (!afterSale.cancelDialog)
+        if (!afterSaleSetup.cancelDialog)
             return failWith(rulecore::cActions::RuleError, QStringLiteral("No se pudo abrir el diálogo de cancelación."));
-        const int answer = afterSale.cancelDialog(caption, wholeEnabled, editEnabled);
+        const int answer = afterSaleSetup.cancelDialog(caption, wholeEnabled, editEnabled);
         if (answer == AnswerWhole)
             return cancelWholeAccount(saleKey, caller, method, ownTransaction, wholeRight);
         if (answer == AnswerEdit)
@@ -108,7 +94,7 @@ bool cAppLogic::cancelWholeAccount(qint64 saleKey, QObject* caller, const QStrin
         return connectionFailed();
     if (!granted(right))
         return false;
-    if (saleHasInvoice(saleKey))
+    if (CheckExistingInvoice(saleKey, true, true, true, true))
         return false;
     // Only an open, unpaid sale is cancelled here; the statement below
     // decides again, this only spares the user a reason asked for nothing.
@@ -135,31 +121,30 @@ bool cAppLogic::cancelWholeAccount(qint64 saleKey, QObject* caller, const QStrin
     bool done = false;
     {
         db::Transaction tx(*cnn);
+        // The take comes first: one statement that cancels only a sale still
+        // open and unpaid and releases its lock with it. Taking the row
+        // before anything else also keeps terminals racing for it from
+        // deadlocking on the log row's reference to it.
+        qint64 changed = 0;
         if (!tx.ok()) {
             connectionFailed();
+        } else if (!cnn->Execute(QStringLiteral("UPDATE Venta SET StatusAdministrativo = ?, Sys_Info = NULL "
+                                                "WHERE Sys_PK = ? AND StatusAdministrativo IN (1, 2, 4, 5) "
+                                                "AND StatusFinanciero = 0"),
+                                 {int(sale::Cancelada), saleKey}, &changed)) {
+            connectionFailed();
+        } else if (changed == 0) {
+            failWith(rulecore::cActions::RuleError, QStringLiteral("La venta ya no está abierta; no se puede cancelar."));
         } else if (Settings.gNotesRequired
                    && !AddCancelTxt(saleKey, 0, reason, QString::fromUtf8(kWholeDetail), false)) {
             logFailure = LastErrDescrip;
-        } else {
-            // The take: one statement that cancels only a sale still open
-            // and unpaid, and releases its lock with it.
-            qint64 changed = 0;
-            if (!cnn->Execute(QStringLiteral("UPDATE Venta SET StatusAdministrativo = ?, Sys_Info = NULL "
-                                             "WHERE Sys_PK = ? AND StatusAdministrativo IN (1, 2, 4, 5) "
-                                             "AND StatusFinanciero = 0"),
-                              {int(sale::Cancelada), saleKey}, &changed)) {
+        } else if (!cnn->Execute(QStringLiteral("UPDATE Orden SET Status = ? WHERE IVenta = ?"),
+                                 {sale::OrdenCancelada, saleKey})) {
+            connectionFailed();
+        } else if (ImprimirOrdenesCanceladas(saleKey)) {
+            done = tx.commit();
+            if (!done)
                 connectionFailed();
-            } else if (changed == 0) {
-                failWith(rulecore::cActions::RuleError,
-                         QStringLiteral("La venta ya no está abierta; no se puede cancelar."));
-            } else if (!cnn->Execute(QStringLiteral("UPDATE Orden SET Status = ? WHERE IVenta = ?"),
-                                     {sale::OrdenCancelada, saleKey})) {
-                connectionFailed();
-            } else if (ImprimirOrdenesCanceladas(saleKey)) {
-                done = tx.commit();
-                if (!done)
-                    connectionFailed();
-            }
         }
     }
     if (!done) {
@@ -177,13 +162,13 @@ bool cAppLogic::editOrders(qint64 saleKey, QObject* caller, const QString& metho
 {
     if (!granted(right))
         return false;
-    if (saleHasInvoice(saleKey))
+    if (CheckExistingInvoice(saleKey, true, true, true, true))
         return false;
     if (hideCaller && caller)
         QMetaObject::invokeMethod(caller, "hide");
     if (!lockOpenSale(saleKey))
         return false;
-    if (!afterSale.orderEditor || !afterSale.orderEditor(saleKey, caller, method)) {
+    if (!orderEditor || !orderEditor(saleKey, caller, method)) {
         TlvnBLogic()->UnLockSale(saleKey);
         if (LastErrDescrip.isEmpty())
             failWith(rulecore::cActions::RuleError, QStringLiteral("No se pudo abrir la edición de órdenes."));
@@ -213,8 +198,8 @@ bool cAppLogic::ImprimirOrdenesCanceladas(qint64 saleKey)
     // The kitchen hears of the cancellation only once it is committed.
     for (const qint64 order : orders) {
         cnn->afterCommit([this, order] {
-            if (afterSale.printCancelledOrder)
-                afterSale.printCancelledOrder(order);
+            if (afterSaleSetup.printCancelledOrder)
+                afterSaleSetup.printCancelledOrder(order);
         });
     }
     return true;
@@ -225,8 +210,8 @@ void cAppLogic::CancelarTicketProcesado(QObject* caller, const QString& method)
     clearError();
     if (!granted(QStringLiteral("QJ1-20-10-015")))
         return;
-    if (afterSale.ticketSearch)
-        afterSale.ticketSearch(caller, method);
+    if (afterSaleSetup.ticketSearch)
+        afterSaleSetup.ticketSearch(caller, method);
 }
 
 bool cAppLogic::AddCancelTxt(qint64 saleKey, qint64 orderKey, const QString& notes, const QString& detail,
@@ -238,8 +223,8 @@ bool cAppLogic::AddCancelTxt(qint64 saleKey, qint64 orderKey, const QString& not
     const qint64 dateNumber = qint64(d.year()) * 10000 + d.month() * 100 + d.day();
     const qint64 timeNumber = qint64(t.hour()) * 10000 + t.minute() * 100 + t.second();
     QString user;
-    if (afterSale.users) {
-        if (const gatekeep::User* current = afterSale.users->CurrentUser())
+    if (m_objects.gUM) {
+        if (const gatekeep::User* current = m_objects.gUM->CurrentUser())
             user = current->UserName();
     }
     db::Connection* cnn = m_objects.DataAccess;

@@ -15,7 +15,7 @@ bool cAppLogic::cashDocument(const char* right, const std::function<std::unique_
     clearError();
     if (!granted(QString::fromLatin1(right)))
         return false;
-    payables::CashDocuments* documents = afterSale.documents;
+    payables::CashDocuments* documents = afterSaleSetup.documents;
     if (!documents)
         return failWith(rulecore::cActions::RuleError, QStringLiteral("No hay documentos de caja."));
     std::unique_ptr<entities::MovCaja> document = create();
@@ -31,36 +31,36 @@ bool cAppLogic::cmdRecepcionCobros(qint64& customer)
     const qint64 chosen = customer;
     return cashDocument("QJ1-20-10-008", [this, chosen] {
         cashrules::LBEfectivo* cash = m_objects.LBEfectivo;
-        return afterSale.documents->AbonoCliente(cash ? cash->CorteActual() : nullptr, chosen,
+        return afterSaleSetup.documents->AbonoCliente(cash ? cash->CorteActual() : nullptr, chosen,
                                                  TlvnBLogic()->Reloj().date(), QString(),
                                                  QStringLiteral("Abono cliente"), Currency(), true, true);
-    }, afterSale.printCustomerReceipt);
+    }, afterSaleSetup.printCustomerReceipt);
 }
 
 bool cAppLogic::cmdPagos()
 {
     return cashDocument("QJ1-20-10-009", [this] {
-        return afterSale.documents->PagoProveedor(0, TlvnBLogic()->Reloj().date(), QString(),
+        return afterSaleSetup.documents->PagoProveedor(0, TlvnBLogic()->Reloj().date(), QString(),
                                                   QStringLiteral("Pago a proveedor"), Currency(), true, true, true);
-    }, afterSale.printSupplierPayment);
+    }, afterSaleSetup.printSupplierPayment);
 }
 
 bool cAppLogic::cmdIngresos()
 {
     return cashDocument("QJ1-20-10-007", [this] {
-        return afterSale.documents->IngresoCaja(nullptr, QString(), QStringLiteral("Ingreso a caja"),
+        return afterSaleSetup.documents->IngresoCaja(nullptr, QString(), QStringLiteral("Ingreso a caja"),
                                                 Settings.gDefaultCurrency, Currency(), 0, true, true, 0);
-    }, afterSale.printCashIn);
+    }, afterSaleSetup.printCashIn);
 }
 
 bool cAppLogic::cmdRetiros()
 {
     return cashDocument("QJ1-20-10-010", [this] {
         cashrules::LBEfectivo* cash = m_objects.LBEfectivo;
-        return afterSale.documents->EgresoCaja(cash ? cash->CorteActual() : nullptr, QString(),
+        return afterSaleSetup.documents->EgresoCaja(cash ? cash->CorteActual() : nullptr, QString(),
                                                QStringLiteral("Egreso de caja"), Settings.gDefaultCurrency,
                                                Currency(), 0, 0, true, true);
-    }, afterSale.printCashOut);
+    }, afterSaleSetup.printCashOut);
 }
 
 } // namespace pos

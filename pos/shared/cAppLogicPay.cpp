@@ -258,8 +258,13 @@ bool cAppLogic::ApplyInventoryOuts(entities::Venta* sale, bool onlyArticles)
         return false;
     };
     const qint64 key = sale->keyValue();
-    entities::Coleccion* lines = sale->Detalle();
-    if (!lines || lines->Count() == 0) {
+    // The lines are counted where they are kept: the sale is loaded without
+    // its collections (an invoice reads them when it consolidates them).
+    std::optional<db::Recordset> lines =
+        cnn->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ?"), {key});
+    if (!lines || !lines->hasRow())
+        return failed();
+    if (lines->field(0).asLong() == 0) {
         gLastStockExitError = utf8("Error al realizar salidas la venta está vacía.");
         return false;
     }
@@ -287,14 +292,23 @@ bool cAppLogic::ApplyInventoryOuts(entities::Venta* sale, bool onlyArticles)
     if (*cardex == 0)
         return true;
     // The lines the movement covers have left stock; recipes keep what is
-    // still theirs to leave through production.
-    if (!cnn->Execute(QStringLiteral("UPDATE DVenta SET XSalir = 0, Status = 2 WHERE Sys_PK IN (SELECT IDVenta FROM "
-                                     "DCardex WHERE FK_Cardex_Movimientos = ?) AND IProducto IN (SELECT Sys_PK FROM "
-                                     "Producto WHERE IClase <> 2)"),
-                      {*cardex})) {
+    // still theirs to leave through production. Read from the movement's
+    // lines outwards, then each sale line updated by its key.
+    std::optional<db::Recordset> covered = cnn->OpenRecordset(
+        QStringLiteral("SELECT x.IDVenta, p.IClase FROM DCardex x LEFT JOIN DVenta d ON d.Sys_PK = x.IDVenta "
+                       "LEFT JOIN Producto p ON p.Sys_PK = d.IProducto WHERE x.FK_Cardex_Movimientos = ?"),
+        {*cardex});
+    if (!covered) {
         gLastStockExitError = QStringLiteral("Error al obtener datos del cardex. (") + cnn->lastErrorText()
                               + QStringLiteral(")");
         return false;
+    }
+    for (; !covered->eof(); covered->MoveNext()) {
+        if (covered->field(1).asLong() == 2 || covered->field(0).isNull())
+            continue;
+        if (!cnn->Execute(QStringLiteral("UPDATE DVenta SET XSalir = 0, Status = 2 WHERE Sys_PK = ?"),
+                          {covered->field(0).asLong()}))
+            return failed();
     }
     return true;
 }
@@ -325,8 +339,8 @@ void cAppLogic::applyPromotionsOf(qint64 saleKey, bool withTransaction)
 
 // --- after the commit -----------------------------------------------------------
 
-void cAppLogic::afterPayment(qint64 saleKey, const QString& reference, bool withTransaction,
-                          const std::array<Currency, 7>& amounts)
+void cAppLogic::runAfterSale(qint64 saleKey, const QString& reference, bool withTransaction,
+                             const std::array<Currency, 7>& amounts)
 {
     applyPromotionsOf(saleKey, withTransaction);
     if (Settings.gPoleEnabled && payment.displayDespedida)
@@ -345,7 +359,7 @@ void cAppLogic::queueAfterSale(qint64 saleKey, const QString& reference, bool wi
                                const std::array<Currency, 7>& amounts, qint64 newInvoice)
 {
     m_objects.DataAccess->afterCommit([this, saleKey, reference, withTransaction, amounts, newInvoice] {
-        afterPayment(saleKey, reference, withTransaction, amounts);
+        runAfterSale(saleKey, reference, withTransaction, amounts);
         if (newInvoice > 0)
             printNewInvoice(newInvoice);
         if (Settings.gPoleEnabled && payment.displayBienvenida)
@@ -439,8 +453,8 @@ bool cAppLogic::firstStepsOfCharge(entities::Venta& sale, bool onlyArticles, QSt
 
 void cAppLogic::progress(const char* step)
 {
-    if (chargeProgress)
-        chargeProgress(step);
+    if (workProgress)
+        workProgress(step);
 }
 
 void cAppLogic::printNewInvoice(qint64 invoiceKey)
@@ -484,7 +498,7 @@ bool cAppLogic::PaySale(qint64 saleKey, Currency total, bool courtesy, const QSt
     }
 
     auto sale = std::make_unique<entities::Venta>();
-    if (!sale->LoadFromADOConnection(saleKey, QString(), cnn, 3)) {
+    if (!sale->LoadFromADOConnection(saleKey, QString(), cnn, 1)) {
         ui::msgBox(nullptr, QStringLiteral("Error no se pudo cargar la venta venta (") + sale->lastErrDescrip
                                 + QStringLiteral(")"),
                    ui::Icon::Critical);
@@ -760,8 +774,11 @@ bool cAppLogic::PagarCredito(entities::Venta& sale, bool ownTransaction, bool ma
         invoiceObject.setADOCnn(cnn);
         if (!invoiceObject.LoadFromADOConnection(invoiceKey, QString(), cnn, 1)) {
             say(QStringLiteral("Error al cargar información acerca de la nueva factura"), ui::Icon::None);
-            return failWith(invoiceObject.lastErr != 0 ? invoiceObject.lastErr : rulecore::cActions::RuleError,
-                            QStringLiteral("Error al cargar información acerca de la nueva factura"));
+            failWith(invoiceObject.lastErr != 0 ? invoiceObject.lastErr : rulecore::cActions::RuleError,
+                     QStringLiteral("Error al cargar información acerca de la nueva factura"));
+            if (ownTransaction)
+                endCharge(tx);
+            return false;
         }
         document = &invoiceObject;
     }
@@ -826,7 +843,7 @@ bool cAppLogic::PayByOtherForm(qint64 saleKey, int creditFlag, bool markProcesse
     const bool onlyArticles = onlyArticlesLeaveStock();
     db::Connection* cnn = m_objects.DataAccess;
     auto sale = std::make_unique<entities::Venta>();
-    if (!cnn || !sale->LoadFromADOConnection(saleKey, QString(), cnn, 3)) {
+    if (!cnn || !sale->LoadFromADOConnection(saleKey, QString(), cnn, 1)) {
         ui::msgBox(nullptr, QStringLiteral("Error al cargar venta (") + sale->lastErrDescrip + QStringLiteral(")"),
                    ui::Icon::Warning);
         return false;
@@ -1040,7 +1057,8 @@ std::unique_ptr<entities::Venta> cAppLogic::Consolidate(entities::Venta& ticket,
         invoice->setReferenceKey(QStringLiteral("ICorte"), cut->keyValue());
         invoice->setReferenceKey(QStringLiteral("ICaja"), cashrules::LBEfectivo::registerOf(*cut));
     }
-    if (!LBVenta()->Consolidar(ticket, *invoice)) {
+    // The ticket was loaded without its lines; they are read here.
+    if (!ticket.loadCollectionsDeep() || !LBVenta()->Consolidar(ticket, *invoice)) {
         say(QStringLiteral("Error al intentar consolidar el documento."), ui::Icon::Critical);
         return nullptr;
     }

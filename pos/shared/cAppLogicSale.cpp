@@ -239,9 +239,12 @@ bool cAppLogic::writeOrder(const OrderLines& lines, qint64 saleKey, qint64 waite
 {
     rulecore::cActions* rules = TlvnBLogic();
     if (!rules->CrearOrdenProduccion(lines, saleKey, waiter, sale.centre, Settings.gDefaultCurrency, notes, false,
-                                     int(Settings.gProductionMode), false)
-        || !rules->ActualizarDetalleVenta(lines, saleKey, sale.warehouse))
+                                     int(Settings.gProductionMode), false))
         return failWith(rules->LastErrCode, rules->LastErrDescrip);
+    progress("ordenes");
+    if (!rules->ActualizarDetalleVenta(lines, saleKey, sale.warehouse))
+        return failWith(rules->LastErrCode, rules->LastErrDescrip);
+    progress("lineas");
     return true;
 }
 
@@ -259,16 +262,22 @@ bool cAppLogic::updateSale(OrderLines& lines, qint64 saleKey, qint64 waiter, con
 }
 
 std::optional<qint64> cAppLogic::createSaleWithOrder(const FormOrder& order, qint64 customer, const QString& notes,
-                                                    int status, qint64 waiter, bool retry)
+                                                    int status, qint64 waiter, bool retry, bool* saleFailed)
 {
     // The sale and its first order stand or fall together: a failing order
     // leaves no sale behind.
+    if (saleFailed)
+        *saleFailed = true;
     std::unique_ptr<db::Transaction> tx = beginWork(retry);
     if (!tx)
         return std::nullopt;
     const std::optional<CreatedTicket> created =
         CreateTicket(sale.centre, customer, Settings.gDefaultCurrency, {}, 0, 0, {}, notes, status);
-    if (!created || !writeOrder(*order.lines, created->key, waiter, order.notes)) {
+    if (!created)
+        return std::nullopt; // CreateTicket's own error; the guard rolls back
+    if (saleFailed)
+        *saleFailed = false;
+    if (!writeOrder(*order.lines, created->key, waiter, order.notes)) {
         LastErrDescrip = QStringLiteral("Error al guardar venta. ") + LastErrDescrip;
         return std::nullopt;
     }
@@ -279,13 +288,15 @@ std::optional<qint64> cAppLogic::createSaleWithOrder(const FormOrder& order, qin
     return created->key;
 }
 
-std::optional<qint64> cAppLogic::CrearVentaConComanda(std::shared_ptr<OrderLines> lines, qint64 customer,
-                                                     const QString& saleNotes, const QString& orderNotes, int status)
+std::optional<qint64> cAppLogic::CrearVentaConComanda(OrderLines& lines, qint64 customer, const QString& saleNotes,
+                                                     const QString& orderNotes, int status, bool reconnect,
+                                                     bool* saleFailed)
 {
     clearError();
-    if (!lines)
-        lines = std::make_shared<OrderLines>();
-    return createSaleWithOrder(FormOrder{std::move(lines), 0, -1, orderNotes}, customer, saleNotes, status, -1, true);
+    // The caller keeps the lines; the order only borrows them.
+    std::shared_ptr<OrderLines> borrowed(&lines, [](OrderLines*) {});
+    return createSaleWithOrder(FormOrder{std::move(borrowed), 0, -1, orderNotes}, customer, saleNotes, status, -1,
+                               reconnect, saleFailed);
 }
 
 void cAppLogic::handOrderTo(QObject* target, const FormOrder& order, bool maximised)

@@ -118,7 +118,7 @@ void dlgCancelar::keyPressEvent(QKeyEvent* event)
 
 void dlgCancelar::install(cAppLogic& logic, std::function<int()> timeoutSeconds)
 {
-    logic.afterSale.cancelDialog = [timeoutSeconds](const QString& caption, bool whole, bool edit) {
+    logic.afterSaleSetup.cancelDialog = [timeoutSeconds](const QString& caption, bool whole, bool edit) {
         dlgCancelar dialog(timeoutSeconds ? timeoutSeconds() : 45);
         if (!caption.isEmpty())
             dialog.setWindowTitle(caption);

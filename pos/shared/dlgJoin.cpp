@@ -42,6 +42,7 @@ dlgJoin::dlgJoin(AccountDialogContext context, QWidget* parent)
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("eR"));
     frame->setFrameShape(QFrame::StyledPanel);
+    frame->setAutoFillBackground(true);
     frame->resize(px(5415), px(6165));
     m_eR = frame;
     auto* title = new widgets::CaptionBand(QStringLiteral("Unir mesas"), frame);
@@ -75,6 +76,24 @@ dlgJoin::dlgJoin(AccountDialogContext context, QWidget* parent)
 }
 
 dlgJoin::~dlgJoin() = default;
+
+bool dlgJoin::Unir(const QString& origin, const QString& destination)
+{
+    if (!m_context.checkRight || !m_context.checkRight(kRightJoinAccounts))
+        return false;
+    if (!CargarCuentasAbiertas()) {
+        if (m_loaded) {
+            m_loaded = false;
+            m_focus.release();
+        }
+        return false;
+    }
+    Seleccionar(origin, destination);
+    show();
+    if (m_context.screen && m_context.screen->window())
+        m_context.screen->window()->hide();
+    return true;
+}
 
 bool dlgJoin::CargarCuentasAbiertas()
 {

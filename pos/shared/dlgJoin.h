@@ -22,6 +22,11 @@ public:
     explicit dlgJoin(AccountDialogContext context, QWidget* parent = nullptr);
     ~dlgJoin() override;
 
+    // The screen's way in: with the right to join accounts, loads the open
+    // accounts, selects the two names (either may be empty), hides the
+    // screen and shows the dialog without waiting. False when the right is
+    // refused or the list cannot be read.
+    bool Unir(const QString& origin, const QString& destination);
     bool CargarCuentasAbiertas();
     void Seleccionar(const QString& origin, const QString& destination);
 

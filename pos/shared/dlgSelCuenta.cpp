@@ -41,20 +41,20 @@ dlgSelCuenta::dlgSelCuenta(AccountDialogContext context, QWidget* parent)
     m_list->setGeometry(px(75), px(30), px(5400), px(5055));
     auto* label = new QLabel(QStringLiteral("Sub-cuentas totales:"), this);
     label->setObjectName(QStringLiteral("Label1"));
-    label->setGeometry(px(5600), px(100), px(1400), px(400));
+    label->setGeometry(px(5600), px(100), px(2300), px(400));
     m_count = new QLabel(QStringLiteral("0"), this);
     m_count->setObjectName(QStringLiteral("lblCant"));
     QFont bold = m_count->font();
     bold.setBold(true);
     m_count->setFont(bold);
-    m_count->setGeometry(px(5600), px(550), px(1400), px(400));
+    m_count->setGeometry(px(5600), px(550), px(2300), px(400));
     m_more = namedButton(this, "cmdMas", QStringLiteral("Agregar sub-cuenta"));
-    m_more->setGeometry(px(5600), px(1200), px(1400), px(1400));
+    m_more->setGeometry(px(5600), px(1200), px(2300), px(1400));
     auto* ok = namedButton(this, "cmdOk", QStringLiteral("&Aceptar"));
-    ok->setGeometry(0, px(5160), px(7020), px(675));
+    ok->setGeometry(0, px(5160), px(8000), px(675));
     connect(ok, &QPushButton::clicked, this, &dlgSelCuenta::Aceptar);
     connect(m_more, &QPushButton::clicked, this, &dlgSelCuenta::AgregarSubcuenta);
-    resize(px(7020), px(5835));
+    resize(px(8000), px(5835));
 }
 
 dlgSelCuenta::~dlgSelCuenta() = default;

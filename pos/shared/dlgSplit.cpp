@@ -72,6 +72,7 @@ dlgSplit::dlgSplit(AccountDialogContext context, QWidget* parent)
     m_eR = new QFrame(this);
     m_eR->setObjectName(QStringLiteral("eR"));
     m_eR->setFrameShape(QFrame::StyledPanel);
+    m_eR->setAutoFillBackground(true);
     m_eR->resize(px(5415), px(3400));
     auto* title = new widgets::CaptionBand(QStringLiteral("Dividir mesa"), m_eR);
     title->setObjectName(QStringLiteral("ShortcutCaption2"));
@@ -102,6 +103,7 @@ dlgSplit::dlgSplit(AccountDialogContext context, QWidget* parent)
     m_lblMesaOrigen->setObjectName(QStringLiteral("lblMesaOrigen"));
     m_cmbCuentas = new QComboBox(this);
     m_cmbCuentas->setObjectName(QStringLiteral("cmbCuentas"));
+    m_cmbCuentas->installEventFilter(this);
     const QStringList headers = {QStringLiteral("Cant"),     QStringLiteral("Descripcion"), QStringLiteral("Importe"),
                                  QStringLiteral("CantOriginal"), QStringLiteral("Orden"), QStringLiteral("Precio"),
                                  QStringLiteral("D1"),       QStringLiteral("D2"),          QStringLiteral("Especif"),
@@ -158,6 +160,8 @@ dlgSplit::~dlgSplit() = default;
 
 bool dlgSplit::Dividir(qint64 saleKey)
 {
+    if (!m_context.checkRight || !m_context.checkRight(kRightSplitAccount))
+        return false;
     if (m_context.logic->TlvnBLogic()->StatusAdministrativo(saleKey) != 1) {
         ui::msgBox(this,
                    QStringLiteral("No se puede continuar. La mesa se ecuentra cerrada o está siendo usada en otra "
@@ -371,7 +375,8 @@ bool dlgSplit::eventFilter(QObject* watched, QEvent* event)
             return true;
     }
     if (event->type() == QEvent::FocusIn && m_context.setKeyboardTarget) {
-        if (watched == m_txtCantidad || watched == m_lvwfrom || watched == m_lvwTo || watched == m_txtNotas)
+        if (watched == m_txtCantidad || watched == m_cmbCuentas || watched == m_lvwfrom || watched == m_lvwTo
+            || watched == m_txtNotas)
             m_context.setKeyboardTarget(qobject_cast<QWidget*>(watched));
     }
     return QDialog::eventFilter(watched, event);

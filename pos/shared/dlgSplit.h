@@ -31,8 +31,8 @@ public:
     explicit dlgSplit(AccountDialogContext context, QWidget* parent = nullptr);
     ~dlgSplit() override;
 
-    // The screen's way in, once the user's right was checked: refuses an
-    // account that is not open, locks the sale for this terminal (a sale
+    // The screen's way in: requires the right to divide an account, refuses
+    // an account that is not open, locks the sale for this terminal (a sale
     // another terminal holds is refused with the lock's message), hides the
     // screen, prepares the first step and shows the dialog without waiting.
     bool Dividir(qint64 saleKey);

@@ -63,6 +63,8 @@ frmBuscarTicket::frmBuscarTicket(cAppLogic& logic, QWidget* parent)
 
 frmBuscarTicket::~frmBuscarTicket()
 {
+    if (focusReturn && m_focusSaved)
+        *focusReturn = m_savedFocusReturn;
     if (keyboardTarget)
         keyboardTarget(nullptr);
 }
@@ -84,6 +86,12 @@ bool frmBuscarTicket::eventFilter(QObject* watched, QEvent* event)
 void frmBuscarTicket::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (focusReturn) {
+        if (!m_focusSaved)
+            m_savedFocusReturn = *focusReturn;
+        m_focusSaved = true;
+        *focusReturn = false;
+    }
     if (keyboardTarget)
         keyboardTarget(m_text);
 }
@@ -192,7 +200,7 @@ void frmBuscarTicket::closeEvent(QCloseEvent* event)
 
 void frmBuscarTicket::install(cAppLogic& logic, std::function<void(frmBuscarTicket&)> setUp)
 {
-    logic.afterSale.ticketSearch = [&logic, setUp](QObject* caller, const QString& method) {
+    logic.afterSaleSetup.ticketSearch = [&logic, setUp](QObject* caller, const QString& method) {
         auto* form = new frmBuscarTicket(logic);
         form->Caller = caller;
         form->CallBack = method;

@@ -47,6 +47,9 @@ public:
     std::function<bool(qint64 ticket)> CancelTicketPartially;
     // Where the on-screen keyboard types (nullptr: nowhere).
     std::function<void(QWidget* target)> keyboardTarget;
+    // The shell's focus-return switch: off while the search is active, put
+    // back as it was when the search goes.
+    bool* focusReturn = nullptr;
     // Dialog time-out in seconds for the cancel dialog.
     int dialogTimeout = 45;
 
@@ -70,6 +73,8 @@ private:
     QListWidget* m_list;
     qint64 m_selected = 0;
     bool m_calledBack = false;
+    bool m_savedFocusReturn = false;
+    bool m_focusSaved = false;
 };
 
 } // namespace pos

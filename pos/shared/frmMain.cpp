@@ -157,9 +157,29 @@ bool frmMain::CreateAX(const QString& clsID, const QString& sName, const QString
         delete host;
         return false;
     }
+    host->AXControl()->installEventFilter(this);
     m_axContainer->show();
+    m_axContainer->raise();
     m_axCol << host;
     return true;
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // The container sits at the window's corner and grows to hold the
+    // controls the script moved, resized or showed, so it never covers the
+    // rest of the window.
+    const QEvent::Type type = event->type();
+    if (watched->parent() == m_axContainer
+        && (type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move || type == QEvent::Resize)) {
+        QRect used;
+        for (const QWidget* control : m_axContainer->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!control->isHidden())
+                used |= control->geometry();
+        }
+        m_axContainer->resize(used.isEmpty() ? QSize(0, 0) : QSize(used.right() + 1, used.bottom() + 1));
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QObject* frmMain::getAX(const QString& sName) const

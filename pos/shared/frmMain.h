@@ -98,6 +98,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Keeps picAXContainer as large as what the script placed in it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QObject* commandsObject() { return &m_commands; }

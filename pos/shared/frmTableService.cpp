@@ -6,6 +6,7 @@
 #include "pos/shared/cAppLogic.h"
 #include "pos/shared/mdlOutPut.h"
 
+#include "controls/fingerkit/AccountNames.h"
 #include "controls/fingerkit/cobro/ctrCobro.h"
 #include "controls/fingerkit/eBtnsGrid.h"
 #include "controls/fingerkit/mesa/ctrAbrirMesa.h"
@@ -36,7 +37,7 @@
 namespace pos {
 
 namespace ts = tableservice;
-namespace nm = tableservice::nombres;
+using AN = fingerkit::AccountNames;
 
 namespace {
 
@@ -462,7 +463,7 @@ bool frmTableService::MostrarPlano()
             if (fingerkit::GridButton* b = BotonExtPorMesa(mMesaSel))
                 m_gbExt->ClickByTag(b->tagText());
         } else {
-            if (!nm::mismoNombre(m_flp->GetSelIDMesa(), mMesaSel))
+            if (!AN::sameName(m_flp->GetSelIDMesa(), mMesaSel))
                 seleccionarEnPlano(mMesaSel);
             MostrarInformacionCuenta(key);
         }
@@ -805,7 +806,7 @@ void frmTableService::PintarMesas()
         }
         if (name.trimmed().isEmpty())
             continue;
-        if (nm::esDividida(name) || nm::esUnida(name)) {
+        if (AN::isSubAccount(name) || AN::isJoined(name)) {
             // The tables the account is made of are marked at every pass:
             // a drawing of the viewer loses their colour.
             MarcarMesasUnidas(name);
@@ -837,7 +838,7 @@ bool frmTableService::MesaEnZona(const QString& table) const
     if (!zona || table.isEmpty())
         return false;
     for (floorlogic::cMesa* m : zona->Mesas()->items())
-        if (nm::mismoNombre(m->ID(), table))
+        if (AN::sameName(m->ID(), table))
             return true;
     return false;
 }
@@ -849,7 +850,7 @@ floorlogic::cZona* frmTableService::ZonaDeMesa(const QString& table) const
         return nullptr;
     for (floorlogic::cZona* z : mZonas->items())
         for (floorlogic::cMesa* m : z->Mesas()->items())
-            if (nm::mismoNombre(m->ID(), table))
+            if (AN::sameName(m->ID(), table))
                 found = z;
     return found;
 }
@@ -859,7 +860,7 @@ floorlogic::cMesa* frmTableService::MesaDeZonaActual(const QString& table) const
     if (mZonaActual < 1 || mZonaActual > ZonasCount())
         return nullptr;
     for (floorlogic::cMesa* m : mZonas->Item(mZonaActual)->Mesas()->items())
-        if (nm::mismoNombre(m->ID(), table))
+        if (AN::sameName(m->ID(), table))
             return m;
     return nullptr;
 }
@@ -938,7 +939,7 @@ bool frmTableService::seleccionarEnLista(const QString& table)
 {
     // The account is found by its data, on whatever page its button lies.
     for (int row = 0; row < m_gbMesas->Rows(); ++row) {
-        if (!nm::mismoNombre(m_gbMesas->getItem(row, ts::ColMesa).toString(), table))
+        if (!AN::sameName(m_gbMesas->getItem(row, ts::ColMesa).toString(), table))
             continue;
         const int page = m_gbMesas->PageOfRow(row);
         if (page >= 1 && page != m_gbMesas->CurrentPage())
@@ -982,7 +983,7 @@ void frmTableService::agregarFilaExt(const QString& name, qint64 saleKey)
 
 void frmTableService::MarcarMesasUnidas(const QString& name)
 {
-    for (const QString& table : nm::mesasDeCuenta(name)) {
+    for (const QString& table : AN::plainTables(name)) {
         floorlogic::cMesa* mesa = m_flp->GetMesa(table);
         if (!mesa)
             continue;
@@ -1026,7 +1027,7 @@ fingerkit::GridButton* frmTableService::BotonExtPorMesa(const QString& table) co
     for (int k = 1; k < m_gbExt->buttonCount(); ++k) {
         fingerkit::GridButton* b = m_gbExt->button(k);
         if (!b->isHidden() && !b->tagText().isEmpty() && !b->tagText().startsWith(QLatin1Char('@')) &&
-            nm::mismoNombre(b->Caption(), table))
+            AN::sameName(b->Caption(), table))
             return b;
     }
     return nullptr;
@@ -1045,7 +1046,7 @@ fingerkit::GridButton* frmTableService::BotonExtPorClave(const QString& tag) con
 int frmTableService::FilaCuentaUnida(const QString& table) const
 {
     for (int row = 1; row <= m_filasExt; ++row)
-        if (nm::unidaContieneMesa(m_gbExt->getItem(row - 1, 0).toString(), table))
+        if (AN::hasJoinPart(m_gbExt->getItem(row - 1, 0).toString(), table))
             return row;
     return 0;
 }
@@ -1053,7 +1054,7 @@ int frmTableService::FilaCuentaUnida(const QString& table) const
 int frmTableService::FilaCuentaDividida(const QString& table) const
 {
     for (int row = 1; row <= m_filasExt; ++row)
-        if (nm::divididaDeMesa(m_gbExt->getItem(row - 1, 0).toString(), table))
+        if (AN::isSubAccountOf(m_gbExt->getItem(row - 1, 0).toString(), table))
             return row;
     return 0;
 }
@@ -1069,7 +1070,7 @@ void frmTableService::RutinaUnidaDividida(const QString& table)
         QStringList accounts;
         for (int row = 0; row < m_filasExt; ++row) {
             const QString name = m_gbExt->getItem(row, 0).toString();
-            if (nm::divididaDeMesa(name, table))
+            if (AN::isSubAccountOf(name, table))
                 accounts << name;
         }
         if (!accounts.isEmpty() && m_host.program)
@@ -1156,7 +1157,7 @@ void frmTableService::UbicarZonaDeMesa(const QString& table)
     for (floorlogic::cZona* z : mZonas->items()) {
         ++index;
         for (floorlogic::cMesa* m : z->Mesas()->items()) {
-            if (nm::mismoNombre(m->ID(), table)) {
+            if (AN::sameName(m->ID(), table)) {
                 mZonaActual = index;
                 return;
             }
@@ -1197,7 +1198,7 @@ void frmTableService::onOpenOK(const QString& table, qint64 waiter, qint64 custo
     const qint64 key = m_abrirMesa->Sys_PKVenta;
     const QString previous = CampoCuentaSel(ts::ColMesa).toString();
     if (!logic->ActualizarTicket(key, table, waiter, customer, guests, note)) {
-        const bool taken = !nm::mismoNombre(previous, table) && !rules->MesaDisponible(table);
+        const bool taken = !AN::sameName(previous, table) && !rules->MesaDisponible(table);
         ui::msgBox(this,
                    taken ? kMesaOcupada
                          : QStringLiteral("Error al actualizar ticket (") + logic->LastErrorDescription() +
@@ -1213,7 +1214,7 @@ void frmTableService::onOpenOK(const QString& table, qint64 waiter, qint64 custo
 
 void frmTableService::actualizarMesaDelPlano(const QString& previous, const QString& table, qint64 waiter, int guests)
 {
-    const bool renamed = !nm::mismoNombre(previous, table);
+    const bool renamed = !AN::sameName(previous, table);
     floorlogic::cZona* newZone = nullptr;
     if (renamed) {
         mMesaSel = table;
@@ -1236,7 +1237,7 @@ void frmTableService::actualizarMesaDelPlano(const QString& previous, const QStr
         const QString held = (!renamed || newZone) ? table : previous;
         for (floorlogic::cZona* z : mZonas->items())
             for (floorlogic::cMesa* m : z->Mesas()->items())
-                if (nm::mismoNombre(m->ID(), held)) {
+                if (AN::sameName(m->ID(), held)) {
                     m->Mesero = code;
                     m->Personas = static_cast<qint16>(guests);
                 }

@@ -78,6 +78,23 @@ private:
 CashierShell::CashierShell(pos::PosApplication& app) : QObject(&app), m_app(app)
 {
     setObjectName(QStringLiteral("CashierShell"));
+    // The counter charges and cancels through the sale logic.
+    counterPayments.PaySale = [this](qint64 sale, Currency total, bool courtesy, const QString& notes,
+                                     const QString& reference, const QDateTime& date, Currency cash, Currency change,
+                                     const QList<QObject*>* cards, bool processed, bool invoice, QObject* folio,
+                                     bool withTransaction) {
+        return m_app.gAppLogic()->PaySale(sale, total, courtesy, notes, reference, date, cash, change, cards,
+                                          processed, invoice, folio, withTransaction);
+    };
+    counterPayments.PayByOtherForm = [this](qint64 sale, int credit, bool processed, bool invoice, QObject* folio) {
+        return m_app.gAppLogic()->PayByOtherForm(sale, credit, processed, invoice, folio);
+    };
+    counterPayments.CancelarTicket = [this](qint64 sale, QObject* caller, const QString& method, int mode,
+                                            const QString& caption, bool withTransaction, bool whole, bool edit,
+                                            const QString& wholeRight, const QString& editRight) {
+        return m_app.gAppLogic()->CancelarTicket(sale, caller, method, mode, caption, withTransaction, whole, edit,
+                                                 wholeRight, editRight);
+    };
 }
 
 CashierShell::~CashierShell() = default;
@@ -145,22 +162,22 @@ void CashierShell::LoadConfig()
 void CashierShell::wireAfterSale(pos::cAppLogic& logic)
 {
     m_inventory.SetObjects(m_app.DataAccess());
-    logic.afterSale.users = m_app.gUM();
-    logic.afterSale.log = m_app.gLogger();
-    logic.afterSale.inventory = &m_inventory;
-    logic.afterSale.printCancelledOrder = [this](qint64 order) { m_app.output().PrintCancelledOrder(int(order)); };
-    logic.afterSale.printCashOut = [this](qint64 movement) { m_app.output().PrintCashOut(int(movement)); };
+    logic.afterSaleSetup.log = m_app.gLogger();
+    logic.afterSaleSetup.inventory = &m_inventory;
+    logic.afterSaleSetup.printCancelledOrder = [this](qint64 order) { m_app.output().PrintCancelledOrder(int(order)); };
+    logic.afterSaleSetup.printCashOut = [this](qint64 movement) { m_app.output().PrintCashOut(int(movement)); };
     auto timeout = [this] { return m_app.NodeVars() ? pos::GetDialogTimeout(*m_app.NodeVars()) : 45; };
     m_documents.SetObjects(m_app.DataAccess(), &m_cash);
     pos::dlgDocumentoCaja::install(m_documents, m_app.DataAccess());
-    logic.afterSale.documents = &m_documents;
-    logic.afterSale.printCustomerReceipt = [this](qint64 m) { m_app.output().PrintCustomerReceipt(int(m)); };
-    logic.afterSale.printSupplierPayment = [this](qint64 m) { m_app.output().PrintSupplierPayment(int(m)); };
-    logic.afterSale.printCashIn = [this](qint64 m) { m_app.output().PrintCashIn(int(m)); };
+    logic.afterSaleSetup.documents = &m_documents;
+    logic.afterSaleSetup.printCustomerReceipt = [this](qint64 m) { m_app.output().PrintCustomerReceipt(int(m)); };
+    logic.afterSaleSetup.printSupplierPayment = [this](qint64 m) { m_app.output().PrintSupplierPayment(int(m)); };
+    logic.afterSaleSetup.printCashIn = [this](qint64 m) { m_app.output().PrintCashIn(int(m)); };
     pos::dlgCancelar::install(logic, timeout);
     pos::frmBuscarTicket::install(logic, [this, timeout](pos::frmBuscarTicket& form) {
         form.dialogTimeout = timeout();
         form.keyboardTarget = [this](QWidget* target) { m_app.SetKeyboardTarget(target, false); };
+        form.focusReturn = &m_app.gKeepCommandFocus;
     });
 }
 

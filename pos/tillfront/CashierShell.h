@@ -127,7 +127,8 @@ public:
     // the workstation says so; shown maximised in front.
     void MostrarMostrador();
     frmFastFood* counterForm() const { return m_counter; }
-    // The payment routines the counter charges with, as the program gives them.
+    // The payment routines and the cancellation the counter uses: the sale
+    // logic's PaySale, PayByOtherForm and CancelarTicket (tests replace them).
     frmFastFood::Payments counterPayments;
 
     // The service screens, provided by their own parts of the program (the

@@ -1,5 +1,7 @@
 #include "pos/tillfront/CounterSale.h"
 
+#include "pos/shared/SaleCodes.h"
+
 #include "pos/shared/cAppLogic.h"
 
 #include "controls/fingerkit/OrderLine.h"
@@ -44,7 +46,8 @@ qint64 CounterSale::CrearVenta(qint64 customer, const QString& notes, OrderLines
         std::optional<qint64> key;
         bool saleFailed = true;
         if (order) {
-            key = logic->CRCrearVentaConComanda(*order, customer, notes, orderNotes, &saleFailed);
+            key = logic->CrearVentaConComanda(*order, customer, notes, orderNotes, pos::sale::CuentaAbierta, false,
+                                              &saleFailed);
         } else if (const auto created = logic->CreateTicket(logic->sale.centre, customer,
                                                             logic->Settings.gDefaultCurrency, {}, 0, 0, {}, notes, 1)) {
             key = created->key;

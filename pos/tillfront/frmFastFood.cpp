@@ -313,8 +313,7 @@ qint64 frmFastFood::CrearVenta(qint64 customer, const QString& notes, bool openD
         bool refused = false;
         sale = m_counter.CrearVenta(customer, notes, ComandaCol.get(), NotasGenerales, &refused);
         if (refused)
-            ui::msgBox(this, QStringLiteral("Error al guardar venta. ") + m_shell.app().gAppLogic()->LastErrDescrip,
-                       ui::Icon::Critical);
+            ui::msgBox(this, m_shell.app().gAppLogic()->LastErrDescrip, ui::Icon::Critical);
     }
     if (sale < 1)
         return 0;

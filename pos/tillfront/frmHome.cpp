@@ -4,6 +4,7 @@
 
 #include "pos/shared/FormKit.h"
 #include "pos/shared/PosApplication.h"
+#include "pos/shared/TableServiceState.h"
 
 #include "framework/core/Vb.h"
 #include "framework/gatekeep/UserManager.h"

@@ -703,8 +703,10 @@ void frmHomeDelivery::customerAccepted(qint64 customer, const QString& notes)
     }
     // Order first: the sale is written together with the order already taken.
     pos::cAppLogic* logic = m_shell.app().gAppLogic();
-    const std::optional<qint64> sale = logic->CrearVentaConComanda(
-        ComandaCol, customer, notes, NotasGenerales, pos::sale::DomicilioEnPreparacion);
+    if (!ComandaCol)
+        ComandaCol = std::make_shared<fingerkit::Collection<fingerkit::cItemAB>>();
+    const std::optional<qint64> sale = logic->CrearVentaConComanda(*ComandaCol, customer, notes, NotasGenerales,
+                                                                   pos::sale::DomicilioEnPreparacion);
     ComandaCol.reset();
     NotasGenerales.clear();
     if (!sale) {

@@ -58,6 +58,10 @@ protected:
         context.screen = &screen;
         context.focoComando = &foco;
         context.setKeyboardTarget = [this](QWidget* w) { keyboardTarget = w; };
+        context.checkRight = [this](const QString& right) {
+            rightsAsked << right;
+            return !refusedRights.contains(right);
+        };
     }
     qint64 account(const QString& name, qint64 waiter = Mesero)
     {
@@ -97,6 +101,8 @@ protected:
     pos::AccountDialogContext context;
     bool foco = true;
     QWidget* keyboardTarget = nullptr;
+    QStringList rightsAsked;
+    QStringList refusedRights;
 };
 
 TEST_F(AccountDialogsDbTest, SplitNumberBoxChecksWhatIsTyped)
@@ -109,6 +115,7 @@ TEST_F(AccountDialogsDbTest, SplitNumberBoxChecksWhatIsTyped)
     dialog.show();
     EXPECT_FALSE(foco);
     auto* box = child<QLineEdit>(dialog, "txtCantidad");
+    EXPECT_EQ(keyboardTarget, box);
     EXPECT_EQ(box->text(), QStringLiteral("2"));
     EXPECT_TRUE(child<QWidget>(dialog, "eR")->isVisible());
     EXPECT_FALSE(child<QWidget>(dialog, "lvwfrom")->isVisible());
@@ -140,6 +147,7 @@ TEST_F(AccountDialogsDbTest, SplitNumberBoxChecksWhatIsTyped)
     click(dialog, "cmdCancelar");
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(foco);
+    EXPECT_EQ(keyboardTarget, nullptr);
     EXPECT_TRUE(column(five, "Sys_Info").isNull());
     EXPECT_FALSE(screen.calls.contains(QStringLiteral("ActualizarTodo")));
     EXPECT_TRUE(screen.screen.isVisible());
@@ -162,6 +170,7 @@ TEST_F(AccountDialogsDbTest, SplittingTableFiveIntoThreeThroughTheDialog)
     click(dialog, "cmdAceptar");
 
     auto* combo = child<QComboBox>(dialog, "cmbCuentas");
+    EXPECT_EQ(keyboardTarget, child<QWidget>(dialog, "txtNotas"));
     ASSERT_EQ(combo->count(), 2);
     EXPECT_EQ(combo->itemText(0), QStringLiteral("5@B"));
     EXPECT_EQ(combo->itemText(1), QStringLiteral("5@C"));
@@ -398,6 +407,35 @@ TEST_F(AccountDialogsDbTest, TwoTerminalsSplittingTheSameAccountOneWins)
         EXPECT_FALSE(theirs.Dividir(five));
         EXPECT_TRUE(messages.allConsumed());
     }
+}
+
+TEST_F(AccountDialogsDbTest, WithoutTheRightNothingOpensAndNothingIsLocked)
+{
+    const qint64 five = account(QStringLiteral("5"));
+    account(QStringLiteral("7"));
+    refusedRights = QStringList{"QJ1-20-11-004", "QJ1-20-11-005"};
+    screen.screen.show();
+    pos::dlgSplit split(context);
+    EXPECT_FALSE(split.Dividir(five));
+    pos::dlgJoin join(context);
+    EXPECT_FALSE(join.Unir(QStringLiteral("5"), QString()));
+    EXPECT_EQ(rightsAsked, (QStringList{"QJ1-20-11-005", "QJ1-20-11-004"}));
+    EXPECT_FALSE(split.isVisible());
+    EXPECT_FALSE(join.isVisible());
+    EXPECT_TRUE(screen.screen.isVisible());
+    EXPECT_TRUE(column(five, "Sys_Info").isNull());
+    EXPECT_TRUE(foco);
+
+    // With the right the join opens on the screen's account, the screen
+    // hidden behind it.
+    refusedRights.clear();
+    ASSERT_TRUE(join.Unir(QStringLiteral("5"), QString()));
+    EXPECT_TRUE(join.isVisible());
+    EXPECT_FALSE(screen.screen.isVisible());
+    EXPECT_EQ(join.lstFrom()->currentItem()->text(), QStringLiteral("5"));
+    EXPECT_EQ(join.lstTo()->currentItem(), nullptr);
+    click(join, "cmdCancelar");
+    EXPECT_TRUE(screen.screen.isVisible());
 }
 
 TEST_F(AccountDialogsDbTest, PickerOpensTheNextSubAccount)

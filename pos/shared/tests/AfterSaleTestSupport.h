@@ -37,14 +37,16 @@ struct AfterSaleWorld
         users.SetConnection(&c);
         EXPECT_TRUE(users.Login()->Login(QStringLiteral("gerente"), QStringLiteral("gerente")));
         log.SetObjects(&c, &users);
-        sale.logic.afterSale.users = &users;
+        pos::cAppLogic::Objects objects = sale.logic.objects();
+        objects.gUM = &users;
+        sale.logic.SetObjects(objects);
         pos::cAppLogic& l = sale.logic;
         l.Settings.gRefundCategory = 2;
         l.Settings.gPaymentCategory = 1;
         l.Settings.gMoneyTolerance = Currency::fromDouble(0.01);
-        l.afterSale.inventory = &inventory;
-        l.afterSale.log = &log;
-        l.afterSale.printCashOut = [this](qint64 key) { cashOutsPrinted.push_back({key, cnn.transactionLevel()}); };
+        l.afterSaleSetup.inventory = &inventory;
+        l.afterSaleSetup.log = &log;
+        l.afterSaleSetup.printCashOut = [this](qint64 key) { cashOutsPrinted.push_back({key, cnn.transactionLevel()}); };
     }
 
     // A ticket of `lines` lines of 3 beers at 45 (all of it left the

@@ -44,8 +44,10 @@ protected:
 
     void wire(SaleWorld& w, db::Connection& c)
     {
-        w.logic.afterSale.users = &users;
-        w.logic.afterSale.printCancelledOrder = [this, &c](qint64 order) {
+        pos::cAppLogic::Objects objects = w.logic.objects();
+        objects.gUM = &users;
+        w.logic.SetObjects(objects);
+        w.logic.afterSaleSetup.printCancelledOrder = [this, &c](qint64 order) {
             QMutexLocker lock(&guard);
             printed.push_back({order, c.transactionLevel()});
         };
@@ -205,10 +207,14 @@ TEST_F(CancelTicketDbTest, RefusalsLeaveTheSaleOpenAndUnlocked)
     EXPECT_FALSE(cancel(sale, 0));
     world->logic.Settings.gNotesRequired = false;
 
-    // A sale that still has an invoice.
-    world->logic.afterSale.saleHasInvoice = [&](qint64 key) { return key == sale; };
+    // A sale that still has an invoice the user keeps.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Venta (Documento, StatusAdministrativo, IDivisa) "
+                                             "VALUES (4, 3, 1)")));
+    const qint64 invoice = cnn().lastInsertId();
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET AplicadoA = ? WHERE Sys_PK = ?"), {invoice, sale}));
+    messages.expectMessage(ui::Answer::No, QStringLiteral("Ya existe una factura para esta cuenta."));
     EXPECT_FALSE(cancel(sale, 0));
-    world->logic.afterSale.saleHasInvoice = nullptr;
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET AplicadoA = NULL WHERE Sys_PK = ?"), {sale}));
 
     // A lock held by another workstation.
     ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET Sys_Info = 'otra' WHERE Sys_PK = ?"), {sale}));
@@ -244,7 +250,7 @@ TEST_F(CancelTicketDbTest, ModeOneAndTheDialogHandTheSaleToTheOrderEditor)
     addOrder(sale, 1);
     RecordingCaller caller;
     QList<qint64> edited;
-    world->logic.afterSale.orderEditor = [&](qint64 key, QObject* returnTo, const QString& method) {
+    world->logic.orderEditor = [&](qint64 key, QObject* returnTo, const QString& method) {
         EXPECT_EQ(returnTo, &caller);
         EXPECT_EQ(method, QStringLiteral("ActualizarTodo"));
         // The sale is locked for the editor.
@@ -267,7 +273,7 @@ TEST_F(CancelTicketDbTest, ModeOneAndTheDialogHandTheSaleToTheOrderEditor)
     };
     int answer = 0;
     QString caption;
-    world->logic.afterSale.cancelDialog = [&](const QString& c, bool whole, bool edit) {
+    world->logic.afterSaleSetup.cancelDialog = [&](const QString& c, bool whole, bool edit) {
         caption = c;
         EXPECT_TRUE(whole && edit);
         return answer;

@@ -647,7 +647,7 @@ TEST_F(PaymentDbTest, AnInvoiceCountsOnlyWhileItIsAValidInvoice)
     mine.logic.SetObjects(objects);
     mine.logic.Settings.gPaymentCategory = 1;
     mine.logic.Settings.gMoneyDecimals = 2;
-    mine.logic.chargeProgress = [step](const char* done) {
+    mine.logic.workProgress = [step](const char* done) {
         if (step == QLatin1String(done))
             ::_exit(9);
     };

@@ -11,6 +11,8 @@
 
 #include <QMutex>
 
+#include <unistd.h>
+
 using namespace sale_tests;
 
 namespace {
@@ -339,6 +341,55 @@ TEST_F(SaleLogicDbTest, NotesPromptAsksAgainUntilARequiredTextComes)
     EXPECT_EQ(world->logic.Notas(1), QString());
     messages.expectInput(QStringLiteral("  "));
     EXPECT_EQ(world->logic.Notas(0), QStringLiteral("  "));
+}
+
+// A confirm of two kitchen and bar lines by another process on its own
+// connection, which ends itself at `step` ("impresion": at the kitchen
+// print, after the commit).
+[[noreturn]] void confirmInAnotherProcess(const testing_support::TestDatabase& database, qint64 sale,
+                                          const QString& step)
+{
+    std::unique_ptr<db::Connection> own = database.openAnother();
+    SaleWorld mine(*own);
+    mine.logic.workProgress = [step](const char* done) {
+        if (step == QLatin1String(done))
+            ::_exit(9);
+    };
+    mine.logic.sale.printOrder = [step](qint64) {
+        if (step == QLatin1String("impresion"))
+            ::_exit(9);
+    };
+    fingerkit::cItemABCol lines;
+    lines.Add(item(Tacos, Cocina, 2, 85));
+    lines.Add(item(Refresco, Barra, 1, 25));
+    ::_exit(mine.logic.CRActualizarVenta(lines, sale, Mesero, QString()) ? 0 : 1);
+}
+
+TEST_F(SaleLogicDbTest, AProcessKilledDuringAConfirmLeavesAllItsOrdersAndLinesOrNone)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const std::optional<pos::cAppLogic::CreatedTicket> t =
+        world->logic.CreateTicket(Salon, PublicoGeneral, Pesos, QString(), Mesero, 2, {}, {}, 1);
+    ASSERT_TRUE(t);
+    const auto counts = [&] {
+        return QList<qint64>{
+            number(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ?"), {t->key}),
+            number(QStringLiteral("SELECT COUNT(*) FROM DOrden d JOIN Orden o ON o.Sys_PK = d.FK_Orden_Detalle "
+                                  "WHERE o.IVenta = ?"),
+                   {t->key}),
+            number(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ?"), {t->key}),
+            number(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE Sys_PK = ? AND Subtotal > 0"), {t->key})};
+    };
+    for (const char* step : {"ordenes", "lineas"}) {
+        SCOPED_TRACE(step);
+        EXPECT_EXIT(confirmInAnotherProcess(database(), t->key, QString::fromLatin1(step)),
+                    ::testing::ExitedWithCode(9), "");
+        EXPECT_EQ(counts(), (QList<qint64>{0, 0, 0, 0}));
+    }
+    // Killed at the kitchen print: the confirm was committed whole.
+    EXPECT_EXIT(confirmInAnotherProcess(database(), t->key, QStringLiteral("impresion")),
+                ::testing::ExitedWithCode(9), "");
+    EXPECT_EQ(counts(), (QList<qint64>{2, 2, 2, 1}));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "pos/shared/TableServiceState.h"
 
+#include "controls/fingerkit/AccountNames.h"
+
 #include "pos/shared/tests/SaleTestSupport.h"
 
 #include "framework/testing/RestaurantDatabaseTest.h"
@@ -15,6 +17,8 @@ using namespace sale_tests;
 
 namespace {
 
+// What the screen relies on of the account names: the tables it marks and
+// the accounts a touched table finds.
 TEST(TableServiceNamesTest, AccountNamesGiveTheirPlanTables)
 {
     const struct
@@ -32,7 +36,7 @@ TEST(TableServiceNamesTest, AccountNamesGiveTheirPlanTables)
         {"", {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(nombres::mesasDeCuenta(QString::fromUtf8(c.name)), c.tables) << c.name;
+        EXPECT_EQ(fingerkit::AccountNames::plainTables(QString::fromUtf8(c.name)), c.tables) << c.name;
 }
 
 TEST(TableServiceNamesTest, JoinedAndSplitAccountsAreFoundByWholeTableNamesIgnoringCase)
@@ -59,8 +63,8 @@ TEST(TableServiceNamesTest, JoinedAndSplitAccountsAreFoundByWholeTableNamesIgnor
     for (const auto& c : cases) {
         const QString name = QString::fromUtf8(c.name);
         const QString table = QString::fromUtf8(c.table);
-        EXPECT_EQ(nombres::unidaContieneMesa(name, table), c.joined) << c.name << " / " << c.table;
-        EXPECT_EQ(nombres::divididaDeMesa(name, table), c.split) << c.name << " / " << c.table;
+        EXPECT_EQ(fingerkit::AccountNames::hasJoinPart(name, table), c.joined) << c.name << " / " << c.table;
+        EXPECT_EQ(fingerkit::AccountNames::isSubAccountOf(name, table), c.split) << c.name << " / " << c.table;
     }
 }
 

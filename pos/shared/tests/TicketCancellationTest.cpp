@@ -12,7 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMutex>
+#include <QProcess>
+#include <QThread>
 
 using namespace sale_tests;
 
@@ -173,7 +179,7 @@ TEST_F(TicketCancellationDbTest, AFailureAfterTheCashOutLeavesNothingBehind)
 {
     const PaidTicket t = paidTicket(1, 2, 300);
     const double stockBefore = beerStock();
-    logic().afterSale.inventory = nullptr;
+    logic().afterSaleSetup.inventory = nullptr;
     ScriptedMessages messages;
     messages.expectMessage(ui::Answer::Ok, QStringLiteral("Error al realizar entradas."));
     pos::TicketCancellation cancel(logic());
@@ -212,6 +218,103 @@ TEST_F(TicketCancellationDbTest, TwentyCashiersCancellingOneTicketLeaveOneCashOu
     EXPECT_EQ(cashOuts(), 1);
     EXPECT_EQ(printedSlips, 1);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM ut_registro_transaccion")), 1);
+}
+
+// Run by the test below in a program of its own: the cashier's program that
+// is killed while it cancels. Skipped unless that test started it.
+TEST(KilledCancellationHelper, CancelsTheTicketItIsGiven)
+{
+    const QByteArray ticket = qgetenv("SUITE_KILLED_TICKET");
+    if (ticket.isEmpty())
+        GTEST_SKIP() << "only run by AProgramKilledDuringACancellationLeavesTheTicketWhole";
+    db::ConnectionInfo info;
+    info.engine = qgetenv("SUITE_KILLED_ENGINE") == "mariadb" ? db::Engine::MariaDB : db::Engine::SQLite;
+    info.file = qEnvironmentVariable("SUITE_KILLED_FILE");
+    info.host = qEnvironmentVariable("SUITE_KILLED_HOST");
+    info.port = qEnvironmentVariableIntValue("SUITE_KILLED_PORT");
+    info.database = qEnvironmentVariable("SUITE_KILLED_DATABASE");
+    info.user = qEnvironmentVariable("SUITE_KILLED_USER");
+    info.password = qEnvironmentVariable("SUITE_KILLED_PASSWORD");
+    db::Connection cnn;
+    ASSERT_TRUE(cnn.Open(info)) << cnn.lastErrorText().toStdString();
+    AfterSaleWorld world(cnn);
+    pos::TicketCancellation cancel(world.sale.logic);
+    cancel.notify = [](const QString&, ui::Icon) {};
+    // Ready; it starts when told, once the other terminal holds its row.
+    std::printf("listo\n");
+    std::fflush(stdout);
+    char go[8] = {};
+    if (!std::fgets(go, sizeof go, stdin))
+        return;
+    cancel.CancelWholeTicket(ticket.toLongLong());
+}
+
+// A cashier's program killed in the middle of a cancellation (here while it
+// waits for a stock row another terminal holds, after its first writes)
+// leaves the ticket as it was: no status, no cash-out, no stock.
+TEST_F(TicketCancellationDbTest, AProgramKilledDuringACancellationLeavesTheTicketWhole)
+{
+    const PaidTicket t = paidTicket(1, 2, 300);
+    const double stockBefore = beerStock();
+    std::unique_ptr<db::Connection> other = database().openAnother();
+    ASSERT_TRUE(other);
+    const db::ConnectionInfo info = database().info();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SUITE_KILLED_TICKET"), QString::number(t.key));
+    env.insert(QStringLiteral("SUITE_KILLED_ENGINE"),
+               info.engine == db::Engine::MariaDB ? QStringLiteral("mariadb") : QStringLiteral("sqlite"));
+    env.insert(QStringLiteral("SUITE_KILLED_FILE"), info.file);
+    env.insert(QStringLiteral("SUITE_KILLED_HOST"), info.host);
+    env.insert(QStringLiteral("SUITE_KILLED_PORT"), QString::number(info.port));
+    env.insert(QStringLiteral("SUITE_KILLED_DATABASE"), info.database);
+    env.insert(QStringLiteral("SUITE_KILLED_USER"), info.user);
+    env.insert(QStringLiteral("SUITE_KILLED_PASSWORD"), info.password);
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=KilledCancellationHelper.*")});
+    ASSERT_TRUE(child.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (!child.readAllStandardOutput().contains("listo") && waited.elapsed() < 20000)
+        child.waitForReadyRead(200);
+    ASSERT_LT(waited.elapsed(), 20000) << "the cashier's program never started its cancellation";
+    ASSERT_EQ(other->BeginTrans(), 1);
+    ASSERT_TRUE(other->Execute(QStringLiteral("UPDATE Existencias SET Existencia = Existencia "
+                                              "WHERE FK_Producto_IExistencias = ?"),
+                               {Cerveza}));
+    child.write("go\n");
+    child.waitForBytesWritten(1000);
+    if (info.engine == db::Engine::MariaDB) {
+        // It has taken the ticket (its row is locked) and goes on to its
+        // cash-out and the stock row, where it waits.
+        std::unique_ptr<db::Connection> probe = database().openAnother();
+        ASSERT_TRUE(probe && probe->setLockTimeout(1));
+        waited.restart();
+        bool taken = false;
+        while (!taken && waited.elapsed() < 20000) {
+            ASSERT_EQ(probe->BeginTrans(), 1);
+            taken = !probe->OpenRecordset(QStringLiteral("SELECT Sys_PK FROM Venta WHERE Sys_PK = ? FOR UPDATE"),
+                                          {t.key});
+            probe->RollbackTrans();
+        }
+        EXPECT_TRUE(taken) << "the cancellation never took the ticket";
+        child.waitForFinished(500);
+    } else {
+        // The database is locked: it waits for its first write.
+        child.waitForFinished(300);
+    }
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished(10000));
+    ASSERT_TRUE(other->RollbackTrans());
+    EXPECT_EQ(number(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {t.key}), 3);
+    EXPECT_EQ(cashOuts(), 0);
+    EXPECT_DOUBLE_EQ(beerStock(), stockBefore);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ? AND Status = 2"), {t.key}),
+              2);
+    // And the ticket can still be cancelled.
+    pos::TicketCancellation cancel(logic());
+    EXPECT_TRUE(cancel.CancelWholeTicket(t.key)) << cancel.LastErrDescrip.toStdString();
 }
 
 // Returns 1 of the 3 beers of the first line of the ticket.

@@ -146,13 +146,13 @@ TEST(dlgCancelarTest, InstalledAsTheSaleLogicsCancelDialog)
         QTest::mouseClick(dialog.btn(1), Qt::LeftButton);
         return d.result();
     });
-    EXPECT_EQ(logic.afterSale.cancelDialog(QStringLiteral("Cancelar cuenta"), true, false), 4);
+    EXPECT_EQ(logic.afterSaleSetup.cancelDialog(QStringLiteral("Cancelar cuenta"), true, false), 4);
     dialogs.expectDialog(QStringLiteral("dlgCancelar"), [](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Cambiar ordenes"));
         QTest::mouseClick(static_cast<pos::dlgCancelar&>(d).btn(1), Qt::LeftButton);
         return d.result();
     });
-    EXPECT_EQ(logic.afterSale.cancelDialog(QString(), true, true), 1);
+    EXPECT_EQ(logic.afterSaleSetup.cancelDialog(QString(), true, true), 1);
 }
 
 } // namespace

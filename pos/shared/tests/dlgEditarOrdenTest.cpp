@@ -63,9 +63,11 @@ TEST(OrderEditCancelTest, TheWholeAccountIsCancelledByNameWithTheDialogsRights)
     EXPECT_EQ(logic.calls, (QStringList{"42|nada||0||1|1|1|QJ1-20-11-009|QJ1-20-11-010",
                                         "43|nada||0||1|1|1|QJ1-20-11-009|QJ1-20-11-010"}));
 
+    // The sale logic's own cancellation answers by name too: without a
+    // connection it refuses with its cause.
     pos::cAppLogic without;
     EXPECT_FALSE(pos::cancelAccountByName(without)(42));
-    EXPECT_EQ(without.LastErrDescrip, QStringLiteral("(la cancelación de cuentas no está disponible)"));
+    EXPECT_EQ(without.LastErrDescrip, QStringLiteral("No hay conexión con la base de datos."));
 }
 
 const QStringList CalledBack{QStringLiteral("show"), QStringLiteral("ActualizarTodo"), QStringLiteral("raise")};

@@ -2,6 +2,7 @@
 #include "pos/shared/tests/AfterSaleTestSupport.h"
 
 #include "pos/shared/dlgCancelar.h"
+#include "pos/shared/dlgDevolucion.h"
 
 #include "framework/testing/RestaurantDatabaseTest.h"
 #include "framework/testing/ScriptedDialogs.h"
@@ -9,8 +10,10 @@
 #include "framework/widgets/FramedPanel.h"
 #include "framework/widgets/TouchButton.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTableWidget>
 #include <QPointer>
 #include <QTest>
 
@@ -45,7 +48,7 @@ protected:
     {
         pos::frmBuscarTicket* found = nullptr;
         pos::frmBuscarTicket::install(after->sale.logic, [&](pos::frmBuscarTicket& f) { found = &f; });
-        after->sale.logic.afterSale.ticketSearch(caller, method);
+        after->sale.logic.afterSaleSetup.ticketSearch(caller, method);
         return found;
     }
     void search(pos::frmBuscarTicket& f, const QString& text)
@@ -83,9 +86,18 @@ TEST_F(frmBuscarTicketDbTest, SearchListsOnlyChargedUninvoicedTicketsAndTakesThe
     ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 5 WHERE Sys_PK = ?"),
                               {paidDelivery.key}));
     RecordingCaller caller;
-    QPointer<pos::frmBuscarTicket> f = open(&caller, QStringLiteral("Actualizar"));
+    bool focusReturn = true;
+    pos::frmBuscarTicket::install(after->sale.logic, [&](pos::frmBuscarTicket& form) { form.focusReturn = &focusReturn; });
+    after->sale.logic.afterSaleSetup.ticketSearch(&caller, QStringLiteral("Actualizar"));
+    QPointer<pos::frmBuscarTicket> f;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* form = qobject_cast<pos::frmBuscarTicket*>(w); form && form->isVisible())
+            f = form;
+    }
     ASSERT_TRUE(f);
     EXPECT_EQ(caller.calls, QStringList{QStringLiteral("hide")});
+    // The shell's focus-return switch is off while the search is on view.
+    EXPECT_FALSE(focusReturn);
 
     for (const QString& blank : {QString(), QStringLiteral("   ")}) {
         messages.expectMessage(ui::Answer::Ok, QStringLiteral("Escriba la referencia del ticket."));
@@ -119,6 +131,9 @@ TEST_F(frmBuscarTicketDbTest, SearchListsOnlyChargedUninvoicedTicketsAndTakesThe
     }
     f->close();
     EXPECT_EQ(caller.calls, (QStringList{QStringLiteral("hide"), QStringLiteral("Actualizar")}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(f);
+    EXPECT_TRUE(focusReturn);
 }
 
 TEST_F(frmBuscarTicketDbTest, ChoosingWholeCancellationCancelsAndClosesClosingTheDialogKeepsSearching)
@@ -181,6 +196,46 @@ TEST_F(frmBuscarTicketDbTest, ACreditTicketOffersOnlyTheWholeCancellation)
     QTest::mouseClick(f->findChild<widgets::TouchButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
     EXPECT_TRUE(f->eR()->isVisible());
     f->close();
+}
+
+TEST_F(frmBuscarTicketDbTest, ThePartialChoiceAsksTheQuantitiesThenWritesTheCreditNote)
+{
+    ScriptedDialogs dialogs;
+    ScriptedMessages messages;
+    const PaidTicket t = after->paidTicket(1, 1, 200, QStringLiteral("T-55"));
+    QPointer<pos::frmBuscarTicket> f = open(nullptr, QString());
+    ASSERT_TRUE(f);
+    f->cancellation().returnSeriesKey = [] { return 2; };
+    search(*f, QStringLiteral("T-55"));
+    auto choosePartial = [](QDialog& d) {
+        QTest::mouseClick(static_cast<pos::dlgCancelar&>(d).btn(1), Qt::LeftButton);
+        return d.result();
+    };
+    // Closing the returns dialog writes nothing and keeps searching.
+    dialogs.expectDialog(QStringLiteral("dlgCancelar"), choosePartial);
+    dialogs.expectDialog(QStringLiteral("dlgDevolucion"), [](QDialog& d) {
+        QTest::mouseClick(d.findChild<widgets::TouchButton*>(QStringLiteral("CmdCancel")), Qt::LeftButton);
+        return d.result();
+    });
+    QTest::mouseClick(f->findChild<widgets::TouchButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->eR()->isVisible());
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE Documento = 5"))->toInt(), 0);
+
+    dialogs.expectDialog(QStringLiteral("dlgCancelar"), choosePartial);
+    dialogs.expectDialog(QStringLiteral("dlgDevolucion"), [](QDialog& d) {
+        auto& returns = static_cast<pos::dlgDevolucion&>(d);
+        returns.dxGrid()->item(0, pos::dlgDevolucion::Devolver)->setText(QStringLiteral("1"));
+        QTest::mouseClick(d.findChild<widgets::TouchButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+        return d.result();
+    });
+    QTest::mouseClick(f->findChild<widgets::TouchButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE Documento = 5 AND AplicadoA = ?"), {t.key})
+                  ->toInt(),
+              1);
+    EXPECT_EQ(after->cashOutsPrinted.size(), 1u);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(f);
 }
 
 } // namespace

@@ -180,6 +180,16 @@ TEST_F(frmMainScriptDbTest, AScriptControlsEventsReachEvAXInputUnchanged)
               QStringLiteral("Lector1|["));
     EXPECT_TRUE(run(QStringLiteral("MainForm.getAX(' Lector1') === null")).toBool()) << "names are not trimmed";
 
+    // Placed and shown, the control is on screen in its container, which
+    // covers no more of the window than its controls.
+    main()->show();
+    reader->setGeometry(10, 20, 100, 50);
+    run(QStringLiteral("MainForm.getAX('Lector1').AXControl.show()"));
+    EXPECT_TRUE(reader->isVisible());
+    EXPECT_EQ(main()->picAXContainer()->size(), QSize(110, 70));
+    reader->hide();
+    EXPECT_EQ(main()->picAXContainer()->size(), QSize(0, 0));
+
     const QString data = QStringLiteral("4\"5\\6\r\nA\u2028B'");
     reader->raise(QStringLiteral("Lectura \"x\""), data);
     const QJSValue entry = run(QStringLiteral("log[0]"));

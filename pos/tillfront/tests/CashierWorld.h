@@ -40,7 +40,7 @@ using testing_support::child;
 namespace cashier_tests {
 
 // What the test's script records: the log-in hook's values, the cash
-// counts, the kitchen orders and the cash-outs printed.
+// counts, the kitchen orders, the cash-outs and the tickets printed.
 const char* const Script = R"(
 var sesion = "";
 var arqueos = [];
@@ -50,10 +50,10 @@ var ordenes = [];
 function ImprimirOrden(k) { ordenes.push(k); }
 var egresos = [];
 function Egreso(k) { egresos.push(k); }
-var tickets = [];
-function Ticket() { tickets.push(Array.prototype.join.call(arguments, " ")); }
 var canceladas = [];
 function ImprimirOrdenCancelada(k) { canceladas.push(k); }
+var tickets = [];
+function Ticket(k, referencia) { tickets.push(k + " " + referencia); }
 )";
 
 // The cashier program on the sample restaurant, from the log-in on.

@@ -1,5 +1,6 @@
 #include "pos/tillfront/CounterSale.h"
 
+#include "pos/shared/SaleCodes.h"
 #include "pos/shared/tests/SaleTestSupport.h"
 
 #include "framework/gatekeep/LoginService.h"
@@ -334,7 +335,7 @@ TEST_F(CounterSaleDbTest, AProgramKilledBetweenTheSaleAndItsOrderLeavesNeither)
             };
             OrderLines lines;
             lines.Add(item(Tacos, Cocina, 1, 30));
-            w.logic.CRCrearVentaConComanda(lines, PublicoGeneral, {}, {});
+            w.logic.CrearVentaConComanda(lines, PublicoGeneral, {}, {}, pos::sale::CuentaAbierta, false);
             std::_Exit(5);
         },
         testing::ExitedWithCode(7), "");

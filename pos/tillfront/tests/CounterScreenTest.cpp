@@ -3,6 +3,7 @@
 #include "pos/tillfront/frmFastFood.h"
 
 #include "pos/shared/CashDrawer.h"
+#include "pos/shared/cAppLogic.h"
 #include "pos/shared/dlgComanda.h"
 #include "pos/shared/tests/SaleTestSupport.h"
 
@@ -17,6 +18,7 @@
 #include "framework/widgets/CaptionBand.h"
 #include "framework/widgets/FramedPanel.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QPushButton>
@@ -28,6 +30,17 @@
 using testing_support::child;
 
 namespace {
+
+// Closes the ticket search the cancellation key opened; false when none is
+// on view.
+bool closeTicketSearch()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QStringLiteral("frmBuscarTicket") && w->isVisible())
+            return w->close();
+    }
+    return false;
+}
 
 using sale_tests::Barra;
 using sale_tests::Cocina;
@@ -79,10 +92,21 @@ protected:
                              QString::fromLatin1(value)));
     }
 
-    // Logs in, opens the session and the counter from the home screen.
-    tillfront::frmFastFood* openCounter()
+    // Logs in, opens the session and the counter from the home screen; the
+    // payment routines and the cancellation are the fakes unless `real`.
+    tillfront::frmFastFood* openCounter(bool real = false)
     {
         openSession(QStringLiteral("admin"));
+        if (!real)
+            useFakes();
+        if (!shell->homeForm())
+            return nullptr;
+        child<widgets::TouchButton>(*shell->homeForm(), "BtnFastFood")->click();
+        QCoreApplication::processEvents();
+        return shell->counterForm();
+    }
+    void useFakes()
+    {
         shell->counterPayments.PaySale = [this](qint64 sale, Currency total, bool courtesy, const QString&,
                                                 const QString&, const QDateTime&, Currency cash, Currency change,
                                                 const QList<QObject*>* cards, bool processed, bool invoice, QObject*,
@@ -98,11 +122,6 @@ protected:
             return cnn().Execute(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 99 WHERE Sys_PK = ?"), {sale})
                 && cnn().Execute(QStringLiteral("UPDATE Orden SET Status = 4 WHERE IVenta = ?"), {sale});
         };
-        if (!shell->homeForm())
-            return nullptr;
-        child<widgets::TouchButton>(*shell->homeForm(), "BtnFastFood")->click();
-        QCoreApplication::processEvents();
-        return shell->counterForm();
     }
     qint64 count(const char* sql, const QVariantList& values = {})
     {
@@ -315,6 +334,81 @@ TEST_F(CounterDbTest, ACourtesyOrAnotherFormEndsTheSaleWithoutTheCashCheckAndAFa
     EXPECT_TRUE(messages.allConsumed());
 }
 
+TEST_F(CounterDbTest, AFullCounterSaleLeavesItsSaleOrdersLinesCashAndStock)
+{
+    ScriptedMessages messages;
+    tillfront::frmFastFood* f = openCounter(true);
+    ASSERT_TRUE(f);
+    const auto stock = [this](qint64 product) {
+        return scalar(QStringLiteral("SELECT Existencia FROM Existencias WHERE FK_Producto_IExistencias = ? AND "
+                                     "IAlmacen = 1"),
+                      {product})
+            .toDouble();
+    };
+    const double colas = stock(Refresco);
+    button(*f, "btnNueva")->click();
+    const qint64 sale = f->currentSale();
+    ASSERT_GT(sale, 0);
+    order(*f, {line(Tacos, Cocina, 2, 30), line(Refresco, Barra, 1, 20), line(Tacos, Cocina, 1, 30)});
+    button(*panel(*f, "picFormaCobro"), "btnNota")->click();
+    auto* cobro = child<fingerkit::ctrCobro>(*f, "ctrCobro");
+    ASSERT_TRUE(cobro->isVisible());
+    EXPECT_EQ(cobro->totalToCharge().raw(), Currency::fromUnits(110).raw());
+    button(*cobro, "btnOK")->click();
+    EXPECT_TRUE(cobro->isHidden());
+    EXPECT_FALSE(f->busy());
+
+    std::optional<db::Recordset> v = cnn().OpenRecordset(QStringLiteral("SELECT * FROM Venta WHERE Sys_PK = ?"), {sale});
+    ASSERT_TRUE(v && v->hasRow());
+    EXPECT_EQ(v->value(QStringLiteral("StatusAdministrativo")).toInt(), 3);
+    EXPECT_EQ(v->value(QStringLiteral("StatusFinanciero")).toInt(), 2);
+    EXPECT_EQ(v->value(QStringLiteral("ICliente")).toLongLong(), 1);
+    EXPECT_EQ(v->value(QStringLiteral("ICorte")).toLongLong(), shell->cash().currentCutKey());
+    const qint64 movement = v->value(QStringLiteral("IMovCaja")).toLongLong();
+    ASSERT_GT(movement, 0);
+    std::optional<db::Recordset> m =
+        cnn().OpenRecordset(QStringLiteral("SELECT Efectivo FROM MovCaja WHERE Sys_PK = ?"), {movement});
+    ASSERT_TRUE(m && m->hasRow());
+    EXPECT_EQ(m->field(QStringLiteral("Efectivo")).asCurrency(), Currency::fromUnits(110));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Orden WHERE IVenta = ?", {sale}), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Orden WHERE IVenta = ? AND Status <> 3", {sale}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DOrden d INNER JOIN Orden o ON d.FK_Orden_Detalle = o.Sys_PK "
+                    "WHERE o.IVenta = ?",
+                    {sale}),
+              3);
+    EXPECT_GE(count("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ?", {sale}), 2);
+    EXPECT_DOUBLE_EQ(stock(Refresco), colas - 1);
+    EXPECT_GE(count("SELECT COUNT(*) FROM Cardex WHERE IVenta = ?", {sale}), 1);
+    EXPECT_EQ(script("tickets.length"), QStringLiteral("1"));
+    EXPECT_TRUE(script("tickets[0]").startsWith(QString::number(sale) + QLatin1Char(' ')));
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_EQ(quits, 0);
+}
+
+TEST_F(CounterDbTest, CancellingThroughTheSaleLogicCancelsTheSaleAndItsOrdersAndLogsIt)
+{
+    settings::AppVars vars;
+    vars.SetConnection(&cnn());
+    ASSERT_TRUE(vars.Set(QStringLiteral("gvar_regauditrail"), 1));
+    ScriptedMessages messages;
+    tillfront::frmFastFood* f = openCounter(true);
+    ASSERT_TRUE(f);
+    button(*f, "btnNueva")->click();
+    const qint64 sale = f->currentSale();
+    order(*f, {line(Tacos, Cocina, 1, 30), line(Refresco, Barra, 1, 20)});
+    const QString reference = scalar(QStringLiteral("SELECT Referencia FROM Venta WHERE Sys_PK = ?"), {sale}).toString();
+    messages.expectMessage(ui::Answer::Yes, QStringLiteral("¿Está seguro que desea cancelar la venta?"));
+    button(*panel(*f, "picFormaCobro"), "btnCancel")->click();
+    EXPECT_EQ(count("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?", {sale}), 99);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Orden WHERE IVenta = ? AND Status = 4", {sale}), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Notas FROM ut_registro_transaccion WHERE Clave = ? AND Tipo = 4"), {sale})
+                  .toString(),
+              QStringLiteral("Cajero: C01 - Cajero de prueba - Cancelación de la venta con referencia %1.").arg(reference));
+    EXPECT_TRUE(panel(*f, "picFormaCobro")->isHidden());
+    EXPECT_FALSE(f->busy());
+    EXPECT_TRUE(messages.allConsumed());
+}
+
 TEST_F(CounterDbTest, WithoutADefaultCustomerTheSearchShowsEvenWithQJCT210)
 {
     node("QJCT112", "0");
@@ -508,24 +602,22 @@ TEST_F(CounterDbTest, KeysRunTheOptionCommandsAndLayoutFollowsOnlyAMaximisedWind
         ++drawers;
         return true;
     };
-    // F9 opens the ticket search; Alt with the keypad's 2 a supplier
+    // F9 opens the ticket search, Alt with the keypad's 2 the supplier
     // payment, which asks its amount.
-    ScriptedDialogs dialogs;
-    dialogs.expectDialog(QStringLiteral("dlgDocumentoCaja"), [](QDialog& d) {
+    ScriptedDialogs documents;
+    documents.expectDialog(QStringLiteral("dlgDocumentoCaja"), [](QDialog& d) {
         d.reject();
         return d.result();
     });
     QTest::keyClick(f, Qt::Key_F9);
-    QWidget* search = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QStringLiteral("frmBuscarTicket") && w->isVisible())
-            search = w;
-    ASSERT_TRUE(search);
-    search->close();
+    EXPECT_TRUE(closeTicketSearch());
     QTest::keyClick(f, Qt::Key_0, Qt::AltModifier | Qt::KeypadModifier);
     QTest::keyClick(f, Qt::Key_F1, Qt::ControlModifier);
     QTest::keyClick(f, Qt::Key_2, Qt::AltModifier | Qt::KeypadModifier);
-    EXPECT_EQ(dialogs.dialogsSeen(), QStringList{QStringLiteral("dlgDocumentoCaja")});
+    EXPECT_EQ(documents.dialogsSeen(), QStringList{QStringLiteral("dlgDocumentoCaja")});
+    EXPECT_TRUE(commands.isEmpty());
+    QTest::keyClick(f, Qt::Key_F9, Qt::ControlModifier);
+    QTest::keyClick(f, Qt::Key_0, Qt::AltModifier); // not the keypad
     EXPECT_EQ(drawers, 1);
 
     const int px50 = vb::TwipsToPixels(50);

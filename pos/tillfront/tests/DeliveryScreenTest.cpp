@@ -6,8 +6,10 @@
 #include "controls/fingerkit/mesa/ctrTlvnBuscar.h"
 #include "framework/core/Vb.h"
 #include "pos/shared/dlgComanda.h"
+#include "framework/testing/ScriptedDialogs.h"
 #include "framework/widgets/CaptionBand.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QTableWidget>
 
@@ -206,23 +208,30 @@ TEST_F(DeliveryScreenDbTest, KeysRunTheOptionsCommands)
 {
     tillfront::frmHomeDelivery* screen = open();
     ASSERT_TRUE(screen);
-    // Alt with the keypad's 1 takes a customer payment, which asks its
-    // amount; F9 opens the ticket search.
-    ScriptedDialogs dialogs;
-    dialogs.expectDialog(QStringLiteral("dlgDocumentoCaja"), [](QDialog& d) {
-        d.reject();
-        return d.result();
-    });
-    QTest::keyClick(screen, Qt::Key_1, Qt::AltModifier | Qt::KeypadModifier);
-    QTest::keyClick(screen, Qt::Key_1, Qt::AltModifier); // not the keypad
-    EXPECT_EQ(dialogs.dialogsSeen(), QStringList{QStringLiteral("dlgDocumentoCaja")});
+    // Alt with the keypad's 1 runs the customer payment, which asks its
+    // amount; F9 opens the ticket search, which hides this screen and
+    // calls it back when it closes.
+    {
+        ScriptedDialogs documents;
+        documents.expectDialog(QStringLiteral("dlgDocumentoCaja"), [](QDialog& d) {
+            d.reject();
+            return d.result();
+        });
+        QTest::keyClick(screen, Qt::Key_1, Qt::AltModifier | Qt::KeypadModifier);
+        QTest::keyClick(screen, Qt::Key_1, Qt::AltModifier); // not the keypad
+        EXPECT_EQ(documents.dialogsSeen(), QStringList{QStringLiteral("dlgDocumentoCaja")});
+    }
     QTest::keyClick(screen, Qt::Key_F9);
     QWidget* search = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
+    for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->objectName() == QStringLiteral("frmBuscarTicket") && w->isVisible())
             search = w;
+    }
     ASSERT_TRUE(search);
+    EXPECT_FALSE(screen->isVisible());
     search->close();
+    screen->showMaximized();
+    EXPECT_TRUE(commands.isEmpty());
     // F5 reloads the list shown.
     sale(QStringLiteral("N1"), 2, 4, 0, 0);
     EXPECT_TRUE(screen->listedSales().isEmpty());

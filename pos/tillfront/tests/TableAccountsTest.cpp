@@ -122,7 +122,7 @@ TEST_F(TableAccountsDbTest, ClosePrintsTheBillAndReopenTurnsItBack)
     EXPECT_EQ(caption(), QStringLiteral("Impr/Cerrar"));
 
     click("BtnCerrarMesa");
-    EXPECT_EQ(script("tickets.join('|')"), QStringLiteral("%1 %2 0 0 0 0 0 0 0").arg(key).arg(reference));
+    EXPECT_EQ(script("tickets.join('|')"), QStringLiteral("%1 %2").arg(key).arg(reference));
     EXPECT_EQ(status(key), 2);
     EXPECT_EQ(table(QStringLiteral("7"))->BackColor(), kCerrada);
     EXPECT_EQ(caption(), QStringLiteral("   Reabrir"));

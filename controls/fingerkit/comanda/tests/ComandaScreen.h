@@ -81,6 +81,7 @@ protected:
     }
 
     QString total() const { return control->findChild<QLabel*>(QStringLiteral("lblTotal"))->text(); }
+    QString rowText(int row) const { return grid->item(row, 0) ? grid->item(row, 0)->text() : QString(); }
 
     testing_support::TemporaryFolders folders;
     salesrules::SalesRules rules;
@@ -89,6 +90,19 @@ protected:
     eBtnsGrid* produccion = nullptr;
     eBtnsGrid* lineas = nullptr;
     eBtnsGrid* productos = nullptr;
+};
+
+// The same, set up on the dining room (InitInterface) before each test.
+class ComandaReadyScreen : public ComandaScreen
+{
+protected:
+    void SetUp() override
+    {
+        ComandaScreen::SetUp();
+        if (HasFatalFailure())
+            return;
+        init();
+    }
 };
 
 } // namespace fingerkit::testing

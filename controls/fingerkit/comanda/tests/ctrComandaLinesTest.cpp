@@ -26,17 +26,9 @@ namespace {
 
 using testing_support::child;
 
-class ComandaLinesDbTest : public testing::ComandaScreen
+class ComandaLinesDbTest : public testing::ComandaReadyScreen
 {
 protected:
-    void SetUp() override
-    {
-        ComandaScreen::SetUp();
-        if (HasFatalFailure())
-            return;
-        init();
-    }
-
     void touchProduct(const QString& description) { touch(*productos, description); }
     void typeCode(const QString& code)
     {
@@ -45,7 +37,6 @@ protected:
         box->setText(code);
         QTest::keyClick(box, Qt::Key_Return);
     }
-    QString rowText(int row) const { return grid->item(row, 0) ? grid->item(row, 0)->text() : QString(); }
 };
 
 TEST_F(ComandaLinesDbTest, TouchingAProductTwiceMakesOneLineOfTwo)

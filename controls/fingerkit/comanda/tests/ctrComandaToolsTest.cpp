@@ -46,17 +46,9 @@ void typeOnKeypad(QDialog& d, const char* digits)
         tap(d, QStringLiteral("cmdKey%1").arg(*k == '0' ? 9 : *k - '1'));
 }
 
-class ComandaToolsDbTest : public testing::ComandaScreen
+class ComandaToolsDbTest : public testing::ComandaReadyScreen
 {
 protected:
-    void SetUp() override
-    {
-        ComandaScreen::SetUp();
-        if (HasFatalFailure())
-            return;
-        init();
-    }
-
     void setting(const char* key, const char* value)
     {
         ASSERT_TRUE(context().settings().Set(QStringLiteral("Tolvena"), QStringLiteral("POSVAR"),
@@ -65,7 +57,6 @@ protected:
     void withKeypadAndPicker() { control->setTouchInput(backtools::touchInputFactory()); }
     void touchProduct(const char* description) { touch(*productos, QString::fromUtf8(description)); }
     cItemAB& line(int position) { return *control->ComandaCol()->Item(position); }
-    QString rowText(int row) const { return grid->item(row, 0) ? grid->item(row, 0)->text() : QString(); }
     modif::ctrIndicaciones* panel() const { return child<modif::ctrIndicaciones>(*control, "ctrIndicaciones1"); }
     QWidget* bottom() const { return child<QWidget>(*control, "picBottom"); }
 };

@@ -3,6 +3,7 @@
 #include "controls/fingerkit/LibraryContext.h"
 #include "controls/fingerkit/comanda/ctrComanda.h"
 #include "controls/fingerkit/eBtnsGrid.h"
+#include "controls/fingerkit/modif/tests/ModifDbTesting.h"
 #include "controls/fingerkit/modif/tests/ModifTesting.h"
 #include "framework/settings/NodeVars.h"
 #include "framework/testing/Children.h"
@@ -26,17 +27,14 @@ namespace {
 // The combination plate (14) of the sample restaurant at 120 with 16 %:
 // "Guarnición" (rice 15 or beans 16 at 20; 1 to 2; nothing charged) and
 // "Extra" (cheese 17 at 15, green sauce 18 at 10; at most 1; charged).
-class CompositionDialogDbTest : public testing_support::RestaurantDatabaseTest
+class CompositionDialogDbTest : public testing::CompositionDbTest
 {
 protected:
     void SetUp() override
     {
-        RestaurantDatabaseTest::SetUp();
+        CompositionDbTest::SetUp();
         if (HasFatalFailure())
             return;
-        LibraryContext::instance().reset();
-        LibraryContext::instance().setMoneyDecimals(2);
-        comanda.setPrecioCliente(1);
         line.PKProducto = 14;
         line.Descripcion = QStringLiteral("Plato combinado");
         tImporteAB base;
@@ -45,12 +43,6 @@ protected:
         base.I1 = money("19.2");
         line.setImporteBase(base);
     }
-    void TearDown() override
-    {
-        LibraryContext::instance().reset();
-        RestaurantDatabaseTest::TearDown();
-    }
-
     void open(cRVariable& d, cItemAB& item)
     {
         d.Comanda = &comanda;
@@ -58,19 +50,6 @@ protected:
         d.SetItem(&item, &cnn(), nullptr);
         d.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-    }
-    static GridButton* button(const eBtnsGrid* grid, const QString& caption)
-    {
-        for (int r = 0; r < grid->Rows(); ++r)
-            if (GridButton* b = grid->GetButton(r); b && b->Caption().section(u'\r', 0, 0) == caption)
-                return b;
-        ADD_FAILURE() << "no button " << qPrintable(caption);
-        return nullptr;
-    }
-    static void touch(const eBtnsGrid* grid, const QString& caption)
-    {
-        if (GridButton* b = button(grid, caption))
-            QTest::mouseClick(b, Qt::LeftButton);
     }
     static void click(QWidget& d, const char* name)
     {
@@ -96,7 +75,6 @@ protected:
                                                               QString::fromLatin1(seconds)));
     }
 
-    ctrComanda comanda;
     cItemAB line;
 };
 

@@ -3,6 +3,7 @@
 #include "controls/fingerkit/LibraryContext.h"
 #include "controls/fingerkit/comanda/ctrComanda.h"
 #include "controls/fingerkit/eBtnsGrid.h"
+#include "controls/fingerkit/modif/tests/ModifDbTesting.h"
 #include "controls/fingerkit/modif/tests/ModifTesting.h"
 #include "framework/settings/NodeVars.h"
 #include "framework/testing/Children.h"
@@ -25,17 +26,14 @@ namespace {
 // Tacos de res at 85 holding a variable-recipe choice of "Extra de queso"
 // (17) and one extra "Extra de salsa verde" (18). The extras come from the
 // lines Cocina (2) and Extras (4).
-class ExtrasDialogDbTest : public testing_support::RestaurantDatabaseTest
+class ExtrasDialogDbTest : public testing::CompositionDbTest
 {
 protected:
     void SetUp() override
     {
-        RestaurantDatabaseTest::SetUp();
+        CompositionDbTest::SetUp();
         if (HasFatalFailure())
             return;
-        LibraryContext::instance().reset();
-        LibraryContext::instance().setMoneyDecimals(2);
-        comanda.setPrecioCliente(1);
         line.PKProducto = 11;
         line.setImporteBase(amounts(1, "85"));
         held = std::make_shared<cItemABCol>();
@@ -50,11 +48,6 @@ protected:
         ASSERT_TRUE(dialog.SetItem(&line, &cnn()));
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    }
-    void TearDown() override
-    {
-        LibraryContext::instance().reset();
-        RestaurantDatabaseTest::TearDown();
     }
 
     static tImporteAB amounts(double cantidad, const char* precio)
@@ -75,15 +68,6 @@ protected:
         e->setImporteBase(a);
         return e;
     }
-    void touch(eBtnsGrid* grid, const QString& caption)
-    {
-        for (int r = 0; r < grid->Rows(); ++r)
-            if (GridButton* button = grid->GetButton(r); button && button->Caption() == caption) {
-                QTest::mouseClick(button, Qt::LeftButton);
-                return;
-            }
-        ADD_FAILURE() << "no button " << qPrintable(caption);
-    }
     void click(const char* name) { QTest::mouseClick(child<QAbstractButton>(dialog, name), Qt::LeftButton); }
     QStringList rows() const
     {
@@ -93,7 +77,6 @@ protected:
         return texts;
     }
 
-    ctrComanda comanda;
     dlgIngrAdic dialog;
     cItemAB line;
     std::shared_ptr<cItemABCol> held;

@@ -1,0 +1,312 @@
+// Charging a sale at the counter: PaySale on a ticket of 30 recipe lines
+// (the claim, the cut link, production with its explosion, the stock exits,
+// the cash movement and the sale's statuses, in one transaction) against the
+// bare writes of the same rows with plain prepared statements in one
+// transaction (goal: at most 3 times). Then the same charge once the
+// database holds 10,000 and 1,000,000 past sales, each with its line and its
+// stock exit (goal: within 1.2 times the charge on the fresh database).
+// Both engines (MariaDB when SUITE_MARIADB_HOST names a server);
+// SUITE_BENCH_SCALE multiplies the rounds and the past sales. Fails only when
+// a step fails.
+
+#include "bench/BenchRestaurant.h"
+#include "bench/BenchScale.h"
+#include "controls/fingerkit/LibraryContext.h"
+#include "controls/fingerkit/OrderLine.h"
+#include "framework/cashrules/LBEfectivo.h"
+#include "framework/db/Recordset.h"
+#include "framework/entities/Entities.h"
+#include "framework/db/Transaction.h"
+#include "framework/gatekeep/LoginService.h"
+#include "framework/gatekeep/UserAdmin.h"
+#include "framework/gatekeep/UserManager.h"
+#include "libs/rulecore/cActions.h"
+#include "libs/rulecore/eGUID.h"
+#include "pos/shared/cAppLogic.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+constexpr int Lines = 30;
+
+void check(bool ok, const QString& what)
+{
+    if (!ok)
+        throw std::runtime_error(what.toStdString());
+}
+
+fingerkit::cItemABCol order()
+{
+    fingerkit::cItemABCol items;
+    for (int i = 0; i < Lines; ++i) {
+        auto item = std::make_shared<fingerkit::cItemAB>();
+        item->PKProducto = qint32(11 + i % 3); // tacos, enchiladas, quesadilla
+        item->CProduccion = 1;
+        fingerkit::tImporteAB base;
+        base.Cantidad = 1;
+        base.PrecioU = Currency::fromUnits(85);
+        item->setImporteBase(base);
+        items.Add(item);
+    }
+    return items;
+}
+
+struct Bench
+{
+    explicit Bench(db::Engine engine) : restaurant(engine)
+    {
+        QString error;
+        check(restaurant.open(&error), error);
+        db::Connection& cnn = restaurant.cnn();
+        // Enough of every raw material for the whole run.
+        check(cnn.Execute(QStringLiteral("UPDATE Existencias SET Existencia = 100000000")), cnn.lastErrorText());
+        gatekeep::UserAdmin admin(cnn);
+        check(admin.registerKnownRights(), admin.lastError());
+        const qint64 user = admin.createUser(QStringLiteral("cajero"), QStringLiteral("Cajero"), QStringLiteral("c"));
+        check(user > 0 && admin.grantToUser(QStringLiteral("QJ1-20-30-601"), user), admin.lastError());
+        users.SetConnection(&cnn);
+        check(users.Login()->Login(QStringLiteral("cajero"), QStringLiteral("c")), users.Login()->LastError());
+        check(cnn.Execute(QStringLiteral("INSERT INTO Corte (Sys_GUID, FApertura, Cerrado, ICajero, ICaja) "
+                                         "VALUES ('BENCHCORTE', ?, 0, 1, 1)"),
+                          {QDateTime::currentDateTime()}),
+              cnn.lastErrorText());
+        cash.SetObjects(&cnn, &users);
+        cash.setCorteActual(cash.CorteAbierto(1));
+        check(cash.currentCutKey() > 0, cash.LastErrDescrip);
+        pos::cAppLogic::Objects objects;
+        objects.DataAccess = &cnn;
+        objects.LBEfectivo = &cash;
+        objects.gUM = &users;
+        logic.SetObjects(objects);
+        logic.Settings.gDefaultCurrency = 1;
+        logic.Settings.gPaymentCategory = 1;
+        logic.Settings.gMoneyDecimals = 2;
+        logic.Settings.gProductionMode = rulecore::cActions::cCompleto;
+        logic.TlvnBLogic()->SetObjects(&cnn, nullptr, QStringLiteral("bench"));
+        logic.TlvnBLogic()->DecPreMontos = 2;
+    }
+
+    qint64 newSale()
+    {
+        db::Connection& cnn = restaurant.cnn();
+        check(cnn.Execute(QStringLiteral("INSERT INTO Venta (Sys_GUID, Documento, Fecha, StatusAdministrativo, IDivisa, "
+                                         "ICConsumo, ICliente, Referencia) VALUES (?, 6, ?, 1, 1, 1, 1, 'BENCH')"),
+                          {guids.GetGUID(), QDateTime::currentDateTime()}),
+              cnn.lastErrorText());
+        const qint64 sale = cnn.lastInsertId();
+        db::Transaction tx(cnn);
+        rulecore::cActions& rules = *logic.TlvnBLogic();
+        check(rules.CrearOrdenProduccion(items, sale, 2, 1, 1) && rules.ActualizaVentaDeOrdenesProd(sale, 1),
+              rules.LastErrDescrip);
+        check(tx.commit(), cnn.lastErrorText());
+        return sale;
+    }
+
+    void charge(qint64 sale)
+    {
+        const Currency total = logic.GetSaleTotal(sale);
+        check(logic.PaySale(sale, total, false, QString(), QStringLiteral("R"), QDateTime::currentDateTime(), total,
+                            Currency(), nullptr, true, false, nullptr, true),
+              QStringLiteral("El cobro falló: ") + logic.LastErrDescrip);
+    }
+
+    // What a charge wrote, to be written again bare.
+    struct Written
+    {
+        int orders = 0;
+        QList<QVariantList> stockLines; // product, warehouse, exit
+    };
+    Written writtenBy(qint64 sale)
+    {
+        db::Connection& cnn = restaurant.cnn();
+        Written w;
+        w.orders = int(cnn.scalar(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ?"), {sale})->toLongLong());
+        std::optional<db::Recordset> r = cnn.OpenRecordset(
+            QStringLiteral("SELECT d.IProducto, d.IAlmacen, d.Salida FROM DCardex d JOIN Cardex c ON c.Sys_PK = "
+                           "d.FK_Cardex_Movimientos WHERE c.IVenta = ? OR c.IOrden IN (SELECT Sys_PK FROM Orden "
+                           "WHERE IVenta = ?)"),
+            {sale, sale});
+        check(bool(r), cnn.lastErrorText());
+        for (; !r->eof(); r->MoveNext())
+            w.stockLines << QVariantList{r->value(0), r->value(1), r->value(2)};
+        return w;
+    }
+
+    // The same rows with plain statements in one transaction.
+    void bare(qint64 sale, const Written& w)
+    {
+        db::Connection& cnn = restaurant.cnn();
+        db::Transaction tx(cnn);
+        check(tx.ok(), cnn.lastErrorText());
+        qint64 matched = 0;
+        check(cnn.Execute(QStringLiteral("UPDATE Venta SET StatusFinanciero = StatusFinanciero WHERE Sys_PK = ? AND "
+                                         "StatusFinanciero = 0"),
+                          {sale}, &matched)
+                  && matched == 1,
+              cnn.lastErrorText());
+        check(cnn.Execute(QStringLiteral("UPDATE Orden SET Status = 3 WHERE IVenta = ?"), {sale}), cnn.lastErrorText());
+        check(cnn.Execute(QStringLiteral("INSERT INTO Cardex (Sys_GUID, Descripcion, Fecha, IVenta) VALUES (?, 'x', ?, ?)"),
+                          {guids.GetGUID(), QDateTime::currentDateTime(), sale}),
+              cnn.lastErrorText());
+        const qint64 cardex = cnn.lastInsertId();
+        for (const QVariantList& l : w.stockLines) {
+            check(cnn.Execute(QStringLiteral("INSERT INTO DCardex (FK_Cardex_Movimientos, IProducto, IAlmacen, Salida) "
+                                             "VALUES (?, ?, ?, ?)"),
+                              {cardex, l[0], l[1], l[2]}),
+                  cnn.lastErrorText());
+            check(cnn.Execute(QStringLiteral("UPDATE Existencias SET Existencia = Existencia - ? WHERE "
+                                             "FK_Producto_IExistencias = ? AND IAlmacen = ?"),
+                              {l[2], l[0], l[1]}),
+                  cnn.lastErrorText());
+        }
+        check(cnn.Execute(QStringLiteral("INSERT INTO MovCaja (Sys_GUID, TipoDocumento, Fecha, Hora, Referencia, Notas, "
+                                         "IDivisa, ICategoria, ICorte, Efectivo) VALUES (?, 6, ?, ?, 'R', 'n', 1, 1, ?, ?)"),
+                          {guids.GetGUID(), QDateTime::currentDateTime(), QDateTime::currentDateTime(),
+                           cash.currentCutKey(), QVariant::fromValue(Currency::fromUnits(100))}),
+              cnn.lastErrorText());
+        const qint64 movement = cnn.lastInsertId();
+        check(cnn.Execute(QStringLiteral("UPDATE Venta SET StatusEntrega = 3, StatusAdministrativo = 3, "
+                                         "StatusFacturacion = 1, StatusFinanciero = 2, FormaPago = 1, IMovCaja = ?, "
+                                         "ICorte = ?, ICaja = 1 WHERE Sys_PK = ?"),
+                          {movement, cash.currentCutKey(), sale}),
+              cnn.lastErrorText());
+        check(tx.commit(), cnn.lastErrorText());
+    }
+
+    // Past sales up to `count`, each paid with one line and its stock exit.
+    void growHistory(qint64 count)
+    {
+        db::Connection& cnn = restaurant.cnn();
+        const auto next = [&cnn](const char* table) {
+            const std::optional<QVariant> max =
+                cnn.scalar(QStringLiteral("SELECT COALESCE(MAX(Sys_PK), 0) FROM %1").arg(QLatin1String(table)));
+            check(bool(max), cnn.lastErrorText());
+            return max->toLongLong() + 1;
+        };
+        const int batch = 5000;
+        while (past < count) {
+            const qint64 n = std::min<qint64>(batch, count - past);
+            const qint64 venta = next("Venta");
+            const qint64 linea = next("DVenta");
+            const qint64 movimiento = next("Cardex");
+            QList<QVariantList> ventas, lineas, cardex, dcardex;
+            const QDateTime when = QDateTime::currentDateTime().addDays(-1);
+            for (qint64 i = 0; i < n; ++i) {
+                ventas << QVariantList{venta + i, 6, when, 3, 2, 1, 1, 1, QStringLiteral("H-%1").arg(venta + i)};
+                lineas << QVariantList{linea + i, venta + i, 19, 1.0, 0.0, 2};
+                cardex << QVariantList{movimiento + i, QStringLiteral("h"), when, venta + i};
+                dcardex << QVariantList{movimiento + i, 19, 1, 1.0, linea + i};
+            }
+            db::Transaction tx(cnn);
+            check(tx.ok(), QStringLiteral("historia: ") + cnn.lastErrorText());
+            check(cnn.InsertRows(QStringLiteral("Venta"),
+                                 {QStringLiteral("Sys_PK"), QStringLiteral("Documento"), QStringLiteral("Fecha"),
+                                  QStringLiteral("StatusAdministrativo"), QStringLiteral("StatusFinanciero"),
+                                  QStringLiteral("IDivisa"), QStringLiteral("ICConsumo"), QStringLiteral("ICliente"),
+                                  QStringLiteral("Referencia")},
+                                 ventas)
+                      && cnn.InsertRows(QStringLiteral("DVenta"),
+                                        {QStringLiteral("Sys_PK"), QStringLiteral("FK_Venta_Detalle"),
+                                         QStringLiteral("IProducto"), QStringLiteral("Cantidad"),
+                                         QStringLiteral("XSalir"), QStringLiteral("Status")},
+                                        lineas)
+                      && cnn.InsertRows(QStringLiteral("Cardex"),
+                                        {QStringLiteral("Sys_PK"), QStringLiteral("Descripcion"),
+                                         QStringLiteral("Fecha"), QStringLiteral("IVenta")},
+                                        cardex)
+                      && cnn.InsertRows(QStringLiteral("DCardex"),
+                                        {QStringLiteral("FK_Cardex_Movimientos"), QStringLiteral("IProducto"),
+                                         QStringLiteral("IAlmacen"), QStringLiteral("Salida"),
+                                         QStringLiteral("IDVenta")},
+                                        dcardex),
+                  QStringLiteral("historia: ") + cnn.lastErrorText());
+            check(tx.commit(), QStringLiteral("historia (commit): ") + cnn.lastErrorText());
+            past += n;
+        }
+    }
+
+    bench::Restaurant restaurant;
+    gatekeep::UserManager users;
+    cashrules::LBEfectivo cash;
+    pos::cAppLogic logic;
+    rulecore::eGUID guids;
+    fingerkit::cItemABCol items = order();
+    qint64 past = 0;
+};
+
+// The mean time of `rounds` charges, in ms (sales made outside the timing).
+double chargeMs(Bench& b, int rounds)
+{
+    qint64 ns = 0;
+    QElapsedTimer timer;
+    for (int r = 0; r < rounds; ++r) {
+        const qint64 sale = b.newSale();
+        timer.start();
+        b.charge(sale);
+        ns += timer.nsecsElapsed();
+    }
+    return ns / 1e6 / rounds;
+}
+
+void run(const char* name, db::Engine engine, int rounds)
+{
+    Bench b(engine);
+    b.charge(b.newSale()); // warm the statement caches
+
+    qint64 chargeNs = 0;
+    qint64 bareNs = 0;
+    QElapsedTimer timer;
+    for (int r = 0; r < rounds; ++r) {
+        const qint64 paid = b.newSale();
+        timer.start();
+        b.charge(paid);
+        chargeNs += timer.nsecsElapsed();
+        const Bench::Written written = b.writtenBy(paid);
+        const qint64 other = b.newSale();
+        timer.start();
+        b.bare(other, written);
+        bareNs += timer.nsecsElapsed();
+    }
+    const double chargeMsFresh = chargeNs / 1e6 / rounds;
+    const double bareMs = bareNs / 1e6 / rounds;
+    std::printf("%-8s cobro %5d %10.3f %10.3f %7.2f %s\n", name, rounds, chargeMsFresh, bareMs,
+                chargeMsFresh / bareMs, chargeMsFresh / bareMs <= 3.0 ? "sí" : "NO");
+
+    for (qint64 history : {qint64(10000), qint64(1000000)}) {
+        const qint64 count = bench::scaled(history);
+        b.growHistory(count);
+        const double ms = chargeMs(b, rounds);
+        std::printf("%-8s historia %9lld %10.3f %10.3f %7.2f %s\n", name, static_cast<long long>(count), ms,
+                    chargeMsFresh, ms / chargeMsFresh, ms / chargeMsFresh <= 1.2 ? "sí" : "NO");
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    fingerkit::LibraryContext::instance().setMoneyDecimals(2);
+    const int rounds = int(bench::scaled(40));
+    std::printf("Cobro de una venta de %d renglones de receta (ms). cobro: PaySale frente a las escrituras simples "
+                "de las mismas filas (meta <= 3); historia: el mismo cobro con ventas pasadas frente a la base "
+                "nueva (meta <= 1.2).\n",
+                Lines);
+    try {
+        run("SQLite", db::Engine::SQLite, rounds);
+        if (qEnvironmentVariable("SUITE_MARIADB_HOST").isEmpty())
+            std::printf("MariaDB omitido: SUITE_MARIADB_HOST no nombra un servidor.\n");
+        else
+            run("MariaDB", db::Engine::MariaDB, rounds);
+    } catch (const std::exception& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "ERROR: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
