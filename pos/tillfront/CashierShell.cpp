@@ -64,6 +64,10 @@ public:
     {
         CashierTableAccounts::of(m_shell, screen).Operacion(button);
     }
+    void UnirMesasSeleccionadas(pos::frmTableService& screen, const QString& previous, const QString& current) override
+    {
+        CashierTableAccounts::of(m_shell, screen).UnirMesasSeleccionadas(previous, current);
+    }
     void AbrirComandaMesa(pos::frmTableService& screen, qint64 saleKey) override
     {
         CashierTableAccounts::of(m_shell, screen).AbrirComandaMesa(saleKey);

@@ -6,6 +6,8 @@
 #include "pos/shared/SaleCodes.h"
 #include "pos/shared/cAppLogic.h"
 #include "pos/shared/dlgComanda.h"
+#include "pos/shared/dlgJoin.h"
+#include "pos/shared/dlgSplit.h"
 #include "pos/shared/dlgNotasLibres.h"
 #include "pos/shared/frmMain.h"
 #include "pos/shared/frmTableService.h"
@@ -36,8 +38,29 @@ void runtimeError(QWidget* parent, const std::exception& e, ui::Icon icon)
 
 } // namespace
 
+// What the join and split dialogs call back on the screen.
+class CashierTableAccounts::ScreenLink : public pos::TableServiceLink
+{
+public:
+    explicit ScreenLink(pos::frmTableService& screen) : m_screen(screen) {}
+    void ActualizarTodo() override { m_screen.ActualizarTodo(); }
+    void SeleccionarNuevaMesaUnida(const QString& name) override { m_screen.SeleccionarNuevaMesaUnida(name); }
+    void SeleccionarExt(const QString& name) override { m_screen.SeleccionarExt(name); }
+    void setJoinButton(bool down) override
+    {
+        if (auto* join = m_screen.findChild<widgets::TouchButton*>(QStringLiteral("btnUnir")))
+            join->setValue(down);
+    }
+    QWidget* window() override { return &m_screen; }
+
+private:
+    pos::frmTableService& m_screen;
+};
+
+CashierTableAccounts::~CashierTableAccounts() = default;
+
 CashierTableAccounts::CashierTableAccounts(CashierShell& shell, pos::frmTableService& screen)
-    : QObject(&screen), m_shell(shell), m_screen(screen)
+    : QObject(&screen), m_shell(shell), m_screen(screen), m_link(std::make_unique<ScreenLink>(screen))
 {
     setObjectName(QStringLiteral("CashierTableAccounts"));
     fingerkit::ctrCobro* cobro = screen.cobro();
@@ -95,6 +118,22 @@ bool CashierTableAccounts::Operacion(const QString& button)
     }
     if (button == QLatin1String("btnMas")) {
         m_shell.MostrarOcultarOpciones();
+        return true;
+    }
+    if (button == QLatin1String("btnUnir")) {
+        // Released: the join dialog lets the user choose the second
+        // account; pressed: the next account selected completes the join.
+        if (!m_screen.findChild<widgets::TouchButton*>(QStringLiteral("btnUnir"))->Value())
+            UnirMesasSeleccionadas(m_screen.mesaSeleccionada(), QString());
+        return true;
+    }
+    if (button == QLatin1String("btnDividir")) {
+        const qint64 key = m_screen.ObtenerCuentaSeleccionada(true);
+        if (key < 1)
+            return true;
+        if (!m_split)
+            m_split = new pos::dlgSplit(dialogContext(), m_shell.app().MainForm());
+        m_split->Dividir(key);
         return true;
     }
     if (button == QLatin1String("btnNotasLibres")) {
@@ -193,6 +232,26 @@ void CashierTableAccounts::AbrirComandaMesa(qint64 saleKey)
     // The order operations bring the screen back when the dialog ends.
     if (pos::OpenOrderDialog(*app.gAppLogic(), *m_orderDialog, request))
         m_screen.hide();
+}
+
+pos::AccountDialogContext CashierTableAccounts::dialogContext()
+{
+    pos::PosApplication& app = m_shell.app();
+    pos::AccountDialogContext context;
+    context.logic = app.gAppLogic();
+    context.cnn = app.DataAccess();
+    context.screen = m_link.get();
+    context.focoComando = m_screen.host().keepCommandFocus;
+    context.setKeyboardTarget = m_screen.host().keyboardTarget;
+    context.checkRight = [this](const QString& right) { return granted(right.toLatin1().constData()); };
+    return context;
+}
+
+void CashierTableAccounts::UnirMesasSeleccionadas(const QString& first, const QString& second)
+{
+    if (!m_join)
+        m_join = new pos::dlgJoin(dialogContext(), m_shell.app().MainForm());
+    m_join->Unir(first, second);
 }
 
 void CashierTableAccounts::NotasLibres()

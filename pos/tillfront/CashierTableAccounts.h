@@ -1,12 +1,16 @@
 #pragma once
 
+#include "pos/shared/AccountDialogs.h"
+
 #include "framework/core/Currency.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-namespace pos { class dlgComanda; class dlgNotasLibres; class frmTableService; }
+#include <memory>
+
+namespace pos { class dlgComanda; class dlgJoin; class dlgNotasLibres; class dlgSplit; class frmTableService; }
 
 namespace tillfront {
 
@@ -20,6 +24,7 @@ class CashierTableAccounts : public QObject
     Q_OBJECT
 public:
     CashierTableAccounts(CashierShell& shell, pos::frmTableService& screen);
+    ~CashierTableAccounts() override;
 
     // The screen's operations object, made on first use.
     static CashierTableAccounts& of(CashierShell& shell, pos::frmTableService& screen);
@@ -37,8 +42,12 @@ public:
     void AbrirComandaMesa(qint64 saleKey);
     // The free kitchen note, for the selected account when there is one.
     void NotasLibres();
+    // The join dialog with these accounts preselected (either may be empty).
+    void UnirMesasSeleccionadas(const QString& first, const QString& second);
 
 private:
+    class ScreenLink;
+    pos::AccountDialogContext dialogContext();
     bool granted(const char* right) const;
     void paid(qint32 sale, Currency total, Currency cash, Currency change, const QList<QObject*>& cards,
               const QString& reference, const QString& notes, const QDateTime& date);
@@ -50,6 +59,9 @@ private:
     pos::frmTableService& m_screen;
     QPointer<pos::dlgComanda> m_orderDialog;
     QPointer<pos::dlgNotasLibres> m_notes;
+    QPointer<pos::dlgJoin> m_join;
+    QPointer<pos::dlgSplit> m_split;
+    std::unique_ptr<ScreenLink> m_link;
 };
 
 } // namespace tillfront

@@ -2,6 +2,7 @@
 
 #include "pos/tillfront/CashierTableAccounts.h"
 
+#include "pos/shared/dlgJoin.h"
 #include "pos/shared/frmTableService.h"
 #include "pos/shared/tests/SaleTestSupport.h"
 
@@ -12,6 +13,7 @@
 #include "libs/rulecore/cActions.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QUuid>
@@ -336,6 +338,44 @@ TEST_F(TableAccountsDbTest, TheFreeNoteOpensForTheSelectedTableOrNone)
     // Reprinting prints the selected account's ticket.
     click("btnReimprimir");
     EXPECT_EQ(script("tickets.length"), QStringLiteral("1"));
+}
+
+TEST_F(TableAccountsDbTest, WithTheJoinButtonDownTwoChoicesOpenTheJoinAndAClosedAccountIsNotSplit)
+{
+    open(QStringLiteral("7"));
+    const qint64 closed = open(QStringLiteral("8"));
+    showScreen();
+    // The join button is an account button: it works once A is chosen.
+    click(table(QStringLiteral("7")));
+    click("btnUnir");
+    ASSERT_TRUE(child<widgets::TouchButton>(*screen, "btnUnir")->Value());
+    EXPECT_TRUE(screen->isVisible());
+    click(table(QStringLiteral("8")));
+    pos::dlgJoin* join = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<pos::dlgJoin*>(w); d && d->isVisible())
+            join = d;
+    ASSERT_TRUE(join);
+    ASSERT_TRUE(join->lstFrom()->currentItem() && join->lstTo()->currentItem());
+    EXPECT_EQ(join->lstFrom()->currentItem()->text(), QStringLiteral("7"));
+    EXPECT_EQ(join->lstTo()->currentItem()->text(), QStringLiteral("8"));
+    EXPECT_FALSE(screen->isVisible());
+    join->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_FALSE(child<widgets::TouchButton>(*screen, "btnUnir")->Value());
+
+    // A closed account is not split, and stays free.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 2 WHERE Sys_PK = ?"), {closed}));
+    click(table(QStringLiteral("8")));
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Ok,
+                           QString::fromUtf8("No se puede continuar. La mesa se ecuentra cerrada o está siendo usada en "
+                                             "otra terminal."));
+    click("btnDividir");
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_TRUE(lockHolder(closed).isEmpty());
 }
 
 } // namespace
