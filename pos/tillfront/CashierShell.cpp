@@ -68,6 +68,10 @@ public:
     {
         CashierTableAccounts::of(m_shell, screen).UnirMesasSeleccionadas(previous, current);
     }
+    void AgregarPropinaCuenta(pos::frmTableService& screen, Currency amount) override
+    {
+        CashierTableAccounts::of(m_shell, screen).AgregarPropinaCuenta(amount);
+    }
     void AbrirComandaMesa(pos::frmTableService& screen, qint64 saleKey) override
     {
         CashierTableAccounts::of(m_shell, screen).AbrirComandaMesa(saleKey);

@@ -254,6 +254,24 @@ void CashierTableAccounts::UnirMesasSeleccionadas(const QString& first, const QS
     m_join->Unir(first, second);
 }
 
+void CashierTableAccounts::AgregarPropinaCuenta(Currency amount)
+{
+    const qint64 key = m_screen.ObtenerCuentaSeleccionada(true);
+    if (key < 1)
+        return;
+    rulecore::cActions* rules = m_shell.app().gAppLogic()->TlvnBLogic();
+    if (rules->AgregarPropina(key, amount)) {
+        // The refresh shows the new tip in the account panel.
+        m_screen.ActualizarTodo();
+        m_screen.CerrarPanelDialogo();
+    } else {
+        ui::msgBox(&m_screen, QStringLiteral("Error al agregar la propina. ") + rules->LastErrDescrip,
+                   ui::Icon::Warning);
+    }
+    // A lock this workstation holds goes; another's is left alone.
+    rules->UnLockSale(key);
+}
+
 void CashierTableAccounts::NotasLibres()
 {
     pos::PosApplication& app = m_shell.app();

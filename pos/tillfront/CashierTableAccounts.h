@@ -42,6 +42,8 @@ public:
     void AbrirComandaMesa(qint64 saleKey);
     // The free kitchen note, for the selected account when there is one.
     void NotasLibres();
+    // Sets the selected account's tip; a refusal keeps the tip frame up.
+    void AgregarPropinaCuenta(Currency amount);
     // The join dialog with these accounts preselected (either may be empty).
     void UnirMesasSeleccionadas(const QString& first, const QString& second);
 

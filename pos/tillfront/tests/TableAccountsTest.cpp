@@ -378,4 +378,28 @@ TEST_F(TableAccountsDbTest, WithTheJoinButtonDownTwoChoicesOpenTheJoinAndAClosed
     EXPECT_TRUE(lockHolder(closed).isEmpty());
 }
 
+TEST_F(TableAccountsDbTest, ATipTypedInThePanelReachesTheAccountAndARefusedOneIsTold)
+{
+    const qint64 key = open(QStringLiteral("7"));
+    const QString tip = QStringLiteral("SELECT ROUND(ImporteAdicional * 100) FROM Venta WHERE Sys_PK = ?");
+    showScreen();
+    click(table(QStringLiteral("7")));
+    auto* amount = child<QLineEdit>(*screen, "txtIPropina");
+    amount->setText(QStringLiteral("25.50"));
+    click(child<widgets::TouchButton>(*screen, "KewlButtons1"));
+    EXPECT_EQ(scalar(tip, {key}).toDouble(), 2550);
+    EXPECT_TRUE(child<QLabel>(*screen, "lblMPropina")->text().contains(QStringLiteral("25.5")));
+    EXPECT_TRUE(lockHolder(key).isEmpty());
+
+    // The rules refuse a negative tip and say why; nothing changes.
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Ok,
+                           QStringLiteral("Error al agregar la propina. La propina no puede ser negativa."));
+    amount->setText(QStringLiteral("-5"));
+    click(child<widgets::TouchButton>(*screen, "KewlButtons1"));
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_EQ(scalar(tip, {key}).toDouble(), 2550);
+    EXPECT_TRUE(lockHolder(key).isEmpty());
+}
+
 } // namespace
