@@ -72,6 +72,10 @@ public:
     {
         CashierTableAccounts::of(m_shell, screen).AgregarPropinaCuenta(amount);
     }
+    void ElegirSubcuenta(pos::frmTableService& screen, const QStringList& accounts) override
+    {
+        CashierTableAccounts::of(m_shell, screen).ElegirSubcuenta(accounts);
+    }
     void AbrirComandaMesa(pos::frmTableService& screen, qint64 saleKey) override
     {
         CashierTableAccounts::of(m_shell, screen).AbrirComandaMesa(saleKey);

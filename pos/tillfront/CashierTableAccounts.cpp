@@ -7,12 +7,14 @@
 #include "pos/shared/cAppLogic.h"
 #include "pos/shared/dlgComanda.h"
 #include "pos/shared/dlgJoin.h"
+#include "pos/shared/dlgSelCuenta.h"
 #include "pos/shared/dlgSplit.h"
 #include "pos/shared/dlgNotasLibres.h"
 #include "pos/shared/frmMain.h"
 #include "pos/shared/frmTableService.h"
 #include "pos/shared/mdlOutPut.h"
 
+#include "controls/fingerkit/AccountNames.h"
 #include "controls/fingerkit/cobro/ctrCobro.h"
 #include "framework/gatekeep/UserManager.h"
 #include "framework/ui/MessageService.h"
@@ -270,6 +272,15 @@ void CashierTableAccounts::AgregarPropinaCuenta(Currency amount)
     }
     // A lock this workstation holds goes; another's is left alone.
     rules->UnLockSale(key);
+}
+
+void CashierTableAccounts::ElegirSubcuenta(const QStringList& accounts)
+{
+    if (accounts.isEmpty())
+        return;
+    if (!m_subAccounts)
+        m_subAccounts = new pos::dlgSelCuenta(dialogContext(), m_shell.app().MainForm());
+    m_subAccounts->Ofrecer(accounts, fingerkit::AccountNames::baseTable(accounts.first()));
 }
 
 void CashierTableAccounts::NotasLibres()

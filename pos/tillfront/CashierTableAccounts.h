@@ -10,7 +10,7 @@
 
 #include <memory>
 
-namespace pos { class dlgComanda; class dlgJoin; class dlgNotasLibres; class dlgSplit; class frmTableService; }
+namespace pos { class dlgComanda; class dlgJoin; class dlgNotasLibres; class dlgSelCuenta; class dlgSplit; class frmTableService; }
 
 namespace tillfront {
 
@@ -44,6 +44,8 @@ public:
     void NotasLibres();
     // Sets the selected account's tip; a refusal keeps the tip frame up.
     void AgregarPropinaCuenta(Currency amount);
+    // The sub-account chooser for a split table's accounts.
+    void ElegirSubcuenta(const QStringList& accounts);
     // The join dialog with these accounts preselected (either may be empty).
     void UnirMesasSeleccionadas(const QString& first, const QString& second);
 
@@ -63,6 +65,7 @@ private:
     QPointer<pos::dlgNotasLibres> m_notes;
     QPointer<pos::dlgJoin> m_join;
     QPointer<pos::dlgSplit> m_split;
+    QPointer<pos::dlgSelCuenta> m_subAccounts;
     std::unique_ptr<ScreenLink> m_link;
 };
 

@@ -402,4 +402,25 @@ TEST_F(TableAccountsDbTest, ATipTypedInThePanelReachesTheAccountAndARefusedOneIs
     EXPECT_TRUE(lockHolder(key).isEmpty());
 }
 
+TEST_F(TableAccountsDbTest, ASplitTableOffersItsSubAccounts)
+{
+    open(QStringLiteral("7@A"));
+    open(QStringLiteral("7@B"));
+    showScreen();
+    ScriptedDialogs dialogs;
+    QStringList offered;
+    dialogs.expectDialog(QStringLiteral("dlgSelCuenta"), [&](QDialog& d) {
+        auto* list = child<QListWidget>(d, "lst");
+        for (int k = 0; k < list->count(); ++k)
+            offered << list->item(k)->text();
+        d.reject();
+        return d.result();
+    });
+    click(table(QStringLiteral("7")));
+    EXPECT_EQ(dialogs.dialogsSeen(), QStringList{QStringLiteral("dlgSelCuenta")});
+    EXPECT_EQ(offered.size(), 2);
+    EXPECT_TRUE(offered.value(0).startsWith(QStringLiteral("7@A")));
+    EXPECT_TRUE(offered.value(1).startsWith(QStringLiteral("7@B")));
+}
+
 } // namespace
