@@ -7,6 +7,8 @@
 #include "pos/shared/tests/SaleTestSupport.h"
 
 #include "controls/fingerkit/cobro/ctrCobro.h"
+#include "framework/gatekeep/LoginService.h"
+#include "framework/gatekeep/UserManager.h"
 #include "framework/cashrules/LBEfectivo.h"
 #include "libs/cashdrop/Screens.h"
 #include "floor/flpviewer/FlpViewer.h"
@@ -421,6 +423,29 @@ TEST_F(TableAccountsDbTest, ASplitTableOffersItsSubAccounts)
     EXPECT_EQ(offered.size(), 2);
     EXPECT_TRUE(offered.value(0).startsWith(QStringLiteral("7@A")));
     EXPECT_TRUE(offered.value(1).startsWith(QStringLiteral("7@B")));
+}
+
+TEST_F(TableAccountsDbTest, AUserWithoutTheRightsNeitherClosesNorReopens)
+{
+    const qint64 open7 = open(QStringLiteral("7"));
+    const qint64 closed8 = open(QStringLiteral("8"));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 2 WHERE Sys_PK = ?"), {closed8}));
+    gatekeep::UserManager* users = pos->gUM();
+    users->setSupervisorPrompt([](const QString&, const QString&) { return std::nullopt; });
+    users->LogOut();
+    ASSERT_TRUE(users->Login()->Login(QStringLiteral("mesero"), QStringLiteral("mesero")));
+    showScreen();
+    ScriptedMessages messages;
+    for (const auto& [name, key, status] : {std::tuple{"7", open7, 1}, std::tuple{"8", closed8, 2}}) {
+        SCOPED_TRACE(name);
+        click(table(QString::fromLatin1(name)));
+        messages.expectMessage(ui::Answer::Ok);
+        click("BtnCerrarMesa");
+        EXPECT_TRUE(messages.allConsumed());
+        EXPECT_EQ(this->status(key), status);
+        EXPECT_TRUE(lockHolder(key).isEmpty());
+    }
+    EXPECT_EQ(script("tickets.length"), QStringLiteral("0"));
 }
 
 } // namespace
