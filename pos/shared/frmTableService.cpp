@@ -557,6 +557,24 @@ void frmTableService::CerrarPanelDialogo()
     mCierreBloqueado = false;
 }
 
+void frmTableService::MostrarCobro()
+{
+    guardarFoco();
+    m_cobro->show();
+    m_cobro->raise();
+    mCierreBloqueado = true;
+}
+
+void frmTableService::DespuesDeCobrar()
+{
+    mMesaSel.clear();
+    if (planoPulsado())
+        m_flp->AnythingSelected();
+    LimpiarInformacionCuenta();
+    CerrarPanelDialogo();
+    ActualizarTodo();
+}
+
 qint64 frmTableService::ObtenerCuentaSeleccionada(bool showMessages)
 {
     qint64 key = 0;

@@ -149,6 +149,16 @@ public:
     // While set, the screen refuses to close (payment or dialog panel up).
     void setCierreBloqueado(bool blocked) { mCierreBloqueado = blocked; }
     bool cierreBloqueado() const { return mCierreBloqueado; }
+    // The payment control and the close/reopen button, for the program's
+    // account operations.
+    fingerkit::ctrCobro* cobro() const { return m_cobro; }
+    widgets::TouchButton* botonCerrarMesa() const { return m_btnCerrarMesa; }
+    const TableServiceHost& host() const { return m_host; }
+    // Shows the payment control over the screen.
+    void MostrarCobro();
+    // After a charge: no selection, the account panel clear, the panels
+    // closed, everything read again.
+    void DespuesDeCobrar();
 
     // --- opening a table ------------------------------------------------------------
     void MostrarAbrirMesa(const QString& table, qint64 waiter, qint64 customer, int guests, const QString& note,

@@ -1,4 +1,5 @@
 #include "pos/tillfront/CashierShell.h"
+#include "pos/tillfront/CashierTableAccounts.h"
 
 #include "pos/tillfront/frmHome.h"
 #include "pos/tillfront/frmSesionCaja.h"
@@ -59,6 +60,26 @@ public:
     explicit CashierTables(CashierShell& shell) : m_shell(shell) {}
     void RegresarInicio() override { m_shell.RegresarInicio(); }
     void EjecutarComandoTeclado(const QString& command) override { m_shell.EjecutarComandoTeclado(command); }
+    void OperacionCuenta(pos::frmTableService& screen, const QString& button) override
+    {
+        CashierTableAccounts::of(m_shell, screen).Operacion(button);
+    }
+    void UnirMesasSeleccionadas(pos::frmTableService& screen, const QString& previous, const QString& current) override
+    {
+        CashierTableAccounts::of(m_shell, screen).UnirMesasSeleccionadas(previous, current);
+    }
+    void AgregarPropinaCuenta(pos::frmTableService& screen, Currency amount) override
+    {
+        CashierTableAccounts::of(m_shell, screen).AgregarPropinaCuenta(amount);
+    }
+    void ElegirSubcuenta(pos::frmTableService& screen, const QStringList& accounts) override
+    {
+        CashierTableAccounts::of(m_shell, screen).ElegirSubcuenta(accounts);
+    }
+    void AbrirComandaMesa(pos::frmTableService& screen, qint64 saleKey) override
+    {
+        CashierTableAccounts::of(m_shell, screen).AbrirComandaMesa(saleKey);
+    }
 
 private:
     CashierShell& m_shell;

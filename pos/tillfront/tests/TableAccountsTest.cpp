@@ -1,0 +1,451 @@
+#include "pos/tillfront/tests/CashierWorld.h"
+
+#include "pos/tillfront/CashierTableAccounts.h"
+
+#include "pos/shared/dlgJoin.h"
+#include "pos/shared/frmTableService.h"
+#include "pos/shared/tests/SaleTestSupport.h"
+
+#include "controls/fingerkit/cobro/ctrCobro.h"
+#include "framework/gatekeep/LoginService.h"
+#include "framework/gatekeep/UserManager.h"
+#include "framework/cashrules/LBEfectivo.h"
+#include "libs/cashdrop/Screens.h"
+#include "floor/flpviewer/FlpViewer.h"
+#include "libs/rulecore/cActions.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+using testing_support::child;
+using cashier_tests::WorkdayDbTest;
+
+namespace {
+
+const QColor kAbierta(136, 176, 240);
+const QColor kCerrada(252, 65, 69);
+
+QString guid()
+{
+    return QUuid::createUuid().toString(QUuid::Id128);
+}
+
+// The cashier with an open register, zone "A" with tables 7 and 8, and the
+// table-service screen shown.
+class TableAccountsDbTest : public WorkdayDbTest
+{
+protected:
+    void SetUp() override
+    {
+        WorkdayDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        openSession(QStringLiteral("admin"));
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO tlvnZona (Sys_GUID, ID) VALUES (?, 'A')"), {guid()}));
+        const qint64 zone = scalar(QStringLiteral("SELECT Sys_PK FROM tlvnZona WHERE ID = 'A'")).toLongLong();
+        int n = 0;
+        for (const char* id : {"7", "8"}) {
+            ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO tlvnMesa (Sys_GUID, IZona, ID, Personas, X, Y, W, H) "
+                                                     "VALUES (?, ?, ?, 4, ?, 0, 1, 1)"),
+                                      {guid(), zone, QString::fromLatin1(id), 12 * n++}))
+                << cnn().lastErrorText().toStdString();
+        }
+    }
+    void TearDown() override
+    {
+        delete screen.data();
+        WorkdayDbTest::TearDown();
+    }
+    pos::cAppLogic& logic() { return *pos->gAppLogic(); }
+    // An open account on the table; with a total of 230 unless empty.
+    qint64 open(const QString& table, bool empty = false)
+    {
+        qint64 customer = sale_tests::PublicoGeneral;
+        const qint64 key = logic().AbrirMesa(table, sale_tests::Mesero, customer, 2, QString());
+        EXPECT_GT(key, 0) << logic().LastErrDescrip.toStdString();
+        if (!empty) {
+            fingerkit::cItemABCol lines;
+            lines.Add(sale_tests::item(sale_tests::Tacos, sale_tests::Cocina, 2, 85));
+            lines.Add(sale_tests::item(sale_tests::Refresco, sale_tests::Barra, 1, 25));
+            EXPECT_TRUE(logic().CRActualizarVenta(lines, key, sale_tests::Mesero, QString()))
+                << logic().LastErrDescrip.toStdString();
+            EXPECT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET Subtotal = 200, Descuento1 = 0, Descuento2 = 0, "
+                                                     "Impuesto1 = 30, Impuesto2 = 0, Impuesto3 = 0, Impuesto4 = 0, "
+                                                     "ImporteAdicional = 0 WHERE Sys_PK = ?"),
+                                      {key}));
+        }
+        return key;
+    }
+    void showScreen()
+    {
+        shell->MostrarServicioMesas();
+        screen = pos::frmTableService::existing();
+        ASSERT_TRUE(screen);
+        QCoreApplication::processEvents();
+    }
+    widgets::TouchButton* table(const QString& id)
+    {
+        floorplan::FlpViewer* v = screen->viewer();
+        for (int k = 1; k <= v->ButtonCount(); ++k)
+            if (v->VM(k)->Caption() == id)
+                return v->VM(k);
+        ADD_FAILURE() << "no table " << id.toStdString();
+        return nullptr;
+    }
+    void click(widgets::TouchButton* button)
+    {
+        ASSERT_TRUE(button);
+        QTest::mousePress(button, Qt::LeftButton);
+        QTest::mouseRelease(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    void click(const char* name) { click(child<widgets::TouchButton>(*screen, name)); }
+    void clickInPayment(const char* name) { click(child<widgets::TouchButton>(*screen->cobro(), name)); }
+    QString caption() { return child<widgets::TouchButton>(*screen, "BtnCerrarMesa")->Caption(); }
+    int status(qint64 key)
+    {
+        return scalar(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {key}).toInt();
+    }
+    QString lockHolder(qint64 key) { return logic().TlvnBLogic()->SaleLockedBy(key); }
+
+    QPointer<pos::frmTableService> screen;
+};
+
+TEST_F(TableAccountsDbTest, ClosePrintsTheBillAndReopenTurnsItBack)
+{
+    const qint64 key = open(QStringLiteral("7"));
+    const QString reference = scalar(QStringLiteral("SELECT Referencia FROM Venta WHERE Sys_PK = ?"), {key}).toString();
+    showScreen();
+    click(table(QStringLiteral("7")));
+    ASSERT_EQ(screen->ObtenerCuentaSeleccionada(false), key);
+    EXPECT_EQ(caption(), QStringLiteral("Impr/Cerrar"));
+
+    click("BtnCerrarMesa");
+    EXPECT_EQ(script("tickets.join('|')"), QStringLiteral("%1 %2").arg(key).arg(reference));
+    EXPECT_EQ(status(key), 2);
+    EXPECT_EQ(table(QStringLiteral("7"))->BackColor(), kCerrada);
+    EXPECT_EQ(caption(), QStringLiteral("   Reabrir"));
+    EXPECT_EQ(screen->ObtenerCuentaSeleccionada(false), key);
+
+    click("BtnCerrarMesa");
+    EXPECT_EQ(status(key), 1);
+    EXPECT_EQ(table(QStringLiteral("7"))->BackColor(), kAbierta);
+    EXPECT_EQ(caption(), QStringLiteral("Impr/Cerrar"));
+    EXPECT_EQ(script("tickets.length"), QStringLiteral("1"));
+    EXPECT_TRUE(lockHolder(key).isEmpty());
+}
+
+TEST_F(TableAccountsDbTest, ACloseTheRulesRefuseHasPrintedAndChangesNothing)
+{
+    const qint64 key = open(QStringLiteral("7"));
+    showScreen();
+    click(table(QStringLiteral("7")));
+    // Another workstation holds the sale.
+    std::unique_ptr<db::Connection> other = database().openAnother();
+    sale_tests::SaleWorld world(*other);
+    ASSERT_TRUE(world.logic.BloquearVenta(key));
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Ok, QString());
+    click("BtnCerrarMesa");
+    EXPECT_EQ(script("tickets.length"), QStringLiteral("1"));
+    EXPECT_EQ(status(key), 1);
+    EXPECT_EQ(caption(), QStringLiteral("Impr/Cerrar"));
+    ASSERT_TRUE(messages.allConsumed());
+    EXPECT_EQ(messages.messagesSeen().last().icon, ui::Icon::Warning);
+    world.logic.DesbloquearVenta(key);
+}
+
+TEST_F(TableAccountsDbTest, NothingToChargeLeavesTheSaleFreeAndCancelReleasesIt)
+{
+    const qint64 empty = open(QStringLiteral("7"), true);
+    const qint64 full = open(QStringLiteral("8"));
+    showScreen();
+    ScriptedMessages messages;
+    click(table(QStringLiteral("7")));
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("No existe un monto a cobrar."));
+    click("BtnCobrar");
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_TRUE(screen->cobro()->isHidden());
+    EXPECT_TRUE(lockHolder(empty).isEmpty());
+
+    click(table(QStringLiteral("8")));
+    click("BtnCobrar");
+    ASSERT_FALSE(screen->cobro()->isHidden());
+    EXPECT_FALSE(lockHolder(full).isEmpty());
+    EXPECT_EQ(screen->cobro()->totalToCharge(), Currency::fromUnits(230));
+    EXPECT_TRUE(screen->cierreBloqueado());
+    // Cancel releases the sale it was set up for, whatever is selected now.
+    click(table(QStringLiteral("7")));
+    clickInPayment("btnCancel");
+    EXPECT_TRUE(screen->cobro()->isHidden());
+    EXPECT_FALSE(screen->cierreBloqueado());
+    EXPECT_TRUE(lockHolder(full).isEmpty());
+    EXPECT_EQ(status(full), 1);
+}
+
+TEST_F(TableAccountsDbTest, ACashChargeEndsTheAccountPrintsTheCashDropAndClearsThePanel)
+{
+    // The drawer holds more than the alarm amount after the charge: a
+    // partial cash drop is asked for and its document printed.
+    settings::AppVars vars;
+    vars.SetConnection(&cnn());
+    ASSERT_TRUE(vars.Set(QStringLiteral("gvar_HabilitarCashdrop"), 1));
+    settings::NodeVars node;
+    for (const auto& [key, value] : {std::pair{"lvar_MontoDelEgreso", "50"}, std::pair{"lvar_MontoDeAlarma", "60"},
+                                     std::pair{"lvar_MontoMinimo", "10"}})
+        ASSERT_TRUE(node.Set(QStringLiteral("Tolvena"), QStringLiteral("Config"), QString::fromLatin1(key),
+                             QString::fromLatin1(value)));
+    cashdrop::installScreens();
+
+    const qint64 key = open(QStringLiteral("7"));
+    open(QStringLiteral("8"));
+    showScreen();
+    click(table(QStringLiteral("7")));
+    click("BtnCobrar");
+    ASSERT_FALSE(screen->cobro()->isHidden());
+    QTest::keyClicks(child<QLineEdit>(*screen->cobro(), "txtEfectivo"), QStringLiteral("300"));
+    ScriptedDialogs dialogs;
+    dialogs.expectDialog(QStringLiteral("frmLockScreen"), [](QDialog& d) {
+        QTest::mouseClick(child<QPushButton>(d, "btnAceptar"), Qt::LeftButton);
+        return d.result();
+    });
+    clickInPayment("btnOK");
+    EXPECT_NE(status(key), 1);
+    const qint64 drop = scalar(QStringLiteral("SELECT MAX(Sys_PK) FROM MovCaja WHERE Ingreso = 0")).toLongLong();
+    ASSERT_GT(drop, 0);
+    EXPECT_EQ(script("egresos.join(',')"), QString::number(drop));
+    EXPECT_TRUE(screen->cobro()->isHidden());
+    EXPECT_FALSE(screen->cierreBloqueado());
+    EXPECT_TRUE(screen->mesaSeleccionada().isEmpty());
+    EXPECT_EQ(screen->ObtenerCuentaSeleccionada(false), 0);
+    // Table 7 is free again; 8 keeps its account.
+    EXPECT_NE(table(QStringLiteral("7"))->BackColor(), kAbierta);
+    EXPECT_EQ(table(QStringLiteral("8"))->BackColor(), kAbierta);
+    // The account is no open sale any more: nobody can lock it again.
+    EXPECT_EQ(lockHolder(key), rulecore::cActions::NoSale);
+}
+
+TEST_F(TableAccountsDbTest, CancellingTheWholeAccountFreesTheTableAndAFailureWithATextIsShown)
+{
+    const qint64 key = open(QStringLiteral("7"));
+    const qint64 other = open(QStringLiteral("8"));
+    showScreen();
+    ScriptedMessages messages;
+    ScriptedDialogs dialogs;
+    const auto cancelAll = [](QDialog& d) {
+        child<QPushButton>(d, "btn0")->click();
+        return d.result();
+    };
+
+    // The orders cannot be read: the cancellation fails with its cause.
+    click(table(QStringLiteral("8")));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("ALTER TABLE DOrden RENAME TO DOrdenAparte")));
+    dialogs.expectDialog(QStringLiteral("dlgCancelar"), cancelAll);
+    messages.expectMessage(ui::Answer::Yes);
+    messages.expectMessage(ui::Answer::Ok,
+                           QStringLiteral("Error al cancelar venta No se pudieron obtener las ordenes de venta."));
+    click("BtnCancelarMesa");
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("ALTER TABLE DOrdenAparte RENAME TO DOrden")));
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_EQ(status(other), 1);
+    EXPECT_TRUE(lockHolder(other).isEmpty());
+
+    click(table(QStringLiteral("7")));
+    dialogs.expectDialog(QStringLiteral("dlgCancelar"), cancelAll);
+    messages.expectMessage(ui::Answer::Yes);
+    click("BtnCancelarMesa");
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_EQ(dialogs.dialogsSeen().size(), 2);
+    // Its kitchen orders print as cancelled, after the commit.
+    EXPECT_EQ(script("canceladas.length"),
+              QString::number(scalar(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ?"), {key}).toInt()));
+    EXPECT_NE(script("canceladas.length"), QStringLiteral("0"));
+    EXPECT_NE(status(key), 1);
+    EXPECT_EQ(table(QStringLiteral("8"))->BackColor(), kAbierta);
+    EXPECT_NE(table(QStringLiteral("7"))->BackColor(), kAbierta);
+}
+
+TEST_F(TableAccountsDbTest, OrderingNeedsAnOpenAccountWithAWaiter)
+{
+    const qint64 closed = open(QStringLiteral("7"));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 2 WHERE Sys_PK = ?"), {closed}));
+    const qint64 noWaiter = open(QStringLiteral("8"));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET IAgente = NULL WHERE Sys_PK = ?"), {noWaiter}));
+    showScreen();
+    ScriptedMessages messages;
+    const struct
+    {
+        const char* table;
+        QString message;
+    } cases[] = {
+        {"7", QStringLiteral("No se puede continuar porque la mesa se encuentra cerrada. Abra la mesa e intentelo de nuevo.")},
+        {"8", QStringLiteral("No se pudo obtener el mesero asignado a la mesa seleccionada.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        click(table(QString::fromLatin1(c.table)));
+        messages.expectMessage(ui::Answer::Ok, c.message);
+        click("BtnComandar");
+        EXPECT_TRUE(messages.allConsumed());
+        EXPECT_EQ(messages.messagesSeen().last().icon, ui::Icon::Warning);
+        EXPECT_TRUE(screen->isVisible());
+        EXPECT_FALSE(pos->findChild<QDialog*>(QStringLiteral("dlgComanda")));
+    }
+    EXPECT_TRUE(lockHolder(closed).isEmpty());
+    EXPECT_TRUE(lockHolder(noWaiter).isEmpty());
+
+    // An open account with its waiter: the order dialog opens and the
+    // screen steps aside.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET IAgente = ? WHERE Sys_PK = ?"),
+                              {sale_tests::Mesero, noWaiter}));
+    screen->ActualizarTodo();
+    click(table(QStringLiteral("8")));
+    click("BtnComandar");
+    QDialog* order = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("dlgComanda") && w->isVisible())
+            order = qobject_cast<QDialog*>(w);
+    ASSERT_TRUE(order);
+    EXPECT_FALSE(screen->isVisible());
+    EXPECT_FALSE(lockHolder(noWaiter).isEmpty());
+    order->reject();
+}
+
+TEST_F(TableAccountsDbTest, TheFreeNoteOpensForTheSelectedTableOrNone)
+{
+    open(QStringLiteral("7"));
+    showScreen();
+    ScriptedDialogs dialogs;
+    QString shown;
+    const auto look = [&](QDialog& d) {
+        shown = child<QLabel>(d, "lblMesa")->text();
+        d.reject();
+        return d.result();
+    };
+    dialogs.expectDialog(QStringLiteral("dlgNotasLibres"), look);
+    click("btnNotasLibres");
+    const QString none = shown;
+    click(table(QStringLiteral("7")));
+    dialogs.expectDialog(QStringLiteral("dlgNotasLibres"), look);
+    click("btnNotasLibres");
+    EXPECT_EQ(dialogs.dialogsSeen().size(), 2);
+    EXPECT_NE(none, shown);
+    EXPECT_TRUE(shown.contains(QStringLiteral("7")));
+
+    // Reprinting prints the selected account's ticket.
+    click("btnReimprimir");
+    EXPECT_EQ(script("tickets.length"), QStringLiteral("1"));
+}
+
+TEST_F(TableAccountsDbTest, WithTheJoinButtonDownTwoChoicesOpenTheJoinAndAClosedAccountIsNotSplit)
+{
+    open(QStringLiteral("7"));
+    const qint64 closed = open(QStringLiteral("8"));
+    showScreen();
+    // The join button is an account button: it works once A is chosen.
+    click(table(QStringLiteral("7")));
+    click("btnUnir");
+    ASSERT_TRUE(child<widgets::TouchButton>(*screen, "btnUnir")->Value());
+    EXPECT_TRUE(screen->isVisible());
+    click(table(QStringLiteral("8")));
+    pos::dlgJoin* join = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<pos::dlgJoin*>(w); d && d->isVisible())
+            join = d;
+    ASSERT_TRUE(join);
+    ASSERT_TRUE(join->lstFrom()->currentItem() && join->lstTo()->currentItem());
+    EXPECT_EQ(join->lstFrom()->currentItem()->text(), QStringLiteral("7"));
+    EXPECT_EQ(join->lstTo()->currentItem()->text(), QStringLiteral("8"));
+    EXPECT_FALSE(screen->isVisible());
+    join->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_FALSE(child<widgets::TouchButton>(*screen, "btnUnir")->Value());
+
+    // A closed account is not split, and stays free.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 2 WHERE Sys_PK = ?"), {closed}));
+    click(table(QStringLiteral("8")));
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Ok,
+                           QString::fromUtf8("No se puede continuar. La mesa se ecuentra cerrada o está siendo usada en "
+                                             "otra terminal."));
+    click("btnDividir");
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_TRUE(lockHolder(closed).isEmpty());
+}
+
+TEST_F(TableAccountsDbTest, ATipTypedInThePanelReachesTheAccountAndARefusedOneIsTold)
+{
+    const qint64 key = open(QStringLiteral("7"));
+    const QString tip = QStringLiteral("SELECT ROUND(ImporteAdicional * 100) FROM Venta WHERE Sys_PK = ?");
+    showScreen();
+    click(table(QStringLiteral("7")));
+    auto* amount = child<QLineEdit>(*screen, "txtIPropina");
+    amount->setText(QStringLiteral("25.50"));
+    click(child<widgets::TouchButton>(*screen, "KewlButtons1"));
+    EXPECT_EQ(scalar(tip, {key}).toDouble(), 2550);
+    EXPECT_TRUE(child<QLabel>(*screen, "lblMPropina")->text().contains(QStringLiteral("25.5")));
+    EXPECT_TRUE(lockHolder(key).isEmpty());
+
+    // The rules refuse a negative tip and say why; nothing changes.
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Ok,
+                           QStringLiteral("Error al agregar la propina. La propina no puede ser negativa."));
+    amount->setText(QStringLiteral("-5"));
+    click(child<widgets::TouchButton>(*screen, "KewlButtons1"));
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_EQ(scalar(tip, {key}).toDouble(), 2550);
+    EXPECT_TRUE(lockHolder(key).isEmpty());
+}
+
+TEST_F(TableAccountsDbTest, ASplitTableOffersItsSubAccounts)
+{
+    open(QStringLiteral("7@A"));
+    open(QStringLiteral("7@B"));
+    showScreen();
+    ScriptedDialogs dialogs;
+    QStringList offered;
+    dialogs.expectDialog(QStringLiteral("dlgSelCuenta"), [&](QDialog& d) {
+        auto* list = child<QListWidget>(d, "lst");
+        for (int k = 0; k < list->count(); ++k)
+            offered << list->item(k)->text();
+        d.reject();
+        return d.result();
+    });
+    click(table(QStringLiteral("7")));
+    EXPECT_EQ(dialogs.dialogsSeen(), QStringList{QStringLiteral("dlgSelCuenta")});
+    EXPECT_EQ(offered.size(), 2);
+    EXPECT_TRUE(offered.value(0).startsWith(QStringLiteral("7@A")));
+    EXPECT_TRUE(offered.value(1).startsWith(QStringLiteral("7@B")));
+}
+
+TEST_F(TableAccountsDbTest, AUserWithoutTheRightsNeitherClosesNorReopens)
+{
+    const qint64 open7 = open(QStringLiteral("7"));
+    const qint64 closed8 = open(QStringLiteral("8"));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 2 WHERE Sys_PK = ?"), {closed8}));
+    gatekeep::UserManager* users = pos->gUM();
+    users->setSupervisorPrompt([](const QString&, const QString&) { return std::nullopt; });
+    users->LogOut();
+    ASSERT_TRUE(users->Login()->Login(QStringLiteral("mesero"), QStringLiteral("mesero")));
+    showScreen();
+    ScriptedMessages messages;
+    for (const auto& [name, key, status] : {std::tuple{"7", open7, 1}, std::tuple{"8", closed8, 2}}) {
+        SCOPED_TRACE(name);
+        click(table(QString::fromLatin1(name)));
+        messages.expectMessage(ui::Answer::Ok);
+        click("BtnCerrarMesa");
+        EXPECT_TRUE(messages.allConsumed());
+        EXPECT_EQ(this->status(key), status);
+        EXPECT_TRUE(lockHolder(key).isEmpty());
+    }
+    EXPECT_EQ(script("tickets.length"), QStringLiteral("0"));
+}
+
+} // namespace
