@@ -8,6 +8,8 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cstdio>
+#include <exception>
 #include <memory>
 #include <stdexcept>
 
@@ -114,6 +116,26 @@ inline QString growPastSales(db::Connection& cnn, const QString& seed, const QSt
         have += take;
     }
     return QString();
+}
+
+// Runs `run(name, engine)` on SQLite and then, when SUITE_MARIADB_HOST names
+// a server, on MariaDB. A step that throws is reported and the program's
+// result is 1; otherwise 0.
+template <typename Run>
+int runOnEngines(Run run)
+{
+    try {
+        run("SQLite", db::Engine::SQLite);
+        if (qEnvironmentVariable("SUITE_MARIADB_HOST").isEmpty())
+            std::printf("MariaDB omitido: SUITE_MARIADB_HOST no nombra un servidor.\n");
+        else
+            run("MariaDB", db::Engine::MariaDB);
+    } catch (const std::exception& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "ERROR: %s\n", e.what());
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace bench

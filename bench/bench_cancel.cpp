@@ -6,6 +6,7 @@
 // a server). Prints the times and the ratio (goal: at most 3); fails only
 // when a step fails. SUITE_BENCH_SCALE multiplies the number of rounds.
 
+#include "bench/BenchDatabase.h"
 #include "bench/BenchRestaurant.h"
 #include "bench/BenchScale.h"
 #include "pos/shared/TicketCancellation.h"
@@ -189,16 +190,5 @@ int main(int argc, char** argv)
                 "frente a la escritura directa de las mismas filas (ms por ticket; meta: razón <= 3).\n",
                 Lines);
     std::printf("%-8s %6s %12s %12s %8s %s\n", "motor", "vueltas", "cancelar", "directo", "razón", "meta");
-    try {
-        run("SQLite", db::Engine::SQLite, rounds);
-        if (qEnvironmentVariable("SUITE_MARIADB_HOST").isEmpty())
-            std::printf("MariaDB omitido: SUITE_MARIADB_HOST no nombra un servidor.\n");
-        else
-            run("MariaDB", db::Engine::MariaDB, rounds);
-    } catch (const std::exception& e) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "ERROR: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return bench::runOnEngines([&](const char* name, db::Engine engine) { run(name, engine, rounds); });
 }

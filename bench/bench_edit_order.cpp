@@ -9,6 +9,7 @@
 // SUITE_BENCH_SCALE multiplies the rounds. A report: it fails only when a
 // step fails.
 
+#include "bench/BenchDatabase.h"
 #include "bench/BenchRestaurant.h"
 #include "bench/BenchScale.h"
 #include "framework/core/Vb.h"
@@ -196,16 +197,5 @@ int main(int argc, char** argv)
     std::printf("Cuenta de %d órdenes de %d renglones con adicionales (ms). abrir: lista frente a una consulta de las "
                 "mismas filas (meta <= 2); guardar: %d renglones quitados frente a los DELETE solos (meta <= 3).\n",
                 Orders, LinesPerOrder, Removed);
-    try {
-        run("SQLite", db::Engine::SQLite, rounds);
-        if (qEnvironmentVariable("SUITE_MARIADB_HOST").isEmpty())
-            std::printf("MariaDB omitido: SUITE_MARIADB_HOST no nombra un servidor.\n");
-        else
-            run("MariaDB", db::Engine::MariaDB, rounds);
-    } catch (const std::exception& e) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "ERROR: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return bench::runOnEngines([&](const char* name, db::Engine engine) { run(name, engine, rounds); });
 }

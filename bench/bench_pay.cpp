@@ -9,6 +9,7 @@
 // SUITE_BENCH_SCALE multiplies the rounds and the past sales. Fails only when
 // a step fails.
 
+#include "bench/BenchDatabase.h"
 #include "bench/BenchRestaurant.h"
 #include "bench/BenchScale.h"
 #include "controls/fingerkit/LibraryContext.h"
@@ -297,16 +298,5 @@ int main(int argc, char** argv)
                 "de las mismas filas (meta <= 3); historia: el mismo cobro con ventas pasadas frente a la base "
                 "nueva (meta <= 1.2).\n",
                 Lines);
-    try {
-        run("SQLite", db::Engine::SQLite, rounds);
-        if (qEnvironmentVariable("SUITE_MARIADB_HOST").isEmpty())
-            std::printf("MariaDB omitido: SUITE_MARIADB_HOST no nombra un servidor.\n");
-        else
-            run("MariaDB", db::Engine::MariaDB, rounds);
-    } catch (const std::exception& e) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "ERROR: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return bench::runOnEngines([&](const char* name, db::Engine engine) { run(name, engine, rounds); });
 }

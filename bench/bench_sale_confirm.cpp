@@ -8,6 +8,7 @@
 // Both engines (MariaDB when SUITE_MARIADB_HOST names a server);
 // SUITE_BENCH_SCALE multiplies the rounds. Fails only when a step fails.
 
+#include "bench/BenchDatabase.h"
 #include "bench/BenchRestaurant.h"
 #include "bench/BenchScale.h"
 #include "controls/fingerkit/LibraryContext.h"
@@ -176,16 +177,5 @@ int main(int argc, char** argv)
     std::printf("Orden de %d renglones a %d centros (ms). confirmar: por nombre frente a las reglas directas "
                 "(meta <= 1.3); impresora: transacción con impresión de 500 ms frente a una rápida (meta <= 1.2).\n",
                 Lines, Centres);
-    try {
-        run("SQLite", db::Engine::SQLite, rounds, slowRounds);
-        if (qEnvironmentVariable("SUITE_MARIADB_HOST").isEmpty())
-            std::printf("MariaDB omitido: SUITE_MARIADB_HOST no nombra un servidor.\n");
-        else
-            run("MariaDB", db::Engine::MariaDB, rounds, slowRounds);
-    } catch (const std::exception& e) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "ERROR: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return bench::runOnEngines([&](const char* name, db::Engine engine) { run(name, engine, rounds, slowRounds); });
 }

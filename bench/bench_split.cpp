@@ -7,6 +7,7 @@
 // SUITE_MARIADB_HOST names a server); SUITE_BENCH_SCALE multiplies the
 // rounds. Fails only when a step fails.
 
+#include "bench/BenchDatabase.h"
 #include "bench/BenchRestaurant.h"
 #include "bench/BenchScale.h"
 #include "controls/fingerkit/LibraryContext.h"
@@ -198,16 +199,5 @@ int main(int argc, char** argv)
     std::printf("Cuenta de %d renglones dividida en %d cuentas (ms): la división aplicada frente a las escrituras "
                 "desnudas de los mismos renglones (meta <= 3).\n",
                 Lines, Accounts);
-    try {
-        run("SQLite", db::Engine::SQLite, rounds);
-        if (qEnvironmentVariable("SUITE_MARIADB_HOST").isEmpty())
-            std::printf("MariaDB omitido: SUITE_MARIADB_HOST no nombra un servidor.\n");
-        else
-            run("MariaDB", db::Engine::MariaDB, rounds);
-    } catch (const std::exception& e) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "ERROR: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return bench::runOnEngines([&](const char* name, db::Engine engine) { run(name, engine, rounds); });
 }
