@@ -61,13 +61,10 @@ frmBuscarTicket::frmBuscarTicket(cAppLogic& logic, QWidget* parent)
     m_text->installEventFilter(this);
 }
 
-frmBuscarTicket::~frmBuscarTicket()
-{
-    if (focusReturn && m_focusSaved)
-        *focusReturn = m_savedFocusReturn;
-    if (keyboardTarget)
-        keyboardTarget(nullptr);
-}
+// The focus switch and the keyboard target belong to the program, which may
+// already be gone when a closed form is finally deleted: both are put back
+// when the form closes.
+frmBuscarTicket::~frmBuscarTicket() = default;
 
 bool frmBuscarTicket::eventFilter(QObject* watched, QEvent* event)
 {
@@ -185,6 +182,12 @@ bool frmBuscarTicket::returnPart(qint64 key)
 void frmBuscarTicket::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
+    if (focusReturn && m_focusSaved) {
+        *focusReturn = m_savedFocusReturn;
+        m_focusSaved = false;
+    }
+    if (keyboardTarget)
+        keyboardTarget(nullptr);
     if (m_calledBack)
         return;
     m_calledBack = true;
