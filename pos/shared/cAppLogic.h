@@ -144,9 +144,9 @@ public:
     bool EDActualizarVenta(OrderLines& lines, qint64 saleKey, qint64 waiter, const QString& notes);
     // A new sale for `customer` together with the order taken before it
     // (no waiter), in one transaction: no sale is left without its order.
-    // The new key, or nothing: then LastErrDescrip holds the sale's own
-    // error, or "Error al guardar venta. " and the cause when the order was
-    // refused (`saleFailed` false). `reconnect`: one reconnect when the
+    // The new key, or nothing: then LastErrDescrip says
+    // "Error al guardar venta. " and the cause; `saleFailed` tells a sale
+    // that could not be created from an order the rules refused. `reconnect`: one reconnect when the
     // transaction cannot begin (callers that retry themselves say false).
     std::optional<qint64> CrearVentaConComanda(OrderLines& lines, qint64 customer,
                                                const QString& saleNotes, const QString& orderNotes, int status,

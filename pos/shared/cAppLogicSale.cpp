@@ -273,21 +273,20 @@ std::optional<qint64> cAppLogic::createSaleWithOrder(const FormOrder& order, qin
         return std::nullopt;
     const std::optional<CreatedTicket> created =
         CreateTicket(sale.centre, customer, Settings.gDefaultCurrency, {}, 0, 0, {}, notes, status);
-    if (!created)
-        return std::nullopt; // CreateTicket's own error; the guard rolls back
-    if (saleFailed)
-        *saleFailed = false;
-    if (!writeOrder(*order.lines, created->key, waiter, order.notes)) {
-        LastErrDescrip = QStringLiteral("Error al guardar venta. ") + LastErrDescrip;
-        return std::nullopt;
+    if (created) {
+        if (saleFailed)
+            *saleFailed = false;
+        if (writeOrder(*order.lines, created->key, waiter, order.notes)) {
+            if (!tx->commit()) {
+                connectionFailed();
+                return std::nullopt;
+            }
+            return created->key;
+        }
     }
-    if (!tx->commit()) {
-        connectionFailed();
-        return std::nullopt;
-    }
-    return created->key;
+    LastErrDescrip = QStringLiteral("Error al guardar venta. ") + LastErrDescrip;
+    return std::nullopt;
 }
-
 std::optional<qint64> cAppLogic::CrearVentaConComanda(OrderLines& lines, qint64 customer, const QString& saleNotes,
                                                      const QString& orderNotes, int status, bool reconnect,
                                                      bool* saleFailed)
