@@ -18,8 +18,11 @@
 #include "pos/shared/cAppLogic.h"
 #include "pos/shared/mdlOutPut.h"
 #include "pos/shared/ScriptHost.h"
+#include "pos/shared/ScriptObjects.h"
 
+#include "controls/fingerkit/mesa/AutoCodigo.h"
 #include "framework/connreg/InstallationKey.h"
+#include "libs/rulecore/cActions.h"
 #include "framework/scriptsrc/ScriptSource.h"
 #include "framework/settings/AppVars.h"
 #include "framework/vqruntime/eBasic.h"
@@ -435,7 +438,7 @@ bool PosApplication::InitScriptHost()
 {
     // The script reaches the database through statements with bound
     // parameters and recordsets it can walk.
-    const ScriptObjects objects{
+    ScriptObjects objects{
         {QStringLiteral("AppVars"), AppVars()},
         {QStringLiteral("NodeVars"), NodeVars()},
         {QStringLiteral("ThisCnn"), &scriptDatabase()},
@@ -446,6 +449,24 @@ bool PosApplication::InitScriptHost()
         {QStringLiteral("Configuracion"), &Configuracion()},
         {QStringLiteral("DataAccess"), &scriptDatabase()},
     };
+    // Then the framework's objects, each reached live at every call.
+    if (!m_frameworkObjects) {
+        m_autoCodes = std::make_unique<fingerkit::mesa::AutoCodigo>();
+        FrameworkScriptObjects::Sources sources;
+        sources.settings = [this]() -> const SaleSettings* { return &gAppLogic()->Settings; };
+        sources.cash = [this]() { return cashLogic ? cashLogic() : nullptr; };
+        sources.receivables = [this]() { return gAppLogic()->CuentasXCobrar(); };
+        sources.sales = [this]() { return gAppLogic()->LBVenta(); };
+        sources.stock = [this]() { return gBLogic() ? gBLogic()->LBInventario() : nullptr; };
+        sources.functions = [this]() { return gBLogic() ? gBLogic()->lbFunctions() : nullptr; };
+        sources.promotions = [this]() { return gAppLogic()->LBPromocion(); };
+        sources.codes = [this]() {
+            m_autoCodes->setConnection(DataAccess());
+            return m_autoCodes.get();
+        };
+        m_frameworkObjects = std::make_unique<FrameworkScriptObjects>(std::move(sources));
+    }
+    objects << m_frameworkObjects->objects();
     scriptsrc::ScriptSource* source = gScriptSource();
     if (!source) {
         scriptHost().reset();

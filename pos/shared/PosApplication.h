@@ -13,6 +13,8 @@ class QDockWidget;
 class QWidget;
 
 namespace backtools { class cFunctions; }
+namespace cashrules { class LBEfectivo; }
+namespace fingerkit::mesa { class AutoCodigo; }
 namespace scriptsrc { class ScriptSource; }
 
 namespace pos {
@@ -24,6 +26,7 @@ class cDB;
 class cPOSApp;
 class cPOSConfig;
 class cPrinter;
+class FrameworkScriptObjects;
 class frmMain;
 class mdlOutPut;
 class PrinterSurface;
@@ -112,6 +115,9 @@ public:
     // The cash logic's current cut, for the main window (the cashier program
     // sets it; without one there is no cut).
     std::function<QObject*()> cashCut;
+    // The cash logic itself, for the script's "LBEfectivo" (the cashier
+    // program sets it; without one the script's cash calls answer null).
+    std::function<cashrules::LBEfectivo*()> cashLogic;
 
     // --- the script host ----------------------------------------------------
     // The engine that runs "pos.js", kept for the whole run.
@@ -163,6 +169,8 @@ private:
     std::unique_ptr<cDB> m_scriptDb;
     std::unique_ptr<cPOSApp> m_posApp;
     std::unique_ptr<cPOSConfig> m_posConfig;
+    std::unique_ptr<fingerkit::mesa::AutoCodigo> m_autoCodes;
+    std::unique_ptr<FrameworkScriptObjects> m_frameworkObjects;
     bool m_ending = false;
 };
 

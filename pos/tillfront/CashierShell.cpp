@@ -130,6 +130,7 @@ CashierShell* CashierShell::install(pos::PosApplication& app)
     auto* shell = new CashierShell(app);
     app.afterLogIn = [shell](pos::PosApplication&) { shell->LoadConfig(); };
     app.cashCut = [shell]() -> QObject* { return shell->cash().CorteActual(); };
+    app.cashLogic = [shell]() { return &shell->cash(); };
     shell->showTableService = [shell] { shell->MostrarServicioMesas(); };
     shell->showCounter = [shell] { shell->MostrarMostrador(); };
     shell->showHomeDelivery = [shell] { shell->MostrarDomicilio(); };

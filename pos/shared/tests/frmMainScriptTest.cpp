@@ -1,6 +1,7 @@
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/ReportViewer.h"
 #include "pos/shared/ScriptHost.h"
+#include "pos/shared/cAppLogic.h"
 #include "pos/shared/cEHB.h"
 #include "pos/shared/frmMain.h"
 #include "pos/shared/tests/RecordingPrinter.h"
@@ -164,6 +165,42 @@ TEST_F(frmMainScriptDbTest, TheMainWindowsHooksReachTheScript)
     EXPECT_EQ(run(QStringLiteral("Configuracion.RutaXML")).toString(), QDir(scripts).filePath(QStringLiteral("XMLForms")));
     EXPECT_TRUE(run(QStringLiteral("Configuracion.eLocalVars === NodeVars && Configuracion.eApplicationVars === AppVars"))
                     .toBool());
+}
+
+TEST_F(frmMainScriptDbTest, TheProgramsObjectsReachTheScriptInTheirOrder)
+{
+    const QStringList names{
+        QStringLiteral("AppVars"), QStringLiteral("NodeVars"), QStringLiteral("ThisCnn"), QStringLiteral("Impresora"),
+        QStringLiteral("eBasic"), QStringLiteral("MainForm"), QStringLiteral("Application"),
+        QStringLiteral("Configuracion"), QStringLiteral("DataAccess"), QStringLiteral("Catalogos"),
+        QStringLiteral("Paises"), QStringLiteral("LBEfectivo"), QStringLiteral("LBCXC"), QStringLiteral("LBCxP"),
+        QStringLiteral("Venta"), QStringLiteral("LBVenta"), QStringLiteral("CuentasXCobrar"),
+        QStringLiteral("CuentasXPagar"), QStringLiteral("Inventario"), QStringLiteral("LBInventario"),
+        QStringLiteral("gFunciones"), QStringLiteral("Impuestos"), QStringLiteral("Promocion"),
+        QStringLiteral("LBPromocion"), QStringLiteral("Autocodigo"), QStringLiteral("BMTAsistentes")};
+    app->scriptHost().Engine()->globalObject().setProperty(QStringLiteral("nombres"),
+                                                           app->scriptHost().Engine()->toScriptValue(names));
+    EXPECT_EQ(run(QStringLiteral("Object.keys(this).filter(function (k) { return nombres.indexOf(k) >= 0 && "
+                                 "typeof this[k] === 'object' && this[k] !== null; }, this)"))
+                  .toVariant()
+                  .toStringList(),
+              names);
+
+    // The live objects of the program behind them: the sale logic's
+    // settings, its business rules' stock and functions, the data
+    // connection's automatic codes; no cash logic in this program.
+    app->gAppLogic()->Settings.gMoneyDecimals = 2;
+    const QJSValue answers = run(QStringLiteral(
+        "[Catalogos.DecPreMontos, LBInventario.Existencia(1, 1), gFunciones.NewReference().length, "
+        " Autocodigo.NewCode('Cliente', 'MOST'), LBEfectivo.SaldoCaja(1) === null, LBVenta.LimiteCredito(999)]"));
+    EXPECT_EQ(answers.property(0).toInt(), 2);
+    EXPECT_EQ(answers.property(1).toInt(), 0);
+    EXPECT_EQ(answers.property(2).toInt(), 20);
+    EXPECT_EQ(answers.property(3).toString(), QStringLiteral("MOST00001"));
+    EXPECT_TRUE(answers.property(4).toBool());
+    EXPECT_EQ(answers.property(5).toInt(), 0);
+    EXPECT_EQ(count(QStringLiteral("AutoCodigo"), QStringLiteral("Entidad = 'Cliente' AND Prefijo = 'MOST' AND Siguiente = 2")),
+              1);
 }
 
 TEST_F(frmMainScriptDbTest, AScriptControlsEventsReachEvAXInputUnchanged)
