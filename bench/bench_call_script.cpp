@@ -1,12 +1,13 @@
 // A "Ticket" call through the program's document routine (CallScript: the
 // function looked up by name, the arguments handed over as values, the
 // watchdog armed and disarmed) against the same function called directly on
-// the engine, 1,000 calls each. The goal is a ratio of at most 1.5. Two
-// direct calls are measured: one with the function fetched once before the
-// loop, and one that looks the function up for every call as the program
-// must (a script may redefine it at any time). The ratios are reported, not
-// failed: the program exits non-zero only when a call fails or the script did
-// not see every call.
+// the engine, 1,000 calls each. The goal is a ratio of at most 1.5 against
+// the function fetched once before the loop. A second direct loop looks the
+// function up for every call through QJSValue::property, as the program must
+// look it up (a script may redefine it at any time; the host finds the name
+// through its managed global object, which makes no new script string per
+// call). The ratios are reported, not failed: the program exits non-zero
+// only when a call fails or the script did not see every call.
 //
 // Environment: SUITE_BENCH_SCALE, factor applied to the call count.
 // Arguments (such as --benchmark_out) are ignored: this is a report.
@@ -51,12 +52,13 @@ int main(int argc, char* argv[])
     const pos::mdlOutPut::Amounts amounts{zero, Currency::fromDouble(150.5), zero, Currency::fromUnits(20),
                                           zero, zero, zero};
 
-    // Best of three rounds each, so a busy machine skews neither side.
+    // Best of nine rounds each, taken in turn, so a busy machine skews
+    // neither side.
     double throughRoutine = 1e300;
     double direct = 1e300;
     double lookedUp = 1e300;
     QJSValue ticket = host.Engine()->globalObject().property(QStringLiteral("Ticket"));
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 9; ++round) {
         QElapsedTimer timer;
         timer.start();
         for (qint64 i = 0; i < calls; ++i)
@@ -80,8 +82,8 @@ int main(int argc, char* argv[])
         lookedUp = std::min(lookedUp, double(timer.nsecsElapsed()) / 1e6);
     }
     const int seen = host.Engine()->globalObject().property(QStringLiteral("n")).toInt();
-    if (seen != calls * 9) {
-        std::fprintf(stderr, "The script saw %d calls, not %lld.\n", seen, static_cast<long long>(calls * 9));
+    if (seen != calls * 27) {
+        std::fprintf(stderr, "The script saw %d calls, not %lld.\n", seen, static_cast<long long>(calls * 27));
         return 1;
     }
     const double ratio = direct > 0 ? throughRoutine / direct : 0;

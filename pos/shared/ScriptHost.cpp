@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -19,13 +20,22 @@ namespace pos {
 // Interrupts the engine when a call outlives its time. QJSEngine's
 // interruption is the one call that is safe from another thread.
 //
-// Arming and disarming only write under an uncontended lock: the thread
-// looks at the running call a few times a second while calls come, and
-// sleeps until woken once none has come for a while, so a burst of calls
-// never pays for waking it.
+// A call costs the calling thread two atomic writes and no clock: arming
+// publishes a new call number with its "running" bit, disarming clears the
+// bit. The thread looks a few times a limit: a call number it sees running
+// for the whole limit is interrupted. It goes to sleep once no call has
+// come for a while, and the first call after that wakes it.
+//
+// Firing and disarming meet in one compare-and-swap on the state: either the
+// call ended first (nothing is interrupted) or the thread marked it fired,
+// and then the caller waits for the thread to finish interrupting before it
+// clears the engine's flag, so no interruption outlives its call.
 class ScriptHost::Watchdog
 {
     using Clock = std::chrono::steady_clock;
+    static constexpr quint64 Running = 1;
+    static constexpr quint64 Fired = 2;
+    static constexpr quint64 CallStep = 4;
 
 public:
     Watchdog() : m_thread([this] { run(); }) {}
@@ -41,57 +51,71 @@ public:
 
     void arm(QJSEngine* engine, std::chrono::milliseconds limit)
     {
-        bool wake = false;
-        {
-            std::lock_guard lock(m_mutex);
-            m_engine = engine;
-            m_deadline = Clock::now() + limit;
-            m_poll = std::clamp<std::chrono::milliseconds>(limit / 4, std::chrono::milliseconds(1),
-                                                           std::chrono::milliseconds(50));
-            m_fired = false;
-            wake = m_idle;
-        }
-        if (wake)
+        m_engine.store(engine, std::memory_order_relaxed);
+        m_limit.store(limit.count(), std::memory_order_relaxed);
+        m_call += CallStep;
+        m_state.store(m_call | Running);
+        if (m_idle.load()) {
+            // Taking the lock orders this wake-up after the thread's last
+            // look at the state before it sleeps.
+            { std::lock_guard lock(m_mutex); }
             m_wake.notify_all();
+        }
     }
 
     // True when the call was interrupted.
     bool disarm()
     {
-        std::lock_guard lock(m_mutex);
-        m_engine = nullptr;
-        m_lastCall = Clock::now();
-        return m_fired;
+        const quint64 previous = m_state.exchange(m_call);
+        if (!(previous & Fired))
+            return false;
+        // The thread is interrupting, or has: let it finish first.
+        std::lock_guard lock(m_firing);
+        return true;
     }
 
 private:
     void run()
     {
+        quint64 seen = 0;
+        Clock::time_point since = Clock::now();
         std::unique_lock lock(m_mutex);
         while (!m_stop) {
-            if (!m_engine && Clock::now() - m_lastCall > std::chrono::seconds(1)) {
-                m_idle = true;
-                m_wake.wait(lock, [&] { return m_stop || m_engine; });
-                m_idle = false;
+            const std::chrono::milliseconds limit(m_limit.load(std::memory_order_relaxed));
+            const quint64 state = m_state.load();
+            const Clock::time_point now = Clock::now();
+            if (state != seen) {
+                seen = state;
+                since = now;
+            } else if ((state & Running) && !(state & Fired) && now - since >= limit) {
+                fire(state);
+            } else if (!(state & Running) && now - since > std::chrono::seconds(1)) {
+                m_idle.store(true);
+                m_wake.wait(lock, [&] { return m_stop || (m_state.load() & Running); });
+                m_idle.store(false);
                 continue;
             }
-            m_wake.wait_for(lock, m_poll);
-            if (m_engine && Clock::now() >= m_deadline) {
-                m_fired = true;
-                m_engine->setInterrupted(true);
-                m_engine = nullptr;
-            }
+            m_wake.wait_for(lock, std::clamp<std::chrono::milliseconds>(limit / 4, std::chrono::milliseconds(1),
+                                                                          std::chrono::milliseconds(50)));
         }
     }
 
+    void fire(quint64 state)
+    {
+        std::lock_guard firing(m_firing);
+        if (m_state.compare_exchange_strong(state, state | Fired))
+            m_engine.load(std::memory_order_relaxed)->setInterrupted(true);
+    }
+
+    // Written by the calling thread only.
+    quint64 m_call = 0;
+    std::atomic<quint64> m_state{0};
+    std::atomic<QJSEngine*> m_engine{nullptr};
+    std::atomic<qint64> m_limit{10000};
+    std::atomic<bool> m_idle{false};
+    std::mutex m_firing;
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    QJSEngine* m_engine = nullptr;
-    Clock::time_point m_deadline;
-    Clock::time_point m_lastCall;
-    std::chrono::milliseconds m_poll{50};
-    bool m_fired = false;
-    bool m_idle = false;
     bool m_stop = false;
     std::thread m_thread;
 };
@@ -106,12 +130,12 @@ ScriptHost::~ScriptHost() = default;
 void ScriptHost::reset()
 {
     // Values of the old engine go before it does.
-    m_global = QJSValue();
+    m_global = QJSManagedValue();
     m_modules.clear();
     m_engine.reset();
     m_engine = std::make_unique<QJSEngine>();
     m_engine->installExtensions(QJSEngine::ConsoleExtension);
-    m_global = m_engine->globalObject();
+    m_global = QJSManagedValue(m_engine->globalObject(), m_engine.get());
 }
 
 void ScriptHost::addObject(const QString& name, QObject* object)
@@ -127,7 +151,8 @@ void ScriptHost::setGlobal(const QString& name, const QJSValue& value)
     m_global.setProperty(name, value);
 }
 
-ScriptResult ScriptHost::evaluated(const std::function<QJSValue()>& work)
+template <class Work>
+ScriptResult ScriptHost::evaluated(Work&& work)
 {
     QJSEngine* engine = m_engine.get();
     // A script may call back into the program, which may call the script
@@ -156,7 +181,7 @@ ScriptResult ScriptHost::evaluated(const std::function<QJSValue()>& work)
         return result;
     }
     result.ok = true;
-    result.value = value;
+    result.value = std::move(value);
     return result;
 }
 
@@ -170,7 +195,14 @@ ScriptResult ScriptHost::call(const QString& name, const QJSValueList& arguments
     QJSValue function = m_global.property(name);
     if (!function.isCallable()) {
         ScriptResult result;
-        result.error = QStringLiteral("ReferenceError: ") + name + QStringLiteral(" is not defined");
+        if (m_engine->hasError()) {
+            // A getter the script put in the function's place threw.
+            const QJSValue error = m_engine->catchError();
+            result.error = error.toString();
+            result.line = error.property(QStringLiteral("lineNumber")).toInt();
+        } else {
+            result.error = QStringLiteral("ReferenceError: ") + name + QStringLiteral(" is not defined");
+        }
         return result;
     }
     return evaluated([&] { return function.call(arguments); });

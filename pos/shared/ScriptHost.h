@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJSManagedValue>
 #include <QJSValue>
 #include <QList>
 #include <QObject>
@@ -90,11 +91,16 @@ public:
     static int cutAnswer(const QJSValue& value);
 
 private:
-    ScriptResult evaluated(const std::function<QJSValue()>& work);
+    // Runs the work under the watchdog and reads what it gave.
+    template <class Work>
+    ScriptResult evaluated(Work&& work);
 
     class Watchdog;
     std::unique_ptr<QJSEngine> m_engine;
-    QJSValue m_global;  // the engine's global object, where functions are looked up
+    // The engine's global object, where functions are looked up. Held as a
+    // managed value: its look-up by name finds the engine's own name
+    // without making a new script string for every call.
+    QJSManagedValue m_global;
     std::unique_ptr<Watchdog> m_watchdog;
     std::chrono::milliseconds m_limit{10000};
     int m_depth = 0;

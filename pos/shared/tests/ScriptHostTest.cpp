@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 // Each function of the test script records its name and its arguments, as
@@ -145,6 +147,53 @@ TEST(ScriptHostWatchdog, ARunAwayScriptIsInterruptedAndTheHostStaysUsable)
 
     // Loading code that never ends is interrupted too.
     EXPECT_TRUE(host.addCode(QStringLiteral("while (true) {}"), QStringLiteral("x.js")).interrupted);
+}
+
+TEST_F(ScriptHostTest, EachCallFindsTheFunctionTheScriptHasNow)
+{
+    // The script replaces a function, even from inside the call of another,
+    // or removes it; a getter in its place that throws gives its own error.
+    ASSERT_TRUE(host.addCode(QStringLiteral("function Cambia() { Hola = function () { return 'nueva'; }; return 1; }\n"
+                                            "Object.defineProperty(this, 'Trampa', { get: function () {\n"
+                                            "  throw new TypeError('no se lee'); } });"),
+                             QStringLiteral("mas.js"))
+                    .ok);
+    EXPECT_TRUE(host.call(QStringLiteral("Hola")).value.isUndefined());
+    EXPECT_EQ(host.call(QStringLiteral("Cambia")).value.toInt(), 1);
+    EXPECT_EQ(host.call(QStringLiteral("Hola")).value.toString(), QStringLiteral("nueva"));
+    ASSERT_TRUE(host.addCode(QStringLiteral("delete Hola; var Hola = 5;"), QStringLiteral("otra.js")).ok);
+    const pos::ScriptResult gone = host.call(QStringLiteral("Hola"));
+    EXPECT_FALSE(gone.ok);
+    EXPECT_EQ(gone.error, QStringLiteral("ReferenceError: Hola is not defined"));
+
+    const pos::ScriptResult trap = host.call(QStringLiteral("Trampa"));
+    EXPECT_FALSE(trap.ok);
+    EXPECT_EQ(trap.error, QStringLiteral("TypeError: no se lee"));
+    EXPECT_EQ(trap.line, 3);
+    EXPECT_FALSE(host.Engine()->hasError()) << "nothing is left pending for the next call";
+    EXPECT_TRUE(host.call(QStringLiteral("Cambia")).ok);
+}
+
+TEST(ScriptHostWatchdog, CallsThatEachEndInTimeAreNeverInterrupted)
+{
+    // Together the calls last several limits; none of them lasts one.
+    pos::ScriptHost host;
+    host.setTimeLimit(std::chrono::milliseconds(150));
+    ASSERT_TRUE(host.addCode(QStringLiteral("function Espera(ms) { var fin = Date.now() + ms; "
+                                            "while (Date.now() < fin) {} return ms; }"),
+                             QStringLiteral("pos.js"))
+                    .ok);
+    for (int i = 0; i < 12; ++i) {
+        const pos::ScriptResult result = host.call(QStringLiteral("Espera"), {40});
+        ASSERT_TRUE(result.ok) << i << ": " << result.error.toStdString();
+        EXPECT_FALSE(result.interrupted);
+    }
+    // After a quiet while (the watchdog sleeps) a call that outlives the
+    // limit is still interrupted, and the next one runs.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    const pos::ScriptResult slow = host.call(QStringLiteral("Espera"), {1000});
+    EXPECT_TRUE(slow.interrupted);
+    EXPECT_TRUE(host.call(QStringLiteral("Espera"), {1}).ok);
 }
 
 TEST(ScriptHostIdentifiers, PlainNamesOnly)

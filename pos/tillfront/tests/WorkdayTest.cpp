@@ -340,4 +340,12 @@ TEST_F(NoTicketSeriesDbTest, TheConfigurationIsOpenedByNameAskingForASeries)
     EXPECT_TRUE(messages.allConsumed());
 }
 
+TEST_F(HomeDbTest, TheScriptsCashLogicIsTheCashiersWithItsOpenCut)
+{
+    ASSERT_TRUE(pos->cashLogic);
+    EXPECT_EQ(pos->cashLogic(), &shell->cash());
+    ASSERT_TRUE(shell->cash().CorteActual());
+    EXPECT_EQ(shell->cash().currentCutKey(), scalar(QStringLiteral("SELECT Sys_PK FROM Corte WHERE Cerrado = 0")).toLongLong());
+}
+
 } // namespace
