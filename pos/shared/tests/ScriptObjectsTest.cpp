@@ -181,6 +181,12 @@ TEST_F(ScriptObjectsDbTest, CataloguesFunctionsAndAutomaticCodes)
                   ->toInt(),
               3);
     EXPECT_EQ(cnn().transactionLevel(), 0);
+    // A prefix of odd characters is kept as it is and counts on its own.
+    host.Engine()->globalObject().setProperty(QStringLiteral("raro"), QStringLiteral("Ñ'_%\""));
+    EXPECT_EQ(run(QStringLiteral("Autocodigo.NewCode('Cliente', raro)")).toString(), QStringLiteral("Ñ'_%\"00001"));
+    EXPECT_EQ(count(QStringLiteral("AutoCodigo"), QStringLiteral("Prefijo = ? AND Siguiente = 2"),
+                    {QStringLiteral("Ñ'_%\"")}),
+              1);
     const QJSValue refused =
         run(QStringLiteral("[Autocodigo.NewCode('Cliente; DROP TABLE Cliente', 'X'), Autocodigo.LastErrCode, "
                            "Autocodigo.LastErrDescrip]"));
