@@ -93,6 +93,22 @@ QObject* ScriptCash::CorteActual() const
     return cut;
 }
 
+QObject* ScriptCash::CorteAbierto(double caja)
+{
+    cashrules::LBEfectivo* cash = m_cash ? m_cash() : nullptr;
+    if (!cash) {
+        missing();
+        return nullptr;
+    }
+    std::unique_ptr<entities::Corte> cut = cash->CorteAbierto(keyOf(caja));
+    keep(cash->LastErrCode, cash->LastErrDescrip);
+    if (!cut)
+        return nullptr;
+    // A copy of the row for the script alone: the script's collector ends it.
+    QJSEngine::setObjectOwnership(cut.get(), QJSEngine::JavaScriptOwnership);
+    return cut.release();
+}
+
 QJSValue ScriptCash::SaldoCaja(double caja, int forma, double divisa)
 {
     return figure(m_cash ? m_cash() : nullptr, [&](cashrules::LBEfectivo& cash) {

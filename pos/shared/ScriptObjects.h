@@ -91,6 +91,8 @@ public:
 
     // The cut this workstation works in (its fields by name), or null.
     Q_INVOKABLE QObject* CorteActual() const;
+    // The register's open cut (its fields by name), or null when it has none.
+    Q_INVOKABLE QObject* CorteAbierto(double caja);
     // What the register's open cut took in by one payment form (1 cash),
     // of one currency (0 every currency).
     Q_INVOKABLE QJSValue SaldoCaja(double caja, int forma = 1, double divisa = 0);

@@ -99,12 +99,15 @@ TEST_F(ScriptObjectsDbTest, CashFiguresOfTheOpenCut)
     const QJSValue figures = run(QStringLiteral(
         "var c = LBEfectivo.CorteActual();\n"
         "[LBEfectivo.SaldoCaja(1), LBEfectivo.SaldoCaja(1, 2, 0), "
-        " LBEfectivo.DeduccionCorte(c.Sys_PK, 1), c.Sys_PK, LBEfectivo.LastErrCode]"));
+        " LBEfectivo.DeduccionCorte(c.Sys_PK, 1), c.Sys_PK, LBEfectivo.LastErrCode, LBEfectivo.CorteAbierto(1).Sys_PK, "
+        " LBEfectivo.CorteAbierto(77) === null]"));
     EXPECT_DOUBLE_EQ(figures.property(0).toNumber(), 250.5);
     EXPECT_DOUBLE_EQ(figures.property(1).toNumber(), 40);
     EXPECT_DOUBLE_EQ(figures.property(2).toNumber(), 20.25);
     EXPECT_EQ(figures.property(3).toInt(), cutKey());
     EXPECT_EQ(figures.property(4).toInt(), 0);
+    EXPECT_EQ(figures.property(5).toInt(), cutKey()) << "the register's open cut";
+    EXPECT_TRUE(figures.property(6).toBool()) << "a register that does not exist has none";
 
     // Without a cash logic (the waiter terminal) the calls answer null with
     // the reason; no cut is there either.
