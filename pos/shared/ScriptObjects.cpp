@@ -238,28 +238,27 @@ FrameworkScriptObjects::FrameworkScriptObjects(Sources sources)
 
 FrameworkScriptObjects::~FrameworkScriptObjects() = default;
 
-QList<QPair<QString, QObject*>> FrameworkScriptObjects::objects() const
+QList<QPair<QString, QObject*>> FrameworkScriptObjects::objects()
 {
-    auto* self = const_cast<FrameworkScriptObjects*>(this);
     vqlbn::vqLBN* functions = m_sources.functions ? m_sources.functions() : nullptr;
     return {
-        {QStringLiteral("Catalogos"), &self->m_catalogs},
-        {QStringLiteral("Paises"), &self->m_countries},
-        {QStringLiteral("LBEfectivo"), &self->m_cash},
-        {QStringLiteral("LBCXC"), &self->m_receivablesLogic},
-        {QStringLiteral("LBCxP"), &self->m_payablesLogic},
-        {QStringLiteral("Venta"), &self->m_sale},
-        {QStringLiteral("LBVenta"), &self->m_sales},
-        {QStringLiteral("CuentasXCobrar"), &self->m_receivables},
-        {QStringLiteral("CuentasXPagar"), &self->m_payables},
-        {QStringLiteral("Inventario"), &self->m_inventory},
-        {QStringLiteral("LBInventario"), &self->m_stock},
+        {QStringLiteral("Catalogos"), &m_catalogs},
+        {QStringLiteral("Paises"), &m_countries},
+        {QStringLiteral("LBEfectivo"), &m_cash},
+        {QStringLiteral("LBCXC"), &m_receivablesLogic},
+        {QStringLiteral("LBCxP"), &m_payablesLogic},
+        {QStringLiteral("Venta"), &m_sale},
+        {QStringLiteral("LBVenta"), &m_sales},
+        {QStringLiteral("CuentasXCobrar"), &m_receivables},
+        {QStringLiteral("CuentasXPagar"), &m_payables},
+        {QStringLiteral("Inventario"), &m_inventory},
+        {QStringLiteral("LBInventario"), &m_stock},
         {QStringLiteral("gFunciones"), functions},
-        {QStringLiteral("Impuestos"), &self->m_taxes},
-        {QStringLiteral("Promocion"), &self->m_promotion},
-        {QStringLiteral("LBPromocion"), &self->m_promotions},
-        {QStringLiteral("Autocodigo"), &self->m_codes},
-        {QStringLiteral("BMTAsistentes"), &self->m_assistants},
+        {QStringLiteral("Impuestos"), &m_taxes},
+        {QStringLiteral("Promocion"), &m_promotion},
+        {QStringLiteral("LBPromocion"), &m_promotions},
+        {QStringLiteral("Autocodigo"), &m_codes},
+        {QStringLiteral("BMTAsistentes"), &m_assistants},
     };
 }
 

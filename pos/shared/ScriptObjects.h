@@ -196,7 +196,7 @@ public:
     ~FrameworkScriptObjects();
 
     // Rows 10 to 26: "Catalogos" … "BMTAsistentes".
-    QList<QPair<QString, QObject*>> objects() const;
+    QList<QPair<QString, QObject*>> objects();
 
 private:
     Sources m_sources;
