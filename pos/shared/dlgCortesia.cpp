@@ -267,7 +267,7 @@ bool dlgCortesia::updateOrderLine(qint64 key, double percentage)
     const int decimals = m_logic.Settings.gMoneyDecimals;
     entities::DOrden line;
     if (!line.LoadFromADOConnection(key, QString(), cnn)) {
-        ui::msgBox(this, QStringLiteral("Imposible cargar elemento Dorden."), ui::Icon::Warning);
+        UpdateError = QStringLiteral("Imposible cargar elemento Dorden.");
         return false;
     }
     const Currency price = line.money(QStringLiteral("Precio"));
@@ -280,8 +280,7 @@ bool dlgCortesia::updateOrderLine(qint64 key, double percentage)
                        line.number(QStringLiteral("FK_Orden_Detalle"))})
         || !cnn->Execute(QStringLiteral("UPDATE DOrden SET D1 = ? WHERE Sys_PK = ?"),
                          {QVariant::fromValue(newDiscount), key})) {
-        ui::msgBox(this, QStringLiteral("Error al actualizar venta (") + cnn->lastErrorText() + QLatin1Char(')'),
-                   ui::Icon::Warning);
+        UpdateError = QStringLiteral("Error al actualizar venta (") + cnn->lastErrorText() + QLatin1Char(')');
         return false;
     }
     return true;
@@ -293,7 +292,7 @@ bool dlgCortesia::updateSaleLine(qint64 key, double percentage)
     rulecore::cActions* rules = m_logic.TlvnBLogic();
     entities::DVenta line;
     if (!line.LoadFromADOConnection(key, QString(), cnn)) {
-        ui::msgBox(this, QStringLiteral("Imposible cargar elemento Dventa."), ui::Icon::Warning);
+        UpdateError = QStringLiteral("Imposible cargar elemento Dventa.");
         return false;
     }
     const Currency price = line.money(QStringLiteral("Precio"));
@@ -302,11 +301,11 @@ bool dlgCortesia::updateSaleLine(qint64 key, double percentage)
                                                                : (price * percentage / 100.0 * quantity)
                                                                      .round(m_logic.Settings.gMoneyDecimals));
     if (!rules->AsignarUnidadFactorImpuestosADVenta(&line, line.referenceKey(QStringLiteral("IProducto")), true, true)) {
-        ui::msgBox(this, QStringLiteral("Error al actualizar cantidades. ") + rules->LastErrDescrip, ui::Icon::Warning);
+        UpdateError = QStringLiteral("Error al actualizar cantidades. ") + rules->LastErrDescrip;
         return false;
     }
     if (!line.Update()) {
-        ui::msgBox(this, QStringLiteral("Error al cambiar importes ") + line.lastErrDescrip, ui::Icon::Warning);
+        UpdateError = QStringLiteral("Error al cambiar importes ") + line.lastErrDescrip;
         return false;
     }
     return true;
@@ -314,6 +313,7 @@ bool dlgCortesia::updateSaleLine(qint64 key, double percentage)
 
 bool dlgCortesia::Update()
 {
+    UpdateError.clear();
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = m_list->topLevelItem(i);
         if (row->text(Descuento) == row->text(D1original))
@@ -321,7 +321,7 @@ bool dlgCortesia::Update()
         const double p = percentValue(row->text(Descuento));
         const qint64 key = row->data(0, Qt::UserRole).toLongLong();
         if (key < 1) {
-            ui::msgBox(this, QStringLiteral("No se encontró la clave del elemento."), ui::Icon::Warning);
+            UpdateError = QStringLiteral("No se encontró la clave del elemento.");
             return false;
         }
         const bool written = row->text(IClase) == OrderLineClass ? updateOrderLine(key, p) : updateSaleLine(key, p);
@@ -331,8 +331,7 @@ bool dlgCortesia::Update()
     rulecore::cActions* rules = m_logic.TlvnBLogic();
     if (!rules->ActualizaVentaDeOrdenesProd(m_sale, m_logic.sale.warehouse, QStringLiteral("Descuento por cortesía"),
                                             false)) {
-        ui::msgBox(this, QStringLiteral("Error al actualizar venta (") + rules->LastErrDescrip + QLatin1Char(')'),
-                   ui::Icon::Warning);
+        UpdateError = QStringLiteral("Error al actualizar venta (") + rules->LastErrDescrip + QLatin1Char(')');
         return false;
     }
     return true;
