@@ -639,7 +639,7 @@ void frmTableService::AbrirPanelPropina()
     m_txtPProp->setText(QString());
     m_txtProp1->setText(dinero(0));
     m_txtProp2->setText(dinero(0));
-    m_txtIPropina->setText(m_lblMPropina->text().remove(QLatin1Char('$')).remove(QLatin1Char(',')));
+    m_txtIPropina->setText(m_lblMPropina->text().remove(QLatin1Char('$')).remove(QLatin1Char(',')).trimmed());
     m_eRDesc->hide();
     MostrarPanelDialogo();
     m_eRP->show();
