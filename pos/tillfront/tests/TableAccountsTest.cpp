@@ -7,7 +7,9 @@
 #include "pos/shared/tests/SaleTestSupport.h"
 
 #include "controls/fingerkit/cobro/ctrCobro.h"
+#include "controls/fingerkit/mesa/ctrAbrirMesa.h"
 #include "framework/gatekeep/LoginService.h"
+#include "framework/settings/NodeVars.h"
 #include "framework/gatekeep/UserManager.h"
 #include "framework/cashrules/LBEfectivo.h"
 #include "libs/cashdrop/Screens.h"
@@ -761,6 +763,102 @@ TEST_F(TableAccountsDbTest, AFailedCourtesyLeavesNothingAndReleasesTheAccount)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM MovCaja")).toInt(), 0);
     EXPECT_TRUE(lockHolder(eight).isEmpty());
     EXPECT_EQ(script("tickets.length"), QStringLiteral("0"));
+}
+
+// --- closing, charging and opening, on the screen ----------------------------------------
+
+TEST_F(TableAccountsDbTest, AnInvoicedAccountIsNotReopened)
+{
+    const qint64 key = open(QStringLiteral("7"));
+    // An invoice (document 4) the account was applied to.
+    const qint64 invoice = open(QStringLiteral("8"), true);
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET Documento = 4 WHERE Sys_PK = ?"), {invoice}));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 2, AplicadoA = ? WHERE Sys_PK = ?"),
+                              {invoice, key}));
+    showScreen();
+    click(table(QStringLiteral("7")));
+    ASSERT_EQ(caption(), QStringLiteral("   Reabrir"));
+    ScriptedMessages messages;
+    // The invoice check explains it and offers to cancel the invoice: No.
+    messages.expectMessage(ui::Answer::No, QStringLiteral("Ya existe una factura para esta cuenta."));
+    click("BtnCerrarMesa");
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_EQ(status(key), 2);
+    EXPECT_EQ(caption(), QStringLiteral("   Reabrir"));
+    EXPECT_EQ(table(QStringLiteral("7"))->BackColor(), kCerrada);
+    EXPECT_TRUE(lockHolder(key).isEmpty());
+}
+
+TEST_F(TableAccountsDbTest, TheCreditFormOfThePaymentControlChargesOnCredit)
+{
+    // The general public may buy on credit without a limit.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Cliente SET LimiteCredito = -1 WHERE Sys_PK = ?"),
+                              {sale_tests::PublicoGeneral}));
+    const struct
+    {
+        const char* table;
+        const char* button;
+        int formaPago;
+    } cases[] = {{"7", "btnCredit", 2}, {"8", "btnOtro", 1}};
+    const qint64 seven = open(QStringLiteral("7"));
+    const qint64 eight = open(QStringLiteral("8"));
+    showScreen();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        const qint64 key = QLatin1String(c.table) == QLatin1String("7") ? seven : eight;
+        click(table(QString::fromLatin1(c.table)));
+        click("BtnCobrar");
+        ASSERT_FALSE(screen->cobro()->isHidden());
+        clickInPayment(c.button);
+        EXPECT_EQ(status(key), 3);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT FormaPago FROM Venta WHERE Sys_PK = ?"), {key}).toInt(), c.formaPago);
+        EXPECT_TRUE(screen->cobro()->isHidden());
+        EXPECT_TRUE(screen->mesaSeleccionada().isEmpty());
+    }
+    // Only the credit sale left a balance to collect.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {seven}).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {eight}).toInt(), 2);
+}
+
+TEST_F(TableAccountsDbTest, WithTheSettingOnTheOrderDialogOpensAfterANewAccount)
+{
+    const struct
+    {
+        const char* setting;
+        const char* table;
+        bool ordered;
+    } cases[] = {{"0", "7", false}, {"-1", "8", true}};
+    showScreen();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        settings::NodeVars node;
+        ASSERT_TRUE(node.Set(QStringLiteral("Tolvena"), QStringLiteral("NodeVars"), QStringLiteral("QJCT201"),
+                             QString::fromLatin1(c.setting)));
+        ASSERT_TRUE(logic().LoadVars());
+        ASSERT_EQ(logic().Settings.gOrderAfterOpen, c.ordered);
+        click("BtnAbrirMesa");
+        auto* panel = child<fingerkit::ctrAbrirMesa>(*screen, "ctrAbrirMesa");
+        ASSERT_FALSE(panel->isHidden());
+        emit panel->OnClickOK(QString::fromLatin1(c.table), sale_tests::Mesero, sale_tests::PublicoGeneral, 2,
+                              QString(), false);
+        const qint64 key =
+            scalar(QStringLiteral("SELECT Sys_PK FROM Venta WHERE tlvnMesa = ?"), {QString::fromLatin1(c.table)})
+                .toLongLong();
+        ASSERT_GT(key, 0);
+        QDialog* order = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("dlgComanda") && w->isVisible())
+                order = qobject_cast<QDialog*>(w);
+        EXPECT_EQ(order != nullptr, c.ordered);
+        EXPECT_EQ(screen->isVisible(), !c.ordered);
+        EXPECT_EQ(lockHolder(key).isEmpty(), !c.ordered);
+        if (order) {
+            order->reject();
+            QCoreApplication::processEvents();
+        }
+        if (!screen->isVisible())
+            screen->show();
+    }
 }
 
 } // namespace
