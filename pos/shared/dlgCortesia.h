@@ -53,8 +53,6 @@ private:
     void cancelar();
     bool ValidarCambios();
     bool HayElementoSeleccionado();
-    void addRow(qint64 key, double quantity, const QString& description, Currency amount, double percentage,
-                const QString& kind);
     bool updateOrderLine(qint64 key, double percentage);
     bool updateSaleLine(qint64 key, double percentage);
 
