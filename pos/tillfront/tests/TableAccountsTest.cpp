@@ -16,6 +16,7 @@
 #include "floor/flpviewer/FlpViewer.h"
 #include "libs/rulecore/cActions.h"
 
+#include <QFocusEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -631,6 +632,15 @@ TEST_F(TableAccountsDbTest, TheTipFrameWorksTheTipOutBeforeAndAfterTaxes)
     // The tip box's keys: digits and one point.
     type("txtIPropina", QStringLiteral("12.5.0$"));
     EXPECT_EQ(text("txtIPropina"), QStringLiteral("12.50"));
+    // Taking the focus, a box at 0 empties itself for typing; others keep
+    // their amount.
+    for (const auto& [box, typed, left] : {std::tuple{"txtIPropina", "0.00", ""}, std::tuple{"txtPProp", "0", ""},
+                                           std::tuple{"txtIPropina", "7.5", "7.5"}}) {
+        type(box, QString::fromLatin1(typed));
+        QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(child<QLineEdit>(*screen, box), &focus);
+        EXPECT_EQ(text(box), QString::fromLatin1(left)) << box << " " << typed;
+    }
 
     click("btnPropCancel");
     EXPECT_FALSE(frameUp("picDialog"));
@@ -763,6 +773,29 @@ TEST_F(TableAccountsDbTest, AFailedCourtesyLeavesNothingAndReleasesTheAccount)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM MovCaja")).toInt(), 0);
     EXPECT_TRUE(lockHolder(eight).isEmpty());
     EXPECT_EQ(script("tickets.length"), QStringLiteral("0"));
+}
+
+TEST_F(TableAccountsDbTest, AUserWithoutTheRightsGetsNoDiscountTipOrCourtesy)
+{
+    const qint64 key = open(QStringLiteral("7"));
+    gatekeep::UserManager* users = pos->gUM();
+    users->setSupervisorPrompt([](const QString&, const QString&) { return std::nullopt; });
+    users->LogOut();
+    ASSERT_TRUE(users->Login()->Login(QStringLiteral("mesero"), QStringLiteral("mesero")));
+    showScreen();
+    click(table(QStringLiteral("7")));
+    ScriptedMessages messages;
+    ScriptedDialogs dialogs;  // no courtesy dialog may open
+    for (const char* button : {"btnDescuentos", "btnPropina", "btnCortesia"}) {
+        SCOPED_TRACE(button);
+        messages.expectMessage(ui::Answer::Ok);
+        click(button);
+        EXPECT_TRUE(messages.allConsumed());
+        EXPECT_FALSE(frameUp("picDialog"));
+        EXPECT_FALSE(screen->cierreBloqueado());
+        EXPECT_TRUE(lockHolder(key).isEmpty());
+    }
+    EXPECT_TRUE(dialogs.dialogsSeen().isEmpty());
 }
 
 // --- closing, charging and opening, on the screen ----------------------------------------
