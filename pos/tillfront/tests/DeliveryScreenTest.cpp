@@ -833,6 +833,41 @@ TEST_F(DeliveryChargeDbTest, ABatchMeetingASaleChargedElsewhereAsksAndYesLeavesI
     EXPECT_TRUE(messages.allConsumed());
 }
 
+TEST_F(DeliveryChargeDbTest, ASaleChargedElsewhereWhileTheBatchRunsIsCaughtByItsClaim)
+{
+    // SQLite lets one connection write at a time: once the batch has written,
+    // no other terminal can charge until it ends.
+    if (engine() == db::Engine::SQLite)
+        GTEST_SKIP() << "only MariaDB lets another terminal write while the batch runs";
+    const qint64 first = orderedSale(4);
+    const qint64 second = orderedSale(4);
+    const QStringList unpaid = chargeState(first);
+    tillfront::frmHomeDelivery* screen = open();
+    ASSERT_TRUE(screen);
+    ScriptedMessages messages;
+    openBatch(*screen, 4);
+    // Once the first sale is claimed, another terminal charges the second:
+    // the batch has already read the second's status.
+    pos::cAppLogic* logic = pos->gAppLogic();
+    bool chargedElsewhere = false;
+    logic->workProgress = [&](const char* step) {
+        if (chargedElsewhere || std::string_view(step) != "reclamada")
+            return;
+        chargedElsewhere = true;
+        EXPECT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET StatusFinanciero = 2 WHERE Sys_PK = ?"), {second}));
+    };
+    messages.expectMessage(ui::Answer::No, QStringLiteral("No se puede cobrar la venta con referencia ")
+                                               + reference(second)
+                                               + QStringLiteral(" porque ya ha sido cobrada en otra terminal."));
+    button(*screen, "btnOKPTodo")->click();
+    logic->workProgress = nullptr;
+    EXPECT_TRUE(chargedElsewhere);
+    EXPECT_EQ(chargeState(first), unpaid);
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT IMovCaja FROM Venta WHERE Sys_PK = ?"), {second}).isNull());
+    EXPECT_TRUE(screen->PanelActivo());
+    EXPECT_TRUE(messages.allConsumed());
+}
+
 TEST_F(DeliveryChargeDbTest, ChargingAllLeavesEachSaleAsIfChargedAloneAndMarksThemDelivered)
 {
     const qint64 alone = orderedSale(4);
