@@ -1,5 +1,6 @@
 #include "framework/widgets/TextFields.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProxyStyle>
 
@@ -33,6 +34,16 @@ void setPasswordMode(QLineEdit& field, bool on)
     // The field reads the mask when its echo mode is set.
     field.setEchoMode(QLineEdit::Normal);
     field.setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+bool amountKeyRefused(const QLineEdit& field, const QKeyEvent& key)
+{
+    const QString typed = key.text();
+    if (key.key() == Qt::Key_Backspace || typed.isEmpty())
+        return false;
+    if (typed.size() == 1 && typed.at(0) >= QLatin1Char('0') && typed.at(0) <= QLatin1Char('9'))
+        return false;
+    return typed != QLatin1String(".") || field.text().contains(QLatin1Char('.'));
 }
 
 } // namespace widgets

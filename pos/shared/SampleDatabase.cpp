@@ -61,7 +61,9 @@ bool createDatabase(const QString& file, const QString& password, QString* error
         return fail(error, QStringLiteral("No se pudo cargar el restaurante de ejemplo: ") + cnn.lastErrorText());
     // The sample cashiers open their cash sessions with the administrator's
     // initial password (kept hashed), and the partial cash collection has
-    // its category and currency.
+    // its category and currency but stays off until the back office sets
+    // its amounts and switches it on (a missing switch is an error after
+    // every charge).
     if (!cnn.Execute(QStringLiteral("UPDATE Cajero SET ClaveHash = ? WHERE ClaveHash IS NULL OR ClaveHash = ''"),
                      {gatekeep::hashPassword(password)}))
         return fail(error, QStringLiteral("No se pudo asignar la contraseña de los cajeros: ") + cnn.lastErrorText());
@@ -70,7 +72,8 @@ bool createDatabase(const QString& file, const QString& password, QString* error
     const qint64 category = firstKey(cnn, QStringLiteral("SELECT MIN(Sys_PK) FROM Categoria"));
     const qint64 currency = firstKey(cnn, QStringLiteral("SELECT MIN(Sys_PK) FROM Divisa"));
     if ((category > 0 && !constants.Set(QStringLiteral("gvar_CategoriaCashdrop"), category))
-        || (currency > 0 && !constants.Set(QStringLiteral("gvar_DivisaCashdrop"), currency)))
+        || (currency > 0 && !constants.Set(QStringLiteral("gvar_DivisaCashdrop"), currency))
+        || !constants.Set(QStringLiteral("gvar_HabilitarCashdrop"), 0))
         return fail(error, constants.lastErrorText());
     // Returns need a series of credit notes that is not fiscal.
     if (firstKey(cnn, QStringLiteral("SELECT MIN(Sys_PK) FROM BlockDocumentos WHERE Documento = 5 AND fiscal = 0"))

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace pos {
 
@@ -40,6 +41,61 @@ QString percentText(double value)
         text = QStringLiteral("0");
     return text + QLatin1Char('%');
 }
+
+// One line of the list. What it shows is worked out when the list asks for
+// it: an account of hundreds of lines opens without formatting each of them
+// first. A percentage the user sets is kept as text; until then the row
+// shows the percentage it was loaded with.
+class CourtesyRow final : public QTreeWidgetItem
+{
+public:
+    struct Line
+    {
+        qint64 key = 0;
+        double quantity = 0;
+        QString description;
+        Currency amount;
+        double percentage = 0;
+        QString kind;
+    };
+    CourtesyRow(Line line, const QString& moneyFormat) : m_line(std::move(line)), m_moneyFormat(moneyFormat) {}
+
+    QVariant data(int column, int role) const override
+    {
+        if (role == Qt::UserRole && column == 0)
+            return m_line.key;
+        if (role == Qt::TextAlignmentRole) {
+            if (column == dlgCortesia::Importe)
+                return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+            if (column == dlgCortesia::Descuento)
+                return QVariant(Qt::AlignCenter);
+        }
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return QTreeWidgetItem::data(column, role);
+        switch (column) {
+        case dlgCortesia::Cantidad:
+            return vb::Format(m_line.quantity, QString());
+        case dlgCortesia::Descripcion:
+            return m_line.description;
+        case dlgCortesia::Importe:
+            return cPrinter::formatMask(m_line.amount.toDouble(), m_moneyFormat);
+        case dlgCortesia::Descuento: {
+            const QVariant set = QTreeWidgetItem::data(column, role);
+            return set.isValid() ? set : QVariant(percentText(m_line.percentage));
+        }
+        case dlgCortesia::D1original:
+            return percentText(m_line.percentage);
+        case dlgCortesia::IClase:
+            return m_line.kind;
+        default:
+            return QTreeWidgetItem::data(column, role);
+        }
+    }
+
+private:
+    Line m_line;
+    QString m_moneyFormat;
+};
 
 double percentValue(const QString& text)
 {
@@ -111,21 +167,6 @@ dlgCortesia::dlgCortesia(cAppLogic& logic, bool allowWholeCourtesy, QWidget* par
     resize(12660 / 15, 6660 / 15);
 }
 
-void dlgCortesia::addRow(qint64 key, double quantity, const QString& description, Currency amount,
-                         double percentage, const QString& kind)
-{
-    auto* row = new QTreeWidgetItem(m_list);
-    row->setText(Cantidad, vb::Format(quantity, QString()));
-    row->setText(Descripcion, description);
-    row->setText(Importe, cPrinter::formatMask(amount.toDouble(), m_logic.Settings.gMoneyFormat));
-    row->setTextAlignment(Importe, Qt::AlignRight | Qt::AlignVCenter);
-    row->setText(Descuento, percentText(percentage));
-    row->setTextAlignment(Descuento, Qt::AlignCenter);
-    row->setText(D1original, percentText(percentage));
-    row->setText(IClase, kind);
-    row->setData(0, Qt::UserRole, key);
-}
-
 void dlgCortesia::LoadData(qint64 sale)
 {
     m_sale = sale;
@@ -133,28 +174,31 @@ void dlgCortesia::LoadData(qint64 sale)
     db::Connection* cnn = m_logic.objects().DataAccess;
     if (!cnn)
         return;
-    auto orders = cnn->OpenRecordset(QStringLiteral("SELECT Sys_PK FROM Orden WHERE IVenta = ? ORDER BY Sys_PK"), {sale});
-    if (!orders)
-        return;
-    for (; !orders->eof(); orders->MoveNext()) {
-        auto lines = cnn->OpenRecordset(
-            QStringLiteral("SELECT DOrden.Sys_PK, DOrden.Cantidad, Producto.Descripcion, "
-                           "((DOrden.Precio - DOrden.D1 - DOrden.D2) * DOrden.Cantidad) AS Importe, DOrden.D1, "
-                           "DOrden.Precio FROM Producto INNER JOIN DOrden ON Producto.Sys_PK = DOrden.IProducto "
-                           "WHERE Producto.IClase = 2 AND DOrden.D2 = 0 AND DOrden.FK_Orden_Detalle = ? "
-                           "AND COALESCE(Producto.uf_inhabilitado, 0) <> 1 ORDER BY DOrden.Sys_PK"),
-            {orders->field(0).asLong()});
-        if (!lines)
-            return;
-        for (; !lines->eof(); lines->MoveNext()) {
-            const Currency d1 = lines->field(4).asCurrency();
-            const Currency price = lines->field(5).asCurrency();
-            const double p = d1 > Currency() ? (d1 / price) * 100.0 : 0.0;
-            addRow(lines->field(0).asLong(), lines->field(1).asDouble(), lines->field(2).asString(),
-                   lines->field(3).asCurrency(), p, OrderLineClass);
-        }
-    }
+    // The rows are made first and listed at once: one change of the list.
+    QList<QTreeWidgetItem*> rows;
+    const QString format = m_logic.Settings.gMoneyFormat;
+    const auto list = [this, &rows] { m_list->addTopLevelItems(std::exchange(rows, {})); };
+    // The dish lines of every order of the account, order by order, in one
+    // read.
     auto lines = cnn->OpenRecordset(
+        QStringLiteral("SELECT DOrden.Sys_PK, DOrden.Cantidad, Producto.Descripcion, "
+                       "((DOrden.Precio - DOrden.D1 - DOrden.D2) * DOrden.Cantidad) AS Importe, DOrden.D1, "
+                       "DOrden.Precio FROM Orden INNER JOIN DOrden ON DOrden.FK_Orden_Detalle = Orden.Sys_PK "
+                       "INNER JOIN Producto ON Producto.Sys_PK = DOrden.IProducto "
+                       "WHERE Orden.IVenta = ? AND Producto.IClase = 2 AND DOrden.D2 = 0 "
+                       "AND COALESCE(Producto.uf_inhabilitado, 0) <> 1 ORDER BY Orden.Sys_PK, DOrden.Sys_PK"),
+        {sale});
+    if (!lines)
+        return;
+    for (; !lines->eof(); lines->MoveNext()) {
+        const Currency d1 = lines->field(4).asCurrency();
+        const Currency price = lines->field(5).asCurrency();
+        const double p = d1 > Currency() ? (d1 / price) * 100.0 : 0.0;
+        rows << new CourtesyRow({lines->field(0).asLong(), lines->field(1).asDouble(), lines->field(2).asString(),
+                                 lines->field(3).asCurrency(), p, OrderLineClass},
+                                format);
+    }
+    lines = cnn->OpenRecordset(
         QStringLiteral("SELECT DVenta.Sys_PK, DVenta.Cantidad, Producto.Descripcion, "
                        "((DVenta.Precio * DVenta.Cantidad) - DVenta.Descuento1 - DVenta.Descuento2) AS Importe, "
                        "DVenta.Descuento1, DVenta.Precio, Producto.IClase FROM Producto INNER JOIN DVenta "
@@ -163,15 +207,17 @@ void dlgCortesia::LoadData(qint64 sale)
                        "ORDER BY DVenta.Sys_PK"),
         {sale});
     if (!lines)
-        return;
+        return list();
     for (; !lines->eof(); lines->MoveNext()) {
         const Currency d1 = lines->field(4).asCurrency();
         const double quantity = lines->field(1).asDouble();
         const Currency price = lines->field(5).asCurrency();
         const double p = d1 > Currency() && quantity != 0 ? ((d1 / quantity) / price) * 100.0 : 0.0;
-        addRow(lines->field(0).asLong(), quantity, lines->field(2).asString(), lines->field(3).asCurrency(), p,
-               QString::number(lines->field(6).asLong()));
+        rows << new CourtesyRow({lines->field(0).asLong(), quantity, lines->field(2).asString(),
+                                 lines->field(3).asCurrency(), p, QString::number(lines->field(6).asLong())},
+                                format);
     }
+    list();
 }
 
 bool dlgCortesia::HayElementoSeleccionado()
@@ -267,7 +313,7 @@ bool dlgCortesia::updateOrderLine(qint64 key, double percentage)
     const int decimals = m_logic.Settings.gMoneyDecimals;
     entities::DOrden line;
     if (!line.LoadFromADOConnection(key, QString(), cnn)) {
-        ui::msgBox(this, QStringLiteral("Imposible cargar elemento Dorden."), ui::Icon::Warning);
+        UpdateError = QStringLiteral("Imposible cargar elemento Dorden.");
         return false;
     }
     const Currency price = line.money(QStringLiteral("Precio"));
@@ -280,8 +326,7 @@ bool dlgCortesia::updateOrderLine(qint64 key, double percentage)
                        line.number(QStringLiteral("FK_Orden_Detalle"))})
         || !cnn->Execute(QStringLiteral("UPDATE DOrden SET D1 = ? WHERE Sys_PK = ?"),
                          {QVariant::fromValue(newDiscount), key})) {
-        ui::msgBox(this, QStringLiteral("Error al actualizar venta (") + cnn->lastErrorText() + QLatin1Char(')'),
-                   ui::Icon::Warning);
+        UpdateError = QStringLiteral("Error al actualizar venta (") + cnn->lastErrorText() + QLatin1Char(')');
         return false;
     }
     return true;
@@ -293,7 +338,7 @@ bool dlgCortesia::updateSaleLine(qint64 key, double percentage)
     rulecore::cActions* rules = m_logic.TlvnBLogic();
     entities::DVenta line;
     if (!line.LoadFromADOConnection(key, QString(), cnn)) {
-        ui::msgBox(this, QStringLiteral("Imposible cargar elemento Dventa."), ui::Icon::Warning);
+        UpdateError = QStringLiteral("Imposible cargar elemento Dventa.");
         return false;
     }
     const Currency price = line.money(QStringLiteral("Precio"));
@@ -302,11 +347,11 @@ bool dlgCortesia::updateSaleLine(qint64 key, double percentage)
                                                                : (price * percentage / 100.0 * quantity)
                                                                      .round(m_logic.Settings.gMoneyDecimals));
     if (!rules->AsignarUnidadFactorImpuestosADVenta(&line, line.referenceKey(QStringLiteral("IProducto")), true, true)) {
-        ui::msgBox(this, QStringLiteral("Error al actualizar cantidades. ") + rules->LastErrDescrip, ui::Icon::Warning);
+        UpdateError = QStringLiteral("Error al actualizar cantidades. ") + rules->LastErrDescrip;
         return false;
     }
     if (!line.Update()) {
-        ui::msgBox(this, QStringLiteral("Error al cambiar importes ") + line.lastErrDescrip, ui::Icon::Warning);
+        UpdateError = QStringLiteral("Error al cambiar importes ") + line.lastErrDescrip;
         return false;
     }
     return true;
@@ -314,6 +359,7 @@ bool dlgCortesia::updateSaleLine(qint64 key, double percentage)
 
 bool dlgCortesia::Update()
 {
+    UpdateError.clear();
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = m_list->topLevelItem(i);
         if (row->text(Descuento) == row->text(D1original))
@@ -321,7 +367,7 @@ bool dlgCortesia::Update()
         const double p = percentValue(row->text(Descuento));
         const qint64 key = row->data(0, Qt::UserRole).toLongLong();
         if (key < 1) {
-            ui::msgBox(this, QStringLiteral("No se encontró la clave del elemento."), ui::Icon::Warning);
+            UpdateError = QStringLiteral("No se encontró la clave del elemento.");
             return false;
         }
         const bool written = row->text(IClase) == OrderLineClass ? updateOrderLine(key, p) : updateSaleLine(key, p);
@@ -331,8 +377,7 @@ bool dlgCortesia::Update()
     rulecore::cActions* rules = m_logic.TlvnBLogic();
     if (!rules->ActualizaVentaDeOrdenesProd(m_sale, m_logic.sale.warehouse, QStringLiteral("Descuento por cortesía"),
                                             false)) {
-        ui::msgBox(this, QStringLiteral("Error al actualizar venta (") + rules->LastErrDescrip + QLatin1Char(')'),
-                   ui::Icon::Warning);
+        UpdateError = QStringLiteral("Error al actualizar venta (") + rules->LastErrDescrip + QLatin1Char(')');
         return false;
     }
     return true;

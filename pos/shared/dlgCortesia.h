@@ -34,8 +34,11 @@ public:
     // Keeps the sale key and lists its lines.
     void LoadData(qint64 sale);
     // Writes the changed percentages inside the caller's transaction: true
-    // when everything was written; on false the caller rolls back.
+    // when everything was written; on false the caller rolls back and then
+    // shows UpdateError (nothing is shown while the transaction is open).
     bool Update();
+    // Why the last Update failed ("" after a success).
+    QString UpdateError;
 
     QTreeWidget* lvw() const { return m_list; }
 
@@ -50,8 +53,6 @@ private:
     void cancelar();
     bool ValidarCambios();
     bool HayElementoSeleccionado();
-    void addRow(qint64 key, double quantity, const QString& description, Currency amount, double percentage,
-                const QString& kind);
     bool updateOrderLine(qint64 key, double percentage);
     bool updateSaleLine(qint64 key, double percentage);
 

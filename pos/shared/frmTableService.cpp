@@ -20,6 +20,7 @@
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/BgrColor.h"
 #include "framework/widgets/CaptionBand.h"
+#include "framework/widgets/TextFields.h"
 #include "framework/widgets/TouchButton.h"
 #include "libs/rulecore/cActions.h"
 #include "data/seatbase/Seatbase.h"
@@ -33,6 +34,9 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTimer>
+
+#include <cmath>
+#include <utility>
 
 namespace pos {
 
@@ -269,6 +273,7 @@ void frmTableService::build()
     m_bk->setObjectName(QStringLiteral("Bk"));
     m_picDialog->hide();
     buildTipControls();
+    buildDiscountControls();
     m_abrirMesa = new fingerkit::ctrAbrirMesa(this);
     m_abrirMesa->setObjectName(QStringLiteral("ctrAbrirMesa"));
     m_abrirMesa->hide();
@@ -292,12 +297,14 @@ void frmTableService::build()
     });
     // The account operations belong to the program.
     for (widgets::TouchButton* b : {m_btnUnir, dividir, arqueo, corte, notas, mas, cobrar, facturar, m_btnCerrarMesa,
-                                    cancelar, reimprimir, descuentos, propina, cortesia}) {
+                                    cancelar, reimprimir, cortesia}) {
         connect(b, &QAbstractButton::clicked, this, [this, b] {
             if (m_host.program)
                 m_host.program->OperacionCuenta(*this, b->objectName());
         });
     }
+    connect(descuentos, &QAbstractButton::clicked, this, [this] { AbrirPanelDescuento(); });
+    connect(propina, &QAbstractButton::clicked, this, [this] { AbrirPanelPropina(); });
     connect(m_flp, &floorplan::FlpViewer::OnTableClick, this, [this](const QString& id) { onTableClick(id); });
     connect(m_flp, &floorplan::FlpViewer::OnShowZone, this, [this](const QString&) { onShowZone(); });
     connect(m_gbZonas, &fingerkit::eBtnsGrid::EachItem, this, [this](fingerkit::GridButton* b, int r) {
@@ -323,41 +330,119 @@ void frmTableService::build()
     AcomodarVentana(12000, 9000);
 }
 
-// The tip controls of the dialog panel: three amounts, each handed to the
-// tip operation by its button, and two buttons that empty a box.
+namespace {
+
+// A frame of the dialog panel, hidden until an operation shows it.
+QFrame* panelFrame(QWidget* panel, const char* name, double width, double height)
+{
+    auto* frame = new QFrame(panel);
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setFrameShape(QFrame::Box);
+    placeTwips(frame, 0, 0, width, height);
+    frame->hide();
+    return frame;
+}
+
+// A right-aligned amount label of a frame.
+QLabel* amountLabel(QWidget* frame, const char* name, double left, double top, double width)
+{
+    auto* label = new QLabel(frame);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    placeTwips(label, left, top, width, 300);
+    return label;
+}
+
+} // namespace
+
+// The tip frame of the dialog panel: the amounts before and after taxes,
+// a percentage that works out the tip on each, the amount typed by the
+// user, each handed to the tip operation by its button, and two buttons
+// that empty a box.
 void frmTableService::buildTipControls()
 {
+    m_eRP = panelFrame(m_picDialog, "eRP", 7700, 3700);
+    const auto caption = [this](const QString& text, double top) {
+        auto* label = new QLabel(text, m_eRP);
+        placeTwips(label, 300, top, 2400, 300);
+    };
+    caption(QStringLiteral("Antes de impuestos:"), 150);
+    m_lblTAntesI = amountLabel(m_eRP, "lblTAntesI", 2700, 150, 1500);
+    caption(QString::fromUtf8("Después de impuestos:"), 500);
+    m_lblTDespuesI = amountLabel(m_eRP, "lblTDespuesI", 2700, 500, 1500);
     const auto box = [this](const char* name, double top) {
-        auto* edit = new QLineEdit(m_picDialog);
+        auto* edit = new QLineEdit(m_eRP);
         edit->setObjectName(QString::fromLatin1(name));
         placeTwips(edit, 300, top, 1500, 400);
         return edit;
     };
-    QLineEdit* percentage = box("txtPProp", 900);
-    QLineEdit* before = box("txtProp1", 1500);
-    QLineEdit* after = box("txtProp2", 2100);
-    QLineEdit* amount = box("txtIPropina", 2700);
+    m_txtPProp = box("txtPProp", 900);
+    m_txtProp1 = box("txtProp1", 1500);
+    m_txtProp2 = box("txtProp2", 2100);
+    m_txtIPropina = box("txtIPropina", 2700);
     const auto button = [this](const char* name, const QString& caption, double left, double top) {
-        widgets::TouchButton* b = namedButton(m_picDialog, name, caption);
+        widgets::TouchButton* b = namedButton(m_eRP, name, caption);
         placeTwips(b, left, top, 2700, 450);
         return b;
     };
     connect(button("btnPAI", QStringLiteral("% Antes de impuestos"), 1900, 1480), &QAbstractButton::clicked, this,
-            [this, before] { propina(before); });
+            [this] { propina(m_txtProp1); });
     connect(button("btnPDI", QString::fromUtf8("% Después de impuestos"), 1900, 2080), &QAbstractButton::clicked, this,
-            [this, after] { propina(after); });
+            [this] { propina(m_txtProp2); });
     connect(button("KewlButtons1", QStringLiteral("Establecer este importe de propina"), 1900, 2680),
-            &QAbstractButton::clicked, this, [this, amount] { propina(amount); });
-    connect(button("KewlButtons2", QStringLiteral("<- 0%"), 1900, 880), &QAbstractButton::clicked, this,
-            [percentage] {
-                percentage->clear();
-                percentage->setFocus();
-            });
-    connect(button("KewlButtons3", QStringLiteral("= $ 0"), 4700, 2680), &QAbstractButton::clicked, this,
-            [amount] {
-                amount->clear();
-                amount->setFocus();
-            });
+            &QAbstractButton::clicked, this, [this] { propina(m_txtIPropina); });
+    connect(button("KewlButtons2", QStringLiteral("<- 0%"), 1900, 880), &QAbstractButton::clicked, this, [this] {
+        m_txtPProp->clear();
+        m_txtPProp->setFocus();
+    });
+    connect(button("KewlButtons3", QStringLiteral("= $ 0"), 4700, 2680), &QAbstractButton::clicked, this, [this] {
+        m_txtIPropina->clear();
+        m_txtIPropina->setFocus();
+    });
+    connect(button("btnPropCancel", QStringLiteral("Cancelar"), 4700, 3200), &QAbstractButton::clicked, this,
+            [this] { cancelarPanel(); });
+    connect(m_txtPProp, &QLineEdit::textChanged, this, [this] { txtPPropChange(); });
+}
+
+// The global-discount frame: the account's amounts, the discount as a
+// percentage or as an amount (each works the other out) and the total left.
+void frmTableService::buildDiscountControls()
+{
+    m_eRDesc = panelFrame(m_picDialog, "eRDesc", 5000, 3700);
+    const auto row = [this](const QString& caption, double top) {
+        auto* label = new QLabel(caption, m_eRDesc);
+        placeTwips(label, 300, top, 2000, 300);
+    };
+    const auto value = [this](const char* name, double top) { return amountLabel(m_eRDesc, name, 2400, top, 2200); };
+    const auto box = [this](const char* name, double top) {
+        auto* edit = new QLineEdit(m_eRDesc);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setAlignment(Qt::AlignRight);
+        placeTwips(edit, 2400, top, 2200, 400);
+        return edit;
+    };
+    const struct
+    {
+        const char* caption;
+        double top;
+    } rows[] = {{"Subtotal:", 150}, {"Impuestos:", 500}, {"Total:", 850}, {"% Descuento:", 1300},
+                {"Descuento:", 1800}, {"Total con descuento:", 2350}};
+    for (const auto& r : rows)
+        row(QString::fromUtf8(r.caption), r.top);
+    m_lblDescSub1 = value("lblDescSub1", 150);
+    m_lblDescI = value("lblDescI", 500);
+    m_lblDescT1 = value("lblDescT1", 850);
+    m_txtP1 = box("txtP1", 1300);
+    m_txtD1 = box("txtD1", 1800);
+    m_lblDescT2 = value("lblDescT2", 2350);
+    widgets::TouchButton* ok = namedButton(m_eRDesc, "btnDescOK", QStringLiteral("Aceptar"));
+    placeTwips(ok, 300, 2900, 2000, 600);
+    widgets::TouchButton* cancel = namedButton(m_eRDesc, "btnDescCancel", QStringLiteral("Cancelar"));
+    placeTwips(cancel, 2600, 2900, 2000, 600);
+    connect(ok, &QAbstractButton::clicked, this, [this] { btnDescOKClick(); });
+    connect(cancel, &QAbstractButton::clicked, this, [this] { cancelarPanel(); });
+    connect(m_txtP1, &QLineEdit::textChanged, this, [this] { txtP1Change(); });
+    connect(m_txtD1, &QLineEdit::textChanged, this, [this] { txtD1Change(); });
 }
 
 void frmTableService::propina(QLineEdit* box)
@@ -370,6 +455,212 @@ void frmTableService::propina(QLineEdit* box)
     }
     if (m_host.program)
         m_host.program->AgregarPropinaCuenta(*this, *amount);
+}
+
+// --- discounts and tips ------------------------------------------------------------------
+
+namespace {
+
+const QString kHintCortesia =
+    QString::fromUtf8("Valor incorrecto. Realice el cobro por cortesía si desea un importe total de cero.");
+
+} // namespace
+
+void frmTableService::MostrarPanelDialogo()
+{
+    m_picDialog->show();
+    m_picDialog->raise();
+    mCierreBloqueado = true;
+}
+
+void frmTableService::centrarEnDialogo(QWidget* frame)
+{
+    frame->move((m_picDialog->width() - frame->width()) / 2, (m_picDialog->height() - frame->height()) / 2);
+}
+
+Currency frmTableService::montoDePorcentaje(Currency base, double percentage) const
+{
+    rulecore::cActions* rules = m_host.logic ? m_host.logic->TlvnBLogic() : nullptr;
+    if (!rules)
+        return {};
+    const int method = m_host.logic->Settings.gPercentMethod;
+    return Currency::fromDouble(rules->lbFunctions()->AmountConversionA(method, base.toDouble(), percentage))
+        .round(m_host.logic->Settings.gMoneyDecimals);
+}
+
+void frmTableService::AbrirPanelDescuento()
+{
+    mLlenandoPanel = true;
+    const qint64 key = ObtenerCuentaSeleccionada(true);
+    if (key < 1 || !m_host.logic || !granted("QJ1-20-11-011") || !m_host.logic->BloquearVenta(key)) {
+        mLlenandoPanel = false;
+        return;
+    }
+    rulecore::cActions* rules = m_host.logic->TlvnBLogic();
+    const double before = rules->ObtenerPorcDescuentoGlobal(key);
+    const auto stop = [this, key] {
+        m_host.logic->DesbloquearVenta(key);
+        mLlenandoPanel = false;
+    };
+    if (before < 0) {
+        if (ui::msgBox(this,
+                       QStringLiteral("Error(") + rules->LastErrDescrip
+                           + QStringLiteral("). No se pudo confirmar descuentos anteriores.\r\n")
+                           + QString::fromUtf8("¿Desea continuar y aplicar un nuevo descuento?"),
+                       ui::Icon::Warning, ui::Buttons::YesNo)
+            == ui::Answer::No)
+            return stop();
+    } else if (before > 0) {
+        if (ui::msgBox(this,
+                       QString::fromUtf8("Ya existen un descuento aplicado.¿Desea continuar y cancelar el descuento "
+                                         "actual?"),
+                       ui::Icon::Question, ui::Buttons::YesNo)
+            == ui::Answer::No)
+            return stop();
+        if (!rules->QuitarUltimoDescuentoGlobal(key, true)) {
+            ui::msgBox(this, QString::fromUtf8("Error al quitar último descuento global."), ui::Icon::Warning);
+            return stop();
+        }
+        ActualizarTodo();
+    }
+    mVentaPanel = key;
+    centrarEnDialogo(m_eRDesc);
+    m_lblDescSub1->setText(m_lblMSub->text());
+    m_lblDescI->setText(m_lblMImpuestos->text());
+    mTotalDescuento = Currency::fromVariant(CampoCuentaSel(ts::ColTotal)).round(m_host.logic->Settings.gMoneyDecimals);
+    m_lblDescT1->setText(dinero(QVariant::fromValue(mTotalDescuento)));
+    m_lblDescT2->setText(m_lblDescT1->text());
+    m_txtP1->setText(QStringLiteral("0"));
+    m_txtD1->setText(dinero(0));
+    mLlenandoPanel = false;
+    m_eRP->hide();
+    MostrarPanelDialogo();
+    m_eRDesc->show();
+}
+
+void frmTableService::txtP1Change()
+{
+    if (mLlenandoPanel)
+        return;
+    const double p = vb::Val(m_txtP1->text());
+    if (p < 0 || p > 100) {
+        ui::msgBox(this, QStringLiteral("Valor incorrecto."), ui::Icon::Information);
+        m_txtP1->setText(QStringLiteral("0"));
+        return;
+    }
+    if (p == 100) {
+        ui::msgBox(this, kHintCortesia, ui::Icon::Information);
+        m_txtP1->setText(QStringLiteral("0"));
+        return;
+    }
+    mLlenandoPanel = true;
+    const Currency discount = montoDePorcentaje(mTotalDescuento, p);
+    m_txtD1->setText(dinero(QVariant::fromValue(discount)));
+    m_lblDescT2->setText(dinero(QVariant::fromValue(mTotalDescuento - discount)));
+    mLlenandoPanel = false;
+}
+
+void frmTableService::txtD1Change()
+{
+    if (mLlenandoPanel)
+        return;
+    const QString text = m_txtD1->text().trimmed();
+    const Currency d = text.isEmpty() ? Currency() : Currency::parse(text).value_or(Currency());
+    if (d > mTotalDescuento) {
+        ui::msgBox(this, QStringLiteral("El descuento no pude ser mayor al total."), ui::Icon::Information);
+        m_txtD1->setText(QStringLiteral("0"));
+        return;
+    }
+    if (d == mTotalDescuento) {
+        ui::msgBox(this, kHintCortesia, ui::Icon::Information);
+        m_txtD1->setText(QStringLiteral("0"));
+        return;
+    }
+    mLlenandoPanel = true;
+    rulecore::cActions* rules = m_host.logic ? m_host.logic->TlvnBLogic() : nullptr;
+    const double rest = rules ? rules->lbFunctions()->AmountConversionB(m_host.logic->Settings.gPercentMethod,
+                                                                        mTotalDescuento.toDouble(), d.toDouble())
+                              : 100.0;
+    // The percentage to four decimals, as plain text.
+    m_txtP1->setText(vb::Format(std::round((100.0 - rest) * 10000.0) / 10000.0, QString()));
+    m_lblDescT2->setText(dinero(QVariant::fromValue(mTotalDescuento - d)));
+    mLlenandoPanel = false;
+}
+
+void frmTableService::btnDescOKClick()
+{
+    const double p = vb::Val(m_txtP1->text());
+    if (p <= 0) {
+        ui::msgBox(this, QStringLiteral("Indique un porcentaje de descuento."), ui::Icon::Information);
+        m_txtP1->setFocus();
+        return;
+    }
+    // The account the frame was opened for and locked.
+    const qint64 key = mVentaPanel;
+    if (key < 1 || !m_host.logic)
+        return;
+    rulecore::cActions* rules = m_host.logic->TlvnBLogic();
+    if (rules->DistribuirDescuentosEnVenta(key, p, true)) {
+        ActualizarTodo();
+        CerrarPanelDialogo();
+    } else {
+        ui::msgBox(this, QStringLiteral("Error al aplicar descuento. ") + rules->LastErrDescrip, ui::Icon::Warning);
+    }
+    m_host.logic->DesbloquearVenta(key);
+}
+
+void frmTableService::cancelarPanel()
+{
+    const qint64 key = std::exchange(mVentaPanel, 0);
+    if (key >= 1 && m_host.logic)
+        m_host.logic->DesbloquearVenta(key);
+    CerrarPanelDialogo();
+}
+
+void frmTableService::AbrirPanelPropina()
+{
+    const qint64 key = ObtenerCuentaSeleccionada(true);
+    if (key < 1 || !m_host.logic || !granted("QJ1-20-11-012"))
+        return;
+    if (m_host.program && m_host.program->FacturaImpideCambios(key))
+        return;
+    if (!m_host.logic->BloquearVenta(key))
+        return;
+    mVentaPanel = key;
+    centrarEnDialogo(m_eRP);
+    const int decimals = m_host.logic->Settings.gMoneyDecimals;
+    mAntesImpuestos = (Currency::fromVariant(CampoCuentaSel(ts::ColSubtotal))
+                       - Currency::fromVariant(CampoCuentaSel(ts::ColDescuento1))
+                       - Currency::fromVariant(CampoCuentaSel(ts::ColDescuento2)))
+                          .round(decimals);
+    mDespuesImpuestos = Currency::fromVariant(CampoCuentaSel(ts::ColTotal)).round(decimals);
+    m_lblTAntesI->setText(dinero(QVariant::fromValue(mAntesImpuestos)));
+    m_lblTDespuesI->setText(dinero(QVariant::fromValue(mDespuesImpuestos)));
+    m_txtPProp->setText(QString());
+    m_txtProp1->setText(dinero(0));
+    m_txtProp2->setText(dinero(0));
+    m_txtIPropina->setText(m_lblMPropina->text().remove(QLatin1Char('$')).remove(QLatin1Char(',')).trimmed());
+    m_eRDesc->hide();
+    MostrarPanelDialogo();
+    m_eRP->show();
+}
+
+void frmTableService::txtPPropChange()
+{
+    const double p = vb::Val(m_txtPProp->text());
+    if (p < 0 || p > 100) {
+        ui::msgBox(this, QStringLiteral("Valor incorrecto."), ui::Icon::Information);
+        m_txtPProp->setText(QStringLiteral("0"));
+        return;
+    }
+    const int decimals = m_host.logic ? m_host.logic->Settings.gMoneyDecimals : 2;
+    m_txtProp1->setText(montoDePorcentaje(mAntesImpuestos, p).toString(decimals));
+    m_txtProp2->setText(montoDePorcentaje(mDespuesImpuestos, p).toString(decimals));
+}
+
+bool frmTableService::esCajaImporte(QObject* watched) const
+{
+    return watched && (watched == m_txtP1 || watched == m_txtD1 || watched == m_txtPProp || watched == m_txtIPropina);
 }
 
 // --- helpers ---------------------------------------------------------------------------
@@ -555,6 +846,7 @@ void frmTableService::CerrarPanelDialogo()
     m_picDialog->hide();
     m_cobro->hide();
     mCierreBloqueado = false;
+    mVentaPanel = 0;
 }
 
 void frmTableService::MostrarCobro()
@@ -1419,6 +1711,20 @@ void frmTableService::resizeEvent(QResizeEvent* event)
 
 bool frmTableService::eventFilter(QObject* watched, QEvent* event)
 {
+    if (esCajaImporte(watched)) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        if (event->type() == QEvent::KeyPress && widgets::amountKeyRefused(*box, *static_cast<QKeyEvent*>(event)))
+            return true;
+        if (event->type() == QEvent::FocusIn) {
+            if (m_host.keyboardTarget)
+                m_host.keyboardTarget(box);
+            if (box == m_txtPProp || box == m_txtIPropina) {
+                if (vb::Val(box->text()) == 0)
+                    box->clear();
+                box->selectAll();
+            }
+        }
+    }
     if (screenKeyReleased(this, watched, event, [this] { ActualizarTodo(); },
                           [this](const QString& command) {
                               if (m_host.program)

@@ -160,6 +160,16 @@ public:
     // closed, everything read again.
     void DespuesDeCobrar();
 
+    // --- discounts and tips ---------------------------------------------------------
+    // The global-discount frame for the selected account, which stays locked
+    // by this workstation while the frame is up (removing an earlier global
+    // discount first, when the user agrees).
+    void AbrirPanelDescuento();
+    // The tip frame for the selected account, locked the same way.
+    void AbrirPanelPropina();
+    // Shows the dialog panel; the screen refuses to close while it is up.
+    void MostrarPanelDialogo();
+
     // --- opening a table ------------------------------------------------------------
     void MostrarAbrirMesa(const QString& table, qint64 waiter, qint64 customer, int guests, const QString& note,
                           bool edit, qint64 saleKey);
@@ -243,7 +253,20 @@ private:
     void ConfigurarGridCuenta();
     void cerrarClick();
     void buildTipControls();
+    void buildDiscountControls();
     void propina(QLineEdit* box);
+    void centrarEnDialogo(QWidget* frame);
+    // The discount amount that a percentage represents of an amount, under
+    // the sale settings' percentage method, rounded to the money decimals.
+    Currency montoDePorcentaje(Currency base, double percentage) const;
+    void txtP1Change();
+    void txtD1Change();
+    void txtPPropChange();
+    void btnDescOKClick();
+    // Cancel of the discount or tip frame: the account is released.
+    void cancelarPanel();
+    // The four amount boxes of the frames.
+    bool esCajaImporte(QObject* watched) const;
 
     TableServiceHost m_host;
 
@@ -260,6 +283,11 @@ private:
     bool mAcomodando = false;
     bool mActualizando = false;
     bool mCierreBloqueado = false;
+    bool mLlenandoPanel = false;   // code fills the discount boxes: their change handlers wait
+    qint64 mVentaPanel = 0;        // the account the discount or tip frame locked
+    Currency mTotalDescuento;      // the account total the discount frame works on
+    Currency mAntesImpuestos;      // the tip frame's amounts before and after taxes
+    Currency mDespuesImpuestos;
     bool m_seleccionando = false;  // selecting on the viewer: its click event is ours
     int m_filasExt = 0;            // accounts in the strip
     QHash<qint64, qint64> m_statusExt;  // status of each strip account, by key
@@ -293,6 +321,20 @@ private:
     QLabel* m_lblMPropina = nullptr;
     QLabel* m_lblMTotal = nullptr;
     QFrame* m_picDialog = nullptr;
+    QFrame* m_eRDesc = nullptr;
+    QLabel* m_lblDescSub1 = nullptr;
+    QLabel* m_lblDescI = nullptr;
+    QLabel* m_lblDescT1 = nullptr;
+    QLabel* m_lblDescT2 = nullptr;
+    QLineEdit* m_txtP1 = nullptr;
+    QLineEdit* m_txtD1 = nullptr;
+    QFrame* m_eRP = nullptr;
+    QLabel* m_lblTAntesI = nullptr;
+    QLabel* m_lblTDespuesI = nullptr;
+    QLineEdit* m_txtPProp = nullptr;
+    QLineEdit* m_txtProp1 = nullptr;
+    QLineEdit* m_txtProp2 = nullptr;
+    QLineEdit* m_txtIPropina = nullptr;
     widgets::CaptionBand* m_bk = nullptr;
     fingerkit::ctrAbrirMesa* m_abrirMesa = nullptr;
     fingerkit::ctrCobro* m_cobro = nullptr;

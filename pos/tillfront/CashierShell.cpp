@@ -60,6 +60,10 @@ public:
     explicit CashierTables(CashierShell& shell) : m_shell(shell) {}
     void RegresarInicio() override { m_shell.RegresarInicio(); }
     void EjecutarComandoTeclado(const QString& command) override { m_shell.EjecutarComandoTeclado(command); }
+    bool FacturaImpideCambios(qint64 saleKey) override
+    {
+        return m_shell.app().gAppLogic()->CheckExistingInvoice(saleKey, true, true, true, true);
+    }
     void OperacionCuenta(pos::frmTableService& screen, const QString& button) override
     {
         CashierTableAccounts::of(m_shell, screen).Operacion(button);

@@ -6,6 +6,7 @@
 #include "pos/shared/SaleCodes.h"
 #include "pos/shared/cAppLogic.h"
 #include "pos/shared/dlgComanda.h"
+#include "pos/shared/dlgCortesia.h"
 #include "pos/shared/dlgJoin.h"
 #include "pos/shared/dlgSelCuenta.h"
 #include "pos/shared/dlgSplit.h"
@@ -16,8 +17,13 @@
 
 #include "controls/fingerkit/AccountNames.h"
 #include "controls/fingerkit/cobro/ctrCobro.h"
+#include "framework/cashrules/LBEfectivo.h"
+#include "framework/db/Connection.h"
+#include "framework/db/Transaction.h"
 #include "framework/gatekeep/UserManager.h"
+#include "framework/ui/DialogRunner.h"
 #include "framework/ui/MessageService.h"
+#include "framework/vqlbn/vqLBN.h"
 #include "framework/widgets/TouchButton.h"
 #include "libs/cashdrop/cMainRecoleccion.h"
 #include "libs/rulecore/cActions.h"
@@ -146,6 +152,10 @@ bool CashierTableAccounts::Operacion(const QString& button)
         CancelarCuentaMesa();
         return true;
     }
+    if (button == QLatin1String("btnCortesia")) {
+        Cortesia();
+        return true;
+    }
     if (button == QLatin1String("BtnCobrar") || button == QLatin1String("btnFacturar")) {
         IniciarCobro(button == QLatin1String("btnFacturar"));
         return true;
@@ -272,6 +282,74 @@ void CashierTableAccounts::AgregarPropinaCuenta(Currency amount)
     }
     // A lock this workstation holds goes; another's is left alone.
     rules->UnLockSale(key);
+}
+
+void CashierTableAccounts::Cortesia()
+{
+    const qint64 key = m_screen.ObtenerCuentaSeleccionada(true);
+    if (key < 1 || !granted("QJ1-20-11-011"))
+        return;
+    pos::PosApplication& app = m_shell.app();
+    pos::cAppLogic* logic = app.gAppLogic();
+    if (logic->CheckExistingInvoice(key, true, true, true, true) || !logic->BloquearVenta(key))
+        return;
+    pos::dlgCortesia dialog(*logic, true, app.MainForm());
+    dialog.LoadData(key);
+    ui::runDialog(dialog);
+    if (!dialog.OKButton || !dialog.WithChanges) {
+        logic->DesbloquearVenta(key);
+        return;
+    }
+    // Everything the user chose is known: the writing runs in one
+    // transaction and nothing is shown until it has ended.
+    QString failure;
+    QString cause;
+    bool charged = false;
+    {
+        db::Transaction work(*app.DataAccess());
+        if (!work.ok()) {
+            failure = QStringLiteral("Error el proceso no pudo concluirse.");
+        } else if (!dialog.Update()) {
+            cause = dialog.UpdateError;
+            failure = QStringLiteral("Error el proceso no pudo concluirse.");
+        } else {
+            const Currency total = logic->GetSaleTotal(key);
+            if (total < Currency()) {
+                // The total could not be read: nothing is charged on a guess.
+                failure = QStringLiteral("Error el proceso no pudo concluirse.");
+            } else if (total < Currency::fromDouble(0.1)) {
+                // The courtesies leave nothing to pay: the account is charged
+                // as a courtesy inside this transaction; its ticket, drawer
+                // and hook wait for the commit.
+                const QString reference = logic->objects().LBEfectivo->Funciones()->NewReference();
+                if (logic->PaySale(key, total, true, QString::fromUtf8("Descuentos por cortesía"), reference,
+                                   QDateTime::currentDateTime(), Currency(), Currency(), nullptr, true, false, nullptr,
+                                   false))
+                    charged = true;
+                else
+                    failure = QStringLiteral("Error al procesar documento.");
+            }
+            if (failure.isEmpty() && !work.commit()) {
+                charged = false;
+                failure = QStringLiteral("Error el proceso no pudo concluirse.");
+            }
+        }
+        // Leaving the block without a commit rolls everything back.
+    }
+    if (charged)
+        logic->TlvnBLogic()->UnLockSale(key);
+    else
+        logic->DesbloquearVenta(key);
+    if (!failure.isEmpty()) {
+        if (!cause.isEmpty())
+            ui::msgBox(&m_screen, cause, ui::Icon::Warning);
+        ui::msgBox(&m_screen, failure, ui::Icon::Warning);
+        return;
+    }
+    if (charged)
+        m_screen.DespuesDeCobrar();
+    else
+        m_screen.ActualizarTodo();
 }
 
 void CashierTableAccounts::ElegirSubcuenta(const QStringList& accounts)

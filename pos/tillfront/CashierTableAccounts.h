@@ -42,6 +42,10 @@ public:
     void AbrirComandaMesa(qint64 saleKey);
     // The free kitchen note, for the selected account when there is one.
     void NotasLibres();
+    // Courtesies on the lines of the selected account, written in one
+    // transaction; an account they leave with nothing to pay is charged as
+    // a courtesy in that same transaction.
+    void Cortesia();
     // Sets the selected account's tip; a refusal keeps the tip frame up.
     void AgregarPropinaCuenta(Currency amount);
     // The sub-account chooser for a split table's accounts.

@@ -29,6 +29,7 @@
 #include "framework/widgets/CaptionBand.h"
 #include "framework/widgets/FramedPanel.h"
 #include "framework/widgets/TouchButton.h"
+#include "framework/widgets/TextFields.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -1069,15 +1070,7 @@ void frmHomeDelivery::cashChanged(QLineEdit* field, QLabel* change)
 
 bool frmHomeDelivery::cashKey(QLineEdit* field, QKeyEvent* key)
 {
-    // Digits, Backspace and one decimal point; every other key is dropped.
-    if (key->key() == Qt::Key_Backspace)
-        return false;
-    const QString typed = key->text();
-    if (typed.size() == 1 && typed.at(0).isDigit() && typed.at(0).unicode() < 128)
-        return false;
-    if (typed == QLatin1String(".") && !field->text().contains(QLatin1Char('.')))
-        return false;
-    return true;
+    return widgets::amountKeyRefused(*field, *key);
 }
 
 QLineEdit* frmHomeDelivery::cashField(QObject* watched) const

@@ -11,6 +11,7 @@
 #include "framework/widgets/CaptionBand.h"
 #include "framework/widgets/FramedPanel.h"
 #include "framework/widgets/TouchButton.h"
+#include "framework/widgets/TextFields.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -620,17 +621,10 @@ bool ctrCobro::eventFilter(QObject* watched, QEvent* event)
             amountBox->setText(amount ? m_format.format(*amount) : text);
             break;
         }
-        case QEvent::KeyPress: {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const QString text = key->text();
-            if (key->key() == Qt::Key_Backspace || text.isEmpty())
-                break;
-            const bool digit = text.size() == 1 && text[0] >= u'0' && text[0] <= u'9';
-            const bool point = text == u"." && !amountBox->text().contains(u'.');
-            if (!digit && !point)
+        case QEvent::KeyPress:
+            if (widgets::amountKeyRefused(*amountBox, *static_cast<QKeyEvent*>(event)))
                 return true;
             break;
-        }
         default:
             break;
         }

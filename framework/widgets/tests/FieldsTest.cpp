@@ -5,6 +5,7 @@
 #include "framework/widgets/TextFields.h"
 
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -102,6 +103,59 @@ TEST(PasswordMode, MasksWithAsterisksAndCanBeTurnedOff)
     widgets::setPasswordMode(field, false);
     EXPECT_EQ(field.displayText(), QStringLiteral("clave"));
     EXPECT_EQ(field.styleSheet(), QStringLiteral("QLineEdit { color: blue; }"));
+}
+
+} // namespace
+
+namespace {
+
+// Drops the keys the amount filter refuses, as a screen's filter does.
+class AmountKeys : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            return widgets::amountKeyRefused(*static_cast<QLineEdit*>(watched), *static_cast<QKeyEvent*>(event));
+        return false;
+    }
+};
+
+TEST(AmountKeys, TakeDigitsOnePointAndBackspace)
+{
+    const struct
+    {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"12.50", "12.50"},
+        {"1.2.3", "1.23"},
+        {"..5", ".5"},
+        {"a1-b2,3 $", "123"},
+        {"1,250.00", "1250.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QLineEdit field;
+        AmountKeys keys;
+        field.installEventFilter(&keys);
+        QTest::keyClicks(&field, QString::fromUtf8(c.typed));
+        EXPECT_EQ(field.text(), QString::fromUtf8(c.shown));
+    }
+    // Backspace and the keys that type nothing still edit the box.
+    QLineEdit field;
+    AmountKeys keys;
+    field.installEventFilter(&keys);
+    QTest::keyClicks(&field, QStringLiteral("1.5"));
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    QTest::keyClicks(&field, QStringLiteral(".7"));
+    QTest::keyClick(&field, Qt::Key_Home);
+    QTest::keyClicks(&field, QStringLiteral("9"));
+    EXPECT_EQ(field.text(), QStringLiteral("91.7"));
+    // A digit of another script is not a digit here.
+    const QKeyEvent arabicThree(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("\u0663"));
+    EXPECT_TRUE(widgets::amountKeyRefused(field, arabicThree));
 }
 
 } // namespace

@@ -261,14 +261,15 @@ TEST_F(TableAccountDialogsDbTest, CourtesyUpdateThatFailsLeavesNothingAfterTheRo
     // Another terminal removed the drink's line meanwhile.
     run(QStringLiteral("DELETE FROM DVenta WHERE Sys_PK = ?"), {saleLineOf(sale, Refresco)});
 
-    ScriptedMessages messages;
-    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Imposible cargar elemento Dventa."));
+    // Nothing is shown while the transaction is open: the caller shows why
+    // after rolling back.
     {
         db::Transaction work(cnn());
         ASSERT_TRUE(work.ok());
         EXPECT_FALSE(d.Update());
         work.rollback();
     }
+    EXPECT_EQ(d.UpdateError, QStringLiteral("Imposible cargar elemento Dventa."));
     EXPECT_DOUBLE_EQ(amount(QStringLiteral("SELECT D1 FROM DOrden WHERE Sys_PK = ?"), {tacosLine}), 0.0);
     EXPECT_FALSE(value(QStringLiteral("SELECT COALESCE(Notas, '') FROM Venta WHERE Sys_PK = ?"), {sale})
                      .toString()

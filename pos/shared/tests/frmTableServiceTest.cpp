@@ -301,10 +301,11 @@ TEST_F(TableServiceScreenDbTest, TheTipButtonsHandTheirAmountsToTheTipOperation)
 {
     showScreen();
     find<QWidget>("picDialog")->show();
+    // A percentage typed works the two amounts out; these replace them.
+    find<QLineEdit>("txtPProp")->setText(QStringLiteral("10"));
     find<QLineEdit>("txtProp1")->setText(QStringLiteral("12.5"));
     find<QLineEdit>("txtProp2")->setText(QStringLiteral("14.50"));
     find<QLineEdit>("txtIPropina")->setText(QStringLiteral("20"));
-    find<QLineEdit>("txtPProp")->setText(QStringLiteral("10"));
     click("btnPAI");
     click("btnPDI");
     click("KewlButtons1");

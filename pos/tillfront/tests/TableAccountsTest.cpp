@@ -7,17 +7,21 @@
 #include "pos/shared/tests/SaleTestSupport.h"
 
 #include "controls/fingerkit/cobro/ctrCobro.h"
+#include "controls/fingerkit/mesa/ctrAbrirMesa.h"
 #include "framework/gatekeep/LoginService.h"
+#include "framework/settings/NodeVars.h"
 #include "framework/gatekeep/UserManager.h"
 #include "framework/cashrules/LBEfectivo.h"
 #include "libs/cashdrop/Screens.h"
 #include "floor/flpviewer/FlpViewer.h"
 #include "libs/rulecore/cActions.h"
 
+#include <QFocusEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -112,6 +116,26 @@ protected:
         return scalar(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {key}).toInt();
     }
     QString lockHolder(qint64 key) { return logic().TlvnBLogic()->SaleLockedBy(key); }
+    // An amount shown in a label or box, whatever the money format.
+    static Currency shown(const QString& text) { return Currency::parse(text).value_or(Currency::fromUnits(-999)); }
+    QString notes(qint64 key)
+    {
+        return scalar(QStringLiteral("SELECT COALESCE(Notas, '') FROM Venta WHERE Sys_PK = ?"), {key}).toString();
+    }
+    // Types into a box of the screen as the user does, from empty.
+    void type(const char* box, const QString& keys)
+    {
+        auto* edit = child<QLineEdit>(*screen, box);
+        edit->clear();
+        QTest::keyClicks(edit, keys);
+    }
+    QString text(const char* name)
+    {
+        if (auto* edit = screen->findChild<QLineEdit*>(QLatin1String(name)))
+            return edit->text();
+        return child<QLabel>(*screen, name)->text();
+    }
+    bool frameUp(const char* name) { return child<QWidget>(*screen, name)->isVisible(); }
 
     QPointer<pos::frmTableService> screen;
 };
@@ -446,6 +470,428 @@ TEST_F(TableAccountsDbTest, AUserWithoutTheRightsNeitherClosesNorReopens)
         EXPECT_TRUE(lockHolder(key).isEmpty());
     }
     EXPECT_EQ(script("tickets.length"), QStringLiteral("0"));
+}
+
+// --- discounts, courtesies and tips ------------------------------------------------------
+
+TEST_F(TableAccountsDbTest, TheDiscountFrameWorksPercentagesAndAmountsOutAndAppliesOne)
+{
+    const qint64 key = open(QStringLiteral("7"));
+    logic().Settings.gMoneyFormat = QStringLiteral("$#,##0.00");
+    showScreen();
+    click(table(QStringLiteral("7")));
+    click("btnDescuentos");
+    ASSERT_TRUE(frameUp("eRDesc"));
+    EXPECT_FALSE(frameUp("eRP"));
+    EXPECT_TRUE(screen->cierreBloqueado());
+    EXPECT_FALSE(lockHolder(key).isEmpty());
+    EXPECT_EQ(shown(text("lblDescT1")), Currency::fromUnits(230));
+    EXPECT_EQ(text("lblDescSub1"), text("lblMSub"));
+    EXPECT_EQ(text("txtP1"), QStringLiteral("0"));
+
+    const QString hint =
+        QString::fromUtf8("Valor incorrecto. Realice el cobro por cortesía si desea un importe total de cero.");
+    const struct
+    {
+        const char* box;
+        const char* typed;
+        QString message;      // empty: none
+        const char* percent;  // txtP1 afterwards
+        double discount;      // txtD1 afterwards
+        double left;          // lblDescT2 afterwards
+    } cases[] = {
+        {"txtP1", "100", hint, "0", 0, 230},
+        {"txtP1", "101", QStringLiteral("Valor incorrecto."), "0", 0, 230},
+        {"txtP1", "99.99", {}, "99.99", 229.98, 0.02},
+        {"txtP1", "1.2.5x", {}, "1.25", 2.88, 227.12},  // a second "." and letters are dropped
+        {"txtD1", "230", hint, "0", 0, 230},
+        {"txtD1", "231", QStringLiteral("El descuento no pude ser mayor al total."), "0", 0, 230},
+        {"txtD1", "229.99", {}, "99.9957", 229.99, 0.01},
+        {"txtD1", "23.0.0", {}, "10", 23, 207},
+    };
+    ScriptedMessages messages;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        if (!c.message.isEmpty())
+            messages.expectMessage(ui::Answer::Ok, c.message);
+        type(c.box, QString::fromLatin1(c.typed));
+        EXPECT_TRUE(messages.allConsumed());
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(messages.messagesSeen().last().icon, ui::Icon::Information);
+            EXPECT_EQ(text(c.box), QStringLiteral("0"));
+        }
+        EXPECT_EQ(text("txtP1"), QString::fromLatin1(c.percent));
+        EXPECT_EQ(shown(text("txtD1")), Currency::fromDouble(c.discount));
+        EXPECT_EQ(shown(text("lblDescT2")), Currency::fromDouble(c.left));
+    }
+
+    // No percentage: the frame stays up and the account locked.
+    type("txtP1", QStringLiteral("0"));
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Indique un porcentaje de descuento."));
+    click("btnDescOK");
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_TRUE(frameUp("eRDesc"));
+    EXPECT_FALSE(lockHolder(key).isEmpty());
+
+    type("txtP1", QStringLiteral("10"));
+    click("btnDescOK");
+    EXPECT_TRUE(notes(key).contains(QStringLiteral("$pDtoGlobal:10:p$"))) << notes(key).toStdString();
+    EXPECT_FALSE(frameUp("picDialog"));
+    EXPECT_FALSE(screen->cierreBloqueado());
+    EXPECT_TRUE(lockHolder(key).isEmpty());
+    EXPECT_GT(shown(text("lblMDesc")), Currency());
+}
+
+TEST_F(TableAccountsDbTest, AnEarlierDiscountIsRemovedOnlyWhenTheUserAgreesAndEveryWayOutReleases)
+{
+    const qint64 key = open(QStringLiteral("7"));
+    ASSERT_TRUE(logic().TlvnBLogic()->DistribuirDescuentosEnVenta(key, 10, true));
+    logic().Settings.gMoneyFormat = QStringLiteral("$#,##0.00");
+    showScreen();
+    click(table(QStringLiteral("7")));
+    const QString question =
+        QString::fromUtf8("Ya existen un descuento aplicado.¿Desea continuar y cancelar el descuento actual?");
+    ScriptedMessages messages;
+
+    messages.expectMessage(ui::Answer::No, question);
+    click("btnDescuentos");
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_EQ(messages.messagesSeen().last().icon, ui::Icon::Question);
+    EXPECT_FALSE(frameUp("picDialog"));
+    EXPECT_TRUE(lockHolder(key).isEmpty());
+    EXPECT_TRUE(notes(key).contains(QStringLiteral("$pDtoGlobal:10:p$")));
+
+    messages.expectMessage(ui::Answer::Yes, question);
+    click("btnDescuentos");
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_FALSE(notes(key).contains(QStringLiteral("$pDtoGlobal")));
+    ASSERT_TRUE(frameUp("eRDesc"));
+    // The frame shows the total without the removed discount.
+    EXPECT_EQ(shown(text("lblDescT1")),
+              Currency::fromVariant(scalar(QStringLiteral("SELECT Subtotal - Descuento1 - Descuento2 + Impuesto1 + "
+                                                          "Impuesto2 + Impuesto3 + Impuesto4 FROM Venta WHERE Sys_PK = ?"),
+                                           {key}))
+                  .round(2));
+    EXPECT_FALSE(lockHolder(key).isEmpty());
+    click("btnDescCancel");
+    EXPECT_FALSE(frameUp("picDialog"));
+    EXPECT_FALSE(screen->cierreBloqueado());
+    EXPECT_TRUE(lockHolder(key).isEmpty());
+
+    // An account another workstation holds is refused before anything shows.
+    std::unique_ptr<db::Connection> other = database().openAnother();
+    sale_tests::SaleWorld world(*other);
+    ASSERT_TRUE(world.logic.BloquearVenta(key));
+    messages.expectMessage(ui::Answer::Ok);
+    click("btnDescuentos");
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_FALSE(frameUp("picDialog"));
+    EXPECT_FALSE(lockHolder(key).isEmpty());
+    world.logic.DesbloquearVenta(key);
+}
+
+TEST_F(TableAccountsDbTest, TheTipFrameWorksTheTipOutBeforeAndAfterTaxes)
+{
+    const qint64 key = open(QStringLiteral("7"));
+    ASSERT_TRUE(logic().TlvnBLogic()->AgregarPropina(key, Currency::fromUnits(1250)));
+    logic().Settings.gMoneyFormat = QStringLiteral("$#,##0.00");
+    showScreen();
+    click(table(QStringLiteral("7")));
+    ASSERT_EQ(shown(text("lblMPropina")), Currency::fromUnits(1250));
+    click("btnPropina");
+    ASSERT_TRUE(frameUp("eRP"));
+    EXPECT_FALSE(frameUp("eRDesc"));
+    EXPECT_FALSE(lockHolder(key).isEmpty());
+    EXPECT_EQ(text("txtIPropina"), QStringLiteral("1250.00"));
+    EXPECT_EQ(shown(text("lblTAntesI")), Currency::fromUnits(200));
+    EXPECT_EQ(shown(text("lblTDespuesI")), Currency::fromUnits(230));
+
+    ScriptedMessages messages;
+    const struct
+    {
+        const char* typed;
+        const char* shown;
+        const char* before;
+        const char* after;
+        bool refused;
+    } cases[] = {
+        {"10", "10", "20.00", "23.00", false},
+        {"1.5.x", "1.5", "3.00", "3.45", false},
+        {"150", "0", "0.00", "0.00", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (c.refused)
+            messages.expectMessage(ui::Answer::Ok, QStringLiteral("Valor incorrecto."));
+        type("txtPProp", QString::fromLatin1(c.typed));
+        EXPECT_TRUE(messages.allConsumed());
+        EXPECT_EQ(text("txtPProp"), QString::fromLatin1(c.shown));
+        EXPECT_EQ(text("txtProp1"), QString::fromLatin1(c.before));
+        EXPECT_EQ(text("txtProp2"), QString::fromLatin1(c.after));
+    }
+    // The tip box's keys: digits and one point.
+    type("txtIPropina", QStringLiteral("12.5.0$"));
+    EXPECT_EQ(text("txtIPropina"), QStringLiteral("12.50"));
+    // Taking the focus, a box at 0 empties itself for typing; others keep
+    // their amount.
+    for (const auto& [box, typed, left] : {std::tuple{"txtIPropina", "0.00", ""}, std::tuple{"txtPProp", "0", ""},
+                                           std::tuple{"txtIPropina", "7.5", "7.5"}}) {
+        type(box, QString::fromLatin1(typed));
+        QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(child<QLineEdit>(*screen, box), &focus);
+        EXPECT_EQ(text(box), QString::fromLatin1(left)) << box << " " << typed;
+    }
+
+    click("btnPropCancel");
+    EXPECT_FALSE(frameUp("picDialog"));
+    EXPECT_TRUE(lockHolder(key).isEmpty());
+
+    // A percentage on the amount before taxes becomes the tip.
+    click("btnPropina");
+    type("txtPProp", QStringLiteral("10"));
+    click("btnPAI");
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT ImporteAdicional FROM Venta WHERE Sys_PK = ?"), {key})),
+              Currency::fromUnits(20));
+    EXPECT_FALSE(frameUp("picDialog"));
+    EXPECT_TRUE(lockHolder(key).isEmpty());
+    EXPECT_EQ(shown(text("lblMPropina")), Currency::fromUnits(20));
+}
+
+TEST_F(TableAccountsDbTest, ACourtesyThatLeavesLessThanTenCentsChargesTheAccount)
+{
+    const struct
+    {
+        const char* table;
+        const char* price;  // the extra article, 0.02 off
+        bool charged;
+    } cases[] = {{"7", "0.11", true}, {"8", "0.12", false}};
+    ScriptedDialogs dialogs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        const qint64 key = open(QString::fromLatin1(c.table));
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO DVenta (FK_Venta_Detalle, IProducto, Cantidad, Precio, "
+                                                 "Descuento1, Descuento2, Impuesto1, Impuesto2, Impuesto3, Impuesto4) "
+                                                 "VALUES (?, ?, 1, ?, 0, 0.02, 0, 0, 0, 0)"),
+                                  {key, sale_tests::Refresco, QString::fromLatin1(c.price)}))
+            << cnn().lastErrorText().toStdString();
+        const int ticketsBefore = script("tickets.length").toInt();
+        if (!screen)
+            showScreen();
+        screen->ActualizarTodo();
+        click(table(QString::fromLatin1(c.table)));
+        dialogs.expectDialog(QStringLiteral("dlgCortesia"), [&](QDialog& d) {
+            // Everything listed is on the house; the lock is held meanwhile.
+            EXPECT_FALSE(lockHolder(key).isEmpty());
+            QTest::mouseClick(child<QPushButton>(d, "btnTodoCortesia"), Qt::LeftButton);
+            return d.result();
+        });
+        click("btnCortesia");
+        ASSERT_EQ(dialogs.dialogsSeen().size(), c.charged ? 1 : 2);
+        EXPECT_TRUE(notes(key).contains(QString::fromUtf8("Descuento por cortesía"))) << notes(key).toStdString();
+        if (c.charged) {
+            EXPECT_EQ(status(key), 3);
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM MovCaja WHERE Referencia LIKE '%_CORTESIA_' AND "
+                                            "Sys_PK = (SELECT IMovCaja FROM Venta WHERE Sys_PK = ?)"),
+                             {key})
+                          .toInt(),
+                      1);
+            EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT Vales FROM MovCaja WHERE Sys_PK = (SELECT "
+                                                                  "IMovCaja FROM Venta WHERE Sys_PK = ?)"),
+                                                   {key})),
+                      Currency::fromDouble(0.09));
+            // The ticket printed after the commit; the panel is clear.
+            EXPECT_EQ(script("tickets.length").toInt(), ticketsBefore + 1);
+            EXPECT_TRUE(screen->mesaSeleccionada().isEmpty());
+            EXPECT_EQ(lockHolder(key), rulecore::cActions::NoSale);
+        } else {
+            EXPECT_EQ(status(key), 1);
+            EXPECT_EQ(logic().GetSaleTotal(key), Currency::fromDouble(0.1));
+            EXPECT_EQ(script("tickets.length").toInt(), ticketsBefore);
+            EXPECT_EQ(screen->ObtenerCuentaSeleccionada(false), key);
+            EXPECT_TRUE(lockHolder(key).isEmpty());
+        }
+    }
+}
+
+TEST_F(TableAccountsDbTest, AFailedCourtesyLeavesNothingAndReleasesTheAccount)
+{
+    const qint64 key = open(QStringLiteral("7"));
+    open(QStringLiteral("8"));
+    const QString kitchenDiscount = QStringLiteral("SELECT SUM(DOrden.D1) FROM DOrden INNER JOIN Orden ON Orden.Sys_PK = "
+                                                   "DOrden.FK_Orden_Detalle WHERE Orden.IVenta = ?");
+    showScreen();
+    click(table(QStringLiteral("7")));
+    ScriptedDialogs dialogs;
+    ScriptedMessages messages;
+
+    // Left without changes: released, nothing written.
+    dialogs.expectDialog(QStringLiteral("dlgCortesia"), [](QDialog& d) {
+        QTest::mouseClick(child<QPushButton>(d, "btnCancel"), Qt::LeftButton);
+        return d.result();
+    });
+    click("btnCortesia");
+    EXPECT_TRUE(lockHolder(key).isEmpty());
+    EXPECT_FALSE(notes(key).contains(QString::fromUtf8("cortesía")));
+
+    // A line removed meanwhile by another terminal: the kitchen line's
+    // courtesy written before it is rolled back too.
+    dialogs.expectDialog(QStringLiteral("dlgCortesia"), [&](QDialog& d) {
+        auto* list = child<QTreeWidget>(d, "lvw");
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            list->setCurrentItem(list->topLevelItem(i));
+            QTest::mouseClick(child<QPushButton>(d, "btnPorcentaje_1"), Qt::LeftButton);
+        }
+        EXPECT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM DVenta WHERE FK_Venta_Detalle = ? AND IProducto = ?"),
+                                  {key, sale_tests::Refresco}));
+        QTest::mouseClick(child<QPushButton>(d, "btnOK"), Qt::LeftButton);
+        return d.result();
+    });
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Imposible cargar elemento Dventa."));
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Error el proceso no pudo concluirse."));
+    click("btnCortesia");
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_EQ(Currency::fromVariant(scalar(kitchenDiscount, {key})), Currency());
+    EXPECT_FALSE(notes(key).contains(QString::fromUtf8("cortesía")));
+    EXPECT_TRUE(lockHolder(key).isEmpty());
+
+    // The courtesy charge fails: the courtesies go with it.
+    click(table(QStringLiteral("8")));
+    const qint64 eight = screen->ObtenerCuentaSeleccionada(false);
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("ALTER TABLE DetalleOtrasFormas RENAME TO DetalleOtrasFormasAparte")));
+    dialogs.expectDialog(QStringLiteral("dlgCortesia"), [](QDialog& d) {
+        QTest::mouseClick(child<QPushButton>(d, "btnTodoCortesia"), Qt::LeftButton);
+        return d.result();
+    });
+    messages.expectMessage(ui::Answer::Ok);
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Error al procesar documento."));
+    click("btnCortesia");
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("ALTER TABLE DetalleOtrasFormasAparte RENAME TO DetalleOtrasFormas")));
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_EQ(status(eight), 1);
+    EXPECT_EQ(Currency::fromVariant(scalar(kitchenDiscount, {eight})), Currency());
+    EXPECT_FALSE(notes(eight).contains(QString::fromUtf8("cortesía")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM MovCaja")).toInt(), 0);
+    EXPECT_TRUE(lockHolder(eight).isEmpty());
+    EXPECT_EQ(script("tickets.length"), QStringLiteral("0"));
+}
+
+TEST_F(TableAccountsDbTest, AUserWithoutTheRightsGetsNoDiscountTipOrCourtesy)
+{
+    const qint64 key = open(QStringLiteral("7"));
+    gatekeep::UserManager* users = pos->gUM();
+    users->setSupervisorPrompt([](const QString&, const QString&) { return std::nullopt; });
+    users->LogOut();
+    ASSERT_TRUE(users->Login()->Login(QStringLiteral("mesero"), QStringLiteral("mesero")));
+    showScreen();
+    click(table(QStringLiteral("7")));
+    ScriptedMessages messages;
+    ScriptedDialogs dialogs;  // no courtesy dialog may open
+    for (const char* button : {"btnDescuentos", "btnPropina", "btnCortesia"}) {
+        SCOPED_TRACE(button);
+        messages.expectMessage(ui::Answer::Ok);
+        click(button);
+        EXPECT_TRUE(messages.allConsumed());
+        EXPECT_FALSE(frameUp("picDialog"));
+        EXPECT_FALSE(screen->cierreBloqueado());
+        EXPECT_TRUE(lockHolder(key).isEmpty());
+    }
+    EXPECT_TRUE(dialogs.dialogsSeen().isEmpty());
+}
+
+// --- closing, charging and opening, on the screen ----------------------------------------
+
+TEST_F(TableAccountsDbTest, AnInvoicedAccountIsNotReopened)
+{
+    const qint64 key = open(QStringLiteral("7"));
+    // An invoice (document 4) the account was applied to.
+    const qint64 invoice = open(QStringLiteral("8"), true);
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET Documento = 4 WHERE Sys_PK = ?"), {invoice}));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 2, AplicadoA = ? WHERE Sys_PK = ?"),
+                              {invoice, key}));
+    showScreen();
+    click(table(QStringLiteral("7")));
+    ASSERT_EQ(caption(), QStringLiteral("   Reabrir"));
+    ScriptedMessages messages;
+    // The invoice check explains it and offers to cancel the invoice: No.
+    messages.expectMessage(ui::Answer::No, QStringLiteral("Ya existe una factura para esta cuenta."));
+    click("BtnCerrarMesa");
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_EQ(status(key), 2);
+    EXPECT_EQ(caption(), QStringLiteral("   Reabrir"));
+    EXPECT_EQ(table(QStringLiteral("7"))->BackColor(), kCerrada);
+    EXPECT_TRUE(lockHolder(key).isEmpty());
+}
+
+TEST_F(TableAccountsDbTest, TheCreditFormOfThePaymentControlChargesOnCredit)
+{
+    // The general public may buy on credit without a limit.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Cliente SET LimiteCredito = -1 WHERE Sys_PK = ?"),
+                              {sale_tests::PublicoGeneral}));
+    const struct
+    {
+        const char* table;
+        const char* button;
+        int formaPago;
+    } cases[] = {{"7", "btnCredit", 2}, {"8", "btnOtro", 1}};
+    const qint64 seven = open(QStringLiteral("7"));
+    const qint64 eight = open(QStringLiteral("8"));
+    showScreen();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        const qint64 key = QLatin1String(c.table) == QLatin1String("7") ? seven : eight;
+        click(table(QString::fromLatin1(c.table)));
+        click("BtnCobrar");
+        ASSERT_FALSE(screen->cobro()->isHidden());
+        clickInPayment(c.button);
+        EXPECT_EQ(status(key), 3);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT FormaPago FROM Venta WHERE Sys_PK = ?"), {key}).toInt(), c.formaPago);
+        EXPECT_TRUE(screen->cobro()->isHidden());
+        EXPECT_TRUE(screen->mesaSeleccionada().isEmpty());
+    }
+    // Only the credit sale left a balance to collect.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {seven}).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {eight}).toInt(), 2);
+}
+
+TEST_F(TableAccountsDbTest, WithTheSettingOnTheOrderDialogOpensAfterANewAccount)
+{
+    const struct
+    {
+        const char* setting;
+        const char* table;
+        bool ordered;
+    } cases[] = {{"0", "7", false}, {"-1", "8", true}};
+    showScreen();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        settings::NodeVars node;
+        ASSERT_TRUE(node.Set(QStringLiteral("Tolvena"), QStringLiteral("NodeVars"), QStringLiteral("QJCT201"),
+                             QString::fromLatin1(c.setting)));
+        ASSERT_TRUE(logic().LoadVars());
+        ASSERT_EQ(logic().Settings.gOrderAfterOpen, c.ordered);
+        click("BtnAbrirMesa");
+        auto* panel = child<fingerkit::ctrAbrirMesa>(*screen, "ctrAbrirMesa");
+        ASSERT_FALSE(panel->isHidden());
+        emit panel->OnClickOK(QString::fromLatin1(c.table), sale_tests::Mesero, sale_tests::PublicoGeneral, 2,
+                              QString(), false);
+        const qint64 key =
+            scalar(QStringLiteral("SELECT Sys_PK FROM Venta WHERE tlvnMesa = ?"), {QString::fromLatin1(c.table)})
+                .toLongLong();
+        ASSERT_GT(key, 0);
+        QDialog* order = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("dlgComanda") && w->isVisible())
+                order = qobject_cast<QDialog*>(w);
+        EXPECT_EQ(order != nullptr, c.ordered);
+        EXPECT_EQ(screen->isVisible(), !c.ordered);
+        EXPECT_EQ(lockHolder(key).isEmpty(), !c.ordered);
+        if (order) {
+            order->reject();
+            QCoreApplication::processEvents();
+        }
+        if (!screen->isVisible())
+            screen->show();
+    }
 }
 
 } // namespace

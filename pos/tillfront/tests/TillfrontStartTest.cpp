@@ -128,6 +128,14 @@ TEST_F(TillfrontStartTest, OnTheSampleADayGoesFromLogInToTheHomeScreenAndBack)
     QTest::keyClicks(testing_support::child<QLineEdit>(*session, "txtPWD"), QStringLiteral("admin"));
     session->Aceptar();
     ASSERT_TRUE(shell->homeForm() && shell->homeForm()->isVisible());
+    {
+        // The check that follows every charge finds the partial cash
+        // collection switched off: nothing to say, nothing to print.
+        ScriptedMessages quiet;
+        const std::unique_ptr<entities::MovCaja> collected = shell->gRecoleccion().EvaluarSaldos(nullptr);
+        ASSERT_NE(collected, nullptr);
+        EXPECT_EQ(collected->keyValue(), 0);
+    }
     auto cnn = openSample();
     const auto openCuts = [&] {
         return cnn->scalar(QStringLiteral("SELECT COUNT(*) FROM Corte WHERE Cerrado = 0")).value_or(QVariant()).toInt();
