@@ -9,6 +9,7 @@
 // SUITE_BENCH_SCALE multiplies the rounds and the past sales. Fails only when
 // a step fails.
 
+#include "bench/BenchCashier.h"
 #include "bench/BenchDatabase.h"
 #include "bench/BenchRestaurant.h"
 #include "bench/BenchScale.h"
@@ -41,22 +42,6 @@ void check(bool ok, const QString& what)
         throw std::runtime_error(what.toStdString());
 }
 
-fingerkit::cItemABCol order()
-{
-    fingerkit::cItemABCol items;
-    for (int i = 0; i < Lines; ++i) {
-        auto item = std::make_shared<fingerkit::cItemAB>();
-        item->PKProducto = qint32(11 + i % 3); // tacos, enchiladas, quesadilla
-        item->CProduccion = 1;
-        fingerkit::tImporteAB base;
-        base.Cantidad = 1;
-        base.PrecioU = Currency::fromUnits(85);
-        item->setImporteBase(base);
-        items.Add(item);
-    }
-    return items;
-}
-
 struct Bench
 {
     explicit Bench(db::Engine engine) : restaurant(engine)
@@ -66,30 +51,7 @@ struct Bench
         db::Connection& cnn = restaurant.cnn();
         // Enough of every raw material for the whole run.
         check(cnn.Execute(QStringLiteral("UPDATE Existencias SET Existencia = 100000000")), cnn.lastErrorText());
-        gatekeep::UserAdmin admin(cnn);
-        check(admin.registerKnownRights(), admin.lastError());
-        const qint64 user = admin.createUser(QStringLiteral("cajero"), QStringLiteral("Cajero"), QStringLiteral("c"));
-        check(user > 0 && admin.grantToUser(QStringLiteral("QJ1-20-30-601"), user), admin.lastError());
-        users.SetConnection(&cnn);
-        check(users.Login()->Login(QStringLiteral("cajero"), QStringLiteral("c")), users.Login()->LastError());
-        check(cnn.Execute(QStringLiteral("INSERT INTO Corte (Sys_GUID, FApertura, Cerrado, ICajero, ICaja) "
-                                         "VALUES ('BENCHCORTE', ?, 0, 1, 1)"),
-                          {QDateTime::currentDateTime()}),
-              cnn.lastErrorText());
-        cash.SetObjects(&cnn, &users);
-        cash.setCorteActual(cash.CorteAbierto(1));
-        check(cash.currentCutKey() > 0, cash.LastErrDescrip);
-        pos::cAppLogic::Objects objects;
-        objects.DataAccess = &cnn;
-        objects.LBEfectivo = &cash;
-        objects.gUM = &users;
-        logic.SetObjects(objects);
-        logic.Settings.gDefaultCurrency = 1;
-        logic.Settings.gPaymentCategory = 1;
-        logic.Settings.gMoneyDecimals = 2;
-        logic.Settings.gProductionMode = rulecore::cActions::cCompleto;
-        logic.TlvnBLogic()->SetObjects(&cnn, nullptr, QStringLiteral("bench"));
-        logic.TlvnBLogic()->DecPreMontos = 2;
+        cashier.setUp(cnn, {QStringLiteral("QJ1-20-30-601")});
     }
 
     qint64 newSale()
@@ -127,14 +89,7 @@ struct Bench
         db::Connection& cnn = restaurant.cnn();
         Written w;
         w.orders = int(cnn.scalar(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ?"), {sale})->toLongLong());
-        std::optional<db::Recordset> r = cnn.OpenRecordset(
-            QStringLiteral("SELECT d.IProducto, d.IAlmacen, d.Salida FROM DCardex d JOIN Cardex c ON c.Sys_PK = "
-                           "d.FK_Cardex_Movimientos WHERE c.IVenta = ? OR c.IOrden IN (SELECT Sys_PK FROM Orden "
-                           "WHERE IVenta = ?)"),
-            {sale, sale});
-        check(bool(r), cnn.lastErrorText());
-        for (; !r->eof(); r->MoveNext())
-            w.stockLines << QVariantList{r->value(0), r->value(1), r->value(2)};
+        w.stockLines = bench::stockLinesOf(cnn, sale);
         return w;
     }
 
@@ -232,11 +187,11 @@ struct Bench
     }
 
     bench::Restaurant restaurant;
-    gatekeep::UserManager users;
-    cashrules::LBEfectivo cash;
-    pos::cAppLogic logic;
+    bench::Cashier cashier;
+    cashrules::LBEfectivo& cash = cashier.cash;
+    pos::cAppLogic& logic = cashier.logic;
     rulecore::eGUID guids;
-    fingerkit::cItemABCol items = order();
+    fingerkit::cItemABCol items = bench::recipeOrder(Lines);
     qint64 past = 0;
 };
 

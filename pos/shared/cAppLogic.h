@@ -234,6 +234,14 @@ public:
                  bool markProcessed, bool invoice, QObject* invoiceFolio, bool withTransaction);
     // Charges a sale on credit (creditFlag 1) or with another form (0).
     bool PayByOtherForm(qint64 saleKey, int creditFlag, bool markProcessed, bool invoice, QObject* invoiceFolio);
+    // PaySale in cash for the sale's whole total, as one of several sales
+    // written in the caller's open transaction (the delivery screen's batch
+    // charge, which needs no right): no right is checked and nothing is shown
+    // or asked while it runs. `reference` is the cash movement's reference.
+    // False with what PaySale would have said in LastErrDescrip; the sale's
+    // own writes are then undone (a savepoint of the caller's transaction).
+    // The ticket, the drawer and the hooks wait for the caller's commit.
+    bool PaySaleInTransaction(qint64 saleKey, const QString& reference, const QDateTime& date);
     // The money side of a payment by another form, inside the caller's
     // transaction unless ownTransaction.
     bool PagarContado(entities::Venta& sale, int option, bool ownTransaction, bool markProcessed);
@@ -369,6 +377,8 @@ private:
     // Set by PayByOtherForm once the user chose to go beyond the credit
     // limit (asked before its transaction).
     bool m_creditBeyondLimitGranted = false;
+    // Set while PaySaleInTransaction runs: its charge checks no right.
+    bool m_chargeWithoutRight = false;
     QPointer<salesrules::LBVenta> m_lbVenta;
     QPointer<receivables::LBCXC> m_lbCxc;
     QPointer<salesrules::LBPromocion> m_lbPromocion;

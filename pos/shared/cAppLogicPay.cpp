@@ -143,6 +143,8 @@ bool cAppLogic::FacturacionElectronica(db::Connection* connection)
 
 bool cAppLogic::rightGranted(const QString& code)
 {
+    if (m_chargeWithoutRight)
+        return true;
     // A check that cannot run is a refusal.
     return m_objects.gUM && m_objects.gUM->CheckItem(code, true, true, QString());
 }

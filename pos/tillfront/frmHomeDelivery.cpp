@@ -2,6 +2,7 @@
 
 #include "pos/tillfront/CashierShell.h"
 #include "pos/tillfront/ChargeControl.h"
+#include "pos/tillfront/DeliveryBatch.h"
 #include "pos/tillfront/frmHome.h"
 
 #include "pos/shared/FormKit.h"
@@ -58,6 +59,9 @@ constexpr double BottomButtonHeight = 615;
 constexpr int CancelThroughDialog = 3;
 // The band at the foot of the screen that panels never cover.
 constexpr double FootBand = 600;
+
+// The batch panel's columns.
+enum BatchColumn { BatchKey, BatchCreated, BatchReference, BatchAmount, BatchColumnCount };
 
 // The list's columns, in the order of its query.
 enum GridColumn { ColKey, ColCreated, ColReference, ColCustomer, ColPhones, ColStreet, ColColonia, ColTown, ColState,
@@ -268,6 +272,44 @@ frmHomeDelivery::frmHomeDelivery(CashierShell& shell, QWidget* parent)
     eRNotas->resize(px(5000), px(3300));
     eRNotas->hide();
 
+    eRPTodo = new widgets::FramedPanel(QString(), picDialog);
+    eRPTodo->setObjectName(QStringLiteral("eRPTodo"));
+    auto* batch = new QVBoxLayout(eRPTodo->body());
+    auto* lblPTodo = new widgets::CaptionBand(QStringLiteral("Cobrar ventas"), eRPTodo->body());
+    lblPTodo->setObjectName(QStringLiteral("lblPTodo"));
+    GridPTodo = new QTableWidget(0, BatchColumnCount, eRPTodo->body());
+    GridPTodo->setObjectName(QStringLiteral("GridPTodo"));
+    GridPTodo->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridPTodo->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridPTodo->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridPTodo->setHorizontalHeaderLabels({QStringLiteral("Sys_PK"), QStringLiteral("Fecha/Hora"),
+                                          QStringLiteral("Referencia"), QStringLiteral("Importe")});
+    GridPTodo->setColumnHidden(BatchKey, true);
+    GridPTodo->verticalHeader()->hide();
+    lblTotalTodo = new QLabel(eRPTodo->body());
+    lblTotalTodo->setObjectName(QStringLiteral("lblTotalTodo"));
+    txtEfectivoTodo = new QLineEdit(eRPTodo->body());
+    txtEfectivoTodo->setObjectName(QStringLiteral("txtEfectivoTodo"));
+    lblCambioTodo = new QLabel(eRPTodo->body());
+    lblCambioTodo->setObjectName(QStringLiteral("lblCambioTodo"));
+    chkEntregados = new QCheckBox(QStringLiteral("Marcar ventas como entregado"), eRPTodo->body());
+    chkEntregados->setObjectName(QStringLiteral("chkEntregados"));
+    btnOKPTodo = pos::namedButton(eRPTodo->body(), "btnOKPTodo", QStringLiteral("&Aceptar"));
+    btnCancelPTodo = pos::namedButton(eRPTodo->body(), "btnCancelPTodo", QStringLiteral("&Cancelar"));
+    batch->addWidget(lblPTodo);
+    batch->addWidget(GridPTodo);
+    batch->addWidget(new QLabel(QStringLiteral("Total:"), eRPTodo->body()));
+    batch->addWidget(lblTotalTodo);
+    batch->addWidget(new QLabel(QStringLiteral("Efectivo:"), eRPTodo->body()));
+    batch->addWidget(txtEfectivoTodo);
+    batch->addWidget(new QLabel(QStringLiteral("Cambio:"), eRPTodo->body()));
+    batch->addWidget(lblCambioTodo);
+    batch->addWidget(chkEntregados);
+    batch->addWidget(btnOKPTodo);
+    batch->addWidget(btnCancelPTodo);
+    eRPTodo->resize(px(6500), px(7500));
+    eRPTodo->hide();
+
     ctrCobro = new fingerkit::ctrCobro(this);
     ctrCobro->setObjectName(QStringLiteral("ctrCobro"));
     ctrCobro->hide();
@@ -294,6 +336,10 @@ frmHomeDelivery::frmHomeDelivery(CashierShell& shell, QWidget* parent)
     });
     connect(txtEfectivo, &QLineEdit::textChanged, this, [this] { cashChanged(txtEfectivo, lblCambio); });
     connect(btnEntregaNotas, &QPushButton::clicked, this, &frmHomeDelivery::acceptDeliveryNotes);
+    connect(btnCobrarTodo, &QPushButton::clicked, this, &frmHomeDelivery::chargeAllClicked);
+    connect(btnOKPTodo, &QPushButton::clicked, this, &frmHomeDelivery::acceptBatch);
+    connect(btnCancelPTodo, &QPushButton::clicked, this, &frmHomeDelivery::CerrarPanel);
+    connect(txtEfectivoTodo, &QLineEdit::textChanged, this, [this] { cashChanged(txtEfectivoTodo, lblCambioTodo); });
     connect(btnEntregaCancelar, &QPushButton::clicked, this, [this] {
         DesbloquearSeleccion();
         CerrarPanel();
@@ -369,7 +415,8 @@ frmHomeDelivery::frmHomeDelivery(CashierShell& shell, QWidget* parent)
     });
     for (QWidget* w : {static_cast<QWidget*>(cmbBuscarpor), static_cast<QWidget*>(txtBuscarVenta),
                        static_cast<QWidget*>(GridDVenta), static_cast<QWidget*>(txtEfectivo),
-                       static_cast<QWidget*>(txtExt), static_cast<QWidget*>(txtEntregaNotas)})
+                       static_cast<QWidget*>(txtExt), static_cast<QWidget*>(txtEntregaNotas),
+                       static_cast<QWidget*>(txtEfectivoTodo)})
         w->installEventFilter(this);
     // The screen sees the keys before its controls.
     qApp->installEventFilter(this);
@@ -1026,6 +1073,15 @@ bool frmHomeDelivery::cashKey(QLineEdit* field, QKeyEvent* key)
     return widgets::amountKeyRefused(*field, *key);
 }
 
+QLineEdit* frmHomeDelivery::cashField(QObject* watched) const
+{
+    if (watched == txtEfectivo)
+        return txtEfectivo;
+    if (watched == txtEfectivoTodo)
+        return txtEfectivoTodo;
+    return nullptr;
+}
+
 bool frmHomeDelivery::notesRequired() const
 {
     const settings::NodeVars* node = m_shell.app().NodeVars();
@@ -1234,6 +1290,97 @@ bool frmHomeDelivery::MarcarEntregada(const QString& notes)
     return false;
 }
 
+void frmHomeDelivery::chargeAllClicked()
+{
+    if (m_rows.isEmpty()) {
+        ui::msgBox(this, QStringLiteral("No existen ventas por cobrar."), ui::Icon::Information);
+        return;
+    }
+    MostrarCobroConjunto();
+}
+
+void frmHomeDelivery::MostrarCobroConjunto()
+{
+    m_panel = PanelCobroTodo;
+    CentrarPanel(eRPTodo);
+    m_totalPanel = CargarVentasPorCobrar();
+    if (m_totalPanel <= Currency()) {
+        ui::msgBox(this, QStringLiteral("No existen ventas por cobrar."), ui::Icon::Information);
+        m_panel = SinPanel;
+        return;
+    }
+    lblTotalTodo->setText(moneyText(m_totalPanel));
+    txtEfectivoTodo->setText(moneyText(m_totalPanel));
+    openPanel(PanelCobroTodo, eRPTodo);
+}
+
+Currency frmHomeDelivery::CargarVentasPorCobrar()
+{
+    Currency total;
+    GridPTodo->setRowCount(0);
+    for (int r = 0; r < m_rows.size(); ++r) {
+        // Each row's financial status is read from the database as it
+        // becomes the current row.
+        Grid->setCurrentCell(r, ColReference);
+        const delivery::SaleRow& sale = m_rows.at(r);
+        if (sale.key < 1 || EstadoFinancieroSeleccion() != 0)
+            continue;
+        const int row = GridPTodo->rowCount();
+        GridPTodo->insertRow(row);
+        GridPTodo->setItem(row, BatchKey, new QTableWidgetItem(QString::number(sale.key)));
+        GridPTodo->setItem(row, BatchCreated,
+                           new QTableWidgetItem(sale.created.toString(QStringLiteral("dd/MM/yyyy hh:mm"))));
+        GridPTodo->setItem(row, BatchReference, new QTableWidgetItem(sale.reference));
+        auto* amount = new QTableWidgetItem(moneyText(sale.amount));
+        amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        GridPTodo->setItem(row, BatchAmount, amount);
+        total += sale.amount;
+    }
+    if (GridPTodo->rowCount() > 0)
+        GridPTodo->setCurrentCell(0, BatchReference);
+    return total;
+}
+
+void frmHomeDelivery::acceptBatch()
+{
+    if (txtEfectivoTodo->text().isEmpty())
+        txtEfectivoTodo->setText(QStringLiteral("0"));
+    // The cash only serves this check and the change shown.
+    if (cashAmount(txtEfectivoTodo->text()) < m_totalPanel) {
+        ui::msgBox(this, QStringLiteral("El importe proporcionado es insuficiente."), ui::Icon::Information);
+        txtEfectivoTodo->setFocus();
+        return;
+    }
+    QList<delivery::BatchSale> sales;
+    for (int r = 0; r < GridPTodo->rowCount(); ++r)
+        sales.append({GridPTodo->item(r, BatchKey)->text().toLongLong(), GridPTodo->item(r, BatchReference)->text()});
+    const bool delivered = chkEntregados->isChecked();
+    pos::cAppLogic* logic = m_shell.app().gAppLogic();
+    // The batch is written with nothing asked meanwhile: a sale charged at
+    // another terminal undoes it, the question comes after, and Yes writes
+    // it again without that sale.
+    for (;;) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const delivery::BatchResult result = delivery::chargeBatch(*logic, sales, delivered);
+        QApplication::restoreOverrideCursor();
+        if (result.kind == delivery::BatchResult::Charged)
+            break;
+        if (result.kind != delivery::BatchResult::ChargedElsewhere) {
+            ui::msgBox(this, result.message, ui::Icon::Warning);
+            return;
+        }
+        if (ui::msgBox(this,
+                       QStringLiteral("No se puede cobrar la venta con referencia ") + result.reference
+                           + QStringLiteral(" porque ya ha sido cobrada en otra terminal."),
+                       ui::Icon::Question, ui::Buttons::YesNo)
+            != ui::Answer::Yes)
+            return;
+        sales.removeIf([&](const delivery::BatchSale& s) { return s.key == result.sale; });
+    }
+    Actualizar(false);
+    CerrarPanel();
+}
+
 // --- layout ---------------------------------------------------------------
 
 void frmHomeDelivery::resizeEvent(QResizeEvent* event)
@@ -1328,6 +1475,8 @@ void frmHomeDelivery::AjustarAreaDialogo()
         CentrarPanel(eRFP);
     else if (m_panel == PanelNotas)
         CentrarPanel(eRNotas);
+    else if (m_panel == PanelCobroTodo)
+        CentrarPanel(eRPTodo);
 }
 
 // --- keys, activation, closing ------------------------------------------------
@@ -1338,21 +1487,21 @@ bool frmHomeDelivery::eventFilter(QObject* watched, QEvent* event)
         if (watched == cmbBuscarpor || watched == txtBuscarVenta || watched == GridDVenta || watched == cmbRep
             || watched == txtEntregaNotas || (watched == txtExt && txtExt->isEnabled()))
             keyboardTarget(static_cast<QWidget*>(watched));
-        if (watched == txtEfectivo) {
+        if (QLineEdit* cash = cashField(watched)) {
             // Typed as plain decimal text.
-            if (txtEfectivo->text().isEmpty())
-                txtEfectivo->setText(QStringLiteral("0"));
-            txtEfectivo->setText(cashAmount(txtEfectivo->text()).toString(m_shell.app().gAppLogic()->Settings.gMoneyDecimals));
-            keyboardTarget(txtEfectivo);
+            if (cash->text().isEmpty())
+                cash->setText(QStringLiteral("0"));
+            cash->setText(cashAmount(cash->text()).toString(m_shell.app().gAppLogic()->Settings.gMoneyDecimals));
+            keyboardTarget(cash);
         }
         return QWidget::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::FocusOut && watched == txtEfectivo) {
-        txtEfectivo->setText(moneyText(cashAmount(txtEfectivo->text())));
+    if (QLineEdit* cash = event->type() == QEvent::FocusOut ? cashField(watched) : nullptr) {
+        cash->setText(moneyText(cashAmount(cash->text())));
         return QWidget::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::KeyPress && watched == txtEfectivo)
-        return cashKey(txtEfectivo, static_cast<QKeyEvent*>(event));
+    if (QLineEdit* cash = event->type() == QEvent::KeyPress ? cashField(watched) : nullptr)
+        return cashKey(cash, static_cast<QKeyEvent*>(event));
     if (pos::screenKeyReleased(this, watched, event, [this] { Actualizar(false); },
                                [this](const QString& command) { m_shell.EjecutarComandoTeclado(command); }))
         return true;

@@ -114,6 +114,12 @@ public:
     void MostrarFormaPago(Currency total);
     void MostrarNotasEntrega();
     bool MarcarEntregada(const QString& notes);
+    // The batch panel: every unpaid sale of the list shown, charged in cash
+    // together (optionally marked delivered) in one transaction.
+    void MostrarCobroConjunto();
+    // Fills the batch panel's list with the unpaid sales of the list shown;
+    // their total. The main list is left on its last row.
+    Currency CargarVentasPorCobrar();
     pos::dlgComanda* orderDialog() const { return m_orderDialog; }
 
     // Layout (only while maximised).
@@ -160,11 +166,15 @@ private:
     void askDelivered();
     void acceptPaymentForm();
     void acceptDeliveryNotes();
+    void chargeAllClicked();
+    void acceptBatch();
     bool notesRequired() const;
     // An amount typed or shown in a cash field; 0 when it cannot be read.
     static Currency cashAmount(const QString& text);
     void cashChanged(QLineEdit* field, QLabel* change);
     bool cashKey(QLineEdit* field, QKeyEvent* key);
+    // The cash field of a panel that `watched` is, or nullptr.
+    QLineEdit* cashField(QObject* watched) const;
     void paid(qint64 sale, Currency total, bool courtesy, const QString& notes, const QString& reference,
               const QDateTime& date, Currency cash, Currency change, const QList<QObject*>* cards);
 
@@ -234,6 +244,14 @@ private:
     QLineEdit* txtEntregaNotas;
     widgets::TouchButton* btnEntregaNotas;
     widgets::TouchButton* btnEntregaCancelar;
+    widgets::FramedPanel* eRPTodo;
+    QTableWidget* GridPTodo;
+    QLabel* lblTotalTodo;
+    QLineEdit* txtEfectivoTodo;
+    QLabel* lblCambioTodo;
+    QCheckBox* chkEntregados;
+    widgets::TouchButton* btnOKPTodo;
+    widgets::TouchButton* btnCancelPTodo;
 };
 
 } // namespace tillfront

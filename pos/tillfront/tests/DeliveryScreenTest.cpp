@@ -6,6 +6,8 @@
 #include "controls/fingerkit/eBtnsGrid.h"
 #include "controls/fingerkit/mesa/ctrTlvnBuscar.h"
 #include "framework/core/Vb.h"
+#include "framework/gatekeep/LoginService.h"
+#include "framework/gatekeep/UserManager.h"
 #include "pos/shared/SaleCodes.h"
 #include "pos/shared/dlgComanda.h"
 #include "framework/testing/ScriptedDialogs.h"
@@ -517,6 +519,74 @@ protected:
         ASSERT_TRUE(node.Set(QStringLiteral("Tolvena"), QStringLiteral("NodeVars"), QStringLiteral("QJCT203"),
                              on ? QStringLiteral("1") : QStringLiteral("0")));
     }
+    // A sale with an order (two at 85), out with `person` (0: in preparation).
+    qint64 orderedSale(qint64 person)
+    {
+        const std::optional<qint64> made = pos->gAppLogic()->CrearVentaConComanda(
+            *order(11), 2, QString(), QString(), pos::sale::DomicilioEnPreparacion);
+        EXPECT_TRUE(made);
+        if (made && person > 0)
+            run(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 5, IRepartidor = ? WHERE Sys_PK = ?"),
+                {person, *made});
+        return made.value_or(0);
+    }
+    QString reference(qint64 s)
+    {
+        return scalar(QStringLiteral("SELECT Referencia FROM Venta WHERE Sys_PK = ?"), {s}).toString();
+    }
+    // What a charge leaves of a sale beside its own keys and texts: its
+    // statuses, the link to the open cut, its cash movement, production, the
+    // stock exits of its lines and its lock.
+    QStringList chargeState(qint64 s)
+    {
+        static const char* const queries[] = {
+            "SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?",
+            "SELECT FormaPago FROM Venta WHERE Sys_PK = ?",
+            "SELECT StatusEntrega FROM Venta WHERE Sys_PK = ?",
+            "SELECT StatusFacturacion FROM Venta WHERE Sys_PK = ?",
+            "SELECT COUNT(*) FROM Venta v JOIN Corte c ON c.Sys_PK = v.ICorte AND c.ICaja = v.ICaja "
+            "WHERE v.Sys_PK = ? AND c.Cerrado = 0",
+            "SELECT COUNT(*) FROM MovCaja m JOIN Venta v ON v.IMovCaja = m.Sys_PK "
+            "WHERE v.Sys_PK = ? AND m.ICorte = v.ICorte AND m.Ingreso <> 0 AND m.TipoDocumento = 6",
+            "SELECT SUM(m.Efectivo) FROM MovCaja m JOIN Venta v ON v.IMovCaja = m.Sys_PK WHERE v.Sys_PK = ?",
+            "SELECT MIN(Status) FROM Orden WHERE IVenta = ?",
+            "SELECT MAX(Status) FROM Orden WHERE IVenta = ?",
+            "SELECT MIN(Status) FROM DVenta WHERE FK_Venta_Detalle = ?",
+            "SELECT MAX(Status) FROM DVenta WHERE FK_Venta_Detalle = ?",
+            "SELECT SUM(XSalir) FROM DVenta WHERE FK_Venta_Detalle = ?",
+            "SELECT COUNT(*) FROM DCardex x JOIN DVenta d ON d.Sys_PK = x.IDVenta WHERE d.FK_Venta_Detalle = ?",
+            "SELECT COALESCE(Sys_Info, '') FROM Venta WHERE Sys_PK = ?",
+        };
+        QStringList state;
+        for (const char* sql : queries)
+            state << QString::fromLatin1(sql) + QStringLiteral(" = ") + scalar(QString::fromLatin1(sql), {s}).toString();
+        return state;
+    }
+    // The cash movement's notes of a charged sale.
+    QString movementNotes(qint64 s)
+    {
+        return scalar(QStringLiteral("SELECT m.Notas FROM MovCaja m JOIN Venta v ON v.IMovCaja = m.Sys_PK "
+                                     "WHERE v.Sys_PK = ?"),
+                      {s})
+            .toString();
+    }
+    // Opens the batch panel on person's list.
+    void openBatch(tillfront::frmHomeDelivery& screen, qint64 person)
+    {
+        screen.SeleccionarRepartidor(person);
+        button(screen, "btnCobrarTodo")->click();
+        ASSERT_EQ(screen.TipoPanel(), tillfront::frmHomeDelivery::PanelCobroTodo);
+        ASSERT_TRUE(screen.PanelActivo());
+    }
+    // The references listed in the batch panel.
+    static QStringList batchReferences(QWidget& screen)
+    {
+        auto* grid = child<QTableWidget>(screen, "GridPTodo");
+        QStringList references;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            references << grid->item(r, 2)->text();
+        return references;
+    }
 };
 
 TEST_F(DeliveryChargeDbTest, ChargingThroughThePaymentControlReleasesTheSale)
@@ -717,5 +787,215 @@ TEST_F(DeliveryChargeDbTest, MarkingDeliveredAsksAndWithTheSwitchNeedsAJustifica
     messages.expectMessage(ui::Answer::Ok, QStringLiteral("La venta ya ha sido entregada."));
     EXPECT_FALSE(screen->MarcarEntregada(QString()));
     EXPECT_EQ(column("StatusAdministrativo", unpaid), 5);
+    EXPECT_TRUE(messages.allConsumed());
+}
+
+TEST_F(DeliveryChargeDbTest, ABatchMeetingASaleChargedElsewhereAsksAndYesLeavesItOut)
+{
+    const qint64 first = orderedSale(4);
+    const qint64 second = orderedSale(4);
+    const qint64 third = orderedSale(4);
+    const QStringList unpaid = chargeState(first);
+    tillfront::frmHomeDelivery* screen = open();
+    ASSERT_TRUE(screen);
+    ScriptedMessages messages;
+    openBatch(*screen, 4);
+    EXPECT_EQ(batchReferences(*screen), (QStringList{reference(first), reference(second), reference(third)}));
+    // Filling the panel leaves the main list on its last row.
+    EXPECT_EQ(child<QTableWidget>(*screen, "Grid")->currentRow(), 2);
+
+    // Another terminal charges the second meanwhile.
+    run(QStringLiteral("UPDATE Venta SET StatusFinanciero = 2 WHERE Sys_PK = ?"), {second});
+    const QString question = QStringLiteral("No se puede cobrar la venta con referencia ") + reference(second)
+                             + QStringLiteral(" porque ya ha sido cobrada en otra terminal.");
+    messages.expectMessage(ui::Answer::No, question);
+    button(*screen, "btnOKPTodo")->click();
+    EXPECT_EQ(messages.messagesSeen().last().icon, ui::Icon::Question);
+    EXPECT_EQ(chargeState(first), unpaid);
+    EXPECT_EQ(chargeState(third), unpaid);
+    EXPECT_TRUE(screen->PanelActivo());
+    EXPECT_EQ(script("tickets.length"), QStringLiteral("0"));
+
+    messages.expectMessage(ui::Answer::Yes, question);
+    button(*screen, "btnOKPTodo")->click();
+    EXPECT_EQ(column("StatusFinanciero", first), 2);
+    EXPECT_EQ(column("StatusFinanciero", third), 2);
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT IMovCaja FROM Venta WHERE Sys_PK = ?"), {second}).isNull());
+    EXPECT_TRUE(lockOf(first).isEmpty());
+    EXPECT_TRUE(lockOf(third).isEmpty());
+    EXPECT_FALSE(screen->PanelActivo());
+    // Each sale's ticket, once the batch was committed.
+    EXPECT_EQ(script("tickets.join(',')"), QStringLiteral("%1 %2,%3 %4")
+                                              .arg(first)
+                                              .arg(reference(first))
+                                              .arg(third)
+                                              .arg(reference(third)));
+    EXPECT_TRUE(messages.allConsumed());
+}
+
+TEST_F(DeliveryChargeDbTest, ASaleChargedElsewhereWhileTheBatchRunsIsCaughtByItsClaim)
+{
+    // SQLite lets one connection write at a time: once the batch has written,
+    // no other terminal can charge until it ends.
+    if (engine() == db::Engine::SQLite)
+        GTEST_SKIP() << "only MariaDB lets another terminal write while the batch runs";
+    const qint64 first = orderedSale(4);
+    const qint64 second = orderedSale(4);
+    const QStringList unpaid = chargeState(first);
+    tillfront::frmHomeDelivery* screen = open();
+    ASSERT_TRUE(screen);
+    ScriptedMessages messages;
+    openBatch(*screen, 4);
+    // Once the first sale is claimed, another terminal charges the second:
+    // the batch has already read the second's status.
+    pos::cAppLogic* logic = pos->gAppLogic();
+    bool chargedElsewhere = false;
+    logic->workProgress = [&](const char* step) {
+        if (chargedElsewhere || std::string_view(step) != "reclamada")
+            return;
+        chargedElsewhere = true;
+        EXPECT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET StatusFinanciero = 2 WHERE Sys_PK = ?"), {second}));
+    };
+    messages.expectMessage(ui::Answer::No, QStringLiteral("No se puede cobrar la venta con referencia ")
+                                               + reference(second)
+                                               + QStringLiteral(" porque ya ha sido cobrada en otra terminal."));
+    button(*screen, "btnOKPTodo")->click();
+    logic->workProgress = nullptr;
+    EXPECT_TRUE(chargedElsewhere);
+    EXPECT_EQ(chargeState(first), unpaid);
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT IMovCaja FROM Venta WHERE Sys_PK = ?"), {second}).isNull());
+    EXPECT_TRUE(screen->PanelActivo());
+    EXPECT_TRUE(messages.allConsumed());
+}
+
+TEST_F(DeliveryChargeDbTest, ChargingAllLeavesEachSaleAsIfChargedAloneAndMarksThemDelivered)
+{
+    const qint64 alone = orderedSale(4);
+    const qint64 first = orderedSale(4);
+    const qint64 second = orderedSale(4);
+    tillfront::frmHomeDelivery* screen = open();
+    ASSERT_TRUE(screen);
+    ScriptedMessages messages;
+    // One sale charged alone through the payment control, for comparison.
+    screen->SeleccionarRepartidor(4);
+    screen->CobrarVenta(false);
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Error al evaluar los saldos"));
+    button(*child<fingerkit::ctrCobro>(*screen, "ctrCobro"), "btnOK")->click();
+    ASSERT_EQ(column("StatusFinanciero", alone), 2);
+
+    // The charged one is left out.
+    openBatch(*screen, 4);
+    EXPECT_EQ(batchReferences(*screen), (QStringList{reference(first), reference(second)}));
+    const QString total = child<QLabel>(*screen, "lblTotalTodo")->text();
+    auto* cash = child<QLineEdit>(*screen, "txtEfectivoTodo");
+    EXPECT_EQ(cash->text(), total);
+    // Too little cash: nothing written.
+    cash->clear();
+    QTest::keyClicks(cash, QStringLiteral("1.5x0"));
+    EXPECT_EQ(cash->text(), QStringLiteral("1.50"));
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("El importe proporcionado es insuficiente."));
+    button(*screen, "btnOKPTodo")->click();
+    EXPECT_EQ(column("StatusFinanciero", first), 0);
+    EXPECT_TRUE(screen->PanelActivo());
+    // The change shown is the difference in either direction.
+    cash->setText(total);
+    const QString exact = child<QLabel>(*screen, "lblCambioTodo")->text();
+    cash->setText(QStringLiteral("100000"));
+    EXPECT_NE(child<QLabel>(*screen, "lblCambioTodo")->text(), exact);
+
+    child<QCheckBox>(*screen, "chkEntregados")->setChecked(true);
+    button(*screen, "btnOKPTodo")->click();
+    EXPECT_FALSE(screen->PanelActivo());
+    const QStringList charged = chargeState(alone);
+    for (const qint64 s : {first, second}) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(chargeState(s), charged);
+        EXPECT_EQ(column("FormaPago", s), 1);
+        EXPECT_EQ(column("StatusAdministrativo", s), 3);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT tlvnNota FROM Venta WHERE Sys_PK = ?"), {s}).toString(),
+                  QStringLiteral("Venta entregada, cobro de conjunto de ventas"));
+        EXPECT_EQ(movementNotes(s).trimmed(), QStringLiteral("Cobro de venta con referencia ") + reference(s));
+        EXPECT_TRUE(lockOf(s).isEmpty());
+    }
+    // Each cash movement has a reference of its own.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT m.Referencia) FROM MovCaja m JOIN Venta v "
+                                    "ON v.IMovCaja = m.Sys_PK WHERE v.Sys_PK IN (?, ?) AND m.Referencia <> ''"),
+                     {first, second})
+                  .toInt(),
+              2);
+    // The delivered sales left the list; the sale charged alone stays.
+    EXPECT_EQ(screen->listedSales(), QList<qint64>{alone});
+    EXPECT_EQ(script("tickets.length"), QStringLiteral("3"));
+    EXPECT_TRUE(messages.allConsumed());
+}
+
+TEST_F(DeliveryChargeDbTest, AFailureInMidBatchUndoesTheWholeBatch)
+{
+    struct Case
+    {
+        const char* name;
+        qint64 person;
+        bool heldElsewhere; // else the second sale has no lines to take out of stock
+        const char* message;
+    };
+    for (const Case& c : {Case{"no lines", 5, false, "Error al realizar cobro de venta X2("},
+                          Case{"held", 6, true, "bloqueada por otro usuario"}}) {
+        SCOPED_TRACE(c.name);
+        const qint64 first = orderedSale(c.person);
+        const qint64 second = c.heldElsewhere ? orderedSale(c.person) : sale(QStringLiteral("X2"), 2, 5, c.person, 30);
+        if (c.heldElsewhere)
+            run(QStringLiteral("UPDATE Venta SET Sys_Info = 'caja9' WHERE Sys_PK = ?"), {second});
+        else // between the other two, as its key is
+            run(QStringLiteral("UPDATE Venta SET Sys_DTCreated = ? WHERE Sys_PK = ?"),
+                {scalar(QStringLiteral("SELECT Sys_DTCreated FROM Venta WHERE Sys_PK = ?"), {first}), second});
+        const qint64 third = orderedSale(c.person);
+        const QList<QStringList> before{chargeState(first), chargeState(second), chargeState(third)};
+        const QVariant movements = scalar(QStringLiteral("SELECT COUNT(*) FROM MovCaja"));
+        tillfront::frmHomeDelivery* screen = open();
+        ASSERT_TRUE(screen);
+        ScriptedMessages messages;
+        openBatch(*screen, c.person);
+        ASSERT_EQ(batchReferences(*screen).size(), 3);
+        child<QCheckBox>(*screen, "chkEntregados")->setChecked(true);
+        messages.expectMessage(ui::Answer::Ok, QString::fromLatin1(c.message));
+        button(*screen, "btnOKPTodo")->click();
+        EXPECT_EQ(messages.messagesSeen().last().icon, ui::Icon::Warning);
+        EXPECT_EQ((QList<QStringList>{chargeState(first), chargeState(second), chargeState(third)}), before);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM MovCaja")), movements);
+        EXPECT_EQ(column("StatusAdministrativo", first), 5);
+        EXPECT_TRUE(screen->PanelActivo());
+        EXPECT_EQ(script("tickets.length"), QStringLiteral("0"));
+        EXPECT_TRUE(messages.allConsumed());
+        button(*screen, "btnCancelPTodo")->click();
+        EXPECT_FALSE(screen->PanelActivo());
+    }
+}
+
+TEST_F(DeliveryChargeDbTest, AUserWithoutTheRightChargesNoSaleInPreparationButChargesABatch)
+{
+    const qint64 preparing = orderedSale(0);
+    const qint64 sent = orderedSale(4);
+    gatekeep::UserManager* users = pos->gUM();
+    users->setSupervisorPrompt([](const QString&, const QString&) { return std::nullopt; });
+    users->LogOut();
+    ASSERT_TRUE(users->Login()->Login(QStringLiteral("mesero"), QStringLiteral("mesero")));
+    tillfront::frmHomeDelivery* screen = open();
+    ASSERT_TRUE(screen);
+    ScriptedMessages messages;
+    ASSERT_EQ(screen->listedSales(), QList<qint64>{preparing});
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("QJ1-20-13-002"));
+    button(*screen, "BtnCobrar")->click();
+    EXPECT_TRUE(child<fingerkit::ctrCobro>(*screen, "ctrCobro")->isHidden());
+    EXPECT_FALSE(screen->PanelActivo());
+    EXPECT_TRUE(lockOf(preparing).isEmpty());
+    EXPECT_EQ(column("StatusFinanciero", preparing), 0);
+
+    // Sales out with a delivery person are charged together without a right.
+    openBatch(*screen, 4);
+    button(*screen, "btnOKPTodo")->click();
+    EXPECT_EQ(column("StatusFinanciero", sent), 2);
+    EXPECT_EQ(column("StatusAdministrativo", sent), 5);
+    EXPECT_TRUE(lockOf(sent).isEmpty());
+    EXPECT_FALSE(screen->PanelActivo());
     EXPECT_TRUE(messages.allConsumed());
 }

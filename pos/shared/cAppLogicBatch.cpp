@@ -1,0 +1,86 @@
+// A sale charged as one of several in the caller's transaction: PaySale run
+// so that nothing is shown or asked while that transaction is open.
+
+#include "pos/shared/cAppLogic.h"
+
+#include "framework/db/Connection.h"
+#include "framework/db/Transaction.h"
+#include "framework/ui/MessageService.h"
+#include "libs/rulecore/cActions.h"
+
+#include <QStringList>
+
+#include <utility>
+
+namespace pos {
+
+namespace {
+
+// Stands in for the message service while the charge runs: keeps every text
+// instead of showing it, answers each question as a person who closed the
+// box without choosing (so nothing is confirmed) and cancels every input.
+// The service installed before comes back when it goes.
+class HeldMessages final : public ui::MessageService
+{
+public:
+    HeldMessages() : m_previous(ui::setMessageService(this)) {}
+    ~HeldMessages() override { ui::setMessageService(m_previous); }
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+
+    ui::Answer message(QWidget*, const ui::Message& message) override
+    {
+        m_texts << message.text;
+        return ui::dismissAnswer(message.buttons);
+    }
+    std::optional<QString> input(QWidget*, const QString& prompt, const QString&, const QString&) override
+    {
+        m_texts << prompt;
+        return std::nullopt;
+    }
+    QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
+
+    QString said() const { return m_texts.join(QLatin1Char(' ')).trimmed(); }
+
+private:
+    ui::MessageService* m_previous;
+    QStringList m_texts;
+};
+
+} // namespace
+
+bool cAppLogic::PaySaleInTransaction(qint64 saleKey, const QString& reference, const QDateTime& date)
+{
+    clearError();
+    db::Connection* cnn = m_objects.DataAccess;
+    if (!cnn || cnn->transactionLevel() == 0)
+        return failWith(rulecore::cActions::RuleError,
+                        QStringLiteral("El cobro no fue realizado: no hay una transacción abierta."));
+    db::Transaction own(*cnn);
+    if (!own.ok())
+        return failWith(cnn->lastErrorNumber(), cnn->lastErrorText());
+    bool paid = false;
+    QString said;
+    {
+        HeldMessages held;
+        const bool before = std::exchange(m_chargeWithoutRight, true);
+        const Currency total = GetSaleTotal(saleKey);
+        if (total == Currency())
+            ui::msgBox(nullptr, QStringLiteral("No existe un monto a cobrar."), ui::Icon::Warning);
+        else if (total > Currency())
+            paid = PaySale(saleKey, total, false, QString(), reference, date, total, Currency(), nullptr, false,
+                           false, nullptr, false);
+        m_chargeWithoutRight = before;
+        said = held.said();
+    }
+    if (paid && own.commit())
+        return true;
+    const QString cause = !said.isEmpty() ? said : cnn->lastErrorText();
+    own.rollback();
+    return failWith(LastErrCode != 0 ? LastErrCode : rulecore::cActions::RuleError,
+                    cause.isEmpty() ? QStringLiteral("El cobro no fue realizado.") : cause);
+}
+
+} // namespace pos

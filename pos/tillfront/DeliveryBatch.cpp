@@ -1,0 +1,104 @@
+#include "pos/tillfront/DeliveryBatch.h"
+
+#include "pos/shared/cAppLogic.h"
+
+#include "framework/cashrules/LBEfectivo.h"
+#include "framework/db/Connection.h"
+#include "framework/db/Transaction.h"
+#include "framework/vqlbn/vqLBN.h"
+#include "libs/rulecore/cActions.h"
+
+namespace tillfront::delivery {
+
+namespace {
+
+QString errorText(qint64 number, const QString& description)
+{
+    return QStringLiteral("Error %1 (%2)").arg(number).arg(description);
+}
+
+} // namespace
+
+QString batchDeliveredNote()
+{
+    return QStringLiteral("Venta entregada, cobro de conjunto de ventas");
+}
+
+BatchResult chargeBatch(pos::cAppLogic& logic, const QList<BatchSale>& sales, bool delivered)
+{
+    BatchResult result;
+    db::Connection* cnn = logic.objects().DataAccess;
+    cashrules::LBEfectivo* cash = logic.objects().LBEfectivo;
+    rulecore::cActions* rules = logic.TlvnBLogic();
+    if (!cnn || !cash || !rules) {
+        result.message = errorText(rulecore::cActions::RuleError, QStringLiteral("No hay conexión con la base de datos."));
+        return result;
+    }
+    // A failed statement, or a refusal of the rules.
+    const auto failed = [&] {
+        result.kind = BatchResult::Failed;
+        result.message = errorText(cnn->lastErrorNumber(), cnn->lastErrorText());
+        return result;
+    };
+    const auto refused = [&] {
+        result.kind = BatchResult::Failed;
+        result.message = errorText(rules->LastErrCode, rules->LastErrDescrip);
+        return result;
+    };
+
+    QString update = QStringLiteral("UPDATE Venta SET StatusFinanciero = 2, FormaPago = 1");
+    if (delivered)
+        update += QStringLiteral(", StatusAdministrativo = 3, tlvnNota = ?");
+    update += QStringLiteral(" WHERE Sys_PK = ?");
+    const QDateTime date = rules->Reloj ? rules->Reloj() : QDateTime::currentDateTime();
+
+    db::Transaction tx(*cnn);
+    if (!tx.ok())
+        return failed();
+    for (const BatchSale& sale : sales) {
+        result.sale = sale.key;
+        result.reference = sale.reference;
+        const qint64 status = rules->StatusFinanciero(sale.key);
+        if (rules->LastErrCode != 0)
+            return refused();
+        if (status != 0) {
+            result.kind = BatchResult::ChargedElsewhere;
+            return result;
+        }
+        if (!rules->BloquearVentaConMensaje(sale.key)) {
+            result.kind = BatchResult::NotLocked;
+            result.message = rules->LastErrDescrip;
+            return result;
+        }
+        if (!logic.PaySaleInTransaction(sale.key, cash->Funciones()->NewReference(), date)) {
+            const QString cause = logic.LastErrDescrip;
+            tx.rollback();
+            // Charged at another terminal after its status was read: the
+            // charge's own claim refused it.
+            if (rules->StatusFinanciero(sale.key) != 0) {
+                result.kind = BatchResult::ChargedElsewhere;
+                return result;
+            }
+            result.kind = BatchResult::NotCharged;
+            result.message = QStringLiteral("Error al realizar cobro de venta ") + sale.reference + QLatin1Char('(')
+                             + cause + QLatin1Char(')');
+            return result;
+        }
+        // The lock goes before the sale may stop being open (delivered).
+        if (!rules->DesbloquearVentaConMensaje(sale.key))
+            return refused();
+        QVariantList values;
+        if (delivered)
+            values << batchDeliveredNote();
+        values << sale.key;
+        if (!cnn->Execute(update, values))
+            return failed();
+    }
+    if (!tx.commit())
+        return failed();
+    result = BatchResult{};
+    result.kind = BatchResult::Charged;
+    return result;
+}
+
+} // namespace tillfront::delivery
