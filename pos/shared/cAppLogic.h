@@ -242,6 +242,12 @@ public:
     // own writes are then undone (a savepoint of the caller's transaction).
     // The ticket, the drawer and the hooks wait for the caller's commit.
     bool PaySaleInTransaction(qint64 saleKey, const QString& reference, const QDateTime& date);
+    // PaySale of a courtesy for `total`, in the caller's open transaction and
+    // under the same terms: nothing shown or asked while it runs (the
+    // courtesy right is checked, but no supervisor can be asked for), False
+    // with what it would have said in LastErrDescrip.
+    bool PayCourtesyInTransaction(qint64 saleKey, Currency total, const QString& notes, const QString& reference,
+                                  const QDateTime& date);
     // The money side of a payment by another form, inside the caller's
     // transaction unless ownTransaction.
     bool PagarContado(entities::Venta& sale, int option, bool ownTransaction, bool markProcessed);
@@ -379,6 +385,11 @@ private:
     bool m_creditBeyondLimitGranted = false;
     // Set while PaySaleInTransaction runs: its charge checks no right.
     bool m_chargeWithoutRight = false;
+    // Set while a charge runs with its messages held: no supervisor is asked.
+    bool m_chargeHeld = false;
+    // Runs `charge` in a savepoint of the caller's open transaction with every
+    // message held back; `withoutRight` skips the charge's right check.
+    bool chargeInCallersTransaction(bool withoutRight, const std::function<bool()>& charge);
     QPointer<salesrules::LBVenta> m_lbVenta;
     QPointer<receivables::LBCXC> m_lbCxc;
     QPointer<salesrules::LBPromocion> m_lbPromocion;

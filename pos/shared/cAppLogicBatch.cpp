@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 #include <utility>
 
 namespace pos {
@@ -51,7 +53,7 @@ private:
 
 } // namespace
 
-bool cAppLogic::PaySaleInTransaction(qint64 saleKey, const QString& reference, const QDateTime& date)
+bool cAppLogic::chargeInCallersTransaction(bool withoutRight, const std::function<bool()>& charge)
 {
     clearError();
     db::Connection* cnn = m_objects.DataAccess;
@@ -65,13 +67,10 @@ bool cAppLogic::PaySaleInTransaction(qint64 saleKey, const QString& reference, c
     QString said;
     {
         HeldMessages held;
-        const bool before = std::exchange(m_chargeWithoutRight, true);
-        const Currency total = GetSaleTotal(saleKey);
-        if (total == Currency())
-            ui::msgBox(nullptr, QStringLiteral("No existe un monto a cobrar."), ui::Icon::Warning);
-        else if (total > Currency())
-            paid = PaySale(saleKey, total, false, QString(), reference, date, total, Currency(), nullptr, false,
-                           false, nullptr, false);
+        const bool before = std::exchange(m_chargeWithoutRight, withoutRight);
+        const bool wasHeld = std::exchange(m_chargeHeld, true);
+        paid = charge();
+        m_chargeHeld = wasHeld;
         m_chargeWithoutRight = before;
         said = held.said();
     }
@@ -81,6 +80,27 @@ bool cAppLogic::PaySaleInTransaction(qint64 saleKey, const QString& reference, c
     own.rollback();
     return failWith(LastErrCode != 0 ? LastErrCode : rulecore::cActions::RuleError,
                     cause.isEmpty() ? QStringLiteral("El cobro no fue realizado.") : cause);
+}
+
+bool cAppLogic::PaySaleInTransaction(qint64 saleKey, const QString& reference, const QDateTime& date)
+{
+    return chargeInCallersTransaction(true, [&] {
+        const Currency total = GetSaleTotal(saleKey);
+        if (total == Currency())
+            ui::msgBox(nullptr, QStringLiteral("No existe un monto a cobrar."), ui::Icon::Warning);
+        return total > Currency()
+               && PaySale(saleKey, total, false, QString(), reference, date, total, Currency(), nullptr, false,
+                          false, nullptr, false);
+    });
+}
+
+bool cAppLogic::PayCourtesyInTransaction(qint64 saleKey, Currency total, const QString& notes,
+                                         const QString& reference, const QDateTime& date)
+{
+    return chargeInCallersTransaction(false, [&] {
+        return PaySale(saleKey, total, true, notes, reference, date, Currency(), Currency(), nullptr, true, false,
+                       nullptr, false);
+    });
 }
 
 } // namespace pos

@@ -146,7 +146,8 @@ bool cAppLogic::rightGranted(const QString& code)
     if (m_chargeWithoutRight)
         return true;
     // A check that cannot run is a refusal.
-    return m_objects.gUM && m_objects.gUM->CheckItem(code, true, true, QString());
+    // A charge held inside the caller's transaction asks no supervisor.
+    return m_objects.gUM && m_objects.gUM->CheckItem(code, true, !m_chargeHeld, QString());
 }
 
 bool cAppLogic::onlyArticlesLeaveStock() const

@@ -322,12 +322,13 @@ void CashierTableAccounts::Cortesia()
                 // as a courtesy inside this transaction; its ticket, drawer
                 // and hook wait for the commit.
                 const QString reference = logic->objects().LBEfectivo->Funciones()->NewReference();
-                if (logic->PaySale(key, total, true, QString::fromUtf8("Descuentos por cortesía"), reference,
-                                   QDateTime::currentDateTime(), Currency(), Currency(), nullptr, true, false, nullptr,
-                                   false))
+                if (logic->PayCourtesyInTransaction(key, total, QString::fromUtf8("Descuentos por cortesía"),
+                                                    reference, QDateTime::currentDateTime())) {
                     charged = true;
-                else
+                } else {
+                    cause = logic->LastErrDescrip;
                     failure = QStringLiteral("Error al procesar documento.");
+                }
             }
             if (failure.isEmpty() && !work.commit()) {
                 charged = false;

@@ -11,6 +11,7 @@
 #include "framework/gatekeep/LoginService.h"
 #include "framework/settings/NodeVars.h"
 #include "framework/gatekeep/UserManager.h"
+#include "framework/gatekeep/UserAdmin.h"
 #include "framework/cashrules/LBEfectivo.h"
 #include "libs/cashdrop/Screens.h"
 #include "floor/flpviewer/FlpViewer.h"
@@ -773,6 +774,40 @@ TEST_F(TableAccountsDbTest, AFailedCourtesyLeavesNothingAndReleasesTheAccount)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM MovCaja")).toInt(), 0);
     EXPECT_TRUE(lockHolder(eight).isEmpty());
     EXPECT_EQ(script("tickets.length"), QStringLiteral("0"));
+}
+
+TEST_F(TableAccountsDbTest, ACourtesyChargeNeverAsksASupervisorWhileItsWorkIsOpen)
+{
+    // The waiter may give courtesies on the screen but may not charge one:
+    // the charge comes up inside the screen's transaction, where no one may
+    // be asked, so it is refused and everything goes back.
+    const qint64 key = open(QStringLiteral("7"));
+    gatekeep::UserManager* users = pos->gUM();
+    int asked = 0;
+    users->setSupervisorPrompt([&asked](const QString&, const QString&) {
+        ++asked;
+        return std::optional<gatekeep::Credentials>{};
+    });
+    users->LogOut();
+    ASSERT_TRUE(gatekeep::UserAdmin(cnn()).grantToUser(QStringLiteral("QJ1-20-11-011"), 4));
+    ASSERT_TRUE(users->Login()->Login(QStringLiteral("mesero"), QStringLiteral("mesero")));
+    showScreen();
+    click(table(QStringLiteral("7")));
+    ScriptedDialogs dialogs;
+    ScriptedMessages messages;
+    dialogs.expectDialog(QStringLiteral("dlgCortesia"), [](QDialog& d) {
+        QTest::mouseClick(child<QPushButton>(d, "btnTodoCortesia"), Qt::LeftButton);
+        return d.result();
+    });
+    messages.expectMessage(ui::Answer::Ok);
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Error al procesar documento."));
+    click("btnCortesia");
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(status(key), 1);
+    EXPECT_FALSE(notes(key).contains(QString::fromUtf8("cortesía")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM MovCaja")).toInt(), 0);
+    EXPECT_TRUE(lockHolder(key).isEmpty());
 }
 
 TEST_F(TableAccountsDbTest, AUserWithoutTheRightsGetsNoDiscountTipOrCourtesy)
