@@ -1,6 +1,7 @@
 #include "pos/tillfront/CashierTableAccounts.h"
 
 #include "pos/tillfront/CashierShell.h"
+#include "pos/tillfront/ChargeControl.h"
 
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/SaleCodes.h"
@@ -415,11 +416,8 @@ void CashierTableAccounts::IniciarCobro(bool forInvoice)
             ui::msgBox(&m_screen, QStringLiteral("No existe un monto a cobrar."), ui::Icon::Warning);
             return;
         }
-        const pos::SaleSettings& s = logic->Settings;
         fingerkit::ctrCobro* cobro = m_screen.cobro();
-        cobro->ConfigurarCobro(qint32(key), total, qint32(s.gDefaultCurrency), qint32(logic->sale.defaultCustomer),
-                               qint32(s.gPaymentCategory), QString(), QString(), QDateTime::currentDateTime(),
-                               qint16(s.gMoneyDecimals), s.gMoneyFormat, m_shell.cash().Options.switches[0]);
+        configurarCobro(*cobro, m_shell, key, total);
         if (forInvoice)
             cobro->FacturarVenta();
         m_screen.MostrarCobro();

@@ -7,7 +7,9 @@
 #include "pos/shared/mdlOutPut.h"
 
 #include "controls/fingerkit/cobro/ctrCobro.h"
+#include "framework/cashrules/LBEfectivo.h"
 #include "framework/entities/Entities.h"
+#include "framework/vqlbn/vqLBN.h"
 
 #include <QDateTime>
 
@@ -17,8 +19,11 @@ void configurarCobro(fingerkit::ctrCobro& control, CashierShell& shell, qint64 s
 {
     pos::cAppLogic* logic = shell.app().gAppLogic();
     const pos::SaleSettings& s = logic->Settings;
+    // The cash movement of the payment carries a reference of its own.
+    cashrules::LBEfectivo* cash = logic->objects().LBEfectivo;
+    const QString reference = cash ? cash->Funciones()->NewReference() : QString();
     control.ConfigurarCobro(qint32(sale), total, qint32(s.gDefaultCurrency), qint32(logic->sale.defaultCustomer),
-                            qint32(s.gPaymentCategory), QString(), QString(), QDateTime::currentDateTime(),
+                            qint32(s.gPaymentCategory), reference, QString(), QDateTime::currentDateTime(),
                             qint16(s.gMoneyDecimals), s.gMoneyFormat, shell.cash().Options.switches[0]);
 }
 

@@ -16,7 +16,8 @@ class CashierShell;
 // sale the drawer is checked for a partial cash drop.
 
 // Sets the payment control up for a sale and its total (default currency,
-// default customer, income category, decimals, money format, card switch).
+// default customer, income category, a new payment reference, decimals,
+// money format, card switch).
 void configurarCobro(fingerkit::ctrCobro& control, CashierShell& shell, qint64 sale, Currency total);
 
 // After a sale was paid: when the drawer now holds enough for a partial cash

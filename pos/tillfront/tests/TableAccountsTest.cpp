@@ -241,6 +241,11 @@ TEST_F(TableAccountsDbTest, ACashChargeEndsTheAccountPrintsTheCashDropAndClearsT
     });
     clickInPayment("btnOK");
     EXPECT_NE(status(key), 1);
+    // The payment's cash income carries a reference of its own.
+    EXPECT_FALSE(scalar(QStringLiteral("SELECT MIN(Referencia) FROM MovCaja WHERE Ingreso <> 0"))
+                     .toString()
+                     .trimmed()
+                     .isEmpty());
     const qint64 drop = scalar(QStringLiteral("SELECT MAX(Sys_PK) FROM MovCaja WHERE Ingreso = 0")).toLongLong();
     ASSERT_GT(drop, 0);
     EXPECT_EQ(script("egresos.join(',')"), QString::number(drop));
