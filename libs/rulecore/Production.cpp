@@ -20,6 +20,17 @@ namespace {
 
 const QString Shortage = QStringLiteral("Existencia insuficiente en el almacén de materias primas del producto ");
 
+// The assignments that give an order (bound four times) the sum of its
+// lines' costs.
+QString orderCostsSql()
+{
+    return QStringLiteral(
+        "cDirecto = (SELECT COALESCE(SUM(d.cDirecto), 0) FROM DOrden d WHERE d.FK_Orden_Detalle = ?), "
+        "cIndirecto = (SELECT COALESCE(SUM(d.cIndirecto), 0) FROM DOrden d WHERE d.FK_Orden_Detalle = ?), "
+        "cManoObra = (SELECT COALESCE(SUM(d.cManoObra), 0) FROM DOrden d WHERE d.FK_Orden_Detalle = ?), "
+        "cMaquinaria = (SELECT COALESCE(SUM(d.cMaquinaria), 0) FROM DOrden d WHERE d.FK_Orden_Detalle = ?)");
+}
+
 } // namespace
 
 void cActions::SetProductionObjects(stockrules::LBInventario* mLBInventario, vqlbn::vqLBN* mFunctions)
@@ -102,11 +113,16 @@ bool cActions::ProcesoProduccion(qint64 PKOrden, int cModoProduccion, bool WithT
         return databaseFailed();
     bool ok = false;
     {
-        db::Transaction tx(*m_connection);
-        if (!tx.ok())
-            return databaseFailed();
+        // Producing a sale's orders, the sale's run holds the savepoint: an
+        // order that fails ends the run, which rolls back every order.
+        std::optional<db::Transaction> tx;
+        if (!ProduccionDeVentaEnCurso) {
+            tx.emplace(*m_connection);
+            if (!tx->ok())
+                return databaseFailed();
+        }
         ok = produceOrder(PKOrden, cModoProduccion == 0 ? cEnDemanda : cCompleto);
-        if (ok && !tx.commit())
+        if (ok && tx && !tx->commit())
             ok = databaseFailed();
     }
     if (!ProduccionDeVentaEnCurso)
@@ -136,10 +152,13 @@ bool cActions::produceOrder(qint64 PKOrden, int mode)
 
     // Taking the order is what decides which terminal produces it: the one
     // whose UPDATE matched the row. The others find it produced and skip it.
+    // The same statement gives the order the sum of its lines' costs, which
+    // is final when nothing below is produced (production writes the lines'
+    // costs again, and the sum is then taken once more).
     qint64 matched = 0;
-    if (!m_connection->Execute(
-            QStringLiteral("UPDATE Orden SET Status = 3 WHERE Sys_PK = ? AND Status <> 3 AND Status <> 4"), {PKOrden},
-            &matched))
+    if (!m_connection->Execute(QStringLiteral("UPDATE Orden SET Status = 3, ") + orderCostsSql()
+                                   + QStringLiteral(" WHERE Sys_PK = ? AND Status <> 3 AND Status <> 4"),
+                               {PKOrden, PKOrden, PKOrden, PKOrden, PKOrden}, &matched))
         return databaseFailed();
     if (matched == 0)
         return true;
@@ -193,16 +212,12 @@ bool cActions::produceOrder(qint64 PKOrden, int mode)
     for (const std::shared_ptr<cMateriales>& m : std::as_const(lista))
         if (!ProducirMaterial(*m, almacenMP, almacenPT, texto, PKOrden))
             return false;
+    if (lista.isEmpty())
+        return true; // no line's costs changed since the claim summed them
     if (!ActualizarCostos(lista))
         return false;
-    if (!m_connection->Execute(
-            QStringLiteral("UPDATE Orden SET "
-                           "cDirecto = (SELECT COALESCE(SUM(d.cDirecto), 0) FROM DOrden d WHERE d.FK_Orden_Detalle = ?), "
-                           "cIndirecto = (SELECT COALESCE(SUM(d.cIndirecto), 0) FROM DOrden d WHERE d.FK_Orden_Detalle = ?), "
-                           "cManoObra = (SELECT COALESCE(SUM(d.cManoObra), 0) FROM DOrden d WHERE d.FK_Orden_Detalle = ?), "
-                           "cMaquinaria = (SELECT COALESCE(SUM(d.cMaquinaria), 0) FROM DOrden d WHERE d.FK_Orden_Detalle = ?) "
-                           "WHERE Sys_PK = ?"),
-            {PKOrden, PKOrden, PKOrden, PKOrden, PKOrden})) {
+    if (!m_connection->Execute(QStringLiteral("UPDATE Orden SET ") + orderCostsSql() + QStringLiteral(" WHERE Sys_PK = ?"),
+                               {PKOrden, PKOrden, PKOrden, PKOrden, PKOrden})) {
         databaseFailed();
         LastErrDescrip = QStringLiteral("Error al actualizar costos en Orden (%1)").arg(LastErrDescrip);
         return false;

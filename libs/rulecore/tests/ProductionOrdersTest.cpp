@@ -60,6 +60,7 @@ protected:
 
 TEST_F(ProductionOrdersDbTest, OneOrderPerCentreInTheOrderTheCentresFirstAppear)
 {
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Divisa SET TCambio = 1.5 WHERE Sys_PK = ?"), {Pesos}));
     ASSERT_TRUE(send({item(Tacos, Cocina, 2, "85"), item(Refresco, Barra, 1, "30"), item(Enchiladas, Cocina, 1, "95"),
                       item(Quesadilla, 0, 1, "45")}))
         << rules.LastErrDescrip.toStdString();
@@ -90,6 +91,9 @@ TEST_F(ProductionOrdersDbTest, OneOrderPerCentreInTheOrderTheCentresFirstAppear)
     EXPECT_EQ(head->field(5).asString(), QStringLiteral("sin prisa"));
     EXPECT_EQ(head->field(6).asString().size(), 32);
     EXPECT_EQ(head->field(7).asCurrency(), money("265"));
+    // Orders and lines carry the currency's rate.
+    EXPECT_EQ(count(QStringLiteral("Orden"), QStringLiteral("TipoCambio = 1.5")), 2);
+    EXPECT_EQ(count(QStringLiteral("DOrden"), QStringLiteral("TipoCambio = 1.5")), 3);
 }
 
 TEST_F(ProductionOrdersDbTest, TheOrderAmountIsRoundedAfterEachLine)
