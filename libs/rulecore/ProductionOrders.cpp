@@ -265,12 +265,35 @@ bool cActions::CrearOrdenProduccion(const fingerkit::cItemABCol& ComandaCol, qin
                   money(order.importe), money(order.d1), money(order.d2), order.tiempoServicio},
                  &order.key))
             return databaseFailed();
+        // Lines with nothing hanging from them go in together, in their
+        // order; a line whose extras or changes need its key goes alone.
+        constexpr int LinesPerInsert = 50;
+        QVariantList pending;
+        int pendingRows = 0;
+        const auto flush = [&] {
+            if (pendingRows == 0)
+                return true;
+            QString sql = insertLine;
+            for (int i = 1; i < pendingRows; ++i)
+                sql += QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            const bool ok = cnn.Execute(sql, pending);
+            pending.clear();
+            pendingRows = 0;
+            return ok;
+        };
         for (const LineDraft& line : std::as_const(order.lines)) {
+            const QVariantList values{guids.GetGUID(), order.key,       line.producto,
+                                      line.cantidad,   money(line.precio), money(line.d1),
+                                      money(line.d2),  line.especificaciones, line.tiempo,
+                                      PKDivisa,        money(*tipoCambio)};
+            if (line.extras.isEmpty() && line.cantidades.isEmpty()) {
+                pending += values;
+                if (++pendingRows == LinesPerInsert && !flush())
+                    return databaseFailed();
+                continue;
+            }
             qint64 lineKey = 0;
-            if (!run(insertLine,
-                     {guids.GetGUID(), order.key, line.producto, line.cantidad, money(line.precio), money(line.d1),
-                      money(line.d2), line.especificaciones, line.tiempo, PKDivisa, money(*tipoCambio)},
-                     &lineKey))
+            if (!flush() || !run(insertLine, values, &lineKey))
                 return databaseFailed();
             for (const ExtraDraft& extra : line.extras) {
                 qint64 extraKey = 0;
@@ -293,6 +316,8 @@ bool cActions::CrearOrdenProduccion(const fingerkit::cItemABCol& ComandaCol, qin
                     return databaseFailed();
             }
         }
+        if (!flush())
+            return databaseFailed();
         if (Producir && !ProcesoProduccion(order.key, cModoProduccion, false))
             return false;
     }

@@ -137,6 +137,25 @@ TEST_F(ProductionOrdersDbTest, ExtrasCountPerUnitOfTheLine)
     EXPECT_DOUBLE_EQ(cnn().scalar(QStringLiteral("SELECT Cantidad FROM DAdic2"))->toDouble(), 2);
     EXPECT_EQ(numberOf(QStringLiteral("SELECT IProducto FROM DAdic2")), ExtraCrema);
     EXPECT_EQ(numberOf(QStringLiteral("SELECT Cantidad FROM DCantidades WHERE IProducto = 5")), 99);
+
+    // Lines with and without extras keep the order they were given, each
+    // extra on its own line.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM Orden")));
+    ASSERT_TRUE(send({item(Enchiladas, Cocina, 1, "95"), item(Quesadilla, Cocina, 1, "45"),
+                      withExtra(item(Tacos, Cocina, 2, "85"), item(ExtraQueso, 0, 1, "15")),
+                      item(Enchiladas, Cocina, 3, "95"), withExtra(item(Quesadilla, Cocina, 1, "45"), item(ExtraCrema, 0, 1, "10")),
+                      item(Tacos, Cocina, 5, "85")}))
+        << rules.LastErrDescrip.toStdString();
+    auto rs = cnn().OpenRecordset(QStringLiteral("SELECT d.IProducto, d.Cantidad, a.IProducto FROM DOrden d LEFT JOIN "
+                                                 "DAdicionales a ON a.FK_DOrden_Adicionales = d.Sys_PK ORDER BY d.Sys_PK"));
+    QStringList seen;
+    for (rs->MoveFirst(); !rs->eof(); rs->MoveNext())
+        seen << QStringLiteral("%1x%2+%3").arg(rs->field(0).asLong()).arg(rs->field(1).asDouble()).arg(rs->field(2).asLong());
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("%1x1+0").arg(Enchiladas), QStringLiteral("%1x1+0").arg(Quesadilla),
+                                 QStringLiteral("%1x2+%2").arg(Tacos).arg(ExtraQueso),
+                                 QStringLiteral("%1x3+0").arg(Enchiladas),
+                                 QStringLiteral("%1x1+%2").arg(Quesadilla).arg(ExtraCrema),
+                                 QStringLiteral("%1x5+0").arg(Tacos)}));
 }
 
 TEST_F(ProductionOrdersDbTest, AnythingMissingWritesNothingAndAnnouncesNothing)
