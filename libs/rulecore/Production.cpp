@@ -141,7 +141,7 @@ bool cActions::processOrder(qint64 PKOrden, int cModoProduccion, const OrderHead
         // Producing a sale's orders, the sale's run holds the savepoint: an
         // order that fails ends the run, which rolls back every order.
         std::optional<db::Transaction> tx;
-        if (!ProduccionDeVentaEnCurso) {
+        if (!ProduccionDeVentaEnCurso || m_connection->transactionLevel() == 0) {
             tx.emplace(*m_connection);
             if (!tx->ok())
                 return databaseFailed();
