@@ -4,6 +4,7 @@
 #include "controls/fingerkit/OrderLine.h"
 #include "framework/db/Connection.h"
 #include "framework/db/Transaction.h"
+#include "libs/rulecore/SaleLines.h"
 #include "libs/rulecore/eGUID.h"
 
 #include <QMetaObject>
@@ -267,18 +268,10 @@ bool cActions::CrearOrdenProduccion(const fingerkit::cItemABCol& ComandaCol, qin
             return databaseFailed();
         // Lines with nothing hanging from them go in together, in their
         // order; a line whose extras or changes need its key goes alone.
-        constexpr int LinesPerInsert = 50;
         QVariantList pending;
-        int pendingRows = 0;
         const auto flush = [&] {
-            if (pendingRows == 0)
-                return true;
-            QString sql = insertLine;
-            for (int i = 1; i < pendingRows; ++i)
-                sql += QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-            const bool ok = cnn.Execute(sql, pending);
+            const bool ok = detail::insertRows(cnn, insertLine, 11, pending);
             pending.clear();
-            pendingRows = 0;
             return ok;
         };
         for (const LineDraft& line : std::as_const(order.lines)) {
@@ -288,8 +281,6 @@ bool cActions::CrearOrdenProduccion(const fingerkit::cItemABCol& ComandaCol, qin
                                       PKDivisa,        money(*tipoCambio)};
             if (line.extras.isEmpty() && line.cantidades.isEmpty()) {
                 pending += values;
-                if (++pendingRows == LinesPerInsert && !flush())
-                    return databaseFailed();
                 continue;
             }
             qint64 lineKey = 0;

@@ -169,6 +169,25 @@ QVariant money(Currency amount)
 
 } // namespace
 
+bool insertRows(db::Connection& connection, const QString& insert, int columns, const QVariantList& values)
+{
+    const QString tuple = QStringLiteral(", (") + QStringLiteral("?, ").repeated(columns - 1) + QStringLiteral("?)");
+    qsizetype at = 0;
+    while (at < values.size()) {
+        const qsizetype rows = (values.size() - at) / columns;
+        int take = 16;
+        while (take > rows)
+            take /= 2;
+        QString sql = insert;
+        for (int i = 1; i < take; ++i)
+            sql += tuple;
+        if (!connection.Execute(sql, values.mid(at, qsizetype(take) * columns)))
+            return false;
+        at += qsizetype(take) * columns;
+    }
+    return true;
+}
+
 bool writeSaleLines(db::Connection& connection, qint64 sale, QList<SaleLine>& lines, qint64 warehouse)
 {
     const QString now = connection.dialect().now();
@@ -181,26 +200,13 @@ bool writeSaleLines(db::Connection& connection, qint64 sale, QList<SaleLine>& li
         "INSERT INTO DVenta (Sys_GUID, FK_Venta_Detalle, IProducto, Cantidad, Precio, Descuento1, Descuento2, "
         "Impuesto1, Impuesto2, Impuesto3, Impuesto4, Factor, Unidad, IAlmacen, Notas, XFacturar, XSalir, Status) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    // Several new lines go in together (a few dozen per statement, in the
-    // order of the list) and their keys are read back by their identifiers;
-    // a single one takes the key the insert gave it.
+    // Several new lines go in together, in the order of the list, and their
+    // keys are read back by their identifiers; a single one takes the key the
+    // insert gave it.
     const qsizetype newLines = std::count_if(lines.begin(), lines.end(), [](const SaleLine& l) { return l.key <= 0; });
-    constexpr int RowsPerInsert = 50;
     eGUID guids;
     QHash<QString, SaleLine*> inserted;
     QVariantList pending;
-    int pendingRows = 0;
-    const auto flush = [&] {
-        if (pendingRows == 0)
-            return true;
-        QString sql = insert;
-        for (int i = 1; i < pendingRows; ++i)
-            sql += QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        const bool ok = connection.Execute(sql, pending);
-        pending.clear();
-        pendingRows = 0;
-        return ok;
-    };
     for (SaleLine& l : lines) {
         const QVariantList amounts{l.cantidad, money(l.descuento1), money(l.descuento2), money(l.impuestos[0]),
                                    money(l.impuestos[1]), money(l.impuestos[2]), money(l.impuestos[3]),
@@ -224,13 +230,11 @@ bool writeSaleLines(db::Connection& connection, qint64 sale, QList<SaleLine>& li
         }
         pending += values;
         inserted.insert(guid, &l);
-        if (++pendingRows == RowsPerInsert && !flush())
-            return false;
     }
-    if (!flush())
-        return false;
     if (inserted.isEmpty())
         return true;
+    if (!insertRows(connection, insert, 18, pending))
+        return false;
     std::optional<db::Recordset> keys = connection.OpenRecordset(
         QStringLiteral("SELECT Sys_GUID, Sys_PK FROM DVenta WHERE FK_Venta_Detalle = ?"), {sale});
     if (!keys)

@@ -156,6 +156,21 @@ TEST_F(ProductionOrdersDbTest, ExtrasCountPerUnitOfTheLine)
                                  QStringLiteral("%1x3+0").arg(Enchiladas),
                                  QStringLiteral("%1x1+%2").arg(Quesadilla).arg(ExtraCrema),
                                  QStringLiteral("%1x5+0").arg(Tacos)}));
+
+    // A long order (more lines than one statement takes) is written whole
+    // and in order.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM Orden")));
+    QList<Item> many;
+    for (int i = 1; i <= 23; ++i)
+        many << item(i % 2 ? Tacos : Enchiladas, Cocina, i, i % 2 ? "85" : "95");
+    ASSERT_TRUE(send(many)) << rules.LastErrDescrip.toStdString();
+    rs = cnn().OpenRecordset(QStringLiteral("SELECT IProducto, Cantidad FROM DOrden ORDER BY Sys_PK"));
+    ASSERT_EQ(rs->RecordCount(), 23);
+    int i = 1;
+    for (rs->MoveFirst(); !rs->eof(); rs->MoveNext(), ++i) {
+        EXPECT_EQ(rs->field(0).asLong(), i % 2 ? Tacos : Enchiladas) << i;
+        EXPECT_DOUBLE_EQ(rs->field(1).asDouble(), i) << i;
+    }
 }
 
 TEST_F(ProductionOrdersDbTest, AnythingMissingWritesNothingAndAnnouncesNothing)
