@@ -15,6 +15,18 @@ void LBPromocion::SetObjects(db::Connection* dataAccess)
     m_connection = dataAccess;
 }
 
+std::optional<int> LBPromocion::promocionesVigentes(qint64 venta)
+{
+    std::optional<db::Recordset> rows = m_connection->OpenRecordset(
+        QStringLiteral("SELECT COUNT(*) FROM Promocion p JOIN Venta v ON v.Sys_PK = ? WHERE p.Activa <> 0 "
+                       "AND (p.FechaInicio IS NULL OR p.FechaInicio <= v.Fecha) "
+                       "AND (p.FechaFin IS NULL OR p.FechaFin >= v.Fecha)"),
+        {venta});
+    if (!rows || !rows->hasRow())
+        return std::nullopt;
+    return int(rows->field(0).asLong());
+}
+
 ResultadoPromocion LBPromocion::AplicarPromociones(qint64 venta, bool conTransaccion)
 {
     LastErrDescrip.clear();
@@ -23,6 +35,21 @@ ResultadoPromocion LBPromocion::AplicarPromociones(qint64 venta, bool conTransac
         LastErrDescrip = QStringLiteral("No hay conexión a la base de datos.");
         result.Codigo = -99;
         return result;
+    }
+    // With no promotion in force for the sale there is nothing to apply:
+    // the read alone answers, without opening a transaction (and, on SQLite,
+    // without taking the write lock).
+    if (conTransaccion) {
+        const std::optional<int> inForce = promocionesVigentes(venta);
+        if (!inForce) {
+            LastErrDescrip = m_connection->lastErrorText();
+            result.Codigo = -99;
+            return result;
+        }
+        if (*inForce == 0) {
+            result.Exito = true;
+            return result;
+        }
     }
     std::unique_ptr<db::Transaction> tx;
     if (conTransaccion) {
@@ -33,17 +60,13 @@ ResultadoPromocion LBPromocion::AplicarPromociones(qint64 venta, bool conTransac
             return result;
         }
     }
-    std::optional<db::Recordset> rows = m_connection->OpenRecordset(
-        QStringLiteral("SELECT COUNT(*) FROM Promocion p JOIN Venta v ON v.Sys_PK = ? WHERE p.Activa <> 0 "
-                       "AND (p.FechaInicio IS NULL OR p.FechaInicio <= v.Fecha) "
-                       "AND (p.FechaFin IS NULL OR p.FechaFin >= v.Fecha)"),
-        {venta});
-    if (!rows || !rows->hasRow()) {
+    const std::optional<int> inForce = promocionesVigentes(venta);
+    if (!inForce) {
         LastErrDescrip = m_connection->lastErrorText();
         result.Codigo = -99;
         return result;
     }
-    result.Codigo = int(rows->field(0).asLong());
+    result.Codigo = *inForce;
     if (tx && !tx->commit()) {
         LastErrDescrip = m_connection->lastErrorText();
         result.Codigo = -99;

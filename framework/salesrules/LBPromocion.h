@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+
 namespace db { class Connection; }
 
 namespace salesrules {
@@ -23,7 +25,8 @@ struct ResultadoPromocion
 // that side open). A promotion carries no gift of goods of its own, so
 // applying one moves no stock: the answer counts the promotions in force and
 // succeeds. No promotion at all is success too. Runs after the payment's
-// commit; with a transaction it opens its own (a savepoint when nested).
+// commit; with a transaction it opens its own (a savepoint when nested)
+// once a promotion is in force.
 class LBPromocion : public QObject
 {
     Q_OBJECT
@@ -38,6 +41,9 @@ public:
     QString LastErrDescrip;
 
 private:
+    // The promotions in force for the sale; nothing when the read fails.
+    std::optional<int> promocionesVigentes(qint64 venta);
+
     QPointer<db::Connection> m_connection;
 };
 

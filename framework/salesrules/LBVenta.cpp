@@ -36,7 +36,7 @@ bool LBVenta::failFromDatabase(db::Connection& connection, const QString& contex
                 context + QStringLiteral(" (") + connection.lastErrorText() + QStringLiteral(")"));
 }
 
-std::optional<qint64> LBVenta::SalidaVenta(qint64 sale, bool soloArticulos, const QDateTime& fecha)
+std::optional<qint64> LBVenta::SalidaVenta(qint64 sale, bool soloArticulos, const QDateTime& fecha, qint64* lineas)
 {
     clearError();
     if (!m_connection || !m_connection->isOpen() || !m_inventario) {
@@ -62,6 +62,8 @@ std::optional<qint64> LBVenta::SalidaVenta(qint64 sale, bool soloArticulos, cons
     movement.fecha = fecha;
     movement.guid = QUuid::createUuid().toString(QUuid::Id128).toUpper();
     movement.venta = sale;
+    if (lineas)
+        *lineas = rows->RecordCount();
     for (; !rows->eof(); rows->MoveNext()) {
         const qint64 clase = rows->field(5).asLong();
         const bool leaves = clase == 4 || (clase == 1 && !soloArticulos);

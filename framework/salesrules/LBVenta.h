@@ -52,8 +52,10 @@ public:
     void SetObjects(db::Connection* dataAccess, stockrules::LBInventario* inventario);
 
     // The key of the stock movement made (0: nothing to take out), or
-    // nothing when refused.
-    std::optional<qint64> SalidaVenta(qint64 sale, bool soloArticulos, const QDateTime& fecha);
+    // nothing when refused. `lineas`, when given, receives how many lines
+    // the sale has.
+    std::optional<qint64> SalidaVenta(qint64 sale, bool soloArticulos, const QDateTime& fecha,
+                                      qint64* lineas = nullptr);
     // The ticket's lines added to the invoice's line collection.
     bool Consolidar(entities::Venta& ticket, entities::Venta& factura);
     // The stock movements of the tickets applied to this invoice are

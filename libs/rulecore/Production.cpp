@@ -20,6 +20,17 @@ namespace {
 
 const QString Shortage = QStringLiteral("Existencia insuficiente en el almacén de materias primas del producto ");
 
+// The assignments that give an order (bound four times) the sum of its
+// lines' costs.
+QString orderCostsSql()
+{
+    return QStringLiteral(
+        "cDirecto = (SELECT COALESCE(SUM(d.cDirecto), 0) FROM DOrden d WHERE d.FK_Orden_Detalle = ?), "
+        "cIndirecto = (SELECT COALESCE(SUM(d.cIndirecto), 0) FROM DOrden d WHERE d.FK_Orden_Detalle = ?), "
+        "cManoObra = (SELECT COALESCE(SUM(d.cManoObra), 0) FROM DOrden d WHERE d.FK_Orden_Detalle = ?), "
+        "cMaquinaria = (SELECT COALESCE(SUM(d.cMaquinaria), 0) FROM DOrden d WHERE d.FK_Orden_Detalle = ?)");
+}
+
 } // namespace
 
 void cActions::SetProductionObjects(stockrules::LBInventario* mLBInventario, vqlbn::vqLBN* mFunctions)
@@ -58,6 +69,20 @@ auditrail::cMain* cActions::Logger()
     return m_logger.get();
 }
 
+cActions::OrderHead cActions::orderHeadOf(const db::Recordset& row, bool found)
+{
+    cActions::OrderHead head;
+    head.found = found && !row.eof();
+    if (!head.found)
+        return head;
+    head.key = row.value(0).toLongLong();
+    head.referencia = row.value(1).toString();
+    head.status = row.value(2).toLongLong();
+    head.almacenMP = row.value(3).toLongLong();
+    head.almacenPT = row.value(4).toLongLong();
+    return head;
+}
+
 bool cActions::ProducirVenta(qint64 PKVenta, int cModoProduccion, bool WithTrans)
 {
     Q_UNUSED(WithTrans); // the work always has a transaction level of its own
@@ -77,13 +102,19 @@ bool cActions::ProducirVenta(qint64 PKVenta, int cModoProduccion, bool WithTrans
     db::Transaction tx(*m_connection);
     if (!tx.ok())
         return databaseFailed();
-    std::optional<db::Recordset> orders =
-        m_connection->OpenRecordset(QStringLiteral("SELECT Sys_PK FROM Orden WHERE IVenta = ? ORDER BY Sys_PK"), {PKVenta});
+    // The sale's orders with what producing each needs, in one read.
+    std::optional<db::Recordset> orders = m_connection->OpenRecordset(
+        QStringLiteral("SELECT o.Sys_PK, o.Referencia, o.Status, c.AlmacenMP, c.AlmacenPT, c.Sys_PK FROM Orden o "
+                       "LEFT JOIN CProduccion c ON c.Sys_PK = o.ICProduccion WHERE o.IVenta = ? ORDER BY o.Sys_PK"),
+        {PKVenta});
     if (!orders) {
         return queryFailed(QStringLiteral("Error al cargar orden de producción"));
     }
+    QList<OrderHead> heads;
     for (; !orders->eof(); orders->MoveNext())
-        if (!ProcesoProduccion(orders->value(0).toLongLong(), cModoProduccion, false))
+        heads << orderHeadOf(*orders, !orders->value(5).isNull());
+    for (const OrderHead& head : std::as_const(heads))
+        if (!processOrder(head.key, cModoProduccion, &head))
             return false;
     return tx.commit() || databaseFailed();
 }
@@ -91,6 +122,11 @@ bool cActions::ProducirVenta(qint64 PKVenta, int cModoProduccion, bool WithTrans
 bool cActions::ProcesoProduccion(qint64 PKOrden, int cModoProduccion, bool WithTrans)
 {
     Q_UNUSED(WithTrans); // a savepoint inside the caller's transaction, or a transaction of its own
+    return processOrder(PKOrden, cModoProduccion, nullptr);
+}
+
+bool cActions::processOrder(qint64 PKOrden, int cModoProduccion, const OrderHead* known)
+{
     if (!ProduccionDeVentaEnCurso)
         ExistenciasReservadas.clear();
     insertarRegistroProduccion = false;
@@ -102,11 +138,16 @@ bool cActions::ProcesoProduccion(qint64 PKOrden, int cModoProduccion, bool WithT
         return databaseFailed();
     bool ok = false;
     {
-        db::Transaction tx(*m_connection);
-        if (!tx.ok())
-            return databaseFailed();
-        ok = produceOrder(PKOrden, cModoProduccion == 0 ? cEnDemanda : cCompleto);
-        if (ok && !tx.commit())
+        // Producing a sale's orders, the sale's run holds the savepoint: an
+        // order that fails ends the run, which rolls back every order.
+        std::optional<db::Transaction> tx;
+        if (!ProduccionDeVentaEnCurso || m_connection->transactionLevel() == 0) {
+            tx.emplace(*m_connection);
+            if (!tx->ok())
+                return databaseFailed();
+        }
+        ok = produceOrder(PKOrden, cModoProduccion == 0 ? cEnDemanda : cCompleto, known);
+        if (ok && tx && !tx->commit())
             ok = databaseFailed();
     }
     if (!ProduccionDeVentaEnCurso)
@@ -114,32 +155,41 @@ bool cActions::ProcesoProduccion(qint64 PKOrden, int cModoProduccion, bool WithT
     return ok;
 }
 
-bool cActions::produceOrder(qint64 PKOrden, int mode)
+bool cActions::produceOrder(qint64 PKOrden, int mode, const OrderHead* known)
 {
-    std::optional<db::Recordset> header = m_connection->OpenRecordset(
-        QStringLiteral("SELECT Orden.Sys_PK, Orden.Sys_GUID, Orden.Referencia, Orden.Status, CProduccion.AlmacenMP, "
-                       "CProduccion.AlmacenPT FROM CProduccion INNER JOIN Orden ON CProduccion.Sys_PK = "
-                       "Orden.ICProduccion WHERE Orden.Sys_PK = ?"),
-        {PKOrden});
-    if (!header)
-        return queryFailed(QStringLiteral("Error al cargar orden de producción"));
-    if (header->eof()) {
+    OrderHead head;
+    if (known) {
+        head = *known;
+    } else {
+        std::optional<db::Recordset> header = m_connection->OpenRecordset(
+            QStringLiteral("SELECT Orden.Sys_PK, Orden.Referencia, Orden.Status, CProduccion.AlmacenMP, "
+                           "CProduccion.AlmacenPT FROM CProduccion INNER JOIN Orden ON CProduccion.Sys_PK = "
+                           "Orden.ICProduccion WHERE Orden.Sys_PK = ?"),
+            {PKOrden});
+        if (!header)
+            return queryFailed(QStringLiteral("Error al cargar orden de producción"));
+        head = orderHeadOf(*header, !header->eof());
+    }
+    if (!head.found) {
         setRuleError(QStringLiteral("No se pudo cargar orden de producción"));
         return false;
     }
-    const qint64 status = header->value(QStringLiteral("Status")).toLongLong();
+    const qint64 status = head.status;
     if (status == 3 || status == 4)
         return true; // already produced, or cancelled: never produced (again)
-    const qint64 almacenMP = header->value(QStringLiteral("AlmacenMP")).toLongLong();
-    const qint64 almacenPT = header->value(QStringLiteral("AlmacenPT")).toLongLong();
-    const QString referencia = header->value(QStringLiteral("Referencia")).toString();
+    const qint64 almacenMP = head.almacenMP;
+    const qint64 almacenPT = head.almacenPT;
+    const QString referencia = head.referencia;
 
     // Taking the order is what decides which terminal produces it: the one
     // whose UPDATE matched the row. The others find it produced and skip it.
+    // The same statement gives the order the sum of its lines' costs, which
+    // is final when nothing below is produced (production writes the lines'
+    // costs again, and the sum is then taken once more).
     qint64 matched = 0;
-    if (!m_connection->Execute(
-            QStringLiteral("UPDATE Orden SET Status = 3 WHERE Sys_PK = ? AND Status <> 3 AND Status <> 4"), {PKOrden},
-            &matched))
+    if (!m_connection->Execute(QStringLiteral("UPDATE Orden SET Status = 3, ") + orderCostsSql()
+                                   + QStringLiteral(" WHERE Sys_PK = ? AND Status <> 3 AND Status <> 4"),
+                               {PKOrden, PKOrden, PKOrden, PKOrden, PKOrden}, &matched))
         return databaseFailed();
     if (matched == 0)
         return true;
@@ -193,16 +243,12 @@ bool cActions::produceOrder(qint64 PKOrden, int mode)
     for (const std::shared_ptr<cMateriales>& m : std::as_const(lista))
         if (!ProducirMaterial(*m, almacenMP, almacenPT, texto, PKOrden))
             return false;
+    if (lista.isEmpty())
+        return true; // no line's costs changed since the claim summed them
     if (!ActualizarCostos(lista))
         return false;
-    if (!m_connection->Execute(
-            QStringLiteral("UPDATE Orden SET "
-                           "cDirecto = (SELECT COALESCE(SUM(d.cDirecto), 0) FROM DOrden d WHERE d.FK_Orden_Detalle = ?), "
-                           "cIndirecto = (SELECT COALESCE(SUM(d.cIndirecto), 0) FROM DOrden d WHERE d.FK_Orden_Detalle = ?), "
-                           "cManoObra = (SELECT COALESCE(SUM(d.cManoObra), 0) FROM DOrden d WHERE d.FK_Orden_Detalle = ?), "
-                           "cMaquinaria = (SELECT COALESCE(SUM(d.cMaquinaria), 0) FROM DOrden d WHERE d.FK_Orden_Detalle = ?) "
-                           "WHERE Sys_PK = ?"),
-            {PKOrden, PKOrden, PKOrden, PKOrden, PKOrden})) {
+    if (!m_connection->Execute(QStringLiteral("UPDATE Orden SET ") + orderCostsSql() + QStringLiteral(" WHERE Sys_PK = ?"),
+                               {PKOrden, PKOrden, PKOrden, PKOrden, PKOrden})) {
         databaseFailed();
         LastErrDescrip = QStringLiteral("Error al actualizar costos en Orden (%1)").arg(LastErrDescrip);
         return false;

@@ -4,6 +4,7 @@
 #include "controls/fingerkit/OrderLine.h"
 #include "framework/db/Connection.h"
 #include "framework/db/Transaction.h"
+#include "libs/rulecore/SaleLines.h"
 #include "libs/rulecore/eGUID.h"
 
 #include <QMetaObject>
@@ -64,6 +65,49 @@ ExtraDraft extraOf(const fingerkit::cItemAB& extra, double lineQuantity, int dec
     e.precio = (t.PrecioU - t.D1 - t.D2).round(decimals);
     e.notas = extra.Notas;
     return e;
+}
+
+// The exchange rate of the orders' currency when the sale, the waiter (when
+// one is given), the consumption centre, every production centre, the
+// currency and every product exist; nothing when one is missing or the read
+// fails.
+std::optional<Currency> rowsOfOrdersExist(db::Connection& cnn, qint64 sale, qint64 waiter, qint64 centre,
+                                          qint64 currency, const QList<OrderDraft>& orders, const QSet<qint64>& products)
+{
+    const auto marks = [](qsizetype n) {
+        QStringList m;
+        for (qsizetype i = 0; i < n; ++i)
+            m << QStringLiteral("?");
+        return m.join(QLatin1Char(','));
+    };
+    QString sql = QStringLiteral("SELECT (SELECT COUNT(*) FROM Venta WHERE Sys_PK = ?), ");
+    QVariantList values{sale};
+    if (waiter > 0) {
+        sql += QStringLiteral("(SELECT COUNT(*) FROM Agente WHERE Sys_PK = ?), ");
+        values << waiter;
+    } else {
+        sql += QStringLiteral("1, ");
+    }
+    QSet<qint64> centres;
+    for (const OrderDraft& order : orders)
+        centres.insert(order.centro);
+    sql += QStringLiteral("(SELECT COUNT(*) FROM CConsumo WHERE Sys_PK = ?), "
+                          "(SELECT COUNT(*) FROM CProduccion WHERE Sys_PK IN (%1)), "
+                          "(SELECT COUNT(*) FROM Divisa WHERE Sys_PK = ?), (SELECT TCambio FROM Divisa WHERE Sys_PK = ?), "
+                          "(SELECT COUNT(*) FROM Producto WHERE Sys_PK IN (%2))")
+               .arg(marks(centres.size()), marks(products.size()));
+    values << centre;
+    for (qint64 c : centres)
+        values << c;
+    values << currency << currency;
+    for (qint64 p : products)
+        values << p;
+    const std::optional<db::Recordset> row = cnn.OpenRecordset(sql, values);
+    if (!row || !row->hasRow() || row->field(0).asLong() != 1 || row->field(1).asLong() != 1
+        || row->field(2).asLong() != 1 || row->field(3).asLong() != centres.size() || row->field(4).asLong() != 1
+        || row->field(6).asLong() != products.size())
+        return std::nullopt;
+    return row->field(5).asCurrency();
 }
 
 } // namespace
@@ -138,50 +182,55 @@ bool cActions::CrearOrdenProduccion(const fingerkit::cItemABCol& ComandaCol, qin
         return databaseFailed();
 
     // Every row the orders point at must be there before anything is written.
-    const auto exists = [&](const QString& table, qint64 key, const QString& failure) {
-        const std::optional<QVariant> found =
-            cnn.scalar(QStringLiteral("SELECT Sys_PK FROM %1 WHERE Sys_PK = ?").arg(table), {key});
-        if (found)
-            return true;
-        const bool queryFailed = cnn.lastErrorNumber() != 0 || !cnn.lastErrorText().isEmpty();
-        LastErrCode = queryFailed && cnn.lastErrorNumber() != 0 ? cnn.lastErrorNumber() : RuleError;
-        LastErrDescrip = failure.arg(queryFailed ? cnn.lastErrorText() : QStringLiteral("no existe el registro %1").arg(key));
-        return false;
-    };
-    if (!exists(QStringLiteral("Venta"), PKVenta,
-                QStringLiteral("No se pudo cargar la venta en la nueva orden de producción (%1)"))
-        || (PKMesero > 0 && !exists(QStringLiteral("Agente"), PKMesero, QStringLiteral("Error al cargar mesero (%1)")))
-        || !exists(QStringLiteral("CConsumo"), PKCConsumo, QStringLiteral("Error al cargar Centro de consumo (%1)")))
-        return false;
-    for (const OrderDraft& order : orders)
-        if (!exists(QStringLiteral("CProduccion"), order.centro,
-                    QStringLiteral("Error al cargar Centro de produccion (%1)")))
+    // One read finds them all and the exchange rate; when it misses, each
+    // row is looked up on its own, which says which one is missing.
+    std::optional<Currency> tipoCambio = rowsOfOrdersExist(cnn, PKVenta, PKMesero, PKCConsumo, PKDivisa, orders, products);
+    if (!tipoCambio) {
+        const auto exists = [&](const QString& table, qint64 key, const QString& failure) {
+            const std::optional<QVariant> found =
+                cnn.scalar(QStringLiteral("SELECT Sys_PK FROM %1 WHERE Sys_PK = ?").arg(table), {key});
+            if (found)
+                return true;
+            const bool queryFailed = cnn.lastErrorNumber() != 0 || !cnn.lastErrorText().isEmpty();
+            LastErrCode = queryFailed && cnn.lastErrorNumber() != 0 ? cnn.lastErrorNumber() : RuleError;
+            LastErrDescrip = failure.arg(queryFailed ? cnn.lastErrorText() : QStringLiteral("no existe el registro %1").arg(key));
             return false;
-    const std::optional<db::Recordset> currency =
-        cnn.OpenRecordset(QStringLiteral("SELECT TCambio FROM Divisa WHERE Sys_PK = ?"), {PKDivisa});
-    if (!currency || currency->eof()) {
-        LastErrCode = !currency && cnn.lastErrorNumber() != 0 ? cnn.lastErrorNumber() : RuleError;
-        LastErrDescrip = QStringLiteral("Error al cargar Divisa (%1)")
-                             .arg(currency ? QStringLiteral("no existe el registro %1").arg(PKDivisa) : cnn.lastErrorText());
-        return false;
-    }
-    const Currency tipoCambio = currency->field(0).asCurrency();
-    QVariantList keys;
-    QStringList marks;
-    for (qint64 product : std::as_const(products)) {
-        keys << product;
-        marks << QStringLiteral("?");
-    }
-    const std::optional<db::Recordset> known = cnn.OpenRecordset(
-        QStringLiteral("SELECT Sys_PK FROM Producto WHERE Sys_PK IN (%1)").arg(marks.join(QLatin1Char(','))), keys);
-    if (!known)
-        return databaseFailed();
-    if (known->RecordCount() != products.size()) {
-        db::Recordset found = *known;
-        for (found.MoveFirst(); !found.eof(); found.MoveNext())
-            products.remove(found.field(0).asLong());
-        setRuleError(QStringLiteral("No existe el producto %1.").arg(*products.cbegin()));
-        return false;
+        };
+        if (!exists(QStringLiteral("Venta"), PKVenta,
+                    QStringLiteral("No se pudo cargar la venta en la nueva orden de producción (%1)"))
+            || (PKMesero > 0 && !exists(QStringLiteral("Agente"), PKMesero, QStringLiteral("Error al cargar mesero (%1)")))
+            || !exists(QStringLiteral("CConsumo"), PKCConsumo, QStringLiteral("Error al cargar Centro de consumo (%1)")))
+            return false;
+        for (const OrderDraft& order : orders)
+            if (!exists(QStringLiteral("CProduccion"), order.centro,
+                        QStringLiteral("Error al cargar Centro de produccion (%1)")))
+                return false;
+        const std::optional<db::Recordset> currency =
+            cnn.OpenRecordset(QStringLiteral("SELECT TCambio FROM Divisa WHERE Sys_PK = ?"), {PKDivisa});
+        if (!currency || currency->eof()) {
+            LastErrCode = !currency && cnn.lastErrorNumber() != 0 ? cnn.lastErrorNumber() : RuleError;
+            LastErrDescrip = QStringLiteral("Error al cargar Divisa (%1)")
+                                 .arg(currency ? QStringLiteral("no existe el registro %1").arg(PKDivisa) : cnn.lastErrorText());
+            return false;
+        }
+        tipoCambio = currency->field(0).asCurrency();
+        QVariantList keys;
+        QStringList marks;
+        for (qint64 product : std::as_const(products)) {
+            keys << product;
+            marks << QStringLiteral("?");
+        }
+        const std::optional<db::Recordset> known = cnn.OpenRecordset(
+            QStringLiteral("SELECT Sys_PK FROM Producto WHERE Sys_PK IN (%1)").arg(marks.join(QLatin1Char(','))), keys);
+        if (!known)
+            return databaseFailed();
+        if (known->RecordCount() != products.size()) {
+            db::Recordset found = *known;
+            for (found.MoveFirst(); !found.eof(); found.MoveNext())
+                products.remove(found.field(0).asLong());
+            setRuleError(QStringLiteral("No existe el producto %1.").arg(*products.cbegin()));
+            return false;
+        }
     }
 
     const QDateTime now = Reloj();
@@ -212,17 +261,30 @@ bool cActions::CrearOrdenProduccion(const fingerkit::cItemABCol& ComandaCol, qin
     for (OrderDraft& order : orders) {
         const QVariant waiter = PKMesero > 0 ? QVariant(PKMesero) : QVariant();
         if (!run(insertOrder,
-                 {guids.GetGUID(), PKVenta, waiter, order.centro, PKCConsumo, PKDivisa, money(tipoCambio),
+                 {guids.GetGUID(), PKVenta, waiter, order.centro, PKCConsumo, PKDivisa, money(*tipoCambio),
                   NotasGenerales, guids.GetGUID(), today, today, today, timeOfDay, timeOfDay, timeOfDay,
                   money(order.importe), money(order.d1), money(order.d2), order.tiempoServicio},
                  &order.key))
             return databaseFailed();
+        // Lines with nothing hanging from them go in together, in their
+        // order; a line whose extras or changes need its key goes alone.
+        QVariantList pending;
+        const auto flush = [&] {
+            const bool ok = detail::insertRows(cnn, insertLine, 11, pending);
+            pending.clear();
+            return ok;
+        };
         for (const LineDraft& line : std::as_const(order.lines)) {
+            const QVariantList values{guids.GetGUID(), order.key,       line.producto,
+                                      line.cantidad,   money(line.precio), money(line.d1),
+                                      money(line.d2),  line.especificaciones, line.tiempo,
+                                      PKDivisa,        money(*tipoCambio)};
+            if (line.extras.isEmpty() && line.cantidades.isEmpty()) {
+                pending += values;
+                continue;
+            }
             qint64 lineKey = 0;
-            if (!run(insertLine,
-                     {guids.GetGUID(), order.key, line.producto, line.cantidad, money(line.precio), money(line.d1),
-                      money(line.d2), line.especificaciones, line.tiempo, PKDivisa, money(tipoCambio)},
-                     &lineKey))
+            if (!flush() || !run(insertLine, values, &lineKey))
                 return databaseFailed();
             for (const ExtraDraft& extra : line.extras) {
                 qint64 extraKey = 0;
@@ -245,6 +307,8 @@ bool cActions::CrearOrdenProduccion(const fingerkit::cItemABCol& ComandaCol, qin
                     return databaseFailed();
             }
         }
+        if (!flush())
+            return databaseFailed();
         if (Producir && !ProcesoProduccion(order.key, cModoProduccion, false))
             return false;
     }

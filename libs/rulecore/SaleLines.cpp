@@ -1,8 +1,13 @@
 #include "libs/rulecore/SaleLines.h"
 
 #include "framework/db/Connection.h"
+#include "framework/db/Recordset.h"
 #include "libs/rulecore/SaleTaxes.h"
 #include "libs/rulecore/eGUID.h"
+
+#include <QHash>
+
+#include <algorithm>
 
 namespace rulecore::detail {
 
@@ -164,6 +169,25 @@ QVariant money(Currency amount)
 
 } // namespace
 
+bool insertRows(db::Connection& connection, const QString& insert, int columns, const QVariantList& values)
+{
+    const QString tuple = QStringLiteral(", (") + QStringLiteral("?, ").repeated(columns - 1) + QStringLiteral("?)");
+    qsizetype at = 0;
+    while (at < values.size()) {
+        const qsizetype rows = (values.size() - at) / columns;
+        int take = 16;
+        while (take > rows)
+            take /= 2;
+        QString sql = insert;
+        for (int i = 1; i < take; ++i)
+            sql += tuple;
+        if (!connection.Execute(sql, values.mid(at, qsizetype(take) * columns)))
+            return false;
+        at += qsizetype(take) * columns;
+    }
+    return true;
+}
+
 bool writeSaleLines(db::Connection& connection, qint64 sale, QList<SaleLine>& lines, qint64 warehouse)
 {
     const QString now = connection.dialect().now();
@@ -176,7 +200,13 @@ bool writeSaleLines(db::Connection& connection, qint64 sale, QList<SaleLine>& li
         "INSERT INTO DVenta (Sys_GUID, FK_Venta_Detalle, IProducto, Cantidad, Precio, Descuento1, Descuento2, "
         "Impuesto1, Impuesto2, Impuesto3, Impuesto4, Factor, Unidad, IAlmacen, Notas, XFacturar, XSalir, Status) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    // Several new lines go in together, in the order of the list, and their
+    // keys are read back by their identifiers; a single one takes the key the
+    // insert gave it.
+    const qsizetype newLines = std::count_if(lines.begin(), lines.end(), [](const SaleLine& l) { return l.key <= 0; });
     eGUID guids;
+    QHash<QString, SaleLine*> inserted;
+    QVariantList pending;
     for (SaleLine& l : lines) {
         const QVariantList amounts{l.cantidad, money(l.descuento1), money(l.descuento2), money(l.impuestos[0]),
                                    money(l.impuestos[1]), money(l.impuestos[2]), money(l.impuestos[3]),
@@ -187,15 +217,36 @@ bool writeSaleLines(db::Connection& connection, qint64 sale, QList<SaleLine>& li
                 return false;
             continue;
         }
-        QVariantList values{guids.GetGUID(), sale, l.producto, l.cantidad, money(l.precio)};
+        const QString guid = guids.GetGUID();
+        QVariantList values{guid, sale, l.producto, l.cantidad, money(l.precio)};
         values += amounts.mid(1);
         values += QVariantList{keyOrNull(l.almacen > 0 ? l.almacen : warehouse), l.notas, l.xFacturar, l.xSalir, l.status};
-        if (!connection.Execute(insert, values))
-            return false;
-        l.key = connection.lastInsertId();
-        l.changed = false;
+        if (newLines == 1) {
+            if (!connection.Execute(insert, values))
+                return false;
+            l.key = connection.lastInsertId();
+            l.changed = false;
+            continue;
+        }
+        pending += values;
+        inserted.insert(guid, &l);
     }
-    return true;
+    if (inserted.isEmpty())
+        return true;
+    if (!insertRows(connection, insert, 18, pending))
+        return false;
+    std::optional<db::Recordset> keys = connection.OpenRecordset(
+        QStringLiteral("SELECT Sys_GUID, Sys_PK FROM DVenta WHERE FK_Venta_Detalle = ?"), {sale});
+    if (!keys)
+        return false;
+    for (; !keys->eof(); keys->MoveNext()) {
+        SaleLine* l = inserted.take(keys->field(0).asString());
+        if (!l)
+            continue;
+        l->key = keys->field(1).asLong();
+        l->changed = false;
+    }
+    return inserted.isEmpty();
 }
 
 bool writeSale(db::Connection& connection, qint64 sale, QList<SaleLine>& lines, qint64 warehouse,

@@ -93,6 +93,12 @@ SaleTotals saleTotals(const QList<SaleLine>& lines, int decimals);
 // Writes the changed and new lines of the sale (new ones in warehouse
 // `warehouse`). False with the connection's error.
 bool writeSaleLines(db::Connection& connection, qint64 sale, QList<SaleLine>& lines, qint64 warehouse);
+
+// Runs `insert` (an INSERT … VALUES (?, …) of one row of `columns` values)
+// for every row whose values `values` holds one after the other, in that
+// order, several rows per statement. The statements take 16, 8, 4, 2 or 1
+// rows, so that few texts are prepared and kept however many rows come.
+bool insertRows(db::Connection& connection, const QString& insert, int columns, const QVariantList& values);
 // Writes the changed and new lines of the sale (new ones in warehouse
 // `warehouse`; a sale line has no exchange rate of its own, the sale's
 // holds for all) and its totals, with `notes` as its notes when given.

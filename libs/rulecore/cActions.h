@@ -317,7 +317,21 @@ public:
 
 private:
     using StockKey = QPair<qint64, qint64>; // product, warehouse
-    bool produceOrder(qint64 PKOrden, int mode);
+    // What producing an order needs of its row and its centre.
+    struct OrderHead
+    {
+        qint64 key = 0;
+        bool found = false; // the order and its production centre exist
+        qint64 status = 0;
+        qint64 almacenMP = 0;
+        qint64 almacenPT = 0;
+        QString referencia;
+    };
+    // The head from a row whose first five columns are the order's key,
+    // reference and status and its centre's two warehouses.
+    static OrderHead orderHeadOf(const db::Recordset& row, bool found);
+    bool processOrder(qint64 PKOrden, int cModoProduccion, const OrderHead* known);
+    bool produceOrder(qint64 PKOrden, int mode, const OrderHead* known);
     bool CargarMaterial(cMateriales& m, const db::Recordset& row, qint64 almacen, int mode,
                         std::optional<stockrules::Quantity> cantidad);
     std::optional<stockrules::Quantity> CantidadSegunVariante(const db::Recordset& element, const db::Recordset& changes,

@@ -103,6 +103,26 @@ QString maskedCard(const QString& number)
     return masked;
 }
 
+// The exchange rate of the currency when the category, the currency and the
+// cut a cash movement names all exist, read in one round trip; nothing when
+// one of them is missing or the read fails (the caller then loads them one
+// by one, which says which one).
+std::optional<Currency> movementReferencesExist(db::Connection& cnn, qint64 category, qint64 currency, qint64 cut)
+{
+    if (category < 1 || currency < 1 || cut < 1)
+        return std::nullopt;
+    const std::optional<db::Recordset> row = cnn.OpenRecordset(
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM Categoria WHERE Sys_PK = ?), "
+                       "(SELECT COUNT(*) FROM Divisa WHERE Sys_PK = ?), "
+                       "(SELECT TCambio FROM Divisa WHERE Sys_PK = ?), "
+                       "(SELECT COUNT(*) FROM Corte WHERE Sys_PK = ?)"),
+        {category, currency, currency, cut});
+    if (!row || !row->hasRow() || row->field(0).asLong() != 1 || row->field(1).asLong() != 1
+        || row->field(3).asLong() != 1)
+        return std::nullopt;
+    return row->field(2).asCurrency();
+}
+
 } // namespace
 
 // --- collaborators ----------------------------------------------------------
@@ -237,9 +257,11 @@ bool cAppLogic::LinkSaleToCashCut(entities::Venta& sale)
         const qint64 cutKey = cut->keyValue();
         columns << QStringLiteral("ICorte = ?");
         values << cutKey;
-        entities::Corte* saleCut = sale.ICorte();
-        if (!saleCut || !saleCut->LoadFromADOConnection(cutKey, QString(), sale.ADOCnn(), 1))
+        // The current cut is a row already read; the sale refers to it by
+        // key (its fields are read on first use).
+        if (!sale.ICorte())
             return false;
+        sale.setReferenceKey(QStringLiteral("ICorte"), cutKey);
     }
     if (columns.isEmpty())
         return true;
@@ -261,15 +283,22 @@ bool cAppLogic::ApplyInventoryOuts(entities::Venta* sale, bool onlyArticles)
         return false;
     };
     const qint64 key = sale->keyValue();
-    // The lines are counted where they are kept: the sale is loaded without
-    // its collections (an invoice reads them when it consolidates them).
-    std::optional<db::Recordset> lines =
-        cnn->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ?"), {key});
-    if (!lines || !lines->hasRow())
-        return failed();
-    if (lines->field(0).asLong() == 0) {
+    const auto empty = [&] {
         gLastStockExitError = utf8("Error al realizar salidas la venta está vacía.");
         return false;
+    };
+    // The lines are counted where they are kept: the sale is loaded without
+    // its collections (an invoice reads them when it consolidates them). The
+    // usual exit reads them anyway and counts them there (an empty sale
+    // writes nothing on the way).
+    const bool countedByExit = !onlyArticles && !Settings.gNoStockMoves;
+    if (!countedByExit) {
+        std::optional<db::Recordset> lines =
+            cnn->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ?"), {key});
+        if (!lines || !lines->hasRow())
+            return failed();
+        if (lines->field(0).asLong() == 0)
+            return empty();
     }
     if (onlyArticles) {
         std::optional<db::Recordset> count = cnn->OpenRecordset(
@@ -287,11 +316,14 @@ bool cAppLogic::ApplyInventoryOuts(entities::Venta* sale, bool onlyArticles)
         return true;
     }
     salesrules::LBVenta* logic = LBVenta();
-    const std::optional<qint64> cardex = logic->SalidaVenta(key, onlyArticles, now());
+    qint64 lineCount = 0;
+    const std::optional<qint64> cardex = logic->SalidaVenta(key, onlyArticles, now(), &lineCount);
     if (!cardex) {
         gLastStockExitError = QStringLiteral("Error al realizar salidas (") + logic->LastErrDescrip + QStringLiteral(")");
         return false;
     }
+    if (countedByExit && lineCount == 0)
+        return empty();
     if (*cardex == 0)
         return true;
     // The lines the movement covers have left stock; recipes keep what is
@@ -545,22 +577,34 @@ bool cAppLogic::PaySale(qint64 saleKey, Currency total, bool courtesy, const QSt
     entities::MovCaja movement;
     movement.AddNew();
     movement.setADOCnn(cnn);
-    entities::Categoria* category = movement.ICategoria();
-    if (!category || !category->LoadFromADOConnection(Settings.gPaymentCategory, QString(), cnn, 1)
-        || category->keyValue() != Settings.gPaymentCategory)
-        return stop(utf8("Error al cargar categoría predeterminada de ingresos.")
-                        + (category ? category->lastErrDescrip : QString()),
-                    ui::Icon::Critical);
-    entities::Divisa* currency = movement.IDivisa();
-    if (!currency || !currency->LoadFromADOConnection(Settings.gDefaultCurrency, QString(), cnn, 1)
-        || currency->keyValue() != Settings.gDefaultCurrency)
-        return stop(QStringLiteral("Error al cargar divisa."), ui::Icon::Critical);
     entities::Corte* cut = m_objects.LBEfectivo->CorteActual();
     const qint64 cutKey = cut ? cut->keyValue() : 0;
-    entities::Corte* movementCut = movement.ICorte();
-    if (cutKey < 1 || !movementCut || !movementCut->LoadFromADOConnection(cutKey, QString(), cnn, 1)
-        || movementCut->keyValue() != cutKey)
-        return stop(QStringLiteral("Error al cargar corte actual."), ui::Icon::Critical);
+    // The movement refers to its category, currency and cut by key once one
+    // read has found all three; otherwise they are loaded one by one, and the
+    // first one missing stops the charge.
+    std::optional<Currency> exchangeRate =
+        movementReferencesExist(*cnn, Settings.gPaymentCategory, Settings.gDefaultCurrency, cutKey);
+    if (exchangeRate) {
+        movement.setReferenceKey(QStringLiteral("ICategoria"), Settings.gPaymentCategory);
+        movement.setReferenceKey(QStringLiteral("IDivisa"), Settings.gDefaultCurrency);
+        movement.setReferenceKey(QStringLiteral("ICorte"), cutKey);
+    } else {
+        entities::Categoria* category = movement.ICategoria();
+        if (!category || !category->LoadFromADOConnection(Settings.gPaymentCategory, QString(), cnn, 1)
+            || category->keyValue() != Settings.gPaymentCategory)
+            return stop(utf8("Error al cargar categoría predeterminada de ingresos.")
+                            + (category ? category->lastErrDescrip : QString()),
+                        ui::Icon::Critical);
+        entities::Divisa* currency = movement.IDivisa();
+        if (!currency || !currency->LoadFromADOConnection(Settings.gDefaultCurrency, QString(), cnn, 1)
+            || currency->keyValue() != Settings.gDefaultCurrency)
+            return stop(QStringLiteral("Error al cargar divisa."), ui::Icon::Critical);
+        entities::Corte* movementCut = movement.ICorte();
+        if (cutKey < 1 || !movementCut || !movementCut->LoadFromADOConnection(cutKey, QString(), cnn, 1)
+            || movementCut->keyValue() != cutKey)
+            return stop(QStringLiteral("Error al cargar corte actual."), ui::Icon::Critical);
+        exchangeRate = currency->money(QStringLiteral("TCambio"));
+    }
     const qint64 registerKey = cashrules::LBEfectivo::registerOf(*cut);
 
     const QString saleReference = sale->text(QStringLiteral("Referencia"));
@@ -605,7 +649,7 @@ bool cAppLogic::PaySale(qint64 saleKey, Currency total, bool courtesy, const QSt
     movement.set(QStringLiteral("Ingreso"), true);
     movement.set(QStringLiteral("Cancelado"), false);
     movement.set(QStringLiteral("Hora"), now());
-    movement.setMoney(QStringLiteral("TipoCambio"), currency->money(QStringLiteral("TCambio")));
+    movement.setMoney(QStringLiteral("TipoCambio"), *exchangeRate);
     if (!movement.Update())
         return stop(QStringLiteral("El cobro no fue realizado ") + movement.lastErrDescrip, ui::Icon::Warning);
     progress("movimiento");

@@ -117,9 +117,18 @@ TEST_F(LBVentaDbTest, PromotionsSucceedWithNoneAndCountThoseInForce)
 {
     salesrules::LBPromocion promociones;
     promociones.SetObjects(&cnn());
+    // With none in force nothing is applied: the answer needs no transaction
+    // of its own, so another terminal's open transaction is no obstacle.
+    std::unique_ptr<db::Connection> other = database().openAnother();
+    ASSERT_TRUE(other);
+    ASSERT_EQ(other->BeginTrans(), 1);
+    ASSERT_TRUE(other->Execute(QStringLiteral("UPDATE Venta SET Notas = 'otra terminal' WHERE Sys_PK = ?"), {sale}));
+    ASSERT_TRUE(cnn().setLockTimeout(1));
     salesrules::ResultadoPromocion r = promociones.AplicarPromociones(sale, true);
-    EXPECT_TRUE(r.Exito);
+    EXPECT_TRUE(r.Exito) << promociones.LastErrDescrip.toStdString();
     EXPECT_EQ(r.Codigo, 0);
+    EXPECT_EQ(cnn().transactionLevel(), 0);
+    ASSERT_TRUE(other->RollbackTrans());
     ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Promocion (Descripcion, Activa, FechaInicio, FechaFin) VALUES "
                                              "('2x1', 1, ?, ?), ('vieja', 1, ?, ?), ('apagada', 0, NULL, NULL)"),
                               {QDateTime(QDate(2026, 12, 1), QTime(0, 0)), QDateTime(QDate(2026, 12, 31), QTime(0, 0)),
@@ -127,6 +136,11 @@ TEST_F(LBVentaDbTest, PromotionsSucceedWithNoneAndCountThoseInForce)
     r = promociones.AplicarPromociones(sale, false);
     EXPECT_TRUE(r.Exito);
     EXPECT_EQ(r.Codigo, 1);
+    // In force, they are applied in a transaction of their own.
+    r = promociones.AplicarPromociones(sale, true);
+    EXPECT_TRUE(r.Exito) << promociones.LastErrDescrip.toStdString();
+    EXPECT_EQ(r.Codigo, 1);
+    EXPECT_EQ(cnn().transactionLevel(), 0);
 }
 
 } // namespace

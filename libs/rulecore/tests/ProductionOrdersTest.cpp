@@ -60,6 +60,7 @@ protected:
 
 TEST_F(ProductionOrdersDbTest, OneOrderPerCentreInTheOrderTheCentresFirstAppear)
 {
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Divisa SET TCambio = 1.5 WHERE Sys_PK = ?"), {Pesos}));
     ASSERT_TRUE(send({item(Tacos, Cocina, 2, "85"), item(Refresco, Barra, 1, "30"), item(Enchiladas, Cocina, 1, "95"),
                       item(Quesadilla, 0, 1, "45")}))
         << rules.LastErrDescrip.toStdString();
@@ -90,6 +91,9 @@ TEST_F(ProductionOrdersDbTest, OneOrderPerCentreInTheOrderTheCentresFirstAppear)
     EXPECT_EQ(head->field(5).asString(), QStringLiteral("sin prisa"));
     EXPECT_EQ(head->field(6).asString().size(), 32);
     EXPECT_EQ(head->field(7).asCurrency(), money("265"));
+    // Orders and lines carry the currency's rate.
+    EXPECT_EQ(count(QStringLiteral("Orden"), QStringLiteral("TipoCambio = 1.5")), 2);
+    EXPECT_EQ(count(QStringLiteral("DOrden"), QStringLiteral("TipoCambio = 1.5")), 3);
 }
 
 TEST_F(ProductionOrdersDbTest, TheOrderAmountIsRoundedAfterEachLine)
@@ -133,6 +137,40 @@ TEST_F(ProductionOrdersDbTest, ExtrasCountPerUnitOfTheLine)
     EXPECT_DOUBLE_EQ(cnn().scalar(QStringLiteral("SELECT Cantidad FROM DAdic2"))->toDouble(), 2);
     EXPECT_EQ(numberOf(QStringLiteral("SELECT IProducto FROM DAdic2")), ExtraCrema);
     EXPECT_EQ(numberOf(QStringLiteral("SELECT Cantidad FROM DCantidades WHERE IProducto = 5")), 99);
+
+    // Lines with and without extras keep the order they were given, each
+    // extra on its own line.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM Orden")));
+    ASSERT_TRUE(send({item(Enchiladas, Cocina, 1, "95"), item(Quesadilla, Cocina, 1, "45"),
+                      withExtra(item(Tacos, Cocina, 2, "85"), item(ExtraQueso, 0, 1, "15")),
+                      item(Enchiladas, Cocina, 3, "95"), withExtra(item(Quesadilla, Cocina, 1, "45"), item(ExtraCrema, 0, 1, "10")),
+                      item(Tacos, Cocina, 5, "85")}))
+        << rules.LastErrDescrip.toStdString();
+    auto rs = cnn().OpenRecordset(QStringLiteral("SELECT d.IProducto, d.Cantidad, a.IProducto FROM DOrden d LEFT JOIN "
+                                                 "DAdicionales a ON a.FK_DOrden_Adicionales = d.Sys_PK ORDER BY d.Sys_PK"));
+    QStringList seen;
+    for (rs->MoveFirst(); !rs->eof(); rs->MoveNext())
+        seen << QStringLiteral("%1x%2+%3").arg(rs->field(0).asLong()).arg(rs->field(1).asDouble()).arg(rs->field(2).asLong());
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("%1x1+0").arg(Enchiladas), QStringLiteral("%1x1+0").arg(Quesadilla),
+                                 QStringLiteral("%1x2+%2").arg(Tacos).arg(ExtraQueso),
+                                 QStringLiteral("%1x3+0").arg(Enchiladas),
+                                 QStringLiteral("%1x1+%2").arg(Quesadilla).arg(ExtraCrema),
+                                 QStringLiteral("%1x5+0").arg(Tacos)}));
+
+    // A long order (more lines than one statement takes) is written whole
+    // and in order.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM Orden")));
+    QList<Item> many;
+    for (int i = 1; i <= 23; ++i)
+        many << item(i % 2 ? Tacos : Enchiladas, Cocina, i, i % 2 ? "85" : "95");
+    ASSERT_TRUE(send(many)) << rules.LastErrDescrip.toStdString();
+    rs = cnn().OpenRecordset(QStringLiteral("SELECT IProducto, Cantidad FROM DOrden ORDER BY Sys_PK"));
+    ASSERT_EQ(rs->RecordCount(), 23);
+    int i = 1;
+    for (rs->MoveFirst(); !rs->eof(); rs->MoveNext(), ++i) {
+        EXPECT_EQ(rs->field(0).asLong(), i % 2 ? Tacos : Enchiladas) << i;
+        EXPECT_DOUBLE_EQ(rs->field(1).asDouble(), i) << i;
+    }
 }
 
 TEST_F(ProductionOrdersDbTest, AnythingMissingWritesNothingAndAnnouncesNothing)

@@ -319,6 +319,33 @@ TEST_F(ProductionDbTest, LinesThatAreNotProducedAndOrdersThatCannotBe)
     EXPECT_TRUE(rules.ProcesoProduccion(order, 0)) << rules.LastErrDescrip.toStdString();
 }
 
+TEST_F(ProductionDbTest, AnOrderCarriesItsLinesCostsWhenNothingOfItIsMade)
+{
+    // Lines that are not made (not stocked, and an article on demand) keep
+    // the costs they have; their order gets the sum when it is produced,
+    // alone or as part of its sale, and only then.
+    makeOrder(1, 50, {{NoStock, 1}, {Refresco, 1}});
+    makeOrder(2, 51, {{NoStock, 2}});
+    exec("UPDATE DOrden SET cDirecto = 4, cIndirecto = 1, cManoObra = 0.5, cMaquinaria = 0.25");
+    ASSERT_TRUE(rules.ProcesoProduccion(1, cActions::cEnDemanda)) << rules.LastErrDescrip.toStdString();
+    ASSERT_TRUE(rules.ProducirVenta(51, cActions::cEnDemanda, true)) << rules.LastErrDescrip.toStdString();
+    struct Cost { const char* column; double one; double two; };
+    for (const Cost& c : {Cost{"cDirecto", 8, 4}, Cost{"cIndirecto", 2, 1}, Cost{"cManoObra", 1, 0.5},
+                          Cost{"cMaquinaria", 0.5, 0.25}}) {
+        EXPECT_EQ(money(QStringLiteral("SELECT %1 FROM Orden WHERE Sys_PK = 1").arg(QLatin1String(c.column))),
+                  Currency::fromDouble(c.one)) << c.column;
+        EXPECT_EQ(money(QStringLiteral("SELECT %1 FROM Orden WHERE Sys_PK = 2").arg(QLatin1String(c.column))),
+                  Currency::fromDouble(c.two)) << c.column;
+    }
+    EXPECT_EQ(orderStatus(1), 3);
+    EXPECT_EQ(orderStatus(2), 3);
+    EXPECT_EQ(count(QStringLiteral("Cardex")), 0);
+    // A produced order is not summed again.
+    exec("UPDATE DOrden SET cDirecto = 100");
+    ASSERT_TRUE(rules.ProcesoProduccion(1, cActions::cEnDemanda));
+    EXPECT_EQ(money(QStringLiteral("SELECT cDirecto FROM Orden WHERE Sys_PK = 1")), Currency::fromDouble(8));
+}
+
 TEST_F(ProductionDbTest, AnOrderIsNeverProducedTwiceNorWhenCancelled)
 {
     makeOrder(1, 50, {{Ensalada, 1}});

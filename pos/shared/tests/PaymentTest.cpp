@@ -190,6 +190,8 @@ TEST_F(PaymentDbTest, CashPaymentChargesTheSaleAndPrintsAfterTheCommit)
     const double colas = stock(Refresco);
     const double tacos =
         real(QStringLiteral("SELECT XSalir FROM DVenta WHERE FK_Venta_Detalle = ? AND IProducto = ?"), {t.key, Tacos});
+    // The movement carries the rate the currency has when it is charged.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Divisa SET TCambio = 1.25 WHERE Sys_PK = ?"), {Pesos}));
     ASSERT_TRUE(pay(t.key, Currency::fromUnits(250), Currency::fromUnits(20)));
 
     std::optional<db::Recordset> v =
@@ -215,6 +217,8 @@ TEST_F(PaymentDbTest, CashPaymentChargesTheSaleAndPrintsAfterTheCommit)
     EXPECT_EQ(m->value(QStringLiteral("Notas")).toString(), QStringLiteral("n Cobro de venta con referencia ") + t.reference);
     EXPECT_EQ(m->value(QStringLiteral("ICorte")).toLongLong(), world->cash.currentCutKey());
     EXPECT_EQ(m->value(QStringLiteral("ICategoria")).toLongLong(), 1);
+    EXPECT_EQ(m->value(QStringLiteral("IDivisa")).toLongLong(), Pesos);
+    EXPECT_EQ(m->field(QStringLiteral("TipoCambio")).asCurrency(), Currency::fromDouble(1.25));
 
     // Production ran (the kitchen orders produced), the cola left stock and
     // its line is done; the tacos line keeps what it had.
@@ -322,6 +326,7 @@ TEST_F(PaymentDbTest, CardsAndCourtesyAreRecordedWithoutCash)
 TEST_F(PaymentDbTest, RefusedChargesWriteNothing)
 {
     const pos::cAppLogic::CreatedTicket t = sale();
+    const double colas = stock(Refresco);
     const qint64 before = movements();
     const qint64 folios = number(QStringLiteral("SELECT COUNT(*) FROM FoliosDocumentos"));
     ScriptedMessages messages;
@@ -336,6 +341,27 @@ TEST_F(PaymentDbTest, RefusedChargesWriteNothing)
 
     messages.expectMessage(ui::Answer::Ok, QStringLiteral("La clave de venta es incorrecta."));
     EXPECT_FALSE(pay(987654, Currency::fromUnits(230), Currency()));
+
+    // A payment category or a currency that is not there stops the charge
+    // with its own message, after production and the stock exits had run:
+    // all of it is rolled back.
+    struct Missing
+    {
+        qint64 category;
+        qint64 currency;
+        QString message;
+    };
+    for (const Missing& m : {Missing{999, Pesos, QString::fromUtf8("Error al cargar categoría predeterminada de ingresos.")},
+                             Missing{1, 999, QStringLiteral("Error al cargar divisa.")}}) {
+        world->logic.Settings.gPaymentCategory = m.category;
+        world->logic.Settings.gDefaultCurrency = m.currency;
+        messages.expectMessage(ui::Answer::Ok, m.message);
+        EXPECT_FALSE(pay(t.key, Currency::fromUnits(230), Currency())) << m.message.toStdString();
+        expectUnpaid(t.key, before, folios);
+        EXPECT_DOUBLE_EQ(stock(Refresco), colas) << m.message.toStdString();
+    }
+    world->logic.Settings.gPaymentCategory = 1;
+    world->logic.Settings.gDefaultCurrency = Pesos;
 
     // A short stock of the article refuses the whole charge, production and
     // folio included.
@@ -448,6 +474,28 @@ TEST_F(PaymentDbTest, LinkSaleToCashCutSetsOnlyWhatIsMissing)
     ASSERT_TRUE(again.LoadFromADOConnection(t.key, QString(), &cnn(), 1));
     again.setReferenceKey(QStringLiteral("ICorte"), 0);
     EXPECT_FALSE(world->logic.LinkSaleToCashCut(again));
+}
+
+TEST_F(PaymentDbTest, AnEmptySaleLeavesNothingOfStockWhicheverWayItWouldLeave)
+{
+    const pos::cAppLogic::CreatedTicket t = sale();
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM DVenta WHERE FK_Venta_Detalle = ?"), {t.key}));
+    entities::Venta v;
+    ASSERT_TRUE(v.LoadFromADOConnection(t.key, QString(), &cnn(), 1));
+    struct Way
+    {
+        const char* what;
+        bool onlyArticles;
+        bool noStockMoves;
+    };
+    for (const Way& w : {Way{"goods", false, false}, Way{"articles only", true, false}, Way{"no stock moves", false, true}}) {
+        world->logic.Settings.gNoStockMoves = w.noStockMoves;
+        world->logic.gLastStockExitError.clear();
+        EXPECT_FALSE(world->logic.ApplyInventoryOuts(&v, w.onlyArticles)) << w.what;
+        EXPECT_EQ(world->logic.gLastStockExitError, QString::fromUtf8("Error al realizar salidas la venta está vacía."))
+            << w.what;
+        EXPECT_EQ(stockMovements(t.key), 0) << w.what;
+    }
 }
 
 TEST_F(PaymentDbTest, OtherFormsNeedTheirRightsAndATotal)
