@@ -246,8 +246,13 @@ public:
     // under the same terms: nothing shown or asked while it runs (the
     // courtesy right is checked, but no supervisor can be asked for), False
     // with what it would have said in LastErrDescrip.
+    // `authorised`: the courtesy right was granted for this charge before the
+    // transaction (CourtesyRight(true)), so it is not checked again.
     bool PayCourtesyInTransaction(qint64 saleKey, Currency total, const QString& notes, const QString& reference,
-                                  const QDateTime& date);
+                                  const QDateTime& date, bool authorised = false);
+    // Whether the user may charge a sale as a courtesy; with `ask` a refusal
+    // is shown and a supervisor may authorise it (never inside a transaction).
+    bool CourtesyRight(bool ask);
     // The money side of a payment by another form, inside the caller's
     // transaction unless ownTransaction.
     bool PagarContado(entities::Venta& sale, int option, bool ownTransaction, bool markProcessed);

@@ -95,9 +95,9 @@ bool cAppLogic::PaySaleInTransaction(qint64 saleKey, const QString& reference, c
 }
 
 bool cAppLogic::PayCourtesyInTransaction(qint64 saleKey, Currency total, const QString& notes,
-                                         const QString& reference, const QDateTime& date)
+                                         const QString& reference, const QDateTime& date, bool authorised)
 {
-    return chargeInCallersTransaction(false, [&] {
+    return chargeInCallersTransaction(authorised, [&] {
         return PaySale(saleKey, total, true, notes, reference, date, Currency(), Currency(), nullptr, true, false,
                        nullptr, false);
     });

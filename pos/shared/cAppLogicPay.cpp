@@ -170,6 +170,11 @@ bool cAppLogic::rightGranted(const QString& code)
     return m_objects.gUM && m_objects.gUM->CheckItem(code, true, !m_chargeHeld, QString());
 }
 
+bool cAppLogic::CourtesyRight(bool ask)
+{
+    return m_objects.gUM && m_objects.gUM->CheckItem(QString::fromLatin1(kRightCourtesy), ask, ask, QString());
+}
+
 bool cAppLogic::onlyArticlesLeaveStock() const
 {
     if (!m_objects.NodeVars)

@@ -302,41 +302,59 @@ void CashierTableAccounts::Cortesia()
         return;
     }
     // Everything the user chose is known: the writing runs in one
-    // transaction and nothing is shown until it has ended.
+    // transaction and nothing is shown until it has ended. A courtesy charge
+    // that needs a supervisor's authorisation ends the first try; the
+    // supervisor is asked with nothing open and the work is done again.
     QString failure;
     QString cause;
     bool charged = false;
-    {
-        db::Transaction work(*app.DataAccess());
-        if (!work.ok()) {
-            failure = QStringLiteral("Error el proceso no pudo concluirse.");
-        } else if (!dialog.Update()) {
-            cause = dialog.UpdateError;
-            failure = QStringLiteral("Error el proceso no pudo concluirse.");
-        } else {
-            const Currency total = logic->GetSaleTotal(key);
-            if (total < Currency()) {
-                // The total could not be read: nothing is charged on a guess.
+    bool authorised = false;
+    for (;;) {
+        bool needsAuthorisation = false;
+        {
+            db::Transaction work(*app.DataAccess());
+            if (!work.ok()) {
                 failure = QStringLiteral("Error el proceso no pudo concluirse.");
-            } else if (total < Currency::fromDouble(0.1)) {
-                // The courtesies leave nothing to pay: the account is charged
-                // as a courtesy inside this transaction; its ticket, drawer
-                // and hook wait for the commit.
-                const QString reference = logic->objects().LBEfectivo->Funciones()->NewReference();
-                if (logic->PayCourtesyInTransaction(key, total, QString::fromUtf8("Descuentos por cortesía"),
-                                                    reference, QDateTime::currentDateTime())) {
-                    charged = true;
-                } else {
-                    cause = logic->LastErrDescrip;
-                    failure = QStringLiteral("Error al procesar documento.");
+            } else if (!dialog.Update()) {
+                cause = dialog.UpdateError;
+                failure = QStringLiteral("Error el proceso no pudo concluirse.");
+            } else {
+                const Currency total = logic->GetSaleTotal(key);
+                if (total < Currency()) {
+                    // The total could not be read: nothing is charged on a guess.
+                    failure = QStringLiteral("Error el proceso no pudo concluirse.");
+                } else if (total < Currency::fromDouble(0.1)) {
+                    // The courtesies leave nothing to pay: the account is
+                    // charged as a courtesy inside this transaction; its
+                    // ticket, drawer and hook wait for the commit.
+                    if (!authorised && !logic->CourtesyRight(false)) {
+                        needsAuthorisation = true;
+                    } else {
+                        const QString reference = logic->objects().LBEfectivo->Funciones()->NewReference();
+                        if (logic->PayCourtesyInTransaction(key, total, QString::fromUtf8("Descuentos por cortesía"),
+                                                            reference, QDateTime::currentDateTime(), authorised)) {
+                            charged = true;
+                        } else {
+                            cause = logic->LastErrDescrip;
+                            failure = QStringLiteral("Error al procesar documento.");
+                        }
+                    }
+                }
+                if (failure.isEmpty() && !needsAuthorisation && !work.commit()) {
+                    charged = false;
+                    failure = QStringLiteral("Error el proceso no pudo concluirse.");
                 }
             }
-            if (failure.isEmpty() && !work.commit()) {
-                charged = false;
-                failure = QStringLiteral("Error el proceso no pudo concluirse.");
-            }
+            // Leaving the block without a commit rolls everything back.
         }
-        // Leaving the block without a commit rolls everything back.
+        if (!needsAuthorisation)
+            break;
+        if (!logic->CourtesyRight(true)) {
+            // Refused (and said so): the courtesies went back with the try.
+            logic->DesbloquearVenta(key);
+            return;
+        }
+        authorised = true;
     }
     if (charged)
         logic->TlvnBLogic()->UnLockSale(key);

@@ -781,38 +781,57 @@ TEST_F(TableAccountsDbTest, AFailedCourtesyLeavesNothingAndReleasesTheAccount)
     EXPECT_EQ(script("tickets.length"), QStringLiteral("0"));
 }
 
-TEST_F(TableAccountsDbTest, ACourtesyChargeNeverAsksASupervisorWhileItsWorkIsOpen)
+TEST_F(TableAccountsDbTest, ACourtesyChargeAsksASupervisorOnlyWithNothingOpen)
 {
     // The waiter may give courtesies on the screen but may not charge one:
-    // the charge comes up inside the screen's transaction, where no one may
-    // be asked, so it is refused and everything goes back.
-    const qint64 key = open(QStringLiteral("7"));
+    // the charge comes up inside the screen's work, where no one may be
+    // asked, so that work goes back, a supervisor is asked, and with the
+    // authorisation it is done again.
+    const qint64 seven = open(QStringLiteral("7"));
+    const qint64 eight = open(QStringLiteral("8"));
     gatekeep::UserManager* users = pos->gUM();
-    int asked = 0;
-    users->setSupervisorPrompt([&asked](const QString&, const QString&) {
-        ++asked;
-        return std::optional<gatekeep::Credentials>{};
+    std::optional<gatekeep::Credentials> answer;
+    QList<int> levelsWhenAsked;
+    users->setSupervisorPrompt([&](const QString&, const QString&) {
+        levelsWhenAsked << pos->DataAccess()->transactionLevel();
+        return answer;
     });
     users->LogOut();
     ASSERT_TRUE(gatekeep::UserAdmin(cnn()).grantToUser(QStringLiteral("QJ1-20-11-011"), 4));
     ASSERT_TRUE(users->Login()->Login(QStringLiteral("mesero"), QStringLiteral("mesero")));
     showScreen();
-    click(table(QStringLiteral("7")));
     ScriptedDialogs dialogs;
     ScriptedMessages messages;
-    dialogs.expectDialog(QStringLiteral("dlgCortesia"), [](QDialog& d) {
+    const auto allInCourtesy = [](QDialog& d) {
         QTest::mouseClick(child<QPushButton>(d, "btnTodoCortesia"), Qt::LeftButton);
         return d.result();
-    });
-    messages.expectMessage(ui::Answer::Ok);
-    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Error al procesar documento."));
+    };
+
+    // No authorisation: the refusal is told and nothing is left.
+    click(table(QStringLiteral("7")));
+    dialogs.expectDialog(QStringLiteral("dlgCortesia"), allInCourtesy);
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("QJ1-20-30-606"));
     click("btnCortesia");
     EXPECT_TRUE(messages.allConsumed());
-    EXPECT_EQ(asked, 0);
-    EXPECT_EQ(status(key), 1);
-    EXPECT_FALSE(notes(key).contains(QString::fromUtf8("cortesía")));
+    EXPECT_EQ(levelsWhenAsked, QList<int>{0});
+    EXPECT_EQ(status(seven), 1);
+    EXPECT_FALSE(notes(seven).contains(QString::fromUtf8("cortesía")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM MovCaja")).toInt(), 0);
-    EXPECT_TRUE(lockHolder(key).isEmpty());
+    EXPECT_TRUE(lockHolder(seven).isEmpty());
+
+    // A supervisor authorises it: the courtesies and the charge are written.
+    answer = gatekeep::Credentials{QStringLiteral("gerente"), QStringLiteral("gerente")};
+    levelsWhenAsked.clear();
+    click(table(QStringLiteral("8")));
+    dialogs.expectDialog(QStringLiteral("dlgCortesia"), allInCourtesy);
+    click("btnCortesia");
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_EQ(levelsWhenAsked, QList<int>{0});
+    EXPECT_EQ(status(eight), 3);
+    EXPECT_TRUE(notes(eight).contains(QString::fromUtf8("cortesía")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM MovCaja")).toInt(), 1);
+    EXPECT_EQ(script("tickets.length"), QStringLiteral("1"));
+    EXPECT_EQ(status(seven), 1);
 }
 
 TEST_F(TableAccountsDbTest, AUserWithoutTheRightsGetsNoDiscountTipOrCourtesy)
