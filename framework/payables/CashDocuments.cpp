@@ -17,6 +17,17 @@ QString newGuid()
     return QUuid::createUuid().toString(QUuid::Id128).toUpper();
 }
 
+// The movement of a cash document as the person confirmed it: their notes
+// follow the concept.
+cashrules::Movement confirmedMovement(const DocumentAnswer& answer, const QString& text, const QString& concepto)
+{
+    cashrules::Movement m;
+    m.reference = text;
+    m.concepto = answer.notes.isEmpty() ? concepto : concepto + QStringLiteral(": ") + answer.notes;
+    m.amount = answer.amount;
+    return m;
+}
+
 } // namespace
 
 CashDocuments::CashDocuments(QObject* parent) : QObject(parent) {}
@@ -140,10 +151,7 @@ std::unique_ptr<entities::MovCaja> CashDocuments::payment(bool customer, entitie
         failFromDatabase();
         return nullptr;
     }
-    cashrules::Movement m;
-    m.reference = text;
-    m.concepto = answer->notes.isEmpty() ? concepto : concepto + QStringLiteral(": ") + answer->notes;
-    m.amount = answer->amount;
+    const cashrules::Movement m = confirmedMovement(*answer, text, concepto);
     // A customer's money comes in; a supplier's goes out of this cut.
     std::unique_ptr<entities::MovCaja> movement = customer ? m_cash->Ingreso(cut, m)
                                                            : m_cash->Egreso(m_cash->CorteActual(), m);
@@ -188,11 +196,8 @@ std::unique_ptr<entities::MovCaja> CashDocuments::IngresoCaja(entities::Corte* c
     const std::optional<DocumentAnswer> answer = ask({concepto, DocumentQuestion::Nadie, 0}, amount);
     if (!answer)
         return nullptr;
-    cashrules::Movement m;
-    m.reference = text;
-    m.concepto = answer->notes.isEmpty() ? concepto : concepto + QStringLiteral(": ") + answer->notes;
+    cashrules::Movement m = confirmedMovement(*answer, text, concepto);
     m.currency = currency;
-    m.amount = answer->amount;
     m.category = category;
     m.documentType = documentType;
     if (cut) {
@@ -224,11 +229,8 @@ std::unique_ptr<entities::MovCaja> CashDocuments::EgresoCaja(entities::Corte* cu
     const std::optional<DocumentAnswer> answer = ask({concepto, DocumentQuestion::Nadie, 0}, amount);
     if (!answer)
         return nullptr;
-    cashrules::Movement m;
-    m.reference = text;
-    m.concepto = answer->notes.isEmpty() ? concepto : concepto + QStringLiteral(": ") + answer->notes;
+    cashrules::Movement m = confirmedMovement(*answer, text, concepto);
     m.currency = currency;
-    m.amount = answer->amount;
     m.category = category;
     m.documentType = documentType;
     std::unique_ptr<entities::MovCaja> movement = m_cash->Egreso(cut, m);
