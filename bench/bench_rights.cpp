@@ -82,6 +82,13 @@ double microsecondsPerCall(qint64 n, const std::function<void()>& step)
     return best;
 }
 
+// One line of the report: the label padded by characters, not bytes.
+void printLine(const QString& label, const QString& us, const QString& ratio)
+{
+    std::printf("%s%s%s\n", qUtf8Printable(label.leftJustified(40)), qUtf8Printable(us.rightJustified(10)),
+                qUtf8Printable(ratio.rightJustified(8)));
+}
+
 struct Case
 {
     const char* name;
@@ -120,8 +127,8 @@ void run(db::Engine engine, const char* title)
     });
 
     std::printf("\n== %s (%lld comprobaciones por ronda, la mejor de %d)\n", title, static_cast<long long>(n), Rounds);
-    std::printf("%-40s %10s %8s\n", "Comprobación", "µs", "razón");
-    std::printf("%-40s %10.1f %8s\n", "lectura simple del derecho", bare, "1.00");
+    printLine(QStringLiteral("Comprobación"), QStringLiteral("µs"), QStringLiteral("razón"));
+    printLine(QStringLiteral("lectura simple del derecho"), QString::number(bare, 'f', 1), QStringLiteral("1.00"));
     for (const Case& c : kCases) {
         if (!users.Login()->Login(QString::fromUtf8(c.user), QString::fromUtf8(c.user)))
             throw bench::Failure(QStringLiteral("log-in de %1: %2").arg(QString::fromUtf8(c.user), users.Login()->LastError()));
@@ -131,7 +138,7 @@ void run(db::Engine engine, const char* title)
                 throw bench::Failure(QStringLiteral("%1: respuesta equivocada (%2)")
                                          .arg(QString::fromUtf8(c.name), users.LastError()));
         });
-        std::printf("%-40s %10.1f %8.2f\n", c.name, us, us / bare);
+        printLine(QString::fromUtf8(c.name), QString::number(us, 'f', 1), QString::number(us / bare, 'f', 2));
     }
 }
 

@@ -98,19 +98,27 @@ Authentication authenticate(db::Connection* connection, const QString& userName,
 
 namespace {
 
-// How many of the rows named by the code an enabled user holds: granted to
-// the user, to one of the user's groups, or through an administrators group.
+// The right's row by its code, joined to what grants it to the enabled user:
+// a grant to the user, the user's memberships, each with its group (an
+// administrators group holds every registered right) and that group's grant.
+// One row per membership (one when there is none), each saying whether it
+// grants the right; no row when the code is not registered. Every table is
+// reached by a key or an index from the code and the user's key, with no
+// dependent subquery, so both engines read a handful of index entries.
 // Binds the user's key, then the code.
-QString heldCountSql()
+QString rightCheckSql()
 {
     return QStringLiteral(
-        "SELECT COUNT(*) FROM TUser u, UserRight r "
-        "WHERE u.Sys_PK = ? AND COALESCE(u.Habilitado, 0) <> 0 AND r.Codigo = ? AND ("
-        " EXISTS (SELECT 1 FROM UserRight_TUser_ ru WHERE ru.IDerecho = r.Sys_PK AND ru.IUsuario = u.Sys_PK)"
-        " OR EXISTS (SELECT 1 FROM UserGroup_TUser_ m JOIN UserRight_UserGroup_ rg ON rg.IGrupo = m.IGrupo"
-        "            WHERE m.IUsuario = u.Sys_PK AND rg.IDerecho = r.Sys_PK)"
-        " OR EXISTS (SELECT 1 FROM UserGroup_TUser_ m JOIN UserGroup g ON g.Sys_PK = m.IGrupo"
-        "            WHERE m.IUsuario = u.Sys_PK AND COALESCE(g.Administradores, 0) <> 0))");
+        "SELECT r.Descripcion,"
+        " CASE WHEN ru.Sys_PK IS NOT NULL OR rg.Sys_PK IS NOT NULL OR COALESCE(g.Administradores, 0) <> 0"
+        " THEN 1 ELSE 0 END"
+        " FROM UserRight r"
+        " LEFT JOIN TUser u ON u.Sys_PK = ? AND COALESCE(u.Habilitado, 0) <> 0"
+        " LEFT JOIN UserRight_TUser_ ru ON ru.IDerecho = r.Sys_PK AND ru.IUsuario = u.Sys_PK"
+        " LEFT JOIN UserGroup_TUser_ m ON m.IUsuario = u.Sys_PK"
+        " LEFT JOIN UserGroup g ON g.Sys_PK = m.IGrupo"
+        " LEFT JOIN UserRight_UserGroup_ rg ON rg.IGrupo = m.IGrupo AND rg.IDerecho = r.Sys_PK"
+        " WHERE r.Codigo = ?");
 }
 
 } // namespace
@@ -119,28 +127,25 @@ RightLookup lookUpRight(db::Connection& connection, const QString& code, qint64 
 {
     // One round trip: the right's row, and whether the user holds it.
     RightLookup lookup;
-    const QString trimmed = code.trimmed();
-    const auto rs = connection.OpenRecordset(
-        QStringLiteral("SELECT Descripcion, (") + heldCountSql() + QStringLiteral(") FROM UserRight WHERE Codigo = ?"),
-        {userKey, trimmed, trimmed});
+    auto rs = connection.OpenRecordset(rightCheckSql(), {userKey, code.trimmed()});
     if (!rs) {
         lookup.failed = true;
         return lookup;
     }
     lookup.registered = rs->hasRow();
-    if (lookup.registered) {
+    if (lookup.registered)
         lookup.description = rs->field(0).asString();
-        lookup.held = rs->field(1).asLong() > 0;
-    }
+    for (; rs->hasRow() && !lookup.held; rs->MoveNext())
+        lookup.held = rs->field(1).asLong() != 0;
     return lookup;
 }
 
 std::optional<bool> holdsRight(db::Connection& connection, qint64 userKey, const QString& code)
 {
-    const auto held = connection.scalar(heldCountSql(), {userKey, code.trimmed()});
-    if (!held)
+    const RightLookup lookup = lookUpRight(connection, code, userKey);
+    if (lookup.failed)
         return std::nullopt;
-    return held->toLongLong() > 0;
+    return lookup.held;
 }
 
 } // namespace gatekeep::directory
