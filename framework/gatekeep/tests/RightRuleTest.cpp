@@ -242,4 +242,31 @@ TEST_F(RightRuleDbTest, TheManagerAnswersTheRuleForTheUserAndForASupervisor)
     }
 }
 
+TEST_F(RightRuleDbTest, WhatAnotherTerminalChangesCountsAtTheNextCheck)
+{
+    group(QStringLiteral("Caja"));
+    grantGroup(Sell, QStringLiteral("Caja"));
+    user(QStringLiteral("ana"));
+    join(QStringLiteral("ana"), QStringLiteral("Caja"));
+    grantUser(Refund, QStringLiteral("ana"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(logIn(QStringLiteral("ana")));
+    ASSERT_TRUE(users.CheckItem(Sell));
+    ASSERT_TRUE(users.CheckItem(Refund));
+
+    auto other = database().openAnother();
+    ASSERT_TRUE(other && other->isOpen());
+    UserAdmin there(*other);
+    const qint64 ana = members[QStringLiteral("ana")].key;
+    ASSERT_TRUE(there.revokeFromGroup(Sell, groups[QStringLiteral("Caja")].key)) << there.lastError().toStdString();
+    EXPECT_FALSE(users.CheckItem(Sell));
+    EXPECT_TRUE(users.CheckItem(Refund));
+    ASSERT_TRUE(there.setEnabled(ana, false)) << there.lastError().toStdString();
+    EXPECT_FALSE(users.CheckItem(Refund));
+    ASSERT_TRUE(there.setEnabled(ana, true)) << there.lastError().toStdString();
+    EXPECT_TRUE(users.CheckItem(Refund));
+    ASSERT_TRUE(there.addUserToGroup(ana, there.administratorsGroup())) << there.lastError().toStdString();
+    EXPECT_TRUE(users.CheckItem(Sell)) << "an administrator holds every registered right";
+}
+
 } // namespace
