@@ -4,6 +4,8 @@
 #include "framework/db/Connection.h"
 #include "framework/db/Recordset.h"
 
+#include <QStringList>
+
 namespace folios {
 
 namespace {
@@ -12,8 +14,14 @@ namespace {
 // after this many used numbers in a row instead of looping.
 constexpr int MaxSkippedNumbers = 1000;
 
-const QString kSeriesColumns = QStringLiteral("SELECT Sys_PK, Serie, Documento, Activo, fiscal, FolioActual "
-                                              "FROM BlockDocumentos WHERE ");
+// The columns seriesOf() reads, in its order.
+QString seriesColumns(const QString& alias)
+{
+    QStringList columns;
+    for (const char* column : {"Sys_PK", "Serie", "Documento", "Activo", "fiscal", "FolioActual"})
+        columns << alias + QLatin1Char('.') + QLatin1String(column);
+    return columns.join(QStringLiteral(", "));
+}
 
 } // namespace
 
@@ -31,11 +39,49 @@ bool FolioService::failFromConnection()
     return fail(m_cnn.lastErrorNumber() != 0 ? m_cnn.lastErrorNumber() : -1, m_cnn.lastErrorText());
 }
 
-std::optional<Series> FolioService::readSeries(const QString& where, const QVariantList& values)
+FolioService::SeriesLookup FolioService::lookup(const QString& alias, qint64 key)
+{
+    return {seriesColumns(alias), alias + QStringLiteral(".Sys_PK = ?"), {key}};
+}
+
+FolioService::SeriesLookup FolioService::lookup(const QString& alias, int documento, const QString& serie)
+{
+    SeriesLookup l{seriesColumns(alias), {}, {}};
+    const QString p = alias + QLatin1Char('.');
+    // A series without code may hold NULL or an empty text. The column is
+    // compared as it is: on SQLite a function's result (COALESCE) loses the
+    // column's case-blind collation.
+    const QString code = serie.trimmed();
+    if (code.isEmpty()) {
+        l.condition = p + QStringLiteral("Documento = ? AND (") + p + QStringLiteral("Serie IS NULL OR ") + p
+                      + QStringLiteral("Serie = '')");
+        l.values = {documento};
+    } else {
+        l.condition = p + QStringLiteral("Documento = ? AND ") + p + QStringLiteral("Serie = ?");
+        l.values = {documento, code};
+    }
+    return l;
+}
+
+Series FolioService::seriesOf(const db::Recordset& row, int first)
+{
+    Series s;
+    s.key = row.field(first).asLong();
+    s.serie = row.field(first + 1).asString();
+    s.documento = static_cast<int>(row.field(first + 2).asLong());
+    s.activo = row.field(first + 3).asBool();
+    s.fiscal = row.field(first + 4).asBool();
+    s.folioActual = row.field(first + 5).asLong();
+    return s;
+}
+
+std::optional<Series> FolioService::readSeries(const SeriesLookup& l)
 {
     lastErr = 0;
     lastErrDescrip.clear();
-    auto rs = m_cnn.OpenRecordset(kSeriesColumns + where, values);
+    auto rs = m_cnn.OpenRecordset(QStringLiteral("SELECT ") + l.columns + QStringLiteral(" FROM BlockDocumentos b WHERE ")
+                                      + l.condition,
+                                  l.values);
     if (!rs) {
         failFromConnection();
         return std::nullopt;
@@ -44,30 +90,17 @@ std::optional<Series> FolioService::readSeries(const QString& where, const QVari
         fail(ErrNoSeries, QStringLiteral("No existe la serie de documentos indicada."));
         return std::nullopt;
     }
-    Series s;
-    s.key = rs->field(0).asLong();
-    s.serie = rs->field(1).asString();
-    s.documento = static_cast<int>(rs->field(2).asLong());
-    s.activo = rs->field(3).asBool();
-    s.fiscal = rs->field(4).asBool();
-    s.folioActual = rs->field(5).asLong();
-    return s;
+    return seriesOf(*rs, 0);
 }
 
 std::optional<Series> FolioService::series(qint64 key)
 {
-    return readSeries(QStringLiteral("Sys_PK = ?"), {key});
+    return readSeries(lookup(QStringLiteral("b"), key));
 }
 
 std::optional<Series> FolioService::seriesByCode(int documento, const QString& serie)
 {
-    // A series without code may hold NULL or an empty text. The column is
-    // compared as it is: on SQLite a function's result (COALESCE) loses the
-    // column's case-blind collation.
-    const QString code = serie.trimmed();
-    if (code.isEmpty())
-        return readSeries(QStringLiteral("Documento = ? AND (Serie IS NULL OR Serie = '')"), {documento});
-    return readSeries(QStringLiteral("Documento = ? AND Serie = ?"), {documento, code});
+    return readSeries(lookup(QStringLiteral("b"), documento, serie));
 }
 
 std::optional<Folio> FolioService::prepare(qint64 seriesKey, int documento)
@@ -75,14 +108,21 @@ std::optional<Folio> FolioService::prepare(qint64 seriesKey, int documento)
     const std::optional<Series> s = series(seriesKey);
     if (!s)
         return std::nullopt;
-    if (!s->activo || (documento != 0 && s->documento != documento)) {
-        fail(ErrNoSeries, QStringLiteral("La serie '%1' no está activa para este tipo de documento.").arg(s->serie));
+    return prepare(*s, documento);
+}
+
+std::optional<Folio> FolioService::prepare(const Series& s, int documento)
+{
+    lastErr = 0;
+    lastErrDescrip.clear();
+    if (!s.activo || (documento != 0 && s.documento != documento)) {
+        fail(ErrNoSeries, QStringLiteral("La serie '%1' no está activa para este tipo de documento.").arg(s.serie));
         return std::nullopt;
     }
     Folio f;
-    f.series = s->key;
-    f.serie = s->serie;
-    f.documento = s->documento;
+    f.series = s.key;
+    f.serie = s.serie;
+    f.documento = s.documento;
     return f;
 }
 
@@ -94,7 +134,7 @@ std::optional<Folio> FolioService::prepare(int documento, const QString& serie)
             fail(ErrNoSeries, QStringLiteral("No existe la serie '%1' para este tipo de documento.").arg(serie.trimmed()));
         return std::nullopt;
     }
-    return prepare(s->key, documento);
+    return prepare(*s, documento);
 }
 
 bool FolioService::inTransaction()
@@ -107,14 +147,10 @@ bool FolioService::inTransaction()
 
 bool FolioService::insertFolio(Folio& folio)
 {
-    const QString guid = vb::NewGuidText();
     if (!m_cnn.Execute(QStringLiteral("INSERT INTO FoliosDocumentos (Sys_GUID, Block, Folio) VALUES (?, ?, ?)"),
-                       {guid, folio.series, folio.number}))
+                       {vb::NewGuidText(), folio.series, folio.number}))
         return failFromConnection();
-    const auto key = m_cnn.scalar(QStringLiteral("SELECT Sys_PK FROM FoliosDocumentos WHERE Sys_GUID = ?"), {guid});
-    if (!key)
-        return failFromConnection();
-    folio.key = key->toLongLong();
+    folio.key = m_cnn.lastInsertId();
     return true;
 }
 
@@ -136,17 +172,16 @@ bool FolioService::save(Folio& folio)
             return failFromConnection();
         if (affected != 1)
             return fail(ErrNoSeries, QStringLiteral("La serie '%1' ya no existe o no está activa.").arg(folio.serie));
-        const auto number = m_cnn.scalar(QStringLiteral("SELECT FolioActual FROM BlockDocumentos WHERE Sys_PK = ?"),
-                                         {folio.series});
-        if (!number)
+        // The number taken, and whether it is recorded already, in one read.
+        const auto taken = m_cnn.OpenRecordset(
+            QStringLiteral("SELECT b.FolioActual, (SELECT COUNT(*) FROM FoliosDocumentos f WHERE f.Block = b.Sys_PK "
+                           "AND f.Folio = b.FolioActual) FROM BlockDocumentos b WHERE b.Sys_PK = ?"),
+            {folio.series});
+        if (!taken || !taken->hasRow())
             return failFromConnection();
-        const qint64 candidate = number->toLongLong();
+        const qint64 candidate = taken->field(0).asLong();
         // A number recorded by hand beyond an older counter is skipped.
-        const auto used = m_cnn.scalar(QStringLiteral("SELECT COUNT(*) FROM FoliosDocumentos WHERE Block = ? AND Folio = ?"),
-                                       {folio.series, candidate});
-        if (!used)
-            return failFromConnection();
-        if (used->toLongLong() > 0)
+        if (taken->field(1).asLong() > 0)
             continue;
         folio.number = candidate;
         if (insertFolio(folio))

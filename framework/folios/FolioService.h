@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 
 #include <optional>
 
-namespace db { class Connection; }
+namespace db { class Connection; class Recordset; }
 
 namespace folios {
 
@@ -59,6 +60,8 @@ public:
     // number when it is saved.
     std::optional<Folio> prepare(qint64 seriesKey, int documento = 0);
     std::optional<Folio> prepare(int documento, const QString& serie);
+    // The same checks on a series the caller has read already.
+    std::optional<Folio> prepare(const Series& series, int documento = 0);
     // Takes the series' next number for the folio and records it. Only
     // inside an open transaction of the caller.
     bool save(Folio& folio);
@@ -77,11 +80,25 @@ public:
     // and the number ("T-15"), or the number alone for a series without code.
     static QString text(const Folio& folio);
 
+    // How a series is found, for a caller that reads it in one statement
+    // together with rows of its own: the series' columns (under the given
+    // alias of BlockDocumentos) to select, and the condition with its values.
+    // seriesOf() reads them back from the row, starting at the column given.
+    struct SeriesLookup
+    {
+        QString columns;
+        QString condition;
+        QVariantList values;
+    };
+    static SeriesLookup lookup(const QString& alias, qint64 key);
+    static SeriesLookup lookup(const QString& alias, int documento, const QString& serie);
+    static Series seriesOf(const db::Recordset& row, int firstColumn);
+
     int lastErr = 0;
     QString lastErrDescrip;
 
 private:
-    std::optional<Series> readSeries(const QString& where, const QVariantList& values);
+    std::optional<Series> readSeries(const SeriesLookup& lookup);
     bool inTransaction();
     bool insertFolio(Folio& folio);
     bool fail(int number, const QString& text);

@@ -431,6 +431,11 @@ private:
     // A new sale with its first order, in one transaction; its key.
     std::optional<qint64> createSaleWithOrder(const FormOrder& order, qint64 customer, const QString& notes,
                                               int status, qint64 waiter, bool retry, bool* saleFailed = nullptr);
+    // CreateTicket; with `ownLevel` false it works directly in the caller's
+    // open transaction, which the caller rolls back whole on a failure.
+    std::optional<CreatedTicket> createTicket(qint64 centre, qint64 customer, qint64 currency, const QString& table,
+                                              qint64 waiter, int guests, const QString& tableNote,
+                                              const QString& notes, int statusAdministrativo, bool ownLevel);
     // Gives the screen the order's lines and notes and brings it back.
     void handOrderTo(QObject* target, const FormOrder& order, bool maximised);
     // The delivery screen refreshed and brought back.

@@ -111,6 +111,15 @@ std::optional<cAppLogic::CreatedTicket> cAppLogic::CreateTicket(qint64 centre, q
                                                                 const QString& tableNote, const QString& notes,
                                                                 int statusAdministrativo)
 {
+    return createTicket(centre, customer, currency, table, waiter, guests, tableNote, notes, statusAdministrativo,
+                        true);
+}
+
+std::optional<cAppLogic::CreatedTicket> cAppLogic::createTicket(qint64 centre, qint64 customer, qint64 currency,
+                                                                const QString& table, qint64 waiter, int guests,
+                                                                const QString& tableNote, const QString& notes,
+                                                                int statusAdministrativo, bool ownLevel)
+{
     clearError();
     db::Connection* cnn = m_objects.DataAccess;
     if (!cnn) {
@@ -119,31 +128,52 @@ std::optional<cAppLogic::CreatedTicket> cAppLogic::CreateTicket(qint64 centre, q
     }
 
     const qint64 cut = m_objects.LBEfectivo ? m_objects.LBEfectivo->currentCutKey() : 0;
-    std::optional<db::Recordset> cutRow =
-        cnn->OpenRecordset(QStringLiteral("SELECT ICaja FROM Corte WHERE Sys_PK = ?"), {cut});
-    if (!HasRows(cutRow ? &*cutRow : nullptr)) {
-        const QString why = cutRow ? QStringLiteral("no hay corte abierto") : cnn->lastErrorText();
-        failWith(cutRow ? rulecore::cActions::RuleError : cnn->lastErrorNumber(),
-                 QStringLiteral("Error al obtener corte actual en la nueva venta (%1)").arg(why));
-        return std::nullopt;
-    }
-    const qint64 cashRegister = keyOf(cutRow->value(QStringLiteral("ICaja")));
-
-    std::optional<db::Recordset> currencyRow =
-        cnn->OpenRecordset(QStringLiteral("SELECT TCambio FROM Divisa WHERE Sys_PK = ?"), {currency});
-    if (!HasRows(currencyRow ? &*currencyRow : nullptr)) {
-        const QString why = currencyRow ? QStringLiteral("la divisa %1 no existe").arg(currency)
-                                        : cnn->lastErrorText();
-        failWith(currencyRow ? rulecore::cActions::RuleError : cnn->lastErrorNumber(),
-                 QStringLiteral("Error al obtener divisa (%1)").arg(why));
-        return std::nullopt;
-    }
-    const Currency rate = currencyRow->field(QStringLiteral("TCambio")).asCurrency();
-
     folios::FolioService folios(*cnn);
-    std::optional<folios::Folio> folio = Settings.gTicketSeriesKey > 0
-                                             ? folios.prepare(Settings.gTicketSeriesKey, folios::Ticket)
-                                             : folios.prepare(folios::Ticket, Settings.gTicketSeries);
+    const folios::FolioService::SeriesLookup series =
+        Settings.gTicketSeriesKey > 0
+            ? folios::FolioService::lookup(QStringLiteral("b"), Settings.gTicketSeriesKey)
+            : folios::FolioService::lookup(QStringLiteral("b"), folios::Ticket, Settings.gTicketSeries);
+    qint64 cashRegister = 0;
+    Currency rate;
+    std::optional<folios::Folio> folio;
+    // The cut's register, the currency's rate and the ticket series in one
+    // read. When one of them is missing (or the read fails) they are read
+    // again one by one, so that the first one missing gives its message.
+    std::optional<db::Recordset> basis =
+        cnn->OpenRecordset(QStringLiteral("SELECT c.ICaja, d.TCambio, ") + series.columns
+                               + QStringLiteral(" FROM Corte c, Divisa d, BlockDocumentos b WHERE c.Sys_PK = ? AND "
+                                                "d.Sys_PK = ? AND ")
+                               + series.condition,
+                           QVariantList{cut, currency} + series.values);
+    if (HasRows(basis ? &*basis : nullptr)) {
+        cashRegister = basis->field(0).asLong();
+        rate = basis->field(1).asCurrency();
+        folio = folios.prepare(folios::FolioService::seriesOf(*basis, 2), folios::Ticket);
+    } else {
+        std::optional<db::Recordset> cutRow =
+            cnn->OpenRecordset(QStringLiteral("SELECT ICaja FROM Corte WHERE Sys_PK = ?"), {cut});
+        if (!HasRows(cutRow ? &*cutRow : nullptr)) {
+            const QString why = cutRow ? QStringLiteral("no hay corte abierto") : cnn->lastErrorText();
+            failWith(cutRow ? rulecore::cActions::RuleError : cnn->lastErrorNumber(),
+                     QStringLiteral("Error al obtener corte actual en la nueva venta (%1)").arg(why));
+            return std::nullopt;
+        }
+        cashRegister = keyOf(cutRow->value(QStringLiteral("ICaja")));
+
+        std::optional<db::Recordset> currencyRow =
+            cnn->OpenRecordset(QStringLiteral("SELECT TCambio FROM Divisa WHERE Sys_PK = ?"), {currency});
+        if (!HasRows(currencyRow ? &*currencyRow : nullptr)) {
+            const QString why = currencyRow ? QStringLiteral("la divisa %1 no existe").arg(currency)
+                                            : cnn->lastErrorText();
+            failWith(currencyRow ? rulecore::cActions::RuleError : cnn->lastErrorNumber(),
+                     QStringLiteral("Error al obtener divisa (%1)").arg(why));
+            return std::nullopt;
+        }
+        rate = currencyRow->field(QStringLiteral("TCambio")).asCurrency();
+
+        folio = Settings.gTicketSeriesKey > 0 ? folios.prepare(Settings.gTicketSeriesKey, folios::Ticket)
+                                              : folios.prepare(folios::Ticket, Settings.gTicketSeries);
+    }
     if (!folio) {
         failWith(rulecore::cActions::RuleError,
                  QStringLiteral("No se puedo crear un folio válido con la serie: %1\n Revise que la serie se "
@@ -152,9 +182,14 @@ std::optional<cAppLogic::CreatedTicket> cAppLogic::CreateTicket(qint64 centre, q
         return std::nullopt;
     }
 
-    std::unique_ptr<db::Transaction> tx = beginWork(true);
-    if (!tx)
-        return std::nullopt;
+    // A caller that runs this inside its own transaction and rolls all of it
+    // back on a failure needs no level of this one's.
+    std::unique_ptr<db::Transaction> tx;
+    if (ownLevel) {
+        tx = beginWork(true);
+        if (!tx)
+            return std::nullopt;
+    }
     if (!folios.save(*folio)) {
         failWith(rulecore::cActions::RuleError, QStringLiteral("No se pudo guardar folio %1").arg(folio->number));
         return std::nullopt;
@@ -209,7 +244,7 @@ std::optional<cAppLogic::CreatedTicket> cAppLogic::CreateTicket(qint64 centre, q
         return std::nullopt;
     }
     created.key = cnn->lastInsertId();
-    if (!tx->commit()) {
+    if (tx && !tx->commit()) {
         connectionFailed();
         return std::nullopt;
     }
@@ -272,7 +307,7 @@ std::optional<qint64> cAppLogic::createSaleWithOrder(const FormOrder& order, qin
     if (!tx)
         return std::nullopt;
     const std::optional<CreatedTicket> created =
-        CreateTicket(sale.centre, customer, Settings.gDefaultCurrency, {}, 0, 0, {}, notes, status);
+        createTicket(sale.centre, customer, Settings.gDefaultCurrency, {}, 0, 0, {}, notes, status, false);
     if (created) {
         if (saleFailed)
             *saleFailed = false;

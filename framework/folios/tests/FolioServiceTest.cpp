@@ -1,5 +1,7 @@
 #include "framework/folios/FolioService.h"
 
+#include "framework/core/Currency.h"
+#include "framework/db/Recordset.h"
 #include "framework/db/Transaction.h"
 #include "framework/testing/TestDatabase.h"
 
@@ -158,6 +160,59 @@ TEST_F(FolioDbTest, RefusalsWriteNothing)
     EXPECT_FALSE(service.save(*prepared));
     EXPECT_EQ(service.lastErr, folios::ErrNoSeries);
     EXPECT_FALSE(prepared->saved());
+}
+
+TEST_F(FolioDbTest, ASeriesReadTogetherWithOtherRowsIsCheckedAsIfReadAlone)
+{
+    // A caller reads the series in its own statement, beside a row of
+    // another table (here the currency), by key or by code.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Divisa (Sys_PK, Codigo, TCambio) VALUES (7, 'USD', 18.5)")));
+    FolioService service(cnn());
+    const struct
+    {
+        const char* why;
+        FolioService::SeriesLookup lookup;
+        int documento;
+        qint64 series; // 0: refused
+    } cases[] = {
+        {"ticket by key", FolioService::lookup(QStringLiteral("s"), qint64(1)), 6, 1},
+        {"ticket by code", FolioService::lookup(QStringLiteral("s"), 6, QStringLiteral(" t ")), 6, 1},
+        {"credit notes without code", FolioService::lookup(QStringLiteral("s"), 5, QString()), 5, 4},
+        {"any kind", FolioService::lookup(QStringLiteral("s"), qint64(2)), 0, 2},
+        {"inactive", FolioService::lookup(QStringLiteral("s"), qint64(3)), 6, 0},
+        {"another kind", FolioService::lookup(QStringLiteral("s"), qint64(2)), 6, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::optional<db::Recordset> row = cnn().OpenRecordset(
+            QStringLiteral("SELECT d.TCambio, ") + c.lookup.columns
+                + QStringLiteral(" FROM Divisa d, BlockDocumentos s WHERE d.Sys_PK = ? AND ") + c.lookup.condition,
+            QVariantList{7} + c.lookup.values);
+        ASSERT_TRUE(row && row->hasRow()) << cnn().lastErrorText().toStdString();
+        EXPECT_EQ(row->field(0).asCurrency(), Currency::fromDouble(18.5));
+        const folios::Series read = FolioService::seriesOf(*row, 1);
+        const std::optional<folios::Series> alone = service.series(read.key);
+        ASSERT_TRUE(alone);
+        EXPECT_EQ(read.serie, alone->serie);
+        EXPECT_EQ(read.documento, alone->documento);
+        EXPECT_EQ(read.activo, alone->activo);
+        EXPECT_EQ(read.fiscal, alone->fiscal);
+        EXPECT_EQ(read.folioActual, alone->folioActual);
+        std::optional<Folio> f = service.prepare(read, c.documento);
+        if (c.series == 0) {
+            EXPECT_FALSE(f);
+            EXPECT_EQ(service.lastErr, folios::ErrNoSeries);
+            continue;
+        }
+        ASSERT_TRUE(f) << service.lastErrDescrip.toStdString();
+        EXPECT_EQ(f->series, c.series);
+        EXPECT_EQ(service.lastErr, 0);
+        db::Transaction tx(cnn());
+        ASSERT_TRUE(service.save(*f)) << service.lastErrDescrip.toStdString();
+        EXPECT_EQ(f->number, read.folioActual + 1);
+        ASSERT_TRUE(tx.commit());
+    }
+    EXPECT_EQ(count(QStringLiteral("FoliosDocumentos")), 4);
 }
 
 TEST_F(FolioDbTest, ALostLinkGivesAnErrorAndNoFolio)

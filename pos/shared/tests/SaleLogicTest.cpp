@@ -123,6 +123,160 @@ TEST_F(SaleLogicDbTest, InactiveSeriesAndFailingSaveUseNoFolio)
     EXPECT_EQ(cnn().transactionLevel(), 0);
 }
 
+TEST_F(SaleLogicDbTest, TheFirstMissingOfCutCurrencyAndSeriesGivesItsMessageAndNothingIsWritten)
+{
+    const qint64 cut = world->cash.currentCutKey();
+    const auto moveCut = [&](qint64 from, qint64 to) {
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Corte SET Sys_PK = ? WHERE Sys_PK = ?"), {to, from}))
+            << cnn().lastErrorText().toStdString();
+    };
+    const QString noFolio = QStringLiteral("No se puedo crear un folio válido con la serie: %1\n Revise que la serie "
+                                           "se encuentre activa en el BackOffice.");
+    const struct
+    {
+        const char* why;
+        bool cutMissing;
+        qint64 currency;
+        qint64 seriesKey;
+        const char* seriesCode;
+        QString message;
+    } cases[] = {
+        // Each one missing alone, then with everything after it missing too:
+        // the first in the order cut, currency, series speaks.
+        {"cut", true, Pesos, 0, "T", QStringLiteral("Error al obtener corte actual en la nueva venta (no hay corte abierto)")},
+        {"cut first", true, 999, 0, "ZZ",
+         QStringLiteral("Error al obtener corte actual en la nueva venta (no hay corte abierto)")},
+        {"currency", false, 999, 0, "T", QStringLiteral("Error al obtener divisa (la divisa 999 no existe)")},
+        {"currency first", false, 999, 999, "T", QStringLiteral("Error al obtener divisa (la divisa 999 no existe)")},
+        {"series code", false, Pesos, 0, "ZZ", noFolio.arg(QStringLiteral("ZZ"))},
+        {"series without code", false, Pesos, 0, "", noFolio.arg(QString())},
+        {"series key", false, Pesos, 999, "T", noFolio.arg(QStringLiteral("T"))},
+        {"credit-note series", false, Pesos, 2, "D", noFolio.arg(QStringLiteral("D"))},
+        {"invoice series by code", false, Pesos, 0, "F", noFolio.arg(QStringLiteral("F"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        world->logic.Settings.gTicketSeries = QString::fromUtf8(c.seriesCode);
+        world->logic.Settings.gTicketSeriesKey = c.seriesKey;
+        if (c.cutMissing)
+            moveCut(cut, cut + 1000);
+        const std::optional<pos::cAppLogic::CreatedTicket> t =
+            world->logic.CreateTicket(Salon, PublicoGeneral, c.currency, {}, 0, 0, {}, {}, 1);
+        if (c.cutMissing)
+            moveCut(cut + 1000, cut);
+        EXPECT_FALSE(t);
+        EXPECT_EQ(world->logic.LastErrCode, rulecore::cActions::RuleError);
+        EXPECT_EQ(world->logic.LastErrDescrip, c.message);
+        EXPECT_EQ(cnn().transactionLevel(), 0);
+    }
+    // The same refusals inside the counter's sale with its order.
+    world->logic.Settings.gTicketSeries = QStringLiteral("T");
+    world->logic.Settings.gTicketSeriesKey = 0;
+    world->logic.Settings.gDefaultCurrency = 999;
+    fingerkit::cItemABCol lines;
+    lines.Add(item(Tacos, Cocina, 1, 85));
+    bool saleFailed = false;
+    EXPECT_FALSE(world->logic.CrearVentaConComanda(lines, PublicoGeneral, {}, {}, 1, false, &saleFailed));
+    EXPECT_TRUE(saleFailed);
+    EXPECT_EQ(world->logic.LastErrDescrip,
+              QStringLiteral("Error al guardar venta. Error al obtener divisa (la divisa 999 no existe)"));
+    EXPECT_EQ(cnn().transactionLevel(), 0);
+
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Venta")), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Orden")), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM FoliosDocumentos")), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT SUM(FolioActual) FROM BlockDocumentos")), 0);
+}
+
+TEST_F(SaleLogicDbTest, TheTicketSeriesIsFoundByKeyOrByCodeAndTheSaleKeepsTheRateOfItsCurrency)
+{
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Divisa SET TCambio = 17.25 WHERE Sys_PK = ?"), {Pesos}));
+    const struct
+    {
+        qint64 key;
+        const char* code;
+        const char* reference;
+    } cases[] = {
+        {0, "T", "T-1"},
+        {0, " t ", "T-2"}, // the code without regard to case or blanks around it
+        {1, "", "T-3"},    // the key wins over the code
+        {1, "ZZ", "T-4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reference);
+        world->logic.Settings.gTicketSeriesKey = c.key;
+        world->logic.Settings.gTicketSeries = QString::fromUtf8(c.code);
+        const std::optional<pos::cAppLogic::CreatedTicket> t =
+            world->logic.CreateTicket(Salon, PublicoGeneral, Pesos, {}, 0, 0, {}, {}, 1);
+        ASSERT_TRUE(t) << world->logic.LastErrDescrip.toStdString();
+        EXPECT_EQ(t->reference, QLatin1String(c.reference));
+        std::optional<db::Recordset> r = cnn().OpenRecordset(
+            QStringLiteral("SELECT v.Referencia, v.TipoCambio, v.IDivisa, v.ICaja, f.Block FROM Venta v "
+                           "JOIN FoliosDocumentos f ON f.Sys_PK = v.IFolio WHERE v.Sys_PK = ?"),
+            {t->key});
+        ASSERT_TRUE(r && r->hasRow());
+        EXPECT_EQ(r->field(0).asString(), QLatin1String(c.reference));
+        EXPECT_EQ(r->field(1).asCurrency(), Currency::fromDouble(17.25));
+        EXPECT_EQ(r->field(2).asLong(), Pesos);
+        EXPECT_EQ(r->field(3).asLong(), 1);
+        EXPECT_EQ(r->field(4).asLong(), 1);
+    }
+}
+
+TEST_F(SaleLogicDbTest, TerminalsCreatingSalesAtOnceNeverShareAFolio)
+{
+    constexpr int Terminals = 12;
+    constexpr int SalesEach = 3;
+    QMutex guard;
+    QStringList references;
+    QStringList errors;
+    const QStringList unopened = database().raceTerminals(Terminals, [&](db::Connection& terminal, int t) {
+        SaleWorld mine(terminal);
+        for (int i = 0; i < SalesEach; ++i) {
+            QString reference;
+            QString error;
+            if ((t + i) % 2 == 0) {
+                const std::optional<pos::cAppLogic::CreatedTicket> created =
+                    mine.logic.CreateTicket(Salon, PublicoGeneral, Pesos, {}, 0, 0, {}, {}, 1);
+                if (created)
+                    reference = created->reference;
+                else
+                    error = mine.logic.LastErrDescrip;
+            } else {
+                // The counter's sale with its order: the folio is taken in
+                // the sale's own transaction.
+                fingerkit::cItemABCol lines;
+                lines.Add(item(Tacos, Cocina, 1, 85));
+                const std::optional<qint64> sale =
+                    mine.logic.CrearVentaConComanda(lines, PublicoGeneral, {}, {}, 1, false);
+                if (sale) {
+                    const std::optional<QVariant> ref =
+                        terminal.scalar(QStringLiteral("SELECT Referencia FROM Venta WHERE Sys_PK = ?"), {*sale});
+                    reference = ref ? ref->toString() : QStringLiteral("?");
+                } else {
+                    error = mine.logic.LastErrDescrip;
+                }
+            }
+            QMutexLocker lock(&guard);
+            if (error.isEmpty())
+                references << reference;
+            else
+                errors << error;
+        }
+    });
+    errors << unopened;
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(references.size(), Terminals * SalesEach);
+    QStringList expected;
+    for (int n = 1; n <= Terminals * SalesEach; ++n)
+        expected << QStringLiteral("T-%1").arg(n);
+    std::sort(references.begin(), references.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(references, expected);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(DISTINCT IFolio) FROM Venta")), Terminals * SalesEach);
+    EXPECT_EQ(number(QStringLiteral("SELECT FolioActual FROM BlockDocumentos WHERE Sys_PK = 1")), Terminals * SalesEach);
+}
+
 TEST_F(SaleLogicDbTest, TableOrderWritesOneOrderPerCentreAndPrintsAfterTheCommit)
 {
     const qint64 sale = openTable(QStringLiteral("5"));
