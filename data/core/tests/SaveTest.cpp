@@ -119,6 +119,22 @@ TEST_F(SaveDbTest, EachSavedEntityHoldsTheKeyAndStampOfItsOwnRow)
         fill(state, tag + QStringLiteral("E"), QStringLiteral("Estado"));
         ASSERT_TRUE(state.Update()) << state.lastErrDescrip.toStdString();
 
+        // A row turned into a new one gets a GUID of its own; a GUID no row
+        // holds is kept.
+        Country copy, withGuid;
+        ASSERT_TRUE(copy.LoadFromADOConnection(second.keyValue(), QString(), &cnn()));
+        copy.ResetAction();
+        copy.setFieldbyName(QStringLiteral("Codigo"), tag + QStringLiteral("4"));
+        ASSERT_TRUE(copy.Update()) << copy.lastErrDescrip.toStdString();
+        EXPECT_NE(heldGuid(copy), heldGuid(second));
+        EXPECT_NE(copy.keyValue(), second.keyValue());
+        const QString given = inTransaction ? QStringLiteral("0123456789ABCDEF0123456789ABCDE1")
+                                            : QStringLiteral("0123456789ABCDEF0123456789ABCDE0");
+        fill(withGuid, tag + QStringLiteral("5"), QStringLiteral("Cinco"));
+        withGuid.setFieldbyName(kGuid, given);
+        ASSERT_TRUE(withGuid.Update()) << withGuid.lastErrDescrip.toStdString();
+        EXPECT_EQ(heldGuid(withGuid), given);
+
         LooseCountry refused;
         fill(refused, QVariant(), QStringLiteral("Sin código"));
         EXPECT_FALSE(refused.Update());
@@ -140,8 +156,8 @@ TEST_F(SaveDbTest, EachSavedEntityHoldsTheKeyAndStampOfItsOwnRow)
         if (tx) {
             ASSERT_TRUE(tx->commit());
         }
-        for (DataObject* e : std::initializer_list<DataObject*>{&first, &second, &state, &afterRefusal, &city,
-                                                               &cityAfterRefusal})
+        for (DataObject* e : std::initializer_list<DataObject*>{&first, &second, &copy, &withGuid, &state,
+                                                               &afterRefusal, &city, &cityAfterRefusal})
             expectHoldsItsRow(*e);
         EXPECT_NE(first.keyValue(), second.keyValue());
         expectStillNew(refused);
@@ -153,7 +169,7 @@ TEST_F(SaveDbTest, EachSavedEntityHoldsTheKeyAndStampOfItsOwnRow)
         EXPECT_EQ(loaded.Sys_TimeStamp(), heldStamp(afterRefusal));
         EXPECT_EQ(loaded.Nombre(), "Tres");
     }
-    EXPECT_EQ(count("Pais"), 6);
+    EXPECT_EQ(count("Pais"), 10);
     EXPECT_EQ(count("Ciudad"), 4);
 }
 
