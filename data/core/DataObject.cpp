@@ -717,16 +717,19 @@ bool DataObject::Update()
     // One statement that fails changes nothing on either engine, and the
     // journal puts this object back, so the save opens a level of its own
     // only when a failure must undo something it already did (its members'
-    // rows after its own), or when the check of a GUID it was given and the
-    // insert must see the database as one (outside a caller's transaction).
+    // rows, or the read-back of its row, after its own statement), or when
+    // the check of a GUID it was given and the insert must see the database
+    // as one (outside a caller's transaction).
     std::optional<db::Transaction> tx;
-    if (hasMembersToSave(m_fields) || (givenGuid && cnn->transactionLevel() == 0)) {
+    const auto openLevel = [&] {
         tx.emplace(*cnn);
-        if (!tx->ok()) {
-            recordError(cnn->lastErrorNumber(), cnn->lastErrorText());
-            return failSave(start, outermost);
-        }
-    }
+        if (tx->ok())
+            return true;
+        recordError(cnn->lastErrorNumber(), cnn->lastErrorText());
+        return false;
+    };
+    if (givenGuid && cnn->transactionLevel() == 0 && !openLevel())
+        return failSave(start, outermost);
 
     if (givenGuid) {
         // A new row never takes a GUID that another row of the table holds
@@ -758,6 +761,14 @@ bool DataObject::Update()
             recordError(0, QString());
         return failSave(start, outermost);
     }
+    // The row's key and time stamp: the stamp the statement writes, the key
+    // an update names or the engine gives a new row. They are read back only
+    // when the statement writes no stamp or the engine does not number the
+    // table's key.
+    const bool readsBack = !command->writtenTimeStamp().isValid()
+                           || (action == datacore::AddNew && !engineNumbersKey(tbName));
+    if (!tx && (readsBack || hasMembersToSave(m_fields)) && !openLevel())
+        return failSave(start, outermost);
     command->setActiveConnection(cnn);
     qint64 affected = 0;
     if (!command->Execute(&affected) || affected == 0) {
@@ -768,15 +779,10 @@ bool DataObject::Update()
         return failSave(start, outermost);
     }
 
-    // The row's key and time stamp: what the statement wrote, and the key the
-    // engine gave a new row; read back only when the statement did not write
-    // the stamp or the table's key is not one the engine numbers.
     qint64 savedKey = 0;
     QDateTime savedStamp = command->writtenTimeStamp();
-    if (savedStamp.isValid() && action == Edit)
-        savedKey = command->rowKey();
-    else if (savedStamp.isValid() && engineNumbersKey(tbName))
-        savedKey = cnn->lastInsertId();
+    if (!readsBack)
+        savedKey = action == Edit ? command->rowKey() : cnn->lastInsertId();
     if (savedKey <= 0) {
         const QString guidText = guid ? guid->Value().toString() : QString();
         auto row = cnn->OpenRecordset(

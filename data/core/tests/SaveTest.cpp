@@ -7,6 +7,7 @@
 #include "data/core/DataObject.h"
 #include "data/core/tests/TestEntities.h"
 #include "framework/db/Transaction.h"
+#include "framework/schema/Schema.h"
 #include "framework/testing/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,20 @@ QDateTime heldStamp(DataObject& e)
 {
     return held(e, kStamp).toDateTime();
 }
+
+// An entity over a table the suite's schema does not describe.
+class ProbeRow : public DataObject
+{
+public:
+    static const datacore::EntityTable& table()
+    {
+        static const datacore::EntityTable t{QStringLiteral("ProbeRow"), QStringLiteral("ProbeRows"), {}, false,
+                                             {datacore::plainField(QStringLiteral("Nombre"), QStringLiteral("String"),
+                                                                   50, true)}};
+        return t;
+    }
+    ProbeRow() : DataObject(table()) {}
+};
 
 class SaveDbTest : public testing_support::DatabaseTest
 {
@@ -171,6 +186,43 @@ TEST_F(SaveDbTest, EachSavedEntityHoldsTheKeyAndStampOfItsOwnRow)
     }
     EXPECT_EQ(count("Pais"), 10);
     EXPECT_EQ(count("Ciudad"), 4);
+}
+
+TEST_F(SaveDbTest, AnEntityOfATableOutsideTheSchemaReadsItsRowBack)
+{
+    schema::Table probe(QStringLiteral("ProbeRows"));
+    probe.systemColumns().text(QStringLiteral("Nombre"), 50).notNull();
+    for (const QString& ddl : probe.ddl(engine()))
+        ASSERT_TRUE(cnn().Execute(ddl)) << cnn().lastErrorText().toStdString();
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "outside a transaction");
+        std::optional<db::Transaction> tx;
+        if (inTransaction) {
+            tx.emplace(cnn());
+            ASSERT_TRUE(tx->ok());
+            savedCountry(QStringLiteral("GT"), QStringLiteral("Guatemala"));
+        }
+        ProbeRow first, second;
+        for (ProbeRow* e : {&first, &second}) {
+            e->setADOCnn(&cnn());
+            e->AddNew();
+            e->setFieldbyName(QStringLiteral("Nombre"), QStringLiteral("Prueba"));
+            ASSERT_TRUE(e->Update()) << e->lastErrDescrip.toStdString();
+        }
+        EXPECT_EQ(cnn().transactionLevel(), inTransaction ? 1 : 0);
+        expectHoldsItsRow(first);
+        expectHoldsItsRow(second);
+        EXPECT_NE(first.keyValue(), second.keyValue());
+        setStamp(QStringLiteral("ProbeRows"), first.keyValue(), m_old);
+        first.setFieldbyName(QStringLiteral("Nombre"), QStringLiteral("Cambiada"));
+        ASSERT_TRUE(first.Update()) << first.lastErrDescrip.toStdString();
+        expectHoldsItsRow(first);
+        EXPECT_NE(heldStamp(first), m_old);
+        if (tx) {
+            ASSERT_TRUE(tx->commit());
+        }
+    }
+    EXPECT_EQ(count("ProbeRows"), 4);
 }
 
 TEST_F(SaveDbTest, AnUpdatedEntityHoldsTheStampTheSaveWrote)
