@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 using coretest::CityRow;
@@ -100,6 +101,21 @@ protected:
         fill(c, codigo, nombre);
         EXPECT_TRUE(c.Update()) << c.lastErrDescrip.toStdString();
         return c.keyValue();
+    }
+
+    // For a case run inside the caller's transaction: that transaction, open,
+    // with a country row of the caller's written first (its key in *earlier).
+    // Nothing for a case run outside one.
+    std::unique_ptr<db::Transaction> callersTransaction(bool open, qint64* earlier = nullptr)
+    {
+        if (!open)
+            return nullptr;
+        auto tx = std::make_unique<db::Transaction>(cnn());
+        EXPECT_TRUE(tx->ok());
+        const qint64 key = savedCountry(QStringLiteral("ANT"), QStringLiteral("Anterior"));
+        if (earlier)
+            *earlier = key;
+        return tx;
     }
 
     void setStamp(const QString& table, qint64 key, const QDateTime& stamp)
@@ -196,12 +212,7 @@ TEST_F(SaveDbTest, AnEntityOfATableOutsideTheSchemaReadsItsRowBack)
         ASSERT_TRUE(cnn().Execute(ddl)) << cnn().lastErrorText().toStdString();
     for (const bool inTransaction : {false, true}) {
         SCOPED_TRACE(inTransaction ? "in a transaction" : "outside a transaction");
-        std::optional<db::Transaction> tx;
-        if (inTransaction) {
-            tx.emplace(cnn());
-            ASSERT_TRUE(tx->ok());
-            savedCountry(QStringLiteral("GT"), QStringLiteral("Guatemala"));
-        }
+        const auto tx = callersTransaction(inTransaction);
         ProbeRow first, second;
         for (ProbeRow* e : {&first, &second}) {
             e->setADOCnn(&cnn());
@@ -265,13 +276,8 @@ TEST_F(SaveDbTest, AStatementTheDatabaseRefusesChangesNothing)
     setStamp(QStringLiteral("Pais"), existing, m_old);
     for (const bool inTransaction : {false, true}) {
         SCOPED_TRACE(inTransaction ? "in a transaction" : "outside a transaction");
-        std::optional<db::Transaction> tx;
         qint64 earlier = 0;
-        if (inTransaction) {
-            tx.emplace(cnn());
-            ASSERT_TRUE(tx->ok());
-            earlier = savedCountry(QStringLiteral("AR"), QStringLiteral("Argentina"));
-        }
+        const auto tx = callersTransaction(inTransaction, &earlier);
         const qint64 rows = count("Pais");
 
         // A new row without its required code.
@@ -306,7 +312,7 @@ TEST_F(SaveDbTest, AStatementTheDatabaseRefusesChangesNothing)
         expectHoldsItsRow(added);
         if (tx) {
             ASSERT_TRUE(tx->commit());
-            EXPECT_EQ(scalar("SELECT Nombre FROM Pais WHERE Sys_PK = ?", {earlier}).toString(), "Argentina");
+            EXPECT_EQ(scalar("SELECT Nombre FROM Pais WHERE Sys_PK = ?", {earlier}).toString(), "Anterior");
         }
         EXPECT_EQ(count("Pais"), rows + 1);
         ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM Pais WHERE Sys_PK = ?"), {added.keyValue()}));
@@ -327,12 +333,7 @@ TEST_F(SaveDbTest, AMemberTheDatabaseRefusesUndoesTheWholeSave)
     // A new owner: its row and the members before the refused one go too.
     for (const bool inTransaction : {false, true}) {
         SCOPED_TRACE(inTransaction ? "in a transaction" : "outside a transaction");
-        std::optional<db::Transaction> tx;
-        if (inTransaction) {
-            tx.emplace(cnn());
-            ASSERT_TRUE(tx->ok());
-            savedCountry(QStringLiteral("EC"), QStringLiteral("Ecuador"));
-        }
+        const auto tx = callersTransaction(inTransaction);
         StateWithLooseCities state;
         fill(state, QStringLiteral("PCH"), QStringLiteral("Pichincha"));
         LooseCity* good = addCity(state, QStringLiteral("UIO"), QStringLiteral("Quito"));
