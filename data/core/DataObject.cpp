@@ -6,6 +6,7 @@
 #include "framework/core/ObjectFactory.h"
 #include "framework/core/Vb.h"
 #include "framework/db/Transaction.h"
+#include "framework/schema/Schema.h"
 
 #include <QMutex>
 
@@ -77,6 +78,30 @@ const QList<FieldSpec>& systemFields()
 db::Field asField(const QVariant& v)
 {
     return db::Field(QString(), db::adVariant, v);
+}
+
+// True when saving an entity with these fields writes rows beyond its own:
+// a collection holding members (each is saved with the owner), or one
+// without an owner, which fails the save after the owner's row is written.
+bool hasMembersToSave(const QList<clsTypeInfo*>& fields)
+{
+    for (const clsTypeInfo* f : fields) {
+        if (!isType(f, "Collection") || !f->valueIsObject())
+            continue;
+        const auto* collection = qobject_cast<const DataCollection*>(f->object());
+        if (collection && (collection->Count() > 0 || !qobject_cast<DataObject*>(collection->Parent())))
+            return true;
+    }
+    return false;
+}
+
+// True when the engine numbers the table's new rows in Sys_PK, so that the
+// connection's last insert id is the key of a row just inserted.
+bool engineNumbersKey(const QString& table)
+{
+    const schema::Table* t = schema::Schema::suite().findTable(table);
+    const schema::Column* key = t ? t->findColumn(kSysPK) : nullptr;
+    return key && key->type == schema::Type::Key;
 }
 
 } // namespace
@@ -686,14 +711,27 @@ bool DataObject::Update()
     const int start = static_cast<int>(SaveJournal::current()->size());
     SaveJournal::record(this);
 
-    db::Transaction tx(*cnn);
-    if (!tx.ok()) {
-        recordError(cnn->lastErrorNumber(), cnn->lastErrorText());
-        return failSave(start, outermost);
-    }
-
     clsTypeInfo* guid = FindField(kSysGUID);
-    if (action == datacore::AddNew && guid && !guid->Value().toString().trimmed().isEmpty()) {
+    const bool givenGuid = action == datacore::AddNew && guid && !guid->Value().toString().trimmed().isEmpty();
+
+    // One statement that fails changes nothing on either engine, and the
+    // journal puts this object back, so the save opens a level of its own
+    // only when a failure must undo something it already did (its members'
+    // rows, or the read-back of its row, after its own statement), or when
+    // the check of a GUID it was given and the insert must see the database
+    // as one (outside a caller's transaction).
+    std::optional<db::Transaction> tx;
+    const auto openLevel = [&] {
+        tx.emplace(*cnn);
+        if (tx->ok())
+            return true;
+        recordError(cnn->lastErrorNumber(), cnn->lastErrorText());
+        return false;
+    };
+    if (givenGuid && cnn->transactionLevel() == 0 && !openLevel())
+        return failSave(start, outermost);
+
+    if (givenGuid) {
         // A new row never takes a GUID that another row of the table holds
         // (an entity turned into a new one keeps its values, not its identity).
         const auto used = cnn->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Sys_GUID = ?").arg(tbName),
@@ -723,6 +761,14 @@ bool DataObject::Update()
             recordError(0, QString());
         return failSave(start, outermost);
     }
+    // The row's key and time stamp: the stamp the statement writes, the key
+    // an update names or the engine gives a new row. They are read back only
+    // when the statement writes no stamp or the engine does not number the
+    // table's key.
+    const bool readsBack = !command->writtenTimeStamp().isValid()
+                           || (action == datacore::AddNew && !engineNumbersKey(tbName));
+    if (!tx && (readsBack || hasMembersToSave(m_fields)) && !openLevel())
+        return failSave(start, outermost);
     command->setActiveConnection(cnn);
     qint64 affected = 0;
     if (!command->Execute(&affected) || affected == 0) {
@@ -733,18 +779,26 @@ bool DataObject::Update()
         return failSave(start, outermost);
     }
 
-    const QString guidText = guid ? guid->Value().toString() : QString();
-    auto row = cnn->OpenRecordset(QStringLiteral("SELECT Sys_PK, Sys_TimeStamp FROM %1 WHERE Sys_GUID = ?").arg(tbName),
-                                  {guidText});
-    if (!row || !row->hasRow()) {
-        recordError(cnn->lastErrorNumber(),
-                    row ? QStringLiteral("No se encontró el registro guardado en la tabla '%1'.").arg(tbName)
-                        : cnn->lastErrorText());
-        return failSave(start, outermost);
+    qint64 savedKey = 0;
+    QDateTime savedStamp = command->writtenTimeStamp();
+    if (!readsBack)
+        savedKey = action == Edit ? command->rowKey() : cnn->lastInsertId();
+    if (savedKey <= 0) {
+        const QString guidText = guid ? guid->Value().toString() : QString();
+        auto row = cnn->OpenRecordset(
+            QStringLiteral("SELECT Sys_PK, Sys_TimeStamp FROM %1 WHERE Sys_GUID = ?").arg(tbName), {guidText});
+        if (!row || !row->hasRow()) {
+            recordError(cnn->lastErrorNumber(),
+                        row ? QStringLiteral("No se encontró el registro guardado en la tabla '%1'.").arg(tbName)
+                            : cnn->lastErrorText());
+            return failSave(start, outermost);
+        }
+        savedKey = row->field(0).asLong();
+        savedStamp = row->field(1).asDateTime();
     }
     m_currentAction = Edit;
-    setFieldbyName(kSysPK, row->field(0).asLong());
-    setFieldbyName(kSysTimeStamp, row->field(1).asDateTime());
+    setFieldbyName(kSysPK, savedKey);
+    setFieldbyName(kSysTimeStamp, savedStamp);
 
     for (clsTypeInfo* f : m_fields) {
         if (!isType(f, "Collection") || !f->valueIsObject())
@@ -755,7 +809,7 @@ bool DataObject::Update()
             return failSave(start, outermost);
         }
     }
-    if (!tx.commit()) {
+    if (tx && !tx->commit()) {
         recordError(cnn->lastErrorNumber(), cnn->lastErrorText());
         return failSave(start, outermost);
     }

@@ -73,6 +73,18 @@ QDateTime now()
     return t;
 }
 
+// A written date and time as a read of the row gives it back: the engines
+// keep the local date and time to the second.
+QDateTime asStored(const QVariant& value)
+{
+    QDateTime t = value.toDateTime();
+    if (!t.isValid())
+        return {};
+    if (t.timeSpec() != Qt::LocalTime)
+        t = t.toLocalTime();
+    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
+}
+
 } // namespace
 
 bool SqlCommand::Execute(qint64* recordsAffected) const
@@ -289,14 +301,19 @@ std::optional<SqlCommand> SqlCommandBuilder::genInserCmd(QList<clsTypeInfo*>& de
     QStringList names;
     QStringList marks;
     QVariantList values;
+    QDateTime stamp;
     for (const Column& c : *cols) {
         names << c.name;
         marks << QStringLiteral("?");
         values << c.value;
+        if (sameName(c.name, kSysTimeStamp))
+            stamp = asStored(c.value);
     }
-    return SqlCommand(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                      values);
+    SqlCommand command(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                       values);
+    command.setWrittenRow(stamp, 0);
+    return command;
 }
 
 std::optional<SqlCommand> SqlCommandBuilder::genUpdateCmd(QList<clsTypeInfo*>& descriptors, const QString& table,
@@ -314,13 +331,18 @@ std::optional<SqlCommand> SqlCommandBuilder::genUpdateCmd(QList<clsTypeInfo*>& d
         return std::nullopt;
     QStringList sets;
     QVariantList values;
+    QDateTime stamp;
     for (const Column& c : *cols) {
         sets << c.name + QStringLiteral(" = ?");
         values << c.value;
+        if (sameName(c.name, kSysTimeStamp))
+            stamp = asStored(c.value);
     }
     values << key;
-    return SqlCommand(QStringLiteral("UPDATE %1 SET %2 WHERE Sys_PK = ?").arg(table, sets.join(QStringLiteral(", "))),
-                      values);
+    SqlCommand command(QStringLiteral("UPDATE %1 SET %2 WHERE Sys_PK = ?").arg(table, sets.join(QStringLiteral(", "))),
+                       values);
+    command.setWrittenRow(stamp, key);
+    return command;
 }
 
 std::optional<SqlCommand> SqlCommandBuilder::genDeleteCmd(qint64 key, const QVariant& timeStamp, const QString& table,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -33,10 +34,24 @@ public:
     // False (and the connection's error) when it fails or has no connection.
     bool Execute(qint64* recordsAffected = nullptr) const;
 
+    // What an insert or update writes into the row's own system columns, so
+    // that the caller need not read them back: the Sys_TimeStamp as a read
+    // of the row gives it back (invalid when the statement writes none) and,
+    // for an update, the Sys_PK of the row it names (0 otherwise).
+    const QDateTime& writtenTimeStamp() const { return m_timeStamp; }
+    qint64 rowKey() const { return m_rowKey; }
+    void setWrittenRow(const QDateTime& timeStamp, qint64 key)
+    {
+        m_timeStamp = timeStamp;
+        m_rowKey = key;
+    }
+
 private:
     QString m_text;
     QVariantList m_parameters;
     db::Connection* m_connection = nullptr;
+    QDateTime m_timeStamp;
+    qint64 m_rowKey = 0;
 };
 
 // The state of the generator's last build.

@@ -82,6 +82,10 @@ TEST(SqlCommandBuilderTest, InsertWritesEachColumnOnceWithBoundValuesAndANewGuid
     const QString guid = f.list.last()->Value().toString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(guid).hasMatch()) << guid.toStdString();
     EXPECT_EQ(cmd->Parameters()[4].toString(), guid);
+    // What the row will hold, so that the caller need not read it back.
+    EXPECT_EQ(cmd->writtenTimeStamp(), cmd->Parameters()[3].toDateTime());
+    EXPECT_EQ(cmd->writtenTimeStamp().time().msec(), 0);
+    EXPECT_EQ(cmd->rowKey(), 0);
 }
 
 TEST(SqlCommandBuilderTest, InsertKeepsAGuidTheEntityAlreadyHolds)
@@ -208,6 +212,23 @@ TEST(SqlCommandBuilderTest, UpdateWritesOnlyWhatWasReadOrChangedAndNamesTheKey)
     ASSERT_EQ(cmd->Parameters().size(), 6);
     EXPECT_EQ(cmd->Parameters()[2].toLongLong(), 9);
     EXPECT_EQ(cmd->Parameters()[5].toLongLong(), 12);
+    EXPECT_EQ(cmd->rowKey(), 12);
+    EXPECT_EQ(cmd->writtenTimeStamp(), cmd->Parameters()[3].toDateTime());
+}
+
+TEST(SqlCommandBuilderTest, ACommandWithoutATimeStampColumnTellsOfNone)
+{
+    Fields f;
+    f.add("Codigo", "String", QStringLiteral("MX"), 8, true)->setLoaded(true);
+    f.add("Sys_PK", "Long", 5, 0, true);
+    SqlCommandBuilder builder;
+    const auto insert = builder.genInserCmd(f.list, QStringLiteral("Pais"));
+    const auto update = builder.genUpdateCmd(f.list, QStringLiteral("Pais"));
+    ASSERT_TRUE(insert && update);
+    EXPECT_FALSE(insert->CommandText().contains(QLatin1String("Sys_TimeStamp")));
+    EXPECT_FALSE(insert->writtenTimeStamp().isValid());
+    EXPECT_FALSE(update->writtenTimeStamp().isValid());
+    EXPECT_EQ(update->rowKey(), 5);
 }
 
 TEST(SqlCommandBuilderTest, DeleteNamesTheKeyAsAValue)
@@ -238,6 +259,8 @@ TEST_F(SqlCommandBuilderDbTest, CommandsRunOnTheEngineWithTextsStoredAsGiven)
     const QString guid = f.list.last()->Value().toString();
     EXPECT_EQ(scalar("SELECT Codigo FROM Pais WHERE Sys_GUID = ?", {guid}).toString(), "a'b\\c");
     EXPECT_EQ(scalar("SELECT Nombre FROM Pais WHERE Sys_GUID = ?", {guid}).toString(), "Ñandú \"x\" '; --");
+    EXPECT_EQ(scalar("SELECT Sys_TimeStamp FROM Pais WHERE Sys_GUID = ?", {guid}).toDateTime(),
+              insert->writtenTimeStamp());
 
     const qint64 key = scalar("SELECT Sys_PK FROM Pais WHERE Sys_GUID = ?", {guid}).toLongLong();
     auto del = builder.genDeleteCmd(key, QVariant(), QStringLiteral("Pais"));

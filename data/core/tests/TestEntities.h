@@ -117,4 +117,50 @@ public:
     explicit Linked(QObject* parent = nullptr) : DataObject(table(), parent) {}
 };
 
+// Classes that leave Codigo optional over tables whose Codigo is NOT NULL: a
+// row without one passes the command generator and the database refuses it.
+class LooseCountry : public datacore::DataObject
+{
+    Q_OBJECT
+public:
+    static const EntityTable& table()
+    {
+        static const EntityTable t{QStringLiteral("LooseCountry"), QStringLiteral("Pais"), {}, false,
+                                   {field("Codigo", "String", 8), field("Nombre", "String", 50, true)}};
+        return t;
+    }
+    explicit LooseCountry(QObject* parent = nullptr) : DataObject(table(), parent) {}
+};
+
+class LooseCity : public datacore::DataObject
+{
+    Q_OBJECT
+public:
+    static const EntityTable& table()
+    {
+        static const EntityTable t{QStringLiteral("LooseCity"), QStringLiteral("Ciudad"), {}, false,
+                                   {field("Codigo", "String", 8), field("Estado", "Long"),
+                                    field("Nombre", "String", 50, true)}};
+        return t;
+    }
+    explicit LooseCity(QObject* parent = nullptr) : DataObject(table(), parent) {}
+};
+
+class StateWithLooseCities : public datacore::DataObject
+{
+    Q_OBJECT
+public:
+    static const EntityTable& table()
+    {
+        static const EntityTable t{QStringLiteral("StateWithLooseCities"), QStringLiteral("EdoProv"), {}, false,
+                                   {field("Codigo", "String", 8, true), field("Nombre", "String", 50, true),
+                                    datacore::collectionField(QStringLiteral("Ciudades"), QStringLiteral("Estado"), [] {
+                                        return new datacore::DataCollection([] { return new LooseCity; });
+                                    })}};
+        return t;
+    }
+    explicit StateWithLooseCities(QObject* parent = nullptr) : DataObject(table(), parent) {}
+    datacore::DataCollection* Ciudades() { return entityField<datacore::DataCollection>(QStringLiteral("Ciudades")); }
+};
+
 } // namespace coretest
