@@ -177,11 +177,18 @@ bool cAppLogic::CourtesyRight(bool ask)
 
 bool cAppLogic::onlyArticlesLeaveStock() const
 {
-    if (!m_objects.NodeVars)
-        return false;
-    const QString text = m_objects.NodeVars->Get(QStringLiteral("Tolvena"), QStringLiteral("NodeVars"),
-                                                        QStringLiteral("rSalidaSoloArticulos"), QStringLiteral("0"));
-    return settingtext::toBoolean(text).value_or(false);
+    // A batch reads the workstation's setting once for all its sales.
+    if (m_batchCharge && m_batchCharge->m_onlyArticles)
+        return *m_batchCharge->m_onlyArticles;
+    bool only = false;
+    if (m_objects.NodeVars) {
+        const QString text = m_objects.NodeVars->Get(QStringLiteral("Tolvena"), QStringLiteral("NodeVars"),
+                                                     QStringLiteral("rSalidaSoloArticulos"), QStringLiteral("0"));
+        only = settingtext::toBoolean(text).value_or(false);
+    }
+    if (m_batchCharge)
+        m_batchCharge->m_onlyArticles = only;
+    return only;
 }
 
 QDateTime cAppLogic::now() const
@@ -218,10 +225,17 @@ Currency cAppLogic::GetSaleTotal(qint64 saleKey)
 {
     const Currency failed = Currency::fromUnits(-1);
     db::Connection* cnn = m_objects.DataAccess;
+    // A sale charged in a batch is read whole once: its total here, the rest
+    // for the charge that follows.
+    ChargeBatch* const batch = m_batchCharge;
+    if (batch)
+        batch->m_loadedSale = 0;
     std::optional<db::Recordset> rows;
     if (cnn)
-        rows = cnn->OpenRecordset(QStringLiteral("SELECT Subtotal, Descuento1, Descuento2, Impuesto1, Impuesto2, "
-                                                 "Impuesto3, Impuesto4, ImporteAdicional FROM Venta WHERE Sys_PK = ?"),
+        rows = cnn->OpenRecordset(batch ? QStringLiteral("SELECT * FROM Venta WHERE Sys_PK = ?")
+                                        : QStringLiteral("SELECT Subtotal, Descuento1, Descuento2, Impuesto1, "
+                                                         "Impuesto2, Impuesto3, Impuesto4, ImporteAdicional FROM Venta "
+                                                         "WHERE Sys_PK = ?"),
                                   {saleKey});
     if (!rows) {
         ui::msgBox(nullptr, QStringLiteral("Error al obtener total de venta ")
@@ -237,6 +251,16 @@ Currency cAppLogic::GetSaleTotal(qint64 saleKey)
     if (!total) {
         ui::msgBox(nullptr, QStringLiteral("Error al obtener total de venta 6 (Desbordamiento)"), ui::Icon::Warning);
         return failed;
+    }
+    if (batch) {
+        if (!batch->m_sale)
+            batch->m_sale = std::make_unique<entities::Venta>();
+        // A row the sale object does not take is loaded again by the charge,
+        // which then says why.
+        if (batch->m_sale->LoadFromADORecorset(saleKey, *rows, QString(), cnn)) {
+            batch->m_loadedSale = saleKey;
+            batch->m_loadedSaleUnapplied = rows->field(QStringLiteral("AplicadoA")).isNull();
+        }
     }
     return total->round(Settings.gMoneyDecimals);
 }
@@ -412,7 +436,11 @@ std::optional<bool> cAppLogic::chargeMayStart(qint64 saleKey, const QString& rig
 {
     if (saleKey < 1)
         return std::nullopt;
-    const qint64 existingInvoice = ObtenerFactura(saleKey, true);
+    // A sale of a batch whose row was just read applies to no document when
+    // its AplicadoA is empty: there is no invoice to look for.
+    const bool knownUninvoiced = m_batchCharge && m_batchCharge->m_loadedSale == saleKey
+                                 && m_batchCharge->m_loadedSaleUnapplied;
+    const qint64 existingInvoice = knownUninvoiced ? 0 : ObtenerFactura(saleKey, true);
     if (existingInvoice == -1 || !rightGranted(right))
         return std::nullopt;
     const bool alreadyInvoiced = existingInvoice > 0;
@@ -537,12 +565,19 @@ bool cAppLogic::PaySale(qint64 saleKey, Currency total, bool courtesy, const QSt
         return false;
     }
 
-    auto sale = std::make_unique<entities::Venta>();
-    if (!sale->LoadFromADOConnection(saleKey, QString(), cnn, 1)) {
-        ui::msgBox(nullptr, QStringLiteral("Error no se pudo cargar la venta venta (") + sale->lastErrDescrip
-                                + QStringLiteral(")"),
-                   ui::Icon::Critical);
-        return false;
+    // A sale of a batch was loaded with its total, into the batch's object.
+    ChargeBatch* const batch = m_batchCharge;
+    std::unique_ptr<entities::Venta> ownSale;
+    entities::Venta* sale = batch && batch->m_loadedSale == saleKey ? batch->m_sale.get() : nullptr;
+    if (!sale) {
+        ownSale = std::make_unique<entities::Venta>();
+        sale = ownSale.get();
+        if (!sale->LoadFromADOConnection(saleKey, QString(), cnn, 1)) {
+            ui::msgBox(nullptr, QStringLiteral("Error no se pudo cargar la venta venta (") + sale->lastErrDescrip
+                                    + QStringLiteral(")"),
+                       ui::Icon::Critical);
+            return false;
+        }
     }
 
     std::unique_ptr<db::Transaction> tx;
@@ -578,17 +613,32 @@ bool cAppLogic::PaySale(qint64 saleKey, Currency total, bool courtesy, const QSt
     if (!firstStepsOfCharge(*sale, onlyArticles, refusal, refusalIcon))
         return stop(refusal, ui::Icon(refusalIcon));
 
-    // The cash movement.
-    entities::MovCaja movement;
+    // The cash movement (in a batch, the batch's object made new again).
+    std::unique_ptr<entities::MovCaja> ownMovement;
+    if (batch && !batch->m_movement)
+        batch->m_movement = std::make_unique<entities::MovCaja>();
+    else if (!batch)
+        ownMovement = std::make_unique<entities::MovCaja>();
+    entities::MovCaja& movement = batch ? *batch->m_movement : *ownMovement;
     movement.AddNew();
     movement.setADOCnn(cnn);
     entities::Corte* cut = m_objects.LBEfectivo->CorteActual();
     const qint64 cutKey = cut ? cut->keyValue() : 0;
     // The movement refers to its category, currency and cut by key once one
-    // read has found all three; otherwise they are loaded one by one, and the
-    // first one missing stops the charge.
-    std::optional<Currency> exchangeRate =
-        movementReferencesExist(*cnn, Settings.gPaymentCategory, Settings.gDefaultCurrency, cutKey);
+    // read has found all three (once per batch: they are the same for all its
+    // sales); otherwise they are loaded one by one, and the first one missing
+    // stops the charge.
+    std::optional<Currency> exchangeRate;
+    const ChargeBatch::MovementReferences* known =
+        batch && batch->m_references ? &*batch->m_references : nullptr;
+    if (known && known->category == Settings.gPaymentCategory && known->currency == Settings.gDefaultCurrency
+        && known->cut == cutKey)
+        exchangeRate = known->exchangeRate;
+    else
+        exchangeRate = movementReferencesExist(*cnn, Settings.gPaymentCategory, Settings.gDefaultCurrency, cutKey);
+    if (exchangeRate && batch)
+        batch->m_references =
+            ChargeBatch::MovementReferences{Settings.gPaymentCategory, Settings.gDefaultCurrency, cutKey, *exchangeRate};
     if (exchangeRate) {
         movement.setReferenceKey(QStringLiteral("ICategoria"), Settings.gPaymentCategory);
         movement.setReferenceKey(QStringLiteral("IDivisa"), Settings.gDefaultCurrency);
