@@ -396,8 +396,6 @@ private:
     bool rightGranted(const QString& code);
     bool onlyArticlesLeaveStock() const;
     QDateTime now() const;
-    // The claim of a charge: the sale is unpaid and open; false when not.
-    bool claimUnpaidSale(qint64 saleKey);
     void runAfterSale(qint64 saleKey, const QString& reference, bool withTransaction,
                       const std::array<Currency, 7>& amounts);
     void applyPromotionsOf(qint64 saleKey, bool withTransaction);

@@ -103,6 +103,54 @@ QString maskedCard(const QString& number)
     return masked;
 }
 
+// What linking a sale to the current cut writes: the register and the cut,
+// each only when the sale names none.
+struct CutLink
+{
+    QStringList columns;
+    QVariantList values;
+};
+
+// The sale's link to the cut, made on the sale object; nothing when there is
+// no cut or register to link it to.
+std::optional<CutLink> cutLinkOf(entities::Corte* cut, entities::Venta& sale)
+{
+    if (!cut || cut->keyValue() < 1)
+        return std::nullopt;
+    CutLink link;
+    if (sale.referenceKey(QStringLiteral("ICaja")) < 1) {
+        const qint64 registerKey = cashrules::LBEfectivo::registerOf(*cut);
+        if (registerKey < 1)
+            return std::nullopt;
+        sale.setReferenceKey(QStringLiteral("ICaja"), registerKey);
+        link.columns << QStringLiteral("ICaja = ?");
+        link.values << registerKey;
+    }
+    if (sale.referenceKey(QStringLiteral("ICorte")) < 1) {
+        const qint64 cutKey = cut->keyValue();
+        link.columns << QStringLiteral("ICorte = ?");
+        link.values << cutKey;
+        // The current cut is a row already read; the sale refers to it by
+        // key (its fields are read on first use).
+        if (!sale.ICorte())
+            return std::nullopt;
+        sale.setReferenceKey(QStringLiteral("ICorte"), cutKey);
+    }
+    return link;
+}
+
+// The charge's claim: matches the sale only while it is unpaid and open.
+// The cut link, when given, is written by the same statement.
+bool claimSale(db::Connection& cnn, qint64 saleKey, const CutLink& link)
+{
+    QString sql = QStringLiteral("UPDATE Venta SET StatusFinanciero = StatusFinanciero");
+    for (const QString& column : link.columns)
+        sql += QStringLiteral(", ") + column;
+    sql += QStringLiteral(" WHERE Sys_PK = ? AND StatusFinanciero = 0 AND StatusAdministrativo IN (1, 2, 4, 5)");
+    qint64 matched = 0;
+    return cnn.Execute(sql, QVariantList(link.values) << saleKey, &matched) && matched == 1;
+}
+
 // The exchange rate of the currency when the category, the currency and the
 // cut a cash movement names all exist, read in one round trip; nothing when
 // one of them is missing or the read fails (the caller then loads them one
@@ -196,16 +244,6 @@ QDateTime cAppLogic::now() const
     return m_rules->Reloj ? m_rules->Reloj() : QDateTime::currentDateTime();
 }
 
-bool cAppLogic::claimUnpaidSale(qint64 saleKey)
-{
-    qint64 matched = 0;
-    return m_objects.DataAccess->Execute(
-               QStringLiteral("UPDATE Venta SET StatusFinanciero = StatusFinanciero WHERE Sys_PK = ? AND "
-                              "StatusFinanciero = 0 AND StatusAdministrativo IN (1, 2, 4, 5)"),
-               {saleKey}, &matched)
-        && matched == 1;
-}
-
 // --- small routines -------------------------------------------------------------
 
 double cAppLogic::ParseDecimal(const QString& text)
@@ -269,36 +307,16 @@ Currency cAppLogic::GetSaleTotal(qint64 saleKey)
 
 bool cAppLogic::LinkSaleToCashCut(entities::Venta& sale)
 {
-    entities::Corte* cut = m_objects.LBEfectivo ? m_objects.LBEfectivo->CorteActual() : nullptr;
-    if (!cut || cut->keyValue() < 1)
+    std::optional<CutLink> link =
+        cutLinkOf(m_objects.LBEfectivo ? m_objects.LBEfectivo->CorteActual() : nullptr, sale);
+    if (!link)
         return false;
-    QStringList columns;
-    QVariantList values;
-    if (sale.referenceKey(QStringLiteral("ICaja")) < 1) {
-        const qint64 registerKey = cashrules::LBEfectivo::registerOf(*cut);
-        if (registerKey < 1)
-            return false;
-        sale.setReferenceKey(QStringLiteral("ICaja"), registerKey);
-        columns << QStringLiteral("ICaja = ?");
-        values << registerKey;
-    }
-    if (sale.referenceKey(QStringLiteral("ICorte")) < 1) {
-        const qint64 cutKey = cut->keyValue();
-        columns << QStringLiteral("ICorte = ?");
-        values << cutKey;
-        // The current cut is a row already read; the sale refers to it by
-        // key (its fields are read on first use).
-        if (!sale.ICorte())
-            return false;
-        sale.setReferenceKey(QStringLiteral("ICorte"), cutKey);
-    }
-    if (columns.isEmpty())
+    if (link->columns.isEmpty())
         return true;
     db::Connection* cnn = sale.ADOCnn() ? sale.ADOCnn() : m_objects.DataAccess;
-    values << sale.keyValue();
-    return cnn->Execute(QStringLiteral("UPDATE Venta SET ") + columns.join(QStringLiteral(", "))
+    return cnn->Execute(QStringLiteral("UPDATE Venta SET ") + link->columns.join(QStringLiteral(", "))
                             + QStringLiteral(" WHERE Sys_PK = ?"),
-                        values);
+                        QVariantList(link->values) << sale.keyValue());
 }
 
 bool cAppLogic::ApplyInventoryOuts(entities::Venta* sale, bool onlyArticles)
@@ -494,14 +512,24 @@ bool cAppLogic::firstStepsOfCharge(entities::Venta& sale, bool onlyArticles, QSt
     db::Connection* cnn = m_objects.DataAccess;
     refusal.clear();
     icon = int(ui::Icon::Warning);
-    if (!claimUnpaidSale(saleKey)) {
+    // The claim writes the link to the cut as well (LinkSaleToCashCut in
+    // one statement with it) when the sale is on the charge's connection; a
+    // sale that cannot be linked is still claimed first, so that a sale paid
+    // elsewhere is refused as such.
+    const bool ownConnection = !sale.ADOCnn() || sale.ADOCnn() == cnn;
+    const std::optional<CutLink> link =
+        ownConnection ? cutLinkOf(m_objects.LBEfectivo ? m_objects.LBEfectivo->CorteActual() : nullptr, sale)
+                      : std::nullopt;
+    if (!claimSale(*cnn, saleKey, link ? *link : CutLink())) {
         refusal = cnn->lastErrorNumber() != 0
                       ? QStringLiteral("Error al realizar cobro (") + cnn->lastErrorText() + QStringLiteral(")")
                       : utf8("El cobro no fue realizado la venta ya fue cobrada o ya no está abierta.");
         return false;
     }
     progress("reclamada");
-    if (!LinkSaleToCashCut(sale))
+    if (!ownConnection && !LinkSaleToCashCut(sale))
+        return false;
+    if (ownConnection && !link)
         return false;
     progress("corte");
     if (!onlyArticles && !m_rules->ProducirVenta(saleKey, int(Settings.gProductionMode), false)) {

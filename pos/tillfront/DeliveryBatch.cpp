@@ -47,9 +47,10 @@ BatchResult chargeBatch(pos::cAppLogic& logic, const QList<BatchSale>& sales, bo
     };
 
     // The charge itself leaves each sale paid in cash (StatusFinanciero 2,
-    // FormaPago 1): only a sale marked delivered has more to write.
-    const QString update = QStringLiteral("UPDATE Venta SET StatusFinanciero = 2, FormaPago = 1, "
-                                          "StatusAdministrativo = 3, tlvnNota = ? WHERE Sys_PK = ?");
+    // FormaPago 1): only a sale marked delivered has more to write, with its
+    // lock's release.
+    const QString deliveredColumns =
+        QStringLiteral("StatusFinanciero = 2, FormaPago = 1, StatusAdministrativo = 3, tlvnNota = ?");
     const QDateTime date = rules->Reloj ? rules->Reloj() : QDateTime::currentDateTime();
 
     db::Transaction tx(*cnn);
@@ -93,11 +94,12 @@ BatchResult chargeBatch(pos::cAppLogic& logic, const QList<BatchSale>& sales, bo
                              + cause + QLatin1Char(')');
             return result;
         }
-        // The lock goes before the sale may stop being open (delivered).
-        if (!rules->DesbloquearVentaConMensaje(sale.key))
+        // The lock goes as the sale stops being open (delivered).
+        const bool released = delivered ? rules->DesbloquearVentaConMensaje(sale.key, deliveredColumns,
+                                                                            {batchDeliveredNote()})
+                                        : rules->DesbloquearVentaConMensaje(sale.key);
+        if (!released)
             return refused();
-        if (delivered && !cnn->Execute(update, {batchDeliveredNote(), sale.key}))
-            return failed();
     }
     if (!tx.commit())
         return failed();
