@@ -239,7 +239,9 @@ public:
     // charge, which needs no right): no right is checked and nothing is shown
     // or asked while it runs. `reference` is the cash movement's reference.
     // False with what PaySale would have said in LastErrDescrip; the sale's
-    // own writes are then undone (a savepoint of the caller's transaction).
+    // own writes are then undone (a savepoint of the caller's transaction),
+    // except inside a ChargeBatch, whose caller rolls back its whole
+    // transaction.
     // The ticket, the drawer and the hooks wait for the caller's commit.
     bool PaySaleInTransaction(qint64 saleKey, const QString& reference, const QDateTime& date);
     // PaySale of a courtesy for `total`, in the caller's open transaction and
