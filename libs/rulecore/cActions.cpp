@@ -154,6 +154,19 @@ bool cActions::DesbloquearVentaConMensaje(qint64 pk)
     return true;
 }
 
+bool cActions::DesbloquearVentaConMensaje(qint64 pk, const QString& assignments, const QVariantList& values)
+{
+    // The row's lock and status are checked before any of it is written.
+    if (!runLockStatement(QStringLiteral("UPDATE Venta SET Sys_Info = NULL, %3 WHERE Sys_PK = ? AND %1 AND %2")
+                              .arg(OpenSale, FreeOrMine, assignments),
+                          QVariantList(values) << pk << m_holder)) {
+        if (LastErrCode == 0)
+            setRuleError(QStringLiteral("Error al desbloquear venta"));
+        return false;
+    }
+    return true;
+}
+
 bool cActions::AsignarUnidadFactorImpuestosADVenta(entities::DVenta* dv, qint64 pkproducto, bool OmitirFactor,
                                                    bool OmitirUnidad)
 {

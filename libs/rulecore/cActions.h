@@ -91,6 +91,10 @@ public:
     // The lock with the messages the account operations show.
     bool BloquearVentaConMensaje(qint64 pk);
     bool DesbloquearVentaConMensaje(qint64 pk);
+    // DesbloquearVentaConMensaje that also writes `assignments` ("Column =
+    // ?, ...", bound to `values`) to the sale in the same statement: what is
+    // written as the lock goes (the sale may stop being open by it).
+    bool DesbloquearVentaConMensaje(qint64 pk, const QString& assignments, const QVariantList& values);
 
     // Fills the line's Factor and Unidad from the product (unless told to
     // keep them, or the product has none) and its four taxes from the

@@ -239,7 +239,9 @@ public:
     // charge, which needs no right): no right is checked and nothing is shown
     // or asked while it runs. `reference` is the cash movement's reference.
     // False with what PaySale would have said in LastErrDescrip; the sale's
-    // own writes are then undone (a savepoint of the caller's transaction).
+    // own writes are then undone (a savepoint of the caller's transaction),
+    // except inside a ChargeBatch, whose caller rolls back its whole
+    // transaction.
     // The ticket, the drawer and the hooks wait for the caller's commit.
     bool PaySaleInTransaction(qint64 saleKey, const QString& reference, const QDateTime& date);
     // PaySale of a courtesy for `total`, in the caller's open transaction and
@@ -250,6 +252,41 @@ public:
     // transaction (CourtesyRight(true)), so it is not checked again.
     bool PayCourtesyInTransaction(qint64 saleKey, Currency total, const QString& notes, const QString& reference,
                                   const QDateTime& date, bool authorised = false);
+    // Several sales charged by PaySaleInTransaction one after the other in
+    // one transaction of the caller, which rolls that transaction back whole
+    // when any of them fails. While one lives, each charge opens no savepoint
+    // of its own, reads the sale's row once, reads the batch's cash settings
+    // (the movement's category, currency and cut) once, and the sale and
+    // movement objects are reused from one sale to the next. It lives inside
+    // the caller's transaction: nothing it keeps outlives it.
+    class ChargeBatch
+    {
+    public:
+        explicit ChargeBatch(cAppLogic& logic);
+        ~ChargeBatch();
+        ChargeBatch(const ChargeBatch&) = delete;
+        ChargeBatch& operator=(const ChargeBatch&) = delete;
+
+    private:
+        friend class cAppLogic;
+        struct MovementReferences
+        {
+            qint64 category = 0;
+            qint64 currency = 0;
+            qint64 cut = 0;
+            Currency exchangeRate;
+        };
+        cAppLogic& m_logic;
+        ChargeBatch* m_previous;
+        std::unique_ptr<entities::Venta> m_sale;
+        std::unique_ptr<entities::MovCaja> m_movement;
+        // The sale loaded into m_sale for the charge that runs, and whether
+        // it applies to no document.
+        qint64 m_loadedSale = 0;
+        bool m_loadedSaleUnapplied = false;
+        std::optional<MovementReferences> m_references;
+        std::optional<bool> m_onlyArticles;
+    };
     // Whether the user may charge a sale as a courtesy; with `ask` a refusal
     // is shown and a supervisor may authorise it (never inside a transaction).
     bool CourtesyRight(bool ask);
@@ -361,8 +398,6 @@ private:
     bool rightGranted(const QString& code);
     bool onlyArticlesLeaveStock() const;
     QDateTime now() const;
-    // The claim of a charge: the sale is unpaid and open; false when not.
-    bool claimUnpaidSale(qint64 saleKey);
     void runAfterSale(qint64 saleKey, const QString& reference, bool withTransaction,
                       const std::array<Currency, 7>& amounts);
     void applyPromotionsOf(qint64 saleKey, bool withTransaction);
@@ -392,6 +427,10 @@ private:
     bool m_chargeWithoutRight = false;
     // Set while a charge runs with its messages held: no supervisor is asked.
     bool m_chargeHeld = false;
+    // The batch PaySaleInTransaction charges in (set by ChargeBatch), and the
+    // batch of the charge running now (set only while that charge runs).
+    ChargeBatch* m_batch = nullptr;
+    ChargeBatch* m_batchCharge = nullptr;
     // Runs `charge` in a savepoint of the caller's open transaction with every
     // message held back; `withoutRight` skips the charge's right check.
     bool chargeInCallersTransaction(bool withoutRight, const std::function<bool()>& charge);

@@ -5,13 +5,15 @@
 
 #include "framework/db/Connection.h"
 #include "framework/db/Transaction.h"
+#include "framework/entities/Entities.h"
 #include "framework/ui/MessageService.h"
 #include "libs/rulecore/cActions.h"
 
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <functional>
-
+#include <optional>
 #include <utility>
 
 namespace pos {
@@ -60,9 +62,14 @@ bool cAppLogic::chargeInCallersTransaction(bool withoutRight, const std::functio
     if (!cnn || cnn->transactionLevel() == 0)
         return failWith(rulecore::cActions::RuleError,
                         QStringLiteral("El cobro no fue realizado: no hay una transacción abierta."));
-    db::Transaction own(*cnn);
-    if (!own.ok())
-        return failWith(cnn->lastErrorNumber(), cnn->lastErrorText());
+    // In a batch the caller rolls its whole transaction back when a sale
+    // fails: a savepoint per sale would undo nothing more.
+    std::optional<db::Transaction> own;
+    if (!m_batchCharge) {
+        own.emplace(*cnn);
+        if (!own->ok())
+            return failWith(cnn->lastErrorNumber(), cnn->lastErrorText());
+    }
     bool paid = false;
     QString said;
     {
@@ -74,16 +81,23 @@ bool cAppLogic::chargeInCallersTransaction(bool withoutRight, const std::functio
         m_chargeWithoutRight = before;
         said = held.said();
     }
-    if (paid && own.commit())
+    if (paid && (!own || own->commit()))
         return true;
     const QString cause = !said.isEmpty() ? said : cnn->lastErrorText();
-    own.rollback();
+    if (own)
+        own->rollback();
     return failWith(LastErrCode != 0 ? LastErrCode : rulecore::cActions::RuleError,
                     cause.isEmpty() ? QStringLiteral("El cobro no fue realizado.") : cause);
 }
 
 bool cAppLogic::PaySaleInTransaction(qint64 saleKey, const QString& reference, const QDateTime& date)
 {
+    ChargeBatch* const batch = std::exchange(m_batchCharge, m_batch);
+    const auto restore = qScopeGuard([&] {
+        if (m_batchCharge)
+            m_batchCharge->m_loadedSale = 0;
+        m_batchCharge = batch;
+    });
     return chargeInCallersTransaction(true, [&] {
         const Currency total = GetSaleTotal(saleKey);
         if (total == Currency())
@@ -92,6 +106,15 @@ bool cAppLogic::PaySaleInTransaction(qint64 saleKey, const QString& reference, c
                && PaySale(saleKey, total, false, QString(), reference, date, total, Currency(), nullptr, false,
                           false, nullptr, false);
     });
+}
+
+cAppLogic::ChargeBatch::ChargeBatch(cAppLogic& logic) : m_logic(logic), m_previous(std::exchange(logic.m_batch, this))
+{
+}
+
+cAppLogic::ChargeBatch::~ChargeBatch()
+{
+    m_logic.m_batch = m_previous;
 }
 
 bool cAppLogic::PayCourtesyInTransaction(qint64 saleKey, Currency total, const QString& notes,

@@ -103,6 +103,54 @@ QString maskedCard(const QString& number)
     return masked;
 }
 
+// What linking a sale to the current cut writes: the register and the cut,
+// each only when the sale names none.
+struct CutLink
+{
+    QStringList columns;
+    QVariantList values;
+};
+
+// The sale's link to the cut, made on the sale object; nothing when there is
+// no cut or register to link it to.
+std::optional<CutLink> cutLinkOf(entities::Corte* cut, entities::Venta& sale)
+{
+    if (!cut || cut->keyValue() < 1)
+        return std::nullopt;
+    CutLink link;
+    if (sale.referenceKey(QStringLiteral("ICaja")) < 1) {
+        const qint64 registerKey = cashrules::LBEfectivo::registerOf(*cut);
+        if (registerKey < 1)
+            return std::nullopt;
+        sale.setReferenceKey(QStringLiteral("ICaja"), registerKey);
+        link.columns << QStringLiteral("ICaja = ?");
+        link.values << registerKey;
+    }
+    if (sale.referenceKey(QStringLiteral("ICorte")) < 1) {
+        const qint64 cutKey = cut->keyValue();
+        link.columns << QStringLiteral("ICorte = ?");
+        link.values << cutKey;
+        // The current cut is a row already read; the sale refers to it by
+        // key (its fields are read on first use).
+        if (!sale.ICorte())
+            return std::nullopt;
+        sale.setReferenceKey(QStringLiteral("ICorte"), cutKey);
+    }
+    return link;
+}
+
+// The charge's claim: matches the sale only while it is unpaid and open.
+// The cut link, when given, is written by the same statement.
+bool claimSale(db::Connection& cnn, qint64 saleKey, const CutLink& link)
+{
+    QString sql = QStringLiteral("UPDATE Venta SET StatusFinanciero = StatusFinanciero");
+    for (const QString& column : link.columns)
+        sql += QStringLiteral(", ") + column;
+    sql += QStringLiteral(" WHERE Sys_PK = ? AND StatusFinanciero = 0 AND StatusAdministrativo IN (1, 2, 4, 5)");
+    qint64 matched = 0;
+    return cnn.Execute(sql, QVariantList(link.values) << saleKey, &matched) && matched == 1;
+}
+
 // The exchange rate of the currency when the category, the currency and the
 // cut a cash movement names all exist, read in one round trip; nothing when
 // one of them is missing or the read fails (the caller then loads them one
@@ -177,26 +225,23 @@ bool cAppLogic::CourtesyRight(bool ask)
 
 bool cAppLogic::onlyArticlesLeaveStock() const
 {
-    if (!m_objects.NodeVars)
-        return false;
-    const QString text = m_objects.NodeVars->Get(QStringLiteral("Tolvena"), QStringLiteral("NodeVars"),
-                                                        QStringLiteral("rSalidaSoloArticulos"), QStringLiteral("0"));
-    return settingtext::toBoolean(text).value_or(false);
+    // A batch reads the workstation's setting once for all its sales.
+    if (m_batchCharge && m_batchCharge->m_onlyArticles)
+        return *m_batchCharge->m_onlyArticles;
+    bool only = false;
+    if (m_objects.NodeVars) {
+        const QString text = m_objects.NodeVars->Get(QStringLiteral("Tolvena"), QStringLiteral("NodeVars"),
+                                                     QStringLiteral("rSalidaSoloArticulos"), QStringLiteral("0"));
+        only = settingtext::toBoolean(text).value_or(false);
+    }
+    if (m_batchCharge)
+        m_batchCharge->m_onlyArticles = only;
+    return only;
 }
 
 QDateTime cAppLogic::now() const
 {
     return m_rules->Reloj ? m_rules->Reloj() : QDateTime::currentDateTime();
-}
-
-bool cAppLogic::claimUnpaidSale(qint64 saleKey)
-{
-    qint64 matched = 0;
-    return m_objects.DataAccess->Execute(
-               QStringLiteral("UPDATE Venta SET StatusFinanciero = StatusFinanciero WHERE Sys_PK = ? AND "
-                              "StatusFinanciero = 0 AND StatusAdministrativo IN (1, 2, 4, 5)"),
-               {saleKey}, &matched)
-        && matched == 1;
 }
 
 // --- small routines -------------------------------------------------------------
@@ -218,10 +263,17 @@ Currency cAppLogic::GetSaleTotal(qint64 saleKey)
 {
     const Currency failed = Currency::fromUnits(-1);
     db::Connection* cnn = m_objects.DataAccess;
+    // A sale charged in a batch is read whole once: its total here, the rest
+    // for the charge that follows.
+    ChargeBatch* const batch = m_batchCharge;
+    if (batch)
+        batch->m_loadedSale = 0;
     std::optional<db::Recordset> rows;
     if (cnn)
-        rows = cnn->OpenRecordset(QStringLiteral("SELECT Subtotal, Descuento1, Descuento2, Impuesto1, Impuesto2, "
-                                                 "Impuesto3, Impuesto4, ImporteAdicional FROM Venta WHERE Sys_PK = ?"),
+        rows = cnn->OpenRecordset(batch ? QStringLiteral("SELECT * FROM Venta WHERE Sys_PK = ?")
+                                        : QStringLiteral("SELECT Subtotal, Descuento1, Descuento2, Impuesto1, "
+                                                         "Impuesto2, Impuesto3, Impuesto4, ImporteAdicional FROM Venta "
+                                                         "WHERE Sys_PK = ?"),
                                   {saleKey});
     if (!rows) {
         ui::msgBox(nullptr, QStringLiteral("Error al obtener total de venta ")
@@ -238,6 +290,16 @@ Currency cAppLogic::GetSaleTotal(qint64 saleKey)
         ui::msgBox(nullptr, QStringLiteral("Error al obtener total de venta 6 (Desbordamiento)"), ui::Icon::Warning);
         return failed;
     }
+    if (batch) {
+        if (!batch->m_sale)
+            batch->m_sale = std::make_unique<entities::Venta>();
+        // A row the sale object does not take is loaded again by the charge,
+        // which then says why.
+        if (batch->m_sale->LoadFromADORecorset(saleKey, *rows, QString(), cnn)) {
+            batch->m_loadedSale = saleKey;
+            batch->m_loadedSaleUnapplied = rows->field(QStringLiteral("AplicadoA")).isNull();
+        }
+    }
     return total->round(Settings.gMoneyDecimals);
 }
 
@@ -245,36 +307,16 @@ Currency cAppLogic::GetSaleTotal(qint64 saleKey)
 
 bool cAppLogic::LinkSaleToCashCut(entities::Venta& sale)
 {
-    entities::Corte* cut = m_objects.LBEfectivo ? m_objects.LBEfectivo->CorteActual() : nullptr;
-    if (!cut || cut->keyValue() < 1)
+    std::optional<CutLink> link =
+        cutLinkOf(m_objects.LBEfectivo ? m_objects.LBEfectivo->CorteActual() : nullptr, sale);
+    if (!link)
         return false;
-    QStringList columns;
-    QVariantList values;
-    if (sale.referenceKey(QStringLiteral("ICaja")) < 1) {
-        const qint64 registerKey = cashrules::LBEfectivo::registerOf(*cut);
-        if (registerKey < 1)
-            return false;
-        sale.setReferenceKey(QStringLiteral("ICaja"), registerKey);
-        columns << QStringLiteral("ICaja = ?");
-        values << registerKey;
-    }
-    if (sale.referenceKey(QStringLiteral("ICorte")) < 1) {
-        const qint64 cutKey = cut->keyValue();
-        columns << QStringLiteral("ICorte = ?");
-        values << cutKey;
-        // The current cut is a row already read; the sale refers to it by
-        // key (its fields are read on first use).
-        if (!sale.ICorte())
-            return false;
-        sale.setReferenceKey(QStringLiteral("ICorte"), cutKey);
-    }
-    if (columns.isEmpty())
+    if (link->columns.isEmpty())
         return true;
     db::Connection* cnn = sale.ADOCnn() ? sale.ADOCnn() : m_objects.DataAccess;
-    values << sale.keyValue();
-    return cnn->Execute(QStringLiteral("UPDATE Venta SET ") + columns.join(QStringLiteral(", "))
+    return cnn->Execute(QStringLiteral("UPDATE Venta SET ") + link->columns.join(QStringLiteral(", "))
                             + QStringLiteral(" WHERE Sys_PK = ?"),
-                        values);
+                        QVariantList(link->values) << sale.keyValue());
 }
 
 bool cAppLogic::ApplyInventoryOuts(entities::Venta* sale, bool onlyArticles)
@@ -412,7 +454,11 @@ std::optional<bool> cAppLogic::chargeMayStart(qint64 saleKey, const QString& rig
 {
     if (saleKey < 1)
         return std::nullopt;
-    const qint64 existingInvoice = ObtenerFactura(saleKey, true);
+    // A sale of a batch whose row was just read applies to no document when
+    // its AplicadoA is empty: there is no invoice to look for.
+    const bool knownUninvoiced = m_batchCharge && m_batchCharge->m_loadedSale == saleKey
+                                 && m_batchCharge->m_loadedSaleUnapplied;
+    const qint64 existingInvoice = knownUninvoiced ? 0 : ObtenerFactura(saleKey, true);
     if (existingInvoice == -1 || !rightGranted(right))
         return std::nullopt;
     const bool alreadyInvoiced = existingInvoice > 0;
@@ -466,14 +512,24 @@ bool cAppLogic::firstStepsOfCharge(entities::Venta& sale, bool onlyArticles, QSt
     db::Connection* cnn = m_objects.DataAccess;
     refusal.clear();
     icon = int(ui::Icon::Warning);
-    if (!claimUnpaidSale(saleKey)) {
+    // The claim writes the link to the cut as well (LinkSaleToCashCut in
+    // one statement with it) when the sale is on the charge's connection; a
+    // sale that cannot be linked is still claimed first, so that a sale paid
+    // elsewhere is refused as such.
+    const bool ownConnection = !sale.ADOCnn() || sale.ADOCnn() == cnn;
+    const std::optional<CutLink> link =
+        ownConnection ? cutLinkOf(m_objects.LBEfectivo ? m_objects.LBEfectivo->CorteActual() : nullptr, sale)
+                      : std::nullopt;
+    if (!claimSale(*cnn, saleKey, link ? *link : CutLink())) {
         refusal = cnn->lastErrorNumber() != 0
                       ? QStringLiteral("Error al realizar cobro (") + cnn->lastErrorText() + QStringLiteral(")")
                       : utf8("El cobro no fue realizado la venta ya fue cobrada o ya no está abierta.");
         return false;
     }
     progress("reclamada");
-    if (!LinkSaleToCashCut(sale))
+    if (!ownConnection && !LinkSaleToCashCut(sale))
+        return false;
+    if (ownConnection && !link)
         return false;
     progress("corte");
     if (!onlyArticles && !m_rules->ProducirVenta(saleKey, int(Settings.gProductionMode), false)) {
@@ -537,12 +593,19 @@ bool cAppLogic::PaySale(qint64 saleKey, Currency total, bool courtesy, const QSt
         return false;
     }
 
-    auto sale = std::make_unique<entities::Venta>();
-    if (!sale->LoadFromADOConnection(saleKey, QString(), cnn, 1)) {
-        ui::msgBox(nullptr, QStringLiteral("Error no se pudo cargar la venta venta (") + sale->lastErrDescrip
-                                + QStringLiteral(")"),
-                   ui::Icon::Critical);
-        return false;
+    // A sale of a batch was loaded with its total, into the batch's object.
+    ChargeBatch* const batch = m_batchCharge;
+    std::unique_ptr<entities::Venta> ownSale;
+    entities::Venta* sale = batch && batch->m_loadedSale == saleKey ? batch->m_sale.get() : nullptr;
+    if (!sale) {
+        ownSale = std::make_unique<entities::Venta>();
+        sale = ownSale.get();
+        if (!sale->LoadFromADOConnection(saleKey, QString(), cnn, 1)) {
+            ui::msgBox(nullptr, QStringLiteral("Error no se pudo cargar la venta venta (") + sale->lastErrDescrip
+                                    + QStringLiteral(")"),
+                       ui::Icon::Critical);
+            return false;
+        }
     }
 
     std::unique_ptr<db::Transaction> tx;
@@ -578,17 +641,32 @@ bool cAppLogic::PaySale(qint64 saleKey, Currency total, bool courtesy, const QSt
     if (!firstStepsOfCharge(*sale, onlyArticles, refusal, refusalIcon))
         return stop(refusal, ui::Icon(refusalIcon));
 
-    // The cash movement.
-    entities::MovCaja movement;
+    // The cash movement (in a batch, the batch's object made new again).
+    std::unique_ptr<entities::MovCaja> ownMovement;
+    if (batch && !batch->m_movement)
+        batch->m_movement = std::make_unique<entities::MovCaja>();
+    else if (!batch)
+        ownMovement = std::make_unique<entities::MovCaja>();
+    entities::MovCaja& movement = batch ? *batch->m_movement : *ownMovement;
     movement.AddNew();
     movement.setADOCnn(cnn);
     entities::Corte* cut = m_objects.LBEfectivo->CorteActual();
     const qint64 cutKey = cut ? cut->keyValue() : 0;
     // The movement refers to its category, currency and cut by key once one
-    // read has found all three; otherwise they are loaded one by one, and the
-    // first one missing stops the charge.
-    std::optional<Currency> exchangeRate =
-        movementReferencesExist(*cnn, Settings.gPaymentCategory, Settings.gDefaultCurrency, cutKey);
+    // read has found all three (once per batch: they are the same for all its
+    // sales); otherwise they are loaded one by one, and the first one missing
+    // stops the charge.
+    std::optional<Currency> exchangeRate;
+    const ChargeBatch::MovementReferences* known =
+        batch && batch->m_references ? &*batch->m_references : nullptr;
+    if (known && known->category == Settings.gPaymentCategory && known->currency == Settings.gDefaultCurrency
+        && known->cut == cutKey)
+        exchangeRate = known->exchangeRate;
+    else
+        exchangeRate = movementReferencesExist(*cnn, Settings.gPaymentCategory, Settings.gDefaultCurrency, cutKey);
+    if (exchangeRate && batch)
+        batch->m_references =
+            ChargeBatch::MovementReferences{Settings.gPaymentCategory, Settings.gDefaultCurrency, cutKey, *exchangeRate};
     if (exchangeRate) {
         movement.setReferenceKey(QStringLiteral("ICategoria"), Settings.gPaymentCategory);
         movement.setReferenceKey(QStringLiteral("IDivisa"), Settings.gDefaultCurrency);

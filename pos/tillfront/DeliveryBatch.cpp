@@ -46,34 +46,44 @@ BatchResult chargeBatch(pos::cAppLogic& logic, const QList<BatchSale>& sales, bo
         return result;
     };
 
-    QString update = QStringLiteral("UPDATE Venta SET StatusFinanciero = 2, FormaPago = 1");
-    if (delivered)
-        update += QStringLiteral(", StatusAdministrativo = 3, tlvnNota = ?");
-    update += QStringLiteral(" WHERE Sys_PK = ?");
+    // The charge itself leaves each sale paid in cash (StatusFinanciero 2,
+    // FormaPago 1): only a sale marked delivered has more to write, with its
+    // lock's release.
+    const QString deliveredColumns =
+        QStringLiteral("StatusFinanciero = 2, FormaPago = 1, StatusAdministrativo = 3, tlvnNota = ?");
     const QDateTime date = rules->Reloj ? rules->Reloj() : QDateTime::currentDateTime();
 
     db::Transaction tx(*cnn);
     if (!tx.ok())
         return failed();
+    // Declared after the transaction: it goes before the transaction ends
+    // on the way out.
+    pos::cAppLogic::ChargeBatch batch(logic);
     for (const BatchSale& sale : sales) {
         result.sale = sale.key;
         result.reference = sale.reference;
-        const qint64 status = rules->StatusFinanciero(sale.key);
-        if (rules->LastErrCode != 0)
-            return refused();
-        if (status != 0) {
-            result.kind = BatchResult::ChargedElsewhere;
-            return result;
-        }
-        if (!rules->BloquearVentaConMensaje(sale.key)) {
-            result.kind = BatchResult::NotLocked;
-            result.message = rules->LastErrDescrip;
-            return result;
+        // Usually the lock is taken at once. When it is not, the sale is
+        // looked at as before: charged elsewhere first, then held elsewhere
+        // (with the lock's own message). A sale charged elsewhere that could
+        // still be locked is refused by the charge's claim below.
+        if (!rules->LockSale(sale.key)) {
+            const qint64 status = rules->StatusFinanciero(sale.key);
+            if (rules->LastErrCode != 0)
+                return refused();
+            if (status != 0) {
+                result.kind = BatchResult::ChargedElsewhere;
+                return result;
+            }
+            if (!rules->BloquearVentaConMensaje(sale.key)) {
+                result.kind = BatchResult::NotLocked;
+                result.message = rules->LastErrDescrip;
+                return result;
+            }
         }
         if (!logic.PaySaleInTransaction(sale.key, cash->Funciones()->NewReference(), date)) {
             const QString cause = logic.LastErrDescrip;
             tx.rollback();
-            // Charged at another terminal after its status was read: the
+            // Charged at another terminal, before the lock or since: the
             // charge's own claim refused it.
             if (rules->StatusFinanciero(sale.key) != 0) {
                 result.kind = BatchResult::ChargedElsewhere;
@@ -84,15 +94,12 @@ BatchResult chargeBatch(pos::cAppLogic& logic, const QList<BatchSale>& sales, bo
                              + cause + QLatin1Char(')');
             return result;
         }
-        // The lock goes before the sale may stop being open (delivered).
-        if (!rules->DesbloquearVentaConMensaje(sale.key))
+        // The lock goes as the sale stops being open (delivered).
+        const bool released = delivered ? rules->DesbloquearVentaConMensaje(sale.key, deliveredColumns,
+                                                                            {batchDeliveredNote()})
+                                        : rules->DesbloquearVentaConMensaje(sale.key);
+        if (!released)
             return refused();
-        QVariantList values;
-        if (delivered)
-            values << batchDeliveredNote();
-        values << sale.key;
-        if (!cnn->Execute(update, values))
-            return failed();
     }
     if (!tx.commit())
         return failed();

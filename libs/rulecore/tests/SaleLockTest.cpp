@@ -120,6 +120,20 @@ TEST_F(SaleLockDbTest, UnlockingFreesOnlyTheHoldersOwnOpenSale)
         EXPECT_EQ(rules.DesbloquearVentaConMensaje(Sale), c.freed);
         EXPECT_EQ(rules.LastErrCode, c.freed ? 0 : cActions::RuleError);
         EXPECT_EQ(rules.LastErrDescrip, c.freed ? QString() : QStringLiteral("Error al desbloquear venta"));
+
+        // Released with other columns written in the same statement: they
+        // are written only when the lock goes, and may close the sale.
+        makeSale(c.state);
+        const QString note = QStringLiteral("Entregada 100% 'ya'");
+        EXPECT_EQ(rules.DesbloquearVentaConMensaje(Sale, QStringLiteral("StatusAdministrativo = 3, tlvnNota = ?"),
+                                                   {note}),
+                  c.freed);
+        EXPECT_EQ(rules.LastErrDescrip, c.freed ? QString() : QStringLiteral("Error al desbloquear venta"));
+        expectStoredHolder(c.after, c.state.status);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {Sale}).toInt(),
+                  c.freed ? 3 : c.state.status);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COALESCE(tlvnNota, '') FROM Venta WHERE Sys_PK = ?"), {Sale}).toString(),
+                  c.freed ? note : QString());
     }
 }
 

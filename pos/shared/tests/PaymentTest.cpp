@@ -476,6 +476,46 @@ TEST_F(PaymentDbTest, LinkSaleToCashCutSetsOnlyWhatIsMissing)
     EXPECT_FALSE(world->logic.LinkSaleToCashCut(again));
 }
 
+TEST_F(PaymentDbTest, TheClaimLinksAnUnlinkedSaleToTheCutAndARefusedOneStaysUnlinked)
+{
+    const auto unlink = [&](qint64 key, const char* also) {
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET ICorte = NULL, ICaja = NULL%1 WHERE Sys_PK = ?")
+                                      .arg(QLatin1String(also)),
+                                  {key}));
+    };
+    const auto linkOf = [&](qint64 key) {
+        return QVariantList{*cnn().scalar(QStringLiteral("SELECT ICorte FROM Venta WHERE Sys_PK = ?"), {key}),
+                            *cnn().scalar(QStringLiteral("SELECT ICaja FROM Venta WHERE Sys_PK = ?"), {key})};
+    };
+    ScriptedMessages messages;
+    const pos::cAppLogic::CreatedTicket linked = sale();
+    unlink(linked.key, "");
+    ASSERT_TRUE(pay(linked.key, Currency::fromUnits(230), Currency()));
+    EXPECT_EQ(status("ICorte", linked.key), world->cash.currentCutKey());
+    EXPECT_EQ(status("ICaja", linked.key), 1);
+    const qint64 before = movements();
+
+    // Paid elsewhere meanwhile: refused by the claim, the link not written.
+    const pos::cAppLogic::CreatedTicket paid = sale();
+    unlink(paid.key, ", StatusFinanciero = 2");
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("ya fue cobrada"));
+    EXPECT_FALSE(pay(paid.key, Currency::fromUnits(230), Currency()));
+    EXPECT_TRUE(linkOf(paid.key)[0].isNull());
+    EXPECT_TRUE(linkOf(paid.key)[1].isNull());
+
+    // No cut to link to: claimed, then stopped, and nothing stays.
+    const pos::cAppLogic::CreatedTicket noCut = sale();
+    unlink(noCut.key, "");
+    world->cash.setCorteActual(nullptr);
+    EXPECT_FALSE(pay(noCut.key, Currency::fromUnits(230), Currency()));
+    EXPECT_EQ(status("StatusFinanciero", noCut.key), 0);
+    EXPECT_TRUE(linkOf(noCut.key)[0].isNull());
+    EXPECT_TRUE(linkOf(noCut.key)[1].isNull());
+    EXPECT_EQ(movements(), before);
+    EXPECT_EQ(cnn().transactionLevel(), 0);
+    EXPECT_TRUE(messages.allConsumed());
+}
+
 TEST_F(PaymentDbTest, AnEmptySaleLeavesNothingOfStockWhicheverWayItWouldLeave)
 {
     const pos::cAppLogic::CreatedTicket t = sale();

@@ -6,6 +6,7 @@
 #include "controls/fingerkit/eBtnsGrid.h"
 #include "controls/fingerkit/mesa/ctrTlvnBuscar.h"
 #include "framework/core/Vb.h"
+#include "framework/db/Recordset.h"
 #include "framework/gatekeep/LoginService.h"
 #include "framework/gatekeep/UserManager.h"
 #include "pos/shared/SaleCodes.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSet>
 #include <QTableWidget>
 
 using namespace cashier_tests;
@@ -792,45 +794,59 @@ TEST_F(DeliveryChargeDbTest, MarkingDeliveredAsksAndWithTheSwitchNeedsAJustifica
 
 TEST_F(DeliveryChargeDbTest, ABatchMeetingASaleChargedElsewhereAsksAndYesLeavesItOut)
 {
-    const qint64 first = orderedSale(4);
-    const qint64 second = orderedSale(4);
-    const qint64 third = orderedSale(4);
-    const QStringList unpaid = chargeState(first);
-    tillfront::frmHomeDelivery* screen = open();
-    ASSERT_TRUE(screen);
-    ScriptedMessages messages;
-    openBatch(*screen, 4);
-    EXPECT_EQ(batchReferences(*screen), (QStringList{reference(first), reference(second), reference(third)}));
-    // Filling the panel leaves the main list on its last row.
-    EXPECT_EQ(child<QTableWidget>(*screen, "Grid")->currentRow(), 2);
+    // Charged elsewhere and, besides, still open there, held by that
+    // terminal, or already closed: the question is the same.
+    struct Case
+    {
+        const char* name;
+        qint64 person;
+        const char* alsoThere;
+    };
+    for (const Case& c : {Case{"open", 4, "Sys_Info = NULL"}, Case{"held", 7, "Sys_Info = 'caja9'"},
+                          Case{"closed", 8, "StatusAdministrativo = 3"}}) {
+        SCOPED_TRACE(c.name);
+        script("tickets.length = 0");
+        const qint64 first = orderedSale(c.person);
+        const qint64 second = orderedSale(c.person);
+        const qint64 third = orderedSale(c.person);
+        const QStringList unpaid = chargeState(first);
+        tillfront::frmHomeDelivery* screen = open();
+        ASSERT_TRUE(screen);
+        ScriptedMessages messages;
+        openBatch(*screen, c.person);
+        EXPECT_EQ(batchReferences(*screen), (QStringList{reference(first), reference(second), reference(third)}));
+        // Filling the panel leaves the main list on its last row.
+        EXPECT_EQ(child<QTableWidget>(*screen, "Grid")->currentRow(), 2);
 
-    // Another terminal charges the second meanwhile.
-    run(QStringLiteral("UPDATE Venta SET StatusFinanciero = 2 WHERE Sys_PK = ?"), {second});
-    const QString question = QStringLiteral("No se puede cobrar la venta con referencia ") + reference(second)
-                             + QStringLiteral(" porque ya ha sido cobrada en otra terminal.");
-    messages.expectMessage(ui::Answer::No, question);
-    button(*screen, "btnOKPTodo")->click();
-    EXPECT_EQ(messages.messagesSeen().last().icon, ui::Icon::Question);
-    EXPECT_EQ(chargeState(first), unpaid);
-    EXPECT_EQ(chargeState(third), unpaid);
-    EXPECT_TRUE(screen->PanelActivo());
-    EXPECT_EQ(script("tickets.length"), QStringLiteral("0"));
+        // Another terminal charges the second meanwhile.
+        run(QStringLiteral("UPDATE Venta SET StatusFinanciero = 2, %1 WHERE Sys_PK = ?").arg(QLatin1String(c.alsoThere)),
+            {second});
+        const QString question = QStringLiteral("No se puede cobrar la venta con referencia ") + reference(second)
+                                 + QStringLiteral(" porque ya ha sido cobrada en otra terminal.");
+        messages.expectMessage(ui::Answer::No, question);
+        button(*screen, "btnOKPTodo")->click();
+        EXPECT_EQ(messages.messagesSeen().last().icon, ui::Icon::Question);
+        EXPECT_EQ(chargeState(first), unpaid);
+        EXPECT_EQ(chargeState(third), unpaid);
+        EXPECT_TRUE(screen->PanelActivo());
+        EXPECT_EQ(script("tickets.length"), QStringLiteral("0"));
 
-    messages.expectMessage(ui::Answer::Yes, question);
-    button(*screen, "btnOKPTodo")->click();
-    EXPECT_EQ(column("StatusFinanciero", first), 2);
-    EXPECT_EQ(column("StatusFinanciero", third), 2);
-    EXPECT_TRUE(scalar(QStringLiteral("SELECT IMovCaja FROM Venta WHERE Sys_PK = ?"), {second}).isNull());
-    EXPECT_TRUE(lockOf(first).isEmpty());
-    EXPECT_TRUE(lockOf(third).isEmpty());
-    EXPECT_FALSE(screen->PanelActivo());
-    // Each sale's ticket, once the batch was committed.
-    EXPECT_EQ(script("tickets.join(',')"), QStringLiteral("%1 %2,%3 %4")
-                                              .arg(first)
-                                              .arg(reference(first))
-                                              .arg(third)
-                                              .arg(reference(third)));
-    EXPECT_TRUE(messages.allConsumed());
+        messages.expectMessage(ui::Answer::Yes, question);
+        button(*screen, "btnOKPTodo")->click();
+        EXPECT_EQ(column("StatusFinanciero", first), 2);
+        EXPECT_EQ(column("StatusFinanciero", third), 2);
+        EXPECT_TRUE(scalar(QStringLiteral("SELECT IMovCaja FROM Venta WHERE Sys_PK = ?"), {second}).isNull());
+        EXPECT_TRUE(lockOf(first).isEmpty());
+        EXPECT_TRUE(lockOf(third).isEmpty());
+        EXPECT_FALSE(screen->PanelActivo());
+        // Each sale's ticket, once the batch was committed.
+        EXPECT_EQ(script("tickets.join(',')"), QStringLiteral("%1 %2,%3 %4")
+                                                  .arg(first)
+                                                  .arg(reference(first))
+                                                  .arg(third)
+                                                  .arg(reference(third)));
+        EXPECT_TRUE(messages.allConsumed());
+    }
 }
 
 TEST_F(DeliveryChargeDbTest, ASaleChargedElsewhereWhileTheBatchRunsIsCaughtByItsClaim)
@@ -997,5 +1013,67 @@ TEST_F(DeliveryChargeDbTest, AUserWithoutTheRightChargesNoSaleInPreparationButCh
     EXPECT_EQ(column("StatusAdministrativo", sent), 5);
     EXPECT_TRUE(lockOf(sent).isEmpty());
     EXPECT_FALSE(screen->PanelActivo());
+    EXPECT_TRUE(messages.allConsumed());
+}
+
+TEST_F(DeliveryChargeDbTest, EachSaleOfABatchIsChargedForItsOwnTotalWithTheCurrencyRate)
+{
+    pos::cAppLogic* logic = pos->gAppLogic();
+    const qint64 currency = logic->Settings.gDefaultCurrency;
+    ASSERT_GT(currency, 0);
+    run(QStringLiteral("UPDATE Divisa SET TCambio = 1.25 WHERE Sys_PK = ?"), {currency});
+    run(QStringLiteral("INSERT INTO Divisa (Sys_PK, Codigo, Descripcion, TCambio) VALUES (77, 'OTR', 'Otra', 20)"));
+    const qint64 first = orderedSale(4);
+    const qint64 second = orderedSale(4);
+    const qint64 third = orderedSale(4);
+    // The second costs more and is in another currency; the third already
+    // names the open cut.
+    run(QStringLiteral("UPDATE Venta SET Subtotal = Subtotal + 7.5, IDivisa = 77 WHERE Sys_PK = ?"), {second});
+    run(QStringLiteral("UPDATE Venta SET ICorte = (SELECT ICorte FROM Venta WHERE Sys_PK = ?) WHERE Sys_PK = ?"),
+        {first, third});
+    QList<Currency> totals;
+    QVariantList notes;
+    for (const qint64 s : {first, second, third}) {
+        totals << logic->GetSaleTotal(s);
+        notes << scalar(QStringLiteral("SELECT tlvnNota FROM Venta WHERE Sys_PK = ?"), {s});
+    }
+    ASSERT_NE(totals[0], totals[1]);
+    tillfront::frmHomeDelivery* screen = open();
+    ASSERT_TRUE(screen);
+    ScriptedMessages messages;
+    openBatch(*screen, 4);
+    // Not marked delivered: the sales stay out with their person, paid.
+    child<QCheckBox>(*screen, "chkEntregados")->setChecked(false);
+    button(*screen, "btnOKPTodo")->click();
+    EXPECT_FALSE(screen->PanelActivo());
+    QSet<qint64> movements;
+    const QList<qint64> sales{first, second, third};
+    for (int i = 0; i < sales.size(); ++i) {
+        const qint64 s = sales[i];
+        SCOPED_TRACE(s);
+        const qint64 movement = scalar(QStringLiteral("SELECT IMovCaja FROM Venta WHERE Sys_PK = ?"), {s}).toLongLong();
+        movements.insert(movement);
+        const auto money = [&](const char* column) {
+            return db::Field(QString(), db::adVariant,
+                             scalar(QStringLiteral("SELECT %1 FROM MovCaja WHERE Sys_PK = ?").arg(QLatin1String(column)),
+                                    {movement}))
+                .asCurrency();
+        };
+        EXPECT_EQ(money("Efectivo"), totals[i]);
+        EXPECT_EQ(money("TipoCambio"), Currency::fromDouble(1.25));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT IDivisa FROM MovCaja WHERE Sys_PK = ?"), {movement}).toLongLong(),
+                  currency);
+        EXPECT_EQ(movementNotes(s).trimmed(), QStringLiteral("Cobro de venta con referencia ") + reference(s));
+        EXPECT_EQ(column("StatusFinanciero", s), 2);
+        EXPECT_EQ(column("FormaPago", s), 1);
+        EXPECT_EQ(column("StatusAdministrativo", s), 5);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT tlvnNota FROM Venta WHERE Sys_PK = ?"), {s}), notes[i]);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT ICorte FROM Venta WHERE Sys_PK = ?"), {s}),
+                  scalar(QStringLiteral("SELECT ICorte FROM MovCaja WHERE Sys_PK = ?"), {movement}));
+        EXPECT_TRUE(lockOf(s).isEmpty());
+    }
+    EXPECT_EQ(movements.size(), 3);
+    EXPECT_FALSE(movements.contains(0));
+    EXPECT_EQ(script("tickets.length"), QStringLiteral("3"));
     EXPECT_TRUE(messages.allConsumed());
 }
