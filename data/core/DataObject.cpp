@@ -117,6 +117,7 @@ struct DataObject::FieldState
     QVariant value;
     QPointer<QObject> object;
     bool isObject;
+    bool pendingDefault;
     bool empty;
     bool modified;
     bool loaded;
@@ -151,8 +152,10 @@ public:
         Entry entry{e, e->m_fields, {}, e->isDirty, e->m_currentAction, e->m_loadstate};
         entry.states.reserve(e->m_fields.size());
         for (clsTypeInfo* f : e->m_fields)
-            entry.states.append({f, f->valueIsObject() ? QVariant() : f->Value(), f->object(), f->valueIsObject(),
-                                 f->IsEmpty(), f->IsModified(), f->Loaded(), f->TableField(), f->TableType()});
+            entry.states.append({f, f->valueIsObject() ? QVariant() : f->Value(),
+                                 f->valueIsPendingDefault() ? nullptr : f->object(), f->valueIsObject(),
+                                 f->valueIsPendingDefault(), f->IsEmpty(), f->IsModified(), f->Loaded(),
+                                 f->TableField(), f->TableType()});
         j->append(entry);
     }
 
@@ -169,7 +172,9 @@ public:
             e->m_fields = entry.fields;
             e->fieldNamesChanged();
             for (const DataObject::FieldState& s : entry.states) {
-                if (s.isObject)
+                if (s.pendingDefault)
+                    s.field->setObjectToDefault();
+                else if (s.isObject)
                     s.field->setObject(s.object.data());
                 else
                     s.field->setValue(s.value);
@@ -218,19 +223,9 @@ void DataObject::initTypeInfo()
         const bool holder = spec.classType.compare(QLatin1String("Object"), Qt::CaseInsensitive) == 0
                             || spec.classType.compare(QLatin1String("Collection"), Qt::CaseInsensitive) == 0;
         if (holder) {
-            QObject* child = spec.create ? spec.create() : nullptr;
-            if (child) {
-                child->setParent(f); // goes with the descriptor
-                if (auto* entity = qobject_cast<DataObject*>(child))
-                    entity->SetParent(this);
-                else if (auto* collection = qobject_cast<DataCollection*>(child)) {
-                    collection->setForeignKey(spec.foreignKey);
-                    collection->SetParent(this);
-                } else if (support::IsLightReference(child)) {
-                    child->setProperty("Parent", QVariant::fromValue<QObject*>(this));
-                }
-            }
-            f->setDefaultVal(QVariant::fromValue<QObject*>(child));
+            // The default object is made on first use (an entity whose
+            // references are never touched makes none of them).
+            f->setDefaultMaker(&spec, this);
             f->setObject(nullptr);
             if (!spec.classId.isEmpty())
                 f->setClassID(spec.classId);
@@ -632,13 +627,15 @@ bool DataObject::AddNew()
 {
     m_currentAction = datacore::AddNew;
     for (clsTypeInfo* f : m_fields) {
-        if (f->defaultIsObject())
-            f->setObject(f->defaultObject());
-        else
+        if (f->defaultIsObject()) {
+            // The default object is not made for this: it is told what
+            // happened when it is made.
+            f->setObjectToDefault();
+            if (isType(f, "Collection"))
+                f->resetDefaultElements();
+        } else {
             f->setValue(f->DefaultVal());
-        if (isType(f, "Collection"))
-            if (auto* collection = qobject_cast<DataCollection*>(f->object()))
-                collection->ResetElements();
+        }
     }
     return false;
 }
@@ -851,9 +848,9 @@ void DataObject::Dispose()
                 QMetaObject::invokeMethod(o, "Dispose");
         };
         if (f->defaultIsObject()) {
-            QObject* d = f->defaultObject();
-            disposeObject(d);
-            f->setDefaultVal(QVariant());
+            // One never made has nothing to release.
+            disposeObject(f->madeDefaultObject());
+            f->dropDefaultObject();
         }
         if (f->valueIsObject()) {
             disposeObject(f->object());

@@ -208,6 +208,15 @@ bool CopyFromRecordset(DataObject* entity, const db::Recordset& rs)
             f->setTableField(column.Name());
         f->setLoaded(true);
         if (isType(f, "Object") || isType(f, "Collection")) {
+            // A default object not made yet only remembers the row: a key
+            // needs no look-up (a GUID text does, by the referenced table).
+            const QVariant held = column.Value();
+            if (f->defaultPending()
+                && (vb::IsNull(held) || vb::IsEmpty(held) || held.metaType().id() != QMetaType::QString)) {
+                f->setObjectToDefault();
+                f->pointDefaultAt(ResolveKey(held, QString(), entity->ADOCnn()));
+                continue;
+            }
             QObject* target = f->defaultObject();
             if (!target) {
                 target = core::ObjectFactory::instance().create(f->ClassID());

@@ -180,6 +180,9 @@ qint64 Entity::referenceKey(const QString& name)
     if (!f)
         return 0;
     if (f->valueIsObject()) {
+        // A default object not made yet holds the key it was given.
+        if (f->valueIsPendingDefault())
+            return f->pendingDefaultKey();
         if (auto* entity = qobject_cast<DataObject*>(f->object()))
             return entity->keyValue();
         if (auto* light = qobject_cast<M_Referencia*>(f->object()))
