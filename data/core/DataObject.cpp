@@ -210,19 +210,77 @@ DataObject::~DataObject()
     emit OnDispose();
 }
 
+// What the set-up of a class's descriptors needs of each field, worked out
+// once per class: whether it holds an object, its default, and the names
+// index of the descriptors as the set-up makes them (shared by every object
+// of the class while their names stay as made).
+struct DataObject::ClassSetUp
+{
+    struct Field
+    {
+        const FieldSpec* spec;
+        bool holder;       // a reference or a collection
+        bool clockDefault; // the default is the time of the set-up
+        bool clockValue;   // the first value is the time of the set-up
+        QVariant def;      // the default otherwise
+    };
+    QList<Field> fields;
+    // Each name case-folded, and also as written when that differs, so
+    // that a name given as declared is found without folding it.
+    QHash<QString, int> index;
+};
+
+const DataObject::ClassSetUp& DataObject::classSetUp(const EntityTable& table)
+{
+    static QMutex mutex;
+    static QHash<const EntityTable*, const ClassSetUp*> setUps;
+    const QMutexLocker lock(&mutex);
+    if (const ClassSetUp* known = setUps.value(&table))
+        return *known;
+    auto* setUp = new ClassSetUp; // kept for the life of the program, as the class's table
+    const auto add = [setUp](const FieldSpec& spec) {
+        ClassSetUp::Field f{&spec, false, false, false, {}};
+        f.holder = spec.classType.compare(QLatin1String("Object"), Qt::CaseInsensitive) == 0
+                   || spec.classType.compare(QLatin1String("Collection"), Qt::CaseInsensitive) == 0;
+        if (!f.holder) {
+            f.clockDefault = !spec.defaultValue.isValid()
+                             && spec.classType.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0;
+            f.def = f.clockDefault ? QVariant() : typeDefault(spec);
+            // Dates read the clock again for the first value.
+            f.clockValue = f.clockDefault || f.def.metaType().id() == QMetaType::QDateTime;
+        }
+        const int at = static_cast<int>(setUp->fields.size());
+        setUp->fields.append(f);
+        // The first descriptor of a name keeps it.
+        const QString folded = spec.name.toCaseFolded();
+        if (!spec.name.isEmpty() && !setUp->index.contains(folded)) {
+            setUp->index.insert(folded, at);
+            if (folded != spec.name)
+                setUp->index.insert(spec.name, at);
+        }
+    };
+    for (const FieldSpec& spec : table.fields)
+        add(spec);
+    for (const FieldSpec& spec : systemFields())
+        add(spec);
+    setUps.insert(&table, setUp);
+    return *setUp;
+}
+
 void DataObject::initTypeInfo()
 {
     tbName = m_table.tableName;
     const QList<clsTypeInfo*> old = m_fields;
+    const ClassSetUp& setUp = classSetUp(m_table);
     m_fields.clear();
+    m_fields.reserve(setUp.fields.size());
     m_indexValid = false;
-    auto add = [this](const FieldSpec& spec) {
+    for (const ClassSetUp::Field& made : setUp.fields) {
+        const FieldSpec& spec = *made.spec;
         auto* f = new clsTypeInfo(this);
         f->setClassType(spec.classType);
         f->setClassField(spec.name);
-        const bool holder = spec.classType.compare(QLatin1String("Object"), Qt::CaseInsensitive) == 0
-                            || spec.classType.compare(QLatin1String("Collection"), Qt::CaseInsensitive) == 0;
-        if (holder) {
+        if (made.holder) {
             // The default object is made on first use (an entity whose
             // references are never touched makes none of them).
             f->setDefaultMaker(&spec, this);
@@ -230,10 +288,11 @@ void DataObject::initTypeInfo()
             if (!spec.classId.isEmpty())
                 f->setClassID(spec.classId);
         } else {
-            const QVariant def = typeDefault(spec);
-            f->setDefaultVal(def);
-            // Dates read the clock again for the first value.
-            f->setValue(def.metaType().id() == QMetaType::QDateTime ? QVariant(localNow()) : def);
+            if (made.clockDefault)
+                f->setDefaultVal(localNow());
+            else
+                f->setDefaultVal(made.def);
+            f->setValue(made.clockValue ? QVariant(localNow()) : made.def);
         }
         f->setIsModified(false);
         f->setIsEmpty(true);
@@ -244,11 +303,7 @@ void DataObject::initTypeInfo()
         f->setTableType(QString());
         f->setOwner(this);
         m_fields.append(f);
-    };
-    for (const FieldSpec& spec : m_table.fields)
-        add(spec);
-    for (const FieldSpec& spec : systemFields())
-        add(spec);
+    }
     // The replaced descriptors (and the default objects they own) go once
     // control returns to the event loop, so a pointer a caller still holds to
     // one of them stays valid for the rest of the current operation.
@@ -256,27 +311,8 @@ void DataObject::initTypeInfo()
         f->setOwner(nullptr);
         f->deleteLater();
     }
-    m_sharedIndex = sharedIndex(m_table, m_fields);
+    m_sharedIndex = &setUp.index;
     m_useShared = true;
-}
-
-// The name index of a class's own descriptors: built once per class, then
-// shared (implicitly) by every object of it.
-QHash<QString, int> DataObject::sharedIndex(const EntityTable& table, const QList<clsTypeInfo*>& fields)
-{
-    static QMutex mutex;
-    static QHash<const EntityTable*, QHash<QString, int>> indexes;
-    const QMutexLocker lock(&mutex);
-    auto it = indexes.constFind(&table);
-    if (it != indexes.constEnd())
-        return *it;
-    QHash<QString, int> index;
-    for (int i = 0; i < fields.size(); ++i)
-        for (const QString& name : {fields[i]->TableField(), fields[i]->ClassField()})
-            if (!name.isEmpty() && !index.contains(name.toCaseFolded()))
-                index.insert(name.toCaseFolded(), i);
-    indexes.insert(&table, index);
-    return index;
 }
 
 void DataObject::rebuildIndex() const
@@ -298,8 +334,10 @@ void DataObject::rebuildIndex() const
 clsTypeInfo* DataObject::FindField(const QString& NameField) const
 {
     if (m_useShared) {
-        const int at = m_sharedIndex.value(NameField.toCaseFolded(), -1);
-        return at >= 0 ? m_fields.at(at) : nullptr;
+        auto it = m_sharedIndex->constFind(NameField);
+        if (it == m_sharedIndex->constEnd())
+            it = m_sharedIndex->constFind(NameField.toCaseFolded());
+        return it != m_sharedIndex->constEnd() ? m_fields.at(*it) : nullptr;
     }
     if (!m_indexValid)
         rebuildIndex();

@@ -7,6 +7,8 @@
 #include "framework/db/Recordset.h"
 #include "framework/schema/Schema.h"
 
+#include <QMetaMethod>
+
 namespace entities {
 
 using datacore::DataObject;
@@ -161,6 +163,16 @@ Currency Entity::money(const QString& name)
 
 void Entity::setReferenceKey(const QString& name, qint64 key)
 {
+    // A reference whose object is not made yet takes the key as it is, as
+    // long as nobody listens for the change (the event carries the object).
+    datacore::clsTypeInfo* f = FindField(name);
+    if (f && f->valueIsPendingDefault() && !f->IsEmpty()
+        && !isSignalConnected(QMetaMethod::fromSignal(&DataObject::OnFieldChange))) {
+        f->pointDefaultAt(key);
+        f->setIsModified(true);
+        isDirty = true;
+        return;
+    }
     QObject* target = objectField(name);
     if (auto* entity = qobject_cast<DataObject*>(target))
         entity->setKeyValue(key);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <QSignalSpy>
 
 #include <functional>
 #include <memory>
@@ -268,6 +269,20 @@ TEST_F(EntitiesDbTest, AReferenceIsMadeWhenFirstUsedAndKeepsItsKey)
     EXPECT_TRUE(vb::IsNull(scalar(QStringLiteral("SELECT IMarca FROM Producto WHERE Sys_PK = ?"), saved)));
     EXPECT_TRUE(vb::IsNull(scalar(QStringLiteral("SELECT Proveedor1 FROM Producto WHERE Sys_PK = ?"), saved)));
     EXPECT_EQ(fresh->ILinea()->Loadstate(), 0) << "a key given is not read";
+
+    // Whoever listens for changes hears of the reference with its key.
+    auto heard = this->fresh<entities::Producto>();
+    QSignalSpy changes(heard.get(), &datacore::DataObject::OnFieldChange);
+    heard->setReferenceKey(QStringLiteral("IMarca"), 7);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes[0][0].toString(), "IMarca");
+    auto* marca = qobject_cast<entities::Marca*>(qvariant_cast<QObject*>(changes[0][2]));
+    ASSERT_NE(marca, nullptr);
+    EXPECT_EQ(marca->Sys_PK(), 7);
+    EXPECT_EQ(marca, heard->IMarca());
+    EXPECT_EQ(qvariant_cast<QObject*>(changes[0][1]), marca) << "the same object, before and after";
+    EXPECT_TRUE(heard->FindField(QStringLiteral("IMarca"))->IsModified());
+    EXPECT_TRUE(heard->isDirty);
 }
 
 TEST_F(EntitiesDbTest, AProductAndItsRecipeSaveInOneCall)
