@@ -399,10 +399,10 @@ QVariant DataObject::FieldbyName(const QString& NameField)
     if (!f)
         return {};
     if (f->IsEmpty() && keyValue() > 0) {
-        if (isType(f, "Collection")) {
+        if (f->kind() == FieldKind::Collection) {
             if (m_loadstate < 3)
                 lazyLoadCollection(f);
-        } else if (isType(f, "Object")) {
+        } else if (f->kind() == FieldKind::Object) {
             if (m_loadstate < 2)
                 lazyLoadReference(f);
         } else if (m_loadstate == 0) {
@@ -533,12 +533,12 @@ void DataObject::loadChildren(int level, bool referencesAtAnyDeeperLevel)
     const bool references = referencesAtAnyDeeperLevel ? level >= 2 : level == 2;
     const QList<clsTypeInfo*> fields = m_fields;
     for (clsTypeInfo* f : fields) {
-        if (references && isType(f, "Object") && f->valueIsObject()) {
+        if (references && f->kind() == FieldKind::Object && f->valueIsObject()) {
             if (auto* child = qobject_cast<DataObject*>(f->object()))
                 child->LoadFromADOConnection(child->keyValue());
             else if (support::IsLightReference(f->object()))
                 support::LoadLightReference(f->object(), f->object()->property("Sys_PK").toLongLong());
-        } else if (level == 3 && isType(f, "Collection") && f->valueIsObject()) {
+        } else if (level == 3 && f->kind() == FieldKind::Collection && f->valueIsObject()) {
             if (auto* collection = qobject_cast<DataCollection*>(f->object()))
                 collection->load();
         }
@@ -562,6 +562,7 @@ bool DataObject::LoadFromADOConnection(qint64 PK, const QString& GUID, db::Conne
     loadChildren(NivelCarga, true);
     m_loadstate = NivelCarga;
     m_currentAction = Edit;
+    rowLoaded();
     emit AfterLoad();
     return true;
 }
@@ -669,7 +670,7 @@ bool DataObject::AddNew()
             // The default object is not made for this: it is told what
             // happened when it is made.
             f->setObjectToDefault();
-            if (isType(f, "Collection"))
+            if (f->kind() == FieldKind::Collection)
                 f->resetDefaultElements();
         } else {
             f->setValue(f->DefaultVal());

@@ -190,6 +190,9 @@ protected:
     bool loadByKeyColumn(const QString& column, const QString& value, db::Connection* Cnn, int NivelCarga);
     // Sys_PK := 0 through FieldbyName, CurrentAction := AddNew; all else stays.
     void resetAction();
+    // Called once a load by key or GUID has succeeded, just before
+    // AfterLoad is raised.
+    virtual void rowLoaded() {}
 
     // Typed reads: a failure or a Null gives the type's empty value.
     QString textField(const QString& name);

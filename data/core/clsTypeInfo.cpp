@@ -18,6 +18,26 @@ bool clsTypeInfo::holdsObject(const QVariant& value)
     return value.isValid() && value.metaType().flags().testFlag(QMetaType::PointerToQObject);
 }
 
+void clsTypeInfo::setClassType(const QString& type)
+{
+    static const struct
+    {
+        QLatin1StringView name;
+        FieldKind kind;
+    } kinds[] = {{QLatin1StringView("String"), FieldKind::String},     {QLatin1StringView("Long"), FieldKind::Long},
+                 {QLatin1StringView("Integer"), FieldKind::Integer},   {QLatin1StringView("Double"), FieldKind::Double},
+                 {QLatin1StringView("Currency"), FieldKind::Currency}, {QLatin1StringView("Date"), FieldKind::Date},
+                 {QLatin1StringView("Boolean"), FieldKind::Boolean},   {QLatin1StringView("Object"), FieldKind::Object},
+                 {QLatin1StringView("Collection"), FieldKind::Collection}};
+    m_classType = type;
+    m_kind = FieldKind::Other;
+    for (const auto& k : kinds)
+        if (type.compare(k.name, Qt::CaseInsensitive) == 0) {
+            m_kind = k.kind;
+            break;
+        }
+}
+
 void clsTypeInfo::setClassField(const QString& name)
 {
     m_classField = name;

@@ -10,6 +10,9 @@ namespace datacore {
 class DataObject;
 struct FieldSpec;
 
+// The class types the data-object core tells apart, whatever their letter case.
+enum class FieldKind : quint8 { Other, String, Long, Integer, Double, Currency, Date, Boolean, Object, Collection };
+
 // One field of a data object: its names (property and column), types, size,
 // flags and current value. A value is either a plain QVariant or an object (a
 // referenced entity or a collection), kept by a guarded pointer so a deleted
@@ -47,7 +50,9 @@ public:
     QString TableType() const { return m_tableType; }
     void setTableType(const QString& type) { m_tableType = type; }
     QString ClassType() const { return m_classType; }
-    void setClassType(const QString& type) { m_classType = type; }
+    void setClassType(const QString& type);
+    // ClassType as one of the kinds above (Other for any other text).
+    FieldKind kind() const { return m_kind; }
     int Size() const { return m_size; }
     void setSize(int size) { m_size = size; }
 
@@ -127,6 +132,7 @@ private:
     QString m_tableField;
     QString m_tableType;
     QString m_classType;
+    FieldKind m_kind = FieldKind::Other;
     int m_size = 0;
     QVariant m_default;
     mutable QPointer<QObject> m_defaultObject;

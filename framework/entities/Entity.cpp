@@ -150,10 +150,12 @@ Entity::Entity(const EntityTable& table, QObject* parent) : DataObject(table, pa
         return true;
     }();
     Q_UNUSED(registered)
-    connect(this, &DataObject::AfterLoad, this, [this] {
-        if (Loadstate() >= 3)
-            loadCollectionsDeep();
-    });
+}
+
+void Entity::rowLoaded()
+{
+    if (Loadstate() >= 3)
+        loadCollectionsDeep();
 }
 
 Currency Entity::money(const QString& name)

@@ -429,6 +429,7 @@ TEST_F(DataObjectDbTest, AnUntouchedReferenceSavesTheKeyItHolds)
     ASSERT_TRUE(again.LoadFromADOConnection(key, QString(), &cnn()));
     again.setFieldbyName(QStringLiteral("Nombre"), QStringLiteral("Jalisco 'nuevo' 100%"));
     ASSERT_TRUE(again.Update()) << again.lastErrDescrip.toStdString();
+    EXPECT_EQ(madeBy(again.FindField(QStringLiteral("IPais"))), 0) << "saving needs only the key";
     EXPECT_EQ(scalar("SELECT IPais FROM EdoProv WHERE Sys_PK = ?", {key}).toLongLong(), mexico);
     EXPECT_EQ(scalar("SELECT Nombre FROM EdoProv WHERE Sys_PK = ?", {key}).toString(), "Jalisco 'nuevo' 100%");
 
