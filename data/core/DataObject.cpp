@@ -142,6 +142,7 @@ struct DataObject::FieldState
     QVariant value;
     QPointer<QObject> object;
     bool isObject;
+    bool pendingDefault;
     bool empty;
     bool modified;
     bool loaded;
@@ -176,8 +177,10 @@ public:
         Entry entry{e, e->m_fields, {}, e->isDirty, e->m_currentAction, e->m_loadstate};
         entry.states.reserve(e->m_fields.size());
         for (clsTypeInfo* f : e->m_fields)
-            entry.states.append({f, f->valueIsObject() ? QVariant() : f->Value(), f->object(), f->valueIsObject(),
-                                 f->IsEmpty(), f->IsModified(), f->Loaded(), f->TableField(), f->TableType()});
+            entry.states.append({f, f->valueIsObject() ? QVariant() : f->Value(),
+                                 f->valueIsPendingDefault() ? nullptr : f->object(), f->valueIsObject(),
+                                 f->valueIsPendingDefault(), f->IsEmpty(), f->IsModified(), f->Loaded(),
+                                 f->TableField(), f->TableType()});
         j->append(entry);
     }
 
@@ -194,7 +197,9 @@ public:
             e->m_fields = entry.fields;
             e->fieldNamesChanged();
             for (const DataObject::FieldState& s : entry.states) {
-                if (s.isObject)
+                if (s.pendingDefault)
+                    s.field->setObjectToDefault();
+                else if (s.isObject)
                     s.field->setObject(s.object.data());
                 else
                     s.field->setValue(s.value);
@@ -230,40 +235,89 @@ DataObject::~DataObject()
     emit OnDispose();
 }
 
+// What the set-up of a class's descriptors needs of each field, worked out
+// once per class: whether it holds an object, its default, and the names
+// index of the descriptors as the set-up makes them (shared by every object
+// of the class while their names stay as made).
+struct DataObject::ClassSetUp
+{
+    struct Field
+    {
+        const FieldSpec* spec;
+        bool holder;       // a reference or a collection
+        bool clockDefault; // the default is the time of the set-up
+        bool clockValue;   // the first value is the time of the set-up
+        QVariant def;      // the default otherwise
+    };
+    QList<Field> fields;
+    // Each name case-folded, and also as written when that differs, so
+    // that a name given as declared is found without folding it.
+    QHash<QString, int> index;
+};
+
+const DataObject::ClassSetUp& DataObject::classSetUp(const EntityTable& table)
+{
+    static QMutex mutex;
+    static QHash<const EntityTable*, const ClassSetUp*> setUps;
+    const QMutexLocker lock(&mutex);
+    if (const ClassSetUp* known = setUps.value(&table))
+        return *known;
+    auto* setUp = new ClassSetUp; // kept for the life of the program, as the class's table
+    const auto add = [setUp](const FieldSpec& spec) {
+        ClassSetUp::Field f{&spec, false, false, false, {}};
+        f.holder = spec.classType.compare(QLatin1String("Object"), Qt::CaseInsensitive) == 0
+                   || spec.classType.compare(QLatin1String("Collection"), Qt::CaseInsensitive) == 0;
+        if (!f.holder) {
+            f.clockDefault = !spec.defaultValue.isValid()
+                             && spec.classType.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0;
+            f.def = f.clockDefault ? QVariant() : typeDefault(spec);
+            // Dates read the clock again for the first value.
+            f.clockValue = f.clockDefault || f.def.metaType().id() == QMetaType::QDateTime;
+        }
+        const int at = static_cast<int>(setUp->fields.size());
+        setUp->fields.append(f);
+        // The first descriptor of a name keeps it.
+        const QString folded = spec.name.toCaseFolded();
+        if (!spec.name.isEmpty() && !setUp->index.contains(folded)) {
+            setUp->index.insert(folded, at);
+            if (folded != spec.name)
+                setUp->index.insert(spec.name, at);
+        }
+    };
+    for (const FieldSpec& spec : table.fields)
+        add(spec);
+    for (const FieldSpec& spec : systemFields())
+        add(spec);
+    setUps.insert(&table, setUp);
+    return *setUp;
+}
+
 void DataObject::initTypeInfo()
 {
     tbName = m_table.tableName;
     const QList<clsTypeInfo*> old = m_fields;
+    const ClassSetUp& setUp = classSetUp(m_table);
     m_fields.clear();
+    m_fields.reserve(setUp.fields.size());
     m_indexValid = false;
-    auto add = [this](const FieldSpec& spec) {
+    for (const ClassSetUp::Field& made : setUp.fields) {
+        const FieldSpec& spec = *made.spec;
         auto* f = new clsTypeInfo(this);
         f->setClassType(spec.classType);
         f->setClassField(spec.name);
-        const bool holder = spec.classType.compare(QLatin1String("Object"), Qt::CaseInsensitive) == 0
-                            || spec.classType.compare(QLatin1String("Collection"), Qt::CaseInsensitive) == 0;
-        if (holder) {
-            QObject* child = spec.create ? spec.create() : nullptr;
-            if (child) {
-                child->setParent(f); // goes with the descriptor
-                if (auto* entity = qobject_cast<DataObject*>(child))
-                    entity->SetParent(this);
-                else if (auto* collection = qobject_cast<DataCollection*>(child)) {
-                    collection->setForeignKey(spec.foreignKey);
-                    collection->SetParent(this);
-                } else if (support::IsLightReference(child)) {
-                    child->setProperty("Parent", QVariant::fromValue<QObject*>(this));
-                }
-            }
-            f->setDefaultVal(QVariant::fromValue<QObject*>(child));
+        if (made.holder) {
+            // The default object is made on first use (an entity whose
+            // references are never touched makes none of them).
+            f->setDefaultMaker(&spec, this);
             f->setObject(nullptr);
             if (!spec.classId.isEmpty())
                 f->setClassID(spec.classId);
         } else {
-            const QVariant def = typeDefault(spec);
-            f->setDefaultVal(def);
-            // Dates read the clock again for the first value.
-            f->setValue(def.metaType().id() == QMetaType::QDateTime ? QVariant(localNow()) : def);
+            if (made.clockDefault)
+                f->setDefaultVal(localNow());
+            else
+                f->setDefaultVal(made.def);
+            f->setValue(made.clockValue ? QVariant(localNow()) : made.def);
         }
         f->setIsModified(false);
         f->setIsEmpty(true);
@@ -274,11 +328,7 @@ void DataObject::initTypeInfo()
         f->setTableType(QString());
         f->setOwner(this);
         m_fields.append(f);
-    };
-    for (const FieldSpec& spec : m_table.fields)
-        add(spec);
-    for (const FieldSpec& spec : systemFields())
-        add(spec);
+    }
     // The replaced descriptors (and the default objects they own) go once
     // control returns to the event loop, so a pointer a caller still holds to
     // one of them stays valid for the rest of the current operation.
@@ -286,27 +336,8 @@ void DataObject::initTypeInfo()
         f->setOwner(nullptr);
         f->deleteLater();
     }
-    m_sharedIndex = sharedIndex(m_table, m_fields);
+    m_sharedIndex = &setUp.index;
     m_useShared = true;
-}
-
-// The name index of a class's own descriptors: built once per class, then
-// shared (implicitly) by every object of it.
-QHash<QString, int> DataObject::sharedIndex(const EntityTable& table, const QList<clsTypeInfo*>& fields)
-{
-    static QMutex mutex;
-    static QHash<const EntityTable*, QHash<QString, int>> indexes;
-    const QMutexLocker lock(&mutex);
-    auto it = indexes.constFind(&table);
-    if (it != indexes.constEnd())
-        return *it;
-    QHash<QString, int> index;
-    for (int i = 0; i < fields.size(); ++i)
-        for (const QString& name : {fields[i]->TableField(), fields[i]->ClassField()})
-            if (!name.isEmpty() && !index.contains(name.toCaseFolded()))
-                index.insert(name.toCaseFolded(), i);
-    indexes.insert(&table, index);
-    return index;
 }
 
 void DataObject::rebuildIndex() const
@@ -328,8 +359,10 @@ void DataObject::rebuildIndex() const
 clsTypeInfo* DataObject::FindField(const QString& NameField) const
 {
     if (m_useShared) {
-        const int at = m_sharedIndex.value(NameField.toCaseFolded(), -1);
-        return at >= 0 ? m_fields.at(at) : nullptr;
+        auto it = m_sharedIndex->constFind(NameField);
+        if (it == m_sharedIndex->constEnd())
+            it = m_sharedIndex->constFind(NameField.toCaseFolded());
+        return it != m_sharedIndex->constEnd() ? m_fields.at(*it) : nullptr;
     }
     if (!m_indexValid)
         rebuildIndex();
@@ -391,10 +424,10 @@ QVariant DataObject::FieldbyName(const QString& NameField)
     if (!f)
         return {};
     if (f->IsEmpty() && keyValue() > 0) {
-        if (isType(f, "Collection")) {
+        if (f->kind() == FieldKind::Collection) {
             if (m_loadstate < 3)
                 lazyLoadCollection(f);
-        } else if (isType(f, "Object")) {
+        } else if (f->kind() == FieldKind::Object) {
             if (m_loadstate < 2)
                 lazyLoadReference(f);
         } else if (m_loadstate == 0) {
@@ -525,12 +558,12 @@ void DataObject::loadChildren(int level, bool referencesAtAnyDeeperLevel)
     const bool references = referencesAtAnyDeeperLevel ? level >= 2 : level == 2;
     const QList<clsTypeInfo*> fields = m_fields;
     for (clsTypeInfo* f : fields) {
-        if (references && isType(f, "Object") && f->valueIsObject()) {
+        if (references && f->kind() == FieldKind::Object && f->valueIsObject()) {
             if (auto* child = qobject_cast<DataObject*>(f->object()))
                 child->LoadFromADOConnection(child->keyValue());
             else if (support::IsLightReference(f->object()))
                 support::LoadLightReference(f->object(), f->object()->property("Sys_PK").toLongLong());
-        } else if (level == 3 && isType(f, "Collection") && f->valueIsObject()) {
+        } else if (level == 3 && f->kind() == FieldKind::Collection && f->valueIsObject()) {
             if (auto* collection = qobject_cast<DataCollection*>(f->object()))
                 collection->load();
         }
@@ -554,6 +587,7 @@ bool DataObject::LoadFromADOConnection(qint64 PK, const QString& GUID, db::Conne
     loadChildren(NivelCarga, true);
     m_loadstate = NivelCarga;
     m_currentAction = Edit;
+    rowLoaded();
     emit AfterLoad();
     return true;
 }
@@ -657,13 +691,15 @@ bool DataObject::AddNew()
 {
     m_currentAction = datacore::AddNew;
     for (clsTypeInfo* f : m_fields) {
-        if (f->defaultIsObject())
-            f->setObject(f->defaultObject());
-        else
+        if (f->defaultIsObject()) {
+            // The default object is not made for this: it is told what
+            // happened when it is made.
+            f->setObjectToDefault();
+            if (f->kind() == FieldKind::Collection)
+                f->resetDefaultElements();
+        } else {
             f->setValue(f->DefaultVal());
-        if (isType(f, "Collection"))
-            if (auto* collection = qobject_cast<DataCollection*>(f->object()))
-                collection->ResetElements();
+        }
     }
     return false;
 }
@@ -905,9 +941,9 @@ void DataObject::Dispose()
                 QMetaObject::invokeMethod(o, "Dispose");
         };
         if (f->defaultIsObject()) {
-            QObject* d = f->defaultObject();
-            disposeObject(d);
-            f->setDefaultVal(QVariant());
+            // One never made has nothing to release.
+            disposeObject(f->madeDefaultObject());
+            f->dropDefaultObject();
         }
         if (f->valueIsObject()) {
             disposeObject(f->object());

@@ -190,6 +190,9 @@ protected:
     bool loadByKeyColumn(const QString& column, const QString& value, db::Connection* Cnn, int NivelCarga);
     // Sys_PK := 0 through FieldbyName, CurrentAction := AddNew; all else stays.
     void resetAction();
+    // Called once a load by key or GUID has succeeded, just before
+    // AfterLoad is raised.
+    virtual void rowLoaded() {}
 
     // Typed reads: a failure or a Null gives the type's empty value.
     QString textField(const QString& name);
@@ -207,7 +210,8 @@ private:
 
     void initTypeInfo();
     void rebuildIndex() const;
-    static QHash<QString, int> sharedIndex(const EntityTable& table, const QList<clsTypeInfo*>& fields);
+    struct ClassSetUp;
+    static const ClassSetUp& classSetUp(const EntityTable& table);
     db::Connection* chooseLoadConnection(db::Connection* given);
     db::Connection* workConnection();
     bool tableNameOk() const;
@@ -223,7 +227,7 @@ private:
     QList<clsTypeInfo*> m_fields;
     // Names of the class's own descriptors, shared by every object of the
     // class, while the descriptors are as the set-up made them.
-    QHash<QString, int> m_sharedIndex;
+    const QHash<QString, int>* m_sharedIndex = nullptr;
     bool m_useShared = false;
     mutable QHash<QString, clsTypeInfo*> m_index;
     mutable bool m_indexValid = false;

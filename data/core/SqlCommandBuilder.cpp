@@ -49,6 +49,13 @@ qint64 heldKey(QObject* object)
     return object->property("Sys_PK").toLongLong();
 }
 
+// The key a reference field holds; a default object not made yet is not
+// made for it.
+qint64 heldKey(const clsTypeInfo& f)
+{
+    return f.valueIsPendingDefault() ? f.pendingDefaultKey() : heldKey(f.object());
+}
+
 // False only when the suite's schema knows the table and not the column.
 bool tableHasColumn(const QString& table, const QString& column)
 {
@@ -130,7 +137,7 @@ std::optional<QVariant> SqlCommandBuilder::columnValue(const clsTypeInfo& f, con
     const QString label = f.ClassField().isEmpty() ? column : f.ClassField();
 
     if (isType(f, "Object")) {
-        const qint64 key = f.valueIsObject() ? heldKey(f.object()) : f.Value().toLongLong();
+        const qint64 key = f.valueIsObject() ? heldKey(f) : f.Value().toLongLong();
         if (key == 0) {
             if (f.IsRequired()) {
                 failed(ErrRequired, QStringLiteral("El campo requerido '%1' de la tabla '%2' no hace referencia a "
@@ -270,7 +277,7 @@ std::optional<QList<SqlCommandBuilder::Column>> SqlCommandBuilder::columns(QList
             // An update leaves alone what the entity neither read nor changed.
             bool write = f->Loaded() || f->IsModified() || f == guid;
             if (!write && isType(*f, "Object") && f->valueIsObject())
-                write = heldKey(f->object()) != 0;
+                write = heldKey(*f) != 0;
             if (!write)
                 continue;
         }

@@ -16,28 +16,23 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool isType(const clsTypeInfo* f, const char* type)
-{
-    return f->ClassType().compare(QLatin1String(type), Qt::CaseInsensitive) == 0;
-}
-
 // A column's value in the form the field's type keeps, the same whichever
 // engine delivered it.
 QVariant normalised(const clsTypeInfo* f, const db::Field& column)
 {
     if (column.isNull())
         return vb::Null();
-    if (isType(f, "String"))
+    if (f->kind() == FieldKind::String)
         return column.asString();
-    if (isType(f, "Long") || isType(f, "Integer"))
+    if (f->kind() == FieldKind::Long || f->kind() == FieldKind::Integer)
         return column.asLong();
-    if (isType(f, "Boolean"))
+    if (f->kind() == FieldKind::Boolean)
         return column.asBool();
-    if (isType(f, "Double"))
+    if (f->kind() == FieldKind::Double)
         return column.asDouble();
-    if (isType(f, "Currency"))
+    if (f->kind() == FieldKind::Currency)
         return QVariant::fromValue(column.asCurrency());
-    if (isType(f, "Date")) {
+    if (f->kind() == FieldKind::Date) {
         const QDateTime t = column.asDateTime();
         return t.isValid() ? QVariant(t) : column.Value();
     }
@@ -207,7 +202,16 @@ bool CopyFromRecordset(DataObject* entity, const db::Recordset& rs)
         if (f->TableField() != column.Name())
             f->setTableField(column.Name());
         f->setLoaded(true);
-        if (isType(f, "Object") || isType(f, "Collection")) {
+        if (f->kind() == FieldKind::Object || f->kind() == FieldKind::Collection) {
+            // A default object not made yet only remembers the row: a key
+            // needs no look-up (a GUID text does, by the referenced table).
+            const QVariant held = column.Value();
+            if (f->defaultPending()
+                && (vb::IsNull(held) || vb::IsEmpty(held) || held.metaType().id() != QMetaType::QString)) {
+                f->setObjectToDefault();
+                f->pointDefaultAt(ResolveKey(held, QString(), entity->ADOCnn()));
+                continue;
+            }
             QObject* target = f->defaultObject();
             if (!target) {
                 target = core::ObjectFactory::instance().create(f->ClassID());
@@ -321,7 +325,7 @@ QString BuildXml(DataObject* entity, QList<QPointer<DataObject>>* objCol)
                + QStringLiteral(" TableField=") + QuoteXmlText(f->TableField())
                + QStringLiteral(" TableType=") + QuoteXmlText(f->TableType())
                + QStringLiteral(" Tag=") + QuoteXmlText(f->Tag()) + QStringLiteral(">") + kCrLf;
-        if (isType(f, "Object")) {
+        if (f->kind() == FieldKind::Object) {
             QObject* held = f->valueIsObject() ? f->object() : nullptr;
             auto* target = qobject_cast<DataObject*>(held);
             // A target known only by its key reads its GUID from its row. A
@@ -341,7 +345,7 @@ QString BuildXml(DataObject* entity, QList<QPointer<DataObject>>* objCol)
                     objCol->append(target);
                 out += QStringLiteral("<YBORef GUID=") + QuoteXmlText(guid) + QStringLiteral(" />") + kCrLf;
             }
-        } else if (isType(f, "Collection")) {
+        } else if (f->kind() == FieldKind::Collection) {
             auto* collection = f->valueIsObject() ? qobject_cast<DataCollection*>(f->object()) : nullptr;
             if (collection) {
                 for (DataObject* member : collection->Elements()) {

@@ -8,6 +8,10 @@
 namespace datacore {
 
 class DataObject;
+struct FieldSpec;
+
+// The class types the data-object core tells apart, whatever their letter case.
+enum class FieldKind : quint8 { Other, String, Long, Integer, Double, Currency, Date, Boolean, Object, Collection };
 
 // One field of a data object: its names (property and column), types, size,
 // flags and current value. A value is either a plain QVariant or an object (a
@@ -46,15 +50,46 @@ public:
     QString TableType() const { return m_tableType; }
     void setTableType(const QString& type) { m_tableType = type; }
     QString ClassType() const { return m_classType; }
-    void setClassType(const QString& type) { m_classType = type; }
+    void setClassType(const QString& type);
+    // ClassType as one of the kinds above (Other for any other text).
+    FieldKind kind() const { return m_kind; }
     int Size() const { return m_size; }
     void setSize(int size) { m_size = size; }
 
     // The default: a plain value, or an object (see defaultObject()).
     QVariant DefaultVal() const;
     void setDefaultVal(const QVariant& value);
-    QObject* defaultObject() const { return m_defaultObject.data(); }
+    // The default object of a reference or collection field. An entity's
+    // descriptor makes it on first use (see setDefaultMaker): asking for it
+    // here, through DefaultVal, Value or object makes it.
+    QObject* defaultObject() const;
     bool defaultIsObject() const { return m_defaultIsObject; }
+
+    // The default object is made by the field's `create` when first asked
+    // for; it belongs to this descriptor and has `owner` as its Parent (a
+    // collection also gets the field's foreign key). Until then the
+    // descriptor remembers what was done to it: the row it was pointed at
+    // and whether its element list was reset, and hands that over when it
+    // is made.
+    void setDefaultMaker(const FieldSpec* spec, DataObject* owner);
+    // True while the default object has not been made.
+    bool defaultPending() const { return m_defaultPending; }
+    // The default object if it was made; nothing is made here.
+    QObject* madeDefaultObject() const { return m_defaultPending ? nullptr : m_defaultObject.data(); }
+    // True while the value is the default object and that is not made yet.
+    bool valueIsPendingDefault() const { return m_valueIsObject && m_valuePendingDefault; }
+    // The key the default object stands for while it is not made (0: none).
+    qint64 pendingDefaultKey() const { return m_pendingKey; }
+    // The value becomes the default object (made or not); IsEmpty reads False.
+    void setObjectToDefault();
+    // Points the default object at a row: a made entity through pointAt, a
+    // light reference through its key; one not made yet remembers the key.
+    void pointDefaultAt(qint64 key);
+    // Gives a collection default a new, empty element list (remembered while
+    // it is not made).
+    void resetDefaultElements();
+    // Forgets the default object without making it (a made one stays where it is).
+    void dropDefaultObject();
 
     bool Loaded() const { return m_loaded; }
     void setLoaded(bool loaded) { m_loaded = loaded; }
@@ -72,7 +107,7 @@ public:
     // plain value. Either way IsEmpty reads False afterwards.
     void setValue(const QVariant& value);
     void setObject(QObject* object);
-    QObject* object() const { return m_object.data(); }
+    QObject* object() const;
     bool valueIsObject() const { return m_valueIsObject; }
 
     QString ClassID() const { return m_classId; }
@@ -91,21 +126,32 @@ public:
 
 private:
     void namesChanged();
+    QObject* makeDefault() const;
 
     QString m_classField;
     QString m_tableField;
     QString m_tableType;
     QString m_classType;
+    FieldKind m_kind = FieldKind::Other;
     int m_size = 0;
     QVariant m_default;
-    QPointer<QObject> m_defaultObject;
+    mutable QPointer<QObject> m_defaultObject;
     bool m_defaultIsObject = false;
+    // The default object not made yet: its maker, the entity it is made for
+    // and what it has been told meanwhile.
+    mutable bool m_defaultPending = false;
+    mutable bool m_valuePendingDefault = false;
+    bool m_pendingPointed = false;
+    bool m_pendingReset = false;
+    qint64 m_pendingKey = 0;
+    const FieldSpec* m_spec = nullptr;
+    DataObject* m_specOwner = nullptr;
     bool m_loaded = false;
     bool m_required = false;
     bool m_isEmpty = false;
     bool m_modified = false;
     QVariant m_value;
-    QPointer<QObject> m_object;
+    mutable QPointer<QObject> m_object;
     bool m_valueIsObject = false;
     QString m_classId;
     QString m_tag;

@@ -7,6 +7,8 @@
 #include "framework/db/Recordset.h"
 #include "framework/schema/Schema.h"
 
+#include <QMetaMethod>
+
 namespace entities {
 
 using datacore::DataObject;
@@ -148,10 +150,12 @@ Entity::Entity(const EntityTable& table, QObject* parent) : DataObject(table, pa
         return true;
     }();
     Q_UNUSED(registered)
-    connect(this, &DataObject::AfterLoad, this, [this] {
-        if (Loadstate() >= 3)
-            loadCollectionsDeep();
-    });
+}
+
+void Entity::rowLoaded()
+{
+    if (Loadstate() >= 3)
+        loadCollectionsDeep();
 }
 
 Currency Entity::money(const QString& name)
@@ -161,6 +165,16 @@ Currency Entity::money(const QString& name)
 
 void Entity::setReferenceKey(const QString& name, qint64 key)
 {
+    // A reference whose object is not made yet takes the key as it is, as
+    // long as nobody listens for the change (the event carries the object).
+    datacore::clsTypeInfo* f = FindField(name);
+    if (f && f->valueIsPendingDefault() && !f->IsEmpty()
+        && !isSignalConnected(QMetaMethod::fromSignal(&DataObject::OnFieldChange))) {
+        f->pointDefaultAt(key);
+        f->setIsModified(true);
+        isDirty = true;
+        return;
+    }
     QObject* target = objectField(name);
     if (auto* entity = qobject_cast<DataObject*>(target))
         entity->setKeyValue(key);
@@ -180,6 +194,9 @@ qint64 Entity::referenceKey(const QString& name)
     if (!f)
         return 0;
     if (f->valueIsObject()) {
+        // A default object not made yet holds the key it was given.
+        if (f->valueIsPendingDefault())
+            return f->pendingDefaultKey();
         if (auto* entity = qobject_cast<DataObject*>(f->object()))
             return entity->keyValue();
         if (auto* light = qobject_cast<M_Referencia*>(f->object()))

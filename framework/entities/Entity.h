@@ -112,6 +112,7 @@ public:
 
 protected:
     Entity(const datacore::EntityTable& table, QObject* parent);
+    void rowLoaded() override;
 };
 
 } // namespace entities

@@ -99,6 +99,141 @@ TEST(DataObjectTest, ALightReferenceReceivesItsKeyThroughSetPrimaryKey)
     EXPECT_EQ(e.CurrentAction(), datacore::AddNew) << "no connection at all";
 }
 
+// The objects a descriptor made itself (its default object).
+int madeBy(const datacore::clsTypeInfo* f)
+{
+    return static_cast<int>(f->children().size());
+}
+
+TEST(DataObjectTest, ADefaultObjectIsMadeOnFirstUseForItsOwner)
+{
+    StateWithCities state;
+    const datacore::clsTypeInfo* pais = state.FindField(QStringLiteral("IPais"));
+    const datacore::clsTypeInfo* ciudades = state.FindField(QStringLiteral("Ciudades"));
+    state.AddNew();
+    EXPECT_EQ(madeBy(pais), 0) << "neither construction nor AddNew makes a reference";
+    EXPECT_EQ(madeBy(ciudades), 0);
+    EXPECT_FALSE(pais->IsEmpty());
+
+    Country* country = state.IPais();
+    ASSERT_NE(country, nullptr);
+    EXPECT_EQ(country->parent(), pais) << "it goes with the descriptor";
+    EXPECT_EQ(country->Parent(), &state);
+    EXPECT_EQ(country->keyValue(), 0);
+    EXPECT_EQ(pais->defaultObject(), country);
+    EXPECT_EQ(qvariant_cast<QObject*>(pais->DefaultVal()), country);
+    EXPECT_EQ(state.IPais(), country) << "made once";
+    EXPECT_EQ(madeBy(pais), 1);
+
+    // The collection made after AddNew has the element list AddNew gave it.
+    datacore::DataCollection* cities = state.Ciudades();
+    ASSERT_NE(cities, nullptr);
+    EXPECT_EQ(cities->Parent(), &state);
+    EXPECT_EQ(cities->ForeignKey(), "Estado");
+    EXPECT_TRUE(cities->hasElements());
+    EXPECT_EQ(cities->Count(), 0);
+    EXPECT_EQ(cities->GetXML(), "<YBOCollection Count=\"0\" >\r\n</YBOCollection>\r\n");
+
+    // Without AddNew the default holds no list, and the value is still nothing.
+    StateWithCities fresh;
+    EXPECT_EQ(fresh.FieldbyName(QStringLiteral("Ciudades")).value<QObject*>(), nullptr);
+    auto* unset = qobject_cast<datacore::DataCollection*>(fresh.FindField(QStringLiteral("Ciudades"))->defaultObject());
+    ASSERT_NE(unset, nullptr);
+    EXPECT_FALSE(unset->hasElements());
+    EXPECT_EQ(unset->GetXML(), "");
+
+    // Releasing an entity makes nothing of what it never used.
+    StateWithCities released;
+    released.AddNew();
+    released.Dispose();
+    for (const char* name : {"IPais", "Ciudades"}) {
+        const datacore::clsTypeInfo* f = released.FindField(QLatin1String(name));
+        EXPECT_EQ(madeBy(f), 0) << name;
+        EXPECT_EQ(qvariant_cast<QObject*>(f->Value()), nullptr) << name;
+        EXPECT_FALSE(f->defaultIsObject()) << name;
+    }
+}
+
+db::Recordset stateRows(const QVariantList& row)
+{
+    return db::Recordset::fromRows({QStringLiteral("Sys_PK"), QStringLiteral("Codigo"), QStringLiteral("IPais"),
+                                    QStringLiteral("Nombre"), QStringLiteral("Sys_TimeStamp"), QStringLiteral("Sys_GUID")},
+                                   {db::adInteger, db::adVarWChar, db::adInteger, db::adVarWChar, db::adDBTimeStamp,
+                                    db::adVarWChar},
+                                   {row});
+}
+
+TEST(DataObjectTest, ACopiedRowsReferenceIsMadeLaterPointingAtItsRow)
+{
+    const QDateTime stamp(QDate(2026, 3, 4), QTime(5, 6, 7));
+    StateWithCities state;
+    db::Recordset rs = stateRows({3, QStringLiteral("JAL"), 17, QStringLiteral("Jalisco"), stamp,
+                                  QStringLiteral("0123456789ABCDEF0123456789ABCDEF")});
+    ASSERT_TRUE(state.LoadFromADORecorset(0, rs));
+    const datacore::clsTypeInfo* pais = state.FindField(QStringLiteral("IPais"));
+    EXPECT_EQ(madeBy(pais), 0);
+    EXPECT_TRUE(pais->Loaded());
+    EXPECT_EQ(pais->TableType(), QString::number(db::adInteger));
+
+    Country* country = state.IPais();
+    ASSERT_NE(country, nullptr);
+    EXPECT_EQ(country->keyValue(), 17);
+    EXPECT_EQ(country->Loadstate(), 0) << "known by its key, not read";
+    EXPECT_EQ(country->Parent(), &state);
+    EXPECT_EQ(pais->defaultObject(), country);
+
+    // A row whose reference is Null points the reference at no row.
+    db::Recordset none = stateRows({4, QStringLiteral("SON"), QVariant(QMetaType::fromType<qlonglong>()),
+                                    QStringLiteral("Sonora"), stamp, QStringLiteral("FEDCBA9876543210FEDCBA9876543210")});
+    StateWithCities other;
+    ASSERT_TRUE(other.LoadFromADORecorset(0, none));
+    ASSERT_NE(other.IPais(), nullptr);
+    EXPECT_EQ(other.IPais()->keyValue(), 0);
+
+    // A light reference made after the copy hears its key once.
+    coretest::Linked linked;
+    db::Recordset light = db::Recordset::fromRows({QStringLiteral("Sys_PK"), QStringLiteral("IPais"),
+                                                   QStringLiteral("Sys_TimeStamp")},
+                                                  {db::adInteger, db::adInteger, db::adDBTimeStamp}, {{3, 21, stamp}});
+    ASSERT_TRUE(linked.LoadFromADORecorset(0, light));
+    EXPECT_EQ(madeBy(linked.FindField(QStringLiteral("IPais"))), 0);
+    auto* m = qobject_cast<coretest::M_Country*>(qvariant_cast<QObject*>(linked.FieldbyName(QStringLiteral("IPais"))));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->keys, QList<qint64>{21});
+    EXPECT_EQ(qvariant_cast<QObject*>(m->property("Parent")), &linked);
+}
+
+// An entity whose default objects were all made at once and one that made
+// none write the same XML, new (after AddNew) and copied from a row.
+TEST(DataObjectTest, MakingDefaultsLateChangesNoXml)
+{
+    const QDateTime stamp(QDate(2026, 3, 4), QTime(5, 6, 7));
+    const auto prepare = [&stamp](StateWithCities& e, bool touchFirst, bool copied) {
+        if (touchFirst)
+            for (const datacore::clsTypeInfo* f : e.cTypeInfo())
+                f->defaultObject();
+        if (copied) {
+            db::Recordset rs = stateRows({3, QStringLiteral("JAL"), 0, QStringLiteral("Jal'isco & <co>"), stamp,
+                                          QStringLiteral("0123456789ABCDEF0123456789ABCDEF")});
+            EXPECT_TRUE(e.LoadFromADORecorset(0, rs));
+        } else {
+            e.AddNew();
+            e.setFieldbyName(QStringLiteral("Codigo"), QStringLiteral("JAL"));
+            e.setFieldbyName(QStringLiteral("Sys_GUID"), QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
+        }
+        for (const char* date : {"Sys_TimeStamp", "Sys_DTCreated", "Sys_DTExported"})
+            e.setFieldbyName(QLatin1String(date), stamp);
+    };
+    for (const bool copied : {false, true}) {
+        StateWithCities eager, lazy;
+        prepare(eager, true, copied);
+        prepare(lazy, false, copied);
+        const QString xml = lazy.GetXML();
+        EXPECT_EQ(xml, eager.GetXML()) << "copied " << copied;
+        EXPECT_TRUE(xml.contains(QLatin1String("<YBOCollection Count=\"0\" >"))) << xml.toStdString();
+    }
+}
+
 TEST(DataObjectTest, AParentChainThatLoopsFindsNoConnection)
 {
     Country a, b;
@@ -267,6 +402,49 @@ TEST_F(DataObjectDbTest, ASaveInsideTheCallersTransactionFollowsIt)
         EXPECT_EQ(count("Pais"), 1);
     } // rolled back
     EXPECT_EQ(count("Pais"), 0);
+}
+
+// A state saved through an entity whose country reference was never used
+// writes the key it was read with (or none), and a failed save puts that
+// reference back as it was.
+TEST_F(DataObjectDbTest, AnUntouchedReferenceSavesTheKeyItHolds)
+{
+    const qint64 mexico = insertCountry(QStringLiteral("MX"), QStringLiteral("México"));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO EdoProv (Codigo, IPais, Nombre, Sys_GUID) VALUES (?, ?, ?, ?)"),
+                              {QStringLiteral("JAL"), mexico, QStringLiteral("Jalisco"),
+                               QStringLiteral("0123456789ABCDEF0123456789ABCDEF")}));
+    const qint64 key = scalar("SELECT Sys_PK FROM EdoProv WHERE Codigo = ?", {"JAL"}).toLongLong();
+
+    StateWithCities state;
+    ASSERT_TRUE(state.LoadFromADOConnection(key, QString(), &cnn()));
+    state.setFieldbyName(QStringLiteral("Nombre"), QString(60, QLatin1Char('j'))); // too long
+    EXPECT_FALSE(state.Update());
+    Country* country = state.IPais();
+    ASSERT_NE(country, nullptr) << "put back as the default object";
+    EXPECT_EQ(country->keyValue(), mexico);
+    EXPECT_EQ(country->Parent(), &state);
+    EXPECT_EQ(country->Nombre(), "México") << "read through the owner's connection";
+
+    StateWithCities again;
+    ASSERT_TRUE(again.LoadFromADOConnection(key, QString(), &cnn()));
+    again.setFieldbyName(QStringLiteral("Nombre"), QStringLiteral("Jalisco 'nuevo' 100%"));
+    ASSERT_TRUE(again.Update()) << again.lastErrDescrip.toStdString();
+    EXPECT_EQ(madeBy(again.FindField(QStringLiteral("IPais"))), 0) << "saving needs only the key";
+    EXPECT_EQ(scalar("SELECT IPais FROM EdoProv WHERE Sys_PK = ?", {key}).toLongLong(), mexico);
+    EXPECT_EQ(scalar("SELECT Nombre FROM EdoProv WHERE Sys_PK = ?", {key}).toString(), "Jalisco 'nuevo' 100%");
+
+    // A new state that never used its reference refers to no country.
+    StateWithCities fresh;
+    coretest::fillNew(fresh, &cnn(), QStringLiteral("SIN"), QStringLiteral("Sinaloa"));
+    ASSERT_TRUE(fresh.Update()) << fresh.lastErrDescrip.toStdString();
+    EXPECT_TRUE(vb::IsNull(scalar("SELECT IPais FROM EdoProv WHERE Sys_PK = ?", {fresh.keyValue()})));
+
+    // Level 2 reads the reference's row along with the owner's.
+    StateWithCities deep;
+    ASSERT_TRUE(deep.LoadFromADOConnection(key, QString(), &cnn(), 2));
+    ASSERT_NE(deep.IPais(), nullptr);
+    EXPECT_EQ(deep.IPais()->Loadstate(), 1);
+    EXPECT_EQ(deep.IPais()->Nombre(), "México");
 }
 
 // --- collections --------------------------------------------------------

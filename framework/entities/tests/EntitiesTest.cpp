@@ -2,6 +2,7 @@
 #include "framework/entities/SampleRestaurant.h"
 
 #include "framework/core/ObjectFactory.h"
+#include "framework/core/Vb.h"
 #include "framework/db/Recordset.h"
 #include "framework/schema/Schema.h"
 #include "framework/db/Transaction.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <QSignalSpy>
 
 #include <functional>
 #include <memory>
@@ -222,6 +224,65 @@ TEST_F(EntitiesDbTest, AProductLoadsByCodeAndBarcodeWithItsReferencesAndRecipe)
         EXPECT_EQ(sauce->referenceKey(QStringLiteral("Reemplazo")), 9);
         EXPECT_TRUE(sauce->flag(QStringLiteral("Omitible")));
     }
+}
+
+// References are made when first used: a row read or a new row given keys
+// keeps those keys, saves them and writes the same XML as one whose
+// references were all made at once.
+TEST_F(EntitiesDbTest, AReferenceIsMadeWhenFirstUsedAndKeepsItsKey)
+{
+    const qint64 line = scalar(QStringLiteral("SELECT ILinea FROM Producto WHERE Sys_PK = 11")).toLongLong();
+    ASSERT_GT(line, 0);
+    const QString guid = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Linea SET Sys_GUID = ? WHERE Sys_PK = ?"), {guid, line}));
+    entities::Producto p;
+    ASSERT_TRUE(p.LoadFromADOConnection(11, QString(), &cnn(), 1));
+    const datacore::clsTypeInfo* f = p.FindField(QStringLiteral("ILinea"));
+    EXPECT_EQ(p.referenceKey(QStringLiteral("ILinea")), line);
+    EXPECT_TRUE(f->children().isEmpty()) << "the key is known without making the reference";
+    entities::Linea* linea = p.ILinea();
+    ASSERT_NE(linea, nullptr);
+    EXPECT_EQ(linea->Sys_PK(), line);
+    EXPECT_EQ(linea->Parent(), &p);
+    EXPECT_EQ(linea->text(QStringLiteral("Codigo")), "COC") << "read on first use";
+    EXPECT_EQ(p.ILinea(), linea);
+
+    entities::Producto eager;
+    for (const datacore::clsTypeInfo* d : eager.cTypeInfo())
+        d->defaultObject();
+    ASSERT_TRUE(eager.LoadFromADOConnection(11, QString(), &cnn(), 1));
+    entities::Producto lazy;
+    ASSERT_TRUE(lazy.LoadFromADOConnection(11, QString(), &cnn(), 1));
+    const QString xml = lazy.GetXML();
+    EXPECT_EQ(xml, eager.GetXML());
+    EXPECT_TRUE(xml.contains(QStringLiteral("<YBORef GUID=\"%1\" />").arg(guid))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<YBObject TypeName=\"Linea\" GUID=\"%1\"").arg(guid)));
+
+    auto fresh = this->fresh<entities::Producto>();
+    fresh->set(QStringLiteral("Codigo"), QStringLiteral("TE-FRIO"));
+    fresh->set(QStringLiteral("Descripcion"), QStringLiteral("Agua «natural» 100%"));
+    fresh->setReferenceKey(QStringLiteral("ILinea"), line);
+    EXPECT_EQ(fresh->referenceKey(QStringLiteral("IMarca")), 0);
+    ASSERT_TRUE(fresh->Update()) << fresh->lastErrDescrip.toStdString();
+    const QVariantList saved{fresh->Sys_PK()};
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ILinea FROM Producto WHERE Sys_PK = ?"), saved).toLongLong(), line);
+    EXPECT_TRUE(vb::IsNull(scalar(QStringLiteral("SELECT IMarca FROM Producto WHERE Sys_PK = ?"), saved)));
+    EXPECT_TRUE(vb::IsNull(scalar(QStringLiteral("SELECT Proveedor1 FROM Producto WHERE Sys_PK = ?"), saved)));
+    EXPECT_EQ(fresh->ILinea()->Loadstate(), 0) << "a key given is not read";
+
+    // Whoever listens for changes hears of the reference with its key.
+    auto heard = this->fresh<entities::Producto>();
+    QSignalSpy changes(heard.get(), &datacore::DataObject::OnFieldChange);
+    heard->setReferenceKey(QStringLiteral("IMarca"), 7);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes[0][0].toString(), "IMarca");
+    auto* marca = qobject_cast<entities::Marca*>(qvariant_cast<QObject*>(changes[0][2]));
+    ASSERT_NE(marca, nullptr);
+    EXPECT_EQ(marca->Sys_PK(), 7);
+    EXPECT_EQ(marca, heard->IMarca());
+    EXPECT_EQ(qvariant_cast<QObject*>(changes[0][1]), marca) << "the same object, before and after";
+    EXPECT_TRUE(heard->FindField(QStringLiteral("IMarca"))->IsModified());
+    EXPECT_TRUE(heard->isDirty);
 }
 
 TEST_F(EntitiesDbTest, AProductAndItsRecipeSaveInOneCall)
