@@ -117,16 +117,12 @@ std::optional<Currency> cActions::GenerarSalidas(const MaterialesList& lista, qi
         if (reserved != ExistenciasReservadas.end())
             reserved.value() = std::max(Quantity(), reserved.value() - s->Cantidad);
     }
-    const std::optional<db::Recordset> rs = m_connection->OpenRecordset(
-        QStringLiteral("SELECT SUM(Abonos) AS CostoSalida FROM DCardex WHERE FK_Cardex_Movimientos = ?"),
-        {movimiento.Sys_PK});
-    if (!rs || rs->eof()) {
-        setRuleError(QStringLiteral("No fue posible asignar el costo de entrada. Error al cargar abonos por concepto "
-                                    "de salida del cardex con referencia ")
-                     + movimiento.guid);
-        return std::nullopt;
-    }
-    return Currency::fromVariant(rs->value(0));
+    // The exits' cost is what the stock library valued them at: the credits
+    // it wrote on the movement's lines, which it leaves on them.
+    Currency costoSalida;
+    for (const stockrules::RenglonMovimiento& line : std::as_const(movimiento.renglones))
+        costoSalida += line.abonos;
+    return costoSalida;
 }
 
 bool cActions::ComprobarOrigen(const cMateriales& m)
