@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 namespace stockrules {
 
 namespace {
@@ -105,17 +107,14 @@ int LBInventario::prepare(QList<RenglonMovimiento>& renglones, QString* aviso)
                               .arg(r.entrada.toString(), r.salida.toString()),
                           aviso);
         if (!m_productos.contains(r.producto)) {
-            const std::optional<db::Recordset> rs = m_connection->OpenRecordset(
-                QStringLiteral("SELECT Descripcion, CostoUltimo FROM Producto WHERE Sys_PK = ?"), {r.producto});
-            if (!rs)
+            if (!readProducts(renglones, i))
                 return refuseWithDatabaseError(QStringLiteral("Error al leer el producto"), aviso);
-            if (rs->eof())
+            if (!m_productos.contains(r.producto))
                 return refuse(RuleError,
                               QStringLiteral("No existe el producto %1 del renglón %2 del movimiento de inventario.")
                                   .arg(r.producto)
                                   .arg(n),
                               aviso);
-            m_productos.insert(r.producto, {rs->value(0).toString(), Currency::fromVariant(rs->value(1))});
         }
         if (!m_almacenes.contains(r.almacen)) {
             const std::optional<QVariant> name = m_connection->scalar(
@@ -134,6 +133,36 @@ int LBInventario::prepare(QList<RenglonMovimiento>& renglones, QString* aviso)
         r.abonos = (m_productos.value(r.producto).second * r.salida.toDouble()).round(m_moneyDecimals);
     }
     return Aplicado;
+}
+
+bool LBInventario::readProducts(const QList<RenglonMovimiento>& renglones, qsizetype from)
+{
+    QList<qint64> wanted;
+    for (qsizetype i = from; i < renglones.size(); ++i)
+        if (!m_productos.contains(renglones[i].producto) && !wanted.contains(renglones[i].producto))
+            wanted << renglones[i].producto;
+    // 16, 8, 4, 2 or 1 keys a statement (the last one repeated to fill it),
+    // so that few statement texts are prepared.
+    for (qsizetype done = 0; done < wanted.size();) {
+        const qsizetype left = wanted.size() - done;
+        qsizetype width = 16;
+        while (width / 2 >= left)
+            width /= 2;
+        const QList<qint64> keys = wanted.mid(done, std::min(left, width));
+        QVariantList values;
+        for (qsizetype k = 0; k < width; ++k)
+            values << keys.value(k, keys.last());
+        const std::optional<db::Recordset> rs = m_connection->OpenRecordset(
+            QStringLiteral("SELECT Sys_PK, Descripcion, CostoUltimo FROM Producto WHERE Sys_PK IN (%1)")
+                .arg(QStringLiteral("?, ").repeated(width - 1) + QLatin1Char('?')),
+            values);
+        if (!rs)
+            return false;
+        for (db::Recordset row = *rs; !row.eof(); row.MoveNext())
+            m_productos.insert(row.value(0).toLongLong(), {row.value(1).toString(), Currency::fromVariant(row.value(2))});
+        done += keys.size();
+    }
+    return true;
 }
 
 int LBInventario::moveStock(const QList<RenglonMovimiento>& renglones, bool validar, QString* aviso)
@@ -231,9 +260,12 @@ int LBInventario::AplicarMovimiento(Movimiento& movimiento, bool validarExistenc
     movimiento.Sys_PK = 0;
     if (!m_connection || !m_connection->isOpen())
         return refuse(RuleError, QStringLiteral("No hay conexión a la base de datos."), aviso);
-    db::Transaction tx(*m_connection);
-    if (!tx.ok())
-        return refuseWithDatabaseError(QStringLiteral("Error al iniciar transacción"), aviso);
+    std::optional<db::Transaction> tx;
+    if (!m_callerUndoesRefusals || m_connection->transactionLevel() == 0) {
+        tx.emplace(*m_connection);
+        if (!tx->ok())
+            return refuseWithDatabaseError(QStringLiteral("Error al iniciar transacción"), aviso);
+    }
     if (prepare(movimiento.renglones, aviso) != Aplicado)
         return Rechazado;
     const auto key = [](qint64 k) { return k > 0 ? QVariant(k) : QVariant(); };
@@ -259,7 +291,7 @@ int LBInventario::AplicarMovimiento(Movimiento& movimiento, bool validarExistenc
         return refuseWithDatabaseError(QStringLiteral("Error al guardar el movimiento de inventario"), aviso);
     if (moveStock(movimiento.renglones, validarExistencias, aviso) != Aplicado)
         return Rechazado;
-    if (!tx.commit())
+    if (tx && !tx->commit())
         return refuseWithDatabaseError(QStringLiteral("Error al confirmar el movimiento de inventario"), aviso);
     movimiento.Sys_PK = cardex;
     if (aviso)
