@@ -106,61 +106,78 @@ int LBInventario::prepare(QList<RenglonMovimiento>& renglones, QString* aviso)
                               .arg(n)
                               .arg(r.entrada.toString(), r.salida.toString()),
                           aviso);
-        if (!m_productos.contains(r.producto)) {
-            if (!readProducts(renglones, i))
-                return refuseWithDatabaseError(QStringLiteral("Error al leer el producto"), aviso);
-            if (!m_productos.contains(r.producto))
-                return refuse(RuleError,
-                              QStringLiteral("No existe el producto %1 del renglón %2 del movimiento de inventario.")
-                                  .arg(r.producto)
-                                  .arg(n),
-                              aviso);
+        if (!m_productos.contains(r.producto) || !m_almacenes.contains(r.almacen)) {
+            if (!readReferences(renglones, i))
+                return refuseWithDatabaseError(m_productos.contains(r.producto)
+                                                   ? QStringLiteral("Error al leer el almacén")
+                                                   : QStringLiteral("Error al leer el producto"),
+                                               aviso);
         }
-        if (!m_almacenes.contains(r.almacen)) {
-            const std::optional<QVariant> name = m_connection->scalar(
-                QStringLiteral("SELECT Descripcion FROM Almacen WHERE Sys_PK = ?"), {r.almacen});
-            if (!name) {
-                if (m_connection->lastErrorNumber() != 0)
-                    return refuseWithDatabaseError(QStringLiteral("Error al leer el almacén"), aviso);
-                return refuse(RuleError,
-                              QStringLiteral("No existe el almacén %1 del renglón %2 del movimiento de inventario.")
-                                  .arg(r.almacen)
-                                  .arg(n),
-                              aviso);
-            }
-            m_almacenes.insert(r.almacen, name->toString());
-        }
+        if (!m_productos.contains(r.producto))
+            return refuse(RuleError,
+                          QStringLiteral("No existe el producto %1 del renglón %2 del movimiento de inventario.")
+                              .arg(r.producto)
+                              .arg(n),
+                          aviso);
+        if (!m_almacenes.contains(r.almacen))
+            return refuse(RuleError,
+                          QStringLiteral("No existe el almacén %1 del renglón %2 del movimiento de inventario.")
+                              .arg(r.almacen)
+                              .arg(n),
+                          aviso);
         r.abonos = (m_productos.value(r.producto).second * r.salida.toDouble()).round(m_moneyDecimals);
     }
     return Aplicado;
 }
 
-bool LBInventario::readProducts(const QList<RenglonMovimiento>& renglones, qsizetype from)
+bool LBInventario::readReferences(const QList<RenglonMovimiento>& renglones, qsizetype from)
 {
-    QList<qint64> wanted;
-    for (qsizetype i = from; i < renglones.size(); ++i)
-        if (!m_productos.contains(renglones[i].producto) && !wanted.contains(renglones[i].producto))
-            wanted << renglones[i].producto;
-    // 16, 8, 4, 2 or 1 keys a statement (the last one repeated to fill it),
-    // so that few statement texts are prepared.
-    for (qsizetype done = 0; done < wanted.size();) {
-        const qsizetype left = wanted.size() - done;
+    QList<qint64> productos;
+    QList<qint64> almacenes;
+    for (qsizetype i = from; i < renglones.size(); ++i) {
+        const RenglonMovimiento& r = renglones[i];
+        if (!m_productos.contains(r.producto) && !productos.contains(r.producto))
+            productos << r.producto;
+        if (!m_almacenes.contains(r.almacen) && !almacenes.contains(r.almacen))
+            almacenes << r.almacen;
+    }
+    // Up to 16 products and 16 warehouses a statement, as 16, 8, 4, 2 or 1
+    // keys each (the last one repeated to fill it), so that few statement
+    // texts are prepared.
+    const auto take = [](QList<qint64>& keys, QVariantList& values) {
+        if (keys.isEmpty())
+            return QString();
         qsizetype width = 16;
-        while (width / 2 >= left)
+        while (width / 2 >= keys.size())
             width /= 2;
-        const QList<qint64> keys = wanted.mid(done, std::min(left, width));
-        QVariantList values;
+        const QList<qint64> taken = keys.mid(0, std::min(keys.size(), width));
+        keys.remove(0, taken.size());
         for (qsizetype k = 0; k < width; ++k)
-            values << keys.value(k, keys.last());
-        const std::optional<db::Recordset> rs = m_connection->OpenRecordset(
-            QStringLiteral("SELECT Sys_PK, Descripcion, CostoUltimo FROM Producto WHERE Sys_PK IN (%1)")
-                .arg(QStringLiteral("?, ").repeated(width - 1) + QLatin1Char('?')),
-            values);
+            values << taken.value(k, taken.last());
+        return QStringLiteral("?, ").repeated(width - 1) + QLatin1Char('?');
+    };
+    while (!productos.isEmpty() || !almacenes.isEmpty()) {
+        QVariantList values;
+        QStringList parts;
+        const QString deProductos = take(productos, values);
+        if (!deProductos.isEmpty())
+            parts << QStringLiteral("SELECT 0, Sys_PK, Descripcion, CostoUltimo FROM Producto WHERE Sys_PK IN (%1)")
+                         .arg(deProductos);
+        const QString deAlmacenes = take(almacenes, values);
+        if (!deAlmacenes.isEmpty())
+            parts << QStringLiteral("SELECT 1, Sys_PK, Descripcion, NULL FROM Almacen WHERE Sys_PK IN (%1)")
+                         .arg(deAlmacenes);
+        const std::optional<db::Recordset> rs =
+            m_connection->OpenRecordset(parts.join(QStringLiteral(" UNION ALL ")), values);
         if (!rs)
             return false;
-        for (db::Recordset row = *rs; !row.eof(); row.MoveNext())
-            m_productos.insert(row.value(0).toLongLong(), {row.value(1).toString(), Currency::fromVariant(row.value(2))});
-        done += keys.size();
+        for (db::Recordset row = *rs; !row.eof(); row.MoveNext()) {
+            if (row.value(0).toLongLong() == 0)
+                m_productos.insert(row.value(1).toLongLong(),
+                                   {row.value(2).toString(), Currency::fromVariant(row.value(3))});
+            else
+                m_almacenes.insert(row.value(1).toLongLong(), row.value(2).toString());
+        }
     }
     return true;
 }

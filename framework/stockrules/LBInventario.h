@@ -113,9 +113,9 @@ private:
     // Checks the lines, rounds their quantities and values their exits;
     // Aplicado or the refusal.
     int prepare(QList<RenglonMovimiento>& renglones, QString* aviso);
-    // Reads together the products of the lines from `from` on that are not
-    // known yet; false when the read fails.
-    bool readProducts(const QList<RenglonMovimiento>& renglones, qsizetype from);
+    // Reads together the products and warehouses of the lines from `from`
+    // on that are not known yet; false when the read fails.
+    bool readReferences(const QList<RenglonMovimiento>& renglones, qsizetype from);
     // Moves the stock of every line; Aplicado or the refusal.
     int moveStock(const QList<RenglonMovimiento>& renglones, bool validar, QString* aviso);
     int refuse(qint64 code, const QString& text, QString* aviso);

@@ -169,7 +169,7 @@ TEST_F(LBInventarioDbTest, EachLineIsValuedAtItsOwnProductsLastCostHoweverManyPr
                                   {p}));
         lines << Line{22 - p, Warehouse, 0, double(p)};
     }
-    lines << Line{Beef, Warehouse, 0, 1} << Line{Cheese, Warehouse, 0, 2};
+    lines << Line{Beef, Warehouse, 0, 1} << Line{Cheese, Warehouse, 0, 2} << Line{Cheese, SecondWarehouse, 0.5, 0};
     for (const bool plain : {false, true}) {
         SCOPED_TRACE(plain ? "plain movement" : "entity");
         ASSERT_EQ(plain ? applyPlain(inventario, lines) : apply(inventario, cnn(), lines), LBInventario::Aplicado)
@@ -188,13 +188,23 @@ TEST_F(LBInventarioDbTest, EachLineIsValuedAtItsOwnProductsLastCostHoweverManyPr
         EXPECT_EQ(seen, lines.size());
     }
     EXPECT_EQ(stock(Beef, Warehouse).toDouble(), 100 - 2 * (20 + 1));
-    // A product that does not exist, late in a long movement, is named with
-    // its line, and nothing of the movement stays.
-    lines.insert(19, Line{999, Warehouse, 0, 1});
-    EXPECT_EQ(applyPlain(inventario, lines), LBInventario::Rechazado);
-    EXPECT_EQ(inventario.LastErrDescrip, QStringLiteral("No existe el producto 999 del renglón 20 del movimiento de inventario."));
-    EXPECT_EQ(count(QStringLiteral("Cardex")), 2);
-    EXPECT_EQ(stock(Beef, Warehouse).toDouble(), 58.0);
+    EXPECT_EQ(stock(Cheese, SecondWarehouse).toDouble(), 1.0);
+    // A product or a warehouse that does not exist, late in a long
+    // movement, is named with its line (the product first when both are
+    // missing), and nothing of the movement stays.
+    struct Case { Line line; QString message; };
+    const Case cases[] = {
+        {{999, 99, 0, 1}, QStringLiteral("No existe el producto 999 del renglón 20 del movimiento de inventario.")},
+        {{Beef, 98, 0, 1}, QStringLiteral("No existe el almacén 98 del renglón 20 del movimiento de inventario.")},
+    };
+    for (const Case& c : cases) {
+        QList<Line> refused = lines;
+        refused.insert(19, c.line);
+        EXPECT_EQ(applyPlain(inventario, refused), LBInventario::Rechazado);
+        EXPECT_EQ(inventario.LastErrDescrip, c.message);
+        EXPECT_EQ(count(QStringLiteral("Cardex")), 2);
+        EXPECT_EQ(stock(Beef, Warehouse).toDouble(), 58.0);
+    }
 }
 
 TEST_F(LBInventarioDbTest, ACallerThatUndoesRefusalsKeepsAllOrNothingOfEachMovement)
