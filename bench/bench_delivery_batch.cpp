@@ -4,7 +4,9 @@
 // claim, the cut link, production, the stock exits, the cash movement, the
 // sale paid, the lock released and the batch's own update), against the bare
 // writes of the same rows with plain prepared statements in one transaction
-// (goal: at most 3 times). Both engines (MariaDB when SUITE_MARIADB_HOST names
+// (goal: at most 3 times). The dishes are kept in stock, so each line is
+// produced from its recipe; the bare writes are the rows the batch left, one
+// statement a row. Both engines (MariaDB when SUITE_MARIADB_HOST names
 // a server); SUITE_BENCH_SCALE multiplies the rounds. Fails only when a step
 // fails.
 
@@ -41,6 +43,7 @@ struct World
             throw bench::Failure(error);
         db::Connection& cnn = restaurant.cnn();
         check(cnn.Execute(QStringLiteral("UPDATE Existencias SET Existencia = 100000000")), cnn, "stock");
+        bench::stockTheDishes(cnn);
         check(cnn.Execute(QStringLiteral("INSERT INTO Repartidor (Sys_PK, Codigo, Nombre) VALUES (1, 'R1', 'Pedro')")),
               cnn, "delivery person");
         // The batch asks for no right: a cashier without any charges it.
@@ -78,13 +81,14 @@ struct World
     }
 
     // The same rows for each sale with plain statements in one transaction.
-    void bare(const QList<tillfront::delivery::BatchSale>& sales, const QList<QVariantList>& stockLines)
+    void bare(const QList<tillfront::delivery::BatchSale>& sales, const QList<bench::ChargeWrites>& writes)
     {
         db::Connection& cnn = restaurant.cnn();
         const qint64 cut = cash.currentCutKey();
         db::Transaction tx(cnn);
         check(tx.ok(), cnn, "begin");
-        for (const tillfront::delivery::BatchSale& sale : sales) {
+        for (qsizetype i = 0; i < sales.size(); ++i) {
+            const tillfront::delivery::BatchSale& sale = sales[i];
             const QDateTime now = QDateTime::currentDateTime();
             qint64 matched = 0;
             check(cnn.scalar(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {sale.key})
@@ -102,26 +106,7 @@ struct World
                   cnn, "claim");
             check(cnn.Execute(QStringLiteral("UPDATE Venta SET ICaja = 1, ICorte = ? WHERE Sys_PK = ?"), {cut, sale.key}),
                   cnn, "cut link");
-            check(cnn.Execute(QStringLiteral("UPDATE Orden SET Status = 3 WHERE IVenta = ?"), {sale.key}), cnn,
-                  "production");
-            check(cnn.Execute(QStringLiteral("INSERT INTO Cardex (Sys_GUID, Descripcion, Fecha, IVenta) "
-                                             "VALUES (?, 'x', ?, ?)"),
-                              {guids.GetGUID(), now, sale.key}),
-                  cnn, "cardex");
-            const qint64 cardex = cnn.lastInsertId();
-            for (const QVariantList& l : stockLines) {
-                check(cnn.Execute(QStringLiteral("INSERT INTO DCardex (FK_Cardex_Movimientos, IProducto, IAlmacen, "
-                                                 "Salida) VALUES (?, ?, ?, ?)"),
-                                  {cardex, l[0], l[1], l[2]}),
-                      cnn, "cardex line");
-                check(cnn.Execute(QStringLiteral("UPDATE Existencias SET Existencia = Existencia - ? WHERE "
-                                                 "FK_Producto_IExistencias = ? AND IAlmacen = ?"),
-                                  {l[2], l[0], l[1]}),
-                      cnn, "stock");
-            }
-            check(cnn.Execute(QStringLiteral("UPDATE DVenta SET XSalir = 0, Status = 2 WHERE FK_Venta_Detalle = ?"),
-                              {sale.key}),
-                  cnn, "lines");
+            bench::writeBare(cnn, guids, sale.key, writes[i]);
             check(cnn.Execute(QStringLiteral("INSERT INTO MovCaja (Sys_GUID, TipoDocumento, Fecha, Hora, Referencia, "
                                              "Notas, IDivisa, ICategoria, ICorte, Efectivo) "
                                              "VALUES (?, 6, ?, ?, ?, ?, 1, 1, ?, ?)"),
@@ -163,13 +148,17 @@ void run(const char* name, db::Engine engine, int rounds)
     QElapsedTimer timer;
     for (int r = 0; r < rounds; ++r) {
         const QList<tillfront::delivery::BatchSale> charged = w.sentSales(Sales);
+        const qint64 lastCardex = bench::lastKey(w.restaurant.cnn(), "Cardex");
         timer.start();
         w.chargeBatch(charged);
         batchNs += timer.nsecsElapsed();
-        const QList<QVariantList> stockLines = bench::stockLinesOf(w.restaurant.cnn(), charged.first().key);
+        QList<qint64> keys;
+        for (const tillfront::delivery::BatchSale& sale : charged)
+            keys << sale.key;
+        const QList<bench::ChargeWrites> writes = bench::chargeWritesOf(w.restaurant.cnn(), lastCardex, keys);
         const QList<tillfront::delivery::BatchSale> other = w.sentSales(Sales);
         timer.start();
-        w.bare(other, stockLines);
+        w.bare(other, writes);
         bareNs += timer.nsecsElapsed();
     }
     const double batchMs = batchNs / 1e6 / rounds;

@@ -2,7 +2,10 @@
 // (the claim, the cut link, production with its explosion, the stock exits,
 // the cash movement and the sale's statuses, in one transaction) against the
 // bare writes of the same rows with plain prepared statements in one
-// transaction (goal: at most 3 times). Then the same charge once the
+// transaction (goal: at most 3 times). The dishes are kept in stock, so each
+// line is produced: its ingredients go out of the raw-material warehouse and
+// the dish comes into the finished one, with costs on the order's rows; the
+// bare writes are those rows as the charge left them, one statement a row. Then the same charge once the
 // database holds 10,000 and 1,000,000 past sales, each with its line and its
 // stock exit (goal: within 1.2 times the charge on the fresh database).
 // Both engines (MariaDB when SUITE_MARIADB_HOST names a server);
@@ -51,6 +54,7 @@ struct Bench
         db::Connection& cnn = restaurant.cnn();
         // Enough of every raw material for the whole run.
         check(cnn.Execute(QStringLiteral("UPDATE Existencias SET Existencia = 100000000")), cnn.lastErrorText());
+        bench::stockTheDishes(cnn);
         cashier.setUp(cnn, {QStringLiteral("QJ1-20-30-601")});
     }
 
@@ -78,23 +82,15 @@ struct Bench
               QStringLiteral("El cobro falló: ") + logic.LastErrDescrip);
     }
 
-    // What a charge wrote, to be written again bare.
-    struct Written
+    // What the charge of `sale` wrote after the stock movement `lastCardex`,
+    // to be written again bare.
+    bench::ChargeWrites writtenBy(qint64 sale, qint64 lastCardex)
     {
-        int orders = 0;
-        QList<QVariantList> stockLines; // product, warehouse, exit
-    };
-    Written writtenBy(qint64 sale)
-    {
-        db::Connection& cnn = restaurant.cnn();
-        Written w;
-        w.orders = int(cnn.scalar(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ?"), {sale})->toLongLong());
-        w.stockLines = bench::stockLinesOf(cnn, sale);
-        return w;
+        return bench::chargeWritesOf(restaurant.cnn(), lastCardex, {sale}).first();
     }
 
     // The same rows with plain statements in one transaction.
-    void bare(qint64 sale, const Written& w)
+    void bare(qint64 sale, const bench::ChargeWrites& w)
     {
         db::Connection& cnn = restaurant.cnn();
         db::Transaction tx(cnn);
@@ -105,21 +101,7 @@ struct Bench
                           {sale}, &matched)
                   && matched == 1,
               cnn.lastErrorText());
-        check(cnn.Execute(QStringLiteral("UPDATE Orden SET Status = 3 WHERE IVenta = ?"), {sale}), cnn.lastErrorText());
-        check(cnn.Execute(QStringLiteral("INSERT INTO Cardex (Sys_GUID, Descripcion, Fecha, IVenta) VALUES (?, 'x', ?, ?)"),
-                          {guids.GetGUID(), QDateTime::currentDateTime(), sale}),
-              cnn.lastErrorText());
-        const qint64 cardex = cnn.lastInsertId();
-        for (const QVariantList& l : w.stockLines) {
-            check(cnn.Execute(QStringLiteral("INSERT INTO DCardex (FK_Cardex_Movimientos, IProducto, IAlmacen, Salida) "
-                                             "VALUES (?, ?, ?, ?)"),
-                              {cardex, l[0], l[1], l[2]}),
-                  cnn.lastErrorText());
-            check(cnn.Execute(QStringLiteral("UPDATE Existencias SET Existencia = Existencia - ? WHERE "
-                                             "FK_Producto_IExistencias = ? AND IAlmacen = ?"),
-                              {l[2], l[0], l[1]}),
-                  cnn.lastErrorText());
-        }
+        bench::writeBare(cnn, guids, sale, w);
         check(cnn.Execute(QStringLiteral("INSERT INTO MovCaja (Sys_GUID, TipoDocumento, Fecha, Hora, Referencia, Notas, "
                                          "IDivisa, ICategoria, ICorte, Efectivo) VALUES (?, 6, ?, ?, 'R', 'n', 1, 1, ?, ?)"),
                           {guids.GetGUID(), QDateTime::currentDateTime(), QDateTime::currentDateTime(),
@@ -138,12 +120,7 @@ struct Bench
     void growHistory(qint64 count)
     {
         db::Connection& cnn = restaurant.cnn();
-        const auto next = [&cnn](const char* table) {
-            const std::optional<QVariant> max =
-                cnn.scalar(QStringLiteral("SELECT COALESCE(MAX(Sys_PK), 0) FROM %1").arg(QLatin1String(table)));
-            check(bool(max), cnn.lastErrorText());
-            return max->toLongLong() + 1;
-        };
+        const auto next = [&cnn](const char* table) { return bench::lastKey(cnn, table) + 1; };
         const int batch = 5000;
         while (past < count) {
             const qint64 n = std::min<qint64>(batch, count - past);
@@ -219,10 +196,11 @@ void run(const char* name, db::Engine engine, int rounds)
     QElapsedTimer timer;
     for (int r = 0; r < rounds; ++r) {
         const qint64 paid = b.newSale();
+        const qint64 lastCardex = bench::lastKey(b.restaurant.cnn(), "Cardex");
         timer.start();
         b.charge(paid);
         chargeNs += timer.nsecsElapsed();
-        const Bench::Written written = b.writtenBy(paid);
+        const bench::ChargeWrites written = b.writtenBy(paid, lastCardex);
         const qint64 other = b.newSale();
         timer.start();
         b.bare(other, written);

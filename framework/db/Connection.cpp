@@ -11,6 +11,7 @@
 #include <ctime>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace db {
@@ -425,9 +426,17 @@ bool Connection::InsertRows(const QString& table, const QStringList& columns, co
         return size + 16;
     };
 
-    Transaction tx(*this);
-    if (!tx.ok())
-        return false;
+    // Rows that go in one statement need no savepoint: a statement that
+    // fails leaves none of its rows on either engine.
+    qint64 total = 0;
+    for (const QVariantList& row : rows)
+        total += rowSize(row);
+    std::optional<Transaction> tx;
+    if (rows.size() > perStatement || total > sizeBudget) {
+        tx.emplace(*this);
+        if (!tx->ok())
+            return false;
+    }
     QVariantList values;
     qsizetype count = 0;
     qint64 size = 0;
@@ -455,7 +464,7 @@ bool Connection::InsertRows(const QString& table, const QStringList& columns, co
     }
     if (!flush())
         return false;
-    return tx.commit();
+    return !tx || tx->commit();
 }
 
 int Connection::BeginTrans()

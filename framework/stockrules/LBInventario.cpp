@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 namespace stockrules {
 
 namespace {
@@ -104,36 +106,80 @@ int LBInventario::prepare(QList<RenglonMovimiento>& renglones, QString* aviso)
                               .arg(n)
                               .arg(r.entrada.toString(), r.salida.toString()),
                           aviso);
-        if (!m_productos.contains(r.producto)) {
-            const std::optional<db::Recordset> rs = m_connection->OpenRecordset(
-                QStringLiteral("SELECT Descripcion, CostoUltimo FROM Producto WHERE Sys_PK = ?"), {r.producto});
-            if (!rs)
-                return refuseWithDatabaseError(QStringLiteral("Error al leer el producto"), aviso);
-            if (rs->eof())
-                return refuse(RuleError,
-                              QStringLiteral("No existe el producto %1 del renglón %2 del movimiento de inventario.")
-                                  .arg(r.producto)
-                                  .arg(n),
-                              aviso);
-            m_productos.insert(r.producto, {rs->value(0).toString(), Currency::fromVariant(rs->value(1))});
+        if (!m_productos.contains(r.producto) || !m_almacenes.contains(r.almacen)) {
+            if (!readReferences(renglones, i))
+                return refuseWithDatabaseError(m_productos.contains(r.producto)
+                                                   ? QStringLiteral("Error al leer el almacén")
+                                                   : QStringLiteral("Error al leer el producto"),
+                                               aviso);
         }
-        if (!m_almacenes.contains(r.almacen)) {
-            const std::optional<QVariant> name = m_connection->scalar(
-                QStringLiteral("SELECT Descripcion FROM Almacen WHERE Sys_PK = ?"), {r.almacen});
-            if (!name) {
-                if (m_connection->lastErrorNumber() != 0)
-                    return refuseWithDatabaseError(QStringLiteral("Error al leer el almacén"), aviso);
-                return refuse(RuleError,
-                              QStringLiteral("No existe el almacén %1 del renglón %2 del movimiento de inventario.")
-                                  .arg(r.almacen)
-                                  .arg(n),
-                              aviso);
-            }
-            m_almacenes.insert(r.almacen, name->toString());
-        }
+        if (!m_productos.contains(r.producto))
+            return refuse(RuleError,
+                          QStringLiteral("No existe el producto %1 del renglón %2 del movimiento de inventario.")
+                              .arg(r.producto)
+                              .arg(n),
+                          aviso);
+        if (!m_almacenes.contains(r.almacen))
+            return refuse(RuleError,
+                          QStringLiteral("No existe el almacén %1 del renglón %2 del movimiento de inventario.")
+                              .arg(r.almacen)
+                              .arg(n),
+                          aviso);
         r.abonos = (m_productos.value(r.producto).second * r.salida.toDouble()).round(m_moneyDecimals);
     }
     return Aplicado;
+}
+
+bool LBInventario::readReferences(const QList<RenglonMovimiento>& renglones, qsizetype from)
+{
+    QList<qint64> productos;
+    QList<qint64> almacenes;
+    for (qsizetype i = from; i < renglones.size(); ++i) {
+        const RenglonMovimiento& r = renglones[i];
+        if (!m_productos.contains(r.producto) && !productos.contains(r.producto))
+            productos << r.producto;
+        if (!m_almacenes.contains(r.almacen) && !almacenes.contains(r.almacen))
+            almacenes << r.almacen;
+    }
+    // Up to 16 products and 16 warehouses a statement, as 16, 8, 4, 2 or 1
+    // keys each (the last one repeated to fill it), so that few statement
+    // texts are prepared.
+    const auto take = [](QList<qint64>& keys, QVariantList& values) {
+        if (keys.isEmpty())
+            return QString();
+        qsizetype width = 16;
+        while (width / 2 >= keys.size())
+            width /= 2;
+        const QList<qint64> taken = keys.mid(0, std::min(keys.size(), width));
+        keys.remove(0, taken.size());
+        for (qsizetype k = 0; k < width; ++k)
+            values << taken.value(k, taken.last());
+        return QStringLiteral("?, ").repeated(width - 1) + QLatin1Char('?');
+    };
+    while (!productos.isEmpty() || !almacenes.isEmpty()) {
+        QVariantList values;
+        QStringList parts;
+        const QString deProductos = take(productos, values);
+        if (!deProductos.isEmpty())
+            parts << QStringLiteral("SELECT 0, Sys_PK, Descripcion, CostoUltimo FROM Producto WHERE Sys_PK IN (%1)")
+                         .arg(deProductos);
+        const QString deAlmacenes = take(almacenes, values);
+        if (!deAlmacenes.isEmpty())
+            parts << QStringLiteral("SELECT 1, Sys_PK, Descripcion, NULL FROM Almacen WHERE Sys_PK IN (%1)")
+                         .arg(deAlmacenes);
+        const std::optional<db::Recordset> rs =
+            m_connection->OpenRecordset(parts.join(QStringLiteral(" UNION ALL ")), values);
+        if (!rs)
+            return false;
+        for (db::Recordset row = *rs; !row.eof(); row.MoveNext()) {
+            if (row.value(0).toLongLong() == 0)
+                m_productos.insert(row.value(1).toLongLong(),
+                                   {row.value(2).toString(), Currency::fromVariant(row.value(3))});
+            else
+                m_almacenes.insert(row.value(1).toLongLong(), row.value(2).toString());
+        }
+    }
+    return true;
 }
 
 int LBInventario::moveStock(const QList<RenglonMovimiento>& renglones, bool validar, QString* aviso)
@@ -231,9 +277,12 @@ int LBInventario::AplicarMovimiento(Movimiento& movimiento, bool validarExistenc
     movimiento.Sys_PK = 0;
     if (!m_connection || !m_connection->isOpen())
         return refuse(RuleError, QStringLiteral("No hay conexión a la base de datos."), aviso);
-    db::Transaction tx(*m_connection);
-    if (!tx.ok())
-        return refuseWithDatabaseError(QStringLiteral("Error al iniciar transacción"), aviso);
+    std::optional<db::Transaction> tx;
+    if (!m_callerUndoesRefusals || m_connection->transactionLevel() == 0) {
+        tx.emplace(*m_connection);
+        if (!tx->ok())
+            return refuseWithDatabaseError(QStringLiteral("Error al iniciar transacción"), aviso);
+    }
     if (prepare(movimiento.renglones, aviso) != Aplicado)
         return Rechazado;
     const auto key = [](qint64 k) { return k > 0 ? QVariant(k) : QVariant(); };
@@ -259,7 +308,7 @@ int LBInventario::AplicarMovimiento(Movimiento& movimiento, bool validarExistenc
         return refuseWithDatabaseError(QStringLiteral("Error al guardar el movimiento de inventario"), aviso);
     if (moveStock(movimiento.renglones, validarExistencias, aviso) != Aplicado)
         return Rechazado;
-    if (!tx.commit())
+    if (tx && !tx->commit())
         return refuseWithDatabaseError(QStringLiteral("Error al confirmar el movimiento de inventario"), aviso);
     movimiento.Sys_PK = cardex;
     if (aviso)

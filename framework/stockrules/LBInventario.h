@@ -95,6 +95,12 @@ public:
     // filled in when it is applied.
     int AplicarMovimiento(Movimiento& movimiento, bool validarExistencias = true, qint64 opciones = 0,
                           QString* aviso = nullptr);
+    // A caller that rolls back its own open transaction whenever a plain
+    // movement is refused says so here: the movement then takes no savepoint
+    // of its own, and what a refused one wrote stays until that rollback.
+    // Off by default; with no transaction open the movement has its own.
+    void setCallerUndoesRefusals(bool undoes) { m_callerUndoesRefusals = undoes; }
+    bool callerUndoesRefusals() const { return m_callerUndoesRefusals; }
 
     // The stock of a product in a warehouse: 0 when there is no row;
     // nothing when the query fails (the error members say why).
@@ -107,6 +113,9 @@ private:
     // Checks the lines, rounds their quantities and values their exits;
     // Aplicado or the refusal.
     int prepare(QList<RenglonMovimiento>& renglones, QString* aviso);
+    // Reads together the products and warehouses of the lines from `from`
+    // on that are not known yet; false when the read fails.
+    bool readReferences(const QList<RenglonMovimiento>& renglones, qsizetype from);
     // Moves the stock of every line; Aplicado or the refusal.
     int moveStock(const QList<RenglonMovimiento>& renglones, bool validar, QString* aviso);
     int refuse(qint64 code, const QString& text, QString* aviso);
@@ -123,6 +132,7 @@ private:
     // checking a movement's lines.
     QHash<qint64, QPair<QString, Currency>> m_productos;
     QHash<qint64, QString> m_almacenes;
+    bool m_callerUndoesRefusals = false;
 };
 
 } // namespace stockrules

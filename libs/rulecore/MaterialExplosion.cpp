@@ -23,6 +23,10 @@ Quantity quantityOf(const db::Recordset& row, const QString& column)
 
 Quantity cActions::ObtenerExistencia(qint64 producto, qint64 almacen)
 {
+    if (m_orderPass) {
+        if (const auto read = m_orderPass->stock.constFind({producto, almacen}); read != m_orderPass->stock.cend())
+            return read.value();
+    }
     const std::optional<db::Recordset> rs = m_connection->OpenRecordset(
         QStringLiteral("SELECT Existencia FROM Existencias WHERE FK_Producto_IExistencias = ? AND IAlmacen = ?"),
         {producto, almacen});
@@ -31,9 +35,43 @@ Quantity cActions::ObtenerExistencia(qint64 producto, qint64 almacen)
         LastErrDescrip = QStringLiteral("Error al cargar existencia %1 (%2)").arg(LastErrCode).arg(m_connection->lastErrorText());
         return {};
     }
-    if (rs->eof() || rs->value(0).isNull())
-        return {};
-    return Quantity::fromDouble(rs->value(0).toDouble());
+    const Quantity existencia =
+        rs->eof() || rs->value(0).isNull() ? Quantity() : Quantity::fromDouble(rs->value(0).toDouble());
+    if (m_orderPass)
+        m_orderPass->stock.insert({producto, almacen}, existencia);
+    return existencia;
+}
+
+std::optional<db::Recordset> cActions::changesOf(qint64 PK_DOrden)
+{
+    if (!m_orderPass)
+        return m_connection->OpenRecordset(
+            QStringLiteral("SELECT FK_DOrden_CantidadesVariadas, IProducto, Cantidad FROM DCantidades "
+                           "WHERE FK_DOrden_CantidadesVariadas = ? ORDER BY Sys_PK"),
+            {PK_DOrden});
+    if (!m_orderPass->changes)
+        m_orderPass->changes = m_connection->OpenRecordset(
+            QStringLiteral("SELECT c.FK_DOrden_CantidadesVariadas, c.IProducto, c.Cantidad FROM DCantidades c "
+                           "INNER JOIN DOrden d ON d.Sys_PK = c.FK_DOrden_CantidadesVariadas "
+                           "WHERE d.FK_Orden_Detalle = ? ORDER BY c.Sys_PK"),
+            {m_orderPass->order});
+    return m_orderPass->changes;
+}
+
+std::optional<db::Recordset> cActions::extrasOf(qint64 PK_DOrden)
+{
+    const QString columns = QStringLiteral(
+        "SELECT a.FK_DOrden_Adicionales, a.Sys_PK AS PKAdicional, a.IProducto AS PKMaterial, a.Codigo, "
+        "a.Descripcion, a.cIndirecto, a.cManoObra, a.Cantidad, a.IClase, a.ITipo FROM qAdicionalesTlvn a ");
+    if (!m_orderPass)
+        return m_connection->OpenRecordset(columns + QStringLiteral("WHERE a.FK_DOrden_Adicionales = ? ORDER BY a.Sys_PK"),
+                                           {PK_DOrden});
+    if (!m_orderPass->extras)
+        m_orderPass->extras = m_connection->OpenRecordset(
+            columns + QStringLiteral("INNER JOIN DOrden d ON d.Sys_PK = a.FK_DOrden_Adicionales "
+                                     "WHERE d.FK_Orden_Detalle = ? ORDER BY a.Sys_PK"),
+            {m_orderPass->order});
+    return m_orderPass->extras;
 }
 
 bool cActions::CargarMaterial(cMateriales& m, const db::Recordset& row, qint64 almacen, int mode,
@@ -104,14 +142,14 @@ bool cActions::faltaExistencia(const cMateriales& m)
 }
 
 std::optional<Quantity> cActions::CantidadSegunVariante(const db::Recordset& element, const db::Recordset& changes,
-                                                       Quantity factor)
+                                                       qint64 PK_DOrden, Quantity factor)
 {
     const Quantity standard = quantityOf(element, QStringLiteral("Cantidad")) * factor;
     const qint64 producto = element.value(QStringLiteral("PKMaterial")).toLongLong();
     std::optional<qint64> codigo;
     db::Recordset row = changes; // the same rows, a position of its own
     for (row.MoveFirst(); !row.eof() && !codigo; row.MoveNext())
-        if (row.value(QStringLiteral("IProducto")).toLongLong() == producto)
+        if (row.value(0).toLongLong() == PK_DOrden && row.value(QStringLiteral("IProducto")).toLongLong() == producto)
             codigo = row.value(QStringLiteral("Cantidad")).toLongLong();
     if (!codigo)
         return standard;
@@ -156,10 +194,7 @@ std::optional<MaterialesList> cActions::ExplotarReceta(int parentType, qint64 pa
     MaterialesList lista;
     if (elements->eof())
         return lista;
-    const std::optional<db::Recordset> changes = m_connection->OpenRecordset(
-        QStringLiteral("SELECT IProducto, Cantidad FROM DCantidades WHERE FK_DOrden_CantidadesVariadas = ? "
-                       "ORDER BY Sys_PK"),
-        {PK_DOrden});
+    const std::optional<db::Recordset> changes = changesOf(PK_DOrden);
     if (!changes)
         return failed(QStringLiteral("Error al cargar cantidades"));
 
@@ -168,7 +203,7 @@ std::optional<MaterialesList> cActions::ExplotarReceta(int parentType, qint64 pa
             continue;
         auto m = newMaterial(PK_DOrden, GUID_DOrden, parentType, parentPk,
                              elements->value(QStringLiteral("PKMaterial")).toLongLong());
-        const std::optional<Quantity> q = CantidadSegunVariante(*elements, *changes, cantidad);
+        const std::optional<Quantity> q = CantidadSegunVariante(*elements, *changes, PK_DOrden, cantidad);
         if (!q || !q->isPositive())
             continue;
         CargarMaterial(*m, *elements, almacen, mode, *q);
@@ -245,15 +280,11 @@ bool cActions::ExplotarAdicionales(MaterialesList& lista, qint64 PK_DOrden, cons
         return true;
     };
 
-    std::optional<db::Recordset> extras = m_connection->OpenRecordset(
-        QStringLiteral("SELECT Sys_PK AS PKAdicional, IProducto AS PKMaterial, Codigo, Descripcion, cIndirecto, "
-                       "cManoObra, Cantidad, IClase, ITipo FROM qAdicionalesTlvn WHERE FK_DOrden_Adicionales = ? "
-                       "ORDER BY Sys_PK"),
-        {PK_DOrden});
+    std::optional<db::Recordset> extras = extrasOf(PK_DOrden);
     if (!extras)
         return queryFailed(QStringLiteral("Error al obtener lista de materiales de ingredientes adicionales."));
-    for (; !extras->eof(); extras->MoveNext()) {
-        if (extras->value(QStringLiteral("ITipo")).toLongLong() != 2)
+    for (extras->MoveFirst(); !extras->eof(); extras->MoveNext()) {
+        if (extras->value(0).toLongLong() != PK_DOrden || extras->value(QStringLiteral("ITipo")).toLongLong() != 2)
             continue;
         const qint64 pkAdicional = extras->value(QStringLiteral("PKAdicional")).toLongLong();
         bool added = false;

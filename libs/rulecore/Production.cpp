@@ -206,6 +206,10 @@ bool cActions::produceOrder(qint64 PKOrden, int mode, const OrderHead* known)
         return queryFailed(QStringLiteral("Error al cargar detalle de orden de producción"));
 
     MaterialesList lista;
+    OrderPass pass;
+    pass.order = PKOrden;
+    m_orderPass = &pass;
+    const auto endPass = qScopeGuard([this] { m_orderPass = nullptr; });
     for (; !rs->eof(); rs->MoveNext()) {
         if (rs->value(QStringLiteral("ITipo")).toLongLong() != 2)
             continue;
@@ -238,6 +242,7 @@ bool cActions::produceOrder(qint64 PKOrden, int mode, const OrderHead* known)
         if (!ExplotarAdicionales(m->MaterialesCol, m->PK_DOrden, m->GUID_DOrden, mode, almacenMP))
             return false;
     }
+    m_orderPass = nullptr; // stock moves from here on
 
     const QString texto = QStringLiteral("Produccion de orden con referencia ") + referencia;
     for (const std::shared_ptr<cMateriales>& m : std::as_const(lista))

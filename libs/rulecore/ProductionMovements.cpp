@@ -7,6 +7,9 @@
 
 #include <QDate>
 
+#include <array>
+#include <functional>
+
 namespace rulecore {
 
 using stockrules::Quantity;
@@ -31,7 +34,13 @@ stockrules::Movimiento cActions::newMovement(const QString& texto)
 bool cActions::applyMovement(stockrules::Movimiento& movimiento, const QString& context)
 {
     stockrules::LBInventario* inventario = LBInventario();
-    if (inventario->AplicarMovimiento(movimiento, true, 0, nullptr) == stockrules::LBInventario::Aplicado)
+    // Production always runs in a transaction of its own that it rolls back
+    // when a movement is refused: a savepoint per movement would add nothing.
+    const bool undoes = inventario->callerUndoesRefusals();
+    inventario->setCallerUndoesRefusals(true);
+    const int estado = inventario->AplicarMovimiento(movimiento, true, 0, nullptr);
+    inventario->setCallerUndoesRefusals(undoes);
+    if (estado == stockrules::LBInventario::Aplicado)
         return true;
     LastErrCode = inventario->LastErrCode;
     LastErrDescrip = context + inventario->LastErrDescrip + QStringLiteral(")");
@@ -117,16 +126,12 @@ std::optional<Currency> cActions::GenerarSalidas(const MaterialesList& lista, qi
         if (reserved != ExistenciasReservadas.end())
             reserved.value() = std::max(Quantity(), reserved.value() - s->Cantidad);
     }
-    const std::optional<db::Recordset> rs = m_connection->OpenRecordset(
-        QStringLiteral("SELECT SUM(Abonos) AS CostoSalida FROM DCardex WHERE FK_Cardex_Movimientos = ?"),
-        {movimiento.Sys_PK});
-    if (!rs || rs->eof()) {
-        setRuleError(QStringLiteral("No fue posible asignar el costo de entrada. Error al cargar abonos por concepto "
-                                    "de salida del cardex con referencia ")
-                     + movimiento.guid);
-        return std::nullopt;
-    }
-    return Currency::fromVariant(rs->value(0));
+    // The exits' cost is what the stock library valued them at: the credits
+    // it wrote on the movement's lines, which it leaves on them.
+    Currency costoSalida;
+    for (const stockrules::RenglonMovimiento& line : std::as_const(movimiento.renglones))
+        costoSalida += line.abonos;
+    return costoSalida;
 }
 
 bool cActions::ComprobarOrigen(const cMateriales& m)
@@ -148,30 +153,68 @@ bool cActions::ActualizarCostoUltimo(Currency costo, qint64 producto)
 
 bool cActions::ActualizarCostos(const MaterialesList& lista)
 {
-    for (const std::shared_ptr<cMateriales>& r : lista) {
-        // Each row gets its own record's costs: an order line its own
-        // record's (not those of its recipe's elements, which have no row),
-        // an extra its own. The order gets the sum of its lines afterwards.
+    // Each row gets its own record's costs: an order line its own record's
+    // (not those of its recipe's elements, which have no row), an extra its
+    // own; when records name the same row the last one's stay. The order
+    // gets the sum of its lines afterwards. Rows given the same costs are
+    // written by one statement.
+    using Costs = std::array<Currency, 4>; // cDirecto, cIndirecto, cManoObra, cMaquinaria
+    struct Group
+    {
         QString table;
-        qint64 key = 0;
-        switch (r->ParentType) {
-        case cOrden: table = QStringLiteral("DOrden"); key = r->PK_DOrden; break;
-        case cDAcional: table = QStringLiteral("DAdicionales"); key = r->ParentSys_PK; break;
-        case cDAdic2: table = QStringLiteral("DAdic2"); key = r->ParentSys_PK; break;
-        default: break;
+        Costs costs;
+        QList<qint64> keys;
+    };
+    QList<QPair<QString, qint64>> rows;
+    QHash<QPair<QString, qint64>, Costs> costsOf;
+    const std::function<void(const MaterialesList&)> collect = [&](const MaterialesList& records) {
+        for (const std::shared_ptr<cMateriales>& r : records) {
+            QPair<QString, qint64> row;
+            switch (r->ParentType) {
+            case cOrden: row = {QStringLiteral("DOrden"), r->PK_DOrden}; break;
+            case cDAcional: row = {QStringLiteral("DAdicionales"), r->ParentSys_PK}; break;
+            case cDAdic2: row = {QStringLiteral("DAdic2"), r->ParentSys_PK}; break;
+            default: break;
+            }
+            if (!row.first.isEmpty()) {
+                if (!costsOf.contains(row))
+                    rows << row;
+                costsOf.insert(row, {r->CostoMateriales, r->cIndirecto, r->cManoObra, r->cMaquinaria});
+            }
+            collect(r->MaterialesCol);
         }
-        if (!table.isEmpty()
-            && !m_connection->Execute(QStringLiteral("UPDATE %1 SET cDirecto = ?, cIndirecto = ?, cManoObra = ?, "
-                                                     "cMaquinaria = ? WHERE Sys_PK = ?")
-                                          .arg(table),
-                                      {QVariant::fromValue(r->CostoMateriales), QVariant::fromValue(r->cIndirecto),
-                                       QVariant::fromValue(r->cManoObra), QVariant::fromValue(r->cMaquinaria), key})) {
-            databaseFailed();
-            LastErrDescrip = QStringLiteral("Error al actualizar costos en %1 (%2)").arg(table, LastErrDescrip);
-            return false;
+    };
+    collect(lista);
+    QList<Group> groups;
+    for (const QPair<QString, qint64>& row : std::as_const(rows)) {
+        const Costs costs = costsOf.value(row);
+        const auto same = std::find_if(groups.begin(), groups.end(),
+                                       [&](const Group& g) { return g.table == row.first && g.costs == costs; });
+        if (same != groups.end())
+            same->keys << row.second;
+        else
+            groups << Group{row.first, costs, {row.second}};
+    }
+    for (const Group& g : std::as_const(groups)) {
+        // 16, 8, 4, 2 or 1 rows a statement, so few statement texts are prepared.
+        for (qsizetype done = 0; done < g.keys.size();) {
+            qsizetype take = 16;
+            while (take > g.keys.size() - done)
+                take /= 2;
+            QVariantList values{QVariant::fromValue(g.costs[0]), QVariant::fromValue(g.costs[1]),
+                                QVariant::fromValue(g.costs[2]), QVariant::fromValue(g.costs[3])};
+            for (qsizetype k = 0; k < take; ++k)
+                values << g.keys[done + k];
+            if (!m_connection->Execute(QStringLiteral("UPDATE %1 SET cDirecto = ?, cIndirecto = ?, cManoObra = ?, "
+                                                      "cMaquinaria = ? WHERE Sys_PK IN (%2)")
+                                           .arg(g.table, QStringLiteral("?, ").repeated(take - 1) + QLatin1Char('?')),
+                                       values)) {
+                databaseFailed();
+                LastErrDescrip = QStringLiteral("Error al actualizar costos en %1 (%2)").arg(g.table, LastErrDescrip);
+                return false;
+            }
+            done += take;
         }
-        if (!r->MaterialesCol.isEmpty() && !ActualizarCostos(r->MaterialesCol))
-            return false;
     }
     return true;
 }

@@ -338,8 +338,10 @@ private:
     bool produceOrder(qint64 PKOrden, int mode, const OrderHead* known);
     bool CargarMaterial(cMateriales& m, const db::Recordset& row, qint64 almacen, int mode,
                         std::optional<stockrules::Quantity> cantidad);
+    // `changes` holds ingredient changes of order lines: only the rows of
+    // line `PK_DOrden` count.
     std::optional<stockrules::Quantity> CantidadSegunVariante(const db::Recordset& element, const db::Recordset& changes,
-                                                             stockrules::Quantity factor);
+                                                             qint64 PK_DOrden, stockrules::Quantity factor);
     std::optional<MaterialesList> ExplotarReceta(int parentType, qint64 parentPk, qint64 PK_DOrden,
                                                  const QString& GUID_DOrden, qint64 receta,
                                                  stockrules::Quantity cantidad, qint64 almacen, int mode, int nivel);
@@ -376,6 +378,23 @@ private:
     QHash<qint64, db::Recordset> RecetasLeidas;
     bool EvitarSubrecetas = false;
     QString m_notaProduccion;
+    // What the line pass of one order has read, kept only while that pass
+    // runs: nothing moves stock before it ends, so each product's stock in
+    // a warehouse is read once, and the ingredient changes and the extras of
+    // all the order's lines are read together when the first line needs them.
+    struct OrderPass
+    {
+        qint64 order = 0;
+        QHash<StockKey, stockrules::Quantity> stock;
+        std::optional<db::Recordset> changes; // first column: the order line
+        std::optional<db::Recordset> extras;  // first column: the order line
+    };
+    OrderPass* m_orderPass = nullptr;
+    // The ingredient changes of order line `PK_DOrden` (other lines' rows may
+    // come with them), or nothing when they cannot be read.
+    std::optional<db::Recordset> changesOf(qint64 PK_DOrden);
+    // The extras of order line `PK_DOrden` (likewise), or nothing.
+    std::optional<db::Recordset> extrasOf(qint64 PK_DOrden);
 };
 
 } // namespace rulecore

@@ -1,4 +1,5 @@
 #include "framework/core/Vb.h"
+#include "framework/db/Transaction.h"
 #include "framework/db/tests/TypedTable.h"
 #include "framework/testing/TestDatabase.h"
 
@@ -234,6 +235,32 @@ TEST_F(StatementDbTest, BulkInsertIsAllOrNothing)
         EXPECT_FALSE(cnn().lastErrorText().isEmpty());
         EXPECT_EQ(cnn().transactionLevel(), 0);
         EXPECT_EQ(count(QStringLiteral("Valores")), 1200);
+    }
+}
+
+TEST_F(StatementDbTest, AFewRowsThatFailLeaveNoneWithTheCallersTransactionUsable)
+{
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("CREATE UNIQUE INDEX ux_Valores_Entero ON Valores (Entero)")));
+    const QStringList columns = {QStringLiteral("Entero"), QStringLiteral("Texto")};
+    ASSERT_TRUE(cnn().InsertRows(QStringLiteral("Valores"), columns, {{1, QStringLiteral("uno")}}));
+    // The last row repeats a key: the statement fails and none of its rows stays.
+    const QList<QVariantList> rows = {{2, QStringLiteral("dos")}, {3, QStringLiteral("tres")}, {1, QStringLiteral("otra")}};
+    for (bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction);
+        std::optional<db::Transaction> tx;
+        if (inTransaction)
+            tx.emplace(cnn());
+        EXPECT_FALSE(cnn().InsertRows(QStringLiteral("Valores"), columns, rows));
+        EXPECT_EQ(cnn().lastErrorKind(), db::ErrorKind::DuplicateKey);
+        EXPECT_EQ(count(QStringLiteral("Valores")), 1);
+        EXPECT_EQ(cnn().transactionLevel(), inTransaction ? 1 : 0);
+        // What the caller writes next in its transaction is kept with it.
+        ASSERT_TRUE(cnn().InsertRows(QStringLiteral("Valores"), columns, {{4, QStringLiteral("cuatro")}}));
+        if (tx) {
+            ASSERT_TRUE(tx->commit());
+        }
+        EXPECT_EQ(count(QStringLiteral("Valores")), 2);
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM Valores WHERE Entero = 4")));
     }
 }
 

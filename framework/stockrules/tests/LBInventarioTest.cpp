@@ -1,6 +1,7 @@
 #include "framework/stockrules/LBInventario.h"
 
 #include "framework/db/Connection.h"
+#include "framework/db/Transaction.h"
 #include "framework/entities/Entities.h"
 #include "framework/testing/RestaurantDatabaseTest.h"
 
@@ -152,6 +153,89 @@ TEST_F(LBInventarioDbTest, ARefusedMovementKeepsNothing)
     // Without checking, an exit may leave the stock below zero.
     EXPECT_EQ(apply(inventario, cnn(), {{Cheese, SecondWarehouse, 0, 1.5}}, false), LBInventario::Aplicado);
     EXPECT_EQ(stock(Cheese, SecondWarehouse).toDouble(), -1.5);
+}
+
+TEST_F(LBInventarioDbTest, EachLineIsValuedAtItsOwnProductsLastCostHoweverManyProducts)
+{
+    // 21 products of the sample, each with a cost and stock of its own, in
+    // a movement of 23 lines (two products repeated): exits valued at the
+    // cost of each line's own product.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Producto SET CostoUltimo = Sys_PK * 1.5")));
+    QList<Line> lines;
+    for (qint64 p = 1; p <= 21; ++p) {
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM Existencias WHERE FK_Producto_IExistencias = ?"), {p}));
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Existencias (FK_Producto_IExistencias, IAlmacen, Existencia) "
+                                                 "VALUES (?, 1, 100)"),
+                                  {p}));
+        lines << Line{22 - p, Warehouse, 0, double(p)};
+    }
+    lines << Line{Beef, Warehouse, 0, 1} << Line{Cheese, Warehouse, 0, 2} << Line{Cheese, SecondWarehouse, 0.5, 0};
+    for (const bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "plain movement" : "entity");
+        ASSERT_EQ(plain ? applyPlain(inventario, lines) : apply(inventario, cnn(), lines), LBInventario::Aplicado)
+            << inventario.LastErrDescrip.toStdString();
+        const std::optional<db::Recordset> rs = cnn().OpenRecordset(
+            QStringLiteral("SELECT IProducto, Salida, Abonos FROM DCardex WHERE FK_Cardex_Movimientos = "
+                           "(SELECT MAX(Sys_PK) FROM Cardex) ORDER BY Sys_PK"));
+        ASSERT_TRUE(rs);
+        int seen = 0;
+        for (db::Recordset row = *rs; !row.eof(); row.MoveNext(), ++seen) {
+            const qint64 product = row.value(0).toLongLong();
+            EXPECT_EQ(product, lines.value(seen).product);
+            EXPECT_EQ(Currency::fromVariant(row.value(2)), Currency::fromDouble(product * 1.5 * row.value(1).toDouble()))
+                << product;
+        }
+        EXPECT_EQ(seen, lines.size());
+    }
+    EXPECT_EQ(stock(Beef, Warehouse).toDouble(), 100 - 2 * (20 + 1));
+    EXPECT_EQ(stock(Cheese, SecondWarehouse).toDouble(), 1.0);
+    // A product or a warehouse that does not exist, late in a long
+    // movement, is named with its line (the product first when both are
+    // missing), and nothing of the movement stays.
+    struct Case { Line line; QString message; };
+    const Case cases[] = {
+        {{999, 99, 0, 1}, QStringLiteral("No existe el producto 999 del renglón 20 del movimiento de inventario.")},
+        {{Beef, 98, 0, 1}, QStringLiteral("No existe el almacén 98 del renglón 20 del movimiento de inventario.")},
+    };
+    for (const Case& c : cases) {
+        QList<Line> refused = lines;
+        refused.insert(19, c.line);
+        EXPECT_EQ(applyPlain(inventario, refused), LBInventario::Rechazado);
+        EXPECT_EQ(inventario.LastErrDescrip, c.message);
+        EXPECT_EQ(count(QStringLiteral("Cardex")), 2);
+        EXPECT_EQ(stock(Beef, Warehouse).toDouble(), 58.0);
+    }
+}
+
+TEST_F(LBInventarioDbTest, ACallerThatUndoesRefusalsKeepsAllOrNothingOfEachMovement)
+{
+    inventario.setCallerUndoesRefusals(true);
+    const QList<Line> refused{{Beef, Warehouse, 1, 0}, {Cheese, Warehouse, 0, 9}};
+    // With no transaction open a movement still has one of its own.
+    EXPECT_EQ(applyPlain(inventario, refused), LBInventario::Rechazado);
+    EXPECT_EQ(count(QStringLiteral("Cardex")), 0);
+    EXPECT_EQ(stock(Beef, Warehouse).toDouble(), 20.0);
+    EXPECT_EQ(cnn().transactionLevel(), 0);
+    // Inside the caller's transaction, its rollback undoes the refused
+    // movement and the one applied before it.
+    {
+        db::Transaction tx(cnn());
+        ASSERT_EQ(applyPlain(inventario, {{Beef, Warehouse, 0, 1}}), LBInventario::Aplicado);
+        EXPECT_EQ(applyPlain(inventario, refused), LBInventario::Rechazado);
+        EXPECT_EQ(cnn().transactionLevel(), 1);
+    }
+    EXPECT_EQ(count(QStringLiteral("Cardex")), 0);
+    EXPECT_EQ(count(QStringLiteral("DCardex")), 0);
+    EXPECT_EQ(stock(Beef, Warehouse).toDouble(), 20.0);
+    EXPECT_EQ(stock(Cheese, Warehouse).toDouble(), 8.0);
+    // And what it commits stays.
+    {
+        db::Transaction tx(cnn());
+        ASSERT_EQ(applyPlain(inventario, {{Beef, Warehouse, 0, 1}}), LBInventario::Aplicado);
+        ASSERT_TRUE(tx.commit());
+    }
+    EXPECT_EQ(count(QStringLiteral("Cardex")), 1);
+    EXPECT_EQ(stock(Beef, Warehouse).toDouble(), 19.0);
 }
 
 TEST_F(LBInventarioDbTest, TwentyTerminalsTakingTheLastStockNeverTakeTooMuchNorLoseAnEntry)

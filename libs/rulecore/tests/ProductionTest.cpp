@@ -406,6 +406,49 @@ TEST_F(ProductionDbTest, ExtrasAndTheirExtrasAreTakenOutAndCostedOnTheirRows)
     EXPECT_EQ(money(QStringLiteral("SELECT cDirecto FROM DOrden WHERE Sys_PK = ?"), {lines[0]}), Currency::fromDouble(11));
 }
 
+TEST_F(ProductionDbTest, EachLineOfAnOrderKeepsItsOwnChangesExtrasAndShareOfStock)
+{
+    // Four salads in one order: the first with much tomato, the second and
+    // the fourth as they come, the third with an extra of flour; then an
+    // order whose second line the tomato left by the first cannot cover.
+    const QList<qint64> lines = makeOrder(1, 50, {{Ensalada, 1}, {Ensalada, 1}, {Ensalada, 1}, {Ensalada, 1}});
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO DCantidades (FK_DOrden_CantidadesVariadas, IProducto, Cantidad) "
+                                             "VALUES (?, ?, 2)"),
+                              {lines[0], qint64(Jitomate)}));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO DAdicionales (Sys_PK, FK_DOrden_Adicionales, IProducto, Cantidad) "
+                                             "VALUES (7, ?, ?, 0.5)"),
+                              {lines[2], qint64(Harina)}));
+    for (int mode : {int(cActions::cEnDemanda), int(cActions::cCompleto)}) {
+        SCOPED_TRACE(mode);
+        exec("UPDATE Orden SET Status = 0");
+        exec("UPDATE Existencias SET Existencia = 10 WHERE FK_Producto_IExistencias = 102");
+        exec("UPDATE Existencias SET Existencia = 100 WHERE FK_Producto_IExistencias = 101");
+        exec("UPDATE DAdicionales SET cDirecto = 99");
+        ASSERT_TRUE(rules.ProcesoProduccion(1, mode)) << rules.LastErrDescrip.toStdString();
+        EXPECT_NEAR(stock(Jitomate, MP), 10 - 0.35 - 3 * 0.2, 1e-9);
+        EXPECT_NEAR(stock(Harina, MP), 99.5, 1e-9);
+        const double costs[] = {7, 4, 9, 4};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(money(QStringLiteral("SELECT cDirecto FROM DOrden WHERE Sys_PK = ?"), {lines[i]}),
+                      Currency::fromDouble(costs[i]))
+                << i;
+        // The extra's row gets its own record's costs: flour is not made, so none.
+        EXPECT_EQ(money(QStringLiteral("SELECT cDirecto FROM DAdicionales WHERE Sys_PK = 7")), Currency());
+        EXPECT_EQ(money(QStringLiteral("SELECT cDirecto FROM Orden WHERE Sys_PK = 1")), Currency::fromDouble(24));
+    }
+
+    // 9.05 of tomato less what the first line reserves (30 salads: 6)
+    // leaves too little for the second (25 salads: 5): nothing is taken.
+    makeOrder(2, 51, {{Ensalada, 30}, {Ensalada, 25}});
+    EXPECT_FALSE(rules.ProcesoProduccion(2, cActions::cCompleto));
+    EXPECT_EQ(rules.LastErrDescrip, QStringLiteral("Error al producir receta Ensalada\r\n") + Short
+                                        + QStringLiteral("Jitomate"));
+    EXPECT_EQ(orderStatus(2), 0);
+    EXPECT_NEAR(stock(Jitomate, MP), 9.05, 1e-9);
+    ASSERT_TRUE(rules.saveRegProduccion);
+    EXPECT_NEAR(rules.saveRegProduccion->prodexistencia.toDouble(), 9.05 - 6, 1e-9);
+}
+
 TEST_F(ProductionDbTest, TwentyTerminalsProducingAtOnceNeverTakeMoreThanThereIs)
 {
     constexpr int Terminals = 20;
