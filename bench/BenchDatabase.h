@@ -90,7 +90,10 @@ inline void check(bool ok, db::Connection& cnn, const char* step)
 // Past sales (`StatusAdministrativo` 3) until there are `wanted`: `seed`
 // inserts the first one, then `columns` of the past sales are copied in
 // bulk, doubling them each time. An empty text when it worked, otherwise
-// the step and the cause.
+// the step and the cause. On SQLite the log is then written back into the
+// database: a day of sales, committed one by one, never leaves more than a
+// few pages in the write-ahead log, while copying a million rows in a few
+// statements leaves every page of them there for each read to look through.
 inline QString growPastSales(db::Connection& cnn, const QString& seed, const QString& columns, qint64 wanted)
 {
     const auto failed = [&cnn](const char* step) {
@@ -115,6 +118,8 @@ inline QString growPastSales(db::Connection& cnn, const QString& seed, const QSt
             return failed("past sales");
         have += take;
     }
+    if (cnn.engine() == db::Engine::SQLite && !cnn.scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
+        return failed("checkpoint");
     return QString();
 }
 

@@ -5,7 +5,8 @@
 // ticket with its folio, the production orders with their lines, the sale
 // lines; the cash-in and the paid sale).
 // Goal: at most 3 times. Then the same sale with 10,000 and with 1,000,000
-// past sales in the table: within 1.2 times the sale on the sample alone.
+// past sales in the table: within 1.2 times the sale on the sample alone
+// (the three databases take a sale each in turn).
 // Both engines (MariaDB when SUITE_MARIADB_HOST names a server);
 // SUITE_BENCH_SCALE multiplies the rounds and the past sales. Fails only
 // when a step fails.
@@ -30,6 +31,7 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -212,16 +214,6 @@ struct Bench
     qint64 printed = 0;
 };
 
-double msPerSale(Bench& b, int rounds)
-{
-    tillfront::CounterSale::OrderLines items = order();
-    QElapsedTimer timer;
-    timer.start();
-    for (int r = 0; r < rounds; ++r)
-        b.counterSale(items);
-    return timer.nsecsElapsed() / 1e6 / rounds;
-}
-
 void run(const char* name, db::Engine engine, int rounds)
 {
     Bench b(engine);
@@ -245,14 +237,28 @@ void run(const char* name, db::Engine engine, int rounds)
     std::printf("%-8s venta %9s %5d %10.3f %10.3f %7.2f %s\n", name, "-", rounds, counterMs, bareMs,
                 counterMs / bareMs, counterMs / bareMs <= 3.0 ? "sí" : "NO");
 
-    const double base = msPerSale(b, rounds);
-    qint64 past = 0;
-    for (const qint64 target : {bench::scaled(10000), bench::scaled(1000000)}) {
-        b.addPastSales(target - past);
-        past = target;
-        const double ms = msPerSale(b, rounds);
-        std::printf("%-8s pasadas %7lld %5d %10.3f %10.3f %7.2f %s\n", name, static_cast<long long>(past), rounds, ms,
-                    base, ms / base, ms / base <= 1.2 ? "sí" : "NO");
+    // The past sales: three new databases, two of them with past sales, that
+    // take a sale each in turn, so that whatever slows the machine for a
+    // while slows all three alike.
+    const qint64 counts[3] = {0, bench::scaled(10000), bench::scaled(1000000)};
+    std::unique_ptr<Bench> databases[3];
+    for (int p = 0; p < 3; ++p) {
+        databases[p] = std::make_unique<Bench>(engine);
+        databases[p]->addPastSales(counts[p]);
+        databases[p]->counterSale(items);
+    }
+    qint64 ns[3] = {};
+    for (int r = 0; r < rounds; ++r)
+        for (int d = 0; d < 3; ++d) {
+            timer.start();
+            databases[d]->counterSale(items);
+            ns[d] += timer.nsecsElapsed();
+        }
+    const double base = ns[0] / 1e6 / rounds;
+    for (int p = 0; p < 2; ++p) {
+        const double ms = ns[p + 1] / 1e6 / rounds;
+        std::printf("%-8s pasadas %7lld %5d %10.3f %10.3f %7.2f %s\n", name,
+                    static_cast<long long>(counts[p + 1]), rounds, ms, base, ms / base, ms / base <= 1.2 ? "sí" : "NO");
     }
 }
 

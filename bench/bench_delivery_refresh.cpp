@@ -1,8 +1,9 @@
 // A refresh of the home-delivery lists (the sales in preparation and those
 // out with one delivery person, read from the delivery view) with 200 active
-// deliveries, first beside 10,000 past sales and then beside 1,000,000. The
-// active deliveries are read by status through an index, so the past sales
-// must not slow the refresh: the goal is a ratio of at most 1.2. One run
+// deliveries, on a database with 10,000 past sales and on one with 1,000,000,
+// refreshed in turn. The active deliveries are read by status through an
+// index, so the past sales must not slow the refresh: the goal is a ratio of
+// at most 1.2. One run
 // prints, per engine, both times and their ratio; a ratio above the goal is
 // reported, not failed. The program exits non-zero only when a step fails
 // (an SQL error, a list with the wrong number of sales).
@@ -30,7 +31,7 @@ namespace {
 
 constexpr int Active = 200;
 constexpr int Persons = 10;
-constexpr int Refreshes = 15;
+constexpr int Refreshes = 101;
 constexpr double Goal = 1.2;
 
 using BenchError = bench::Failure;
@@ -67,42 +68,55 @@ void growPastSales(db::Connection& cnn, qint64 wanted)
         throw BenchError(error);
 }
 
-// The median time of a refresh of both kinds of list, in milliseconds.
-double measure(db::Connection& cnn)
+// One refresh of both kinds of list, in milliseconds.
+double refresh(db::Connection& cnn)
 {
-    std::vector<double> times;
-    for (int i = 0; i < Refreshes; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        const std::optional<QList<tillfront::delivery::SaleRow>> preparation = tillfront::delivery::loadSales(cnn, 0);
-        const std::optional<QList<tillfront::delivery::SaleRow>> sent = tillfront::delivery::loadSales(cnn, 1);
-        times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-        check(preparation && sent, cnn, "refresh");
-        if (preparation->size() != Active / 2 || sent->size() != Active / 2 / Persons)
-            throw BenchError(QStringLiteral("%1 sales in preparation and %2 out with the first person")
-                                 .arg(preparation->size())
-                                 .arg(sent->size()));
-    }
+    QElapsedTimer clock;
+    clock.start();
+    const std::optional<QList<tillfront::delivery::SaleRow>> preparation = tillfront::delivery::loadSales(cnn, 0);
+    const std::optional<QList<tillfront::delivery::SaleRow>> sent = tillfront::delivery::loadSales(cnn, 1);
+    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    check(preparation && sent, cnn, "refresh");
+    if (preparation->size() != Active / 2 || sent->size() != Active / 2 / Persons)
+        throw BenchError(QStringLiteral("%1 sales in preparation and %2 out with the first person")
+                             .arg(preparation->size())
+                             .arg(sent->size()));
+    return ms;
+}
+
+double median(std::vector<double> times)
+{
     std::sort(times.begin(), times.end());
     return times.at(times.size() / 2);
 }
 
 void run(db::Engine engine, const char* name)
 {
-    bench::ScratchDatabase database;
-    if (const QString error = database.open(engine, QStringLiteral("bdeliv")); !error.isEmpty())
-        throw BenchError(error);
-    db::Connection& cnn = database.cnn();
-    fill(cnn);
-    const qint64 small = bench::scaled(10000);
-    const qint64 large = bench::scaled(1000000);
-    growPastSales(cnn, small);
-    const double before = measure(cnn);
-    growPastSales(cnn, large);
-    const double after = measure(cnn);
+    // Two databases, one with each count of past sales, refreshed in turn:
+    // whatever slows the machine for a while slows both alike, so the ratio
+    // shows what the past sales cost. The first refreshes are not timed (a
+    // cold cache right after the rows are written).
+    const qint64 counts[2] = {bench::scaled(10000), bench::scaled(1000000)};
+    bench::ScratchDatabase databases[2];
+    for (int d = 0; d < 2; ++d) {
+        if (const QString error = databases[d].open(engine, QStringLiteral("bdeliv%1").arg(d)); !error.isEmpty())
+            throw BenchError(error);
+        fill(databases[d].cnn());
+        growPastSales(databases[d].cnn(), counts[d]);
+    }
+    constexpr int WarmUp = 5;
+    std::vector<double> times[2];
+    for (int i = -WarmUp; i < Refreshes; ++i)
+        for (int d = 0; d < 2; ++d) {
+            const double ms = refresh(databases[d].cnn());
+            if (i >= 0)
+                times[d].push_back(ms);
+        }
+    const double before = median(times[0]);
+    const double after = median(times[1]);
     const double ratio = before > 0 ? after / before : 0;
     std::printf("%-8s refresh, %lld past sales: %8.2f ms; %lld past sales: %8.2f ms; ratio %.2f (goal <= %.1f)%s\n",
-                name, static_cast<long long>(small), before, static_cast<long long>(large), after, ratio, Goal,
+                name, static_cast<long long>(counts[0]), before, static_cast<long long>(counts[1]), after, ratio, Goal,
                 ratio <= Goal ? "" : "  ABOVE GOAL");
 }
 

@@ -7,7 +7,8 @@
 // the dish comes into the finished one, with costs on the order's rows; the
 // bare writes are those rows as the charge left them, one statement a row. Then the same charge once the
 // database holds 10,000 and 1,000,000 past sales, each with its line and its
-// stock exit (goal: within 1.2 times the charge on the fresh database).
+// stock exit (goal: within 1.2 times the charge on the fresh database; the
+// three databases are charged in turn).
 // Both engines (MariaDB when SUITE_MARIADB_HOST names a server);
 // SUITE_BENCH_SCALE multiplies the rounds and the past sales. Fails only when
 // a step fails.
@@ -33,6 +34,7 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -172,20 +174,6 @@ struct Bench
     qint64 past = 0;
 };
 
-// The mean time of `rounds` charges, in ms (sales made outside the timing).
-double chargeMs(Bench& b, int rounds)
-{
-    qint64 ns = 0;
-    QElapsedTimer timer;
-    for (int r = 0; r < rounds; ++r) {
-        const qint64 sale = b.newSale();
-        timer.start();
-        b.charge(sale);
-        ns += timer.nsecsElapsed();
-    }
-    return ns / 1e6 / rounds;
-}
-
 void run(const char* name, db::Engine engine, int rounds)
 {
     Bench b(engine);
@@ -211,12 +199,29 @@ void run(const char* name, db::Engine engine, int rounds)
     std::printf("%-8s cobro %5d %10.3f %10.3f %7.2f %s\n", name, rounds, chargeMsFresh, bareMs,
                 chargeMsFresh / bareMs, chargeMsFresh / bareMs <= 3.0 ? "sí" : "NO");
 
-    for (qint64 history : {qint64(10000), qint64(1000000)}) {
-        const qint64 count = bench::scaled(history);
-        b.growHistory(count);
-        const double ms = chargeMs(b, rounds);
-        std::printf("%-8s historia %9lld %10.3f %10.3f %7.2f %s\n", name, static_cast<long long>(count), ms,
-                    chargeMsFresh, ms / chargeMsFresh, ms / chargeMsFresh <= 1.2 ? "sí" : "NO");
+    // The past sales: three new databases, two of them with past sales, that
+    // take a sale each in turn, so that whatever slows the machine for a
+    // while slows all three alike.
+    const qint64 histories[3] = {0, bench::scaled(10000), bench::scaled(1000000)};
+    std::unique_ptr<Bench> databases[3];
+    for (int h = 0; h < 3; ++h) {
+        databases[h] = std::make_unique<Bench>(engine);
+        databases[h]->growHistory(histories[h]);
+        databases[h]->charge(databases[h]->newSale());
+    }
+    qint64 ns[3] = {};
+    for (int r = 0; r < rounds; ++r)
+        for (int d = 0; d < 3; ++d) {
+            const qint64 sale = databases[d]->newSale();
+            timer.start();
+            databases[d]->charge(sale);
+            ns[d] += timer.nsecsElapsed();
+        }
+    const double freshMs = ns[0] / 1e6 / rounds;
+    for (int h = 0; h < 2; ++h) {
+        const double ms = ns[h + 1] / 1e6 / rounds;
+        std::printf("%-8s historia %9lld %10.3f %10.3f %7.2f %s\n", name,
+                    static_cast<long long>(histories[h + 1]), ms, freshMs, ms / freshMs, ms / freshMs <= 1.2 ? "sí" : "NO");
     }
 }
 
