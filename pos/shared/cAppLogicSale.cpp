@@ -191,7 +191,13 @@ std::optional<cAppLogic::CreatedTicket> cAppLogic::createTicket(qint64 centre, q
             return std::nullopt;
     }
     if (!folios.save(*folio)) {
-        failWith(rulecore::cActions::RuleError, QStringLiteral("No se pudo guardar folio %1").arg(folio->number));
+        // The number is taken as the folio is saved, so a failed save has
+        // none to show: the series and the cause say what went wrong.
+        QString text = QStringLiteral("No se pudo guardar folio %1")
+                           .arg(folio->number > 0 ? QString::number(folio->number) : folio->serie.trimmed());
+        if (!folios.lastErrDescrip.isEmpty())
+            text += QStringLiteral(" (%1)").arg(folios.lastErrDescrip);
+        failWith(rulecore::cActions::RuleError, text);
         return std::nullopt;
     }
     CreatedTicket created;

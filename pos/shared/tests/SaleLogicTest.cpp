@@ -115,6 +115,22 @@ TEST_F(SaleLogicDbTest, InactiveSeriesAndFailingSaveUseNoFolio)
                              "activa en el BackOffice."));
     ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE BlockDocumentos SET Activo = 1 WHERE Sys_PK = 1")));
 
+    // Every number ahead of the counter recorded already: the save finds no
+    // free folio and says so, with the series, not a number it never took.
+    ASSERT_TRUE(cnn().Execute(
+        QStringLiteral("INSERT INTO FoliosDocumentos (Sys_GUID, Block, Folio) WITH RECURSIVE n(i) AS (SELECT 1 "
+                       "UNION ALL SELECT i + 1 FROM n WHERE i < 1000) SELECT CAST(i AS CHAR), 1, "
+                       "(SELECT FolioActual FROM BlockDocumentos WHERE Sys_PK = 1) + i FROM n")))
+        << cnn().lastErrorText().toStdString();
+    EXPECT_FALSE(world->logic.CreateTicket(Salon, PublicoGeneral, Pesos, {}, 0, 0, {}, {}, 1));
+    EXPECT_EQ(world->logic.LastErrCode, -99);
+    EXPECT_EQ(world->logic.LastErrDescrip,
+              QStringLiteral("No se pudo guardar folio T (La serie 'T' no tiene folios libres.)"));
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Venta")), 0);
+    EXPECT_EQ(cnn().transactionLevel(), 0);
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM FoliosDocumentos WHERE Block = 1 AND Folio > "
+                                             "(SELECT FolioActual FROM BlockDocumentos WHERE Sys_PK = 1)")));
+
     // A customer that does not exist makes the save fail: the folio goes back.
     EXPECT_FALSE(world->logic.CreateTicket(Salon, 999, Pesos, {}, 0, 0, {}, {}, 1));
     EXPECT_TRUE(world->logic.LastErrDescrip.startsWith(QStringLiteral("Error al guarda venta (")));
