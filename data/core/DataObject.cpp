@@ -10,6 +10,9 @@
 
 #include <QMutex>
 
+#include <memory>
+#include <unordered_map>
+
 namespace datacore {
 
 namespace {
@@ -258,11 +261,14 @@ struct DataObject::ClassSetUp
 const DataObject::ClassSetUp& DataObject::classSetUp(const EntityTable& table)
 {
     static QMutex mutex;
-    static QHash<const EntityTable*, const ClassSetUp*> setUps;
+    // Kept for the life of the program, as the class's table; each set-up
+    // stays where it was made however many classes follow.
+    static std::unordered_map<const EntityTable*, std::unique_ptr<const ClassSetUp>> setUps;
     const QMutexLocker lock(&mutex);
-    if (const ClassSetUp* known = setUps.value(&table))
-        return *known;
-    auto* setUp = new ClassSetUp; // kept for the life of the program, as the class's table
+    if (const auto known = setUps.find(&table); known != setUps.end())
+        return *known->second;
+    auto made = std::make_unique<ClassSetUp>();
+    ClassSetUp* const setUp = made.get();
     const auto add = [setUp](const FieldSpec& spec) {
         ClassSetUp::Field f{&spec, false, false, false, {}};
         f.holder = spec.classType.compare(QLatin1String("Object"), Qt::CaseInsensitive) == 0
@@ -288,7 +294,7 @@ const DataObject::ClassSetUp& DataObject::classSetUp(const EntityTable& table)
         add(spec);
     for (const FieldSpec& spec : systemFields())
         add(spec);
-    setUps.insert(&table, setUp);
+    setUps.emplace(&table, std::move(made));
     return *setUp;
 }
 
