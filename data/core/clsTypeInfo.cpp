@@ -83,6 +83,20 @@ void clsTypeInfo::setDefaultMaker(const FieldSpec* spec, DataObject* owner)
     m_pendingKey = 0;
 }
 
+namespace {
+
+// Points a reference's object at a row: an entity through pointAt, a light
+// reference through its key; anything else is left alone.
+void pointObjectAt(QObject* target, qint64 key)
+{
+    if (auto* entity = qobject_cast<DataObject*>(target))
+        entity->pointAt(key);
+    else if (support::IsLightReference(target))
+        support::PointLightReference(target, key);
+}
+
+} // namespace
+
 QObject* clsTypeInfo::makeDefault() const
 {
     m_defaultPending = false;
@@ -99,12 +113,8 @@ QObject* clsTypeInfo::makeDefault() const
             child->setProperty("Parent", QVariant::fromValue<QObject*>(m_specOwner));
         }
         // What the object would have been told had it been made at once.
-        if (m_pendingPointed) {
-            if (auto* entity = qobject_cast<DataObject*>(child))
-                entity->pointAt(m_pendingKey);
-            else if (support::IsLightReference(child))
-                support::PointLightReference(child, m_pendingKey);
-        }
+        if (m_pendingPointed)
+            pointObjectAt(child, m_pendingKey);
         if (m_pendingReset)
             if (auto* collection = qobject_cast<DataCollection*>(child))
                 collection->ResetElements();
@@ -136,11 +146,7 @@ void clsTypeInfo::pointDefaultAt(qint64 key)
         m_pendingKey = key;
         return;
     }
-    QObject* target = m_defaultIsObject ? m_defaultObject.data() : nullptr;
-    if (auto* entity = qobject_cast<DataObject*>(target))
-        entity->pointAt(key);
-    else if (support::IsLightReference(target))
-        support::PointLightReference(target, key);
+    pointObjectAt(m_defaultIsObject ? m_defaultObject.data() : nullptr, key);
 }
 
 void clsTypeInfo::resetDefaultElements()

@@ -1,5 +1,7 @@
 #include "framework/db/Placeholders.h"
 
+#include <algorithm>
+
 namespace db {
 
 QList<qsizetype> placeholderPositions(const QString& sql)
@@ -44,6 +46,20 @@ QList<qsizetype> placeholderPositions(const QString& sql)
         }
     }
     return positions;
+}
+
+QString takeKeyList(QList<qint64>& keys, QVariantList& values)
+{
+    if (keys.isEmpty())
+        return {};
+    qsizetype width = 16;
+    while (width / 2 >= keys.size())
+        width /= 2;
+    const qsizetype taken = std::min(keys.size(), width);
+    for (qsizetype k = 0; k < width; ++k)
+        values << keys.at(std::min(k, taken - 1));
+    keys.remove(0, taken);
+    return QStringLiteral("?, ").repeated(width - 1) + QLatin1Char('?');
 }
 
 } // namespace db

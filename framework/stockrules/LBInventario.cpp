@@ -1,6 +1,7 @@
 #include "framework/stockrules/LBInventario.h"
 
 #include "framework/db/Connection.h"
+#include "framework/db/Placeholders.h"
 #include "framework/db/Transaction.h"
 #include "framework/entities/Entities.h"
 
@@ -141,29 +142,15 @@ bool LBInventario::readReferences(const QList<RenglonMovimiento>& renglones, qsi
         if (!m_almacenes.contains(r.almacen) && !almacenes.contains(r.almacen))
             almacenes << r.almacen;
     }
-    // Up to 16 products and 16 warehouses a statement, as 16, 8, 4, 2 or 1
-    // keys each (the last one repeated to fill it), so that few statement
-    // texts are prepared.
-    const auto take = [](QList<qint64>& keys, QVariantList& values) {
-        if (keys.isEmpty())
-            return QString();
-        qsizetype width = 16;
-        while (width / 2 >= keys.size())
-            width /= 2;
-        const QList<qint64> taken = keys.mid(0, std::min(keys.size(), width));
-        keys.remove(0, taken.size());
-        for (qsizetype k = 0; k < width; ++k)
-            values << taken.value(k, taken.last());
-        return QStringLiteral("?, ").repeated(width - 1) + QLatin1Char('?');
-    };
+    // Up to 16 products and 16 warehouses a statement.
     while (!productos.isEmpty() || !almacenes.isEmpty()) {
         QVariantList values;
         QStringList parts;
-        const QString deProductos = take(productos, values);
+        const QString deProductos = db::takeKeyList(productos, values);
         if (!deProductos.isEmpty())
             parts << QStringLiteral("SELECT 0, Sys_PK, Descripcion, CostoUltimo FROM Producto WHERE Sys_PK IN (%1)")
                          .arg(deProductos);
-        const QString deAlmacenes = take(almacenes, values);
+        const QString deAlmacenes = db::takeKeyList(almacenes, values);
         if (!deAlmacenes.isEmpty())
             parts << QStringLiteral("SELECT 1, Sys_PK, Descripcion, NULL FROM Almacen WHERE Sys_PK IN (%1)")
                          .arg(deAlmacenes);

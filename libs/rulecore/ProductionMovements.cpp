@@ -4,6 +4,7 @@
 #include "libs/rulecore/cActions.h"
 
 #include "framework/db/Connection.h"
+#include "framework/db/Placeholders.h"
 
 #include <QDate>
 
@@ -196,24 +197,19 @@ bool cActions::ActualizarCostos(const MaterialesList& lista)
             groups << Group{row.first, costs, {row.second}};
     }
     for (const Group& g : std::as_const(groups)) {
-        // 16, 8, 4, 2 or 1 rows a statement, so few statement texts are prepared.
-        for (qsizetype done = 0; done < g.keys.size();) {
-            qsizetype take = 16;
-            while (take > g.keys.size() - done)
-                take /= 2;
+        QList<qint64> keys = g.keys;
+        while (!keys.isEmpty()) {
             QVariantList values{QVariant::fromValue(g.costs[0]), QVariant::fromValue(g.costs[1]),
                                 QVariant::fromValue(g.costs[2]), QVariant::fromValue(g.costs[3])};
-            for (qsizetype k = 0; k < take; ++k)
-                values << g.keys[done + k];
+            const QString marks = db::takeKeyList(keys, values);
             if (!m_connection->Execute(QStringLiteral("UPDATE %1 SET cDirecto = ?, cIndirecto = ?, cManoObra = ?, "
                                                       "cMaquinaria = ? WHERE Sys_PK IN (%2)")
-                                           .arg(g.table, QStringLiteral("?, ").repeated(take - 1) + QLatin1Char('?')),
+                                           .arg(g.table, marks),
                                        values)) {
                 databaseFailed();
                 LastErrDescrip = QStringLiteral("Error al actualizar costos en %1 (%2)").arg(g.table, LastErrDescrip);
                 return false;
             }
-            done += take;
         }
     }
     return true;
