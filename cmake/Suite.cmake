@@ -68,7 +68,7 @@ function(_suite_check_logic_libraries)
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _suite_check_logic_libraries)
 
-# suite_add_tests(<target> SOURCES ... DEPENDS ... [DATABASE])
+# suite_add_tests(<target> SOURCES ... DEPENDS ... [DATABASE | SYSTEM])
 # One test program per library. Its ctest names start with the library's
 # name ("framework_db.ConnectionDbTest.Execute"), so "ctest -R framework_db"
 # selects it.
@@ -78,13 +78,19 @@ cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _suite_check_logic_libra
 # the label "unit" like every test of other programs. Database tests are
 # told apart by name: their suites end in "DbTest" (fixtures derived from
 # testing_support::DatabaseTest), which the fixture enforces both ways.
+# SYSTEM: every test starts an assembled program on a database of its own
+# (label "system"; run on MariaDB too).
 function(suite_add_tests target)
-  cmake_parse_arguments(ARG "DATABASE" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "DATABASE;SYSTEM" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} suite_testing suite_test_main GTest::gmock GTest::gtest)
   string(REGEX REPLACE "_tests$" "" prefix "${target}")
   set(database_suites "*DbTest.*:*DbTest/*")
-  if(ARG_DATABASE)
+  if(ARG_SYSTEM)
+    # The assembled program on a database: label "system", which the
+    # MariaDB pass runs with the "db" ones.
+    _suite_discover_tests(${target} "${prefix}" system "*")
+  elseif(ARG_DATABASE)
     _suite_discover_tests(${target} "${prefix}" db "${database_suites}")
     _suite_discover_tests(${target} "${prefix}" unit "-${database_suites}")
   else()

@@ -9,12 +9,13 @@
 
 namespace salesrules {
 
-LBVenta::LBVenta(QObject* parent) : QObject(parent) {}
+LBVenta::LBVenta(QObject* parent) : SalesRules(parent) {}
 
 void LBVenta::SetObjects(db::Connection* dataAccess, stockrules::LBInventario* inventario)
 {
     m_connection = dataAccess;
     m_inventario = inventario;
+    SetConnection(dataAccess);
 }
 
 void LBVenta::clearError()

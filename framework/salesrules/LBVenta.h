@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/Currency.h"
+#include "framework/salesrules/SalesRules.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -17,7 +18,9 @@ namespace salesrules {
 
 // The sales logic the payment routines lean on: the stock exit of a charged
 // sale, the consolidation of a ticket into an invoice and the customer's
-// credit limit.
+// credit limit. It is also the price service every order is priced by (the
+// program hands this one object to each order-entry control), reading
+// product prices through the connection given to SetObjects.
 //
 // Rules:
 // - The stock exit of a sale takes out, in one stock movement (Cardex with
@@ -40,7 +43,7 @@ namespace salesrules {
 //   no limit, above 0 the limit. A customer that does not exist has none.
 // - Every operation starts by clearing LastErrCode and LastErrDescrip and
 //   leaves them set when it fails. All runs inside the caller's transaction.
-class LBVenta : public QObject
+class LBVenta : public SalesRules
 {
     Q_OBJECT
     Q_PROPERTY(int LastErrCode MEMBER LastErrCode)

@@ -28,17 +28,6 @@ constexpr int kFixtureFormat = 1;
 // database test that never asks for one is misnamed.
 std::atomic<int> databasesMade{0};
 
-db::ConnectionInfo serverInfo()
-{
-    db::ConnectionInfo info;
-    info.engine = db::Engine::MariaDB;
-    info.host = qEnvironmentVariable("SUITE_MARIADB_HOST", QStringLiteral("127.0.0.1"));
-    info.port = qEnvironmentVariableIntValue("SUITE_MARIADB_PORT");
-    info.user = qEnvironmentVariable("SUITE_MARIADB_USER", QStringLiteral("root"));
-    info.password = qEnvironmentVariable("SUITE_MARIADB_PASSWORD");
-    return info;
-}
-
 QString cacheFolder()
 {
     QString folder = qEnvironmentVariable("SUITE_FIXTURE_CACHE");
@@ -177,6 +166,17 @@ QString fixtureKey(const schema::Schema& schema, db::Engine engine)
     return QString::fromLatin1(hash.result().toHex().left(16));
 }
 
+db::ConnectionInfo mariaDbServerInfo()
+{
+    db::ConnectionInfo info;
+    info.engine = db::Engine::MariaDB;
+    info.host = qEnvironmentVariable("SUITE_MARIADB_HOST", QStringLiteral("127.0.0.1"));
+    info.port = qEnvironmentVariableIntValue("SUITE_MARIADB_PORT");
+    info.user = qEnvironmentVariable("SUITE_MARIADB_USER", QStringLiteral("root"));
+    info.password = qEnvironmentVariable("SUITE_MARIADB_PASSWORD");
+    return info;
+}
+
 bool TestDatabase::useMariaDb()
 {
     return qEnvironmentVariable("SUITE_TEST_ENGINE").compare(QStringLiteral("mariadb"), Qt::CaseInsensitive) == 0;
@@ -239,7 +239,7 @@ bool TestDatabase::prepareSqlite(const schema::Schema& schema, const QString& ke
 
 bool TestDatabase::prepareMariaDb(const schema::Schema& schema, const QString& key)
 {
-    const db::ConnectionInfo server = serverInfo();
+    const db::ConnectionInfo server = mariaDbServerInfo();
     m_claim = std::make_unique<db::Connection>();
     if (!m_claim->Open(server))
         return fail(QStringLiteral("server: ") + m_claim->lastErrorText());

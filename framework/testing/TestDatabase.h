@@ -75,6 +75,10 @@ private:
     QString m_error;
 };
 
+// The test MariaDB server the environment names (SUITE_MARIADB_HOST,
+// _PORT, _USER, _PASSWORD), with no database chosen.
+db::ConnectionInfo mariaDbServerInfo();
+
 // One table's rows of the seed, in the order they go in.
 struct SeedTable
 {

@@ -32,14 +32,16 @@ QString TicketSearch::ticketsStatement(bool byWaiter)
 {
     // One statement for both engines: the day range is a half-open range on
     // the stored date-time, "has lines" is an EXISTS (so a ticket with many
-    // lines comes once), and the payment form is a CASE.
+    // lines comes once), and the payment form is a CASE. Counter and
+    // delivery tickets have no waiter: the waiter is an outer join, so they
+    // are found with an empty waiter.
     QString sql = QStringLiteral(
         "SELECT Venta.Sys_PK, Venta.Referencia, Venta.Fecha, Cliente.Nombre AS Cliente, Venta.tlvnMesa AS Mesa, "
         "((Venta.Subtotal + Venta.Impuesto1 + Venta.Impuesto2 + Venta.Impuesto3 + Venta.Impuesto4) "
         "- (Venta.Descuento1 + Venta.Descuento2)) AS Total, "
         "CASE WHEN Venta.FormaPago = ? THEN ? ELSE ? END AS FormaPago, Agente.Nombre AS Mesero "
         "FROM Venta INNER JOIN Cliente ON Cliente.Sys_PK = Venta.ICliente "
-        "INNER JOIN Agente ON Agente.Sys_PK = Venta.IAgente "
+        "LEFT JOIN Agente ON Agente.Sys_PK = Venta.IAgente "
         "WHERE Venta.Documento = ? AND Venta.Fecha >= ? AND Venta.Fecha < ? "
         "AND EXISTS (SELECT 1 FROM DVenta WHERE DVenta.FK_Venta_Detalle = Venta.Sys_PK)");
     if (byWaiter)

@@ -1,6 +1,11 @@
 #include "pos/shared/QtPrinterSurface.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
+#include <QPageSize>
+#include <QStandardPaths>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -10,6 +15,25 @@ namespace pos {
 namespace {
 
 constexpr double TwipsPerInch = 1440.0;
+// Receipt paper: 80 mm wide, a sheet long.
+constexpr double ReceiptWidthMm = 80.0;
+constexpr double ReceiptLengthMm = 297.0;
+
+bool systemHasPrinter()
+{
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+// A file name of the folder no other document took: the moment it begins.
+QString newDocumentFile(const QString& folder)
+{
+    const QString stem =
+        QDir(folder).filePath(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss-zzz")));
+    QString file = stem + QStringLiteral(".pdf");
+    for (int n = 2; QFileInfo::exists(file); ++n)
+        file = stem + QStringLiteral("_%1.pdf").arg(n);
+    return file;
+}
 
 } // namespace
 
@@ -19,6 +43,12 @@ QtPrinterSurface::QtPrinterSurface(const QString& pdfFile)
     if (!pdfFile.isEmpty()) {
         m_printer->setOutputFormat(QPrinter::PdfFormat);
         m_printer->setOutputFileName(pdfFile);
+    } else if (!systemHasPrinter()) {
+        m_documentsFolder = documentsFolder();
+        m_printer->setOutputFormat(QPrinter::PdfFormat);
+        m_printer->setPageSize(QPageSize(QSizeF(ReceiptWidthMm, ReceiptLengthMm), QPageSize::Millimeter,
+                                         QStringLiteral("Recibo"), QPageSize::ExactMatch));
+        m_printer->setPageMargins(QMarginsF(3, 3, 3, 3), QPageLayout::Millimeter);
     }
     m_font = QFont(QStringLiteral("Sans Serif"), 10);
     m_pen = QPen(Qt::black);
@@ -35,8 +65,18 @@ QColor QtPrinterSurface::color(int rgb)
     return QColor(rgb & 0xff, (rgb >> 8) & 0xff, (rgb >> 16) & 0xff);
 }
 
+QString QtPrinterSurface::documentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Tolvena/Documentos");
+}
+
 QPainter& QtPrinterSurface::painter()
 {
+    if (!m_painter.isActive() && !m_documentsFolder.isEmpty()) {
+        // Without a printer every document is a PDF file of its own.
+        QDir().mkpath(m_documentsFolder);
+        m_printer->setOutputFileName(newDocumentFile(m_documentsFolder));
+    }
     if (!m_painter.isActive() && m_painter.begin(m_printer.get())) {
         // One logical unit is one twip.
         const double scale = m_printer->resolution() / TwipsPerInch;
@@ -148,8 +188,11 @@ void QtPrinterSurface::newPage()
 
 void QtPrinterSurface::endDocument()
 {
-    if (m_painter.isActive())
+    if (m_painter.isActive()) {
         m_painter.end();
+        if (m_printer->outputFormat() == QPrinter::PdfFormat)
+            m_lastFile = m_printer->outputFileName();
+    }
     m_cursor = QPoint();
 }
 
@@ -176,6 +219,7 @@ bool QtPrinterSurface::selectPrinter(const QString& name)
 {
     if (m_painter.isActive())
         return false;
+    m_documentsFolder.clear();
     m_printer->setOutputFormat(QPrinter::NativeFormat);
     m_printer->setPrinterName(name);
     return m_printer->printerName() == name;

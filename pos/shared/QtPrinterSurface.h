@@ -16,6 +16,11 @@ namespace pos {
 // The printer object's surface on a QPrinter: a system printer, or a PDF
 // file when one is named. One unit is one twip. The document begins with
 // the first output and goes to the printer at endDocument.
+//
+// On a workstation without any printer nothing is lost: until a printer is
+// chosen, each document becomes a PDF file of its own, on receipt paper
+// (80 mm wide), in the documents folder (documentsFolder()), named after
+// the moment it began.
 class QtPrinterSurface : public PrinterSurface
 {
 public:
@@ -53,6 +58,10 @@ public:
 
     // Pages finished in the document being composed or the last one sent.
     int pages() const { return m_pages; }
+    // The PDF file the last finished document went to ("" for a printer).
+    QString lastFile() const { return m_lastFile; }
+    // Where documents go when the workstation has no printer.
+    static QString documentsFolder();
 
 private:
     QPainter& painter();
@@ -66,6 +75,8 @@ private:
     int m_fillStyle = 1;
     QPoint m_cursor;
     int m_pages = 0;
+    QString m_documentsFolder; // set while documents go to files
+    QString m_lastFile;
 };
 
 } // namespace pos

@@ -41,12 +41,9 @@ qint64 firstKey(db::Connection& cnn, const QString& sql)
     return value ? value->toLongLong() : 0;
 }
 
-bool createDatabase(const QString& file, const QString& password, QString* error)
+bool createDatabase(const db::ConnectionInfo& info, const QString& password, QString* error)
 {
     db::Connection cnn;
-    db::ConnectionInfo info;
-    info.engine = db::Engine::SQLite;
-    info.file = file;
     if (!cnn.Open(info))
         return fail(error, QStringLiteral("No se pudo crear la base de ejemplo: ") + cnn.lastErrorText());
     if (!schema::Schema::suite().create(cnn))
@@ -85,12 +82,10 @@ bool createDatabase(const QString& file, const QString& password, QString* error
     return true;
 }
 
-bool writeSettings(const QString& file, const QString& dataFolder, settings::NodeVars& settings, QString* error)
+bool writeSettings(const db::ConnectionInfo& info, const QString& dataFolder, settings::NodeVars& settings,
+                   QString* error)
 {
     db::Connection cnn;
-    db::ConnectionInfo info;
-    info.engine = db::Engine::SQLite;
-    info.file = file;
     QString why;
     if (!cnn.Open(info) || !schema::checkVersion(cnn, &why))
         return fail(error, why.isEmpty() ? cnn.lastErrorText() : why);
@@ -152,18 +147,35 @@ bool SampleDatabase::installIfMissing(const QString& connectionFile, const QStri
     const QString file = databaseFile(dataFolder);
     if (!QDir().mkpath(QFileInfo(file).absolutePath()))
         return fail(error, QStringLiteral("No se pudo crear la carpeta ") + QFileInfo(file).absolutePath());
-    if (!QFileInfo::exists(file)) {
+    db::ConnectionInfo info;
+    info.engine = db::Engine::SQLite;
+    info.file = file;
+    // A database file left from before (its entry deleted) is only
+    // registered again.
+    const bool fresh = !QFileInfo::exists(file);
+    if (!install(info, fresh, connectionFile, dataFolder, settings, error)) {
+        if (fresh)
+            QFile::remove(file);
+        return false;
+    }
+    if (created)
+        *created = true;
+    return true;
+}
+
+bool SampleDatabase::install(const db::ConnectionInfo& info, bool load, const QString& connectionFile,
+                             const QString& dataFolder, settings::NodeVars& settings, QString* error)
+{
+    if (load) {
         QString password = settings.Get(Application, PasswordSection, PasswordKey);
         if (password.isEmpty())
             password = DefaultPassword;
-        const bool made = createDatabase(file, password, error);
+        const bool made = createDatabase(info, password, error);
         wipe(password);
-        if (!made) {
-            QFile::remove(file);
+        if (!made)
             return false;
-        }
     }
-    if (!writeSettings(file, dataFolder, settings, error))
+    if (!writeSettings(info, dataFolder, settings, error))
         return false;
 
     connreg::ConnectionRegistry registry;
@@ -172,12 +184,9 @@ bool SampleDatabase::installIfMissing(const QString& connectionFile, const QStri
     entry->setName(EntryName);
     entry->setGroup(Application);
     entry->setDefault(true);
-    entry->setEngine(db::Engine::SQLite);
-    entry->setFile(file);
+    entry->setConnectionInfo(info);
     if (!registry.AddEntry(entry) || !registry.SaveFile(connectionFile))
         return fail(error, QStringLiteral("No se pudo escribir el archivo de conexiones: ") + registry.LastError());
-    if (created)
-        *created = true;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+namespace db { struct ConnectionInfo; }
 namespace settings { class NodeVars; }
 
 namespace pos {
@@ -27,6 +28,14 @@ struct SampleDatabase
     // tells whether anything was made (false when the file existed).
     static bool installIfMissing(const QString& connectionFile, const QString& dataFolder,
                                  settings::NodeVars& settings, bool* created, QString* error);
+
+    // The sample on the database `info` names (any engine; its schema is
+    // made when `load` is true, on an empty database), the workstation
+    // settings for it and the entry "Ejemplo" added to the connection file.
+    // What the first run does on SQLite, and what a set-up program does on
+    // a server.
+    static bool install(const db::ConnectionInfo& info, bool load, const QString& connectionFile,
+                        const QString& dataFolder, settings::NodeVars& settings, QString* error);
 
     // Where the sample database goes.
     static QString databaseFile(const QString& dataFolder);

@@ -9,6 +9,7 @@
 #include "framework/db/Connection.h"
 #include "framework/db/Dialect.h"
 #include "framework/gatekeep/UserManager.h"
+#include "framework/salesrules/LBVenta.h"
 #include "framework/db/Recordset.h"
 #include "framework/ui/MessageService.h"
 #include "libs/rulecore/cActions.h"
@@ -27,6 +28,7 @@ OrderDialogHost orderDialogHost(PosApplication& app)
     host.connection = app.DataAccess();
     host.rules = app.gBLogic();
     host.users = app.gUM();
+    host.salesRules = app.gAppLogic()->LBVenta();
     host.keepCommandFocus = &app.gKeepCommandFocus;
     host.percentMethod = app.gAppLogic()->Settings.gPercentMethod;
     host.moneyDecimals = app.gAppLogic()->Settings.gMoneyDecimals;

@@ -24,7 +24,8 @@
 
 #include <QCoreApplication>
 #include <QDialog>
-#include <QDockWidget>
+#include <QFrame>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QHash>
 #include <QProcess>
@@ -127,6 +128,7 @@ void CashierShell::MostrarServicioMesas()
     screen->showMaximized();
     screen->raise();
     screen->activateWindow();
+    ColocarOpciones(screen);
 }
 
 CashierShell* CashierShell::install(pos::PosApplication& app)
@@ -229,25 +231,60 @@ void CashierShell::CrearPanelOpciones()
     if (!main)
         return;
     if (m_optionsPane) {
-        main->removeDockWidget(m_optionsPane);
+        m_optionsPane->hide();
         m_optionsPane->deleteLater();
         m_optionsPane = nullptr;
     }
-    m_options = new frmOpt(*this);
-    m_optionsPane = new QDockWidget(m_options->windowTitle(), main);
+    // The service screens are windows of their own over the main window, so
+    // the pane is a panel that opens over the right edge of the screen in
+    // use (the main window when none is): a touch outside it, a command
+    // chosen on it or "Más" again closes it.
+    auto* pane = new QFrame(main, Qt::Popup);
+    pane->setFrameShape(QFrame::Box);
+    m_optionsPane = pane;
     m_optionsPane->setObjectName(QStringLiteral("gOptionsPane"));
     m_optionsPane->setProperty("paneId", 200);
-    m_optionsPane->setFeatures(QDockWidget::NoDockWidgetFeatures);
-    m_optionsPane->setAllowedAreas(Qt::RightDockWidgetArea);
-    m_optionsPane->setWidget(m_options);
-    main->addDockWidget(Qt::RightDockWidgetArea, m_optionsPane);
+    m_options = new frmOpt(*this, m_optionsPane);
+    m_optionsPane->setWindowTitle(m_options->windowTitle());
+    auto* layout = new QVBoxLayout(m_optionsPane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_options);
     m_optionsPane->hide();
 }
 
 void CashierShell::MostrarOcultarOpciones()
 {
+    if (!m_optionsPane)
+        return;
+    if (!m_optionsPane->isHidden()) {
+        m_optionsPane->hide();
+        return;
+    }
+    ColocarOpciones();
+    m_optionsPane->show();
+    m_optionsPane->raise();
+}
+
+void CashierShell::OcultarOpciones()
+{
     if (m_optionsPane)
-        m_optionsPane->setVisible(m_optionsPane->isHidden());
+        m_optionsPane->hide();
+}
+
+void CashierShell::ColocarOpciones(QWidget* screen)
+{
+    if (screen)
+        m_screen = screen;
+    if (!m_optionsPane)
+        return;
+    QWidget* over = m_screen && m_screen->isVisible() ? m_screen.data() : m_app.MainForm();
+    if (!over)
+        return;
+    const QRect area = over->geometry();
+    const int width = qMin(area.width(), qMax(m_options->sizeHint().width(), frmOpt::PreferredWidth));
+    m_optionsPane->setGeometry(area.right() + 1 - width, area.top(), width, area.height());
+    if (m_optionsPane->isVisible())
+        m_optionsPane->raise();
 }
 
 void CashierShell::MostrarInicio()
@@ -257,6 +294,7 @@ void CashierShell::MostrarInicio()
     m_home = new frmHome(*this, m_app.MainForm());
     m_home->Load();
     m_home->showMaximized();
+    m_screen = m_home;
 }
 
 void CashierShell::CargarDatosVenta()
@@ -285,6 +323,7 @@ void CashierShell::MostrarMostrador()
     m_counter->showMaximized();
     m_counter->raise();
     m_counter->activateWindow();
+    ColocarOpciones(m_counter);
 }
 
 void CashierShell::MostrarDomicilio()
@@ -296,6 +335,7 @@ void CashierShell::MostrarDomicilio()
     m_delivery->showMaximized();
     m_delivery->raise();
     m_delivery->activateWindow();
+    ColocarOpciones(m_delivery);
 }
 
 void CashierShell::RegresarInicio()
@@ -306,6 +346,7 @@ void CashierShell::RegresarInicio()
     }
     m_home->showMaximized();
     m_home->raise();
+    ColocarOpciones(m_home);
 }
 
 void CashierShell::RealizarCorte()

@@ -13,7 +13,6 @@
 #include "framework/entities/Entities.h"
 #include "libs/cashdrop/cMainRecoleccion.h"
 
-#include <QDockWidget>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -100,11 +99,16 @@ public:
     static void registerComponent(const QString& name, ComponentFactory factory);
     static std::unique_ptr<QObject> createComponent(const QString& name);
 
-    // The options pane (200) at the right of the main window, made hidden at
-    // each session start; MostrarOcultarOpciones shows or hides it.
+    // The options pane (200), made hidden at each session start:
+    // MostrarOcultarOpciones opens it over the right edge of the service
+    // screen in use (ColocarOpciones, also run whenever a screen is brought
+    // up, remembers which) or closes it; a command chosen on it closes it
+    // first (OcultarOpciones).
     void CrearPanelOpciones();
     void MostrarOcultarOpciones();
-    QDockWidget* optionsPane() const { return m_optionsPane; }
+    void OcultarOpciones();
+    void ColocarOpciones(QWidget* screen = nullptr);
+    QWidget* optionsPane() const { return m_optionsPane; }
     frmOpt* optionsPanel() const { return m_options; }
 
     frmSesionCaja* sessionForm() const { return m_sessionForm; }
@@ -154,7 +158,8 @@ private:
     QPointer<frmSesionCaja> m_sessionForm;
     QPointer<frmHome> m_home;
     QPointer<frmFastFood> m_counter;
-    QPointer<QDockWidget> m_optionsPane;
+    QPointer<QWidget> m_optionsPane;
+    QPointer<QWidget> m_screen; // the service screen last brought up
     QPointer<frmOpt> m_options;
     std::unique_ptr<pos::TableServiceProgram> m_tableProgram;
     QPointer<frmHomeDelivery> m_delivery;

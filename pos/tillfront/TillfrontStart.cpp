@@ -7,13 +7,22 @@
 #include "pos/shared/SampleDatabase.h"
 
 #include "framework/connreg/ConnectionRegistry.h"
+#include "framework/gatekeep/dialogs/dlgAutorizacion.h"
 #include "framework/settings/NodeVars.h"
 #include "framework/vqruntime/Folders.h"
 #include "libs/cashdrop/Screens.h"
 
+#include <QCoreApplication>
 #include <QTextStream>
 
 namespace tillfront {
+
+void prepareProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Tillfront"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Tolvena"));
+    gatekeep::installAuthorizationDialog();
+}
 
 bool start(pos::PosApplication& app, const QStringList& arguments, QTextStream& out)
 {

@@ -53,7 +53,10 @@ frmHome::frmHome(CashierShell& shell, QWidget* parent) : QWidget(parent, Qt::Win
     m_counter = pos::namedButton(m_panel->body(), "BtnFastFood", QStringLiteral("     Comida &rápida               "));
     m_delivery = pos::namedButton(m_panel->body(), "btnHomeDelivery", QStringLiteral("  Servicio a &domicilio"));
     m_exit = pos::namedButton(m_panel->body(), "btnCloseApp", QStringLiteral("   &Salir                           "));
-    for (widgets::TouchButton* b : {m_tables, m_counter, m_delivery, m_exit}) {
+    // The options (cash in and out, drawer, ticket search, ...) are a touch
+    // away here too, not only through their keys.
+    m_more = pos::namedButton(m_panel->body(), "btnMas", QStringLiteral("Más opciones"));
+    for (widgets::TouchButton* b : {m_tables, m_counter, m_delivery, m_more, m_exit}) {
         b->setFixedSize(vb::TwipsToPixels(ButtonWidth), vb::TwipsToPixels(ButtonHeight));
         layout->addWidget(b);
     }
@@ -72,6 +75,10 @@ frmHome::frmHome(CashierShell& shell, QWidget* parent) : QWidget(parent, Qt::Win
     connect(m_delivery, &QAbstractButton::clicked, this,
             [this] { mode("QJ1-20-13-001", m_shell.showHomeDelivery); });
     connect(m_exit, &QAbstractButton::clicked, this, [this] { m_shell.TerminarAplicacion(); });
+    connect(m_more, &QAbstractButton::clicked, this, [this] {
+        m_shell.ColocarOpciones(this);
+        m_shell.MostrarOcultarOpciones();
+    });
     // The screen sees the keys before its controls.
     qApp->installEventFilter(this);
 }

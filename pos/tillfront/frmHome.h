@@ -46,6 +46,7 @@ private:
     widgets::TouchButton* m_tables;
     widgets::TouchButton* m_counter;
     widgets::TouchButton* m_delivery;
+    widgets::TouchButton* m_more;
     widgets::TouchButton* m_exit;
     bool m_closeGuard = true;
 };

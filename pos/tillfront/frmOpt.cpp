@@ -49,7 +49,10 @@ frmOpt::frmOpt(CashierShell& shell, QWidget* parent) : QWidget(parent), m_shell(
     m_grid->setObjectName(QStringLiteral("eGB"));
     CargarBotones();
     connect(m_grid, &widgets::ButtonGrid::ButtonClick, this,
-            [this](int, const QString& tag) { EjecutarComandoTeclado(tag); });
+            [this](int, const QString& tag) {
+                m_shell.OcultarOpciones();
+                EjecutarComandoTeclado(tag);
+            });
 }
 
 void frmOpt::CargarBotones()

@@ -10,7 +10,8 @@ class CashierShell;
 
 // The options panel ("Opciones"): one column of fourteen touch buttons, each
 // running a command of the cashier program by its number. It lives in the
-// main window's options pane, at the right, hidden until asked for.
+// options pane, hidden until asked for; a button closes the pane before its
+// command runs.
 class frmOpt : public QWidget
 {
     Q_OBJECT
@@ -22,6 +23,8 @@ public:
     Q_INVOKABLE void EjecutarComandoTeclado(const QString& command);
     // The grid's left and width, in twips, for the panel's inner width.
     struct GridPlace { int left; int width; };
+    // Wide enough for the longest caption on a touch button (pixels).
+    static constexpr int PreferredWidth = 300;
     static GridPlace gridPlace(int innerWidthTwips);
 
 protected:

@@ -1,7 +1,6 @@
 #include "pos/shared/PosApplication.h"
 #include "pos/tillfront/TillfrontStart.h"
 
-#include "framework/gatekeep/dialogs/dlgAutorizacion.h"
 #include "framework/ui/QtDialogRunner.h"
 #include "framework/vqruntime/ProcessGuard.h"
 
@@ -12,10 +11,8 @@ int main(int argc, char* argv[])
 {
     vqruntime::makeProcessNotDumpable();
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tillfront"));
-    QApplication::setOrganizationName(QStringLiteral("Tolvena"));
+    tillfront::prepareProgram();
     ui::installQtServices();
-    gatekeep::installAuthorizationDialog();
 
     pos::PosApplication app;
     QTextStream out(stdout);

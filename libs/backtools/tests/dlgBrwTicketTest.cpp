@@ -217,9 +217,10 @@ TEST_F(TicketBrowserDbTest, BeforeTheFirstSearchRowChangesLoadNothing)
     EXPECT_TRUE(lines(d).isEmpty());
 }
 
-TEST_F(TicketBrowserDbTest, WithoutWaitersOnlyTodosIsOfferedAndTheSearchFindsNothing)
+TEST_F(TicketBrowserDbTest, WithoutWaitersOnlyTodosIsOfferedAndTicketsWithoutAWaiterAreFound)
 {
-    // Sales keep their waiter's row; with none named, no waiter is left.
+    // Counter and delivery tickets name no waiter: they are found all the
+    // same, with an empty waiter.
     exec("UPDATE Venta SET IAgente = NULL", {});
     exec("DELETE FROM Agente", {});
     dlgBrwTicket d(&functions);
@@ -228,7 +229,8 @@ TEST_F(TicketBrowserDbTest, WithoutWaitersOnlyTodosIsOfferedAndTheSearchFindsNot
     ASSERT_EQ(waiters->count(), 1);
     EXPECT_EQ(waiters->currentText(), QStringLiteral("Todos"));
     search(d, QDate(2026, 3, 1), QDate(2026, 3, 1));
-    EXPECT_EQ(grid(d)->rowCount(), 0);
+    ASSERT_EQ(grid(d)->rowCount(), 2);
+    EXPECT_EQ(column(d, "Mesero"), QStringList({QString(), QString()}));
 }
 
 TEST_F(TicketBrowserDbTest, AFailingQueryShowsTheErrorAndKeepsTheGrid)

@@ -155,7 +155,7 @@ namespace {
 
 TEST_F(HomeDbTest, TheOptionsPanelWaitsHiddenAndRunsItsCommands)
 {
-    QDockWidget* pane = shell->optionsPane();
+    QWidget* pane = shell->optionsPane();
     ASSERT_TRUE(pane && shell->optionsPanel());
     EXPECT_EQ(pane->property("paneId").toInt(), 200);
     EXPECT_TRUE(pane->isHidden());
@@ -174,9 +174,13 @@ TEST_F(HomeDbTest, TheOptionsPanelWaitsHiddenAndRunsItsCommands)
         EXPECT_TRUE(messages.allConsumed());
     }
     {
-        // Row 4 is the customer payment, which asks its amount.
+        // Row 4 is the customer payment, which asks its amount; the pane
+        // closes before the dialog opens.
+        shell->MostrarOcultarOpciones();
+        ASSERT_TRUE(pane->isVisible());
         ScriptedDialogs dialogs;
-        dialogs.expectDialog(QStringLiteral("dlgDocumentoCaja"), [](QDialog& d) {
+        dialogs.expectDialog(QStringLiteral("dlgDocumentoCaja"), [pane](QDialog& d) {
+            EXPECT_TRUE(pane->isHidden());
             d.reject();
             return d.result();
         });
@@ -187,10 +191,14 @@ TEST_F(HomeDbTest, TheOptionsPanelWaitsHiddenAndRunsItsCommands)
     }
     EXPECT_TRUE(commands.isEmpty());
 
-    // The counter button toggles the pane once each time.
+    // The counter button toggles the pane once each time; shown, it stands
+    // over the right edge of the screen in use, whole.
     shell->showCounter = [] {};
     child<widgets::TouchButton>(*home, "BtnFastFood")->click();
     EXPECT_FALSE(pane->isHidden());
+    EXPECT_EQ(pane->geometry().right(), home->geometry().right());
+    EXPECT_EQ(pane->height(), home->height());
+    EXPECT_EQ(pane->width(), qMin(home->width(), tillfront::frmOpt::PreferredWidth));
     child<widgets::TouchButton>(*home, "BtnFastFood")->click();
     EXPECT_TRUE(pane->isHidden());
 }

@@ -1,0 +1,156 @@
+#include "pos/tillfront/systemtests/Till.h"
+
+#include "framework/core/Currency.h"
+#include "framework/widgets/DataGrid.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+namespace {
+
+using system_tests::TillSystemTest;
+
+// The sample's catalogue prices with their 16 % tax.
+const Currency Tacos = Currency::parse(u"98.60").value();
+const Currency Refresco = Currency::parse(u"34.80").value();
+const Currency Quesadilla = Currency::parse(u"52.20").value();
+
+class CounterSystemTest : public TillSystemTest
+{
+protected:
+    // The administrator logs in from the command line and opens the first
+    // register for the sample cashier, who uses the sample's password.
+    void openSession()
+    {
+        startProgram(QStringLiteral("Ejemplo/admin/admin"));
+        QWidget* session = find("frmSesionCaja");
+        ASSERT_TRUE(session);
+        tapRow(find<QTreeWidget>("List2", session), 0);
+        type("txtPWD", QStringLiteral("admin"), session);
+        tap("cmdAceptar", session);
+        ASSERT_TRUE(find("frmHome"));
+    }
+    // From the home screen to an order for the sample's default customer.
+    void newCounterSale()
+    {
+        tap("BtnFastFood");
+        tap("btnNueva");
+        tap("btnAceptarPred");
+        ASSERT_TRUE(find("dlgComanda"));
+    }
+    void order(const QStringList& products)
+    {
+        QWidget* dialog = find("dlgComanda");
+        ASSERT_TRUE(dialog);
+        for (const QString& product : products)
+            tapCaption(product, find("gbProductos", dialog));
+        tap("cmdAceptar", dialog);
+    }
+    Currency money(const QString& text)
+    {
+        return Currency::parse(text.trimmed()).value_or(Currency::fromUnits(-999999));
+    }
+    qint64 lastSale() { return count(QStringLiteral("SELECT MAX(Sys_PK) FROM Venta")); }
+};
+
+TEST_F(CounterSystemTest, ACounterSaleAtCatalogPricesPaidInCashShowsTheChangeAndPrintsItsTicket)
+{
+    openSession();
+    newCounterSale();
+    order({QStringLiteral("Tacos de res"), QStringLiteral("Refresco de cola"), QStringLiteral("Quesadilla")});
+    snap(QStringLiteral("cobro"));
+    tap("btnNota", find("picFormaCobro"));
+    QWidget* charge = find("ctrCobro");
+    ASSERT_TRUE(charge);
+    const Currency total = Tacos + Refresco + Quesadilla;
+    EXPECT_EQ(money(find<QLabel>("lblTotal", charge)->text()), total);
+
+    // The cashier touches the cash box and types what the customer gave.
+    auto* cash = find<QLineEdit>("txtEfectivo", charge);
+    tap(cash);
+    type(cash, QStringLiteral("200"));
+    EXPECT_EQ(money(find<QLabel>("lblCambio", charge)->text()), Currency::fromUnits(200) - total);
+    tap("btnOK", charge);
+    snap(QStringLiteral("pagado"));
+
+    const qint64 sale = lastSale();
+    EXPECT_EQ(count(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {sale}), 2);
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral(
+                  "SELECT Subtotal + Impuesto1 + Impuesto2 + Impuesto3 + Impuesto4 - Descuento1 - Descuento2 "
+                  "FROM Venta WHERE Sys_PK = ?"),
+                                           {sale})),
+              total);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ? AND Precio <= 0"), {sale}),
+              0);
+    // The kitchen got its order, the customer a ticket with every product
+    // and what was paid.
+    const QStringList documents = printed();
+    ASSERT_EQ(documents.filter(QStringLiteral("TICKET")).size(), 1) << documents.join(QStringLiteral("----\n")).toStdString();
+    const QString ticket = documents.filter(QStringLiteral("TICKET")).first();
+    for (const char* text : {"Referencia: T-1", "Tacos de res", "Refresco de cola", "Quesadilla", "185.6"})
+        EXPECT_TRUE(ticket.contains(QString::fromUtf8(text))) << text << " in\n" << ticket.toStdString();
+    const QStringList kitchen = documents.filter(QStringLiteral("Centro: Cocina"));
+    ASSERT_EQ(kitchen.size(), 1);
+    EXPECT_TRUE(kitchen.first().contains(QStringLiteral("1 Tacos de res")));
+
+    // The ticket search of the options finds the counter ticket, which no
+    // waiter served.
+    tap("btnMas", find("frmFastFood"));
+    dialogs.expectDialog(QStringLiteral("dlgBrwTicket"), [this](QDialog& d) {
+        tap("cmdBuscar", &d);
+        auto* grid = find<widgets::DataGrid>("dxGrid", &d);
+        EXPECT_EQ(grid ? grid->rowCount() : 0, 1);
+        if (grid && grid->rowCount() == 1)
+            EXPECT_EQ(grid->model()->text(0, grid->model()->column(QStringLiteral("Referencia"))), QStringLiteral("T-1"));
+        return int(QDialog::Rejected);
+    });
+    tapCaption(QStringLiteral("Buscar ticket"), find("gOptionsPane"));
+}
+
+TEST_F(CounterSystemTest, EveryOptionIsATouchAwayAndTheFloatBelongsToTheOpenCut)
+{
+    openSession();
+    const qint64 cut = count(QStringLiteral("SELECT Sys_PK FROM Corte WHERE Cerrado = 0"));
+    ASSERT_GT(cut, 0);
+    const auto cashDocument = [this](const char* amount) {
+        dialogs.expectDialog(QStringLiteral("dlgDocumentoCaja"), [this, amount](QDialog& d) {
+            type("txtImporte", QString::fromLatin1(amount), &d);
+            tap("cmdAceptar", &d);
+            return d.result();
+        });
+    };
+
+    // From the home screen: the opening float.
+    tap("btnMas", find("frmHome"));
+    QWidget* pane = find("gOptionsPane");
+    ASSERT_TRUE(pane);
+    snap(QStringLiteral("opciones-inicio"));
+    cashDocument("500");
+    tapCaption(QStringLiteral("Ingresos"), pane);
+    EXPECT_FALSE(pane->isVisible());
+
+    // From the counter: a withdrawal. The pane stands over the counter.
+    tap("BtnFastFood");
+    QWidget* counter = find("frmFastFood");
+    ASSERT_TRUE(counter);
+    if (!pane->isVisible())
+        tap("btnMas", counter);
+    ASSERT_TRUE(pane->isVisible());
+    EXPECT_TRUE(counter->geometry().contains(pane->geometry())) << "the pane lies outside the counter";
+    snap(QStringLiteral("opciones-mostrador"));
+    cashDocument("120.50");
+    tapCaption(QStringLiteral("Retiros"), pane);
+
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MovCaja WHERE ICorte = ? AND Ingreso = 1 AND Efectivo = 500"),
+                    {cut}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MovCaja WHERE ICorte = ? AND Ingreso = 0 AND Efectivo = 120.5"),
+                    {cut}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MovCaja WHERE ICorte IS NULL")), 0);
+}
+
+} // namespace
