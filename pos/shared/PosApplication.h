@@ -146,8 +146,8 @@ public:
     // Puts the default "pos.js" of the program folder into the script
     // folder, trusts that folder and signs the file, unless the script
     // folder holds a "pos.js" already (a workstation's own script is never
-    // replaced). For a workstation the program sets up itself (the sample);
-    // false when nothing could be installed.
+    // replaced). For a workstation that has no script yet (the sample, a
+    // new till); false when nothing was installed.
     bool InstallDefaultScript();
     // The decimals of amounts given to the script as "NDec" (0 until a
     // log-in loads the setting).

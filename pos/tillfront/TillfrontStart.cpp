@@ -40,12 +40,12 @@ bool start(pos::PosApplication& app, const QStringList& arguments, QTextStream& 
         out << "Base de ejemplo creada en " << pos::SampleDatabase::databaseFile(dataFolder) << ", conexión \""
             << pos::SampleDatabase::EntryName << "\".\n"
             << pos::SampleDatabase::logInHint(settings) << Qt::endl;
-    // The script host loads "pos.js"; a workstation that just got the sample
-    // gets the program's default script, trusted, once its database is open.
-    const bool sample = ok && created;
-    app.scriptHostLoader = [sample](pos::PosApplication& a) {
-        if (sample)
-            a.InstallDefaultScript();
+    // The script host loads "pos.js"; a workstation that has none yet (the
+    // sample just made here or by a set-up program, a new till) gets the
+    // program's default script, trusted, once its database is open. A
+    // workstation's own script is never replaced.
+    app.scriptHostLoader = [](pos::PosApplication& a) {
+        a.InstallDefaultScript();
         return a.InitScriptHost();
     };
     // After each log-in: the sale settings, the cash session and the home screen.
