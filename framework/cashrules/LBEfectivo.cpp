@@ -322,6 +322,56 @@ std::optional<Currency> LBEfectivo::DeduccionCorte(qint64 cutKey, qint64 registe
     return sum;
 }
 
+std::optional<Currency> LBEfectivo::EfectivoCorte(qint64 cutKey)
+{
+    clearError();
+    db::Connection* cnn = usableConnection();
+    if (!cnn)
+        return std::nullopt;
+    const std::optional<Currency> sum = rawAmount(cnn->scalar(
+        QStringLiteral("SELECT COALESCE(SUM(CASE WHEN m.Ingreso <> 0 THEN 1 ELSE -1 END * ROUND(m.Efectivo * 10000)), 0) "
+                       "FROM MovCaja m WHERE m.ICorte = ? AND m.Cancelado = 0"),
+        {cutKey}));
+    if (!sum)
+        failFromDatabase();
+    return sum;
+}
+
+std::optional<qint64> LBEfectivo::VentasAbiertas(qint64 cutKey)
+{
+    clearError();
+    db::Connection* cnn = usableConnection();
+    if (!cnn)
+        return std::nullopt;
+    // Tickets not yet paid and not cancelled.
+    const std::optional<QVariant> count = cnn->scalar(
+        QStringLiteral("SELECT COUNT(*) FROM Venta WHERE ICorte = ? AND Documento = 6 AND StatusFinanciero = 0 "
+                       "AND StatusAdministrativo <> 99"),
+        {cutKey});
+    if (!count) {
+        failFromDatabase();
+        return std::nullopt;
+    }
+    return count->toLongLong();
+}
+
+bool LBEfectivo::CorteEstaAbierto(qint64 cutKey)
+{
+    clearError();
+    db::Connection* cnn = usableConnection();
+    if (!cnn)
+        return false;
+    if (cutKey <= 0)
+        return fail(ErrNoCut, QStringLiteral("No hay un corte de caja abierto."));
+    const std::optional<QVariant> open =
+        cnn->scalar(QStringLiteral("SELECT COUNT(*) FROM Corte WHERE Sys_PK = ? AND Cerrado = 0"), {cutKey});
+    if (!open)
+        return failFromDatabase();
+    if (open->toLongLong() == 0)
+        return fail(ErrNoCut, QStringLiteral("El corte de caja no está abierto."));
+    return true;
+}
+
 std::unique_ptr<entities::MovCaja> LBEfectivo::Ingreso(entities::Corte* cut, const Movement& movement)
 {
     return record(cut, movement, true);

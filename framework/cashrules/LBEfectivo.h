@@ -89,6 +89,15 @@ struct CashOptions
 //   what has left the drawer during that cut (withdrawals, refunds, earlier
 //   collections). Their difference is what the drawer holds. Cancelled
 //   movements count in neither.
+// - Every cash movement belongs to an open cut: the opening float and every
+//   other cash-in are part of the cut's cash like the sales' cash.
+// - The cut's cash (EfectivoCorte) is what its movements brought in cash
+//   less what they took out: the opening float, cash sales and other
+//   cash-ins, less withdrawals, refunds and collections. On an open cut
+//   it is what the drawer holds.
+// - Open accounts (sales not yet paid) are not sales of a cut: a sale is
+//   counted in the cut in which it is paid. Closing a cut leaves them open
+//   for the next one (VentasAbiertas says how many there are).
 // - A cash-out is one transaction and one conditional INSERT: it is recorded
 //   only when the cut is open and the drawer, read in that same statement,
 //   holds the amount plus what must stay. The register's row is locked
@@ -125,6 +134,7 @@ public:
 
     // Business dates and times come from here (a test sets its own).
     void setClock(std::function<QDateTime()> clock);
+    QDateTime Reloj() const { return m_clock(); }
 
     // The open cut of a register; nullptr when there is none or on failure
     // (then LastErrCode says why).
@@ -141,6 +151,14 @@ public:
     // `currency` 0 counts every currency.
     std::optional<Currency> SaldoCaja(qint64 registerKey, int form = Efectivo, qint64 currency = 0);
     std::optional<Currency> DeduccionCorte(qint64 cutKey, qint64 registerKey);
+    // The cut's cash (see the rules); nothing on failure.
+    std::optional<Currency> EfectivoCorte(qint64 cutKey);
+    // How many tickets of the cut are open accounts not yet paid; nothing
+    // on failure.
+    std::optional<qint64> VentasAbiertas(qint64 cutKey);
+    // Whether the cut is open; false when it is missing, closed or cannot be
+    // read (then the error members say why).
+    bool CorteEstaAbierto(qint64 cutKey);
 
     // Records a movement in the cut; the new document, or nullptr when
     // refused. Runs in a transaction of its own (a savepoint inside the

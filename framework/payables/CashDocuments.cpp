@@ -50,14 +50,32 @@ bool CashDocuments::failFromDatabase()
     return fail(m_connection->lastErrorNumber(), m_connection->lastErrorText());
 }
 
-std::optional<DocumentAnswer> CashDocuments::ask(const DocumentQuestion& question, Currency amount)
+entities::Corte* CashDocuments::openCut(entities::Corte* cut)
 {
     LastErrCode = 0;
     LastErrDescrip.clear();
     if (!m_connection || !m_cash) {
         fail(ErrNoConnection, QStringLiteral("No hay conexión con la base de datos."));
-        return std::nullopt;
+        return nullptr;
     }
+    if (!m_cash->CurrentUser()) {
+        fail(ErrNoUser, QStringLiteral("No hay un usuario en sesión. Inicie sesión para registrar movimientos de caja."));
+        return nullptr;
+    }
+    entities::Corte* target = cut ? cut : m_cash->CorteActual();
+    if (!target || !m_cash->CorteEstaAbierto(target->keyValue())) {
+        if (target && m_cash->LastErrCode != cashrules::ErrNoCut)
+            fail(m_cash->LastErrCode, m_cash->LastErrDescrip);
+        else
+            fail(ErrNoCut, QStringLiteral("No hay un corte de caja abierto. Abra una sesión de caja para registrar "
+                                          "movimientos de caja."));
+        return nullptr;
+    }
+    return target;
+}
+
+std::optional<DocumentAnswer> CashDocuments::ask(const DocumentQuestion& question, Currency amount)
+{
     DocumentAnswer answer;
     answer.amount = amount;
     answer.counterpart = question.counterpartKey;
@@ -118,7 +136,7 @@ bool CashDocuments::apply(bool customer, qint64 party, qint64 movement, Currency
         takes.append({open->value(QStringLiteral("Sys_PK")).toLongLong(), take});
         rest -= take;
     }
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = m_cash->Reloj();
     for (const Take& t : takes) {
         qint64 changed = 0;
         if (!m_connection->Execute(QStringLiteral("UPDATE %1 SET Saldo = Saldo - ? WHERE Sys_PK = ? AND Saldo >= ?")
@@ -142,6 +160,9 @@ std::unique_ptr<entities::MovCaja> CashDocuments::payment(bool customer, entitie
                                                            const QString& text, const QString& concepto,
                                                            Currency amount)
 {
+    entities::Corte* target = openCut(cut);
+    if (!target)
+        return nullptr;
     const std::optional<DocumentAnswer> answer = ask(
         {concepto, customer ? DocumentQuestion::Cliente : DocumentQuestion::Proveedor, party}, amount);
     if (!answer)
@@ -153,8 +174,7 @@ std::unique_ptr<entities::MovCaja> CashDocuments::payment(bool customer, entitie
     }
     const cashrules::Movement m = confirmedMovement(*answer, text, concepto);
     // A customer's money comes in; a supplier's goes out of this cut.
-    std::unique_ptr<entities::MovCaja> movement = customer ? m_cash->Ingreso(cut, m)
-                                                           : m_cash->Egreso(m_cash->CorteActual(), m);
+    std::unique_ptr<entities::MovCaja> movement = customer ? m_cash->Ingreso(target, m) : m_cash->Egreso(target, m);
     if (!movement) {
         fail(m_cash->LastErrCode, m_cash->LastErrDescrip);
         return nullptr;
@@ -188,11 +208,14 @@ std::unique_ptr<entities::MovCaja> CashDocuments::PagoProveedor(qint64 supplier,
     return payment(false, nullptr, supplier, text, concepto, amount);
 }
 
-std::unique_ptr<entities::MovCaja> CashDocuments::IngresoCaja(entities::Corte* cut, const QString& text,
-                                                              const QString& concepto, qint64 currency,
-                                                              Currency amount, qint64 category, bool, bool,
-                                                              int documentType)
+std::unique_ptr<entities::MovCaja> CashDocuments::cashMovement(bool income, entities::Corte* cut,
+                                                               const QString& text, const QString& concepto,
+                                                               qint64 currency, Currency amount, qint64 category,
+                                                               int documentType)
 {
+    entities::Corte* target = openCut(cut);
+    if (!target)
+        return nullptr;
     const std::optional<DocumentAnswer> answer = ask({concepto, DocumentQuestion::Nadie, 0}, amount);
     if (!answer)
         return nullptr;
@@ -200,25 +223,18 @@ std::unique_ptr<entities::MovCaja> CashDocuments::IngresoCaja(entities::Corte* c
     m.currency = currency;
     m.category = category;
     m.documentType = documentType;
-    if (cut) {
-        std::unique_ptr<entities::MovCaja> movement = m_cash->Ingreso(cut, m);
-        if (!movement)
-            fail(m_cash->LastErrCode, m_cash->LastErrDescrip);
-        return movement;
-    }
-    // A deposit given no cut is recorded without one.
-    const QDateTime now = QDateTime::currentDateTime();
-    if (!m_connection->Execute(
-            QStringLiteral("INSERT INTO MovCaja (Sys_GUID, TipoDocumento, Fecha, Hora, Referencia, Notas, IDivisa, "
-                           "TipoCambio, ICategoria, Efectivo, Ingreso, Cancelado) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, 1, 0)"),
-            {newGuid(), documentType, QDateTime(now.date(), QTime(0, 0)), now, m.reference, m.concepto,
-             currency > 0 ? QVariant(currency) : QVariant(), category > 0 ? QVariant(category) : QVariant(),
-             QVariant::fromValue(m.amount)})) {
-        failFromDatabase();
-        return nullptr;
-    }
-    return loadMovement(m_connection->lastInsertId());
+    std::unique_ptr<entities::MovCaja> movement = income ? m_cash->Ingreso(target, m) : m_cash->Egreso(target, m);
+    if (!movement)
+        fail(m_cash->LastErrCode, m_cash->LastErrDescrip);
+    return movement;
+}
+
+std::unique_ptr<entities::MovCaja> CashDocuments::IngresoCaja(entities::Corte* cut, const QString& text,
+                                                              const QString& concepto, qint64 currency,
+                                                              Currency amount, qint64 category, bool, bool,
+                                                              int documentType)
+{
+    return cashMovement(true, cut, text, concepto, currency, amount, category, documentType);
 }
 
 std::unique_ptr<entities::MovCaja> CashDocuments::EgresoCaja(entities::Corte* cut, const QString& text,
@@ -226,17 +242,7 @@ std::unique_ptr<entities::MovCaja> CashDocuments::EgresoCaja(entities::Corte* cu
                                                              Currency amount, qint64 category, int documentType,
                                                              bool, bool)
 {
-    const std::optional<DocumentAnswer> answer = ask({concepto, DocumentQuestion::Nadie, 0}, amount);
-    if (!answer)
-        return nullptr;
-    cashrules::Movement m = confirmedMovement(*answer, text, concepto);
-    m.currency = currency;
-    m.category = category;
-    m.documentType = documentType;
-    std::unique_ptr<entities::MovCaja> movement = m_cash->Egreso(cut, m);
-    if (!movement)
-        fail(m_cash->LastErrCode, m_cash->LastErrDescrip);
-    return movement;
+    return cashMovement(false, cut, text, concepto, currency, amount, category, documentType);
 }
 
 } // namespace payables

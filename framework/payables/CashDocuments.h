@@ -48,9 +48,12 @@ using DocumentPrompt = std::function<std::optional<DocumentAnswer>(const Documen
 // - An amount of 0 or less, a payment without its customer or supplier, or
 //   a prompt the person cancels gives no document (LastErrDescrip says why;
 //   empty when the person cancelled).
+// - Every document belongs to an open cut: the one given, or the cash
+//   logic's current cut when none is given (a supplier payment always goes
+//   to the current cut). Without an open cut, or without a user logged in,
+//   the document is refused before anything is asked or written.
 // - Withdrawals and supplier payments take cash only when the drawer holds
-//   it (the cash logic's rule); a deposit given no cut is recorded without
-//   one.
+//   it (the cash logic's rule).
 // - A payment larger than what is owed is recorded whole; the part that
 //   finds no open document stays unapplied.
 class CashDocuments : public QObject
@@ -72,7 +75,7 @@ public:
     // (0: asked), three switches kept for the callers. In the current cut.
     std::unique_ptr<entities::MovCaja> PagoProveedor(qint64 supplier, const QDate& date, const QString& text,
                                                      const QString& concepto, Currency amount, bool, bool, bool);
-    // Cash deposit: cut (none: recorded without a cut), text, concepto,
+    // Cash deposit: cut (none: the current cut), text, concepto,
     // currency, amount (0: asked), category, two switches, document type.
     std::unique_ptr<entities::MovCaja> IngresoCaja(entities::Corte* cut, const QString& text, const QString& concepto,
                                                    qint64 currency, Currency amount, qint64 category, bool, bool,
@@ -87,7 +90,14 @@ public:
     QString LastErrDescrip;
 
 private:
+    // The open cut a document goes to (`cut`, else the current one), once a
+    // user is logged in; nullptr with the reason in the error members.
+    entities::Corte* openCut(entities::Corte* cut);
     std::optional<DocumentAnswer> ask(const DocumentQuestion& question, Currency amount);
+    // Records a deposit or withdrawal once its cut is open and it is answered.
+    std::unique_ptr<entities::MovCaja> cashMovement(bool income, entities::Corte* cut, const QString& text,
+                                                    const QString& concepto, qint64 currency, Currency amount,
+                                                    qint64 category, int documentType);
     bool fail(int code, const QString& text);
     bool failFromDatabase();
     // Applies the movement's amount to the open documents of the party.
@@ -105,6 +115,8 @@ enum CashDocumentError {
     ErrNoConnection = 35001,
     ErrAmount = 35002,
     ErrNoParty = 35003,
+    ErrNoCut = 35004,
+    ErrNoUser = 35005,
 };
 
 } // namespace payables

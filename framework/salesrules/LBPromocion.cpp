@@ -15,12 +15,14 @@ void LBPromocion::SetObjects(db::Connection* dataAccess)
     m_connection = dataAccess;
 }
 
+// A promotion's last day is in force all day: a sale keeps the time it was
+// opened, and is compared with the end by its day.
 std::optional<int> LBPromocion::promocionesVigentes(qint64 venta)
 {
     std::optional<db::Recordset> rows = m_connection->OpenRecordset(
         QStringLiteral("SELECT COUNT(*) FROM Promocion p JOIN Venta v ON v.Sys_PK = ? WHERE p.Activa <> 0 "
                        "AND (p.FechaInicio IS NULL OR p.FechaInicio <= v.Fecha) "
-                       "AND (p.FechaFin IS NULL OR p.FechaFin >= v.Fecha)"),
+                       "AND (p.FechaFin IS NULL OR p.FechaFin >= DATE(v.Fecha))"),
         {venta});
     if (!rows || !rows->hasRow())
         return std::nullopt;

@@ -47,8 +47,11 @@ bool cAppLogic::cmdPagos()
 
 bool cAppLogic::cmdIngresos()
 {
+    // The deposit (the opening float among them) is cash of the current cut.
     return cashDocument("QJ1-20-10-007", [this] {
-        return afterSaleSetup.documents->IngresoCaja(nullptr, QString(), QStringLiteral("Ingreso a caja"),
+        cashrules::LBEfectivo* cash = m_objects.LBEfectivo;
+        return afterSaleSetup.documents->IngresoCaja(cash ? cash->CorteActual() : nullptr, QString(),
+                                                QStringLiteral("Ingreso a caja"),
                                                 Settings.gDefaultCurrency, Currency(), 0, true, true, 0);
     }, afterSaleSetup.printCashIn);
 }

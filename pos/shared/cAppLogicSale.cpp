@@ -203,10 +203,11 @@ std::optional<cAppLogic::CreatedTicket> cAppLogic::createTicket(qint64 centre, q
     CreatedTicket created;
     created.reference = folios::FolioService::text(*folio);
 
-    const QDate today = TlvnBLogic()->Reloj().date();
+    // The sale keeps the moment it was opened, to the second.
+    const QDateTime now = TlvnBLogic()->Reloj();
     const QVariantList values{rulecore::eGUID().GetGUID(),
                               int(sale::Ticket),
-                              QDateTime(today, QTime(0, 0)),
+                              QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())),
                               statusAdministrativo,
                               int(sale::SinEntregar),
                               int(sale::NoFacturada),

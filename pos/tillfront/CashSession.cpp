@@ -143,12 +143,33 @@ SessionOutcome AbrirSesion(const SessionObjects& o, qint64 registerKey, bool reg
     return {true, {}, ui::Icon::None, false};
 }
 
+QString cutQuestion(qint64 openAccounts)
+{
+    QString text = QStringLiteral("¿Desea realizar el corte de caja? Una vez realizado no se puede deshacer.");
+    if (openAccounts == 1)
+        text += QStringLiteral("\n\nHay 1 cuenta abierta sin cobrar: no cuenta como venta de este corte y queda "
+                               "pendiente para el siguiente.");
+    else if (openAccounts > 1)
+        text += QStringLiteral("\n\nHay %1 cuentas abiertas sin cobrar: no cuentan como ventas de este corte y quedan "
+                               "pendientes para el siguiente.")
+                    .arg(openAccounts);
+    return text;
+}
+
 CutOutcome RealizarCorte(const CutSteps& steps, QString* message)
 {
     if (!steps.users || !steps.users->CheckItem(QStringLiteral("QJ1-20-10-012"), true, true))
         return CutOutcome::NoRight;
     cashrules::LBEfectivo* cash = steps.cash;
     const qint64 cutKey = cash ? cash->currentCutKey() : 0;
+    if (cutKey > 0) {
+        const qint64 open = cash->VentasAbiertas(cutKey).value_or(0);
+        // "No" is the default: a stray Enter closes nothing.
+        if (ui::msgBox(steps.parent, cutQuestion(open), ui::Icon::Question, ui::Buttons::YesNo,
+                       QStringLiteral("Corte de caja"), 2)
+            != ui::Answer::Yes)
+            return CutOutcome::NotConfirmed;
+    }
     if (steps.allowCut && !steps.allowCut(cutKey))
         return CutOutcome::Vetoed;
     if (!cash || !cash->RealizarCorte(cash->CorteActual())) {
@@ -158,6 +179,7 @@ CutOutcome RealizarCorte(const CutSteps& steps, QString* message)
     }
     if (steps.printCashCount)
         steps.printCashCount(cutKey);
+    steps.users->LogOut();
     return CutOutcome::Done;
 }
 

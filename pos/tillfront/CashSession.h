@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+class QWidget;
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -81,7 +83,7 @@ SessionOutcome AbrirSesion(const SessionObjects& objects, qint64 registerKey, bo
                            qint64 cashierKey, bool cashierChosen, const QString& password);
 
 // The cash cut of the current cut.
-enum class CutOutcome { NoRight, Vetoed, Refused, Done };
+enum class CutOutcome { NoRight, NotConfirmed, Vetoed, Refused, Done };
 struct CutSteps
 {
     gatekeep::UserManager* users = nullptr;
@@ -90,9 +92,16 @@ struct CutSteps
     std::function<bool(qint64 cutKey)> allowCut;
     // Prints the closed cut's cash count.
     std::function<void(qint64 cutKey)> printCashCount;
+    QWidget* parent = nullptr; // of the confirmation
 };
-// Right QJ1-20-10-012, the script's veto, the cut, then the cash count.
-// Refused leaves the text to show in `message`.
+// The question that confirms a cut: it cannot be undone, and the open
+// accounts not yet paid are named, since they are not sales of this cut.
+QString cutQuestion(qint64 openAccounts);
+// Right QJ1-20-10-012, the cashier's confirmation (Yes/No; asked only when
+// there is a cut to close), the script's veto, the cut, the cash count, and
+// the user is logged out: the session is over. Anything short of Done
+// leaves the session as it was; Refused leaves the text to show in
+// `message`.
 CutOutcome RealizarCorte(const CutSteps& steps, QString* message);
 
 } // namespace tillfront

@@ -359,6 +359,7 @@ void CashierShell::RealizarCorte()
         return !main || main->evAlRealizarCorte(static_cast<int>(key));
     };
     steps.printCashCount = [this](qint64 key) { m_app.output().PrintCashCount(static_cast<int>(key)); };
+    steps.parent = m_app.MainForm();
     QString message;
     switch (tillfront::RealizarCorte(steps, &message)) {
     case CutOutcome::Refused:
@@ -368,6 +369,7 @@ void CashierShell::RealizarCorte()
         m_app.ShowLogIn();
         return;
     case CutOutcome::NoRight:
+    case CutOutcome::NotConfirmed:
     case CutOutcome::Vetoed:
         return;
     }

@@ -121,6 +121,65 @@ TEST_F(LBEfectivoDbTest, TheDrawerCountsCashInLessCashOutOfTheOpenCutOnly)
     EXPECT_EQ(cash.SaldoCaja(Register), Currency());
 }
 
+TEST_F(LBEfectivoDbTest, TheCutsCashIsTheFloatAndCashSalesLessWhatLeftToTheCent)
+{
+    cashIn("500");                           // the opening float
+    cashIn("123.45");                        // a cash sale
+    cashIn("0.07");                          // another
+    move(true, "80.10", cashrules::Tarjetas); // a card sale brings no cash
+    cashIn("35.5");                          // a deposit
+    move(false, "50.05");                    // a withdrawal
+    move(false, "10.10");                    // a refund
+    cashIn("9.99");
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE MovCaja SET Cancelado = 1 WHERE Efectivo = ?"),
+                              {QVariant::fromValue(money("9.99"))}));
+    // 500 + 123.45 + 0.07 + 35.5 - 50.05 - 10.10
+    const Currency expected = money("598.87");
+    EXPECT_EQ(cash.EfectivoCorte(cutKey()), expected);
+    EXPECT_EQ(drawer(), expected) << "the drawer and the cut's cash agree";
+
+    // The cut's cash is its own: another register's cut holds nothing of it,
+    // and closing the cut keeps its figure.
+    EXPECT_EQ(cash.EfectivoCorte(cutKey() + 1000), Currency());
+    const qint64 closed = cutKey();
+    ASSERT_TRUE(cash.RealizarCorte(cash.CorteActual()));
+    EXPECT_EQ(cash.EfectivoCorte(closed), expected);
+}
+
+TEST_F(LBEfectivoDbTest, OpenAccountsAreTheUnpaidTicketsOfTheCut)
+{
+    struct Case
+    {
+        int documento;
+        int administrativo;
+        int financiero;
+        bool otherCut;
+        bool open;
+    };
+    const Case cases[] = {
+        {6, 1, 0, false, true},   // an open table
+        {6, 2, 0, false, true},   // bill printed, not paid
+        {6, 5, 0, false, true},   // delivery on its way
+        {6, 3, 0, false, true},   // delivered, not yet charged
+        {6, 3, 2, false, false},  // paid
+        {6, 3, 1, false, false},  // on credit
+        {6, 99, 0, false, false}, // cancelled
+        {4, 1, 0, false, false},  // an invoice
+        {6, 1, 0, true, false},   // of no cut
+    };
+    qint64 expected = 0;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Venta (Sys_GUID, Documento, Fecha, StatusAdministrativo, "
+                                                 "StatusFinanciero, ICaja, ICorte) VALUES (?, ?, ?, ?, ?, 1, ?)"),
+                                  {cash.Funciones()->NewGUID(), c.documento, QDateTime(QDate(2026, 3, 14), QTime(12, 0)),
+                                   c.administrativo, c.financiero, c.otherCut ? QVariant() : QVariant(cutKey())}));
+        if (c.open)
+            ++expected;
+        EXPECT_EQ(cash.VentasAbiertas(cutKey()), expected)
+            << c.documento << "/" << c.administrativo << "/" << c.financiero;
+    }
+}
+
 TEST_F(LBEfectivoDbTest, ACashOutTakesAtMostWhatTheDrawerHoldsBeyondWhatMustStay)
 {
     cashIn("1000");

@@ -4,9 +4,13 @@
 #include "framework/db/Connection.h"
 #include "framework/db/Recordset.h"
 #include "framework/entities/Entities.h"
+#include "framework/gatekeep/LoginService.h"
+#include "framework/gatekeep/UserManager.h"
 #include "framework/testing/RestaurantDatabaseTest.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -21,7 +25,9 @@ protected:
         ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Corte (Sys_GUID, FApertura, Cerrado, ICajero, ICaja) "
                                                  "VALUES ('CORTE-DOC', ?, 0, 1, 1)"),
                                   {QDateTime(QDate(2026, 12, 1), QTime(8, 0))}));
-        cash.SetObjects(&cnn(), nullptr);
+        users.SetConnection(&cnn());
+        ASSERT_TRUE(users.Login()->Login(QStringLiteral("cajero"), QStringLiteral("cajero")));
+        cash.SetObjects(&cnn(), &users);
         cash.setCorteActual(cash.CorteAbierto(1));
         ASSERT_TRUE(cash.CorteActual());
         docs.SetObjects(&cnn(), &cash);
@@ -49,14 +55,17 @@ protected:
         return {Currency::fromDouble(amount), party, notes};
     }
 
+    gatekeep::UserManager users;
     cashrules::LBEfectivo cash;
     payables::CashDocuments docs;
     QList<payables::DocumentAnswer> answers;
     QStringList questions;
 };
 
-TEST_F(CashDocumentsDbTest, DepositWithoutCutAndWithdrawalInTheCurrentCut)
+TEST_F(CashDocumentsDbTest, ADepositGivenNoCutIsCashOfTheCurrentCut)
 {
+    // The opening float: given no cut, it goes to the current one, and the
+    // drawer holds it.
     answers << answer(100, 0, QStringLiteral("fondo 'inicial' 50%"));
     std::unique_ptr<entities::MovCaja> in =
         docs.IngresoCaja(nullptr, QString(), QStringLiteral("Ingreso a caja"), 1, Currency(), 0, true, true, 0);
@@ -64,19 +73,16 @@ TEST_F(CashDocumentsDbTest, DepositWithoutCutAndWithdrawalInTheCurrentCut)
     std::optional<db::Recordset> row = cnn().OpenRecordset(
         QStringLiteral("SELECT ICorte, Ingreso, Efectivo, Notas FROM MovCaja WHERE Sys_PK = ?"), {in->keyValue()});
     ASSERT_TRUE(row && row->hasRow());
-    EXPECT_TRUE(row->value(QStringLiteral("ICorte")).isNull());
+    EXPECT_EQ(row->value(QStringLiteral("ICorte")).toLongLong(), cash.currentCutKey());
     EXPECT_EQ(row->value(QStringLiteral("Notas")).toString(), QStringLiteral("Ingreso a caja: fondo 'inicial' 50%"));
     EXPECT_EQ(row->field(QStringLiteral("Efectivo")).asCurrency(), Currency::fromUnits(100));
+    EXPECT_EQ(cash.SaldoCaja(1), Currency::fromUnits(100));
 
-    // The drawer holds nothing of this cut: the withdrawal is refused.
-    answers << answer(30);
+    // So a withdrawal can take from it, and no more than it.
+    answers << answer(130);
     EXPECT_FALSE(docs.EgresoCaja(cash.CorteActual(), QString(), QStringLiteral("Egreso de caja"), 1, Currency(), 0, 0,
                                  true, true));
     EXPECT_EQ(docs.LastErrCode, cashrules::ErrNotEnoughCash);
-
-    answers << answer(80);
-    ASSERT_TRUE(docs.IngresoCaja(cash.CorteActual(), QString(), QStringLiteral("Ingreso a caja"), 1, Currency(), 0,
-                                 true, true, 0));
     answers << answer(30);
     std::unique_ptr<entities::MovCaja> out =
         docs.EgresoCaja(cash.CorteActual(), QString(), QStringLiteral("Egreso de caja"), 1, Currency(), 0, 0, true, true);
@@ -84,8 +90,66 @@ TEST_F(CashDocumentsDbTest, DepositWithoutCutAndWithdrawalInTheCurrentCut)
     EXPECT_EQ(number(QStringLiteral("SELECT ICorte FROM MovCaja WHERE Sys_PK = ?"), {out->keyValue()}),
               cash.currentCutKey());
     EXPECT_EQ(number(QStringLiteral("SELECT Ingreso FROM MovCaja WHERE Sys_PK = ?"), {out->keyValue()}), 0);
+    EXPECT_EQ(cash.EfectivoCorte(cash.currentCutKey()), Currency::fromUnits(70));
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM MovCaja WHERE ICorte IS NULL")), 0);
     EXPECT_EQ(questions, (QStringList{QStringLiteral("Ingreso a caja"), QStringLiteral("Egreso de caja"),
-                                      QStringLiteral("Ingreso a caja"), QStringLiteral("Egreso de caja")}));
+                                      QStringLiteral("Egreso de caja")}));
+}
+
+TEST_F(CashDocumentsDbTest, WithoutAnOpenCutOrAUserNoDocumentIsAskedOrWritten)
+{
+    const QString noCut = QStringLiteral(
+        "No hay un corte de caja abierto. Abra una sesión de caja para registrar movimientos de caja.");
+    const QString noUser =
+        QStringLiteral("No hay un usuario en sesión. Inicie sesión para registrar movimientos de caja.");
+    const qint64 openCut = cash.currentCutKey();
+    struct Case
+    {
+        const char* name;
+        std::function<void()> arrange;
+        bool giveTheCut; // the documents are given the cut the caller holds, else none
+        int code;
+        QString text;
+    };
+    const Case cases[] = {
+        {"nobody logged in", [&] { users.LogOut(); }, true, payables::ErrNoUser, noUser},
+        {"no current cut", [&] { cash.setCorteActual(nullptr); }, false, payables::ErrNoCut, noCut},
+        {"the cut was closed", [&] { ASSERT_TRUE(cash.RealizarCorte(cash.CorteActual())); }, true, payables::ErrNoCut,
+         noCut},
+        {"closed elsewhere",
+         [&] {
+             ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Corte SET Cerrado = 1 WHERE Sys_PK = ?"), {openCut}));
+         },
+         true, payables::ErrNoCut, noCut},
+    };
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Proveedor (Sys_PK, Codigo, Nombre) VALUES (7, 'P1', 'Gas')")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Corte SET Cerrado = 0, FCierre = NULL WHERE Sys_PK = ?"),
+                                  {openCut}));
+        cash.setCorteActual(cash.CorteAbierto(1));
+        users.LogOut();
+        ASSERT_TRUE(users.Login()->Login(QStringLiteral("cajero"), QStringLiteral("cajero")));
+        // The cut as a caller may still hold it.
+        std::unique_ptr<entities::Corte> held = cash.CorteAbierto(1);
+        ASSERT_TRUE(held);
+        c.arrange();
+        entities::Corte* given = c.giveTheCut ? held.get() : nullptr;
+        const std::function<bool()> documents[] = {
+            [&] { return bool(docs.IngresoCaja(given, {}, QStringLiteral("Ingreso a caja"), 1, {}, 0, true, true, 0)); },
+            [&] { return bool(docs.EgresoCaja(given, {}, QStringLiteral("Egreso de caja"), 1, {}, 0, 0, true, true)); },
+            [&] { return bool(docs.AbonoCliente(given, 1, {}, {}, QStringLiteral("Abono cliente"), {}, true, true)); },
+            [&] { return bool(docs.PagoProveedor(7, {}, {}, QStringLiteral("Pago a proveedor"), {}, true, true, true)); },
+        };
+        for (const auto& document : documents) {
+            answers = {answer(10, 7)};
+            EXPECT_FALSE(document());
+            EXPECT_EQ(docs.LastErrCode, c.code);
+            EXPECT_EQ(docs.LastErrDescrip, c.text);
+        }
+        EXPECT_TRUE(questions.isEmpty()) << questions.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM MovCaja")), 0);
+    }
 }
 
 TEST_F(CashDocumentsDbTest, NothingIsWrittenWithoutAnAmountOrACounterpart)

@@ -141,6 +141,16 @@ TEST_F(LBVentaDbTest, PromotionsSucceedWithNoneAndCountThoseInForce)
     EXPECT_TRUE(r.Exito) << promociones.LastErrDescrip.toStdString();
     EXPECT_EQ(r.Codigo, 1);
     EXPECT_EQ(cnn().transactionLevel(), 0);
+    // The last day is in force until its end; a sale keeps its time.
+    for (const auto& [moment, inForce] : {std::pair{QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)), 1},
+                                          std::pair{QDateTime(QDate(2027, 1, 1), QTime(0, 0)), 0},
+                                          std::pair{QDateTime(QDate(2026, 12, 1), QTime(0, 0)), 1},
+                                          std::pair{QDateTime(QDate(2026, 11, 30), QTime(23, 59, 59)), 0}}) {
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET Fecha = ? WHERE Sys_PK = ?"), {moment, sale}));
+        r = promociones.AplicarPromociones(sale, false);
+        EXPECT_TRUE(r.Exito);
+        EXPECT_EQ(r.Codigo, inForce) << moment.toString(Qt::ISODate).toStdString();
+    }
 }
 
 } // namespace

@@ -253,8 +253,11 @@ function fechaHora(d) {
         dos(d.getHours()) + ":" + dos(d.getMinutes());
 }
 
-// The tickets of the cut that count (not cancelled).
-var VENTAS_CORTE = "FROM Venta v WHERE v.ICorte = ? AND v.Documento = 6 AND v.StatusAdministrativo <> 99";
+// The tickets that are sales of the cut: paid (in cash, by card or on
+// credit) and not cancelled. An open account not yet paid is no sale: it
+// counts in the cut in which it is paid.
+var VENTA_DEL_CORTE = "v.ICorte = ? AND v.Documento = 6 AND v.StatusAdministrativo <> 99 AND v.StatusFinanciero <> 0";
+var VENTAS_CORTE = "FROM Venta v WHERE " + VENTA_DEL_CORTE;
 var TOTAL_VENTA = "(COALESCE(v.Subtotal, 0) - COALESCE(v.Descuento1, 0) - COALESCE(v.Descuento2, 0) + " +
     "COALESCE(v.Impuesto1, 0) + COALESCE(v.Impuesto2, 0) + COALESCE(v.Impuesto3, 0) + " +
     "COALESCE(v.Impuesto4, 0) + COALESCE(v.ImporteAdicional, 0))";
@@ -267,8 +270,7 @@ function detalleArqueo(pkCorte, titulo, descripcion, union) {
                       "SUM(" + IMPORTE_LINEA + ") AS Importe FROM DVenta d " +
                       "JOIN Venta v ON v.Sys_PK = d.FK_Venta_Detalle " +
                       "LEFT JOIN Producto p ON p.Sys_PK = d.IProducto " + union +
-                      " WHERE v.ICorte = ? AND v.Documento = 6 AND v.StatusAdministrativo <> 99 " +
-                      "GROUP BY " + descripcion + " ORDER BY " + descripcion, [pkCorte]);
+                      " WHERE " + VENTA_DEL_CORTE + " GROUP BY " + descripcion + " ORDER BY " + descripcion, [pkCorte]);
     linea(titulo);
     while (rs && !rs.EOF) {
         var nombre = valor(rs, "Descripcion");
@@ -309,6 +311,12 @@ function Arqueo(pkCorte) {
         for (var f = 0; f < formas.length; f++)
             importe("  " + formas[f], m && !m.EOF ? valor(m, formas[f]) : 0);
     }
+    // The cash the drawer should hold: the opening float, cash sales and
+    // other cash-ins, less withdrawals and refunds; summed exactly in
+    // ten-thousandths.
+    var caja = consulta("SELECT COALESCE(SUM(CASE WHEN Ingreso <> 0 THEN 1 ELSE -1 END * ROUND(Efectivo * 10000)), 0) " +
+                        "AS Efectivo FROM MovCaja WHERE ICorte = ? AND Cancelado = 0", [pkCorte]);
+    importe("EFECTIVO EN CAJA", caja && !caja.EOF ? numero(valor(caja, "Efectivo")) / 10000 : 0);
     separador();
     if (opcionArqueo("DetailsCZ"))
         detalleArqueo(pkCorte, "VENTA POR PRODUCTO", "p.Descripcion", "");
@@ -319,8 +327,8 @@ function Arqueo(pkCorte) {
                       "LEFT JOIN Departamento e ON e.Sys_PK = p.IDepartamento");
     if (opcionArqueo("cPrintSeller")) {
         var meseros = consulta("SELECT a.Nombre, COUNT(*) AS N, SUM(" + TOTAL_VENTA + ") AS Total FROM Venta v " +
-                               "LEFT JOIN Agente a ON a.Sys_PK = v.IAgente WHERE v.ICorte = ? AND v.Documento = 6 " +
-                               "AND v.StatusAdministrativo <> 99 GROUP BY a.Nombre ORDER BY a.Nombre", [pkCorte]);
+                               "LEFT JOIN Agente a ON a.Sys_PK = v.IAgente WHERE " + VENTA_DEL_CORTE +
+                               " GROUP BY a.Nombre ORDER BY a.Nombre", [pkCorte]);
         linea("VENTA POR MESERO");
         while (meseros && !meseros.EOF) {
             var mesero = valor(meseros, "Nombre");
@@ -340,7 +348,7 @@ function Arqueo(pkCorte) {
         importe("Venta promedio", ventas > 0 ? total / ventas : 0);
     if (opcionArqueo("cNoSales")) {
         var partidas = consulta("SELECT COUNT(*) AS N FROM DVenta d JOIN Venta v ON v.Sys_PK = d.FK_Venta_Detalle " +
-                                "WHERE v.ICorte = ? AND v.Documento = 6 AND v.StatusAdministrativo <> 99", [pkCorte]);
+                                "WHERE " + VENTA_DEL_CORTE, [pkCorte]);
         linea("Ventas: " + ventas);
         linea("Partidas: " + (partidas && !partidas.EOF ? numero(valor(partidas, "N")) : 0));
     }

@@ -23,6 +23,7 @@ protected:
             return;
         users.SetConnection(&cnn());
         world = std::make_unique<SaleWorld>(cnn());
+        world->cash.SetObjects(&cnn(), &users);
         documents.SetObjects(&cnn(), &world->cash);
         documents.prompt = [this](const payables::DocumentQuestion& q) -> std::optional<payables::DocumentAnswer> {
             asked << q.title;
@@ -55,35 +56,58 @@ protected:
     QStringList printed;
 };
 
-TEST_F(CashCommandsDbTest, CashInHasNoCutCashOutTheCurrentOneAndEachPrintsItsReceipt)
+TEST_F(CashCommandsDbTest, CashInAndCashOutGoToTheCurrentCutAndEachPrintsItsReceipt)
 {
     logIn(QStringLiteral("cajero"));
     pos::cAppLogic& l = world->logic;
+    // The opening float is cash of the cut: a withdrawal can take from it.
     answers << payables::DocumentAnswer{Currency::fromUnits(200), 0, {}};
     ASSERT_TRUE(l.cmdIngresos()) << l.LastErrDescrip.toStdString();
-    // A deposit without a cut is not the drawer's cash of this cut: the
-    // withdrawal takes from what the cut's sales brought in.
-    answers << payables::DocumentAnswer{Currency::fromUnits(50), 0, {}};
-    EXPECT_FALSE(l.cmdRetiros());
-    cashrules::Movement sale;
-    sale.reference = QStringLiteral("T-1");
-    sale.amount = Currency::fromUnits(80);
-    ASSERT_TRUE(world->cash.Ingreso(world->cash.CorteActual(), sale));
     answers << payables::DocumentAnswer{Currency::fromUnits(50), 0, {}};
     ASSERT_TRUE(l.cmdRetiros()) << l.LastErrDescrip.toStdString();
-    EXPECT_EQ(asked, (QStringList{QStringLiteral("Ingreso a caja"), QStringLiteral("Egreso de caja"),
-                                  QStringLiteral("Egreso de caja")}));
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("Ingreso a caja"), QStringLiteral("Egreso de caja")}));
     std::optional<db::Recordset> rows = cnn().OpenRecordset(
-        QStringLiteral("SELECT Sys_PK, ICorte, Ingreso, IDivisa FROM MovCaja WHERE COALESCE(Referencia, '') = '' "
-                       "ORDER BY Sys_PK"));
+        QStringLiteral("SELECT Sys_PK, ICorte, Ingreso, IDivisa FROM MovCaja ORDER BY Sys_PK"));
     ASSERT_TRUE(rows && rows->RecordCount() == 2);
     const qint64 in = rows->value(QStringLiteral("Sys_PK")).toLongLong();
-    EXPECT_TRUE(rows->value(QStringLiteral("ICorte")).isNull());
+    EXPECT_EQ(rows->value(QStringLiteral("ICorte")).toLongLong(), world->cash.currentCutKey());
     EXPECT_EQ(rows->value(QStringLiteral("IDivisa")).toLongLong(), Pesos);
     rows->MoveNext();
     const qint64 out = rows->value(QStringLiteral("Sys_PK")).toLongLong();
     EXPECT_EQ(rows->value(QStringLiteral("ICorte")).toLongLong(), world->cash.currentCutKey());
+    EXPECT_EQ(world->cash.EfectivoCorte(world->cash.currentCutKey()), Currency::fromUnits(150));
     EXPECT_EQ(printed, (QStringList{QStringLiteral("Ingreso %1").arg(in), QStringLiteral("Egreso %1").arg(out)}));
+}
+
+TEST_F(CashCommandsDbTest, AfterTheCutNoCashDocumentIsTaken)
+{
+    logIn(QStringLiteral("admin"));
+    pos::cAppLogic& l = world->logic;
+    ASSERT_TRUE(world->cash.RealizarCorte(world->cash.CorteActual()));
+    const QString noCut = QStringLiteral(
+        "No hay un corte de caja abierto. Abra una sesión de caja para registrar movimientos de caja.");
+    qint64 customer = 1;
+    const std::function<bool()> commands[] = {
+        [&] { return l.cmdIngresos(); },
+        [&] { return l.cmdRetiros(); },
+        [&] { return l.cmdPagos(); },
+        [&] { return l.cmdRecepcionCobros(customer); },
+    };
+    for (const auto& command : commands) {
+        answers = {payables::DocumentAnswer{Currency::fromUnits(10), 1, {}}};
+        EXPECT_FALSE(command());
+        EXPECT_EQ(l.LastErrDescrip, noCut);
+    }
+    // Nor once the cashier has gone: the right is refused for want of a user.
+    users.LogOut();
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Ok);
+    EXPECT_FALSE(l.cmdIngresos());
+    EXPECT_TRUE(messages.texts().value(0).contains(QStringLiteral("No hay un usuario en sesión.")))
+        << messages.texts().value(0).toStdString();
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(movements(), 0);
+    EXPECT_TRUE(printed.isEmpty());
 }
 
 TEST_F(CashCommandsDbTest, WithoutTheRightOrADocumentNothingIsPrinted)

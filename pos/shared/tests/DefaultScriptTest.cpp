@@ -23,6 +23,8 @@
 
 namespace {
 
+QStringList documents(const QStringList& log);
+
 QString defaultScript()
 {
     QFile file(QStringLiteral(SUITE_DEFAULT_POS_JS));
@@ -47,8 +49,9 @@ protected:
         insert("Corte", "Sys_PK,FApertura,Cerrado,ICajero,ICaja", {5, now, 0, 1, 1});
         insert("MovCaja", "Sys_PK,TipoDocumento,Fecha,Referencia,ICorte,ICliente,Efectivo,Tarjetas,Ingreso",
                {7, 6, now, "T-77", 5, 1, 150.5, 20, 1});
-        insert("Venta", "Sys_PK,Documento,Fecha,Referencia,ICliente,ICaja,ICorte,IMovCaja,tlvnMesa,Subtotal,Impuesto1",
-               {77, 6, now, "T-77", 1, 1, 5, 7, "Mesa 4", 150, 20.5});
+        insert("Venta", "Sys_PK,Documento,Fecha,Referencia,ICliente,ICaja,ICorte,IMovCaja,tlvnMesa,Subtotal,Impuesto1,"
+               "StatusAdministrativo,StatusFinanciero",
+               {77, 6, now, "T-77", 1, 1, 5, 7, "Mesa 4", 150, 20.5, 3, 2});
         insert("DVenta", "Sys_PK,FK_Venta_Detalle,IProducto,Cantidad,Precio", {1, 77, 11, 2, 50});
         insert("DVenta", "Sys_PK,FK_Venta_Detalle,IProducto,Cantidad,Precio", {2, 77, 19, 1, 50});
         insert("Orden", "Sys_PK,IVenta,IAgente,ICProduccion,Referencia,Status", {1532, 77, 2, 1, "O-1532", 0});
@@ -66,6 +69,37 @@ protected:
                                       .arg(QLatin1String(table), names.join(QLatin1Char(',')), placeholders),
                                   values))
             << table << ": " << cnn().lastErrorText().toStdString();
+    }
+
+    // The cash count of cut 5 with the sections whose keys are given on,
+    // money shown with the printer's mask unless one is given.
+    QString cashCount(const QStringList& on, const QString& moneyMask = {})
+    {
+        testing_support::TemporaryFolders folders;
+        settings::NodeVars nodeVars;
+        for (const char* key : {"cPrintTitle", "DetailsCZ", "LineSales", "DepSales", "cPrintSeller", "cAvSales",
+                                "cNoSales", "cDesgIVA", "cVentaXHora"}) {
+            const QString name = QString::fromLatin1(key);
+            EXPECT_TRUE(nodeVars.Set(QStringLiteral("Tolvena"), QStringLiteral("POSVAR"), name,
+                                     on.contains(name) ? QStringLiteral("1") : QStringLiteral("0")));
+        }
+        QStringList log;
+        pos::cPrinter printer(std::make_unique<pos_test::RecordingPrinter>(&log));
+        printer.amountDecimals = [] { return 2; };
+        if (!moneyMask.isEmpty())
+            printer.moneyMask = [moneyMask] { return moneyMask; };
+        pos::ScriptHost host;
+        pos::cDB database(&cnn());
+        host.addObject(QStringLiteral("Impresora"), &printer);
+        host.addObject(QStringLiteral("ThisCnn"), &database);
+        host.addObject(QStringLiteral("NodeVars"), &nodeVars);
+        EXPECT_TRUE(host.addCode(defaultScript(), QStringLiteral("pos.js")).ok);
+        pos::mdlOutPut out(host, nodeVars, [] { return true; });
+        ScriptedMessages noErrors;
+        out.PrintCashCount(5);
+        const QStringList docs = documents(log);
+        EXPECT_EQ(docs.size(), 1);
+        return docs.value(0);
     }
 
     QString product(int key) { return scalar(QStringLiteral("SELECT Descripcion FROM Producto WHERE Sys_PK = ?"), {key}).toString(); }
@@ -172,26 +206,10 @@ TEST_F(DefaultScriptDbTest, TheCashCountPrintsTheSectionsTheWorkstationChose)
         {"all", {0, 1, 2, 3, 4, 5, 6, 7, 8}},
     };
     for (const auto& c : cases) {
-        testing_support::TemporaryFolders folders;
-        settings::NodeVars nodeVars;
-        for (int i = 0; i < keys.size(); ++i)
-            ASSERT_TRUE(nodeVars.Set(QStringLiteral("Tolvena"), QStringLiteral("POSVAR"), keys[i],
-                                     c.on.contains(i) ? QStringLiteral("1") : QStringLiteral("0")));
-        QStringList log;
-        pos::cPrinter printer(std::make_unique<pos_test::RecordingPrinter>(&log));
-        printer.amountDecimals = [] { return 2; };
-        pos::ScriptHost host;
-        pos::cDB database(&cnn());
-        host.addObject(QStringLiteral("Impresora"), &printer);
-        host.addObject(QStringLiteral("ThisCnn"), &database);
-        host.addObject(QStringLiteral("NodeVars"), &nodeVars);
-        ASSERT_TRUE(host.addCode(defaultScript(), QStringLiteral("pos.js")).ok);
-        pos::mdlOutPut out(host, nodeVars, [] { return true; });
-        ScriptedMessages noErrors;
-        out.PrintCashCount(5);
-        const QStringList docs = documents(log);
-        ASSERT_EQ(docs.size(), 1) << c.name;
-        const QString& count = docs[0];
+        QStringList on;
+        for (int i : c.on)
+            on << keys[i];
+        const QString count = cashCount(on);
         EXPECT_TRUE(count.contains(QStringLiteral("ARQUEO DE CAJA"))) << c.name;
         EXPECT_TRUE(count.contains(QStringLiteral("Cajero: "))) << c.name;
         EXPECT_TRUE(count.contains(QRegularExpression(QStringLiteral("Efectivo +\\$ 150\\.5\n")))) << c.name;
@@ -208,6 +226,38 @@ TEST_F(DefaultScriptDbTest, TheCashCountPrintsTheSectionsTheWorkstationChose)
             EXPECT_TRUE(count.contains(QStringLiteral("Ventas: 1")));
         }
     }
+}
+
+TEST_F(DefaultScriptDbTest, TheCashCountCountsPaidTicketsAndTheCashTheDrawerShouldHold)
+{
+    // An open account of the cut, with lines, opened at 21:10: no sale yet.
+    insert("Venta", "Sys_PK,Documento,Fecha,Referencia,ICaja,ICorte,tlvnMesa,Subtotal,Impuesto1,StatusAdministrativo,"
+           "StatusFinanciero",
+           {78, 6, QDateTime(QDate(2026, 3, 4), QTime(21, 10)), "T-78", 1, 5, "Mesa 5", 99, 15.84, 1, 0});
+    insert("DVenta", "Sys_PK,FK_Venta_Detalle,IProducto,Cantidad,Precio", {3, 78, 11, 1, 99});
+    // The opening float, a withdrawal, a refund, a cancelled deposit and
+    // another cut's cash.
+    const QDateTime when(QDate(2026, 3, 4), QTime(12, 0));
+    insert("Corte", "Sys_PK,FApertura,Cerrado,ICajero,ICaja", {6, when, 0, 1, 1});
+    insert("MovCaja", "Sys_PK,TipoDocumento,Fecha,Referencia,ICorte,Efectivo,Ingreso,Cancelado", {8, 0, when, "", 5, 500, 1, 0});
+    insert("MovCaja", "Sys_PK,TipoDocumento,Fecha,Referencia,ICorte,Efectivo,Ingreso,Cancelado", {9, 0, when, "", 5, 30.25, 0, 0});
+    insert("MovCaja", "Sys_PK,TipoDocumento,Fecha,Referencia,ICorte,Efectivo,Ingreso,Cancelado", {10, 0, when, "", 5, 10.1, 0, 0});
+    insert("MovCaja", "Sys_PK,TipoDocumento,Fecha,Referencia,ICorte,Efectivo,Ingreso,Cancelado", {11, 0, when, "", 5, 7.77, 1, 1});
+    insert("MovCaja", "Sys_PK,TipoDocumento,Fecha,Referencia,ICorte,Efectivo,Ingreso,Cancelado", {12, 0, when, "", 6, 40, 1, 0});
+
+    const QString count = cashCount({QStringLiteral("cNoSales"), QStringLiteral("cVentaXHora"),
+                                     QStringLiteral("DetailsCZ"), QStringLiteral("cPrintSeller")},
+                                    QStringLiteral("$ #,0.00"));
+    // 500 + 150.50 - 30.25 - 10.10
+    EXPECT_TRUE(count.contains(QRegularExpression(QStringLiteral("EFECTIVO EN CAJA +\\$ 610\\.15\n")))) << count.toStdString();
+    EXPECT_TRUE(count.contains(QRegularExpression(QStringLiteral("TOTAL VENTAS +\\$ 170\\.50\n")))) << count.toStdString();
+    EXPECT_TRUE(count.contains(QStringLiteral("Ventas: 1\n")));
+    EXPECT_TRUE(count.contains(QStringLiteral("Partidas: 2\n")));
+    EXPECT_TRUE(count.contains(QStringLiteral("2 ") + product(11))) << count.toStdString();
+    EXPECT_FALSE(count.contains(QStringLiteral("3 ") + product(11))) << count.toStdString();
+    EXPECT_TRUE(count.contains(QStringLiteral("(sin mesero) (1)")));
+    EXPECT_TRUE(count.contains(QStringLiteral("13:00 (1)")));
+    EXPECT_FALSE(count.contains(QStringLiteral("21:00"))) << count.toStdString();
 }
 
 TEST_F(DefaultScriptDbTest, DocumentsPrintToPdf)

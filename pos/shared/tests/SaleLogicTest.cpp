@@ -104,6 +104,27 @@ TEST_F(SaleLogicDbTest, NewTicketCarriesTheCodesTheCutAndAFolio)
     }
 }
 
+TEST_F(SaleLogicDbTest, ATicketKeepsTheMomentItWasOpened)
+{
+    // Whole seconds: the column keeps no fractions on either engine.
+    const QDateTime moments[] = {QDateTime(QDate(2026, 12, 18), QTime(0, 0, 0)),
+                                 QDateTime(QDate(2026, 12, 18), QTime(13, 5, 59, 870)),
+                                 QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))};
+    for (const QDateTime& moment : moments) {
+        SCOPED_TRACE(moment.toString(Qt::ISODateWithMs).toStdString());
+        world->logic.TlvnBLogic()->Reloj = [moment] { return moment; };
+        const std::optional<pos::cAppLogic::CreatedTicket> t = world->logic.CreateTicket(
+            Salon, PublicoGeneral, Pesos, QString(), 0, 0, QString(), QString(), 1);
+        ASSERT_TRUE(t) << world->logic.LastErrDescrip.toStdString();
+        const QDateTime stored =
+            scalar(QStringLiteral("SELECT Fecha FROM Venta WHERE Sys_PK = ?"), {t->key}).toDateTime();
+        EXPECT_EQ(stored, QDateTime(moment.date(), QTime(moment.time().hour(), moment.time().minute(),
+                                                         moment.time().second())));
+        EXPECT_EQ(number(QStringLiteral("SELECT HOUR(Fecha) FROM Venta WHERE Sys_PK = ?"), {t->key}),
+                  moment.time().hour());
+    }
+}
+
 TEST_F(SaleLogicDbTest, InactiveSeriesAndFailingSaveUseNoFolio)
 {
     const qint64 folios = number(QStringLiteral("SELECT COUNT(*) FROM FoliosDocumentos"));

@@ -16,6 +16,7 @@
 
 #include <QJSEngine>
 #include <QMutex>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -280,6 +281,9 @@ TEST_F(CashCutDbTest, AUserWithoutTheRightChangesNothing)
 TEST_F(CashCutDbTest, TheScriptVetoesWithMinusTwoAndOnlyThen)
 {
     logIn(QStringLiteral("admin"));
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Yes, tillfront::cutQuestion(0));
+    messages.expectMessage(ui::Answer::Yes, tillfront::cutQuestion(0));
     ASSERT_TRUE(host.addCode(QStringLiteral("var seen = 0; function evAlRealizarCorte(k) { seen = k; return -2; }"),
                              QStringLiteral("pos.js")).ok);
     EXPECT_EQ(cut(), tillfront::CutOutcome::Vetoed);
@@ -293,6 +297,7 @@ TEST_F(CashCutDbTest, TheScriptVetoesWithMinusTwoAndOnlyThen)
     EXPECT_TRUE(closed());
     EXPECT_EQ(printed, QList<qint64>{cutKey});
     EXPECT_EQ(cash.CorteActual(), nullptr);
+    EXPECT_TRUE(messages.allConsumed());
 }
 
 TEST_F(CashCutDbTest, ACutClosedElsewhereIsRefusedWithTheCashLogicText)
@@ -301,9 +306,76 @@ TEST_F(CashCutDbTest, ACutClosedElsewhereIsRefusedWithTheCashLogicText)
     auto other = database().openAnother();
     ASSERT_TRUE(other->Execute(QStringLiteral("UPDATE Corte SET Cerrado = 1 WHERE Sys_PK = ?"), {cutKey}));
     QString message;
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Yes);
     EXPECT_EQ(cut(&message), tillfront::CutOutcome::Refused);
     EXPECT_EQ(message, QStringLiteral("El corte no se realizó. El corte de caja ya está cerrado."));
     EXPECT_TRUE(printed.isEmpty());
+}
+
+TEST_F(CashCutDbTest, TheCashierConfirmsTheCutAndNoLeavesEverythingAsItWas)
+{
+    logIn(QStringLiteral("admin"));
+    ASSERT_TRUE(host.addCode(QStringLiteral("var asked = 0; function evAlRealizarCorte(k) { asked++; return 0; }"),
+                             QStringLiteral("pos.js")).ok);
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::No, tillfront::cutQuestion(0));
+    EXPECT_EQ(cut(), tillfront::CutOutcome::NotConfirmed);
+    EXPECT_EQ(messages.messagesSeen().value(0).icon, ui::Icon::Question);
+    EXPECT_EQ(messages.messagesSeen().value(0).buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(messages.messagesSeen().value(0).defaultButton, 2) << "No is the default";
+    EXPECT_FALSE(closed());
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_EQ(host.Engine()->globalObject().property(QStringLiteral("asked")).toInt(), 0);
+    EXPECT_EQ(cash.currentCutKey(), cutKey);
+    EXPECT_TRUE(users.CurrentUser());
+
+    // Yes closes the cut, prints its count and ends the cashier's session.
+    messages.expectMessage(ui::Answer::Yes, tillfront::cutQuestion(0));
+    EXPECT_EQ(cut(), tillfront::CutOutcome::Done);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(printed, QList<qint64>{cutKey});
+    EXPECT_EQ(users.CurrentUser(), nullptr);
+    EXPECT_TRUE(messages.allConsumed());
+}
+
+TEST_F(CashCutDbTest, TheQuestionNamesTheOpenAccountsWhichStayForTheNextCut)
+{
+    logIn(QStringLiteral("admin"));
+    const auto sale = [this](int administrativo, int financiero) {
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Venta (Sys_GUID, Documento, Fecha, StatusAdministrativo, "
+                                                 "StatusFinanciero, ICaja, ICorte) VALUES (?, 6, ?, ?, ?, 1, ?)"),
+                                  {QUuid::createUuid().toString(QUuid::Id128), QDateTime(QDate(2026, 3, 14), QTime(12, 0)),
+                                   administrativo, financiero, cutKey}));
+    };
+    sale(1, 0);  // an open table
+    sale(2, 0);  // its bill printed
+    sale(3, 2);  // paid
+    sale(99, 0); // cancelled
+    EXPECT_EQ(tillfront::cutQuestion(2),
+              QStringLiteral("¿Desea realizar el corte de caja? Una vez realizado no se puede deshacer.\n\nHay 2 cuentas "
+                             "abiertas sin cobrar: no cuentan como ventas de este corte y quedan pendientes para el "
+                             "siguiente."));
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Yes, tillfront::cutQuestion(2));
+    EXPECT_EQ(cut(), tillfront::CutOutcome::Done);
+    EXPECT_EQ(messages.messagesSeen().value(0).text, tillfront::cutQuestion(2));
+    EXPECT_TRUE(closed());
+    // The open accounts stay open, unpaid, for the cut in which they are paid.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE StatusAdministrativo IN (1, 2) "
+                                    "AND StatusFinanciero = 0")).toLongLong(), 2);
+    EXPECT_TRUE(messages.allConsumed());
+}
+
+TEST_F(CashCutDbTest, WithoutACutNothingIsAskedAndTheCashLogicSaysWhy)
+{
+    logIn(QStringLiteral("admin"));
+    cash.setCorteActual(nullptr);
+    QString message;
+    EXPECT_EQ(cut(&message), tillfront::CutOutcome::Refused);
+    EXPECT_EQ(message, QStringLiteral("El corte no se realizó. No hay un corte de caja."));
+    EXPECT_FALSE(closed());
+    EXPECT_TRUE(users.CurrentUser());
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 #include "pos/tillfront/tests/CashierWorld.h"
 
+#include "pos/shared/dlgDocumentoCaja.h"
 #include "pos/shared/frmTableService.h"
+#include "pos/tillfront/CashSession.h"
+
+#include "framework/cashrules/LBEfectivo.h"
+#include "framework/gatekeep/UserManager.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +61,7 @@ TEST_F(WorkdayDbTest, FromLogInToTheHomeScreenAndBackThroughTheCut)
     EXPECT_TRUE(home->isVisible());
 
     const qint64 cut = scalar(QStringLiteral("SELECT Sys_PK FROM Corte WHERE Cerrado = 0")).toLongLong();
+    messages.expectMessage(ui::Answer::Yes, tillfront::cutQuestion(0));
     shell->RealizarCorte();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(openCuts(), 0);
@@ -81,6 +87,46 @@ protected:
     }
     tillfront::frmHome* home = nullptr;
 };
+
+TEST_F(HomeDbTest, TheOpeningFloatIsCashOfTheCutAndTheCutEndsTheCashiersSession)
+{
+    ASSERT_TRUE(pos->scriptHost().addCode(QStringLiteral("var ingresos = []; function Ingreso(k) { ingresos.push(k); }"),
+                                          QStringLiteral("extra.js")).ok);
+    pos->drawerLauncher = [](const QString&, const QStringList&) { return true; };
+    const qint64 cut = shell->cash().currentCutKey();
+    ASSERT_GT(cut, 0);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectDialog(QStringLiteral("dlgDocumentoCaja"), [](QDialog& d) {
+            QTest::keyClicks(child<QLineEdit>(d, "txtImporte"), QStringLiteral("500.25"));
+            static_cast<pos::dlgDocumentoCaja&>(d).Aceptar();
+            return d.result();
+        });
+        shell->optionsPanel()->EjecutarComandoTeclado(QStringLiteral("5")); // "Ingresos"
+        EXPECT_EQ(dialogs.dialogsSeen(), QStringList{QStringLiteral("dlgDocumentoCaja")});
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM MovCaja WHERE ICorte = ? AND Ingreso = 1"), {cut}).toLongLong(),
+              1);
+    EXPECT_EQ(shell->cash().EfectivoCorte(cut), Currency::fromRaw(5002500));
+    EXPECT_EQ(script("ingresos.length"), QStringLiteral("1"));
+
+    // The cut asks first; then the cashier's session is over.
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Yes, tillfront::cutQuestion(0));
+    shell->RealizarCorte();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(openCuts(), 0);
+    EXPECT_EQ(pos->gUM()->CurrentUser(), nullptr);
+    ASSERT_TRUE(pos->logInForm() && pos->logInForm()->isVisible());
+
+    // The options panel stays, but takes no cash while nobody is logged in.
+    ASSERT_TRUE(shell->optionsPanel());
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("No hay un usuario en sesión."));
+    shell->optionsPanel()->EjecutarComandoTeclado(QStringLiteral("5"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM MovCaja")).toLongLong(), 1);
+    EXPECT_EQ(script("ingresos.length"), QStringLiteral("1"));
+    EXPECT_TRUE(messages.allConsumed());
+}
 
 TEST_F(HomeDbTest, KeysRunTheirCommandsOnlyWithTheirExactModifiers)
 {
