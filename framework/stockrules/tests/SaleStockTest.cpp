@@ -52,8 +52,9 @@ TEST_F(SaleStockDbTest, OnlyAStockedArticleIsHeldToItsWarehousesStock)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(cnn().BeginTrans());
-        if (c.change)
+        if (c.change) {
             ASSERT_TRUE(cnn().Execute(QLatin1String(c.change), {c.value})) << cnn().lastErrorText().toStdString();
+        }
         const std::optional<stockrules::SaleStock> stock = stockrules::existenciaParaVenta(cnn(), c.product, Centre);
         ASSERT_TRUE(stock);
         EXPECT_EQ(stockrules::rechazoDeCantidad(*stock, c.ordered), QString::fromUtf8(c.refusal));
