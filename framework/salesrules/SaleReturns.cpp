@@ -3,6 +3,7 @@
 #include "framework/db/Connection.h"
 #include "framework/db/Recordset.h"
 
+#include <QHash>
 #include <QUuid>
 
 namespace salesrules {
@@ -25,7 +26,26 @@ const char* const kLeftStock =
     "LEFT JOIN CConsumo c ON c.Sys_PK = v.ICConsumo "
     "WHERE d.FK_Venta_Detalle = ? AND p.ITipo = 2 ORDER BY d.Sys_PK";
 
+// The amount columns of a sale and of a sale line, in the order of
+// SaleReturns::Montos::montos.
+const char* const kAmountColumns[6] = {"Descuento1", "Descuento2", "Impuesto1", "Impuesto2", "Impuesto3",
+                                       "Impuesto4"};
+
+// Quantities are doubles: a difference below this is no difference.
+constexpr double kQuantityEpsilon = 1e-9;
+
+void readAmounts(const db::Recordset& row, std::array<Currency, 6>& amounts)
+{
+    for (size_t i = 0; i < amounts.size(); ++i)
+        amounts[i] = row.field(QLatin1String(kAmountColumns[i])).asCurrency();
+}
+
 } // namespace
+
+Currency SaleReturns::Montos::importe() const
+{
+    return subtotal - montos[0] - montos[1] + montos[2] + montos[3] + montos[4] + montos[5];
+}
 
 SaleReturns::SaleReturns(db::Connection& connection) : m_cnn(connection) {}
 
@@ -145,6 +165,148 @@ std::optional<stockrules::Movimiento> SaleReturns::EntradaDevolucion(qint64 vent
         m.renglones << r;
     }
     return m;
+}
+
+std::optional<SaleReturns::NotaCredito> SaleReturns::MontosDevolucion(qint64 venta, const QList<Devuelta>& devueltas,
+                                                                      int decimales)
+{
+    struct Sold
+    {
+        double cantidad = 0;
+        double devolvible = 0;
+        Montos cobrado; // what the line was charged
+        Montos devuelto; // what its earlier credit-note lines gave back
+        double devolver = 0;
+    };
+    QHash<qint64, Sold> sold;
+    QList<qint64> order;
+    std::optional<db::Recordset> rows = m_cnn.OpenRecordset(
+        QStringLiteral("SELECT Sys_PK, Cantidad, COALESCE(Devolvible, Cantidad) AS Devolvible, Precio, Descuento1, "
+                       "Descuento2, Impuesto1, Impuesto2, Impuesto3, Impuesto4 FROM DVenta "
+                       "WHERE FK_Venta_Detalle = ? ORDER BY Sys_PK"),
+        {venta});
+    if (!rows) {
+        failFromConnection();
+        return std::nullopt;
+    }
+    for (; !rows->eof(); rows->MoveNext()) {
+        Sold l;
+        l.cantidad = rows->value(QStringLiteral("Cantidad")).toDouble();
+        l.devolvible = qMax(0.0, rows->value(QStringLiteral("Devolvible")).toDouble());
+        l.cobrado.subtotal = rows->field(QStringLiteral("Precio")).asCurrency() * l.cantidad;
+        readAmounts(*rows, l.cobrado.montos);
+        const qint64 key = rows->value(QStringLiteral("Sys_PK")).toLongLong();
+        sold.insert(key, l);
+        order << key;
+    }
+    // What the earlier credit notes gave back, line by line: none of them
+    // emptied a line that still has something to return, so each gave its
+    // rounded share.
+    rows = m_cnn.OpenRecordset(
+        QStringLiteral("SELECT d.IDVenta, d.Cantidad, d.Precio, d.Descuento1, d.Descuento2, d.Impuesto1, "
+                       "d.Impuesto2, d.Impuesto3, d.Impuesto4 FROM DVenta d INNER JOIN Venta n "
+                       "ON n.Sys_PK = d.FK_Venta_Detalle WHERE n.Documento = 5 AND n.AplicadoA = ? "
+                       "AND d.IDVenta IS NOT NULL"),
+        {venta});
+    if (!rows) {
+        failFromConnection();
+        return std::nullopt;
+    }
+    for (; !rows->eof(); rows->MoveNext()) {
+        auto line = sold.find(rows->value(QStringLiteral("IDVenta")).toLongLong());
+        if (line == sold.end())
+            continue;
+        std::array<Currency, 6> amounts;
+        readAmounts(*rows, amounts);
+        line->devuelto.subtotal += (rows->field(QStringLiteral("Precio")).asCurrency()
+                                    * rows->value(QStringLiteral("Cantidad")).toDouble())
+                                       .round(decimales);
+        for (size_t i = 0; i < amounts.size(); ++i)
+            line->devuelto.montos[i] += amounts[i];
+    }
+
+    NotaCredito nota;
+    for (const Devuelta& d : devueltas) {
+        auto line = sold.find(d.dventa);
+        if (line == sold.end()) {
+            fail(ErrNoLine, QStringLiteral("No se encontró el detalle de venta"));
+            return std::nullopt;
+        }
+        if (!(d.cantidad > 0)) {
+            fail(ErrQuantity, QStringLiteral("Cantidad incorrecta"));
+            return std::nullopt;
+        }
+        line->devolver += d.cantidad;
+        if (line->devolver > line->devolvible + kQuantityEpsilon) {
+            fail(ErrQuantity, QStringLiteral("No se puede devolver una cantidad mayor a la vendida."));
+            return std::nullopt;
+        }
+    }
+    nota.ultima = true;
+    for (qint64 key : std::as_const(order)) {
+        const Sold& l = sold[key];
+        const bool emptied = l.devolvible - l.devolver <= kQuantityEpsilon;
+        if (l.cantidad > 0 && !emptied)
+            nota.ultima = false;
+        if (l.devolver <= 0)
+            continue;
+        RenglonNota r;
+        r.dventa = key;
+        r.cantidad = l.devolver;
+        r.ultima = emptied;
+        if (emptied) {
+            r.montos.subtotal = l.cobrado.subtotal - l.devuelto.subtotal;
+            for (size_t i = 0; i < r.montos.montos.size(); ++i)
+                r.montos.montos[i] = l.cobrado.montos[i] - l.devuelto.montos[i];
+        } else {
+            const double share = l.devolver / l.cantidad;
+            r.montos.subtotal = (l.cobrado.subtotal * share).round(decimales);
+            for (size_t i = 0; i < r.montos.montos.size(); ++i)
+                r.montos.montos[i] = (l.cobrado.montos[i] * share).round(decimales);
+        }
+        nota.totales.subtotal += r.montos.subtotal;
+        for (size_t i = 0; i < r.montos.montos.size(); ++i)
+            nota.totales.montos[i] += r.montos.montos[i];
+        nota.renglones << r;
+    }
+    if (nota.renglones.isEmpty()) {
+        fail(ErrQuantity, QStringLiteral("Especifique la cantidad de elementos a devolver."));
+        return std::nullopt;
+    }
+    if (!nota.ultima) {
+        nota.totales.subtotal = nota.totales.subtotal.round(decimales);
+        for (Currency& amount : nota.totales.montos)
+            amount = amount.round(decimales);
+        return nota;
+    }
+    // The return that empties the ticket: its totals less what the earlier
+    // credit notes gave back.
+    rows = m_cnn.OpenRecordset(
+        QStringLiteral("SELECT Sys_PK, Subtotal, Descuento1, Descuento2, Impuesto1, Impuesto2, Impuesto3, Impuesto4 "
+                       "FROM Venta WHERE Sys_PK = ? OR (Documento = 5 AND AplicadoA = ?)"),
+        {venta, venta});
+    if (!rows) {
+        failFromConnection();
+        return std::nullopt;
+    }
+    Montos left;
+    bool ticket = false;
+    for (; !rows->eof(); rows->MoveNext()) {
+        Montos m;
+        m.subtotal = rows->field(QStringLiteral("Subtotal")).asCurrency();
+        readAmounts(*rows, m.montos);
+        const bool charged = rows->value(QStringLiteral("Sys_PK")).toLongLong() == venta;
+        ticket = ticket || charged;
+        left.subtotal = charged ? left.subtotal + m.subtotal : left.subtotal - m.subtotal;
+        for (size_t i = 0; i < m.montos.size(); ++i)
+            left.montos[i] = charged ? left.montos[i] + m.montos[i] : left.montos[i] - m.montos[i];
+    }
+    if (!ticket) {
+        fail(ErrNoTicket, QStringLiteral("No existe la venta %1.").arg(venta));
+        return std::nullopt;
+    }
+    nota.totales = left;
+    return nota;
 }
 
 std::optional<qint64> SaleReturns::Bonificar(qint64 cliente, qint64 venta, Currency importe, Currency tipoCambio,

@@ -4,8 +4,10 @@
 #include "framework/stockrules/LBInventario.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace db { class Connection; }
@@ -27,6 +29,15 @@ namespace salesrules {
 //   last cost.
 // - The amount of a document is Subtotal - Descuento1 - Descuento2 +
 //   Impuesto1..4.
+// - A credit note gives back each returned line's share of what the line
+//   was charged: its price times the quantity, and its discounts and taxes
+//   in proportion to the quantity, each rounded to the money decimals. The
+//   return that empties a line takes exactly what is left of that line
+//   (what was charged for it less what its earlier credit-note lines, the
+//   ones that name it in IDVenta, gave back), and the return that empties
+//   the ticket takes what is left of the ticket's own totals. So the credit
+//   notes of a fully returned ticket give back what was charged, to the
+//   cent.
 // - A credit bonus is a receivables document of kind 5 for the customer,
 //   applied at once to what the customer still owes for the ticket (its
 //   charge, DCxC with IVenta the ticket), never below 0; the part that finds
@@ -53,6 +64,40 @@ public:
     // movement without lines.
     std::optional<stockrules::Movimiento> EntradaDevolucion(qint64 venta, qint64 categoria, const QDateTime& fecha,
                                                             const QString& descripcion);
+    // A quantity of a sold line (DVenta.Sys_PK) that comes back.
+    struct Devuelta
+    {
+        qint64 dventa = 0;
+        double cantidad = 0;
+    };
+    // The amounts of a credit note, or of one of its lines. `montos` are
+    // Descuento1, Descuento2, Impuesto1..4, in that order.
+    struct Montos
+    {
+        Currency subtotal;
+        std::array<Currency, 6> montos{};
+        // Subtotal - discounts + taxes.
+        Currency importe() const;
+    };
+    struct RenglonNota
+    {
+        qint64 dventa = 0;
+        double cantidad = 0;
+        Montos montos;
+        bool ultima = false; // the return that empties the line
+    };
+    struct NotaCredito
+    {
+        QList<RenglonNota> renglones;
+        Montos totales;
+        bool ultima = false; // the return that empties the ticket
+    };
+    // What the credit note for the returned quantities of the ticket gives
+    // back (see the rules), line by line and in total, rounded to
+    // `decimales`. Nothing when the ticket or a line cannot be read
+    // (ErrNoLine for a line not of the ticket), or a quantity is not above 0
+    // or above what the line may still return (ErrQuantity).
+    std::optional<NotaCredito> MontosDevolucion(qint64 venta, const QList<Devuelta>& devueltas, int decimales);
     // The credit bonus (see the rules): its DCxC key, or nothing.
     std::optional<qint64> Bonificar(qint64 cliente, qint64 venta, Currency importe, Currency tipoCambio,
                                     const QDateTime& fecha, const QString& referencia, const QString& concepto);
@@ -71,6 +116,8 @@ private:
 enum SaleReturnError {
     ErrNoTicket = 34001,
     ErrAmount = 34002,
+    ErrNoLine = 34003,
+    ErrQuantity = 34004,
 };
 
 } // namespace salesrules

@@ -20,6 +20,8 @@
 
 #include <QHash>
 
+#include <array>
+
 namespace pos {
 
 namespace {
@@ -361,14 +363,10 @@ struct SoldLine
     QString unidad;
     qint64 almacen = 0;
     Currency precio;
-    Currency amounts[6]; // Descuento1, Descuento2, Impuesto1..4 of the whole line
     Currency costo;
     bool lots = false;
     bool serials = false;
 };
-
-const char* const kAmountColumns[6] = {"Descuento1", "Descuento2", "Impuesto1", "Impuesto2", "Impuesto3",
-                                       "Impuesto4"};
 
 } // namespace
 
@@ -401,8 +399,7 @@ bool TicketCancellation::CancelTicketPartially(qint64 key, const QList<ReturnLin
         std::optional<db::Recordset> rows = cnn->OpenRecordset(
             QStringLiteral("SELECT d.Sys_PK, d.IProducto, p.Codigo, p.Descripcion, p.ITipo, d.Cantidad, "
                            "COALESCE(d.XSalir, 0) AS XSalir, d.Factor, d.Unidad, COALESCE(d.IAlmacen, c.IAlmacen) "
-                           "AS Almacen, d.Precio, d.Descuento1, d.Descuento2, d.Impuesto1, d.Impuesto2, d.Impuesto3, "
-                           "d.Impuesto4, p.CostoUltimo, "
+                           "AS Almacen, d.Precio, p.CostoUltimo, "
                            "(SELECT COUNT(*) FROM Lote l WHERE l.IProducto = d.IProducto) AS Lotes, "
                            "(SELECT COUNT(*) FROM NumeroSerie n WHERE n.IProducto = d.IProducto) AS Series "
                            "FROM DVenta d INNER JOIN Producto p ON p.Sys_PK = d.IProducto "
@@ -427,8 +424,6 @@ bool TicketCancellation::CancelTicketPartially(qint64 key, const QList<ReturnLin
             l.unidad = rows->value(QStringLiteral("Unidad")).toString();
             l.almacen = rows->value(QStringLiteral("Almacen")).toLongLong();
             l.precio = rows->field(QStringLiteral("Precio")).asCurrency();
-            for (int i = 0; i < 6; ++i)
-                l.amounts[i] = rows->field(QLatin1String(kAmountColumns[i])).asCurrency();
             l.costo = rows->field(QStringLiteral("CostoUltimo")).asCurrency();
             l.lots = rows->value(QStringLiteral("Lotes")).toLongLong() > 0;
             l.serials = rows->value(QStringLiteral("Series")).toLongLong() > 0;
@@ -442,13 +437,10 @@ bool TicketCancellation::CancelTicketPartially(qint64 key, const QList<ReturnLin
         SoldLine sold;
         double quantity = 0;
         double leftStock = 0;  // the part of the quantity that had left the stock
-        Currency amounts[6];
+        std::array<Currency, 6> amounts{};
         QString lotOrSerial;
     };
-    QList<NoteLine> lines;
-    Currency subtotal;
-    Currency totals[6];
-    const int decimals = m_logic.Settings.gMoneyDecimals;
+    QList<salesrules::SaleReturns::Devuelta> comeBack;
     for (const ReturnLine& r : chosen) {
         if (!sold.contains(r.dventa)) {
             show({QStringLiteral("No se encontró el detalle de venta"), ui::Icon::Information});
@@ -458,24 +450,31 @@ bool TicketCancellation::CancelTicketPartially(qint64 key, const QList<ReturnLin
             show({QStringLiteral("Cantidad incorrecta"), ui::Icon::Information});
             return false;
         }
-        NoteLine n;
-        n.sold = sold.value(r.dventa);
-        n.quantity = r.quantity;
-        if (n.sold.cantidad - r.quantity < 0) {
+        if (sold.value(r.dventa).cantidad - r.quantity < 0) {
             show({QStringLiteral("No se puede devolver una cantidad mayor a la vendida."), ui::Icon::Information});
             return false;
         }
-        const double share = n.sold.cantidad > 0 ? r.quantity / n.sold.cantidad : 0;
-        for (int i = 0; i < 6; ++i) {
-            n.amounts[i] = (n.sold.amounts[i] * share).round(decimals);
-            totals[i] += n.amounts[i];
-        }
-        subtotal += (n.sold.precio * r.quantity).round(decimals);
-        n.leftStock = r.quantity - n.sold.xSalir;
+        comeBack.append({r.dventa, r.quantity});
+    }
+    const int decimals = m_logic.Settings.gMoneyDecimals;
+    salesrules::SaleReturns returns(*cnn);
+    const std::optional<salesrules::SaleReturns::NotaCredito> note = returns.MontosDevolucion(key, comeBack, decimals);
+    if (!note) {
+        show({returns.LastErrDescrip, ui::Icon::Information});
+        return false;
+    }
+    QList<NoteLine> lines;
+    for (const salesrules::SaleReturns::RenglonNota& r : note->renglones) {
+        NoteLine n;
+        n.sold = sold.value(r.dventa);
+        n.quantity = r.cantidad;
+        n.amounts = r.montos.montos;
+        n.leftStock = r.cantidad - n.sold.xSalir;
         lines << n;
     }
-    Currency amount = subtotal - totals[0] - totals[1] + totals[2] + totals[3] + totals[4] + totals[5];
-    amount = amount.round(decimals);
+    const Currency subtotal = note->totales.subtotal;
+    const std::array<Currency, 6> totals = note->totales.montos;
+    const Currency amount = note->totales.importe().round(decimals);
     if (!CheckCashRefund(*ticket, amount))
         return false;
     // Lots and serial numbers, asked now: nothing is asked once the
@@ -517,6 +516,16 @@ bool TicketCancellation::CancelTicketPartially(qint64 key, const QList<ReturnLin
                 return Failure{QStringLiteral("Error actualizar documento. ") + cnn->lastErrorText(), ui::Icon::Warning};
             if (taken != 1)
                 return Failure{QStringLiteral("Imposible cancelar. El ticket ya fue cancelado o facturado."),
+                               ui::Icon::Warning};
+            // The ticket is now held: a return that another cashier
+            // committed meanwhile changes what this one gives back.
+            const std::optional<salesrules::SaleReturns::NotaCredito> held =
+                returns.MontosDevolucion(key, comeBack, decimals);
+            if (!held)
+                return Failure{returns.LastErrDescrip, ui::Icon::Information};
+            if (held->totales.importe().round(decimals) != amount)
+                return Failure{QStringLiteral("El ticket cambió mientras se preparaba la devolución. Intente de "
+                                              "nuevo."),
                                ui::Icon::Warning};
             folios::FolioService folioService(*cnn);
             std::optional<folios::Folio> folio = folioService.prepare(*seriesKey, folios::NotaCredito);
@@ -568,12 +577,12 @@ bool TicketCancellation::CancelTicketPartially(qint64 key, const QList<ReturnLin
                     line << QVariant::fromValue(a);
                 line << n.sold.factor << n.sold.unidad << (n.sold.almacen > 0 ? QVariant(n.sold.almacen) : QVariant())
                      << (n.leftStock > 0 ? n.leftStock : -1.0) << key
-                     << (ticket->cConsumo > 0 ? QVariant(ticket->cConsumo) : QVariant());
+                     << (ticket->cConsumo > 0 ? QVariant(ticket->cConsumo) : QVariant()) << n.sold.key;
                 if (!cnn->Execute(QStringLiteral("INSERT INTO DVenta (Sys_GUID, FK_Venta_Detalle, IProducto, Cantidad, "
                                                  "Precio, Descuento1, Descuento2, Impuesto1, Impuesto2, Impuesto3, "
                                                  "Impuesto4, Factor, Unidad, IAlmacen, XSalir, Documento, ICConsumo, "
-                                                 "XFacturar, Status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                                 "?, ?, ?, ?, 0, 2)"),
+                                                 "IDVenta, XFacturar, Status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                                 "?, ?, ?, ?, ?, ?, ?, ?, 0, 2)"),
                                   line))
                     return dbFailure();
                 if (n.leftStock <= 0 || n.sold.tipo != 2)

@@ -14,6 +14,7 @@
 #include "framework/gatekeep/UserManager.h"
 #include "framework/salesrules/SalesRules.h"
 #include "framework/settings/NodeVars.h"
+#include "framework/stockrules/SaleStock.h"
 #include "framework/ui/DialogRunner.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/BgrColor.h"
@@ -666,8 +667,37 @@ void ctrComanda::productTouched(GridButton* button)
     ui::messages().message(this, message);
 }
 
+bool ctrComanda::CantidadVendible(qint32 PKProducto, double cantidad)
+{
+    QString refusal;
+    if (!(cantidad > 0)) {
+        refusal = stockrules::rechazoDeCantidad({}, cantidad);
+    } else if (m_connection
+               && !vb::ToBoolean(LeerAjuste(QLatin1String(settings::kSuiteApplication), QStringLiteral("NodeVars"),
+                                            QStringLiteral("QJCT111"), QStringLiteral("0")))
+                       .value_or(false)) {
+        const std::optional<stockrules::SaleStock> stock =
+            stockrules::existenciaParaVenta(*m_connection, PKProducto, m_pricing.PK_CConsumo);
+        refusal = stock ? stockrules::rechazoDeCantidad(*stock, cantidad)
+                        : QStringLiteral("No se pudo leer la existencia del producto.");
+    }
+    if (refusal.isEmpty())
+        return true;
+    ui::Message message;
+    message.text = refusal;
+    message.icon = ui::Icon::Warning;
+    ui::messages().message(this, message);
+    return false;
+}
+
 void ctrComanda::AgregarProducto(int Row, const ProductSource& source)
 {
+    // A variable recipe is composed, never kept in stock.
+    if (vb::Val(source.getItem(Row, c_Variables).toString()) == 0) {
+        const auto product = qint32(vb::Val(source.getItem(Row, c_Sys_PK).toString()));
+        if (!CantidadVendible(product, CantidadComandados(product) + 1))
+            return;
+    }
     // A code search's product starts without a production centre.
     const qint32 centre = source.Name() == QLatin1String("clase_celementoprod") ? 0 : checkedCentre();
     const int position = m_builder.AgregarLinea(Row, 1, source, centre, m_connection);
@@ -699,6 +729,9 @@ void ctrComanda::changeQuantity(double delta)
     if (!HayLineaSeleccionada())
         return;
     const int row = m_grid->currentRow();
+    if (const cItemAB* line = selectedLine();
+        delta > 0 && line && !CantidadVendible(line->PKProducto, CantidadComandados(line->PKProducto) + delta))
+        return;
     if (!m_builder.CambiarCantidadLinea(row + 1, delta)) {
         QuitarLinea(row);
         return;
@@ -1027,7 +1060,10 @@ bool ctrComanda::PedirCantidad(cItemAB* line)
     const double q = input->SetAmount(0, QStringLiteral("Indicar cantidad"));
     emit OnFrmModalOnScreen(false);
     const double current = line->ImporteBase().Cantidad;
-    if (q <= 0 || q == current)
+    // Below 0 the keypad was cancelled; 0 is a quantity that cannot be sold.
+    if (q < 0 || q == current)
+        return false;
+    if (!CantidadVendible(line->PKProducto, CantidadComandados(line->PKProducto) - current + q))
         return false;
     const int row = m_grid->currentRow();
     if (!m_builder.CambiarCantidadLinea(row + 1, q - current))

@@ -244,6 +244,12 @@ private:
     void CambiarPrecio(cItemAB& line, int position);
     bool AbrirRecetaVariable(cItemAB& line);
     bool PedirCantidad(cItemAB* line);
+    // Whether `cantidad` units of the product, in all its lines, may be
+    // ordered: a quantity above 0 and, for a stocked article, no more than
+    // the stock in the consumption centre's warehouse (stockrules'
+    // SaleStock), unless the workstation sells without stock moves
+    // ("QJCT111"). Tells the user why not.
+    bool CantidadVendible(qint32 PKProducto, double cantidad);
     TouchInput* touchInput();
     void colourCell(int row, int column, bool current);
     void MostrarLineas(qint32 kCProd);

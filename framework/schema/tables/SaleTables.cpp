@@ -66,9 +66,10 @@ void defineSaleTables(Schema& s)
         .index({QStringLiteral("ICConsumo"), QStringLiteral("StatusAdministrativo")})
         .index({QStringLiteral("tlvnMesa"), QStringLiteral("StatusAdministrativo")});
 
-    // Sale lines. Documento: on a credit-note line, the ticket it refunds;
-    // XSalir and XFacturar the quantities still to leave stock and to be
-    // invoiced; Devolvible what may still be returned.
+    // Sale lines. Documento: on a credit-note line, the ticket it refunds,
+    // and IDVenta the ticket's line it returns; XSalir and XFacturar the
+    // quantities still to leave stock and to be invoiced; Devolvible what
+    // may still be returned.
     Table& dventa = entityTable(s, QStringLiteral("DVenta"));
     owner(dventa, QStringLiteral("FK_Venta_Detalle"), QStringLiteral("Venta"));
     ref(dventa, QStringLiteral("IProducto"), QStringLiteral("Producto"));
@@ -84,6 +85,7 @@ void defineSaleTables(Schema& s)
     ref(dventa, QStringLiteral("IAlmacen"), QStringLiteral("Almacen"));
     ref(dventa, QStringLiteral("ICConsumo"), QStringLiteral("CConsumo"));
     dventa.column(QStringLiteral("Devolvible"), Type::Double);
+    ref(dventa, QStringLiteral("IDVenta"), QStringLiteral("DVenta"), OnDelete::SetNull);
 
     // Production orders: one per production centre of a batch of ordered
     // items. Status 0 pending, 3 produced, 4 cancelled. The three dates and

@@ -152,6 +152,7 @@ TEST_F(TicketCancellationDbTest, RefusalsChangeNothing)
         {"refund above the cash", 134.98, "Devolvible = 3",
          "El monto a devolver es mayor a la entrada en efectivo de la venta.", ui::Icon::Warning},
     };
+    logic().Settings.gMoneyDecimals = 2; // as the log-in reads it
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -397,6 +398,129 @@ TEST_F(TicketCancellationDbTest, ReturningOneOfThreeWritesACreditNoteRefundsAndL
     // The first line has nothing left to return.
     messages.expectMessage(ui::Answer::Ok, QStringLiteral("No se puede devolver una cantidad mayor a la vendida."));
     EXPECT_FALSE(cancel.CancelTicketPartially(t.key, returnOne(cancel, t.key, 1)));
+}
+
+// A ticket charged in cash as the sale writes it: each line with its price
+// and tax amounts for the whole line, the ticket's totals as charged.
+struct ChargedLine
+{
+    double cantidad;
+    const char* precio;
+    const char* impuesto1;
+    const char* impuesto2;
+};
+
+Currency money(const char* text)
+{
+    return Currency::parse(QString::fromLatin1(text)).value_or(Currency::fromUnits(-999));
+}
+
+TEST_F(TicketCancellationDbTest, ReturnsInPartsGiveBackWhatWasChargedToTheCent)
+{
+    // Each step returns quantities of the ticket's lines (line, quantity)
+    // and gives back `refund`.
+    struct Step
+    {
+        QList<QPair<int, double>> returned;
+        const char* refund;
+    };
+    struct Case
+    {
+        const char* name;
+        QList<ChargedLine> lines;
+        const char* subtotal;
+        const char* impuesto1;
+        const char* impuesto2;
+        const char* charged;
+        QList<Step> steps;
+    } cases[] = {
+        {"one unit", {{1, "33.33", "5.33", "0"}}, "33.33", "5.33", "0", "38.66", {{{{0, 1}}, "38.66"}}},
+        {"three units one at a time", {{3, "33.33", "16.00", "0"}}, "99.99", "16.00", "0", "115.99",
+         {{{{0, 1}}, "38.66"}, {{{0, 1}}, "38.66"}, {{{0, 1}}, "38.67"}}},
+        {"two then one", {{3, "33.33", "16.00", "0"}}, "99.99", "16.00", "0", "115.99",
+         {{{{0, 2}}, "77.33"}, {{{0, 1}}, "38.66"}}},
+        {"odd cents in seven units", {{7, "0.99", "1.11", "0"}}, "6.93", "1.11", "0", "8.04",
+         {{{{0, 3}}, "3.45"}, {{{0, 3}}, "3.45"}, {{{0, 1}}, "1.14"}}},
+        {"a price of four decimals", {{3, "33.3333", "16.00", "0"}}, "100.00", "16.00", "0", "116.00",
+         {{{{0, 1}}, "38.66"}, {{{0, 1}}, "38.66"}, {{{0, 1}}, "38.68"}}},
+        {"two tax rates across three notes",
+         {{3, "33.33", "16.00", "0"}, {3, "12.45", "2.99", "1.12"}}, "137.34", "18.99", "1.12", "157.45",
+         {{{{0, 1}, {1, 2}}, "66.30"}, {{{0, 1}}, "38.66"}, {{{0, 1}, {1, 1}}, "52.49"}}},
+    };
+    logic().Settings.gMoneyDecimals = 2; // as the log-in reads it
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString reference = QStringLiteral("T-%1").arg(++n);
+        cashrules::Movement in;
+        in.reference = reference;
+        in.concepto = QStringLiteral("Venta");
+        in.currency = Pesos;
+        in.amount = money(c.charged);
+        in.category = 1;
+        std::unique_ptr<entities::MovCaja> movement = after->sale.cash.Ingreso(after->sale.cash.CorteActual(), in);
+        ASSERT_TRUE(movement) << after->sale.cash.LastErrDescrip.toStdString();
+        ASSERT_TRUE(cnn().Execute(
+            QStringLiteral("INSERT INTO Venta (Sys_GUID, Documento, Fecha, Referencia, ICliente, ICConsumo, IDivisa, "
+                           "TipoCambio, ICorte, ICaja, IMovCaja, Subtotal, Descuento1, Descuento2, Impuesto1, "
+                           "Impuesto2, StatusAdministrativo, StatusFinanciero, StatusFacturacion, StatusEntrega, "
+                           "FormaPago) VALUES (?, 6, ?, ?, ?, 1, 1, 1, ?, 1, ?, ?, 0, 0, ?, ?, 3, 2, 1, 3, 1)"),
+            {rulecore::eGUID().GetGUID(), QDateTime(QDate(2026, 12, 18), QTime(0, 0)), reference, PublicoGeneral,
+             after->sale.cash.currentCutKey(), movement->keyValue(), QVariant::fromValue(money(c.subtotal)),
+             QVariant::fromValue(money(c.impuesto1)), QVariant::fromValue(money(c.impuesto2))}))
+            << cnn().lastErrorText().toStdString();
+        const qint64 ticket = cnn().lastInsertId();
+        for (const ChargedLine& l : c.lines) {
+            ASSERT_TRUE(cnn().Execute(
+                QStringLiteral("INSERT INTO DVenta (Sys_GUID, FK_Venta_Detalle, IProducto, Cantidad, Precio, "
+                               "Descuento1, Descuento2, Impuesto1, Impuesto2, Factor, Unidad, IAlmacen, XSalir, "
+                               "XFacturar, Status, ICConsumo) VALUES (?, ?, ?, ?, ?, 0, 0, ?, ?, 1, 'pza', 1, 0, ?, 2, 1)"),
+                {rulecore::eGUID().GetGUID(), ticket, Cerveza, l.cantidad, QVariant::fromValue(money(l.precio)),
+                 QVariant::fromValue(money(l.impuesto1)), QVariant::fromValue(money(l.impuesto2)), l.cantidad}));
+        }
+        pos::TicketCancellation cancel(logic());
+        cancel.returnSeriesKey = [] { return 2; };
+        Currency refunded;
+        for (const Step& step : c.steps) {
+            std::optional<QList<pos::TicketCancellation::ReturnLine>> lines = cancel.ReturnableLines(ticket);
+            ASSERT_TRUE(lines && lines->size() == c.lines.size());
+            for (const QPair<int, double>& r : step.returned)
+                (*lines)[r.first].quantity = r.second;
+            const qint64 lastOut = number(QStringLiteral("SELECT COALESCE(MAX(Sys_PK), 0) FROM MovCaja"));
+            ASSERT_TRUE(cancel.CancelTicketPartially(ticket, *lines)) << cancel.LastErrDescrip.toStdString();
+            std::optional<db::Recordset> note = cnn().OpenRecordset(
+                QStringLiteral("SELECT v.Subtotal, v.Descuento1, v.Descuento2, v.Impuesto1, v.Impuesto2, v.Impuesto3, "
+                               "v.Impuesto4, m.Efectivo FROM Venta v INNER JOIN MovCaja m ON m.Sys_PK = v.IMovCaja "
+                               "WHERE v.Documento = 5 AND v.AplicadoA = ? AND m.Sys_PK > ?"),
+                {ticket, lastOut});
+            ASSERT_TRUE(note && note->hasRow());
+            const Currency paidOut = note->field(QStringLiteral("Efectivo")).asCurrency();
+            EXPECT_EQ(paidOut, money(step.refund)) << paidOut.toDouble();
+            // The credit note holds what the drawer paid out.
+            Currency amount = note->field(QStringLiteral("Subtotal")).asCurrency()
+                - note->field(QStringLiteral("Descuento1")).asCurrency()
+                - note->field(QStringLiteral("Descuento2")).asCurrency();
+            for (const char* tax : {"Impuesto1", "Impuesto2", "Impuesto3", "Impuesto4"})
+                amount += note->field(QLatin1String(tax)).asCurrency();
+            EXPECT_EQ(amount, paidOut);
+            refunded += paidOut;
+        }
+        EXPECT_EQ(refunded, money(c.charged)) << refunded.toDouble();
+        EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ? AND Devolvible > 0"),
+                         {ticket}),
+                  0);
+        // Each credit-note line names the ticket's line it returns.
+        EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM DVenta d INNER JOIN Venta v ON v.Sys_PK = "
+                                        "d.FK_Venta_Detalle INNER JOIN DVenta s ON s.Sys_PK = d.IDVenta "
+                                        "WHERE v.AplicadoA = ? AND s.FK_Venta_Detalle = ?"),
+                         {ticket, ticket}),
+                  [&c] {
+                      qint64 count = 0;
+                      for (const Step& s : c.steps)
+                          count += s.returned.size();
+                      return count;
+                  }());
+    }
 }
 
 TEST_F(TicketCancellationDbTest, ReturnsSeriesRefusalsSaveNothing)

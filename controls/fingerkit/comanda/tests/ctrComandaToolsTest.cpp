@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace fingerkit {
 namespace {
 
@@ -251,13 +253,17 @@ TEST_F(ComandaToolsDbTest, TheQuantityKeypadOnTheSelectedLine)
     }
     withKeypadAndPicker();
     QSignalSpy modal(control.get(), &ctrComanda::OnFrmModalOnScreen);
-    struct Case { const char* keys; bool accept; double quantity; const char* total; };
-    const Case cases[] = {{"4", true, 4, "$ 139.20"},  // 4 × 30 with 16 %
-                          {"4", true, 4, "$ 139.20"},  // the quantity it has: nothing changes
-                          {"0", true, 4, "$ 139.20"},
-                          {"9", false, 4, "$ 139.20"},
-                          {"15", true, 1.5, "$ 52.20"}};
+    struct Case { const char* keys; bool accept; double quantity; const char* total; const char* message; };
+    const Case cases[] = {{"4", true, 4, "$ 139.20", nullptr},  // 4 × 30 with 16 %
+                          {"4", true, 4, "$ 139.20", nullptr},  // the quantity it has: nothing changes
+                          {"0", true, 4, "$ 139.20", "La cantidad debe ser mayor que cero."},
+                          {"9", false, 4, "$ 139.20", nullptr},
+                          {"15", true, 1.5, "$ 52.20", nullptr}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ScriptedMessages messages;
+        if (c.message)
+            messages.expectMessage(ui::Answer::Ok, QString::fromUtf8(c.message));
         ScriptedDialogs dialogs;
         dialogs.expectDialog(QStringLiteral("dlgNumber"), [&](QDialog& d) {
             if (QString::fromLatin1(c.keys) == QLatin1String("15")) {
@@ -278,6 +284,73 @@ TEST_F(ComandaToolsDbTest, TheQuantityKeypadOnTheSelectedLine)
 
     control->Clear();
     click("btncantidad"); // no line: no keypad
+}
+
+// Cerveza is a stocked article with 72 in the dining room's warehouse.
+TEST_F(ComandaToolsDbTest, AQuantityThatCannotBeSoldIsRefusedWithAWordAndNotAdded)
+{
+    withKeypadAndPicker();
+    touchProduct("Cerveza");
+    ASSERT_EQ(control->ComandaCol()->Count(), 1);
+    QSignalSpy added(control.get(), &ctrComanda::OnAddElement);
+    auto keypad = [&](const char* keys, const char* refusal) {
+        ScriptedMessages messages;
+        if (refusal)
+            messages.expectMessage(ui::Answer::Ok, QString::fromUtf8(refusal));
+        ScriptedDialogs dialogs;
+        dialogs.expectDialog(QStringLiteral("dlgNumber"), [&](QDialog& d) {
+            typeOnKeypad(d, keys);
+            tap(d, QStringLiteral("cmdAceptar"));
+            return d.result();
+        });
+        click("btncantidad");
+    };
+    struct Step
+    {
+        const char* name;
+        std::function<void()> act;
+        double quantity;  // of the beer line afterwards
+    };
+    const Step steps[] = {
+        {"beyond the stock on the keypad",
+         [&] { keypad("9999", "Existencia insuficiente de Cerveza: hay 72 en el almacén y se piden 9999."); }, 1},
+        {"all of the stock", [&] { keypad("72", nullptr); }, 72},
+        {"one more with +",
+         [&] {
+             ScriptedMessages messages;
+             messages.expectMessage(ui::Answer::Ok,
+                                    QString::fromUtf8("Existencia insuficiente de Cerveza: hay 72 en el almacén y se "
+                                                      "piden 73."));
+             click("cmdMas");
+         },
+         72},
+        {"one more by touching it",
+         [&] {
+             ScriptedMessages messages;
+             messages.expectMessage(ui::Answer::Ok, QString::fromUtf8("se piden 73."));
+             touchProduct("Cerveza");
+         },
+         72},
+        {"fewer is always allowed", [&] { click("cmdMenos"); }, 71},
+        {"zero", [&] { keypad("0", "La cantidad debe ser mayor que cero."); }, 71},
+        {"a second product keeps its own stock", [&] { touchProduct("Agua embotellada"); }, 71},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        grid->setCurrentCell(0, 0);
+        step.act();
+        EXPECT_EQ(line(1).ImporteBase().Cantidad, step.quantity);
+    }
+    ASSERT_EQ(control->ComandaCol()->Count(), 2);
+    EXPECT_EQ(added.count(), 1); // the water only
+    EXPECT_EQ(control->Total(), money("3735.20")) << "71 × 45 and 25, with 16 %";
+
+    // A workstation that sells without stock moves takes any quantity.
+    ASSERT_TRUE(context().settings().Set(QStringLiteral("Tolvena"), QStringLiteral("NodeVars"),
+                                         QStringLiteral("QJCT111"), QStringLiteral("-1")));
+    grid->setCurrentCell(0, 0);
+    keypad("9999", nullptr);
+    EXPECT_EQ(line(1).ImporteBase().Cantidad, 9999);
 }
 
 TEST_F(ComandaToolsDbTest, GeneralNotesAreKeptOnAcceptOnly)
