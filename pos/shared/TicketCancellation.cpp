@@ -217,6 +217,17 @@ void TicketCancellation::log(qint64 ticket, const QString& reference, int event,
                            0);
 }
 
+void TicketCancellation::printSlipsAfterCommit(db::Transaction& tx, const QList<qint64>& movements)
+{
+    for (const qint64 slip : movements) {
+        cAppLogic* logic = &m_logic;
+        tx.afterCommit([logic, slip] {
+            if (logic->afterSaleSetup.printCashOut)
+                logic->afterSaleSetup.printCashOut(slip);
+        });
+    }
+}
+
 bool TicketCancellation::CancelWholeTicket(qint64 key)
 {
     LastErrCode = 0;
@@ -310,13 +321,7 @@ bool TicketCancellation::CancelWholeTicket(qint64 key)
                                              "Documento = NULL WHERE FK_Venta_Detalle = ?"),
                               {key}))
                 return Failure{QStringLiteral("Error al actulizar venta. ") + cnn->lastErrorText()};
-            for (const qint64 movementKey : std::as_const(movementKeys)) {
-                cAppLogic* logic = &m_logic;
-                tx.afterCommit([logic, movementKey] {
-                    if (logic->afterSaleSetup.printCashOut)
-                        logic->afterSaleSetup.printCashOut(movementKey);
-                });
-            }
+            printSlipsAfterCommit(tx, movementKeys);
             if (!tx.commit())
                 return Failure{QStringLiteral("Error al actulizar venta. ") + cnn->lastErrorText()};
             return std::nullopt;
@@ -682,13 +687,7 @@ bool TicketCancellation::CancelTicketPartially(qint64 key, const QList<ReturnLin
                     return Failure{QStringLiteral("Error al crear nota de crédito por bonificación.")
                                    + rules.LastErrDescrip};
             }
-            for (const qint64 slip : std::as_const(movementKeys)) {
-                cAppLogic* logic = &m_logic;
-                tx.afterCommit([logic, slip] {
-                    if (logic->afterSaleSetup.printCashOut)
-                        logic->afterSaleSetup.printCashOut(slip);
-                });
-            }
+            printSlipsAfterCommit(tx, movementKeys);
             if (!tx.commit())
                 return dbFailure();
             return std::nullopt;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+namespace db { class Transaction; }
 namespace entities { class MovCaja; }
 
 namespace pos {
@@ -138,6 +139,9 @@ private:
     // "Cajero: <code> - <name> - " of the ticket's cut.
     QString cashierText(qint64 ticket);
     void log(qint64 ticket, const QString& reference, int event, const QString& notes);
+    // Each refund's slip (which opens the drawer) prints once the
+    // transaction commits.
+    void printSlipsAfterCommit(db::Transaction& tx, const QList<qint64>& movements);
     // Puts a returned lot's units back, or makes a serial number available.
     bool enterLotOrSerial(qint64 product, qint64 warehouse, const QString& number, double units, bool serial);
 

@@ -234,6 +234,7 @@ TEST_F(TableAccountsDbTest, ACashChargeEndsTheAccountPrintsTheCashDropAndClearsT
     click("BtnCobrar");
     ASSERT_FALSE(screen->cobro()->isHidden());
     QTest::keyClicks(child<QLineEdit>(*screen->cobro(), "txtEfectivo"), QStringLiteral("300"));
+    const Currency total = screen->cobro()->totalToCharge();
     ScriptedDialogs dialogs;
     dialogs.expectDialog(QStringLiteral("frmLockScreen"), [](QDialog& d) {
         QTest::mouseClick(child<QPushButton>(d, "btnAceptar"), Qt::LeftButton);
@@ -241,6 +242,11 @@ TEST_F(TableAccountsDbTest, ACashChargeEndsTheAccountPrintsTheCashDropAndClearsT
     });
     clickInPayment("btnOK");
     EXPECT_NE(status(key), 1);
+    // The change of what was typed over the proposal stays on the screen.
+    auto* notice = screen->cobro()->window()->findChild<QLabel*>(QStringLiteral("lblCambioCobro"));
+    ASSERT_TRUE(notice);
+    EXPECT_FALSE(notice->isHidden());
+    EXPECT_EQ(notice->text(), QStringLiteral("Cambio: $ ") + (Currency::fromUnits(300) - total).toString(2));
     // The payment's cash income carries a reference of its own.
     EXPECT_FALSE(scalar(QStringLiteral("SELECT MIN(Referencia) FROM MovCaja WHERE Ingreso <> 0"))
                      .toString()
