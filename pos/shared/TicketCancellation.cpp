@@ -98,20 +98,37 @@ std::optional<QList<TicketCancellation::Found>> TicketCancellation::search(const
     return found;
 }
 
-bool TicketCancellation::CheckCashRefund(const Ticket& ticket, Currency amount)
+namespace {
+
+const char* const kFormColumns[5] = {"Efectivo", "Tarjetas", "Vales", "Cheques", "Depositos"};
+
+} // namespace
+
+bool TicketCancellation::CheckCashRefund(const Ticket& ticket, Currency amount, ByForm* takenIn)
 {
+    if (takenIn)
+        *takenIn = ByForm{};
     if (ticket.formaPago != sale::Contado || amount <= Currency())
         return true;
     db::Connection* cnn = m_logic.objects().DataAccess;
     std::optional<db::Recordset> movement;
     if (cnn && ticket.movCaja > 0)
-        movement = cnn->OpenRecordset(QStringLiteral("SELECT Efectivo FROM MovCaja WHERE Sys_PK = ?"),
-                                      {ticket.movCaja});
+        movement = cnn->OpenRecordset(
+            QStringLiteral("SELECT Efectivo, Tarjetas, Vales, Cheques, Depositos FROM MovCaja WHERE Sys_PK = ?"),
+            {ticket.movCaja});
     if (!movement || !movement->hasRow()) {
         show({QStringLiteral("Error al obtener movimiento de caja."), ui::Icon::Warning});
         return false;
     }
-    const Currency received = movement->field(QStringLiteral("Efectivo")).asCurrency();
+    // Whatever the forms the payment took in, all of it may come back.
+    ByForm byForm{};
+    Currency received;
+    for (int i = 0; i < 5; ++i) {
+        byForm[i] = movement->field(QLatin1String(kFormColumns[i])).asCurrency();
+        received += byForm[i];
+    }
+    if (takenIn)
+        *takenIn = byForm;
     const Currency difference = amount - received;
     const Currency gap = difference < Currency() ? -difference : difference;
     if (received != Currency() && (amount <= received || gap <= m_logic.Settings.gMoneyTolerance))
@@ -120,8 +137,43 @@ bool TicketCancellation::CheckCashRefund(const Ticket& ticket, Currency amount)
     return false;
 }
 
+TicketCancellation::ByForm TicketCancellation::refundByForm(const ByForm& takenIn, Currency amount)
+{
+    ByForm shares{};
+    Currency left = amount;
+    int first = -1;
+    for (int i = 0; i < 5 && left > Currency(); ++i) {
+        if (takenIn[i] <= Currency())
+            continue;
+        shares[i] = std::min(takenIn[i], left);
+        left -= shares[i];
+        if (first < 0)
+            first = i;
+    }
+    // What is left over (within the money tolerance, or a ticket whose
+    // payment took nothing in) goes with the first form, cash by default.
+    if (left > Currency())
+        shares[first < 0 ? 0 : first] += left;
+    return shares;
+}
+
+std::optional<QList<qint64>> TicketCancellation::refund(const QString& concepto, const QString& reference,
+                                                        qint64 currency, const ByForm& byForm)
+{
+    QList<qint64> keys;
+    for (int i = 0; i < 5; ++i) {
+        if (byForm[i] <= Currency())
+            continue;
+        std::unique_ptr<entities::MovCaja> movement = cashOut(concepto, reference, currency, byForm[i], i + 1);
+        if (!movement)
+            return std::nullopt;
+        keys << movement->keyValue();
+    }
+    return keys;
+}
+
 std::unique_ptr<entities::MovCaja> TicketCancellation::cashOut(const QString& concepto, const QString& reference,
-                                                               qint64 currency, Currency amount)
+                                                               qint64 currency, Currency amount, int form)
 {
     cashrules::LBEfectivo* cash = m_logic.objects().LBEfectivo;
     if (!cash) {
@@ -134,6 +186,7 @@ std::unique_ptr<entities::MovCaja> TicketCancellation::cashOut(const QString& co
     m.currency = currency;
     m.amount = amount;
     m.category = m_logic.Settings.gRefundCategory;
+    m.form = cashrules::PaymentForm(form);
     std::unique_ptr<entities::MovCaja> movement = cash->Egreso(cash->CorteActual(), m);
     if (!movement) {
         LastErrCode = cash->LastErrCode;
@@ -164,6 +217,17 @@ void TicketCancellation::log(qint64 ticket, const QString& reference, int event,
     if (auditrail::cMain* logger = m_logic.afterSaleSetup.log)
         logger->LogProcess(ticket, reference, auditrail::cMain::Ticket, auditrail::cMain::cTipoEvento(event), notes,
                            0);
+}
+
+void TicketCancellation::printSlipsAfterCommit(db::Transaction& tx, const QList<qint64>& movements)
+{
+    for (const qint64 slip : movements) {
+        cAppLogic* logic = &m_logic;
+        tx.afterCommit([logic, slip] {
+            if (logic->afterSaleSetup.printCashOut)
+                logic->afterSaleSetup.printCashOut(slip);
+        });
+    }
 }
 
 bool TicketCancellation::CancelWholeTicket(qint64 key)
@@ -199,12 +263,13 @@ bool TicketCancellation::CancelWholeTicket(qint64 key)
         show({QStringLiteral("Error al obtener venta. ") + rules.LastErrDescrip, ui::Icon::None});
         return false;
     }
-    if (!CheckCashRefund(*ticket, *amount))
+    ByForm takenIn{};
+    if (!CheckCashRefund(*ticket, *amount, &takenIn))
         return false;
 
     const QDateTime now = m_logic.TlvnBLogic()->Reloj();
     std::optional<Failure> failure;
-    qint64 movementKey = 0;
+    QList<qint64> movementKeys;
     {
         db::Transaction tx(*cnn);
         failure = [&]() -> std::optional<Failure> {
@@ -234,12 +299,12 @@ bool TicketCancellation::CancelWholeTicket(qint64 key)
                     return Failure{QStringLiteral("Error al realizar entradas de almacén.") + rules.LastErrDescrip};
             }
             if (ticket->formaPago == sale::Contado && *amount > Currency()) {
-                std::unique_ptr<entities::MovCaja> movement =
-                    cashOut(QStringLiteral("Devolución de mercancía del documento:") + ticket->referencia,
-                            ticket->referencia, ticket->divisa, *amount);
-                if (!movement)
+                const std::optional<QList<qint64>> given =
+                    refund(QStringLiteral("Devolución de mercancía del documento:") + ticket->referencia,
+                           ticket->referencia, ticket->divisa, refundByForm(takenIn, *amount));
+                if (!given)
                     return Failure{QStringLiteral("Error al realizar egreso de efectivo.") + LastErrDescrip};
-                movementKey = movement->keyValue();
+                movementKeys = *given;
             } else if (ticket->formaPago == sale::Credito && *amount > Currency()) {
                 if (!rules.Bonificar(ticket->cliente, key, *amount, ticket->tipoCambio, now, ticket->referencia,
                                      QStringLiteral("Cancelación del ticket con referencia ") + ticket->referencia))
@@ -258,13 +323,7 @@ bool TicketCancellation::CancelWholeTicket(qint64 key)
                                              "Documento = NULL WHERE FK_Venta_Detalle = ?"),
                               {key}))
                 return Failure{QStringLiteral("Error al actulizar venta. ") + cnn->lastErrorText()};
-            if (movementKey > 0) {
-                cAppLogic* logic = &m_logic;
-                tx.afterCommit([logic, movementKey] {
-                    if (logic->afterSaleSetup.printCashOut)
-                        logic->afterSaleSetup.printCashOut(movementKey);
-                });
-            }
+            printSlipsAfterCommit(tx, movementKeys);
             if (!tx.commit())
                 return Failure{QStringLiteral("Error al actulizar venta. ") + cnn->lastErrorText()};
             return std::nullopt;
@@ -475,7 +534,8 @@ bool TicketCancellation::CancelTicketPartially(qint64 key, const QList<ReturnLin
     const Currency subtotal = note->totales.subtotal;
     const std::array<Currency, 6> totals = note->totales.montos;
     const Currency amount = note->totales.importe().round(decimals);
-    if (!CheckCashRefund(*ticket, amount))
+    ByForm takenIn{};
+    if (!CheckCashRefund(*ticket, amount, &takenIn))
         return false;
     // Lots and serial numbers, asked now: nothing is asked once the
     // transaction is open.
@@ -496,7 +556,7 @@ bool TicketCancellation::CancelTicketPartially(qint64 key, const QList<ReturnLin
 
     const QDateTime now = m_logic.TlvnBLogic()->Reloj();
     qint64 noteKey = 0;
-    qint64 movementKey = 0;
+    QList<qint64> movementKeys;
     std::optional<Failure> failure;
     {
         db::Transaction tx(*cnn);
@@ -612,16 +672,20 @@ bool TicketCancellation::CancelTicketPartially(qint64 key, const QList<ReturnLin
             if (ticket->formaPago == sale::Contado && amount > Currency()) {
                 cashrules::LBEfectivo* cash = m_logic.objects().LBEfectivo;
                 const QString movement = cash ? cash->Funciones()->NewReference() : QString();
-                std::unique_ptr<entities::MovCaja> out =
-                    cashOut(QStringLiteral("Devoloción de mercancía por documento:") + ticket->referencia
-                                + QStringLiteral(", movimiento:") + movement,
-                            ticket->referencia, ticket->divisa, amount);
-                if (!out)
+                const std::optional<QList<qint64>> given =
+                    refund(QStringLiteral("Devoloción de mercancía por documento:") + ticket->referencia
+                               + QStringLiteral(", movimiento:") + movement,
+                           ticket->referencia, ticket->divisa, refundByForm(takenIn, amount));
+                if (!given)
                     return Failure{QStringLiteral("Error al realizar egreso de efectivo. ") + LastErrDescrip,
                                    ui::Icon::Warning};
-                movementKey = out->keyValue();
-                if (!cnn->Execute(QStringLiteral("UPDATE Venta SET IMovCaja = ?, ICorte = ? WHERE Sys_PK = ?"),
-                                  {movementKey, out->referenceKey(QStringLiteral("ICorte")), noteKey}))
+                movementKeys = *given;
+                // The credit note points at its refund (the first, cash when
+                // there is cash) and at that movement's cut.
+                if (!movementKeys.isEmpty()
+                    && !cnn->Execute(QStringLiteral("UPDATE Venta SET IMovCaja = ?, ICorte = (SELECT ICorte FROM "
+                                                    "MovCaja WHERE Sys_PK = ?) WHERE Sys_PK = ?"),
+                                     {movementKeys.first(), movementKeys.first(), noteKey}))
                     return dbFailure();
             } else if (ticket->formaPago == sale::Credito && amount > Currency()) {
                 salesrules::SaleReturns rules(*cnn);
@@ -632,14 +696,7 @@ bool TicketCancellation::CancelTicketPartially(qint64 key, const QList<ReturnLin
                     return Failure{QStringLiteral("Error al crear nota de crédito por bonificación.")
                                    + rules.LastErrDescrip};
             }
-            if (movementKey > 0) {
-                cAppLogic* logic = &m_logic;
-                const qint64 slip = movementKey;
-                tx.afterCommit([logic, slip] {
-                    if (logic->afterSaleSetup.printCashOut)
-                        logic->afterSaleSetup.printCashOut(slip);
-                });
-            }
+            printSlipsAfterCommit(tx, movementKeys);
             if (!tx.commit())
                 return dbFailure();
             return std::nullopt;

@@ -6,10 +6,12 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 
+namespace db { class Transaction; }
 namespace entities { class MovCaja; }
 
 namespace pos {
@@ -29,6 +31,12 @@ class cAppLogic;
 //   back and changes nothing.
 // - The cash-out slip (which opens the drawer) prints after the commit,
 //   the operation-log row is written after it.
+// - Money goes back by the forms it came in by: a ticket charged in cash,
+//   cards, vouchers, cheques or deposits (or several of them) gets one
+//   refund movement per form, each in that form's column. A refund is
+//   given back in cash first, up to the cash the ticket took in, then by
+//   cards, vouchers, cheques and deposits in that order, each up to what it
+//   took in.
 class TicketCancellation
 {
 public:
@@ -60,13 +68,24 @@ public:
 
     // True when the cancellation was committed.
     bool CancelWholeTicket(qint64 key);
-    // A cash refund may not exceed the cash the ticket took in (beyond the
-    // money tolerance). Shows its refusal; true when the refund may go on.
-    bool CheckCashRefund(const Ticket& ticket, Currency amount);
-    // The refund's cash-out in the current cut, or nothing (the cash
-    // logic's error then in LastErrDescrip).
+    // What the ticket's payment took in by each form, in the order cash,
+    // cards, vouchers, cheques, deposits (cashrules forms 1 to 5).
+    using ByForm = std::array<Currency, 5>;
+    // A refund of a ticket paid in the till may not exceed what its payment
+    // took in, all forms together (beyond the money tolerance). Shows its
+    // refusal; true when the refund may go on. `takenIn` receives what the
+    // payment took in by form (all 0 for a ticket not paid in the till).
+    bool CheckCashRefund(const Ticket& ticket, Currency amount, ByForm* takenIn = nullptr);
+    // How a refund of `amount` is given back, by form (see the rules).
+    static ByForm refundByForm(const ByForm& takenIn, Currency amount);
+    // The refund's cash-out in the current cut, by one form (cash unless
+    // told), or nothing (the cash logic's error then in LastErrDescrip).
     std::unique_ptr<entities::MovCaja> cashOut(const QString& concepto, const QString& reference, qint64 currency,
-                                               Currency amount);
+                                               Currency amount, int form = 1);
+    // The cash-outs of a refund, one per form with an amount; their keys in
+    // form order, or nothing when one fails (LastErrDescrip says why).
+    std::optional<QList<qint64>> refund(const QString& concepto, const QString& reference, qint64 currency,
+                                        const ByForm& byForm);
 
     // --- partial cancellation (returns with a credit note) -------------------
     // A line of the ticket as the returns dialog shows it; `quantity` is
@@ -120,6 +139,9 @@ private:
     // "Cajero: <code> - <name> - " of the ticket's cut.
     QString cashierText(qint64 ticket);
     void log(qint64 ticket, const QString& reference, int event, const QString& notes);
+    // Each refund's slip (which opens the drawer) prints once the
+    // transaction commits.
+    void printSlipsAfterCommit(db::Transaction& tx, const QList<qint64>& movements);
     // Puts a returned lot's units back, or makes a serial number available.
     bool enterLotOrSerial(qint64 product, qint64 warehouse, const QString& number, double units, bool serial);
 

@@ -34,6 +34,15 @@ namespace stockrules { class LBInventario; }
 
 namespace pos {
 
+// How a sale paid by another form was paid: the form (a cashrules payment
+// form: 2 cards, 3 vouchers, 4 cheques, 5 deposits) and the reference the
+// cashier typed (a card number already masked).
+struct OtherPayment
+{
+    int form = 3;
+    QString reference;
+};
+
 // The sale-logic object of the POS programs. Created once per run; its
 // creation creates the business-rules object it publishes as TlvnBLogic.
 // At every log-in LoadVars loads the program-wide sale settings (Settings),
@@ -232,8 +241,11 @@ public:
     bool PaySale(qint64 saleKey, Currency total, bool courtesy, const QString& notes, const QString& reference,
                  const QDateTime& date, Currency cash, Currency change, const QList<QObject*>* cardLines,
                  bool markProcessed, bool invoice, QObject* invoiceFolio, bool withTransaction);
-    // Charges a sale on credit (creditFlag 1) or with another form (0).
-    bool PayByOtherForm(qint64 saleKey, int creditFlag, bool markProcessed, bool invoice, QObject* invoiceFolio);
+    // Charges a sale on credit (creditFlag 1) or with another form (0): the
+    // whole total goes to the cash movement's column of that form, with one
+    // detail line naming the form and its reference.
+    bool PayByOtherForm(qint64 saleKey, int creditFlag, bool markProcessed, bool invoice, QObject* invoiceFolio,
+                        const OtherPayment& other = {});
     // PaySale in cash for the sale's whole total, as one of several sales
     // written in the caller's open transaction (the delivery screen's batch
     // charge, which needs no right): no right is checked and nothing is shown
@@ -292,7 +304,8 @@ public:
     bool CourtesyRight(bool ask);
     // The money side of a payment by another form, inside the caller's
     // transaction unless ownTransaction.
-    bool PagarContado(entities::Venta& sale, int option, bool ownTransaction, bool markProcessed);
+    bool PagarContado(entities::Venta& sale, int option, bool ownTransaction, bool markProcessed,
+                      const OtherPayment& other = {});
     bool PagarCredito(entities::Venta& sale, bool ownTransaction, bool markProcessed, qint64 invoiceKey);
     // Ties the sale to this workstation's register and open cut when it has
     // none yet.

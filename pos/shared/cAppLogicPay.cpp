@@ -28,7 +28,9 @@
 #include "framework/salesrules/LBVenta.h"
 #include "framework/settings/NodeVars.h"
 #include "framework/ui/MessageService.h"
+#include "controls/fingerkit/cobro/PaymentRules.h"
 #include "libs/rulecore/cActions.h"
+#include "libs/rulecore/eGUID.h"
 
 
 namespace pos {
@@ -48,6 +50,14 @@ QString utf8(const char* text)
 QVariant keyOrNull(qint64 key)
 {
     return key > 0 ? QVariant(key) : QVariant();
+}
+
+// The name a payment by another form is recorded under; empty for a form
+// that cannot be chosen.
+QString otherFormName(int form)
+{
+    const fingerkit::cobro::OtherForm* known = fingerkit::cobro::otherForm(form);
+    return known ? known->caption : QString();
 }
 
 // Messages raised while a transaction is open wait for it to end.
@@ -815,7 +825,8 @@ bool askBeyondLimit()
 
 } // namespace
 
-bool cAppLogic::PagarContado(entities::Venta& sale, int option, bool ownTransaction, bool markProcessed)
+bool cAppLogic::PagarContado(entities::Venta& sale, int option, bool ownTransaction, bool markProcessed,
+                             const OtherPayment& other)
 {
     Q_UNUSED(option);
     db::Connection* cnn = m_objects.DataAccess;
@@ -838,7 +849,12 @@ bool cAppLogic::PagarContado(entities::Venta& sale, int option, bool ownTransact
     in.amount = total;
     in.category = Settings.gPaymentCategory;
     in.documentType = 6;
-    in.form = cashrules::Vales;
+    const QString formName = otherFormName(other.form);
+    if (formName.isEmpty()) {
+        failWith(rulecore::cActions::RuleError, QStringLiteral("Forma de pago desconocida: %1.").arg(other.form));
+        return false;
+    }
+    in.form = cashrules::PaymentForm(other.form);
     std::unique_ptr<entities::MovCaja> movement = m_objects.LBEfectivo->Ingreso(m_objects.LBEfectivo->CorteActual(), in);
     if (payment.processEvents)
         payment.processEvents();
@@ -847,6 +863,12 @@ bool cAppLogic::PagarContado(entities::Venta& sale, int option, bool ownTransact
         LastErrDescrip = m_objects.LBEfectivo->LastErrDescrip;
         return false;
     }
+    // The detail of the payment: its form and the reference the cashier gave.
+    if (!cnn->Execute(QStringLiteral("INSERT INTO DetalleOtrasFormas (Sys_GUID, FK_MovCaja_OtrasFormas, Fecha, IDivisa, "
+                                     "Importe, Texto1, Texto2) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                      {rulecore::eGUID().GetGUID(), movement->keyValue(), now(), keyOrNull(in.currency),
+                       QVariant::fromValue(total), formName, other.reference.trimmed().left(50)}))
+        return connectionFailed();
     // An invoice made in this charge keeps the ticket invoiced.
     QString update = QStringLiteral("UPDATE Venta SET StatusEntrega = ?, ");
     if (markProcessed)
@@ -960,7 +982,7 @@ bool cAppLogic::PagarCredito(entities::Venta& sale, bool ownTransaction, bool ma
 }
 
 bool cAppLogic::PayByOtherForm(qint64 saleKey, int creditFlag, bool markProcessed, bool invoice,
-                               QObject* invoiceFolio)
+                               QObject* invoiceFolio, const OtherPayment& other)
 {
     clearError();
     m_creditBeyondLimitGranted = false;
@@ -1024,7 +1046,7 @@ bool cAppLogic::PayByOtherForm(qint64 saleKey, int creditFlag, bool markProcesse
             return stop(QStringLiteral("Error al facturar. El cobro no ha sido realizado."), ui::Icon::Critical);
     }
     const bool paid = credit ? PagarCredito(*sale, false, markProcessed, invoiceKey)
-                             : PagarContado(*sale, 0, false, markProcessed);
+                             : PagarContado(*sale, 0, false, markProcessed, other);
     if (!paid)
         return stop(QStringLiteral("El cobro no fue realizado ") + LastErrorDescription(), ui::Icon::Warning);
     progress("cobro");

@@ -103,8 +103,9 @@ CashierShell::CashierShell(pos::PosApplication& app) : QObject(&app), m_app(app)
         return m_app.gAppLogic()->PaySale(sale, total, courtesy, notes, reference, date, cash, change, cards,
                                           processed, invoice, folio, withTransaction);
     };
-    counterPayments.PayByOtherForm = [this](qint64 sale, int credit, bool processed, bool invoice, QObject* folio) {
-        return m_app.gAppLogic()->PayByOtherForm(sale, credit, processed, invoice, folio);
+    counterPayments.PayByOtherForm = [this](qint64 sale, int credit, bool processed, bool invoice, QObject* folio,
+                                            const pos::OtherPayment& other) {
+        return m_app.gAppLogic()->PayByOtherForm(sale, credit, processed, invoice, folio, other);
     };
     counterPayments.CancelarTicket = [this](qint64 sale, QObject* caller, const QString& method, int mode,
                                             const QString& caption, bool withTransaction, bool whole, bool edit,

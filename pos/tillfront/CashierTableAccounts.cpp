@@ -453,10 +453,9 @@ void CashierTableAccounts::paid(qint32 sale, Currency total, Currency cash, Curr
         if (!m_shell.app().gAppLogic()->PaySale(sale, total, false, notes, reference, date, cash, change, &cards, true,
                                                 cobro->Facturar(), cobro->FolioFacturacion(), true))
             return;
+        mostrarCambio(*cobro, m_shell, change);
         // The drawer may now hold enough for a partial cash drop.
-        const std::unique_ptr<entities::MovCaja> drop = m_shell.gRecoleccion().EvaluarSaldos(&m_screen);
-        if (drop && drop->keyValue() > 0)
-            m_shell.app().output().PrintCashOut(int(drop->keyValue()));
+        evaluarRecoleccion(m_shell, &m_screen);
         m_screen.DespuesDeCobrar();
     } catch (const std::exception& e) {
         runtimeError(&m_screen, e, ui::Icon::Critical);
@@ -480,7 +479,8 @@ void CashierTableAccounts::otherForm(qint32 sale, int form)
     try {
         fingerkit::ctrCobro* cobro = m_screen.cobro();
         const int credit = form == fingerkit::ctrCobro::cCredito ? 1 : 0;
-        if (m_shell.app().gAppLogic()->PayByOtherForm(sale, credit, true, cobro->Facturar(), cobro->FolioFacturacion()))
+        if (m_shell.app().gAppLogic()->PayByOtherForm(sale, credit, true, cobro->Facturar(), cobro->FolioFacturacion(),
+                                                      otraFormaElegida(*cobro)))
             m_screen.DespuesDeCobrar();
     } catch (const std::exception& e) {
         runtimeError(&m_screen, e, ui::Icon::Critical);

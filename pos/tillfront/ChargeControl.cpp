@@ -4,19 +4,81 @@
 
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/cAppLogic.h"
+#include "pos/shared/frmMain.h"
 #include "pos/shared/mdlOutPut.h"
 
+#include "controls/fingerkit/cobro/PaymentRules.h"
 #include "controls/fingerkit/cobro/ctrCobro.h"
 #include "framework/cashrules/LBEfectivo.h"
 #include "framework/entities/Entities.h"
 #include "framework/vqlbn/vqLBN.h"
 
 #include <QDateTime>
+#include <QEvent>
+#include <QLabel>
+#include <QStatusBar>
 
 namespace tillfront {
 
+namespace {
+
+const QString kNoticeName = QStringLiteral("lblCambioCobro");
+
+// The change of the last payment, at the foot of its screen; it follows the
+// screen's size and stays above the screen's panels.
+class ChangeNotice : public QLabel
+{
+public:
+    explicit ChangeNotice(QWidget* screen) : QLabel(screen)
+    {
+        setObjectName(kNoticeName);
+        setAlignment(Qt::AlignCenter);
+        setAutoFillBackground(true);
+        QFont f = font();
+        f.setBold(true);
+        f.setPointSizeF(f.pointSizeF() * 1.8);
+        setFont(f);
+        setFrameShape(QFrame::Box);
+        screen->installEventFilter(this);
+    }
+
+    void place()
+    {
+        const QWidget* screen = parentWidget();
+        const QSize wanted = sizeHint() + QSize(40, 16);
+        const int width = std::min(wanted.width(), screen->width());
+        setGeometry(0, std::max(0, screen->height() - wanted.height()), width, wanted.height());
+        raise();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            place();
+        return QLabel::eventFilter(watched, event);
+    }
+};
+
+ChangeNotice* noticeOf(QWidget* screen)
+{
+    return screen ? screen->findChild<ChangeNotice*>(kNoticeName, Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+QStatusBar* mainStatus(CashierShell& shell)
+{
+    pos::frmMain* main = shell.app().MainForm();
+    return main ? main->statusBar() : nullptr;
+}
+
+} // namespace
+
 void configurarCobro(fingerkit::ctrCobro& control, CashierShell& shell, qint64 sale, Currency total)
 {
+    if (ChangeNotice* notice = noticeOf(control.window()))
+        notice->hide();
+    if (QStatusBar* status = mainStatus(shell))
+        status->clearMessage();
     pos::cAppLogic* logic = shell.app().gAppLogic();
     const pos::SaleSettings& s = logic->Settings;
     // The cash movement of the payment carries a reference of its own.
@@ -25,6 +87,28 @@ void configurarCobro(fingerkit::ctrCobro& control, CashierShell& shell, qint64 s
     control.ConfigurarCobro(qint32(sale), total, qint32(s.gDefaultCurrency), qint32(logic->sale.defaultCustomer),
                             qint32(s.gPaymentCategory), reference, QString(), QDateTime::currentDateTime(),
                             qint16(s.gMoneyDecimals), s.gMoneyFormat, shell.cash().Options.switches[0]);
+}
+
+pos::OtherPayment otraFormaElegida(const fingerkit::ctrCobro& control)
+{
+    return pos::OtherPayment{control.FormaOtra(), control.ReferenciaOtra()};
+}
+
+void mostrarCambio(fingerkit::ctrCobro& control, CashierShell& shell, Currency change)
+{
+    // Money on screen with two decimals, whatever the program's own mask.
+    const QString text =
+        QStringLiteral("Cambio: ") + fingerkit::cobro::AmountFormat(2, QStringLiteral("$ #,##0.00")).format(change);
+    if (QWidget* screen = control.window()) {
+        ChangeNotice* notice = noticeOf(screen);
+        if (!notice)
+            notice = new ChangeNotice(screen);
+        notice->setText(text);
+        notice->place();
+        notice->show();
+    }
+    if (QStatusBar* status = mainStatus(shell))
+        status->showMessage(text);
 }
 
 void evaluarRecoleccion(CashierShell& shell, QWidget* parent)

@@ -353,8 +353,18 @@ bool frmFastFood::Cobrar(bool invoice)
 {
     debug(QStringLiteral("(Método 3) Intentar cobrar..."));
     const std::optional<Currency> total = m_counter.LeerTotal(m_sale);
-    if (!total)
+    if (!total) {
+        // A sale with nothing to charge goes back to its order, open and
+        // unchanged.
+        if (m_shell.app().gAppLogic()->SaleTotalRaw(m_sale) == 0) {
+            OcultarPaneles();
+            if (openOrderDialog(m_sale, pos::sale::ops::CRActualizarVenta))
+                hide();
+            else
+                RealizarCobro(m_sale);
+        }
         return false;
+    }
     OcultarPaneles();
     configurarCobro(*m_cobro, m_shell, m_sale, *total);
     if (invoice)
@@ -378,6 +388,7 @@ void frmFastFood::paid(qint32 sale, Currency total, Currency cash, Currency chan
     if (!payments.PaySale(sale, total, false, notes, reference, date, cash, change, &cards, true, invoice, folio,
                           true))
         return;
+    mostrarCambio(*m_cobro, m_shell, change);
     // The drawer may now hold enough for a partial cash drop.
     evaluarRecoleccion(m_shell, this);
     TerminarVenta();
@@ -404,7 +415,7 @@ void frmFastFood::otherForm(qint32 sale, int form)
     const bool invoice = m_cobro->Facturar();
     QObject* folio = m_cobro->FolioFacturacion();
     const int credit = form == fingerkit::ctrCobro::cCredito ? 1 : 0;
-    if (payments.PayByOtherForm(sale, credit, true, invoice, folio))
+    if (payments.PayByOtherForm(sale, credit, true, invoice, folio, otraFormaElegida(*m_cobro)))
         TerminarVenta();
 }
 

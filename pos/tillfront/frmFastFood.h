@@ -18,6 +18,7 @@
 
 class QTextBrowser;
 namespace fingerkit { class ctrCobro; class ctrTlvnBuscar; }
+namespace pos { struct OtherPayment; }
 namespace widgets { class CaptionBand; class FramedPanel; class TouchButton; }
 namespace datacore { class DataRoot; }
 
@@ -70,8 +71,9 @@ public:
         std::function<bool(qint64, Currency, bool, const QString&, const QString&, const QDateTime&, Currency,
                            Currency, const QList<QObject*>*, bool, bool, QObject*, bool)>
             PaySale;
-        // sale, 1 credit / 0 another form, mark processed, invoice, folio.
-        std::function<bool(qint64, int, bool, bool, QObject*)> PayByOtherForm;
+        // sale, 1 credit / 0 another form, mark processed, invoice, folio,
+        // the form and reference chosen.
+        std::function<bool(qint64, int, bool, bool, QObject*, const pos::OtherPayment&)> PayByOtherForm;
         CounterSale::CancelTicket CancelarTicket;
     };
     Payments payments;

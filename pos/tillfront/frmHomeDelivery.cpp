@@ -357,7 +357,7 @@ frmHomeDelivery::frmHomeDelivery(CashierShell& shell, QWidget* parent)
     connect(ctrCobro, &fingerkit::ctrCobro::OnClickOtraForma, this, [this](qint32 sale, Currency, int form) {
         const int credit = form == fingerkit::ctrCobro::cCredito ? 1 : 0;
         if (m_shell.app().gAppLogic()->PayByOtherForm(sale, credit, false, ctrCobro->Facturar(),
-                                                      ctrCobro->FolioFacturacion()))
+                                                      ctrCobro->FolioFacturacion(), otraFormaElegida(*ctrCobro)))
             TerminarCobro();
     });
     connect(ctrCobro, &fingerkit::ctrCobro::OnClickCancel, this, [this] {
@@ -1131,9 +1131,11 @@ void frmHomeDelivery::paid(qint64 sale, Currency total, bool courtesy, const QSt
     if (!logic->PaySale(sale, total, courtesy, notes, reference, date, cash, change, cards, false, invoice, folio,
                         true))
         return;
-    // No partial-collection check follows a courtesy.
-    if (!courtesy)
+    // No change and no partial-collection check follow a courtesy.
+    if (!courtesy) {
+        mostrarCambio(*ctrCobro, m_shell, change);
         evaluarRecoleccion(m_shell, this);
+    }
     TerminarCobro();
 }
 

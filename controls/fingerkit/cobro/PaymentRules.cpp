@@ -177,6 +177,54 @@ PaymentCheck checkPayment(Currency total, const QString& cashText, const std::ar
     return check;
 }
 
+bool changeNeedsConfirmation(Currency change)
+{
+    return change > kLargestBanknote;
+}
+
+QString largeChangeQuestion(Currency received, Currency total, Currency change, const AmountFormat& format)
+{
+    return QStringLiteral("El importe recibido (%1) es mucho mayor que el total a cobrar (%2): el cambio sería de "
+                          "%3.\r\n¿Es correcto el importe?")
+        .arg(format.format(received), format.format(total), format.format(change));
+}
+
+const QList<OtherForm>& otherForms()
+{
+    static const QList<OtherForm> forms{
+        {2, "optTarjeta", QStringLiteral("Tarjeta"), true},
+        {3, "optVale", QStringLiteral("Vale"), false},
+        {4, "optCheque", QStringLiteral("Cheque"), false},
+        {5, "optDeposito", QStringLiteral("Depósito"), false},
+    };
+    return forms;
+}
+
+const OtherForm* otherForm(int form)
+{
+    for (const OtherForm& f : otherForms())
+        if (f.form == form)
+            return &f;
+    return nullptr;
+}
+
+QString otherFormProblem(int form, const QString& reference)
+{
+    const OtherForm* chosen = otherForm(form);
+    if (!chosen)
+        return QStringLiteral("Seleccione la forma de pago.");
+    if (chosen->referenceRequired && reference.trimmed().isEmpty())
+        return QStringLiteral("Proporcione la referencia del pago con %1.").arg(chosen->caption.toLower());
+    if (reference.trimmed().size() > 50)
+        return QStringLiteral("La referencia del pago no puede tener más de 50 caracteres.");
+    return {};
+}
+
+QString otherFormReference(int form, const QString& reference)
+{
+    return form == 2 ? maskCardNumber(reference) : reference.trimmed();
+}
+
 QString maskCardNumber(const QString& number)
 {
     const QString text = number.trimmed();

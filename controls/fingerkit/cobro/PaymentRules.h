@@ -103,6 +103,36 @@ inline constexpr Currency kCardTolerance = Currency::fromRaw(90); // 0.009
 PaymentCheck checkPayment(Currency total, const QString& cash, const std::array<CardRow, 3>& rows,
                           const AmountFormat& format);
 
+// Cash far above the amount to charge is usually a typing slip (digits
+// joined to the proposed amount) rather than money handed over: the cashier
+// is asked before such a payment goes on. The rule: the change would be
+// larger than the largest banknote in circulation, that is, the customer
+// would have handed over at least one whole banknote more than needed.
+inline constexpr Currency kLargestBanknote = Currency::fromRaw(1000LL * 10000); // 1,000.00
+bool changeNeedsConfirmation(Currency change);
+// The question asked then (Yes goes on, No goes back to the cash box).
+QString largeChangeQuestion(Currency received, Currency total, Currency change, const AmountFormat& format);
+
+// The forms the cashier may charge a whole sale with when it is not paid in
+// cash and cards at the panel (the "other form" of payment). `form` is the
+// column of the cash movement the amount goes to (cashrules::PaymentForm:
+// 2 cards, 3 vouchers, 4 cheques, 5 deposits). A card payment needs its
+// reference (the card number, kept masked); the others may have one.
+struct OtherForm
+{
+    int form = 0;
+    const char* objectName = "";   // the choice's button on the panel
+    QString caption;               // shown on the button and in the detail
+    bool referenceRequired = false;
+};
+const QList<OtherForm>& otherForms();
+// The form of that key, or nullptr.
+const OtherForm* otherForm(int form);
+// Empty when the choice may go on, else the message to show.
+QString otherFormProblem(int form, const QString& reference);
+// The reference as it is kept: trimmed, and masked for a card.
+QString otherFormReference(int form, const QString& reference);
+
 // A card number as it is stored, shown and printed: blanks around taken
 // off, every character but the last four replaced by "*", at most 30
 // characters (the leading stars go first). Four characters or fewer stay

@@ -70,6 +70,8 @@ constexpr int kButtonTop = 4125;
 constexpr int kButtonHeight = 540;
 constexpr int kInvoiceWidth = 6750;
 constexpr int kInvoiceHeight = 4410;
+constexpr int kOtherWidth = 6750;
+constexpr int kOtherHeight = 3600;
 
 // What a framed panel takes around its body: the design sizes are those of
 // the body, so nothing designed to its edge is cut off.
@@ -99,6 +101,7 @@ ctrCobro::ctrCobro(QWidget* parent) : QWidget(parent)
     BK->setAutoFillBackground(true);
     buildPaymentFrame();
     buildInvoiceFrame();
+    buildOtherFormFrame();
 
     // The touch customer search; a host may plug in another one.
     setCustomerSearch(new ctrTlvnBuscar);
@@ -188,7 +191,7 @@ void ctrCobro::buildPaymentFrame()
         emit OnClickCancel();
     });
     connect(btnCredit, &QPushButton::clicked, this, [this] { emit OnClickOtraForma(m_pkVenta, m_total, cCredito); });
-    connect(btnOtro, &QPushButton::clicked, this, [this] { emit OnClickOtraForma(m_pkVenta, m_total, cOtro); });
+    connect(btnOtro, &QPushButton::clicked, this, [this] { MostrarOtraForma(true); });
     connect(btnFree, &QPushButton::clicked, this, [this] {
         emit OnClickCortesia(m_pkVenta, m_total, m_catIngreso, m_referencia, m_notas, m_fecha);
     });
@@ -252,6 +255,80 @@ void ctrCobro::buildInvoiceFrame()
     });
 }
 
+void ctrCobro::buildOtherFormFrame()
+{
+    eOF = new widgets::FramedPanel(QString(), this);
+    eOF->setObjectName(QStringLiteral("eOF"));
+    eOF->hide();
+    QWidget* body = eOF->body();
+
+    auto* caption = new widgets::CaptionBand(QStringLiteral("Otra forma de pago"), body);
+    caption->setObjectName(QStringLiteral("ShortcutCaption3"));
+    caption->setGeometry(twipsRect(0, 0, kOtherWidth, kCaptionHeight));
+    label(body, "lblFormaOtra", QStringLiteral("Forma de pago:"))->setGeometry(twipsRect(210, 540, 3000, 360));
+    int left = 210;
+    for (const cobro::OtherForm& form : cobro::otherForms()) {
+        widgets::TouchButton* b = button(body, form.objectName, form.caption, twipsRect(left, 960, 1500, 660));
+        b->setCheckable(true);
+        b->setTag(form.form);
+        m_formButtons << b;
+        left += 1590;
+        connect(b, &QPushButton::clicked, this, [this, b] {
+            // One form at a time.
+            for (widgets::TouchButton* other : std::as_const(m_formButtons))
+                other->setChecked(other == b);
+            txtRefOtra->setFocus();
+        });
+    }
+    label(body, "lblRefOtra", QStringLiteral("Referencia:"))->setGeometry(twipsRect(210, 1860, 1800, 420));
+    txtRefOtra = box(body, "txtRefOtra");
+    txtRefOtra->setGeometry(twipsRect(2010, 1860, 4530, 420));
+    txtRefOtra->setMaxLength(50);
+    txtRefOtra->installEventFilter(this);
+
+    btnOtroOK = button(body, "btnOtroOK", QStringLiteral("Cobrar"), twipsRect(3270, 2760, 1590, 540));
+    btnOtroCancel = button(body, "btnOtroCancel", QStringLiteral("Regresar"), twipsRect(4935, 2760, 1590, 540));
+    sizeBody(eOF, px(kOtherWidth), std::max(px(kOtherHeight), btnOtroOK->geometry().bottom() + 1 + px(60)));
+
+    connect(btnOtroOK, &QPushButton::clicked, this, [this] { ConfirmarOtraForma(); });
+    connect(btnOtroCancel, &QPushButton::clicked, this, [this] {
+        MostrarOtraForma(false);
+        proposeCash();
+    });
+}
+
+void ctrCobro::MostrarOtraForma(bool shown)
+{
+    if (shown) {
+        // Each time a choice of its own: nothing preselected.
+        for (widgets::TouchButton* b : std::as_const(m_formButtons))
+            b->setChecked(false);
+        txtRefOtra->clear();
+        centre(eOF, contentsRect().size());
+    }
+    eOF->setVisible(shown);
+    eR->setVisible(!shown);
+}
+
+void ctrCobro::ConfirmarOtraForma()
+{
+    int form = 0;
+    for (const widgets::TouchButton* b : std::as_const(m_formButtons))
+        if (b->isChecked())
+            form = b->Tag().toInt();
+    const QString problem = cobro::otherFormProblem(form, txtRefOtra->text());
+    if (!problem.isEmpty()) {
+        ui::msgBox(this, problem, ui::Icon::Information, ui::Buttons::Ok, kTitle);
+        if (form != 0)
+            txtRefOtra->setFocus();
+        return;
+    }
+    m_otraForma = form;
+    m_referenciaOtra = cobro::otherFormReference(form, txtRefOtra->text());
+    MostrarOtraForma(false);
+    emit OnClickOtraForma(m_pkVenta, m_total, cOtro);
+}
+
 void ctrCobro::setFolioFacturacion(QObject* folio)
 {
     if (m_folio == folio)
@@ -276,6 +353,10 @@ QVariant ctrCobro::ConfigurarCobro(qint32 mPKVenta, Currency Total, qint32 mDivi
 {
     setFolioFacturacion(nullptr);
     m_facturar = false;
+    m_otraForma = 0;
+    m_referenciaOtra.clear();
+    if (!eOF->isHidden())
+        MostrarOtraForma(false);
 
     m_pkVenta = mPKVenta;
     m_divisa = mDivisaPredeterminada;
@@ -307,7 +388,30 @@ QVariant ctrCobro::ConfigurarCobro(qint32 mPKVenta, Currency Total, qint32 mDivi
         HabilitarReferencia(i);
     if (mPermitirCobroTarjetas)
         loadCardTypes();
+    // The whole total is proposed in cash, ready to be typed over.
+    proposeCash();
     return {};
+}
+
+void ctrCobro::proposeCash()
+{
+    if (eR->isHidden())
+        return;
+    if (txtEfectivo->hasFocus()) {
+        const auto amount = m_format.read(txtEfectivo->text());
+        if (amount)
+            txtEfectivo->setText(cobro::AmountFormat::plain(*amount));
+    } else {
+        txtEfectivo->setFocus(Qt::OtherFocusReason);
+    }
+    txtEfectivo->selectAll();
+    m_proposal = txtEfectivo;
+}
+
+void ctrCobro::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    proposeCash();
 }
 
 void ctrCobro::MostrarTarjetas(bool shown)
@@ -422,6 +526,14 @@ bool ctrCobro::ValidarCobro()
         ui::msgBox(this, check.message, check.icon, ui::Buttons::Ok, check.title);
         if (QWidget* target = focusTarget(check.focus))
             target->setFocus();
+        return false;
+    }
+
+    if (cobro::changeNeedsConfirmation(check.change)
+        && ui::msgBox(this, cobro::largeChangeQuestion(check.received, m_total, check.change, m_format),
+                      ui::Icon::Question, ui::Buttons::YesNo, kTitle)
+               != ui::Answer::Yes) {
+        proposeCash();
         return false;
     }
 
@@ -600,38 +712,93 @@ bool ctrCobro::isAmountBox(QObject* object) const
            object == m_rows[2].amount;
 }
 
+bool ctrCobro::amountBoxEvent(QLineEdit* amountBox, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn: {
+        // Coming back from another window (the on-screen keypad) the box
+        // is still being edited: its text stays as the user left it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            break;
+        // The user edits the plain number, without symbol or grouping.
+        // A text that is not an amount (pasted) stays as it is, so that
+        // accepting names it instead of silently counting 0.
+        const QString text = amountBox->text().trimmed().isEmpty() ? QStringLiteral("0") : amountBox->text();
+        const auto amount = m_format.read(text);
+        amountBox->setText(amount ? cobro::AmountFormat::plain(*amount) : text);
+        amountBox->selectAll();
+        m_proposal = amountBox;
+        m_focusTouch = reason == Qt::MouseFocusReason ? amountBox : nullptr;
+        emit OnCtrlGotFocus(amountBox);
+        break;
+    }
+    case QEvent::FocusOut: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            break;
+        if (m_proposal == amountBox)
+            m_proposal = nullptr;
+        const QString text = amountBox->text().trimmed().isEmpty() ? QStringLiteral("0") : amountBox->text();
+        const auto amount = m_format.read(text);
+        amountBox->setText(amount ? m_format.format(*amount) : text);
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (m_focusTouch == amountBox || !amountBox->hasFocus()) {
+            // The touch that brings the focus selects the whole amount; the
+            // press does not go on to put the caret somewhere in it.
+            m_focusTouch = nullptr;
+            amountBox->setFocus(Qt::MouseFocusReason);
+            amountBox->selectAll();
+            m_proposal = amountBox;
+            return true;
+        }
+        // A touch inside the focused box places the caret: the user edits.
+        m_proposal = nullptr;
+        break;
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (m_proposal == amountBox) {
+            const QString typed = key->text();
+            if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
+                m_proposal = nullptr;
+                amountBox->clear();
+                return true;
+            }
+            // Whatever the caret and selection, the first digit or point
+            // typed replaces the proposal.
+            if (typed == QLatin1String(".") || (typed.size() == 1 && typed.at(0) >= u'0' && typed.at(0) <= u'9')) {
+                m_proposal = nullptr;
+                amountBox->clear();
+            } else if (typed.isEmpty() && key->key() != Qt::Key_Shift && key->key() != Qt::Key_Control
+                       && key->key() != Qt::Key_Alt && key->key() != Qt::Key_Meta) {
+                // Moving the caret: the user edits the amount.
+                m_proposal = nullptr;
+            }
+        }
+        if (widgets::amountKeyRefused(*amountBox, *key))
+            return true;
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
 bool ctrCobro::eventFilter(QObject* watched, QEvent* event)
 {
     if (isAmountBox(watched)) {
-        auto* amountBox = static_cast<QLineEdit*>(watched);
-        switch (event->type()) {
-        case QEvent::FocusIn: {
-            // The user edits the plain number, without symbol or grouping.
-            // A text that is not an amount (pasted) stays as it is, so that
-            // accepting names it instead of silently counting 0.
-            const QString text = amountBox->text().trimmed().isEmpty() ? QStringLiteral("0") : amountBox->text();
-            const auto amount = m_format.read(text);
-            amountBox->setText(amount ? cobro::AmountFormat::plain(*amount) : text);
-            emit OnCtrlGotFocus(amountBox);
-            break;
-        }
-        case QEvent::FocusOut: {
-            const QString text = amountBox->text().trimmed().isEmpty() ? QStringLiteral("0") : amountBox->text();
-            const auto amount = m_format.read(text);
-            amountBox->setText(amount ? m_format.format(*amount) : text);
-            break;
-        }
-        case QEvent::KeyPress:
-            if (widgets::amountKeyRefused(*amountBox, *static_cast<QKeyEvent*>(event)))
-                return true;
-            break;
-        default:
-            break;
-        }
+        if (amountBoxEvent(static_cast<QLineEdit*>(watched), event))
+            return true;
     } else if (event->type() == QEvent::FocusIn) {
         for (const CardRowWidgets& row : m_rows)
             if (watched == row.number)
                 emit OnCtrlGotFocus(row.number);
+        if (watched == txtRefOtra)
+            emit OnCtrlGotFocus(txtRefOtra);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -644,6 +811,7 @@ void ctrCobro::resizeEvent(QResizeEvent* event)
     BK->lower();
     centre(eR, inner);
     centre(eRF, inner);
+    centre(eOF, inner);
     if (ctrB) {
         centre(ctrB, inner);
         ctrB->setGeometry(ctrB->x(), ctrB->y(), inner.width(), inner.height());

@@ -42,13 +42,24 @@ class eFolioField;
 //  - the change always comes out of the cash: cards above the total by more
 //    than 0.009 are refused;
 //  - card numbers reach the card lines masked but for their last four
-//    characters.
+//    characters;
+//  - an amount box that takes the focus (and the cash box when a payment
+//    is set up) holds its amount selected whole: the first digit typed, on
+//    the keyboard or the on-screen keypad, replaces it instead of joining
+//    it;
+//  - cash that would leave a change above the largest banknote is asked
+//    about before the payment goes on (cobro::changeNeedsConfirmation);
+//  - "Otra forma pago" first asks the form (card, voucher, cheque,
+//    deposit) and its reference; the host reads them from FormaOtra and
+//    ReferenciaOtra in its OnClickOtraForma handler.
 class ctrCobro : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(QObject* FolioFacturacion READ FolioFacturacion WRITE setFolioFacturacion)
     Q_PROPERTY(qint32 Sys_PKVenta READ Sys_PKVenta)
     Q_PROPERTY(bool Facturar READ Facturar)
+    Q_PROPERTY(int FormaOtra READ FormaOtra)
+    Q_PROPERTY(QString ReferenciaOtra READ ReferenciaOtra)
 public:
     enum enumOtraFormaPago { cCredito = 0, cOtro = 2 };
     Q_ENUM(enumOtraFormaPago)
@@ -63,6 +74,11 @@ public:
     void setFolioFacturacion(QObject* folio);
     qint32 Sys_PKVenta() const { return m_pkVenta; }
     bool Facturar() const { return m_facturar; }
+    // The other form of payment chosen for this sale (a cashrules payment
+    // form, 0 before a choice) and its reference as it is kept (trimmed, a
+    // card number masked); emptied by ConfigurarCobro.
+    int FormaOtra() const { return m_otraForma; }
+    QString ReferenciaOtra() const { return m_referenciaOtra; }
 
     // Keeps the data-object root and its connection ("ADOCnn"), which every
     // database access of the panel uses, and hands the connection to the
@@ -104,6 +120,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
@@ -124,6 +141,12 @@ private:
 
     void buildPaymentFrame();
     void buildInvoiceFrame();
+    void buildOtherFormFrame();
+    void MostrarOtraForma(bool shown);
+    void ConfirmarOtraForma();
+    // The cash box, focused and its proposal selected whole.
+    void proposeCash();
+    bool amountBoxEvent(QLineEdit* box, QEvent* event);
     void MostrarTarjetas(bool shown);
     void loadCardTypes();
     void CalcularCambio();
@@ -172,6 +195,13 @@ private:
     widgets::TouchButton* btnFacCancel;
     widgets::TouchButton* btnOnlyPrint;
 
+    // Other form of payment.
+    widgets::FramedPanel* eOF;
+    QList<widgets::TouchButton*> m_formButtons;
+    QLineEdit* txtRefOtra;
+    widgets::TouchButton* btnOtroOK;
+    widgets::TouchButton* btnOtroCancel;
+
     QPointer<QWidget> ctrB;
     bool m_searchPlugged = false;
 
@@ -193,6 +223,13 @@ private:
     bool m_permitirTarjetas = true;
     bool m_facturar = false;
     qint32 m_customer = 0;
+    int m_otraForma = 0;
+    QString m_referenciaOtra;
+    // The amount box whose text is still the proposal, untouched since the
+    // box took the focus: the first key typed replaces it.
+    QPointer<QLineEdit> m_proposal;
+    // The amount box that the touch now being pressed gave the focus to.
+    QPointer<QLineEdit> m_focusTouch;
     QString m_customerTag;
 };
 

@@ -563,6 +563,61 @@ TEST_F(PaymentDbTest, OtherFormsNeedTheirRightsAndATotal)
     EXPECT_TRUE(out.events.contains(QStringLiteral("Ticket %1 %2 0 0 0 0 230 0 0").arg(t.key).arg(t.reference)));
 }
 
+TEST_F(PaymentDbTest, AnotherFormIsRecordedInItsOwnColumnWithItsReference)
+{
+    // The ticket prints the amount in the form's place: change, cash,
+    // cheques, cards, vouchers, deposits, credit.
+    const struct
+    {
+        int form;
+        const char* column;
+        const char* name;
+        const char* reference;
+        const char* printed;
+    } cases[] = {{2, "Tarjetas", "Tarjeta", "************1234", "0 0 0 230 0 0 0"},
+                 {3, "Vales", "Vale", "", "0 0 0 0 230 0 0"},
+                 {4, "Cheques", "Cheque", "CH-0042", "0 0 230 0 0 0 0"},
+                 {5, "Depositos", "Depósito", "TRF 99", "0 0 0 0 0 230 0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        const pos::cAppLogic::CreatedTicket t = sale();
+        out = {};
+        ASSERT_TRUE(world->logic.PayByOtherForm(t.key, 0, true, false, nullptr,
+                                                pos::OtherPayment{c.form, QString::fromLatin1(c.reference)}))
+            << world->logic.LastErrDescrip.toStdString();
+        EXPECT_EQ(status("FormaPago", t.key), 1);
+        const qint64 movement = status("IMovCaja", t.key);
+        EXPECT_EQ(amount(QStringLiteral("SELECT %1 FROM MovCaja WHERE Sys_PK = ?").arg(QLatin1String(c.column)),
+                         {movement}),
+                  Currency::fromUnits(230));
+        EXPECT_EQ(amount(QStringLiteral("SELECT Efectivo + Tarjetas + Vales + Cheques + Depositos FROM MovCaja "
+                                        "WHERE Sys_PK = ?"),
+                         {movement}),
+                  Currency::fromUnits(230));
+        std::optional<db::Recordset> detail = cnn().OpenRecordset(
+            QStringLiteral("SELECT Texto1, Texto2, Importe FROM DetalleOtrasFormas WHERE FK_MovCaja_OtrasFormas = ?"),
+            {movement});
+        ASSERT_TRUE(detail && detail->hasRow());
+        EXPECT_EQ(detail->RecordCount(), 1);
+        EXPECT_EQ(detail->value(QStringLiteral("Texto1")).toString(), QString::fromUtf8(c.name));
+        EXPECT_EQ(detail->value(QStringLiteral("Texto2")).toString(), QString::fromLatin1(c.reference));
+        EXPECT_EQ(detail->field(QStringLiteral("Importe")).asCurrency(), Currency::fromUnits(230));
+        EXPECT_TRUE(out.events.contains(
+            QStringLiteral("Ticket %1 %2 %3").arg(t.key).arg(t.reference, QLatin1String(c.printed))))
+            << out.events.join(QLatin1Char('|')).toStdString();
+    }
+
+    // Cash is no other form: refused, nothing of the charge stays.
+    ScriptedMessages messages;
+    const pos::cAppLogic::CreatedTicket cash = sale();
+    const qint64 before = movements();
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("El cobro no fue realizado Forma de pago desconocida: 1."));
+    EXPECT_FALSE(world->logic.PayByOtherForm(cash.key, 0, true, false, nullptr, pos::OtherPayment{1, {}}));
+    EXPECT_EQ(status("StatusFinanciero", cash.key), 0);
+    EXPECT_EQ(movements(), before);
+    EXPECT_TRUE(messages.allConsumed());
+}
+
 TEST_F(PaymentDbTest, CreditLimitIsAskedBeforeTheTransactionAndCheckedInside)
 {
     ScriptedMessages messages;

@@ -626,3 +626,100 @@ TEST_F(TicketCancellationDbTest, ACreditTicketReturnGetsACreditBonus)
 }
 
 } // namespace
+
+namespace {
+
+// The refunds the cancellation wrote, by form: one row per movement.
+QStringList refundsByForm(db::Connection& cnn)
+{
+    QStringList rows;
+    std::optional<db::Recordset> out = cnn.OpenRecordset(
+        QStringLiteral("SELECT Efectivo, Tarjetas, Vales, Cheques, Depositos FROM MovCaja WHERE Ingreso = 0 "
+                       "ORDER BY Sys_PK"));
+    for (; out && !out->eof(); out->MoveNext()) {
+        QStringList amounts;
+        for (int i = 0; i < 5; ++i)
+            amounts << out->field(i).asCurrency().toString(2);
+        rows << amounts.join(QLatin1Char('/'));
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST_F(TicketCancellationDbTest, ATicketPaidByOtherFormsGetsWhatEachFormPaidBack)
+{
+    // What the ticket's payment took in (cash, cards, vouchers, cheques,
+    // deposits) for a total of 270, and the refunds of the whole ticket.
+    const struct
+    {
+        const char* what;
+        double byForm[5];
+        QStringList refunds;
+    } cases[] = {
+        {"vouchers", {0, 0, 270, 0, 0}, {QStringLiteral("0.00/0.00/270.00/0.00/0.00")}},
+        {"card", {0, 270, 0, 0, 0}, {QStringLiteral("0.00/270.00/0.00/0.00/0.00")}},
+        {"cash, card and cheque",
+         {100, 70, 0, 100, 0},
+         {QStringLiteral("100.00/0.00/0.00/0.00/0.00"), QStringLiteral("0.00/70.00/0.00/0.00/0.00"),
+          QStringLiteral("0.00/0.00/0.00/100.00/0.00")}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM MovCaja WHERE Ingreso = 0")));
+        after->cashOutsPrinted.clear();
+        const PaidTicket t = paidTicket(1, 2, 1, QStringLiteral("T-95%1").arg(++n));
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE MovCaja SET Efectivo = ?, Tarjetas = ?, Vales = ?, "
+                                                 "Cheques = ?, Depositos = ? WHERE Sys_PK = ?"),
+                                  {c.byForm[0], c.byForm[1], c.byForm[2], c.byForm[3], c.byForm[4], t.movement}));
+        pos::TicketCancellation cancel(logic());
+        ASSERT_TRUE(cancel.CancelWholeTicket(t.key)) << cancel.LastErrDescrip.toStdString();
+        EXPECT_EQ(refundsByForm(cnn()), c.refunds);
+        EXPECT_EQ(after->cashOutsPrinted.size(), size_t(c.refunds.size()));
+        EXPECT_EQ(number(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {t.key}), 99);
+    }
+
+    // Still no more than the payment took in, all forms together.
+    ScriptedMessages messages;
+    const PaidTicket over = paidTicket(1, 2, 1, QStringLiteral("T-959"));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE MovCaja SET Efectivo = 100, Vales = 100 WHERE Sys_PK = ?"),
+                              {over.movement}));
+    messages.expectMessage(ui::Answer::Ok,
+                           QStringLiteral("El monto a devolver es mayor a la entrada en efectivo de la venta."));
+    pos::TicketCancellation cancel(logic());
+    EXPECT_FALSE(cancel.CancelWholeTicket(over.key));
+    EXPECT_EQ(number(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {over.key}), 3);
+    EXPECT_TRUE(messages.allConsumed());
+}
+
+TEST_F(TicketCancellationDbTest, AReturnIsGivenBackInCashFirstThenByTheOtherForms)
+{
+    const PaidTicket t = paidTicket(1, 2, 1);
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE MovCaja SET Efectivo = 20, Tarjetas = 70, Vales = 180 "
+                                             "WHERE Sys_PK = ?"),
+                              {t.movement}));
+    pos::TicketCancellation cancel(logic());
+    cancel.returnSeriesKey = [] { return 2; };
+    // One beer of 45: the 20 of cash, then 25 on the card.
+    ASSERT_TRUE(cancel.CancelTicketPartially(t.key, returnOne(cancel, t.key))) << cancel.LastErrDescrip.toStdString();
+    EXPECT_EQ(refundsByForm(cnn()), (QStringList{QStringLiteral("20.00/0.00/0.00/0.00/0.00"),
+                                                 QStringLiteral("0.00/25.00/0.00/0.00/0.00")}));
+    EXPECT_EQ(after->cashOutsPrinted.size(), 2u);
+    // The credit note points at the cash refund.
+    EXPECT_EQ(number(QStringLiteral("SELECT n.IMovCaja FROM Venta n WHERE n.Documento = 5 AND n.AplicadoA = ?"), {t.key}),
+              number(QStringLiteral("SELECT MIN(Sys_PK) FROM MovCaja WHERE Ingreso = 0")));
+
+    using ByForm = pos::TicketCancellation::ByForm;
+    const auto units = [](int a, int b, int c, int d, int e) {
+        return ByForm{Currency::fromUnits(a), Currency::fromUnits(b), Currency::fromUnits(c), Currency::fromUnits(d),
+                      Currency::fromUnits(e)};
+    };
+    EXPECT_EQ(pos::TicketCancellation::refundByForm(units(20, 70, 180, 0, 0), Currency::fromUnits(100)),
+              units(20, 70, 10, 0, 0));
+    EXPECT_EQ(pos::TicketCancellation::refundByForm(units(0, 0, 0, 0, 50), Currency::fromUnits(50)),
+              units(0, 0, 0, 0, 50));
+    // A difference within the tolerance goes with the first form.
+    EXPECT_EQ(pos::TicketCancellation::refundByForm(units(0, 30, 0, 20, 0), Currency::fromUnits(51)),
+              units(0, 31, 0, 20, 0));
+}

@@ -5,6 +5,7 @@
 #include "pos/shared/CashDrawer.h"
 #include "pos/shared/cAppLogic.h"
 #include "pos/shared/dlgComanda.h"
+#include "pos/shared/frmMain.h"
 #include "pos/shared/tests/SaleTestSupport.h"
 
 #include "controls/fingerkit/OrderLine.h"
@@ -23,6 +24,9 @@
 #include <QDir>
 #include <QPushButton>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
@@ -291,11 +295,14 @@ TEST_F(CounterDbTest, ACourtesyOrAnotherFormEndsTheSaleWithoutTheCashCheckAndAFa
         qint64 sale;
         int credit;
         bool processed, invoice;
+        int form;
+        QString reference;
     };
     QList<Other> others;
     bool otherWorks = false;
-    f->payments.PayByOtherForm = [&](qint64 sale, int credit, bool processed, bool invoice, QObject*) {
-        others.append({sale, credit, processed, invoice});
+    f->payments.PayByOtherForm = [&](qint64 sale, int credit, bool processed, bool invoice, QObject*,
+                                     const pos::OtherPayment& other) {
+        others.append({sale, credit, processed, invoice, other.form, other.reference});
         return otherWorks;
     };
     auto* cobro = child<fingerkit::ctrCobro>(*f, "ctrCobro");
@@ -322,13 +329,19 @@ TEST_F(CounterDbTest, ACourtesyOrAnotherFormEndsTheSaleWithoutTheCashCheckAndAFa
     EXPECT_TRUE(cobro->isVisible());
     EXPECT_TRUE(f->busy());
     otherWorks = true;
+    // Another form: the cashier picks it and types its reference first.
     button(*cobro, "btnOtro")->click();
+    button(*cobro, "optCheque")->click();
+    QTest::keyClicks(child<QLineEdit>(*cobro, "txtRefOtra"), QStringLiteral("CH-12"));
+    button(*cobro, "btnOtroOK")->click();
     ASSERT_EQ(others.size(), 2);
     EXPECT_EQ(others[0].sale, second);
     EXPECT_EQ(others[0].credit, 1);
     EXPECT_EQ(others[1].credit, 0);
     EXPECT_TRUE(others[1].processed);
     EXPECT_FALSE(others[1].invoice);
+    EXPECT_EQ(others[1].form, 4);
+    EXPECT_EQ(others[1].reference, QStringLiteral("CH-12"));
     EXPECT_TRUE(cobro->isHidden());
     EXPECT_FALSE(f->busy());
     EXPECT_TRUE(messages.allConsumed());
@@ -533,7 +546,7 @@ TEST_F(CounterDbTest, CancellingAsksFirstAndWithQJCT209TheNextSaleStarts)
     EXPECT_TRUE(messages.allConsumed());
 }
 
-TEST_F(CounterDbTest, ATotalOfZeroIsSaidAndTheProgramGoesOn)
+TEST_F(CounterDbTest, ATotalOfZeroIsSaidAndTheSaleGoesBackToItsOrder)
 {
     ScriptedMessages messages;
     tillfront::frmFastFood* f = openCounter();
@@ -542,14 +555,66 @@ TEST_F(CounterDbTest, ATotalOfZeroIsSaidAndTheProgramGoesOn)
     const qint64 sale = f->currentSale();
     // The order dialog cancelled with nothing ordered would cancel the sale:
     // here the sale is charged with no lines at all.
+    f->orderDialog()->hide();
     f->showMaximized();
     f->RealizarCobro(sale);
+    const qint64 sales = count("SELECT COUNT(*) FROM Venta");
     messages.expectMessage(ui::Answer::Ok, QStringLiteral("No existe un monto a cobrar."));
     button(*panel(*f, "picFormaCobro"), "btnNota")->click();
     EXPECT_EQ(messages.messagesSeen().last().icon, ui::Icon::Critical);
-    EXPECT_TRUE(panel(*f, "picFormaCobro")->isVisible());
+    // Back at the order of the same sale, which stays open and unchanged.
     EXPECT_TRUE(panel(*f, "ctrCobro")->isHidden());
+    ASSERT_TRUE(f->orderDialog());
+    EXPECT_TRUE(f->orderDialog()->isVisible());
+    EXPECT_EQ(f->orderDialog()->control()->Venta_SysPK(), sale);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(count("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?", {sale}), 1);
+    EXPECT_EQ(count("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?", {sale}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Venta"), sales);
+    EXPECT_EQ(cancels, 0);
+    EXPECT_TRUE(paid.isEmpty());
+
+    // Something ordered now is charged as usual.
+    order(*f, {line(Tacos, Cocina, 1, 30)});
+    EXPECT_TRUE(f->isVisible());
+    button(*panel(*f, "picFormaCobro"), "btnNota")->click();
+    EXPECT_TRUE(panel(*f, "ctrCobro")->isVisible());
+    EXPECT_EQ(child<fingerkit::ctrCobro>(*f, "ctrCobro")->Sys_PKVenta(), sale);
     EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(messages.allConsumed());
+}
+
+TEST_F(CounterDbTest, TheChangeStaysShownAfterTheChargeUntilTheNextPayment)
+{
+    ScriptedMessages messages;
+    tillfront::frmFastFood* f = openCounter();
+    ASSERT_TRUE(f);
+    button(*f, "btnNueva")->click();
+    order(*f, {line(Tacos, Cocina, 2, 30), line(Refresco, Barra, 1, 20)});
+    button(*panel(*f, "picFormaCobro"), "btnNota")->click();
+    auto* cobro = child<fingerkit::ctrCobro>(*f, "ctrCobro");
+    // The cashier types what was handed over: it replaces the proposal.
+    QTest::keyClicks(child<QLineEdit>(*cobro, "txtEfectivo"), QStringLiteral("100"));
+    button(*cobro, "btnOK")->click();
+    ASSERT_EQ(paid.size(), 1);
+    EXPECT_EQ(paid[0].cash.raw(), Currency::fromUnits(100).raw());
+    EXPECT_EQ(paid[0].change.raw(), Currency::fromUnits(20).raw());
+    EXPECT_TRUE(cobro->isHidden());
+    auto* notice = f->findChild<QLabel*>(QStringLiteral("lblCambioCobro"));
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), QStringLiteral("Cambio: $ 20.00"));
+    EXPECT_EQ(pos->MainForm()->statusBar()->currentMessage(), QStringLiteral("Cambio: $ 20.00"));
+    // Inside the screen, at its foot.
+    EXPECT_TRUE(f->rect().contains(notice->geometry()));
+
+    // The next sale: until its payment is set up the change stays.
+    button(*f, "btnNueva")->click();
+    order(*f, {line(Refresco, Barra, 1, 20)});
+    EXPECT_EQ(notice->text(), QStringLiteral("Cambio: $ 20.00"));
+    button(*panel(*f, "picFormaCobro"), "btnNota")->click();
+    EXPECT_TRUE(notice->isHidden());
+    EXPECT_TRUE(pos->MainForm()->statusBar()->currentMessage().isEmpty());
     EXPECT_TRUE(messages.allConsumed());
 }
 

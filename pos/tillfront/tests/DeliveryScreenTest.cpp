@@ -625,10 +625,18 @@ TEST_F(DeliveryChargeDbTest, ChargingThroughThePaymentControlReleasesTheSale)
                                           QStringLiteral("ticket.js")).ok);
     // This workday has no partial-collection session: the drawer check says so.
     messages.expectMessage(ui::Answer::Ok, QStringLiteral("Error al evaluar los saldos"));
+    // Typed over the proposal: what the customer handed over.
+    const Currency total = cobro->totalToCharge();
+    QTest::keyClicks(child<QLineEdit>(*cobro, "txtEfectivo"), QStringLiteral("500"));
     button(*cobro, "btnOK")->click();
     EXPECT_NE(column("StatusFinanciero", s), 0);
     EXPECT_TRUE(lockOf(s).isEmpty());
     EXPECT_TRUE(cobro->isHidden());
+    // The change stays on the screen after the charge.
+    auto* notice = screen->findChild<QLabel*>(QStringLiteral("lblCambioCobro"));
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->isVisibleTo(screen));
+    EXPECT_EQ(notice->text(), QStringLiteral("Cambio: $ ") + (Currency::fromUnits(500) - total).toString(2));
     EXPECT_FALSE(screen->PanelActivo());
     // The list shows it charged: the buttons now mark it delivered.
     EXPECT_EQ(button(*screen, "btnCobrarSel")->Caption(), QStringLiteral("Entregado"));

@@ -234,6 +234,7 @@ TEST_F(TableAccountsDbTest, ACashChargeEndsTheAccountPrintsTheCashDropAndClearsT
     click("BtnCobrar");
     ASSERT_FALSE(screen->cobro()->isHidden());
     QTest::keyClicks(child<QLineEdit>(*screen->cobro(), "txtEfectivo"), QStringLiteral("300"));
+    const Currency total = screen->cobro()->totalToCharge();
     ScriptedDialogs dialogs;
     dialogs.expectDialog(QStringLiteral("frmLockScreen"), [](QDialog& d) {
         QTest::mouseClick(child<QPushButton>(d, "btnAceptar"), Qt::LeftButton);
@@ -241,6 +242,11 @@ TEST_F(TableAccountsDbTest, ACashChargeEndsTheAccountPrintsTheCashDropAndClearsT
     });
     clickInPayment("btnOK");
     EXPECT_NE(status(key), 1);
+    // The change of what was typed over the proposal stays on the screen.
+    auto* notice = screen->cobro()->window()->findChild<QLabel*>(QStringLiteral("lblCambioCobro"));
+    ASSERT_TRUE(notice);
+    EXPECT_FALSE(notice->isHidden());
+    EXPECT_EQ(notice->text(), QStringLiteral("Cambio: $ ") + (Currency::fromUnits(300) - total).toString(2));
     // The payment's cash income carries a reference of its own.
     EXPECT_FALSE(scalar(QStringLiteral("SELECT MIN(Referencia) FROM MovCaja WHERE Ingreso <> 0"))
                      .toString()
@@ -886,12 +892,14 @@ TEST_F(TableAccountsDbTest, TheCreditFormOfThePaymentControlChargesOnCredit)
     // The general public may buy on credit without a limit.
     ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Cliente SET LimiteCredito = -1 WHERE Sys_PK = ?"),
                               {sale_tests::PublicoGeneral}));
+    // Another form is chosen, with its reference, before the sale is charged.
     const struct
     {
         const char* table;
         const char* button;
+        const char* form;
         int formaPago;
-    } cases[] = {{"7", "btnCredit", 2}, {"8", "btnOtro", 1}};
+    } cases[] = {{"7", "btnCredit", nullptr, 2}, {"8", "btnOtro", "optVale", 1}};
     const qint64 seven = open(QStringLiteral("7"));
     const qint64 eight = open(QStringLiteral("8"));
     showScreen();
@@ -902,6 +910,11 @@ TEST_F(TableAccountsDbTest, TheCreditFormOfThePaymentControlChargesOnCredit)
         click("BtnCobrar");
         ASSERT_FALSE(screen->cobro()->isHidden());
         clickInPayment(c.button);
+        if (c.form) {
+            clickInPayment(c.form);
+            QTest::keyClicks(child<QLineEdit>(*screen->cobro(), "txtRefOtra"), QStringLiteral("V-77"));
+            clickInPayment("btnOtroOK");
+        }
         EXPECT_EQ(status(key), 3);
         EXPECT_EQ(scalar(QStringLiteral("SELECT FormaPago FROM Venta WHERE Sys_PK = ?"), {key}).toInt(), c.formaPago);
         EXPECT_TRUE(screen->cobro()->isHidden());
@@ -910,6 +923,16 @@ TEST_F(TableAccountsDbTest, TheCreditFormOfThePaymentControlChargesOnCredit)
     // Only the credit sale left a balance to collect.
     EXPECT_EQ(scalar(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {seven}).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {eight}).toInt(), 2);
+    // The voucher sale is recorded as vouchers, with the form and its reference.
+    EXPECT_GT(Currency::fromVariant(scalar(QStringLiteral("SELECT m.Vales FROM MovCaja m INNER JOIN Venta v "
+                                                          "ON v.IMovCaja = m.Sys_PK WHERE v.Sys_PK = ?"),
+                                           {eight})),
+              Currency());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CONCAT(d.Texto1, '/', d.Texto2) FROM DetalleOtrasFormas d INNER JOIN Venta v "
+                                    "ON v.IMovCaja = d.FK_MovCaja_OtrasFormas WHERE v.Sys_PK = ?"),
+                     {eight})
+                  .toString(),
+              QStringLiteral("Vale/V-77"));
 }
 
 TEST_F(TableAccountsDbTest, WithTheSettingOnTheOrderDialogOpensAfterANewAccount)

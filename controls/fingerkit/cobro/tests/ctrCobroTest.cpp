@@ -1,6 +1,7 @@
 #include "controls/fingerkit/cobro/ctrCobro.h"
 #include "controls/fingerkit/mesa/ctrTlvnBuscar.h"
 
+#include "controls/fingerkit/KeySender.h"
 #include "controls/fingerkit/cobro/eFolioField.h"
 #include "data/core/DataRoot.h"
 #include "framework/core/Vb.h"
@@ -335,20 +336,155 @@ TEST_F(ctrCobroDbTest, TheCardPanelShowsOnlyWhatCanBeUsed)
 
 TEST_F(ctrCobroDbTest, CreditAndOtherFormsGoBackToTheHost)
 {
+    ScriptedMessages messages;
     configure("10");
     QList<int> forms;
+    QList<std::pair<int, QString>> chosen;
     QObject::connect(panel.get(), &ctrCobro::OnClickOtraForma, panel.get(),
                      [&](qint32 sale, Currency total, int form) {
                          EXPECT_EQ(sale, 10);
                          EXPECT_EQ(total, money("10"));
                          forms << form;
+                         chosen.append({panel->FormaOtra(), panel->ReferenciaOtra()});
                      });
     type("txtEfectivo", QStringLiteral("1"));
     click("btnCredit");
+    EXPECT_EQ(forms, QList<int>({ctrCobro::cCredito}));
+
+    // Another form: first the form and its reference, nothing goes to the
+    // host before they are given.
+    QWidget* payment = child<QWidget>(*panel, "eR");
+    QWidget* other = child<QWidget>(*panel, "eOF");
     click("btnOtro");
-    EXPECT_EQ(forms, QList<int>({ctrCobro::cCredito, ctrCobro::cOtro}));
+    EXPECT_TRUE(other->isVisible());
+    EXPECT_TRUE(payment->isHidden());
+    EXPECT_EQ(forms.size(), 1);
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Seleccione la forma de pago."));
+    click("btnOtroOK");
+    click("optTarjeta");
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Proporcione la referencia del pago con tarjeta."));
+    click("btnOtroOK");
+    EXPECT_EQ(forms.size(), 1);
+    EXPECT_TRUE(other->isVisible());
+    // "Regresar" goes back to the payment without charging.
+    click("btnOtroCancel");
+    EXPECT_TRUE(payment->isVisible());
+    EXPECT_TRUE(other->isHidden());
+    EXPECT_EQ(forms.size(), 1);
+
+    // Each form with its reference as kept: a card number masked, the
+    // others trimmed (a voucher may have none).
+    const struct
+    {
+        const char* button;
+        const char* reference;
+        int form;
+        const char* kept;
+    } cases[] = {{"optTarjeta", "4111 1111 1111 1234", 2, "***************1234"},
+                 {"optVale", "", 3, ""},
+                 {"optCheque", " CH-0042 ", 4, "CH-0042"},
+                 {"optDeposito", "TRF 99", 5, "TRF 99"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        click("btnOtro");
+        // Every choice starts with nothing chosen.
+        EXPECT_TRUE(box("txtRefOtra")->text().isEmpty());
+        click(c.button);
+        QTest::keyClicks(box("txtRefOtra"), QString::fromLatin1(c.reference));
+        click("btnOtroOK");
+        ASSERT_EQ(chosen.size(), forms.size());
+        EXPECT_EQ(forms.last(), ctrCobro::cOtro);
+        EXPECT_EQ(chosen.last().first, c.form);
+        EXPECT_EQ(chosen.last().second, QString::fromLatin1(c.kept));
+        EXPECT_TRUE(payment->isVisible());
+    }
+    EXPECT_EQ(forms.size(), 5);
+    // A new payment forgets the choice.
+    configure("10");
+    EXPECT_EQ(panel->FormaOtra(), 0);
+    EXPECT_TRUE(panel->ReferenciaOtra().isEmpty());
     EXPECT_TRUE(child<QWidget>(*panel, "btnFree")->isHidden());
     EXPECT_EQ(accepted.times, 0);
+    EXPECT_TRUE(messages.allConsumed());
+}
+
+TEST_F(ctrCobroDbTest, WhatTheCashierTypesReplacesTheProposedCash)
+{
+    configure("156.6");
+    QLineEdit* cash = box("txtEfectivo");
+    // The panel opens with the proposal selected in the focused cash box.
+    EXPECT_EQ(QApplication::focusWidget(), cash);
+    EXPECT_EQ(cash->selectedText(), QStringLiteral("156.6"));
+    QTest::keyClicks(cash, QStringLiteral("200"));
+    EXPECT_EQ(cash->text(), QStringLiteral("200"));
+    EXPECT_EQ(shown("lblCambio"), QStringLiteral("$ 43.40"));
+
+    // Touched again after another box: the whole amount is the proposal,
+    // even where the touch put the caret.
+    QTest::mouseClick(box("txtT1"), Qt::LeftButton);
+    QTest::mouseClick(cash, Qt::LeftButton, {}, QPoint(2, cash->height() / 2));
+    EXPECT_EQ(cash->selectedText(), QStringLiteral("200"));
+    cash->deselect();
+    cash->setCursorPosition(1);
+    QTest::keyClicks(cash, QStringLiteral("50"));
+    EXPECT_EQ(cash->text(), QStringLiteral("50"));
+
+    // The on-screen keypad: its key may come after the window of the keypad
+    // took the focus for a moment, and the box kept what it held.
+    QTest::mouseClick(box("txtT1"), Qt::LeftButton);
+    QTest::mouseClick(cash, Qt::LeftButton);
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(cash, &away);
+    EXPECT_EQ(cash->text(), QStringLiteral("50"));
+    QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(cash, &back);
+    cash->deselect();
+    cash->end(false);
+    ASSERT_TRUE(fingerkit::sendKeys(cash, QStringLiteral("1")));
+    ASSERT_TRUE(fingerkit::sendKeys(cash, QStringLiteral("6")));
+    ASSERT_TRUE(fingerkit::sendKeys(cash, QStringLiteral(".")));
+    ASSERT_TRUE(fingerkit::sendKeys(cash, QStringLiteral("7")));
+    EXPECT_EQ(cash->text(), QStringLiteral("16.7"));
+
+    // A payment set up while the box is focused proposes its own total again.
+    configure("80");
+    EXPECT_EQ(cash->selectedText(), QStringLiteral("80"));
+    QTest::keyClick(cash, Qt::Key_Backspace);
+    EXPECT_TRUE(cash->text().isEmpty());
+}
+
+TEST_F(ctrCobroDbTest, CashFarAboveTheTotalIsAskedBeforeThePaymentGoesOn)
+{
+    ScriptedMessages messages;
+    // More than the largest banknote (1,000.00) of change is asked about.
+    const struct
+    {
+        const char* cash;
+        bool asked;
+    } cases[] = {{"1156.6", false}, {"1156.61", true}, {"100156.6", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cash);
+        configure("156.6");
+        accepted = {};
+        QTest::keyClicks(box("txtEfectivo"), QString::fromLatin1(c.cash));
+        if (c.asked)
+            messages.expectMessage(ui::Answer::No, QStringLiteral("El importe recibido"));
+        click("btnOK");
+        if (c.asked) {
+            // No: back to the cash box, its amount selected to be typed over.
+            EXPECT_EQ(accepted.times, 0);
+            ASSERT_FALSE(messages.messagesSeen().isEmpty());
+            EXPECT_EQ(messages.messagesSeen().last().icon, ui::Icon::Question);
+            EXPECT_EQ(QApplication::focusWidget(), box("txtEfectivo"));
+            EXPECT_EQ(box("txtEfectivo")->selectedText(), box("txtEfectivo")->text());
+            messages.expectMessage(ui::Answer::Yes, QStringLiteral("El importe recibido"));
+            click("btnOK");
+        }
+        ASSERT_EQ(accepted.times, 1);
+        EXPECT_EQ(accepted.change, money(c.cash) - money("156.6"));
+    }
+    EXPECT_NE(messages.messagesSeen().last().text.indexOf(QStringLiteral("$ 100,000.00")), -1);
+    EXPECT_TRUE(messages.allConsumed());
 }
 
 TEST_F(ctrCobroDbTest, InvoicingRefusesTheDefaultCustomerAndWritesTheChosenOneAtOnce)
