@@ -689,6 +689,7 @@ TEST_F(InterruptedSaleDbTest, LeavingTheProgramOrTheCounterWithAnOrderOpenAsksFi
     ASSERT_TRUE(home && home->isVisible());
     messages.expectMessage(ui::Answer::No, QStringLiteral("Hay una orden de mostrador en captura"));
     button(*home, "btnCloseApp")->click();
+    ASSERT_EQ(quits, 0);
     EXPECT_EQ(messages.messagesSeen().last().icon, ui::Icon::Question);
     messages.expectMessage(ui::Answer::No, QStringLiteral("Hay una orden de mostrador en captura"));
     QTest::keyClick(home, Qt::Key_F4, Qt::AltModifier);
