@@ -563,6 +563,9 @@ TEST_F(InterruptedSaleDbTest, ASaleLeftWithItsOrderDialogOpenIsFoundAndFinished)
     pos::dlgComanda* dialog = f->orderDialog();
     ASSERT_TRUE(dialog && dialog->takingOrder());
     dialog->control()->ComandaCol()->Add(line(Tacos, Cocina, 5, 30));
+    // The counter keeps the sale locked while it is worked on.
+    const QString holder = scalar(QStringLiteral("SELECT Sys_Info FROM Venta WHERE Sys_PK = ?"), {sale}).toString();
+    EXPECT_EQ(holder, pos->gBLogic()->holder());
 
     f = afterRestart();
     ASSERT_TRUE(f);
