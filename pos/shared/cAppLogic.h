@@ -161,6 +161,22 @@ public:
                                                const QString& saleNotes, const QString& orderNotes, int status,
                                                bool reconnect = true, bool* saleFailed = nullptr);
 
+    // The counter's sales of the open cash cut that are still open (no
+    // table, status 1, not charged), oldest first, so that a sale left by
+    // an interrupted program can be finished or cancelled. Nothing when
+    // they cannot be read.
+    struct OpenCounterSale
+    {
+        qint64 key = 0;
+        QString reference;
+        QString customer;
+        Currency total;
+        qint64 orders = 0;  // orders not cancelled
+    };
+    std::optional<QList<OpenCounterSale>> VentasAbiertasMostrador();
+    // The chosen customer and the sale's notes, on an open, unpaid sale.
+    bool AsignarClienteVenta(qint64 saleKey, qint64 customer, const QString& notes);
+
     // Table accounts. AbrirMesa: the new sale's key, 0 when none (also when
     // the table already has an open account); customer below 1 becomes the
     // default customer.

@@ -378,11 +378,23 @@ bool cAppLogic::CRCrearVenta()
 
 bool cAppLogic::CRCrearVentaDespuesComandar()
 {
+    clearError();
     std::optional<FormOrder> order = readFormOrder();
     QObject* counter = screen(sale::screens::Counter);
     if (!order || !counter)
         return failWith(rulecore::cActions::RuleError, QStringLiteral("No está disponible la pantalla de mostrador."));
+    if (sale.defaultCustomer < 1)
+        return failWith(rulecore::cActions::RuleError, QString::fromUtf8(kNoDefaultCustomer));
+    // What the cashier confirmed is saved at once, with its sale for the
+    // default customer (whose prices the order was taken at): a program that
+    // ends during the customer step loses nothing. The customer step then
+    // only names the customer of the sale.
+    const std::optional<qint64> created =
+        createSaleWithOrder(*order, sale.defaultCustomer, QString(), sale::CuentaAbierta, -1, true);
+    if (!created)
+        return false;
     handOrderTo(counter, *order, false);
+    QMetaObject::invokeMethod(counter, "VentaComandada", Q_ARG(qint64, *created));
     QMetaObject::invokeMethod(counter, "BuscarCliente");
     return true;
 }
@@ -415,6 +427,53 @@ bool cAppLogic::CRComandaCancelada()
         QMetaObject::invokeMethod(counter, "CancelCommandInFastFood");
         bringBack(counter, true);
     }
+    return true;
+}
+
+std::optional<QList<cAppLogic::OpenCounterSale>> cAppLogic::VentasAbiertasMostrador()
+{
+    db::Connection* cnn = m_objects.DataAccess;
+    if (!cnn)
+        return std::nullopt;
+    const qint64 cut = m_objects.LBEfectivo ? m_objects.LBEfectivo->currentCutKey() : 0;
+    std::optional<db::Recordset> rows = cnn->OpenRecordset(
+        QStringLiteral("SELECT v.Sys_PK, v.Referencia, c.Nombre, v.Subtotal, v.Descuento1, v.Descuento2, "
+                       "v.Impuesto1, v.Impuesto2, v.Impuesto3, v.Impuesto4, v.ImporteAdicional, "
+                       "(SELECT COUNT(*) FROM Orden o WHERE o.IVenta = v.Sys_PK AND o.Status <> ?) AS Ordenes "
+                       "FROM Venta v LEFT JOIN Cliente c ON c.Sys_PK = v.ICliente "
+                       "WHERE v.ICorte = ? AND v.Documento = ? AND v.StatusAdministrativo = ? "
+                       "AND v.StatusFinanciero = ? AND COALESCE(v.tlvnMesa, '') = '' ORDER BY v.Sys_PK"),
+        {sale::OrdenCancelada, cut, int(sale::Ticket), int(sale::CuentaAbierta), int(sale::NoCobrada)});
+    if (!rows)
+        return std::nullopt;
+    QList<OpenCounterSale> open;
+    for (; !rows->eof(); rows->MoveNext()) {
+        OpenCounterSale row;
+        row.key = keyOf(rows->value(QStringLiteral("Sys_PK")));
+        row.reference = rows->value(QStringLiteral("Referencia")).toString();
+        row.customer = rows->value(QStringLiteral("Nombre")).toString();
+        row.total = saleTotalOfRow(*rows).value_or(Currency());
+        row.orders = keyOf(rows->value(QStringLiteral("Ordenes")));
+        open << row;
+    }
+    return open;
+}
+
+bool cAppLogic::AsignarClienteVenta(qint64 saleKey, qint64 customer, const QString& notes)
+{
+    clearError();
+    if (!m_objects.DataAccess)
+        return connectionFailed();
+    qint64 matched = 0;
+    if (!m_objects.DataAccess->Execute(QStringLiteral("UPDATE Venta SET ICliente = ?, Notas = ? WHERE Sys_PK = ? "
+                                                      "AND StatusAdministrativo = ? AND StatusFinanciero = ?"),
+                                       {customer > 0 ? QVariant(customer) : QVariant(), notes, saleKey,
+                                        int(sale::CuentaAbierta), int(sale::NoCobrada)},
+                                       &matched))
+        return connectionFailed();
+    if (matched != 1)
+        return failWith(rulecore::cActions::RuleError,
+                        QStringLiteral("La venta ya no está abierta; no se puede cambiar su cliente."));
     return true;
 }
 

@@ -182,4 +182,22 @@ QString CounterSale::cancellationNote(qint64 sale, QString* reference) const
         .arg(code, name, venta.text(QStringLiteral("Referencia")));
 }
 
+bool confirmarSalidaMostrador(pos::cAppLogic* logic, QWidget* parent, bool orderBeingTaken)
+{
+    QString question;
+    if (orderBeingTaken) {
+        question = QStringLiteral("Hay una orden de mostrador en captura; lo que no se haya confirmado se perderá. "
+                                  "¿Desea salir?");
+    } else if (logic) {
+        const auto open = logic->VentasAbiertasMostrador();
+        if (open && !open->isEmpty())
+            question = QStringLiteral("Hay ventas de mostrador abiertas (%1). Podrá terminarlas o cancelarlas en "
+                                      "\"Ventas abiertas\". ¿Desea salir?")
+                           .arg(open->size());
+    }
+    if (question.isEmpty())
+        return true;
+    return ui::msgBox(parent, question, ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes;
+}
+
 } // namespace tillfront

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QObject;
+class QWidget;
 namespace auditrail { class cMain; }
 namespace db { class Connection; }
 namespace gatekeep { class UserManager; }
@@ -86,5 +87,12 @@ private:
 
     Host m_host;
 };
+
+// Asks before the cashier leaves the counter or the program while a counter
+// order is open: an order being taken in the order dialog (what is not
+// confirmed yet is lost) or open counter sales of the cash cut (they stay,
+// to be finished or cancelled later). True when the cashier leaves: nothing
+// is open, or the answer is Yes.
+bool confirmarSalidaMostrador(pos::cAppLogic* logic, QWidget* parent, bool orderBeingTaken);
 
 } // namespace tillfront

@@ -27,8 +27,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QHBoxLayout>
 #include <QTextBrowser>
+#include <QTreeWidget>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace tillfront {
 
@@ -86,7 +89,8 @@ frmFastFood::frmFastFood(CashierShell& shell, QWidget* parent)
     btnCorte = pos::namedButton(Picture1, "btnCorte", QStringLiteral("Corte caja"));
     btnMas = pos::namedButton(Picture1, "btnMas", QStringLiteral("Más ..."));
     btnCloseFastFood = pos::namedButton(Picture1, "btnCloseFastFood", QStringLiteral("Cerrar"));
-    for (widgets::TouchButton* b : {btnNueva, btnArqueo, btnCorte, btnMas, btnCloseFastFood}) {
+    btnAbiertas = pos::namedButton(Picture1, "btnAbiertas", QStringLiteral("Ventas abiertas"));
+    for (widgets::TouchButton* b : {btnNueva, btnArqueo, btnCorte, btnMas, btnCloseFastFood, btnAbiertas}) {
         b->setFixedSize(px(BarButtonWidth), px(BarButtonHeight));
         b->move(0, px(BarButtonTop));
     }
@@ -121,11 +125,47 @@ frmFastFood::frmFastFood(CashierShell& shell, QWidget* parent)
     m_cobro = new fingerkit::ctrCobro(this);
     m_cobro->setObjectName(QStringLiteral("ctrCobro"));
 
+    // The open sales of the cash cut: a list and what can be done with one.
+    picAbiertas = new QWidget(this);
+    picAbiertas->setObjectName(QStringLiteral("picAbiertas"));
+    picAbiertas->setAutoFillBackground(true);
+    auto* openLayout = new QVBoxLayout(picAbiertas);
+    auto* openTitle = new widgets::CaptionBand(QStringLiteral("Ventas abiertas"), picAbiertas);
+    openTitle->setObjectName(QStringLiteral("lblAbiertas"));
+    openTitle->setFixedHeight(px(FrameTitleHeight));
+    openLayout->addWidget(openTitle);
+    lstAbiertas = new QTreeWidget(picAbiertas);
+    lstAbiertas->setObjectName(QStringLiteral("lstAbiertas"));
+    lstAbiertas->setRootIsDecorated(false);
+    lstAbiertas->setHeaderLabels({QStringLiteral("Referencia"), QStringLiteral("Cliente"), QStringLiteral("Total")});
+    openLayout->addWidget(lstAbiertas);
+    auto* openButtons = new QHBoxLayout;
+    widgets::TouchButton* btnOrdenarAbierta = pos::namedButton(picAbiertas, "btnOrdenarAbierta", QStringLiteral("Ordenar más"));
+    widgets::TouchButton* btnCobrarAbierta = pos::namedButton(picAbiertas, "btnCobrarAbierta", QStringLiteral("Cobrar"));
+    widgets::TouchButton* btnCancelarAbierta =
+        pos::namedButton(picAbiertas, "btnCancelarAbierta", QStringLiteral("Cancelar venta"));
+    widgets::TouchButton* btnRegresarAbiertas =
+        pos::namedButton(picAbiertas, "btnRegresarAbiertas", QStringLiteral("Regresar"));
+    for (widgets::TouchButton* b : {btnOrdenarAbierta, btnCobrarAbierta, btnCancelarAbierta, btnRegresarAbiertas}) {
+        b->setFixedSize(px(BarButtonWidth), px(BarButtonHeight));
+        openButtons->addWidget(b);
+    }
+    openButtons->addStretch();
+    openLayout->addLayout(openButtons);
+    picAbiertas->hide();
+    connect(btnAbiertas, &QAbstractButton::clicked, this, [this] { MostrarVentasAbiertas(); });
+    connect(btnOrdenarAbierta, &QAbstractButton::clicked, this, [this] { ordenarVentaAbierta(); });
+    connect(btnCobrarAbierta, &QAbstractButton::clicked, this, [this] { cobrarVentaAbierta(); });
+    connect(btnCancelarAbierta, &QAbstractButton::clicked, this, [this] { cancelarVentaAbierta(); });
+    connect(btnRegresarAbiertas, &QAbstractButton::clicked, picAbiertas, &QWidget::hide);
+
     connect(btnNueva, &QAbstractButton::clicked, this, [this] { NuevaVenta(); });
     connect(btnArqueo, &QAbstractButton::clicked, this, [this] { m_shell.ImprimirArqueo(); });
     connect(btnCorte, &QAbstractButton::clicked, this, [this] { m_shell.RealizarCorte(); });
     connect(btnMas, &QAbstractButton::clicked, this, [this] { m_shell.MostrarOcultarOpciones(); });
     connect(btnCloseFastFood, &QAbstractButton::clicked, this, [this] {
+        if (!m_busy && !confirmarSalida())
+            return;
         CashierShell& shell = m_shell;
         if (close())
             shell.RegresarInicio();
@@ -145,6 +185,19 @@ frmFastFood::frmFastFood(CashierShell& shell, QWidget* parent)
         ComandaCol.reset();
         NotasGenerales.clear();
         OcultarPaneles();
+        if (m_shell.app().gAppLogic()->Settings.gTicketAtOrder || m_sale < 1)
+            return;
+        // That order is already saved with its sale: dropping it cancels the
+        // sale, once the cashier says so; otherwise the customer step again.
+        if (ui::msgBox(this, QStringLiteral("¿Está seguro que desea cancelar la venta?"), ui::Icon::Question,
+                       ui::Buttons::YesNo)
+            == ui::Answer::No) {
+            BuscarCliente();
+            return;
+        }
+        // A sale that could not be cancelled stays in front, to be charged.
+        if (!CancelarVenta())
+            RealizarCobro(m_sale);
     });
 
     connect(m_cobro, &fingerkit::ctrCobro::OnCtrlGotFocus, this, [this](QObject* c) { keyboardTarget(c); });
@@ -191,6 +244,10 @@ void frmFastFood::Load()
     picFormaCobro->hide();
     W->setSource(QUrl::fromUserInput(m_shell.startPage(QStringLiteral("URLFastFood"))));
     app.gAppLogic()->registerScreen(this);
+    // Sales an interrupted program left open are shown first.
+    const auto open = app.gAppLogic()->VentasAbiertasMostrador();
+    if (open && !open->isEmpty())
+        MostrarVentasAbiertas();
     QCoreApplication::processEvents();
 }
 
@@ -287,12 +344,31 @@ void frmFastFood::BuscarCliente()
     ClienteSeleccionado(fallback.key, fallback.code, fallback.name, QString());
 }
 
+void frmFastFood::VentaComandada(qint64 PKVenta)
+{
+    m_sale = PKVenta;
+}
+
 void frmFastFood::ClienteSeleccionado(qint64 customer, const QString&, const QString&, const QString& notes)
 {
     keyboardTarget(nullptr);
     OcultarPaneles();
-    if (m_shell.app().gAppLogic()->Settings.gTicketAtOrder) {
+    pos::cAppLogic* logic = m_shell.app().gAppLogic();
+    if (logic->Settings.gTicketAtOrder) {
         CrearVenta(customer, notes, true);
+        return;
+    }
+    if (m_sale > 0) {
+        // The order was saved with its sale when it was confirmed: the
+        // chosen customer becomes the sale's.
+        ComandaCol.reset();
+        NotasGenerales.clear();
+        if (!logic->AsignarClienteVenta(m_sale, customer, notes)) {
+            // The sale stays open, among the open sales.
+            ui::msgBox(this, QStringLiteral("Error al guardar venta. ") + logic->LastErrDescrip, ui::Icon::Critical);
+            return;
+        }
+        RealizarCobro(m_sale);
         return;
     }
     const qint64 sale = CrearVenta(customer, notes, false);
@@ -343,6 +419,7 @@ void frmFastFood::MostrarFormaCobro()
 
 void frmFastFood::OcultarPaneles()
 {
+    picAbiertas->hide();
     picFormaCobro->hide();
     m_cobro->hide();
     ctrB->hide();
@@ -452,10 +529,94 @@ bool frmFastFood::CancelarVenta()
 
 void frmFastFood::CancelCommandInFastFood()
 {
+    // A sale taken up again from the open sales keeps the orders it already
+    // has: only what was not confirmed is dropped, and its payment choice
+    // comes back. A sale with nothing ordered is cancelled.
+    if (m_sale > 0) {
+        if (const auto open = m_shell.app().gAppLogic()->VentasAbiertasMostrador()) {
+            for (const pos::cAppLogic::OpenCounterSale& row : *open) {
+                if (row.key == m_sale && row.orders > 0) {
+                    RealizarCobro(m_sale);
+                    return;
+                }
+            }
+        }
+    }
     if (CancelarVenta()) {
         OcultarPaneles();
         IniciarSiguienteVenta();
     }
+}
+
+// --- open sales ---------------------------------------------------------------------------
+
+void frmFastFood::MostrarVentasAbiertas()
+{
+    lstAbiertas->clear();
+    const auto open = m_shell.app().gAppLogic()->VentasAbiertasMostrador();
+    if (!open) {
+        ui::msgBox(this, QStringLiteral("No se pudieron leer las ventas abiertas."), ui::Icon::Warning);
+        return;
+    }
+    for (const pos::cAppLogic::OpenCounterSale& row : *open) {
+        auto* item = new QTreeWidgetItem(
+            lstAbiertas, {row.reference, row.customer, QStringLiteral("$ ") + row.total.toString(2)});
+        item->setData(0, Qt::UserRole, row.key);
+    }
+    if (lstAbiertas->topLevelItemCount() > 0)
+        lstAbiertas->setCurrentItem(lstAbiertas->topLevelItem(0));
+    OcultarPaneles();
+    picAbiertas->setGeometry(0, 0, width(), qMax(0, height() - px(FreeBand)));
+    picAbiertas->show();
+    picAbiertas->raise();
+}
+
+qint64 frmFastFood::ventaAbiertaElegida()
+{
+    const QTreeWidgetItem* item = lstAbiertas->currentItem();
+    const qint64 sale = item ? item->data(0, Qt::UserRole).toLongLong() : 0;
+    if (sale < 1)
+        ui::msgBox(this, QStringLiteral("Seleccione una venta."), ui::Icon::Information);
+    return sale;
+}
+
+void frmFastFood::ordenarVentaAbierta()
+{
+    const qint64 sale = ventaAbiertaElegida();
+    if (sale < 1)
+        return;
+    m_sale = sale;
+    if (openOrderDialog(sale, pos::sale::ops::CRActualizarVenta)) {
+        picAbiertas->hide();
+        hide();
+    }
+}
+
+void frmFastFood::cobrarVentaAbierta()
+{
+    const qint64 sale = ventaAbiertaElegida();
+    // Charged only while no other workstation works on it.
+    if (sale < 1 || !m_shell.app().gAppLogic()->BloquearVenta(sale))
+        return;
+    RealizarCobro(sale);
+}
+
+void frmFastFood::cancelarVentaAbierta()
+{
+    const qint64 sale = ventaAbiertaElegida();
+    if (sale < 1
+        || ui::msgBox(this, QStringLiteral("¿Está seguro que desea cancelar la venta?"), ui::Icon::Question,
+                      ui::Buttons::YesNo)
+               == ui::Answer::No)
+        return;
+    m_sale = sale;
+    if (CancelarVenta())
+        MostrarVentasAbiertas();
+}
+
+bool frmFastFood::confirmarSalida()
+{
+    return confirmarSalidaMostrador(m_shell.app().gAppLogic(), this, m_orderDialog && m_orderDialog->takingOrder());
 }
 
 // --- window events and layout -----------------------------------------------------------
@@ -464,7 +625,12 @@ bool frmFastFood::eventFilter(QObject* watched, QEvent* event)
 {
     if (isVisible()
         && pos::screenKeyReleased(this, watched, event, [this] { W->reload(); },
-                                  [this](const QString& command) { m_shell.EjecutarComandoTeclado(command); }))
+                                  [this](const QString& command) {
+                                      // Ending the program asks first while a counter order is open.
+                                      if (command == QStringLiteral("10") && !confirmarSalida())
+                                          return;
+                                      m_shell.EjecutarComandoTeclado(command);
+                                  }))
         return true;
     return QWidget::eventFilter(watched, event);
 }
@@ -502,7 +668,7 @@ void frmFastFood::resizeEvent(QResizeEvent* event)
 void frmFastFood::layoutTopBar()
 {
     int left = px(BarGap);
-    for (widgets::TouchButton* b : {btnNueva, btnArqueo, btnCorte, btnMas, btnCloseFastFood}) {
+    for (widgets::TouchButton* b : {btnNueva, btnArqueo, btnCorte, btnMas, btnCloseFastFood, btnAbiertas}) {
         b->move(left, b->y());
         left = b->x() + b->width() + px(BarGap);
     }
@@ -516,7 +682,7 @@ void frmFastFood::layoutScreen()
     const int bar = Picture1->height();
     W->setGeometry(0, bar, width(), qMax(0, height() - bar));
     const int panelHeight = qMax(0, height() - px(FreeBand));
-    for (QWidget* panel : {picFormaCobro, static_cast<QWidget*>(m_cobro), static_cast<QWidget*>(ctrB)})
+    for (QWidget* panel : {picFormaCobro, static_cast<QWidget*>(m_cobro), static_cast<QWidget*>(ctrB), picAbiertas})
         panel->setGeometry(0, 0, width(), panelHeight);
     eR->move(qMax(0, (picFormaCobro->width() - eR->width()) / 2),
              qMax(0, (picFormaCobro->height() - eR->height()) / 2));

@@ -17,6 +17,7 @@
 #include <memory>
 
 class QTextBrowser;
+class QTreeWidget;
 namespace fingerkit { class ctrCobro; class ctrTlvnBuscar; }
 namespace pos { struct OtherPayment; }
 namespace widgets { class CaptionBand; class FramedPanel; class TouchButton; }
@@ -41,6 +42,12 @@ class CashierShell;
 // While the customer step, the payment choice or the payment panel shows,
 // the screen is busy and refuses to close. Panels and the page are laid out
 // only while the screen is maximised.
+//
+// No sale is lost to an interruption: the open counter sales of the cash cut
+// (a program that ended mid-sale leaves them) are listed under "Ventas
+// abiertas", shown by itself when the screen loads with any, where each can
+// be ordered on, charged or cancelled. Leaving the screen with open sales
+// asks first.
 class frmFastFood : public QWidget
 {
     Q_OBJECT
@@ -84,6 +91,11 @@ public:
     Q_INVOKABLE void CancelCommandInFastFood();
     Q_INVOKABLE void RealizarCobro(qint64 PKVenta);
     Q_INVOKABLE void BuscarCliente();
+    // The order taken before the customer step was saved with its sale
+    // (order-first mode): the customer step names that sale's customer.
+    Q_INVOKABLE void VentaComandada(qint64 PKVenta);
+    // The open sales of the cash cut, over the screen.
+    void MostrarVentasAbiertas();
 
     // The sale-logic object brings the screen to the front by name.
     Q_INVOKABLE void activateWindow() { QWidget::activateWindow(); }
@@ -116,6 +128,11 @@ private:
     void IniciarSiguienteVenta();
     bool CancelarVenta();
     void askCancel();
+    bool confirmarSalida();
+    qint64 ventaAbiertaElegida();
+    void ordenarVentaAbierta();
+    void cobrarVentaAbierta();
+    void cancelarVentaAbierta();
 
     void paid(qint32 sale, Currency total, Currency cash, Currency change, const QList<QObject*>& cards,
               const QString& reference, const QString& notes, const QDateTime& date);
@@ -144,6 +161,7 @@ private:
     widgets::TouchButton* btnCorte;
     widgets::TouchButton* btnMas;
     widgets::TouchButton* btnCloseFastFood;
+    widgets::TouchButton* btnAbiertas;
     QTextBrowser* W;
     fingerkit::ctrTlvnBuscar* ctrB;
     QWidget* picFormaCobro;
@@ -154,6 +172,8 @@ private:
     widgets::TouchButton* btnFacturar;
     widgets::TouchButton* btnCancel;
     fingerkit::ctrCobro* m_cobro;
+    QWidget* picAbiertas;
+    QTreeWidget* lstAbiertas;
     QPointer<pos::dlgComanda> m_orderDialog;
 };
 

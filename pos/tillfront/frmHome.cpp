@@ -1,6 +1,7 @@
 #include "pos/tillfront/frmHome.h"
 
 #include "pos/tillfront/CashierShell.h"
+#include "pos/tillfront/CounterSale.h"
 
 #include "pos/shared/FormKit.h"
 #include "pos/shared/PosApplication.h"
@@ -74,7 +75,10 @@ frmHome::frmHome(CashierShell& shell, QWidget* parent) : QWidget(parent, Qt::Win
     });
     connect(m_delivery, &QAbstractButton::clicked, this,
             [this] { mode("QJ1-20-13-001", m_shell.showHomeDelivery); });
-    connect(m_exit, &QAbstractButton::clicked, this, [this] { m_shell.TerminarAplicacion(); });
+    connect(m_exit, &QAbstractButton::clicked, this, [this] {
+        if (confirmarSalida())
+            m_shell.TerminarAplicacion();
+    });
     connect(m_more, &QAbstractButton::clicked, this, [this] {
         m_shell.ColocarOpciones(this);
         m_shell.MostrarOcultarOpciones();
@@ -123,6 +127,13 @@ void frmHome::CloseForm()
     close();
 }
 
+bool frmHome::confirmarSalida()
+{
+    const frmFastFood* counter = m_shell.counterForm();
+    const bool taking = counter && counter->orderDialog() && counter->orderDialog()->takingOrder();
+    return confirmarSalidaMostrador(m_shell.app().gAppLogic(), this, taking);
+}
+
 void frmHome::mode(const char* right, const std::function<void()>& show)
 {
     gatekeep::UserManager* users = m_shell.app().gUM();
@@ -135,7 +146,12 @@ void frmHome::mode(const char* right, const std::function<void()>& show)
 bool frmHome::eventFilter(QObject* watched, QEvent* event)
 {
     if (pos::screenKeyReleased(this, watched, event, [this] { m_web->reload(); },
-                               [this](const QString& command) { m_shell.EjecutarComandoTeclado(command); }))
+                               [this](const QString& command) {
+                                   // Ending the program asks first while a counter order is open.
+                                   if (command == QStringLiteral("10") && !confirmarSalida())
+                                       return;
+                                   m_shell.EjecutarComandoTeclado(command);
+                               }))
         return true;
     return QWidget::eventFilter(watched, event);
 }

@@ -15,7 +15,8 @@ class CashierShell;
 // The home screen ("Página de inicio"): the workstation's start page beside
 // a panel with the message line and the buttons of the three service modes
 // and the exit. Function keys run commands of the options panel. Only
-// CloseForm closes it: the close box is refused.
+// CloseForm closes it: the close box is refused. The exit asks first while
+// a counter order is open.
 class frmHome : public QWidget
 {
     Q_OBJECT
@@ -38,6 +39,9 @@ protected:
 
 private:
     void mode(const char* right, const std::function<void()>& show);
+    // True when the program may end: no counter order is open, or the
+    // cashier says so.
+    bool confirmarSalida();
 
     CashierShell& m_shell;
     QTextBrowser* m_web;

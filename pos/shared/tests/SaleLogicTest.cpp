@@ -416,6 +416,84 @@ TEST_F(SaleLogicDbTest, CounterSaleAndItsOrderAreOneUnitOfWork)
     EXPECT_EQ(world->printed.size(), 2u);
 }
 
+TEST_F(SaleLogicDbTest, ACounterOrderConfirmedBeforeItsCustomerIsSavedWithItsSaleAtOnce)
+{
+    order(0, 9999);
+    EXPECT_FALSE(runByName(pos::sale::ops::CRCrearVentaDespuesComandar));
+    EXPECT_TRUE(world->logic.LastErrDescrip.startsWith(QStringLiteral("Error al guardar venta. ")));
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Venta")), 0);
+    EXPECT_TRUE(counter.calls.isEmpty());
+
+    order(0);
+    ASSERT_TRUE(runByName(pos::sale::ops::CRCrearVentaDespuesComandar)) << world->logic.LastErrDescrip.toStdString();
+    const qint64 sale = number(QStringLiteral("SELECT MAX(Sys_PK) FROM Venta"));
+    ASSERT_GT(sale, 0);
+    EXPECT_EQ(cnn().transactionLevel(), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT ICliente FROM Venta WHERE Sys_PK = ? AND StatusAdministrativo = 1"), {sale}),
+              PublicoGeneral);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ?"), {sale}), 2);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ?"), {sale}), 2);
+    EXPECT_EQ(world->printed.size(), 2u);
+    EXPECT_EQ(counter.ComandaCol, control->ComandaCol);
+    EXPECT_EQ(counter.NotasGenerales, control->NotasGenerales);
+    EXPECT_EQ(counter.calls.mid(counter.calls.size() - 2),
+              (QStringList{QStringLiteral("VentaComandada %1").arg(sale), QStringLiteral("BuscarCliente")}));
+
+    // The customer step names the sale's customer while it is open and unpaid.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Cliente (Sys_PK, Codigo, Nombre) VALUES (?, ?, ?)"),
+                              {2, QStringLiteral("C2"), QStringLiteral("María")}));
+    EXPECT_TRUE(world->logic.AsignarClienteVenta(sale, 2, QStringLiteral("sin 'sal'")));
+    EXPECT_EQ(number(QStringLiteral("SELECT ICliente FROM Venta WHERE Sys_PK = ?"), {sale}), 2);
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET StatusFinanciero = 2 WHERE Sys_PK = ?"), {sale}));
+    EXPECT_FALSE(world->logic.AsignarClienteVenta(sale, PublicoGeneral, QString()));
+    EXPECT_FALSE(world->logic.LastErrDescrip.isEmpty());
+    EXPECT_EQ(number(QStringLiteral("SELECT ICliente FROM Venta WHERE Sys_PK = ?"), {sale}), 2);
+}
+
+TEST_F(SaleLogicDbTest, TheOpenCounterSalesAreTheOpenUnpaidTicketsWithoutATableOfTheCurrentCut)
+{
+    const auto ticket = [this](const QString& table, int status) {
+        const std::optional<pos::cAppLogic::CreatedTicket> t = world->logic.CreateTicket(
+            Salon, PublicoGeneral, Pesos, table, 0, 0, QString(), QString(), status);
+        return t ? t->key : 0;
+    };
+    const qint64 ordered = ticket(QString(), 1);
+    order(ordered);
+    ASSERT_TRUE(runByName(pos::sale::ops::CRActualizarVenta)) << world->logic.LastErrDescrip.toStdString();
+    const qint64 empty = ticket(QString(), 1);
+    const qint64 table = ticket(QStringLiteral("7"), 1);
+    const qint64 delivery = ticket(QString(), 4);
+    const qint64 charged = ticket(QString(), 1);
+    const qint64 cancelled = ticket(QString(), 1);
+    const qint64 otherCut = ticket(QString(), 1);
+    ASSERT_TRUE(ordered && empty && table && delivery && charged && cancelled && otherCut);
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET StatusFinanciero = 2 WHERE Sys_PK = ?"), {charged}));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 99 WHERE Sys_PK = ?"),
+                              {cancelled}));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Corte (Sys_GUID, FApertura, Cerrado, ICajero, ICaja) "
+                                             "VALUES (?, ?, 1, 1, 1)"),
+                              {QStringLiteral("CORTE-ANTERIOR"), QDateTime(QDate(2026, 11, 30), QTime(8, 0))}));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET ICorte = (SELECT Sys_PK FROM Corte WHERE Sys_GUID = ?) "
+                                             "WHERE Sys_PK = ?"),
+                              {QStringLiteral("CORTE-ANTERIOR"), otherCut}));
+
+    const std::optional<QList<pos::cAppLogic::OpenCounterSale>> open = world->logic.VentasAbiertasMostrador();
+    ASSERT_TRUE(open);
+    ASSERT_EQ(open->size(), 2);
+    EXPECT_EQ(open->at(0).key, ordered);
+    EXPECT_EQ(open->at(0).orders, 2);
+    EXPECT_EQ(open->at(0).total.raw(), Currency::fromUnits(195).raw());
+    EXPECT_EQ(open->at(0).reference,
+              cnn().scalar(QStringLiteral("SELECT Referencia FROM Venta WHERE Sys_PK = ?"), {ordered})->toString());
+    EXPECT_FALSE(open->at(0).customer.isEmpty());
+    EXPECT_EQ(open->at(1).key, empty);
+    EXPECT_EQ(open->at(1).orders, 0);
+    EXPECT_EQ(open->at(1).total.raw(), 0);
+    // Cancelled orders do not count.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Orden SET Status = 4 WHERE IVenta = ?"), {ordered}));
+    EXPECT_EQ(world->logic.VentasAbiertasMostrador()->at(0).orders, 0);
+}
+
 TEST_F(SaleLogicDbTest, SaleLockRefusals)
 {
     ScriptedMessages messages;

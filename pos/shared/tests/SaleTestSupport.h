@@ -76,6 +76,7 @@ public:
         calls << QStringLiteral("BuscarCliente %1 '%2' %3").arg(a).arg(text).arg(defaultCustomer);
     }
     Q_INVOKABLE void CancelCommandInFastFood() { calls << QStringLiteral("CancelCommandInFastFood"); }
+    Q_INVOKABLE void VentaComandada(qint64 sale) { calls << QStringLiteral("VentaComandada %1").arg(sale); }
     Q_INVOKABLE void Actualizar(bool all) { calls << QStringLiteral("Actualizar %1").arg(all); }
     Q_INVOKABLE void MostrarInformacionCuenta(qint64 sale)
     {

@@ -86,7 +86,11 @@ protected:
         entry->setConnectionInfo(database().info());
         ASSERT_TRUE(registry.AddEntry(entry));
         ASSERT_TRUE(registry.SaveFile(file)) << registry.LastError().toStdString();
-
+        startProgram();
+    }
+    // Starts the program on the test's database, up to the log-in.
+    void startProgram()
+    {
         pos = std::make_unique<pos::PosApplication>();
         pos->quit = [this] { ++quits; };
         pos->scriptHostLoader = [](pos::PosApplication& a) {
@@ -99,6 +103,16 @@ protected:
         };
         pos->Main(QStringLiteral("/Caja/ /"));
         ASSERT_TRUE(pos->logInForm() && pos->logInForm()->isVisible());
+    }
+    // The program is gone without its normal end (as when it is killed): no
+    // form is closed and nothing is asked; then it starts again, up to the
+    // log-in, on the same database.
+    void restartProgram()
+    {
+        pos.reset();
+        shell = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        startProgram();
     }
     void TearDown() override
     {

@@ -457,62 +457,286 @@ protected:
     }
 };
 
-TEST_F(OrderFirstDbTest, TheOrderComesFirstAndIsWrittenWithItsSaleOnceTheCustomerIsChosen)
+TEST_F(OrderFirstDbTest, TheConfirmedOrderIsSavedWithItsSaleAndTheCustomerStepNamesItsCustomer)
 {
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Cliente (Sys_PK, Codigo, Nombre) VALUES (?, ?, ?)"),
+                              {2, QStringLiteral("C2"), QStringLiteral("María Hernández")}));
     ScriptedMessages messages;
     tillfront::frmFastFood* f = openCounter();
     ASSERT_TRUE(f);
     const qint64 before = count("SELECT COUNT(*) FROM Venta");
     auto* search = child<fingerkit::ctrTlvnBuscar>(*f, "ctrB");
 
-    // A cancelled customer step drops the order: no sale.
+    // The order dialog cancelled: there is no sale to cancel.
     button(*f, "btnNueva")->click();
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(count("SELECT COUNT(*) FROM Venta"), before);
-    order(*f, {line(Tacos, Cocina, 1, 30)});
-    EXPECT_TRUE(f->isVisible());
-    EXPECT_TRUE(search->isVisible());
-    ASSERT_TRUE(f->ComandaCol);
-    EXPECT_EQ(f->ComandaCol->Count(), 1);
-    button(*search, "btnCancelDefault")->click();
-    EXPECT_FALSE(f->ComandaCol);
-    EXPECT_TRUE(f->NotasGenerales.isEmpty());
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Venta"), before);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Orden"), 0);
-
-    // The order dialog cancelled: there is no sale to cancel.
-    button(*f, "btnNueva")->click();
     messages.expectMessage(ui::Answer::Ok, QStringLiteral("No se ha indicado la clave de venta."));
     QTest::mouseClick(button(*f->orderDialog()->control(), "cmdCancelar"), Qt::LeftButton);
     EXPECT_EQ(cancels, 0);
     EXPECT_TRUE(f->isVisible());
 
-    // A chosen customer writes sale and order together.
+    // Confirmed, the order is in the database with its sale before any
+    // customer is chosen (for the default customer, at whose prices it was
+    // taken); the chosen customer then becomes the sale's.
     button(*f, "btnNueva")->click();
     order(*f, {line(Tacos, Cocina, 2, 30), line(Refresco, Barra, 1, 20)});
-    button(*search, "btnAceptarPred")->click();
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Venta"), before + 1);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(search->isVisible());
+    ASSERT_TRUE(f->ComandaCol);
+    EXPECT_EQ(f->ComandaCol->Count(), 2);
     const qint64 sale = f->currentSale();
     ASSERT_GT(sale, 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Venta"), before + 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Orden WHERE IVenta = ?", {sale}), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ?", {sale}), 2);
+    EXPECT_EQ(count("SELECT ICliente FROM Venta WHERE Sys_PK = ?", {sale}), 1);
+    emit search->OnClickOK(2, QStringLiteral("C2"), QStringLiteral("María Hernández"), QStringLiteral("sin cebolla"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Venta"), before + 1);
+    EXPECT_EQ(count("SELECT ICliente FROM Venta WHERE Sys_PK = ?", {sale}), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Notas FROM Venta WHERE Sys_PK = ?"), {sale}).toString(),
+              QStringLiteral("sin cebolla"));
+    EXPECT_FALSE(f->ComandaCol);
+    EXPECT_EQ(f->currentSale(), sale);
     EXPECT_TRUE(panel(*f, "picFormaCobro")->isVisible());
-
-    // A failing order: the message with the cause, and no sale at all.
     messages.expectMessage(ui::Answer::Yes, QStringLiteral("¿Está seguro que desea cancelar la venta?"));
     button(*panel(*f, "picFormaCobro"), "btnCancel")->click();
     EXPECT_EQ(cancels, 1);
+
+    // The customer step cancelled drops the saved order: the sale is
+    // cancelled once the cashier says so; No goes back to the customer step.
     button(*f, "btnNueva")->click();
-    order(*f, {line(Tacos, Cocina, 1, 30), line(987654, Cocina, 1, 30)});
-    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Error al guardar venta. "));
-    button(*search, "btnAceptarPred")->click();
-    EXPECT_EQ(messages.messagesSeen().last().icon, ui::Icon::Critical);
-    EXPECT_GT(messages.messagesSeen().last().text.size(), QStringLiteral("Error al guardar venta. ").size());
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Venta"), before + 1);
-    EXPECT_TRUE(panel(*f, "picFormaCobro")->isHidden());
+    order(*f, {line(Tacos, Cocina, 1, 30)});
+    const qint64 dropped = f->currentSale();
+    ASSERT_GT(dropped, sale);
+    messages.expectMessage(ui::Answer::No, QStringLiteral("¿Está seguro que desea cancelar la venta?"));
+    button(*search, "btnCancelDefault")->click();
+    EXPECT_TRUE(search->isVisible());
+    EXPECT_EQ(cancels, 1);
+    messages.expectMessage(ui::Answer::Yes, QStringLiteral("¿Está seguro que desea cancelar la venta?"));
+    button(*search, "btnCancelDefault")->click();
+    EXPECT_EQ(cancels, 2);
+    EXPECT_FALSE(f->ComandaCol);
+    EXPECT_TRUE(f->NotasGenerales.isEmpty());
+    EXPECT_EQ(count("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?", {dropped}), 99);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Orden WHERE IVenta = ? AND Status <> 4", {dropped}), 0);
+    EXPECT_TRUE(search->isHidden());
     EXPECT_FALSE(f->busy());
+
+    // A failing order is refused in the order dialog, which keeps it; no
+    // sale is made.
+    const qint64 made = count("SELECT COUNT(*) FROM Venta");
+    button(*f, "btnNueva")->click();
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Error al guardar venta. "));
+    order(*f, {line(Tacos, Cocina, 1, 30), line(987654, Cocina, 1, 30)});
+    EXPECT_GT(messages.messagesSeen().last().text.size(), QStringLiteral("Error al guardar venta. ").size());
+    EXPECT_TRUE(f->orderDialog()->isVisible());
+    EXPECT_EQ(f->orderDialog()->control()->ComandaCol()->Count(), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Venta"), made);
+    EXPECT_TRUE(search->isHidden());
     EXPECT_TRUE(messages.allConsumed());
     EXPECT_EQ(quits, 0);
+}
+
+// A program that ends in the middle of a counter sale (killed, or left
+// without a question) loses nothing the cashier confirmed, and the next
+// start finds every open sale of the cash cut on the counter.
+class InterruptedSaleDbTest : public CounterDbTest
+{
+protected:
+    // The program is gone and started again; the same cashier opens the
+    // counter (the same cash cut goes on).
+    tillfront::frmFastFood* afterRestart(bool real = true)
+    {
+        restartProgram();
+        if (HasFatalFailure())
+            return nullptr;
+        return openCounter(real);
+    }
+    QStringList openRows(tillfront::frmFastFood& f)
+    {
+        return rows(child<QTreeWidget>(f, "lstAbiertas"));
+    }
+    QString reference(qint64 sale)
+    {
+        return scalar(QStringLiteral("SELECT Referencia FROM Venta WHERE Sys_PK = ?"), {sale}).toString();
+    }
+};
+
+TEST_F(InterruptedSaleDbTest, ASaleLeftWithItsOrderDialogOpenIsFoundAndFinished)
+{
+    ScriptedMessages messages;
+    tillfront::frmFastFood* f = openCounter(true);
+    ASSERT_TRUE(f);
+    const qint64 cut = shell->cash().currentCutKey();
+    button(*f, "btnNueva")->click();
+    const qint64 sale = f->currentSale();
+    ASSERT_GT(sale, 0);
+    // Lines in the dialog, not confirmed: they may be lost, the sale not.
+    pos::dlgComanda* dialog = f->orderDialog();
+    ASSERT_TRUE(dialog && dialog->takingOrder());
+    dialog->control()->ComandaCol()->Add(line(Tacos, Cocina, 5, 30));
+    // The counter keeps the sale locked while it is worked on.
+    const QString holder = scalar(QStringLiteral("SELECT Sys_Info FROM Venta WHERE Sys_PK = ?"), {sale}).toString();
+    EXPECT_EQ(holder, pos->gBLogic()->holder());
+
+    f = afterRestart();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(shell->cash().currentCutKey(), cut);
+    // The counter opens on its open sales.
+    ASSERT_TRUE(panel(*f, "picAbiertas")->isVisible());
+    EXPECT_EQ(openRows(*f), QStringList{reference(sale) + QStringLiteral("/Público en general/$ 0.00")});
+
+    // The lock the first program kept does not keep this workstation out:
+    // more is ordered on the sale, and it is charged.
+    button(*panel(*f, "picAbiertas"), "btnOrdenarAbierta")->click();
+    ASSERT_TRUE(f->orderDialog() && f->orderDialog()->isVisible());
+    EXPECT_EQ(f->currentSale(), sale);
+    order(*f, {line(Tacos, Cocina, 2, 30), line(Refresco, Barra, 1, 20)});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Orden WHERE IVenta = ?", {sale}), 2);
+    ASSERT_TRUE(panel(*f, "picFormaCobro")->isVisible());
+    button(*panel(*f, "picFormaCobro"), "btnNota")->click();
+    auto* cobro = child<fingerkit::ctrCobro>(*f, "ctrCobro");
+    ASSERT_TRUE(cobro->isVisible());
+    EXPECT_EQ(cobro->totalToCharge().raw(), Currency::fromUnits(80).raw());
+    button(*cobro, "btnOK")->click();
+    EXPECT_EQ(count("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?", {sale}), 3);
+    EXPECT_EQ(count("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?", {sale}), 2);
+    EXPECT_EQ(count("SELECT ICorte FROM Venta WHERE Sys_PK = ?", {sale}), cut);
+    button(*f, "btnAbiertas")->click();
+    EXPECT_TRUE(openRows(*f).isEmpty());
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_EQ(quits, 0);
+}
+
+TEST_F(InterruptedSaleDbTest, AnOrderConfirmedBeforeTheCustomerStepIsFoundWithItsLinesAndCanBeCharged)
+{
+    node("QJCT202", "0");
+    node("QJCT210", "0");
+    ScriptedMessages messages;
+    tillfront::frmFastFood* f = openCounter(true);
+    ASSERT_TRUE(f);
+    button(*f, "btnNueva")->click();
+    order(*f, {line(Tacos, Cocina, 2, 30), line(Refresco, Barra, 1, 20)});
+    ASSERT_TRUE(child<fingerkit::ctrTlvnBuscar>(*f, "ctrB")->isVisible());
+    const qint64 sale = f->currentSale();
+    ASSERT_GT(sale, 0);
+
+    f = afterRestart();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Orden WHERE IVenta = ?", {sale}), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ?", {sale}), 2);
+    EXPECT_EQ(openRows(*f), QStringList{reference(sale) + QStringLiteral("/Público en general/$ 80.00")});
+    button(*panel(*f, "picAbiertas"), "btnCobrarAbierta")->click();
+    EXPECT_TRUE(panel(*f, "picAbiertas")->isHidden());
+    ASSERT_TRUE(panel(*f, "picFormaCobro")->isVisible());
+    EXPECT_EQ(f->currentSale(), sale);
+    button(*panel(*f, "picFormaCobro"), "btnNota")->click();
+    auto* cobro = child<fingerkit::ctrCobro>(*f, "ctrCobro");
+    EXPECT_EQ(cobro->totalToCharge().raw(), Currency::fromUnits(80).raw());
+    button(*cobro, "btnOK")->click();
+    EXPECT_EQ(count("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?", {sale}), 2);
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_EQ(quits, 0);
+}
+
+TEST_F(InterruptedSaleDbTest, OpenSalesAreCancelledFromTheListAndAnOrderCancelledOnOneKeepsWhatItHad)
+{
+    ScriptedMessages messages;
+    tillfront::frmFastFood* f = openCounter(true);
+    ASSERT_TRUE(f);
+    // Two sales, each left at its payment choice by a program that ended.
+    button(*f, "btnNueva")->click();
+    const qint64 first = f->currentSale();
+    order(*f, {line(Tacos, Cocina, 1, 30)});
+    ASSERT_TRUE(panel(*f, "picFormaCobro")->isVisible());
+    f = afterRestart();
+    ASSERT_TRUE(f);
+    button(*panel(*f, "picAbiertas"), "btnRegresarAbiertas")->click();
+    EXPECT_TRUE(panel(*f, "picAbiertas")->isHidden());
+    button(*f, "btnNueva")->click();
+    const qint64 second = f->currentSale();
+    ASSERT_GT(second, first);
+    order(*f, {line(Refresco, Barra, 2, 20)});
+    f = afterRestart();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(openRows(*f), (QStringList{reference(first) + QStringLiteral("/Público en general/$ 30.00"),
+                                         reference(second) + QStringLiteral("/Público en general/$ 40.00")}));
+
+    // More ordered on the first, then the order dialog cancelled: its
+    // confirmed order stays and its payment choice comes back.
+    button(*panel(*f, "picAbiertas"), "btnOrdenarAbierta")->click();
+    ASSERT_TRUE(f->orderDialog() && f->orderDialog()->isVisible());
+    f->orderDialog()->control()->ComandaCol()->Add(line(Tacos, Cocina, 4, 30));
+    QTest::mouseClick(button(*f->orderDialog()->control(), "cmdCancelar"), Qt::LeftButton);
+    EXPECT_EQ(count("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?", {first}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Orden WHERE IVenta = ? AND Status <> 4", {first}), 1);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(panel(*f, "picFormaCobro")->isVisible());
+    EXPECT_EQ(f->currentSale(), first);
+    messages.expectMessage(ui::Answer::Yes, QStringLiteral("¿Está seguro que desea cancelar la venta?"));
+    button(*panel(*f, "picFormaCobro"), "btnCancel")->click();
+    EXPECT_EQ(count("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?", {first}), 99);
+
+    // The second, cancelled from the list after the question.
+    button(*f, "btnAbiertas")->click();
+    ASSERT_EQ(openRows(*f), QStringList{reference(second) + QStringLiteral("/Público en general/$ 40.00")});
+    messages.expectMessage(ui::Answer::No, QStringLiteral("¿Está seguro que desea cancelar la venta?"));
+    button(*panel(*f, "picAbiertas"), "btnCancelarAbierta")->click();
+    EXPECT_EQ(count("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?", {second}), 1);
+    messages.expectMessage(ui::Answer::Yes, QStringLiteral("¿Está seguro que desea cancelar la venta?"));
+    button(*panel(*f, "picAbiertas"), "btnCancelarAbierta")->click();
+    EXPECT_EQ(count("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?", {second}), 99);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Orden WHERE IVenta = ? AND Status <> 4", {second}), 0);
+    EXPECT_TRUE(openRows(*f).isEmpty());
+    EXPECT_TRUE(panel(*f, "picAbiertas")->isVisible());
+    EXPECT_TRUE(messages.allConsumed());
+}
+
+TEST_F(InterruptedSaleDbTest, LeavingTheProgramOrTheCounterWithAnOrderOpenAsksFirst)
+{
+    ScriptedMessages messages;
+    tillfront::frmFastFood* f = openCounter();
+    ASSERT_TRUE(f);
+    button(*f, "btnNueva")->click();
+    ASSERT_TRUE(f->orderDialog()->takingOrder());
+    // The counter is hidden behind its order dialog: the home screen shows.
+    tillfront::frmHome* home = shell->homeForm();
+    ASSERT_TRUE(home && home->isVisible());
+    messages.expectMessage(ui::Answer::No, QStringLiteral("Hay una orden de mostrador en captura"));
+    button(*home, "btnCloseApp")->click();
+    ASSERT_EQ(quits, 0);
+    EXPECT_EQ(messages.messagesSeen().last().icon, ui::Icon::Question);
+    messages.expectMessage(ui::Answer::No, QStringLiteral("Hay una orden de mostrador en captura"));
+    QTest::keyClick(home, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(f->orderDialog()->isVisible());
+    EXPECT_TRUE(f->orderDialog()->takingOrder());
+
+    // Confirmed, the sale stays open until it is charged or cancelled.
+    order(*f, {line(Tacos, Cocina, 1, 30)});
+    messages.expectMessage(ui::Answer::No, QStringLiteral("Hay ventas de mostrador abiertas (1)"));
+    button(*home, "btnCloseApp")->click();
+    EXPECT_EQ(quits, 0);
+
+    f = afterRestart(false);
+    ASSERT_TRUE(f);
+    button(*panel(*f, "picAbiertas"), "btnRegresarAbiertas")->click();
+    messages.expectMessage(ui::Answer::No, QStringLiteral("Hay ventas de mostrador abiertas (1)"));
+    QTest::keyClick(f, Qt::Key_F4, Qt::AltModifier);
+    messages.expectMessage(ui::Answer::No, QStringLiteral("Hay ventas de mostrador abiertas (1)"));
+    button(*f, "btnCloseFastFood")->click();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(quits, 0);
+    messages.expectMessage(ui::Answer::Yes, QStringLiteral("Hay ventas de mostrador abiertas (1)"));
+    button(*f, "btnCloseFastFood")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shell->counterForm(), nullptr);
+    ASSERT_TRUE(shell->homeForm()->isVisible());
+    messages.expectMessage(ui::Answer::Yes, QStringLiteral("Hay ventas de mostrador abiertas (1)"));
+    button(*shell->homeForm(), "btnCloseApp")->click();
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(messages.allConsumed());
 }
 
 TEST_F(CounterDbTest, CancellingAsksFirstAndWithQJCT209TheNextSaleStarts)
