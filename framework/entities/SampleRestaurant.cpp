@@ -22,33 +22,36 @@
 //                   makes them and takes their ingredients out of stock.
 //                   19 cola, 20 water, 21 beer: drinks (articles, in stock)
 //                   Dishes and drinks carry tax 1 (IVA), raw materials 3.
-//   tlvnBarra       indication bars: 1 "Término" (one option), 2 "Salsa"
-//                   (one option), 3 "Acompañar con" (several), 4 "Servir"
-//                   (several)
-//   tlvnAsignBarra  1 bar 1 on product 11, 2 bar 1 on product 14, 3 bar 2
-//                   on product 12, 4 bar 3 on line 2 (Cocina), 5 bar 4 on
-//                   line 3 (Barra); none opens by itself
+//   Rows added to the first restaurant take keys from 101, clear of the
+//   rows a test adds with small keys of its own:
+//   tlvnBarra       indication bars: 101 "Término" (one option), 102 "Salsa"
+//                   (one option), 103 "Acompañar con" (several), 104
+//                   "Servir" (several)
+//   tlvnAsignBarra  101 bar 101 on product 11, 102 bar 101 on product 14,
+//                   103 bar 102 on product 12, 104 bar 103 on line 2
+//                   (Cocina), 105 bar 104 on line 3 (Barra); none opens by
+//                   itself
 //   Caja            1 "Caja principal" (centre 1)
 //   Cajero          1 C01 "Cajero de prueba", 2 C10 "Laura Méndez" (no
 //                   password: a test sets the one it needs)
 //   Agente          1 M01 captain, 2 M02, 3 M03
-//   Repartidor      1 R01 "Pedro Ramírez", 2 R02 "Sofía Torres"
-//   TarjetaCredito  1 "Tarjeta de crédito", 2 "Tarjeta de débito"
-//   Pais 1 MEX, EdoProv 1 JAL, Ciudad 1 GDL "Guadalajara"
-//   Domicilio       1 "Av. Juárez 120", 2 "Calle Morelos 45" (city 1)
+//   Repartidor      101 R01 "Pedro Ramírez", 102 R02 "Sofía Torres"
+//   TarjetaCredito  101 "Tarjeta de crédito", 102 "Tarjeta de débito"
+//   Pais 101 MEX, EdoProv 101 JAL, Ciudad 101 GDL "Guadalajara"
+//   Domicilio       101 "Av. Juárez 120", 102 "Calle Morelos 45" (city 101)
 //   TipoCliente     1 "General"
 //   Cliente         1 PUBGEN, the default customer (no credit, no address)
-//                   2 CRED01 "Comercial del Centro": credit limit 5000,
-//                     address 1
-//                   3 DOM01 "María Fernández": no credit, address 2
+//                   101 CRED01 "Comercial del Centro": credit limit 5000,
+//                     address 101
+//                   102 DOM01 "María Fernández": no credit, address 102
 //   VentaPredeterminada 1 (customer 1)
 //   BlockDocumentos 1 "T" tickets (active), 2 "D" credit notes, 3 "F" invoices (fiscal)
 //   Categoria       1 sales income, 2 refunds, 3 production
 //   GlobalVar       QJCA013 "1" (default currency), QJCA026 "1" (income category)
 //   ut_cc_linea     centre 1 offers the lines Cocina (2) and Barra (3)
-//   tlvnZona        1 "Salón", 2 "Patio"
-//   tlvnMesa        1-6 tables "1" to "6" in zone 1 (4 seats), 7-9 tables
-//                   "7" to "9" in zone 2 (2 seats)
+//   tlvnZona        101 "Salón", 102 "Patio"
+//   tlvnMesa        101-106 tables "S1" to "S6" in zone 101 (4 seats),
+//                   107-109 tables "P1" to "P3" in zone 102 (2 seats)
 
 #include "framework/entities/SampleRestaurant.h"
 
@@ -211,12 +214,12 @@ QList<SampleTable> build()
 
     // Indications offered on the order lines of the dishes and drinks.
     t << SampleTable{QStringLiteral("tlvnBarra"), cols("Sys_PK,Nombre,Tipo,Opciones"),
-                     {{1, s("Término"), 0, s("Poco cocido,Término medio,Bien cocido")},
-                      {2, s("Salsa"), 0, s("Verde,Roja,Sin salsa")},
-                      {3, s("Acompañar con"), 1, s("Limones,Cebolla asada,Chiles toreados")},
-                      {4, s("Servir"), 1, s("Sin hielo,Con hielo,Con limón")}}};
+                     {{101, s("Término"), 0, s("Poco cocido,Término medio,Bien cocido")},
+                      {102, s("Salsa"), 0, s("Verde,Roja,Sin salsa")},
+                      {103, s("Acompañar con"), 1, s("Limones,Cebolla asada,Chiles toreados")},
+                      {104, s("Servir"), 1, s("Sin hielo,Con hielo,Con limón")}}};
     t << SampleTable{QStringLiteral("tlvnAsignBarra"), cols("Sys_PK,IBarra,Tipo,FK,Auto"),
-                     {{1, 1, 1, 11, 0}, {2, 1, 1, 14, 0}, {3, 2, 1, 12, 0}, {4, 3, 0, 2, 0}, {5, 4, 0, 3, 0}}};
+                     {{101, 101, 1, 11, 0}, {102, 101, 1, 14, 0}, {103, 102, 1, 12, 0}, {104, 103, 0, 2, 0}, {105, 104, 0, 3, 0}}};
 
     t << SampleTable{QStringLiteral("Caja"), cols("Sys_PK,Descripcion,CentroConsumo"), {{1, s("Caja principal"), 1}}};
     t << SampleTable{QStringLiteral("Cajero"), cols("Sys_PK,Codigo,Nombre"),
@@ -225,25 +228,25 @@ QList<SampleTable> build()
                      {{1, s("M01"), s("Juan Pérez"), 1}, {2, s("M02"), s("Ana López"), 0},
                       {3, s("M03"), s("Luis García"), 0}}};
     t << SampleTable{QStringLiteral("Repartidor"), cols("Sys_PK,Codigo,Nombre"),
-                     {{1, s("R01"), s("Pedro Ramírez")}, {2, s("R02"), s("Sofía Torres")}}};
+                     {{101, s("R01"), s("Pedro Ramírez")}, {102, s("R02"), s("Sofía Torres")}}};
     t << SampleTable{QStringLiteral("TarjetaCredito"), cols("Sys_PK,Descripcion"),
-                     {{1, s("Tarjeta de crédito")}, {2, s("Tarjeta de débito")}}};
+                     {{101, s("Tarjeta de crédito")}, {102, s("Tarjeta de débito")}}};
 
-    t << SampleTable{QStringLiteral("Pais"), cols("Sys_PK,Codigo,CodigoTel,Nombre"), {{1, s("MEX"), s("52"), s("México")}}};
-    t << SampleTable{QStringLiteral("EdoProv"), cols("Sys_PK,Codigo,IPais,Nombre"), {{1, s("JAL"), 1, s("Jalisco")}}};
+    t << SampleTable{QStringLiteral("Pais"), cols("Sys_PK,Codigo,CodigoTel,Nombre"), {{101, s("MEX"), s("52"), s("México")}}};
+    t << SampleTable{QStringLiteral("EdoProv"), cols("Sys_PK,Codigo,IPais,Nombre"), {{101, s("JAL"), 101, s("Jalisco")}}};
     t << SampleTable{QStringLiteral("Ciudad"), cols("Sys_PK,Codigo,CodigoTel,Estado,Nombre"),
-                     {{1, s("GDL"), s("33"), 1, s("Guadalajara")}}};
+                     {{101, s("GDL"), s("33"), 101, s("Guadalajara")}}};
     t << SampleTable{QStringLiteral("Domicilio"), cols("Sys_PK,Direccion,Colonia,CodPos,Telefonos,ICiudad,Notas"),
-                     {{1, s("Av. Juárez 120"), s("Centro"), s("44100"), s("33 3614 1020"), 1, QVariant()},
-                      {2, s("Calle Morelos 45"), s("Americana"), s("44160"), s("33 3825 4410"), 1,
+                     {{101, s("Av. Juárez 120"), s("Centro"), s("44100"), s("33 3614 1020"), 101, QVariant()},
+                      {102, s("Calle Morelos 45"), s("Americana"), s("44160"), s("33 3825 4410"), 101,
                        s("Casa blanca con portón verde")}}};
 
     t << SampleTable{QStringLiteral("TipoCliente"), cols("Sys_PK,Codigo,Descripcion"), {{1, s("GEN"), s("General")}}};
     t << SampleTable{QStringLiteral("Cliente"),
                      cols("Sys_PK,Codigo,Nombre,IDivisa,Tipo,Telefonos,Domicilio1,LimiteCredito"),
                      {{1, s("PUBGEN"), s("Público en general"), 1, 1, QVariant(), QVariant(), 0},
-                      {2, s("CRED01"), s("Comercial del Centro"), 1, 1, s("33 3614 1020"), 1, 5000},
-                      {3, s("DOM01"), s("María Fernández"), 1, 1, s("33 3825 4410"), 2, 0}}};
+                      {101, s("CRED01"), s("Comercial del Centro"), 1, 1, s("33 3614 1020"), 101, 5000},
+                      {102, s("DOM01"), s("María Fernández"), 1, 1, s("33 3825 4410"), 102, 0}}};
     t << SampleTable{QStringLiteral("VentaPredeterminada"), cols("Sys_PK,Descripcion,ICliente"),
                      {{1, s("Mostrador"), 1}}};
     t << SampleTable{QStringLiteral("BlockDocumentos"), cols("Sys_PK,Serie,Descripcion,Documento,Activo,fiscal"),
@@ -261,12 +264,12 @@ QList<SampleTable> build()
     // The floor plan: a dining room of six tables in two rows of three and
     // a patio of three; positions in percent of the floor, sizes in eighths.
     t << SampleTable{QStringLiteral("tlvnZona"), cols("Sys_PK,ID,Color,Fumar"),
-                     {{1, s("Salón"), 0xD8E8F0, 0}, {2, s("Patio"), 0xD0F0D8, 1}}};
+                     {{101, s("Salón"), 0xD8E8F0, 0}, {102, s("Patio"), 0xD0F0D8, 1}}};
     SampleTable mesas{QStringLiteral("tlvnMesa"), cols("Sys_PK,IZona,ID,Personas,X,Y,W,H"), {}};
     for (int i = 0; i < 6; ++i)
-        mesas.rows << QVariantList{i + 1, 1, QString::number(i + 1), 4, 8 + 32 * (i % 3), 15 + 45 * (i / 3), 2, 2};
+        mesas.rows << QVariantList{101 + i, 101, QStringLiteral("S%1").arg(i + 1), 4, 8 + 32 * (i % 3), 15 + 45 * (i / 3), 2, 2};
     for (int i = 0; i < 3; ++i)
-        mesas.rows << QVariantList{i + 7, 2, QString::number(i + 7), 2, 10 + 32 * i, 40, 2, 2};
+        mesas.rows << QVariantList{107 + i, 102, QStringLiteral("P%1").arg(i + 1), 2, 10 + 32 * i, 40, 2, 2};
     t << mesas;
     return t;
 }

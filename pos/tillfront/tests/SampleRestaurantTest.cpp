@@ -37,8 +37,8 @@ constexpr qint64 Cilantro = 6;
 constexpr qint64 SalsaRoja = 10;
 constexpr qint64 Quesadilla = 13;
 constexpr qint64 Enchiladas = 12;
-constexpr qint64 ComercialDelCentro = 2;
-constexpr qint64 MariaFernandez = 3;
+constexpr qint64 ComercialDelCentro = 101;
+constexpr qint64 MariaFernandez = 102;
 
 class SampleRestaurantDbTest : public testing_support::RestaurantDatabaseTest
 {
