@@ -6,26 +6,52 @@
 //   Linea           1 MP raw materials (Clase 1), 2 COC kitchen (2),
 //                   3 BAR bar (4), 4 EXT extras (2)
 //   GrupoProductos  1 "Menú", 2 "Guarniciones", 3 "Extras"
-//   CProduccion     1 COC "Cocina", 2 BAR "Barra"
+//   CProduccion     1 COC "Cocina", 2 BAR "Barra" (both take from and make
+//                   into warehouse 1)
 //   CConsumo        1 "Restaurante" (warehouse 1, price level 1, group 1),
 //                   served by Cocina and Barra
-//   Producto        1-10 raw materials with stock in warehouse 1:
+//   Producto        every product is stocked (ITipo 2):
+//                   1-10 raw materials with stock in warehouse 1:
 //                     1 tortilla, 2 beef, 3 chicken, 4 cheese, 5 onion,
 //                     6 coriander, 7 rice, 8 beans, 9 green sauce, 10 red sauce
 //                   11 tacos, 12 enchiladas, 13 quesadilla: recipes with
 //                     quantities for little, much and too much
 //                   14 combination plate: variable recipe, groups 2 and 3
 //                   15, 16 side dishes (group 2); 17, 18 extras (group 3)
+//                   Recipes 11-18 have no finished stock: charging them
+//                   makes them and takes their ingredients out of stock.
 //                   19 cola, 20 water, 21 beer: drinks (articles, in stock)
+//                   Dishes and drinks carry tax 1 (IVA), raw materials 3.
+//   Rows added to the first restaurant take keys from 101, clear of the
+//   rows a test adds with small keys of its own:
+//   tlvnBarra       indication bars: 101 "Término" (one option), 102 "Salsa"
+//                   (one option), 103 "Acompañar con" (several), 104
+//                   "Servir" (several)
+//   tlvnAsignBarra  101 bar 101 on product 11, 102 bar 101 on product 14,
+//                   103 bar 102 on product 12, 104 bar 103 on line 2
+//                   (Cocina), 105 bar 104 on line 3 (Barra); none opens by
+//                   itself
 //   Caja            1 "Caja principal" (centre 1)
-//   Cajero          1 C01 (no password: a test sets the one it needs)
+//   Cajero          1 C01 "Cajero de prueba", 2 C10 "Laura Méndez" (no
+//                   password: a test sets the one it needs)
 //   Agente          1 M01 captain, 2 M02, 3 M03
-//   TipoCliente     1 "General"; Cliente 1 PUBGEN, the default customer
+//   Repartidor      101 R01 "Pedro Ramírez", 102 R02 "Sofía Torres"
+//   TarjetaCredito  101 "Tarjeta de crédito", 102 "Tarjeta de débito"
+//   Pais 101 MEX, EdoProv 101 JAL, Ciudad 101 GDL "Guadalajara"
+//   Domicilio       101 "Av. Juárez 120", 102 "Calle Morelos 45" (city 101)
+//   TipoCliente     1 "General"
+//   Cliente         1 PUBGEN, the default customer (no credit, no address)
+//                   101 CRED01 "Comercial del Centro": credit limit 5000,
+//                     address 101
+//                   102 DOM01 "María Fernández": no credit, address 102
 //   VentaPredeterminada 1 (customer 1)
 //   BlockDocumentos 1 "T" tickets (active), 2 "D" credit notes, 3 "F" invoices (fiscal)
 //   Categoria       1 sales income, 2 refunds, 3 production
 //   GlobalVar       QJCA013 "1" (default currency), QJCA026 "1" (income category)
 //   ut_cc_linea     centre 1 offers the lines Cocina (2) and Barra (3)
+//   tlvnZona        101 "Salón", 102 "Patio"
+//   tlvnMesa        101-106 tables "S1" to "S6" in zone 101 (4 seats),
+//                   107-109 tables "P1" to "P3" in zone 102 (2 seats)
 
 #include "framework/entities/SampleRestaurant.h"
 
@@ -46,8 +72,8 @@ QString s(const char* text)
     return QString::fromUtf8(text);
 }
 
-// Products: key, code, description, class, type, line, tax, unit, price 1,
-// extra flag, extra price 1.
+// Products: key, code, description, class, type (2: stocked), line, tax,
+// unit, price 1, extra flag, extra price 1.
 struct SampleProduct
 {
     int key;
@@ -74,14 +100,14 @@ const SampleProduct kProducts[] = {
     {8, "MP-FRIJOL", "Frijol", 1, 2, 1, 3, "kg", 0, 0, 0},
     {9, "MP-SALSAV", "Salsa verde", 1, 2, 1, 3, "lt", 0, 0, 0},
     {10, "MP-SALSAR", "Salsa roja", 1, 2, 1, 3, "lt", 0, 0, 0},
-    {11, "TACO-RES", "Tacos de res", 2, 1, 2, 1, "orden", 85, 0, 0},
-    {12, "ENCH-POLLO", "Enchiladas de pollo", 2, 1, 2, 1, "orden", 95, 0, 0},
-    {13, "QUESADILLA", "Quesadilla", 2, 1, 2, 1, "pza", 45, 0, 0},
-    {14, "PLATO-COMB", "Plato combinado", 2, 1, 2, 1, "plato", 120, 0, 0},
-    {15, "GUAR-ARROZ", "Guarnición de arroz", 2, 1, 2, 1, "porción", 20, 1, 20},
-    {16, "GUAR-FRIJOL", "Guarnición de frijol", 2, 1, 2, 1, "porción", 20, 1, 20},
-    {17, "EXT-QUESO", "Extra de queso", 2, 1, 4, 1, "porción", 15, 1, 15},
-    {18, "EXT-SALSA", "Extra de salsa verde", 2, 1, 4, 1, "porción", 10, 1, 10},
+    {11, "TACO-RES", "Tacos de res", 2, 2, 2, 1, "orden", 85, 0, 0},
+    {12, "ENCH-POLLO", "Enchiladas de pollo", 2, 2, 2, 1, "orden", 95, 0, 0},
+    {13, "QUESADILLA", "Quesadilla", 2, 2, 2, 1, "pza", 45, 0, 0},
+    {14, "PLATO-COMB", "Plato combinado", 2, 2, 2, 1, "plato", 120, 0, 0},
+    {15, "GUAR-ARROZ", "Guarnición de arroz", 2, 2, 2, 1, "porción", 20, 1, 20},
+    {16, "GUAR-FRIJOL", "Guarnición de frijol", 2, 2, 2, 1, "porción", 20, 1, 20},
+    {17, "EXT-QUESO", "Extra de queso", 2, 2, 4, 1, "porción", 15, 1, 15},
+    {18, "EXT-SALSA", "Extra de salsa verde", 2, 2, 4, 1, "porción", 10, 1, 10},
     {19, "REFRESCO", "Refresco de cola", 4, 2, 3, 1, "pza", 30, 0, 0},
     {20, "AGUA", "Agua embotellada", 4, 2, 3, 1, "pza", 25, 0, 0},
     {21, "CERVEZA", "Cerveza", 4, 2, 3, 1, "pza", 45, 0, 0},
@@ -186,14 +212,41 @@ QList<SampleTable> build()
                      {{1, s("Restaurante"), 1, 1, 0, 1}}};
     t << SampleTable{QStringLiteral("CConsumo_CProduccion_"), cols("IConsumo,ICProduccion"), {{1, 1}, {1, 2}}};
 
+    // Indications offered on the order lines of the dishes and drinks.
+    t << SampleTable{QStringLiteral("tlvnBarra"), cols("Sys_PK,Nombre,Tipo,Opciones"),
+                     {{101, s("Término"), 0, s("Poco cocido,Término medio,Bien cocido")},
+                      {102, s("Salsa"), 0, s("Verde,Roja,Sin salsa")},
+                      {103, s("Acompañar con"), 1, s("Limones,Cebolla asada,Chiles toreados")},
+                      {104, s("Servir"), 1, s("Sin hielo,Con hielo,Con limón")}}};
+    t << SampleTable{QStringLiteral("tlvnAsignBarra"), cols("Sys_PK,IBarra,Tipo,FK,Auto"),
+                     {{101, 101, 1, 11, 0}, {102, 101, 1, 14, 0}, {103, 102, 1, 12, 0}, {104, 103, 0, 2, 0}, {105, 104, 0, 3, 0}}};
+
     t << SampleTable{QStringLiteral("Caja"), cols("Sys_PK,Descripcion,CentroConsumo"), {{1, s("Caja principal"), 1}}};
-    t << SampleTable{QStringLiteral("Cajero"), cols("Sys_PK,Codigo,Nombre"), {{1, s("C01"), s("Cajero de prueba")}}};
+    t << SampleTable{QStringLiteral("Cajero"), cols("Sys_PK,Codigo,Nombre"),
+                     {{1, s("C01"), s("Cajero de prueba")}, {2, s("C10"), s("Laura Méndez")}}};
     t << SampleTable{QStringLiteral("Agente"), cols("Sys_PK,Codigo,Nombre,uf_Capitan"),
                      {{1, s("M01"), s("Juan Pérez"), 1}, {2, s("M02"), s("Ana López"), 0},
                       {3, s("M03"), s("Luis García"), 0}}};
+    t << SampleTable{QStringLiteral("Repartidor"), cols("Sys_PK,Codigo,Nombre"),
+                     {{101, s("R01"), s("Pedro Ramírez")}, {102, s("R02"), s("Sofía Torres")}}};
+    t << SampleTable{QStringLiteral("TarjetaCredito"), cols("Sys_PK,Descripcion"),
+                     {{101, s("Tarjeta de crédito")}, {102, s("Tarjeta de débito")}}};
+
+    t << SampleTable{QStringLiteral("Pais"), cols("Sys_PK,Codigo,CodigoTel,Nombre"), {{101, s("MEX"), s("52"), s("México")}}};
+    t << SampleTable{QStringLiteral("EdoProv"), cols("Sys_PK,Codigo,IPais,Nombre"), {{101, s("JAL"), 101, s("Jalisco")}}};
+    t << SampleTable{QStringLiteral("Ciudad"), cols("Sys_PK,Codigo,CodigoTel,Estado,Nombre"),
+                     {{101, s("GDL"), s("33"), 101, s("Guadalajara")}}};
+    t << SampleTable{QStringLiteral("Domicilio"), cols("Sys_PK,Direccion,Colonia,CodPos,Telefonos,ICiudad,Notas"),
+                     {{101, s("Av. Juárez 120"), s("Centro"), s("44100"), s("33 3614 1020"), 101, QVariant()},
+                      {102, s("Calle Morelos 45"), s("Americana"), s("44160"), s("33 3825 4410"), 101,
+                       s("Casa blanca con portón verde")}}};
+
     t << SampleTable{QStringLiteral("TipoCliente"), cols("Sys_PK,Codigo,Descripcion"), {{1, s("GEN"), s("General")}}};
-    t << SampleTable{QStringLiteral("Cliente"), cols("Sys_PK,Codigo,Nombre,IDivisa,Tipo"),
-                     {{1, s("PUBGEN"), s("Público en general"), 1, 1}}};
+    t << SampleTable{QStringLiteral("Cliente"),
+                     cols("Sys_PK,Codigo,Nombre,IDivisa,Tipo,Telefonos,Domicilio1,LimiteCredito"),
+                     {{1, s("PUBGEN"), s("Público en general"), 1, 1, QVariant(), QVariant(), 0},
+                      {101, s("CRED01"), s("Comercial del Centro"), 1, 1, s("33 3614 1020"), 101, 5000},
+                      {102, s("DOM01"), s("María Fernández"), 1, 1, s("33 3825 4410"), 102, 0}}};
     t << SampleTable{QStringLiteral("VentaPredeterminada"), cols("Sys_PK,Descripcion,ICliente"),
                      {{1, s("Mostrador"), 1}}};
     t << SampleTable{QStringLiteral("BlockDocumentos"), cols("Sys_PK,Serie,Descripcion,Documento,Activo,fiscal"),
@@ -207,6 +260,17 @@ QList<SampleTable> build()
     t << SampleTable{QStringLiteral("GlobalVar"), cols("VarName,VarValue"),
                      {{s("QJCA013"), s("1")}, {s("QJCA026"), s("1")}}};
     t << SampleTable{QStringLiteral("ut_cc_linea"), cols("uf_icc,uf_ilinea"), {{1, 2}, {1, 3}}};
+
+    // The floor plan: a dining room of six tables in two rows of three and
+    // a patio of three; positions in percent of the floor, sizes in eighths.
+    t << SampleTable{QStringLiteral("tlvnZona"), cols("Sys_PK,ID,Color,Fumar"),
+                     {{101, s("Salón"), 0xD8E8F0, 0}, {102, s("Patio"), 0xD0F0D8, 1}}};
+    SampleTable mesas{QStringLiteral("tlvnMesa"), cols("Sys_PK,IZona,ID,Personas,X,Y,W,H"), {}};
+    for (int i = 0; i < 6; ++i)
+        mesas.rows << QVariantList{101 + i, 101, QStringLiteral("S%1").arg(i + 1), 4, 8 + 32 * (i % 3), 15 + 45 * (i / 3), 2, 2};
+    for (int i = 0; i < 3; ++i)
+        mesas.rows << QVariantList{107 + i, 102, QStringLiteral("P%1").arg(i + 1), 2, 10 + 32 * i, 40, 2, 2};
+    t << mesas;
     return t;
 }
 

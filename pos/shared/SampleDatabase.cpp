@@ -26,6 +26,8 @@ const QString Application = QStringLiteral("Tolvena");
 const QString PasswordSection = QStringLiteral("Initial");
 const QString PasswordKey = QStringLiteral("SamplePassword");
 const QString DefaultPassword = QStringLiteral("admin");
+// Categoria.Tipo of the categories of stock movements.
+constexpr int StockCategoryType = 3;
 
 bool fail(QString* error, const QString& text)
 {
@@ -35,9 +37,9 @@ bool fail(QString* error, const QString& text)
 }
 
 // The key of the first row the query finds, 0 when none.
-qint64 firstKey(db::Connection& cnn, const QString& sql)
+qint64 firstKey(db::Connection& cnn, const QString& sql, const QVariantList& values = {})
 {
-    const auto value = cnn.scalar(sql);
+    const auto value = cnn.scalar(sql, values);
     return value ? value->toLongLong() : 0;
 }
 
@@ -94,6 +96,10 @@ bool writeSettings(const db::ConnectionInfo& info, const QString& dataFolder, se
     const qint64 returns = firstKey(
         cnn, QStringLiteral("SELECT MIN(Sys_PK) FROM BlockDocumentos WHERE Documento = 5 AND fiscal = 0"));
     const qint64 defaults = firstKey(cnn, QStringLiteral("SELECT MIN(Sys_PK) FROM VentaPredeterminada"));
+    // The stock movements of what the kitchen makes at a charge carry the
+    // first stock-movement category.
+    const qint64 production = firstKey(cnn, QStringLiteral("SELECT MIN(Sys_PK) FROM Categoria WHERE Tipo = ?"),
+                                       {StockCategoryType});
 
     const QString page = QDir(dataFolder).filePath(QStringLiteral("HTML/Index.htm"));
     if (!QDir().mkpath(QFileInfo(page).absolutePath()))
@@ -113,6 +119,12 @@ bool writeSettings(const db::ConnectionInfo& info, const QString& dataFolder, se
         settings.Set(Application, QStringLiteral("NodeVars"), QStringLiteral("QJCT113"), QString::number(tickets))
         && settings.Set(Application, QStringLiteral("NodeVars"), QStringLiteral("seriedev"), QString::number(returns))
         && settings.Set(Application, QStringLiteral("NodeVars"), QStringLiteral("QJCT112"), QString::number(defaults))
+        // The sample's kitchen makes every dish to order: a charge makes
+        // each of its dishes whole, from its ingredients.
+        && settings.Set(Application, QStringLiteral("NodeVars"), QStringLiteral("QJCT200"), QStringLiteral("1"))
+        && (production == 0
+            || settings.Set(Application, QStringLiteral("NodeVars"), QStringLiteral("QJCT206"),
+                            QString::number(production)))
         && settings.Set(Application, QStringLiteral("POSVAR"), QStringLiteral("URLHome"), page)
         && settings.Set(Application, QStringLiteral("POSVAR"), QStringLiteral("URLFastFood"), page);
     return stored || fail(error, QStringLiteral("No se pudieron guardar los ajustes de la estación."));

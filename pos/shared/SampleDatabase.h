@@ -12,8 +12,9 @@ namespace pos {
 // rights, the administrator "admin" and the sample restaurant is made in
 // the data folder, with an entry "Ejemplo" of the connection file for it,
 // the workstation settings that point at its ticket series, its non-fiscal
-// credit-note series (added when the data has none) and its sale defaults,
-// and an HTML start page. A database file left from before (its entry
+// credit-note series (added when the data has none), its sale defaults,
+// production of every dish to order at the charge (complete mode) and the
+// category of the stock movements production makes, and an HTML start page. A database file left from before (its entry
 // deleted) is kept and only registered again.
 //
 // The administrator's password is the workstation setting [Initial]

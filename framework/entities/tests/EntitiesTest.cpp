@@ -71,17 +71,31 @@ TEST_F(EntitiesDbTest, TheSampleRestaurantIsWhatItsListSays)
     {
         const char* table;
         qint64 rows;
-    } cases[] = {{"Producto", 21}, {"IEnsamble", 17}, {"IVariable", 2}, {"Existencias", 13}, {"Agente", 3},
-                 {"CProduccion", 2}, {"CConsumo_CProduccion_", 2}, {"BlockDocumentos", 3}, {"Cliente", 1}};
+    } cases[] = {{"Producto", 21},      {"IEnsamble", 17},     {"IVariable", 2},      {"Existencias", 13},
+                 {"Agente", 3},         {"CProduccion", 2},    {"CConsumo_CProduccion_", 2},
+                 {"BlockDocumentos", 3}, {"Cliente", 3},       {"Cajero", 2},         {"Repartidor", 2},
+                 {"TarjetaCredito", 2}, {"tlvnBarra", 4},      {"tlvnAsignBarra", 5}, {"tlvnZona", 2},
+                 {"tlvnMesa", 9}};
     for (const auto& c : cases)
         EXPECT_EQ(count(QLatin1String(c.table)), c.rows) << c.table;
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Agente WHERE uf_Capitan <> 0")).toLongLong(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT I1Venta FROM cfgImpuesto WHERE Sys_PK = 1")).toString(), "16%|11%");
-    // Stock is kept for every raw material.
+    // Stock is kept for every raw material; every product is stocked, and
+    // recipes have no finished stock, so a charge makes them.
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Producto p WHERE p.IClase = 1 AND NOT EXISTS "
                                     "(SELECT 1 FROM Existencias e WHERE e.FK_Producto_IExistencias = p.Sys_PK)"))
                   .toLongLong(),
               0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Producto WHERE ITipo <> 2 OR MetodoValuacion = 99"))
+                  .toLongLong(),
+              0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Existencias e INNER JOIN Producto p "
+                                    "ON p.Sys_PK = e.FK_Producto_IExistencias WHERE p.IClase = 2"))
+                  .toLongLong(),
+              0);
+    // Customers with credit and with an address.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Codigo FROM Cliente WHERE LimiteCredito > 0")).toString(), "CRED01");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Cliente WHERE Domicilio1 IS NOT NULL")).toLongLong(), 2);
 }
 
 // Each plain entity saves what it was given and reads it back, by key and

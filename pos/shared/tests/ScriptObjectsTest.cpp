@@ -195,7 +195,7 @@ TEST_F(ScriptObjectsDbTest, CataloguesFunctionsAndAutomaticCodes)
                            "Autocodigo.LastErrDescrip]"));
     EXPECT_EQ(refused.property(0).toString(), QString());
     EXPECT_NE(refused.property(1).toInt(), 0);
-    EXPECT_EQ(count(QStringLiteral("Cliente")), 1);
+    EXPECT_EQ(count(QStringLiteral("Cliente")), 3) << "the sample's three customers are still there";
 
     // Inside the caller's transaction the code goes with it.
     {

@@ -78,6 +78,9 @@ protected:
         RestaurantDatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
+        // Each test draws the plan it needs, starting from none.
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM tlvnMesa")));
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM tlvnZona")));
         world = std::make_unique<SaleWorld>(cnn());
         world->logic.Settings.gMoneyFormat = QStringLiteral("$ #,#.00");
         world->logic.Settings.gMoneyDecimals = 2;

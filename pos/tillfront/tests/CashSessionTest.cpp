@@ -143,7 +143,8 @@ TEST_F(CashSessionDbTest, ARegisterInUseOffersOnlyItsCashier)
         return out;
     };
     EXPECT_EQ(names(4), QStringList{QStringLiteral("Cajero cuatro")});
-    EXPECT_EQ(names(0), (QStringList{QStringLiteral("Cajero de prueba"), QStringLiteral("Cajero cuatro")}));
+    EXPECT_EQ(names(0), (QStringList{QStringLiteral("Cajero de prueba"), QStringLiteral("Laura Méndez"),
+                                     QStringLiteral("Cajero cuatro")}));
 }
 
 TEST_F(CashSessionDbTest, TheOpeningCheckRefusesWithItsMessage)

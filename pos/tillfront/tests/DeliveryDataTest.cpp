@@ -83,8 +83,10 @@ TEST_F(DeliveryDataDbTest, ListsHoldTheDeliverySalesOfEachStateInCreationOrder)
 
     const auto persons = d::loadPersons(cnn());
     ASSERT_TRUE(persons);
-    ASSERT_EQ(persons->size(), 2);
+    ASSERT_EQ(persons->size(), 4); // this test's two before the sample's two
     EXPECT_EQ(persons->at(0).name, QStringLiteral("Juan"));
+    EXPECT_EQ(persons->at(1).name, QStringLiteral("Pedro"));
+    EXPECT_EQ(persons->at(2).code, QStringLiteral("R01"));
 }
 
 TEST_F(DeliveryDataDbTest, DetailAmountsIncludeTaxesRoundedOnEachLine)

@@ -10,6 +10,7 @@
 
 #include "framework/connreg/ConnectionRegistry.h"
 #include "framework/db/Connection.h"
+#include "framework/db/Recordset.h"
 #include "framework/gatekeep/Passwords.h"
 #include "framework/gatekeep/UserManager.h"
 #include "framework/settings/NodeVars.h"
@@ -106,6 +107,20 @@ TEST_F(TillfrontStartTest, AFreshWorkstationGetsTheSampleAndTheLogInFormFirst)
               0);
     EXPECT_EQ(nodeVar("NodeVars", "QJCT112"), QStringLiteral("1"));
     EXPECT_TRUE(QFile::exists(nodeVar("POSVAR", "URLHome")));
+    // Dishes are made whole at the charge, under a stock-movement category.
+    EXPECT_EQ(nodeVar("NodeVars", "QJCT200"), QStringLiteral("1"));
+    EXPECT_EQ(cnn->scalar(QStringLiteral("SELECT Tipo FROM Categoria WHERE Sys_PK = ?"),
+                          {nodeVar("NodeVars", "QJCT206").toLongLong()})
+                  .value_or(QVariant())
+                  .toInt(),
+              3);
+    // Every cashier opens the register with the administrator's password.
+    std::optional<db::Recordset> cashiers = cnn->OpenRecordset(QStringLiteral("SELECT ClaveHash FROM Cajero"));
+    ASSERT_TRUE(cashiers);
+    int count = 0;
+    for (; !cashiers->eof(); cashiers->MoveNext(), ++count)
+        EXPECT_TRUE(gatekeep::verifyPassword(cashiers->field(0).asString(), QStringLiteral("admin")));
+    EXPECT_EQ(count, 2);
 }
 
 TEST_F(TillfrontStartTest, OnTheSampleADayGoesFromLogInToTheHomeScreenAndBack)

@@ -28,7 +28,7 @@ TEST_F(WorkdayDbTest, FromLogInToTheHomeScreenAndBackThroughTheCut)
     auto* accept = child<widgets::TouchButton>(*session, "cmdAceptar");
     EXPECT_EQ(rows(registers), QStringList{QStringLiteral("Caja principal/Disponible/0")});
     EXPECT_TRUE(registers->topLevelItem(0)->isSelected());
-    EXPECT_EQ(rows(cashiers), QStringList{QStringLiteral("Cajero de prueba")});
+    EXPECT_EQ(rows(cashiers), (QStringList{QStringLiteral("Cajero de prueba"), QStringLiteral("Laura Méndez")}));
 
     // No cashier chosen, then a wrong password: the form keeps everything.
     messages.expectMessage(ui::Answer::Ok, QStringLiteral("Seleccione un cajero."));
@@ -166,15 +166,15 @@ TEST_F(HomeDbTest, ModeButtonsAskForTheirRight)
     EXPECT_EQ(counter, 1);
 }
 
-TEST_F(HomeDbTest, TableServiceShowsTheListWithoutZonesAndCerrarComesHome)
+TEST_F(HomeDbTest, TableServiceShowsTheSamplePlanAndCerrarComesHome)
 {
     child<widgets::TouchButton>(*home, "btnTableService")->click();
     QPointer<pos::frmTableService> tables = pos::frmTableService::existing();
     ASSERT_TRUE(tables);
     EXPECT_TRUE(tables->isVisible());
-    EXPECT_EQ(tables->ZonasCount(), 0);
-    EXPECT_TRUE(child<widgets::TouchButton>(*tables, "BtnLista")->Value());
-    EXPECT_FALSE(child<QWidget>(*tables, "picLista")->isHidden());
+    EXPECT_EQ(tables->ZonasCount(), 2);
+    EXPECT_TRUE(child<widgets::TouchButton>(*tables, "btnPlano")->Value());
+    EXPECT_FALSE(child<QWidget>(*tables, "picPlano")->isHidden());
     // The screen keeps the command-line focus switch off while it is up.
     EXPECT_FALSE(pos->gKeepCommandFocus);
     child<widgets::TouchButton>(*tables, "btnCloseTService")->click();

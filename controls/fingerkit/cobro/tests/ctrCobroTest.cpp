@@ -81,6 +81,8 @@ protected:
         RestaurantDatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
+        // One card type, Visa, in place of the sample's.
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM TarjetaCredito")));
         addCard(1, "Visa");
         ASSERT_TRUE(cobro_testing::addInvoiceRows(cnn())) << qPrintable(cnn().lastErrorText());
 

@@ -18,9 +18,11 @@ inline QString guid()
     return QUuid::createUuid().toString(QUuid::Id128);
 }
 
-// One zone holding a table for each ID.
+// One zone holding a table for each ID, in place of the sample's plan.
 inline void addPlan(db::Connection& cnn, const QStringList& ids)
 {
+    ASSERT_TRUE(cnn.Execute(QStringLiteral("DELETE FROM tlvnMesa")) && cnn.Execute(QStringLiteral("DELETE FROM tlvnZona")))
+        << cnn.lastErrorText().toStdString();
     ASSERT_TRUE(cnn.Execute(QStringLiteral("INSERT INTO tlvnZona (Sys_PK, Sys_GUID, ID) VALUES (1, ?, 'A')"), {guid()}))
         << cnn.lastErrorText().toStdString();
     for (const QString& id : ids)
@@ -90,7 +92,8 @@ inline void addCustomer(db::Connection& cnn, const CustomerRow& c)
 }
 
 // The sample restaurant with the places and two customers: 10 "C010" Pedro
-// O'Brien with an address in Guadalajara, 11 "C011" Pedro Ruiz without one.
+// O'Brien with an address in Guadalajara, 11 "C011" Pedro Ruiz without one,
+// in place of the sample's places and customers other than the default one.
 class CustomersFixture : public testing_support::RestaurantDatabaseTest
 {
 protected:
@@ -99,6 +102,9 @@ protected:
         RestaurantDatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
+        for (const char* sql : {"DELETE FROM Cliente WHERE Sys_PK <> 1", "DELETE FROM Domicilio", "DELETE FROM Ciudad",
+                                "DELETE FROM EdoProv", "DELETE FROM Pais"})
+            ASSERT_TRUE(cnn().Execute(QLatin1String(sql))) << cnn().lastErrorText().toStdString();
         addPlaces(cnn());
         addCustomer(cnn(), CustomerRow{10, "C010", "Pedro O'Brien", "", "3312345678", "Av. Juárez|123", "Centro",
                                        "44100", 1});

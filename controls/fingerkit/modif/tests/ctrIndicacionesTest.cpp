@@ -87,11 +87,11 @@ TEST_F(IndicationsPanelDbTest, OkWritesTheSixLineExampleAndReloadingPressesItAga
 
 TEST_F(IndicationsPanelDbTest, NotesEscapesAndCancel)
 {
-    ASSERT_TRUE(panel.LoadData(&line, {}));
+    ASSERT_TRUE(panel.LoadData(&line, QList<BarDefinition>{}));
     QTest::keyClicks(child<QPlainTextEdit>(panel, "txtNotas"), "a;b\\p");
     click("btnOK");
     EXPECT_EQ(line.Notas, "*@@*a\\pb\\\\p");
-    ASSERT_TRUE(panel.LoadData(&line, {}));
+    ASSERT_TRUE(panel.LoadData(&line, QList<BarDefinition>{}));
     EXPECT_EQ(child<QPlainTextEdit>(panel, "txtNotas")->toPlainText(), "a;b\\p");
 
     QSignalSpy cancelled(&panel, &ctrIndicaciones::OnCancel);
@@ -141,6 +141,9 @@ TEST_F(IndicationsPanelDbTest, FourBarsShareThePageAndOmitReachesTheLine)
 // the order they were assigned, each once, four at most.
 TEST_F(IndicationsPanelDbTest, BarsComeFromTheCatalogueOfTheProductAndItsLine)
 {
+    // This test's catalogue of bars, in place of the sample's.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM tlvnAsignBarra")));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM tlvnBarra")));
     struct Bar { int key; const char* nombre; int tipo; const char* opciones; };
     for (const Bar& b : {Bar{1, "Punto", 0, "Medio,Bien cocido"}, Bar{2, "Salsas", 1, "Roja,Verde\\c ahumada"},
                          Bar{3, "Hielo", 0, "Poco"}, Bar{4, "Tortilla", 7, "Maíz,Harina"},
