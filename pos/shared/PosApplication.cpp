@@ -222,12 +222,13 @@ bool PosApplication::InitBusinessObjects()
 void PosApplication::ShowLogIn()
 {
     // Every form but the keyboard window, the main window and the options
-    // panel goes; the log-in form starts afresh. A form may be the caller:
+    // panel (and the pane it opens in) goes; the log-in form starts afresh. A form may be the caller:
     // each goes once control is back in the event loop.
     if (m_logIn)
         m_logIn->Unload();
     if (m_main) {
-        static const QStringList kept{QStringLiteral("frmkb"), QStringLiteral("frmmain"), QStringLiteral("frmopt")};
+        static const QStringList kept{QStringLiteral("frmkb"), QStringLiteral("frmmain"), QStringLiteral("frmopt"),
+                                           QStringLiteral("goptionspane")};
         const QList<QWidget*> children = m_main->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         for (QWidget* form : children) {
             if (form->isWindow() && !kept.contains(form->objectName().toLower())) {

@@ -746,9 +746,10 @@ bool ctrCobro::amountBoxEvent(QLineEdit* amountBox, QEvent* event)
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        if (m_focusTouch == amountBox || !amountBox->hasFocus()) {
-            // The touch that brings the focus selects the whole amount; the
-            // press does not go on to put the caret somewhere in it.
+        if (m_focusTouch == amountBox || !amountBox->hasFocus() || m_proposal == amountBox) {
+            // The touch that brings the focus, or that lands on a proposal
+            // not yet touched, selects the whole amount; the press does not
+            // go on to put the caret somewhere in it.
             m_focusTouch = nullptr;
             amountBox->setFocus(Qt::MouseFocusReason);
             amountBox->selectAll();

@@ -1,5 +1,6 @@
 #include "pos/tillfront/TillfrontStart.h"
 
+#include "pos/tillfront/CashSession.h"
 #include "pos/tillfront/CashierShell.h"
 
 #include "pos/shared/PosApplication.h"
@@ -157,8 +158,11 @@ TEST_F(TillfrontStartTest, OnTheSampleADayGoesFromLogInToTheHomeScreenAndBack)
     };
     EXPECT_EQ(openCuts(), 1);
 
+    ScriptedMessages asked;
+    asked.expectMessage(ui::Answer::Yes, tillfront::cutQuestion(0));
     shell->RealizarCorte();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(asked.allConsumed());
     EXPECT_EQ(openCuts(), 0);
     EXPECT_EQ(shell->homeForm(), nullptr);
     ASSERT_NE(app.logInForm(), nullptr);

@@ -417,6 +417,9 @@ TEST_F(ctrCobroDbTest, WhatTheCashierTypesReplacesTheProposedCash)
     // The panel opens with the proposal selected in the focused cash box.
     EXPECT_EQ(QApplication::focusWidget(), cash);
     EXPECT_EQ(cash->selectedText(), QStringLiteral("156.6"));
+    // The cashier touches the box first: the untouched proposal stays whole.
+    QTest::mouseClick(cash, Qt::LeftButton, {}, QPoint(2, cash->height() / 2));
+    EXPECT_EQ(cash->selectedText(), QStringLiteral("156.6"));
     QTest::keyClicks(cash, QStringLiteral("200"));
     EXPECT_EQ(cash->text(), QStringLiteral("200"));
     EXPECT_EQ(shown("lblCambio"), QStringLiteral("$ 43.40"));
