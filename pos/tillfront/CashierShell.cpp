@@ -123,6 +123,10 @@ void CashierShell::MostrarServicioMesas()
         m_tableProgram = std::make_unique<CashierTables>(*this);
     pos::frmTableService* screen =
         pos::frmTableService::Instance([this] { return pos::tableServiceHost(m_app, m_tableProgram.get()); });
+    // A window of the main window, like every service screen: the cut's
+    // return to the log-in closes it with the others.
+    if (!screen->parentWidget() && m_app.MainForm())
+        screen->setParent(m_app.MainForm(), screen->windowFlags() | Qt::Window);
     screen->MostrarPlano();
     if (screen->ZonasCount() < 1)
         screen->MostrarLista();

@@ -21,18 +21,7 @@ const Currency Quesadilla = Currency::parse(u"52.20").value();
 class CounterSystemTest : public TillSystemTest
 {
 protected:
-    // The administrator logs in from the command line and opens the first
-    // register for the sample cashier, who uses the sample's password.
-    void openSession()
-    {
-        startProgram(QStringLiteral("Ejemplo/admin/admin"));
-        QWidget* session = find("frmSesionCaja");
-        ASSERT_TRUE(session);
-        tapRow(find<QTreeWidget>("List2", session), 0);
-        type("txtPWD", QStringLiteral("admin"), session);
-        tap("cmdAceptar", session);
-        ASSERT_TRUE(find("frmHome"));
-    }
+    void openSession() { openCashSession(); }
     // From the home screen to an order for the sample's default customer.
     void newCounterSale()
     {
@@ -41,15 +30,8 @@ protected:
         tap("btnAceptarPred");
         ASSERT_TRUE(find("dlgComanda"));
     }
-    void order(const QStringList& products)
-    {
-        QWidget* dialog = find("dlgComanda");
-        ASSERT_TRUE(dialog);
-        for (const QString& product : products)
-            tapCaption(product, find("gbProductos", dialog));
-        tap("cmdAceptar", dialog);
-    }
-    Currency money(const QString& text)
+    void order(const QStringList& products) { orderProducts(products); }
+    static Currency money(const QString& text)
     {
         return Currency::parse(text.trimmed()).value_or(Currency::fromUnits(-999999));
     }

@@ -16,6 +16,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QTreeWidget>
 #include <QPixmap>
 #include <QTest>
 #include <QTextStream>
@@ -228,6 +230,35 @@ void TillSystemTest::settle()
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+void TillSystemTest::openCashSession()
+{
+    startProgram(QStringLiteral("Ejemplo/admin/admin"));
+    QWidget* session = find("frmSesionCaja");
+    if (!session)
+        return;
+    tapRow(find<QTreeWidget>("List2", session), 0);
+    type("txtPWD", QStringLiteral("admin"), session);
+    tap("cmdAceptar", session);
+    EXPECT_TRUE(find("frmHome"));
+}
+
+void TillSystemTest::orderProducts(const QStringList& products)
+{
+    QWidget* dialog = find("dlgComanda");
+    if (!dialog)
+        return;
+    for (const QString& product : products)
+        tapCaption(product, find("gbProductos", dialog));
+    tap("cmdAceptar", dialog);
+}
+
+Currency TillSystemTest::shownAmount(const QLabel* label)
+{
+    if (!label)
+        return Currency::fromUnits(-999999);
+    return Currency::parse(label->text().trimmed()).value_or(Currency::fromUnits(-999999));
 }
 
 db::Connection& TillSystemTest::db()

@@ -18,6 +18,7 @@
 
 class QAbstractButton;
 class QAbstractItemView;
+class QLabel;
 class QWidget;
 
 namespace pos { class PosApplication; }
@@ -91,6 +92,18 @@ protected:
     void snap(const QString& name);
     // Lets the program run what it queued (timers at zero, posted events).
     void settle();
+
+    // --- a cashier's usual steps -------------------------------------------
+    // The program started with the administrator logged in from the command
+    // line, the first register opened for the sample cashier (the sample's
+    // password), the home screen shown.
+    void openCashSession();
+    // In the order dialog that is shown: taps each product on the product
+    // bar (by the name it shows), then accepts the order.
+    void orderProducts(const QStringList& products);
+    // An amount as a label shows it ("$ 1,234.50"); a text that is no
+    // amount gives -999999.
+    static Currency shownAmount(const QLabel* label);
 
     // --- what the program left behind -------------------------------------
     // A connection of the test's own to the program's database.
