@@ -142,7 +142,10 @@ TEST_F(TillfrontStartTest, OnTheSampleADayGoesFromLogInToTheHomeScreenAndBack)
     };
     EXPECT_EQ(openCuts(), 1);
 
+    ScriptedMessages confirm;
+    confirm.expectMessage(ui::Answer::Yes, QStringLiteral("¿Desea realizar el corte de caja?"));
     shell->RealizarCorte();
+    EXPECT_TRUE(confirm.allConsumed());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(openCuts(), 0);
     EXPECT_EQ(shell->homeForm(), nullptr);
