@@ -1,10 +1,13 @@
 #include "pos/tillfront/CashierShell.h"
+
 #include "pos/tillfront/CashierTableAccounts.h"
+#include "pos/tillfront/CounterSale.h"
 
 #include "pos/tillfront/frmHome.h"
 #include "pos/tillfront/frmSesionCaja.h"
 
 #include "pos/shared/PosApplication.h"
+#include "pos/shared/dlgComanda.h"
 #include "pos/shared/cAppLogic.h"
 #include "pos/shared/ShellData.h"
 #include "pos/shared/SaleCodes.h"
@@ -492,7 +495,8 @@ void CashierShell::EjecutarComandoTeclado(const QString& command)
             main->cmdAyuda();
         return;
     case 10:
-        TerminarAplicacion();
+        if (ConfirmarSalida(m_app.MainForm()))
+            TerminarAplicacion();
         return;
     case 11:
         FacturacionDividida();
@@ -590,6 +594,12 @@ void CashierShell::FacturacionDividida()
         if (ui::msgBox(m_app.MainForm(), question, ui::Icon::None, ui::Buttons::YesNo) == ui::Answer::Yes)
             m_app.output().PrintInvoice(static_cast<int>(key));
     }
+}
+
+bool CashierShell::ConfirmarSalida(QWidget* parent)
+{
+    const bool taking = m_counter && m_counter->orderDialog() && m_counter->orderDialog()->takingOrder();
+    return confirmarSalidaMostrador(m_app.gAppLogic(), parent, taking);
 }
 
 void CashierShell::TerminarAplicacion()

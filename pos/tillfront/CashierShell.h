@@ -104,6 +104,9 @@ public:
     // screen in use (ColocarOpciones, also run whenever a screen is brought
     // up, remembers which) or closes it; a command chosen on it closes it
     // first (OcultarOpciones).
+    // Leaving the program with counter sales open or an order being taken
+    // asks first: true to go on.
+    bool ConfirmarSalida(QWidget* parent);
     void CrearPanelOpciones();
     void MostrarOcultarOpciones();
     void OcultarOpciones();

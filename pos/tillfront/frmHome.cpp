@@ -129,9 +129,7 @@ void frmHome::CloseForm()
 
 bool frmHome::confirmarSalida()
 {
-    const frmFastFood* counter = m_shell.counterForm();
-    const bool taking = counter && counter->orderDialog() && counter->orderDialog()->takingOrder();
-    return confirmarSalidaMostrador(m_shell.app().gAppLogic(), this, taking);
+    return m_shell.ConfirmarSalida(this);
 }
 
 void frmHome::mode(const char* right, const std::function<void()>& show)

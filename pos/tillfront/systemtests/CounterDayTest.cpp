@@ -4,6 +4,7 @@
 #include "framework/widgets/DataGrid.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,6 +134,75 @@ TEST_F(CounterSystemTest, EveryOptionIsATouchAwayAndTheFloatBelongsToTheOpenCut)
                     {cut}),
               1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MovCaja WHERE ICorte IS NULL")), 0);
+}
+
+TEST_F(CounterSystemTest, AnOrderConfirmedBeforeTheProgramIsKilledIsFoundAndChargedAfterTheRestart)
+{
+    openSession();
+    newCounterSale();
+    order({QStringLiteral("Tacos de res"), QStringLiteral("Quesadilla")});
+    const qint64 sale = lastSale();
+    ASSERT_GT(sale, 0);
+    killProgram();
+
+    // The same cashier starts the program again and identifies.
+    openSession();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ?"), {sale}), 2);
+    tap("BtnFastFood");
+    QWidget* counter = find("frmFastFood");
+    ASSERT_TRUE(counter);
+    if (shown("gOptionsPane"))
+        tap("btnMas", counter);
+    tap("btnAbiertas", counter);
+    QWidget* list = find("lstAbiertas", counter);
+    ASSERT_TRUE(list);
+    snap(QStringLiteral("abiertas"));
+    auto* view = qobject_cast<QAbstractItemView*>(list);
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->model()->rowCount(), 1);
+    tapRow(view, 0);
+    tap("btnCobrarAbierta", counter);
+    tap("btnNota", find("picFormaCobro", counter));
+    QWidget* charge = find("ctrCobro");
+    ASSERT_TRUE(charge);
+    EXPECT_EQ(money(find<QLabel>("lblTotal", charge)->text()), Tacos + Quesadilla);
+    tap("btnOK", charge);
+    EXPECT_EQ(count(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {sale}), 2);
+}
+
+TEST_F(CounterSystemTest, ACardPaymentKeepsItsFormAndReference)
+{
+    openSession();
+    newCounterSale();
+    order({QStringLiteral("Refresco de cola")});
+    tap("btnNota", find("picFormaCobro"));
+    QWidget* charge = find("ctrCobro");
+    ASSERT_TRUE(charge);
+    tap("btnOtro", charge);
+    QWidget* other = find("eOF", charge);
+    ASSERT_TRUE(other);
+    // Without a form chosen the cashier is told so.
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Seleccione la forma de pago."));
+    tap("btnOtroOK", other);
+    tap("optTarjeta", other);
+    type("txtRefOtra", QStringLiteral("4321"), other);
+    tap("btnOtroOK", other);
+    snap(QStringLiteral("tarjeta"));
+
+    const qint64 sale = lastSale();
+    EXPECT_EQ(count(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {sale}), 2);
+    const qint64 movement = count(QStringLiteral("SELECT IMovCaja FROM Venta WHERE Sys_PK = ?"), {sale});
+    ASSERT_GT(movement, 0);
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT Efectivo FROM MovCaja WHERE Sys_PK = ?"), {movement})),
+              Currency());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DetalleTarjetas WHERE FK_MovCaja_Tarjetas = ? "
+                                   "AND Referencia LIKE '%4321'"),
+                    {movement})
+                  + count(QStringLiteral("SELECT COUNT(*) FROM DetalleOtrasFormas WHERE FK_MovCaja_OtrasFormas = ? "
+                                         "AND (Texto1 LIKE '%4321%' OR Texto2 LIKE '%4321%')"),
+                          {movement}),
+              1);
+    EXPECT_EQ(printed().filter(QStringLiteral("TICKET")).size(), 1);
 }
 
 } // namespace
