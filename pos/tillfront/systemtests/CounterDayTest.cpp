@@ -22,16 +22,13 @@ const Currency Quesadilla = Currency::parse(u"52.20").value();
 class CounterSystemTest : public TillSystemTest
 {
 protected:
-    void openSession() { openCashSession(); }
     // From the home screen to an order for the sample's default customer.
     void newCounterSale()
     {
-        tap("BtnFastFood");
-        tap("btnNueva");
+        tap("btnNueva", openCounter());
         tap("btnAceptarPred");
         ASSERT_TRUE(find("dlgComanda"));
     }
-    void order(const QStringList& products) { orderProducts(products); }
     static Currency money(const QString& text)
     {
         return Currency::parse(text.trimmed()).value_or(Currency::fromUnits(-999999));
@@ -41,9 +38,9 @@ protected:
 
 TEST_F(CounterSystemTest, ACounterSaleAtCatalogPricesPaidInCashShowsTheChangeAndPrintsItsTicket)
 {
-    openSession();
+    openCashSession();
     newCounterSale();
-    order({QStringLiteral("Tacos de res"), QStringLiteral("Refresco de cola"), QStringLiteral("Quesadilla")});
+    orderProducts({QStringLiteral("Tacos de res"), QStringLiteral("Refresco de cola"), QStringLiteral("Quesadilla")});
     snap(QStringLiteral("cobro"));
     tap("btnNota", find("picFormaCobro"));
     QWidget* charge = find("ctrCobro");
@@ -95,7 +92,7 @@ TEST_F(CounterSystemTest, ACounterSaleAtCatalogPricesPaidInCashShowsTheChangeAnd
 
 TEST_F(CounterSystemTest, EveryOptionIsATouchAwayAndTheFloatBelongsToTheOpenCut)
 {
-    openSession();
+    openCashSession();
     const qint64 cut = count(QStringLiteral("SELECT Sys_PK FROM Corte WHERE Cerrado = 0"));
     ASSERT_GT(cut, 0);
     const auto cashDocument = [this](const char* amount) {
@@ -138,21 +135,18 @@ TEST_F(CounterSystemTest, EveryOptionIsATouchAwayAndTheFloatBelongsToTheOpenCut)
 
 TEST_F(CounterSystemTest, AnOrderConfirmedBeforeTheProgramIsKilledIsFoundAndChargedAfterTheRestart)
 {
-    openSession();
+    openCashSession();
     newCounterSale();
-    order({QStringLiteral("Tacos de res"), QStringLiteral("Quesadilla")});
+    orderProducts({QStringLiteral("Tacos de res"), QStringLiteral("Quesadilla")});
     const qint64 sale = lastSale();
     ASSERT_GT(sale, 0);
     killProgram();
 
     // The same cashier starts the program again and identifies.
-    openSession();
+    openCashSession();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ?"), {sale}), 2);
-    tap("BtnFastFood");
-    QWidget* counter = find("frmFastFood");
+    QWidget* counter = openCounter();
     ASSERT_TRUE(counter);
-    if (shown("gOptionsPane"))
-        tap("btnMas", counter);
     tap("btnAbiertas", counter);
     QWidget* list = find("lstAbiertas", counter);
     ASSERT_TRUE(list);
@@ -172,9 +166,9 @@ TEST_F(CounterSystemTest, AnOrderConfirmedBeforeTheProgramIsKilledIsFoundAndChar
 
 TEST_F(CounterSystemTest, ACardPaymentKeepsItsFormAndReference)
 {
-    openSession();
+    openCashSession();
     newCounterSale();
-    order({QStringLiteral("Refresco de cola")});
+    orderProducts({QStringLiteral("Refresco de cola")});
     tap("btnNota", find("picFormaCobro"));
     QWidget* charge = find("ctrCobro");
     ASSERT_TRUE(charge);

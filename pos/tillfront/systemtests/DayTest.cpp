@@ -48,11 +48,8 @@ TEST_F(DaySystemTest, TheCutCountsTheFloatTheSalesAndTheWithdrawalToTheCent)
     cashDocument("Ingresos", "500");
 
     // A counter sale: 98.60 + 34.80.
-    tap("BtnFastFood");
-    QWidget* counter = find("frmFastFood");
+    QWidget* counter = openCounter();
     ASSERT_TRUE(counter);
-    if (shown("gOptionsPane"))
-        tap("btnMas", counter);
     tap("btnNueva", counter);
     tap("btnAceptarPred");
     orderProducts({QStringLiteral("Tacos de res"), QStringLiteral("Refresco de cola")});

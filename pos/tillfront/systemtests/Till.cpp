@@ -244,6 +244,15 @@ void TillSystemTest::openCashSession()
     EXPECT_TRUE(find("frmHome"));
 }
 
+QWidget* TillSystemTest::openCounter()
+{
+    tap("BtnFastFood");
+    QWidget* counter = find("frmFastFood");
+    if (counter && shown("gOptionsPane"))
+        tap("btnMas", counter);
+    return counter;
+}
+
 void TillSystemTest::orderProducts(const QStringList& products)
 {
     QWidget* dialog = find("dlgComanda");

@@ -98,6 +98,10 @@ protected:
     // line, the first register opened for the sample cashier (the sample's
     // password), the home screen shown.
     void openCashSession();
+    // From the home screen to the counter, with the options pane that comes
+    // up with it closed again; the counter screen (nullptr, with a failure,
+    // when it did not show).
+    QWidget* openCounter();
     // In the order dialog that is shown: taps each product on the product
     // bar (by the name it shows), then accepts the order.
     void orderProducts(const QStringList& products);
