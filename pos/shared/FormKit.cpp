@@ -7,12 +7,22 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 
 namespace pos {
+
+void showOnWholeScreen(QWidget* screen)
+{
+    if (!screen)
+        return;
+    if (const QScreen* display = screen->screen())
+        screen->setGeometry(display->availableGeometry());
+    screen->showMaximized();
+}
 
 widgets::TouchButton* namedButton(QWidget* parent, const char* name, const QString& caption)
 {

@@ -17,6 +17,11 @@ namespace pos {
 // by, and its caption.
 widgets::TouchButton* namedButton(QWidget* parent, const char* name, const QString& caption);
 
+// Shows a service screen maximised over the whole work area of its
+// display. The area is set first, so the screen fills it also where no
+// window manager maximises windows (a kiosk till).
+void showOnWholeScreen(QWidget* screen);
+
 // A one-line box that shows "*" for each character typed.
 QLineEdit* passwordBox(QWidget* parent, const char* name);
 // Makes a box show "*" for each character while it is in password mode.

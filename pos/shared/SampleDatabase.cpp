@@ -72,7 +72,9 @@ bool createDatabase(const db::ConnectionInfo& info, const QString& password, QSt
     const qint64 currency = firstKey(cnn, QStringLiteral("SELECT MIN(Sys_PK) FROM Divisa"));
     if ((category > 0 && !constants.Set(QStringLiteral("gvar_CategoriaCashdrop"), category))
         || (currency > 0 && !constants.Set(QStringLiteral("gvar_DivisaCashdrop"), currency))
-        || !constants.Set(QStringLiteral("gvar_HabilitarCashdrop"), 0))
+        || !constants.Set(QStringLiteral("gvar_HabilitarCashdrop"), 0)
+        // Amounts on screen and paper with their two decimals.
+        || !constants.Set(QStringLiteral("QJCA003"), QStringLiteral("$ #,##0.00")))
         return fail(error, constants.lastErrorText());
     // Returns need a series of credit notes that is not fiscal.
     if (firstKey(cnn, QStringLiteral("SELECT MIN(Sys_PK) FROM BlockDocumentos WHERE Documento = 5 AND fiscal = 0"))

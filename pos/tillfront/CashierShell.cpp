@@ -6,6 +6,7 @@
 #include "pos/tillfront/frmHome.h"
 #include "pos/tillfront/frmSesionCaja.h"
 
+#include "pos/shared/FormKit.h"
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/dlgComanda.h"
 #include "pos/shared/cAppLogic.h"
@@ -133,7 +134,7 @@ void CashierShell::MostrarServicioMesas()
     screen->MostrarPlano();
     if (screen->ZonasCount() < 1)
         screen->MostrarLista();
-    screen->showMaximized();
+    pos::showOnWholeScreen(screen);
     screen->raise();
     screen->activateWindow();
     ColocarOpciones(screen);
@@ -301,7 +302,7 @@ void CashierShell::MostrarInicio()
         m_home->CloseForm();
     m_home = new frmHome(*this, m_app.MainForm());
     m_home->Load();
-    m_home->showMaximized();
+    pos::showOnWholeScreen(m_home);
     m_screen = m_home;
 }
 
@@ -328,7 +329,7 @@ void CashierShell::MostrarMostrador()
     }
     if (m_home && m_home->MostradorActivo())
         m_counter->setWindowTitle(QStringLiteral("Mostrador"));
-    m_counter->showMaximized();
+    pos::showOnWholeScreen(m_counter);
     m_counter->raise();
     m_counter->activateWindow();
     ColocarOpciones(m_counter);
@@ -340,7 +341,7 @@ void CashierShell::MostrarDomicilio()
         m_delivery = new frmHomeDelivery(*this, m_app.MainForm());
         m_delivery->Load();
     }
-    m_delivery->showMaximized();
+    pos::showOnWholeScreen(m_delivery);
     m_delivery->raise();
     m_delivery->activateWindow();
     ColocarOpciones(m_delivery);
@@ -352,7 +353,7 @@ void CashierShell::RegresarInicio()
         MostrarInicio();
         return;
     }
-    m_home->showMaximized();
+    pos::showOnWholeScreen(m_home);
     m_home->raise();
     ColocarOpciones(m_home);
 }

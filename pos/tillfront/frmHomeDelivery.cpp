@@ -599,7 +599,7 @@ void frmHomeDelivery::Actualizar(bool MostrarVentana)
     m_searchingCustomer = false;
     takeCommandFocus();
     if (MostrarVentana) {
-        showMaximized();
+        pos::showOnWholeScreen(this);
         raise();
         activateWindow();
         QCoreApplication::processEvents();

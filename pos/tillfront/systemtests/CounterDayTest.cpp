@@ -55,6 +55,10 @@ TEST_F(CounterSystemTest, ACounterSaleAtCatalogPricesPaidInCashShowsTheChangeAnd
     EXPECT_EQ(money(find<QLabel>("lblCambio", charge)->text()), Currency::fromUnits(200) - total);
     tap("btnOK", charge);
     snap(QStringLiteral("pagado"));
+    // The change stays shown for the cashier after the charge.
+    auto* change = find<QLabel>("lblCambioCobro");
+    ASSERT_TRUE(change);
+    EXPECT_TRUE(change->text().contains(QStringLiteral("$ 14.40"))) << change->text().toStdString();
 
     const qint64 sale = lastSale();
     EXPECT_EQ(count(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {sale}), 2);
@@ -70,7 +74,8 @@ TEST_F(CounterSystemTest, ACounterSaleAtCatalogPricesPaidInCashShowsTheChangeAnd
     const QStringList documents = printed();
     ASSERT_EQ(documents.filter(QStringLiteral("TICKET")).size(), 1) << documents.join(QStringLiteral("----\n")).toStdString();
     const QString ticket = documents.filter(QStringLiteral("TICKET")).first();
-    for (const char* text : {"Referencia: T-1", "Tacos de res", "Refresco de cola", "Quesadilla", "185.6"})
+    for (const char* text : {"Referencia: T-1", "Tacos de res", "Refresco de cola", "Quesadilla", "$ 185.60",
+                             "$ 200.00", "$ 14.40"})
         EXPECT_TRUE(ticket.contains(QString::fromUtf8(text))) << text << " in\n" << ticket.toStdString();
     const QStringList kitchen = documents.filter(QStringLiteral("Centro: Cocina"));
     ASSERT_EQ(kitchen.size(), 1);
