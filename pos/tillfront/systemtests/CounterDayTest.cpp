@@ -88,8 +88,9 @@ TEST_F(CounterSystemTest, ACounterSaleAtCatalogPricesPaidInCashShowsTheChangeAnd
         tap("cmdBuscar", &d);
         auto* grid = find<widgets::DataGrid>("dxGrid", &d);
         EXPECT_EQ(grid ? grid->rowCount() : 0, 1);
-        if (grid && grid->rowCount() == 1)
+        if (grid && grid->rowCount() == 1) {
             EXPECT_EQ(grid->model()->text(0, grid->model()->column(QStringLiteral("Referencia"))), QStringLiteral("T-1"));
+        }
         return int(QDialog::Rejected);
     });
     tapCaption(QStringLiteral("Buscar ticket"), find("gOptionsPane"));
