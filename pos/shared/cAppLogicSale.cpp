@@ -11,6 +11,7 @@
 #include "framework/db/Connection.h"
 #include "framework/db/Recordset.h"
 #include "framework/db/Transaction.h"
+#include "framework/entities/Entities.h"
 #include "framework/folios/FolioService.h"
 #include "framework/ui/MessageService.h"
 #include "libs/rulecore/cActions.h"
@@ -435,15 +436,21 @@ std::optional<QList<cAppLogic::OpenCounterSale>> cAppLogic::VentasAbiertasMostra
     db::Connection* cnn = m_objects.DataAccess;
     if (!cnn)
         return std::nullopt;
-    const qint64 cut = m_objects.LBEfectivo ? m_objects.LBEfectivo->currentCutKey() : 0;
+    entities::Corte* current = m_objects.LBEfectivo ? m_objects.LBEfectivo->CorteActual() : nullptr;
+    const qint64 cut = current ? current->keyValue() : 0;
+    const qint64 cashRegister = current ? cashrules::LBEfectivo::registerOf(*current) : 0;
+    // The open sales of this cut, and those a closed cut of the same
+    // register left pending: the cut passes them on to the next session.
     std::optional<db::Recordset> rows = cnn->OpenRecordset(
         QStringLiteral("SELECT v.Sys_PK, v.Referencia, c.Nombre, v.Subtotal, v.Descuento1, v.Descuento2, "
                        "v.Impuesto1, v.Impuesto2, v.Impuesto3, v.Impuesto4, v.ImporteAdicional, "
                        "(SELECT COUNT(*) FROM Orden o WHERE o.IVenta = v.Sys_PK AND o.Status <> ?) AS Ordenes "
                        "FROM Venta v LEFT JOIN Cliente c ON c.Sys_PK = v.ICliente "
-                       "WHERE v.ICorte = ? AND v.Documento = ? AND v.StatusAdministrativo = ? "
-                       "AND v.StatusFinanciero = ? AND COALESCE(v.tlvnMesa, '') = '' ORDER BY v.Sys_PK"),
-        {sale::OrdenCancelada, cut, int(sale::Ticket), int(sale::CuentaAbierta), int(sale::NoCobrada)});
+                       "WHERE (v.ICorte = ? OR (v.ICaja = ? AND EXISTS (SELECT 1 FROM Corte k "
+                       "WHERE k.Sys_PK = v.ICorte AND k.Cerrado <> 0))) AND v.Documento = ? "
+                       "AND v.StatusAdministrativo = ? AND v.StatusFinanciero = ? AND COALESCE(v.tlvnMesa, '') = '' "
+                       "ORDER BY v.Sys_PK"),
+        {sale::OrdenCancelada, cut, cashRegister, int(sale::Ticket), int(sale::CuentaAbierta), int(sale::NoCobrada)});
     if (!rows)
         return std::nullopt;
     QList<OpenCounterSale> open;

@@ -450,7 +450,7 @@ TEST_F(SaleLogicDbTest, ACounterOrderConfirmedBeforeItsCustomerIsSavedWithItsSal
     EXPECT_EQ(number(QStringLiteral("SELECT ICliente FROM Venta WHERE Sys_PK = ?"), {sale}), 2);
 }
 
-TEST_F(SaleLogicDbTest, TheOpenCounterSalesAreTheOpenUnpaidTicketsWithoutATableOfTheCurrentCut)
+TEST_F(SaleLogicDbTest, TheOpenCounterSalesAreTheOpenUnpaidTicketsWithoutATableOfTheCurrentCutAndThoseAClosedCutLeft)
 {
     const auto ticket = [this](const QString& table, int status) {
         const std::optional<pos::cAppLogic::CreatedTicket> t = world->logic.CreateTicket(
@@ -465,21 +465,27 @@ TEST_F(SaleLogicDbTest, TheOpenCounterSalesAreTheOpenUnpaidTicketsWithoutATableO
     const qint64 delivery = ticket(QString(), 4);
     const qint64 charged = ticket(QString(), 1);
     const qint64 cancelled = ticket(QString(), 1);
+    const qint64 leftByTheLastCut = ticket(QString(), 1);
     const qint64 otherCut = ticket(QString(), 1);
-    ASSERT_TRUE(ordered && empty && table && delivery && charged && cancelled && otherCut);
+    ASSERT_TRUE(ordered && empty && table && delivery && charged && cancelled && leftByTheLastCut && otherCut);
     ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET StatusFinanciero = 2 WHERE Sys_PK = ?"), {charged}));
     ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 99 WHERE Sys_PK = ?"),
                               {cancelled}));
     ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Corte (Sys_GUID, FApertura, Cerrado, ICajero, ICaja) "
                                              "VALUES (?, ?, 1, 1, 1)"),
                               {QStringLiteral("CORTE-ANTERIOR"), QDateTime(QDate(2026, 11, 30), QTime(8, 0))}));
-    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET ICorte = (SELECT Sys_PK FROM Corte WHERE Sys_GUID = ?) "
-                                             "WHERE Sys_PK = ?"),
-                              {QStringLiteral("CORTE-ANTERIOR"), otherCut}));
+    // A cut still open elsewhere keeps its own sales.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Corte (Sys_GUID, FApertura, Cerrado, ICajero, ICaja) "
+                                             "VALUES (?, ?, 0, 1, 1)"),
+                              {QStringLiteral("CORTE-AJENO"), QDateTime(QDate(2026, 11, 30), QTime(9, 0))}));
+    const QString toCut = QStringLiteral("UPDATE Venta SET ICorte = (SELECT Sys_PK FROM Corte WHERE Sys_GUID = ?) "
+                                         "WHERE Sys_PK = ?");
+    ASSERT_TRUE(cnn().Execute(toCut, {QStringLiteral("CORTE-ANTERIOR"), leftByTheLastCut}));
+    ASSERT_TRUE(cnn().Execute(toCut, {QStringLiteral("CORTE-AJENO"), otherCut}));
 
     const std::optional<QList<pos::cAppLogic::OpenCounterSale>> open = world->logic.VentasAbiertasMostrador();
     ASSERT_TRUE(open);
-    ASSERT_EQ(open->size(), 2);
+    ASSERT_EQ(open->size(), 3);
     EXPECT_EQ(open->at(0).key, ordered);
     EXPECT_EQ(open->at(0).orders, 2);
     EXPECT_EQ(open->at(0).total.raw(), Currency::fromUnits(195).raw());
@@ -489,6 +495,8 @@ TEST_F(SaleLogicDbTest, TheOpenCounterSalesAreTheOpenUnpaidTicketsWithoutATableO
     EXPECT_EQ(open->at(1).key, empty);
     EXPECT_EQ(open->at(1).orders, 0);
     EXPECT_EQ(open->at(1).total.raw(), 0);
+    // A closed cut of this register passed its open sale on.
+    EXPECT_EQ(open->at(2).key, leftByTheLastCut);
     // Cancelled orders do not count.
     ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Orden SET Status = 4 WHERE IVenta = ?"), {ordered}));
     EXPECT_EQ(world->logic.VentasAbiertasMostrador()->at(0).orders, 0);

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTreeWidget>
 
 #include <QRegularExpression>
 #include <QTime>
@@ -35,6 +36,27 @@ protected:
         type(cash, QString::fromLatin1(given));
         tap("btnOK", charge);
     }
+    // Opens a table and orders on it; the order dialog closes on "Aceptar".
+    void openTableWith(QWidget* tables, const QString& table, const QStringList& products)
+    {
+        tap("BtnAbrirMesa", tables);
+        QWidget* open = find("ctrAbrirMesa");
+        ASSERT_TRUE(open);
+        type("cmbMesa", table, open);
+        tap("btnOK", open);
+        orderProducts(products);
+    }
+    // The amount a printed count gives on the line that starts with that
+    // caption ("  Tarjetas", "EFECTIVO EN CAJA").
+    static Currency countLine(const QString& count, const QString& caption)
+    {
+        const QRegularExpression line(QStringLiteral("(?:^|\\n)") + QRegularExpression::escape(caption)
+                                      + QStringLiteral("\\s+\\$\\s*(-?[0-9,.]+)"));
+        const QRegularExpressionMatch m = line.match(count);
+        return m.hasMatch() ? Currency::parse(m.captured(1)).value_or(Currency::fromUnits(-999999))
+                            : Currency::fromUnits(-999999);
+    }
+    qint64 openCut() { return count(QStringLiteral("SELECT Sys_PK FROM Corte WHERE Cerrado = 0")); }
 };
 
 TEST_F(DaySystemTest, TheCutCountsTheFloatTheSalesAndTheWithdrawalToTheCent)
@@ -107,6 +129,152 @@ TEST_F(DaySystemTest, TheCutCountsTheFloatTheSalesAndTheWithdrawalToTheCent)
     EXPECT_TRUE(find("frmSesionCaja"));
     for (const char* screen : {"frmTableService", "frmFastFood", "frmHome"})
         EXPECT_FALSE(shown(screen)) << screen;
+}
+
+TEST_F(DaySystemTest, ThePartialCountAndTheCutShowEachFormOfPaymentAndAnOpenAccountPassesToTheNextCut)
+{
+    openCashSession();
+    const qint64 cut = openCut();
+    ASSERT_GT(cut, 0);
+    tap("btnMas", find("frmHome"));
+    cashDocument("Ingresos", "300");
+
+    // A counter sale in cash (98.60) and one by card (34.80).
+    QWidget* counter = openCounter();
+    ASSERT_TRUE(counter);
+    tap("btnNueva", counter);
+    tap("btnAceptarPred");
+    orderProducts({QStringLiteral("Tacos de res")});
+    tap("btnNota", find("picFormaCobro"));
+    payCash(counter, "100");
+    tap("btnNueva", counter);
+    tap("btnAceptarPred");
+    orderProducts({QStringLiteral("Refresco de cola")});
+    tap("btnNota", find("picFormaCobro"));
+    QWidget* charge = find("ctrCobro", counter);
+    ASSERT_TRUE(charge);
+    tap("btnOtro", charge);
+    QWidget* other = find("eOF", charge);
+    ASSERT_TRUE(other);
+    tap("optTarjeta", other);
+    type("txtRefOtra", QStringLiteral("7788"), other);
+    tap("btnOtroOK", other);
+    tap("btnCloseFastFood", counter);
+
+    // A table charged in cash (52.20) and one left open with its order
+    // (98.60 + 52.20) when the cut comes.
+    tap("btnTableService");
+    QWidget* tables = find("frmTableService");
+    ASSERT_TRUE(tables);
+    openTableWith(tables, QStringLiteral("S3"), {QStringLiteral("Quesadilla")});
+    tapCaption(QStringLiteral("S3"), find("Flp", tables));
+    tap("BtnCobrar", tables);
+    payCash(tables, "60");
+    openTableWith(tables, QStringLiteral("S4"), {QStringLiteral("Tacos de res"), QStringLiteral("Cerveza")});
+    const qint64 openSale = count(QStringLiteral("SELECT MAX(Sys_PK) FROM Venta WHERE tlvnMesa = 'S4'"));
+    ASSERT_GT(openSale, 0);
+
+    // The partial count prints the open cut and leaves it open.
+    const Currency cash = Currency::fromUnits(300) + Currency::parse(u"98.60").value()
+                          + Currency::parse(u"52.20").value();
+    const Currency card = Currency::parse(u"34.80").value();
+    tap("btnArqueo", tables);
+    QStringList counts = printed().filter(QStringLiteral("ARQUEO DE CAJA"));
+    ASSERT_EQ(counts.size(), 1) << printed().join(QStringLiteral("----\n")).toStdString();
+    EXPECT_EQ(countLine(counts.last(), QStringLiteral("EFECTIVO EN CAJA")), cash) << counts.last().toStdString();
+    EXPECT_EQ(countLine(counts.last(), QStringLiteral("  Tarjetas")), card) << counts.last().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT Cerrado FROM Corte WHERE Sys_PK = ?"), {cut}), 0);
+
+    // The cut names the account still open, which it does not count.
+    messages.expectMessage(ui::Answer::Yes,
+                           QStringLiteral("¿Desea realizar el corte de caja? Una vez realizado no se puede deshacer."
+                                          "\n\nHay 1 cuenta abierta sin cobrar: no cuenta como venta de este corte y "
+                                          "queda pendiente para el siguiente."));
+    tap("btnCorte", tables);
+    EXPECT_EQ(count(QStringLiteral("SELECT Cerrado FROM Corte WHERE Sys_PK = ?"), {cut}), 1);
+    counts = printed().filter(QStringLiteral("ARQUEO DE CAJA"));
+    ASSERT_EQ(counts.size(), 2);
+    EXPECT_EQ(countLine(counts.last(), QStringLiteral("EFECTIVO EN CAJA")), cash) << counts.last().toStdString();
+    EXPECT_EQ(countLine(counts.last(), QStringLiteral("  Tarjetas")), card) << counts.last().toStdString();
+
+    // The next session: the open table is still there, and the cut that
+    // charges it counts it; the closed cut's figures stay as they were.
+    QWidget* session = find("frmSesionCaja");
+    ASSERT_TRUE(session);
+    tapRow(find<QTreeWidget>("List2", session), 0);
+    type("txtPWD", QStringLiteral("admin"), session);
+    tap("cmdAceptar", session);
+    const qint64 next = openCut();
+    ASSERT_GT(next, cut);
+    tap("btnTableService");
+    tables = find("frmTableService");
+    ASSERT_TRUE(tables);
+    snap(QStringLiteral("siguiente-turno"));
+    tapCaption(QStringLiteral("Salón"), tables);
+    tapCaption(QStringLiteral("S4"), find("Flp", tables));
+    tap("BtnCobrar", tables);
+    payCash(tables, "200");
+    EXPECT_EQ(count(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {openSale}), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT ICorte FROM Venta WHERE Sys_PK = ?"), {openSale}), next);
+    EXPECT_EQ(count(QStringLiteral("SELECT ICorte FROM MovCaja WHERE Sys_PK = (SELECT IMovCaja FROM Venta WHERE Sys_PK = ?)"),
+                    {openSale}),
+              next);
+    tap("btnArqueo", tables);
+    counts = printed().filter(QStringLiteral("ARQUEO DE CAJA"));
+    ASSERT_EQ(counts.size(), 3);
+    EXPECT_EQ(countLine(counts.last(), QStringLiteral("EFECTIVO EN CAJA")), Currency::parse(u"150.80").value())
+        << counts.last().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE ICorte = ? AND Documento = 6 AND StatusFinanciero <> 0 "
+                                   "AND StatusAdministrativo <> 99"),
+                    {cut}),
+              3)
+        << "the closed cut keeps its own sales only";
+}
+
+TEST_F(DaySystemTest, ACounterSaleInterruptedBeforeTheCutIsOfferedToTheNextSession)
+{
+    openCashSession();
+    const qint64 cut = openCut();
+    QWidget* counter = openCounter();
+    ASSERT_TRUE(counter);
+    tap("btnNueva", counter);
+    tap("btnAceptarPred");
+    orderProducts({QStringLiteral("Quesadilla")});
+    const qint64 sale = count(QStringLiteral("SELECT MAX(Sys_PK) FROM Venta"));
+    killProgram();
+
+    // Back in the same session, the cashier cuts without finishing it.
+    openCashSession();
+    counter = openCounter();
+    ASSERT_TRUE(counter);
+    messages.expectMessage(ui::Answer::Yes,
+                           QStringLiteral("¿Desea realizar el corte de caja? Una vez realizado no se puede deshacer."
+                                          "\n\nHay 1 cuenta abierta sin cobrar: no cuenta como venta de este corte y "
+                                          "queda pendiente para el siguiente."));
+    tap("btnCorte", counter);
+    ASSERT_EQ(count(QStringLiteral("SELECT Cerrado FROM Corte WHERE Sys_PK = ?"), {cut}), 1);
+
+    // The next session finds it among its open sales and charges it.
+    QWidget* session = find("frmSesionCaja");
+    ASSERT_TRUE(session);
+    tapRow(find<QTreeWidget>("List2", session), 0);
+    type("txtPWD", QStringLiteral("admin"), session);
+    tap("cmdAceptar", session);
+    const qint64 next = openCut();
+    ASSERT_GT(next, cut);
+    counter = openCounter();
+    ASSERT_TRUE(counter);
+    tap("btnAbiertas", counter);
+    auto* list = find<QTreeWidget>("lstAbiertas", counter);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_TRUE(list->topLevelItem(0)->text(2).contains(QStringLiteral("52.20")));
+    tapRow(list, 0);
+    tap("btnCobrarAbierta", counter);
+    tap("btnNota", find("picFormaCobro", counter));
+    payCash(counter, "60");
+    EXPECT_EQ(count(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {sale}), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT ICorte FROM Venta WHERE Sys_PK = ?"), {sale}), next);
 }
 
 } // namespace
