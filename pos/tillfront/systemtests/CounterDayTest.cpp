@@ -205,4 +205,35 @@ TEST_F(CounterSystemTest, ACardPaymentKeepsItsFormAndReference)
     EXPECT_EQ(printed().filter(QStringLiteral("TICKET")).size(), 1);
 }
 
+TEST_F(CounterSystemTest, CashFarAboveTheTotalIsQuestionedBeforeTheChargeAndNoGoesBackToTheCashBox)
+{
+    openCashSession();
+    newCounterSale();
+    orderProducts({QStringLiteral("Refresco de cola")});
+    tap("btnNota", find("picFormaCobro"));
+    QWidget* charge = find("ctrCobro");
+    ASSERT_TRUE(charge);
+    auto* cash = find<QLineEdit>("txtEfectivo", charge);
+    // A slip of the finger: a hundred thousand for a hundred.
+    tap(cash);
+    type(cash, QStringLiteral("100000"));
+    messages.expectMessage(ui::Answer::No, QStringLiteral("¿Es correcto el importe?"));
+    tap("btnOK", charge);
+    const qint64 sale = lastSale();
+    EXPECT_EQ(count(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {sale}), 0);
+    ASSERT_TRUE(shown("ctrCobro")) << "No goes back to the cash box";
+    EXPECT_TRUE(messages.texts().last().contains(QStringLiteral("34.80"))) << messages.texts().last().toStdString();
+
+    // Typed again, the amount replaces what was there.
+    cash->selectAll();
+    type(cash, QStringLiteral("50"));
+    EXPECT_EQ(money(find<QLabel>("lblCambio", charge)->text()), Currency::parse(u"15.20").value());
+    tap("btnOK", charge);
+    EXPECT_EQ(count(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {sale}), 2);
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral(
+                  "SELECT Efectivo FROM MovCaja WHERE Sys_PK = (SELECT IMovCaja FROM Venta WHERE Sys_PK = ?)"),
+                                           {sale})),
+              Refresco);
+}
+
 } // namespace
