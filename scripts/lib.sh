@@ -15,7 +15,7 @@ SUITE_PACKAGES=(
   libsodium-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   mariadb-server-core mariadb-client-core libmariadb-dev
-  fonts-dejavu-core
+  fonts-dejavu-core poppler-utils
 )
 
 # Parallel jobs for the build and for ctest (SUITE_JOBS, else every core).

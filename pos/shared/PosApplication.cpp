@@ -10,6 +10,7 @@
 #include "pos/shared/frmLogIn.h"
 #include "pos/shared/frmMain.h"
 #include "pos/shared/QtPrinterSurface.h"
+#include "pos/shared/dlgPrinter.h"
 #include "pos/shared/ReportViewer.h"
 #include "pos/shared/ScriptData.h"
 #include "pos/shared/cPOSApp.h"
@@ -42,6 +43,8 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QStatusBar>
+
+#include <utility>
 
 namespace pos {
 
@@ -358,8 +361,25 @@ scriptsrc::ScriptSource* PosApplication::gScriptSource()
 cPrinter& PosApplication::Impresora()
 {
     if (!m_printer) {
-        m_printer = std::make_unique<cPrinter>(printerSurfaces ? printerSurfaces()
-                                                               : std::make_unique<QtPrinterSurface>());
+        std::unique_ptr<PrinterSurface> surface;
+        if (printerSurfaces) {
+            surface = printerSurfaces();
+        } else {
+            auto workstation = [this] {
+                QtPrinterSurface::Workstation station;
+                if (const settings::NodeVars* node = NodeVars()) {
+                    station.printer = node->Get(QStringLiteral("Tolvena"), QStringLiteral("POSVAR"),
+                                                QStringLiteral("PRINTER"), QStringLiteral("<Impresora Predeterminada>"));
+                    station.paper = paperFromSetting(node->Get(QStringLiteral("Tolvena"), QStringLiteral("POSVAR"),
+                                                               QStringLiteral("PAPEL"), QStringLiteral("80")));
+                }
+                return station;
+            };
+            surface = std::make_unique<QtPrinterSurface>(
+                printSystem ? printSystem() : std::make_unique<SystemPrinters>(), std::move(workstation),
+                [this](const QString& notice) { m_printerNotices << notice; });
+        }
+        m_printer = std::make_unique<cPrinter>(std::move(surface));
         m_printer->amountDecimals = [this] { return gAmountDecimals; };
         m_printer->scriptSource = [this] { return gScriptSource(); };
         m_printer->reportConnection = [this] { return gReportCnn(); };
@@ -378,10 +398,31 @@ cPrinter& PosApplication::Impresora()
     return *m_printer;
 }
 
+QList<QPair<QString, QString>> PosApplication::installedPrinters()
+{
+    if (!printSystem)
+        return dlgPrinter::systemPrinters();
+    QList<QPair<QString, QString>> printers;
+    for (const QString& name : printSystem()->printers())
+        printers.append({name, QString()});
+    return printers;
+}
+
 mdlOutPut& PosApplication::output()
 {
-    if (!m_output)
+    if (!m_output) {
         m_output = std::make_unique<mdlOutPut>(scriptHost(), *NodeVars(), [this] { return AbrirCajon(); });
+        m_output->documentBegins = [this](const QString& kind, const QString& reference) {
+            Impresora().surface().nameDocument(kind, reference);
+        };
+        // Shown once the script is done, so no box waits inside a script call.
+        m_output->documentsDone = [this] {
+            const QStringList notices = std::exchange(m_printerNotices, {});
+            for (const QString& notice : notices)
+                ui::msgBox(nullptr, notice, notice.startsWith(QLatin1String("No se pudo")) ? ui::Icon::Warning
+                                                                                            : ui::Icon::Information);
+        };
+    }
     return *m_output;
 }
 

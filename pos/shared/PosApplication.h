@@ -30,6 +30,7 @@ class FrameworkScriptObjects;
 class frmMain;
 class mdlOutPut;
 class PrinterSurface;
+class PrintSystem;
 class ScriptHost;
 
 // The one application object of a POS program: the long-lived objects of
@@ -127,10 +128,16 @@ public:
     // read or made).
     scriptsrc::ScriptSource* gScriptSource();
     // The script's "Impresora", made on first use on the surface the
-    // factory gives (tests print to a PDF file or record); without one, the
-    // system's default printer.
+    // factory gives (tests record what is printed); without one, the
+    // program's own surface, which sends each document to the workstation's
+    // ticket printer ("PRINTER") on its paper ("PAPEL") through the print
+    // system (the operating system's printers unless one is given), and
+    // keeps what it cannot print as PDF files.
     cPrinter& Impresora();
     std::function<std::unique_ptr<PrinterSurface>()> printerSurfaces;
+    std::function<std::unique_ptr<PrintSystem>()> printSystem;
+    // The printers the workstation can choose among (name, port).
+    QList<QPair<QString, QString>> installedPrinters();
     // The document routines over the script host and the drawer.
     mdlOutPut& output();
     // The script's "Application" and "Configuracion", kept for the run.
@@ -166,6 +173,7 @@ private:
     std::unique_ptr<scriptsrc::ScriptSource> m_scriptSource;
     std::unique_ptr<mdlOutPut> m_output;
     std::unique_ptr<cPrinter> m_printer;
+    QStringList m_printerNotices; // shown after the document that raised them
     std::unique_ptr<cDB> m_scriptDb;
     std::unique_ptr<cPOSApp> m_posApp;
     std::unique_ptr<cPOSConfig> m_posConfig;

@@ -2,30 +2,123 @@
 
 #include "pos/shared/cPrinter.h"
 
-#include <QBrush>
+#include <QColor>
 #include <QFont>
-#include <QPainter>
 #include <QPen>
+#include <QPointF>
+#include <QSizeF>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
-class QPrinter;
+class QPainter;
 
 namespace pos {
 
-// The printer object's surface on a QPrinter: a system printer, or a PDF
-// file when one is named. One unit is one twip. The document begins with
-// the first output and goes to the printer at endDocument.
-//
-// On a workstation without any printer nothing is lost: until a printer is
-// chosen, each document becomes a PDF file of its own, on receipt paper
-// (80 mm wide), in the documents folder (documentsFolder()), named after
-// the moment it began.
+// The paper documents are laid out for: a receipt roll 80 or 58 mm wide,
+// whose document is one continuous page as long as what was printed, or A4
+// sheets. The workstation setting POSVAR "PAPEL" holds "80" (the default),
+// "58" or "A4".
+enum class Paper { Roll80, Roll58, A4 };
+Paper paperFromSetting(const QString& value);
+QString paperSetting(Paper paper);
+
+// One document as drawn by the printer object, in twips, ready to be put on
+// any paint device: its pages, and the size of each on the paper it is for.
+class DocumentPages
+{
+public:
+    struct Op
+    {
+        enum Kind { Text, Line, Box, Fill, Ellipse } kind;
+        QPointF a;
+        QPointF b;      // the far corner, or the radii of an ellipse
+        QString text;
+        QFont font;     // pixel size in twips
+        QPen pen;
+        QColor fill;
+    };
+
+    // Margins around what was printed, in twips (3 mm).
+    static constexpr double Margin = 170.0;
+
+    bool isEmpty() const;
+    // Pieces of paper: on a roll one a page of the script, on A4 as many
+    // sheets as each page needs.
+    int pageCount() const;
+    // The page's size in millimetres: the roll's width and the length of
+    // what the page holds (never below a short receipt), or an A4 sheet.
+    QSizeF pageSizeMm(int page) const;
+    // Draws the page on a painter whose unit is one twip.
+    void render(QPainter& painter, int page) const;
+
+    void add(Op op);
+    void newPage();
+    void setPaper(Paper paper);
+    Paper paper() const { return m_paper; }
+    void clear();
+
+private:
+    std::vector<std::vector<Op>> m_pages{{}};
+    std::vector<double> m_extent{0.0}; // lowest point drawn on each page
+    Paper m_paper = Paper::Roll80;
+};
+
+// The printers outside the program: what is installed, and the print jobs
+// sent to them. The program uses the system's; a test replaces it.
+class PrintSystem
+{
+public:
+    virtual ~PrintSystem();
+    // Device names, in the system's order.
+    virtual QStringList printers() const = 0;
+    // The system's default printer ("" when none is set).
+    virtual QString defaultPrinter() const = 0;
+    // Sends the document; false with the reason when the job is refused.
+    virtual bool print(const QString& printer, const DocumentPages& document, int copies, int orientation,
+                       QString* error) = 0;
+};
+
+// The operating system's printers, through Qt's print support.
+class SystemPrinters : public PrintSystem
+{
+public:
+    QStringList printers() const override;
+    QString defaultPrinter() const override;
+    bool print(const QString& printer, const DocumentPages& document, int copies, int orientation,
+               QString* error) override;
+};
+
+// The printer object's surface. What the script draws is kept as the pages
+// of one document; at its end the document goes out as a whole:
+// - to the printer the script chose for it (SetPrinter) or else the
+//   workstation's ticket printer (POSVAR "PRINTER"; "<Impresora
+//   Predeterminada>" is the system's default);
+// - when that printer is not installed, the system has no default, or the
+//   job is refused, the document is kept as a PDF file and the cashier is
+//   told which document did not print, on which printer, why, and where the
+//   file is;
+// - on a workstation with no printer at all every document is a PDF file,
+//   and the cashier is told once where they go.
+// PDF files go to the documents folder (documentsFolder()), one folder per
+// kind of document ("Ticket", "Comanda", ...), named after the document's
+// reference and the moment it was made; on a roll each document is one page
+// as long as what was printed.
 class QtPrinterSurface : public PrinterSurface
 {
 public:
-    // `pdfFile` empty: the system's default printer.
-    explicit QtPrinterSurface(const QString& pdfFile = {});
+    // What the workstation says, read at the end of every document.
+    struct Workstation
+    {
+        QString printer;
+        Paper paper = Paper::Roll80;
+    };
+
+    QtPrinterSurface(std::unique_ptr<PrintSystem> system, std::function<Workstation()> workstation,
+                     std::function<void(const QString& notice)> notify);
+    // Every document to that PDF file (each one replaces the last).
+    explicit QtPrinterSurface(const QString& pdfFile);
     ~QtPrinterSurface() override;
 
     void printLine(const QString& text) override;
@@ -55,28 +148,49 @@ public:
     QStringList printers() const override;
     QString currentPrinter() const override;
     bool selectPrinter(const QString& name) override;
+    void missingPrinter(const QString& name) override;
+    void nameDocument(const QString& kind, const QString& reference) override;
 
-    // Pages finished in the document being composed or the last one sent.
-    int pages() const { return m_pages; }
+    // Pages of the document being composed, or of the last one sent.
+    int pages() const { return m_sentPages; }
     // The PDF file the last finished document went to ("" for a printer).
     QString lastFile() const { return m_lastFile; }
-    // Where documents go when the workstation has no printer.
+    // The printer the last finished document went to ("" for a file).
+    QString lastPrinter() const { return m_lastPrinter; }
+    // Where documents are kept as files.
     static QString documentsFolder();
+    // The file a document of that kind and reference made now goes to.
+    static QString documentFile(const QString& kind, const QString& reference);
 
 private:
-    QPainter& painter();
-    static QColor color(int rgb);
+    QFont twipFont() const;
+    void send();
+    bool writePdf(const QString& file, QString* error) const;
+    QString documentName() const;
+    void tell(const QString& notice);
 
-    std::unique_ptr<QPrinter> m_printer;
-    QPainter m_painter;
+    std::unique_ptr<PrintSystem> m_system;
+    std::function<Workstation()> m_workstation;
+    std::function<void(const QString&)> m_notify;
+    QString m_pdfFile; // every document to this file
+
+    DocumentPages m_document;
     QFont m_font;
     QPen m_pen;
     QColor m_fill = Qt::black;
     int m_fillStyle = 1;
+    int m_copies = 1;
+    int m_orientation = 1;
     QPoint m_cursor;
-    int m_pages = 0;
-    QString m_documentsFolder; // set while documents go to files
+    QString m_chosenPrinter;   // SetPrinter for the document being composed
+    bool m_chosenMissing = false;
+    QString m_kind;
+    QString m_reference;
+
+    int m_sentPages = 0;
     QString m_lastFile;
+    QString m_lastPrinter;
+    bool m_toldNoPrinters = false;
 };
 
 } // namespace pos

@@ -194,6 +194,9 @@ void cPrinter::SetPrinter(const QString& NamePrint)
             return;
         }
     }
+    const QString wanted = NamePrint.trimmed();
+    if (!wanted.isEmpty() && wanted.compare(QStringLiteral("<Impresora Predeterminada>"), Qt::CaseInsensitive) != 0)
+        m_surface->missingPrinter(NamePrint);
 }
 
 QString cPrinter::SetChr(double I, const QString& eChr)

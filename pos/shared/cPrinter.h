@@ -57,6 +57,16 @@ public:
     virtual QStringList printers() const = 0;
     virtual QString currentPrinter() const = 0;
     virtual bool selectPrinter(const QString& name) = 0;
+    // The script asked for a printer that is not installed: the document
+    // being composed cannot go where it was meant to.
+    virtual void missingPrinter(const QString& name) { Q_UNUSED(name); }
+    // The document that begins next (or is being composed): its kind
+    // ("Ticket", "Comanda", ...) and its reference ("T-1").
+    virtual void nameDocument(const QString& kind, const QString& reference)
+    {
+        Q_UNUSED(kind);
+        Q_UNUSED(reference);
+    }
 };
 
 // The script's "Impresora": draws the documents of "pos.js" on the printer

@@ -28,6 +28,17 @@ bool mdlOutPut::CallScript(const QString& function, const QJSValueList& argument
     return result.ok;
 }
 
+bool mdlOutPut::print(const QString& kind, const QString& reference, const QString& function,
+                      const QJSValueList& arguments)
+{
+    if (documentBegins)
+        documentBegins(kind, reference);
+    const bool ok = CallScript(function, arguments);
+    if (documentsDone)
+        documentsDone();
+    return ok;
+}
+
 void mdlOutPut::PrintTicket(int pkVenta, const QString& text, const Amounts& amounts, bool homeDelivery)
 {
     QJSValueList arguments;
@@ -35,32 +46,36 @@ void mdlOutPut::PrintTicket(int pkVenta, const QString& text, const Amounts& amo
     arguments << pkVenta << text;
     for (const Currency& amount : amounts)
         arguments.append(amount.toDouble());
-    CallScript(homeDelivery ? QStringLiteral("TicketDom") : QStringLiteral("Ticket"), arguments);
+    print(QStringLiteral("Ticket"), text.isEmpty() ? QString::number(pkVenta) : text,
+          homeDelivery ? QStringLiteral("TicketDom") : QStringLiteral("Ticket"), arguments);
 }
 
 void mdlOutPut::PrintOrder(int pkOrden)
 {
-    CallScript(QStringLiteral("ImprimirOrden"), {pkOrden});
+    print(QStringLiteral("Comanda"), QString::number(pkOrden), QStringLiteral("ImprimirOrden"), {pkOrden});
 }
 
 void mdlOutPut::PrintCancelledOrder(int pkOrden)
 {
-    CallScript(QStringLiteral("ImprimirOrdenCancelada"), {pkOrden});
+    print(QStringLiteral("Comanda cancelada"), QString::number(pkOrden), QStringLiteral("ImprimirOrdenCancelada"),
+          {pkOrden});
 }
 
 void mdlOutPut::PrintCancelledOrderLine(int pkDOrden, const QString& text)
 {
-    CallScript(QStringLiteral("ImprimirDOrdenCancelado"), {pkDOrden, text});
+    print(QStringLiteral("Cambio de comanda"), QString::number(pkDOrden), QStringLiteral("ImprimirDOrdenCancelado"),
+          {pkDOrden, text});
 }
 
 void mdlOutPut::PrintModifiedOrderLine(int pkDOrden, const QString& text)
 {
-    CallScript(QStringLiteral("ImprimirDOrdenModificado"), {pkDOrden, text});
+    print(QStringLiteral("Cambio de comanda"), QString::number(pkDOrden), QStringLiteral("ImprimirDOrdenModificado"),
+          {pkDOrden, text});
 }
 
 void mdlOutPut::PrintInvoice(int pkFactura)
 {
-    CallScript(QStringLiteral("Factura"), {pkFactura});
+    print(QStringLiteral("Factura"), QString::number(pkFactura), QStringLiteral("Factura"), {pkFactura});
 }
 
 void mdlOutPut::PrintCashCount(int pkCorte)
@@ -69,39 +84,39 @@ void mdlOutPut::PrintCashCount(int pkCorte)
                                             QStringLiteral("102031_a02"), 0);
     if (std::nearbyint(off) == 1.0)
         return;
-    CallScript(QStringLiteral("Arqueo"), {pkCorte});
+    print(QStringLiteral("Corte"), QString::number(pkCorte), QStringLiteral("Arqueo"), {pkCorte});
 }
 
-void mdlOutPut::printReceipt(const QString& function, int key)
+void mdlOutPut::printReceipt(const QString& kind, const QString& function, int key)
 {
-    CallScript(function, {key});
+    print(kind, QString::number(key), function, {key});
     if (m_abrirCajon)
         m_abrirCajon();
 }
 
 void mdlOutPut::PrintCustomerReceipt(int pkMovCaja)
 {
-    printReceipt(QStringLiteral("ReciboCliente"), pkMovCaja);
+    printReceipt(QStringLiteral("Recibo de cliente"), QStringLiteral("ReciboCliente"), pkMovCaja);
 }
 
 void mdlOutPut::PrintSupplierPayment(int pkMovCaja)
 {
-    printReceipt(QStringLiteral("ReciboProveedor"), pkMovCaja);
+    printReceipt(QStringLiteral("Pago a proveedor"), QStringLiteral("ReciboProveedor"), pkMovCaja);
 }
 
 void mdlOutPut::PrintCashIn(int pkMovCaja)
 {
-    printReceipt(QStringLiteral("Ingreso"), pkMovCaja);
+    printReceipt(QStringLiteral("Entrada de efectivo"), QStringLiteral("Ingreso"), pkMovCaja);
 }
 
 void mdlOutPut::PrintCashOut(int pkMovCaja)
 {
-    printReceipt(QStringLiteral("Egreso"), pkMovCaja);
+    printReceipt(QStringLiteral("Salida de efectivo"), QStringLiteral("Egreso"), pkMovCaja);
 }
 
 void mdlOutPut::PrintFreeNotes(int pkCProduccion, const QString& mesa, const QString& mesero, const QString& notas)
 {
-    CallScript(QStringLiteral("ImprimirNotasLibres"), {pkCProduccion, mesa, mesero, notas});
+    print(QStringLiteral("Notas"), mesa, QStringLiteral("ImprimirNotasLibres"), {pkCProduccion, mesa, mesero, notas});
 }
 
 } // namespace pos

@@ -50,8 +50,16 @@ public:
 
     static QString errorMessage(const QString& function, const QString& error, int line);
 
+    // The printer is told which document each call prints (its kind and
+    // reference), and after the call what the printer has to tell the
+    // cashier is shown (a document that did not print, where files go).
+    std::function<void(const QString& kind, const QString& reference)> documentBegins;
+    std::function<void()> documentsDone;
+
 private:
-    void printReceipt(const QString& function, int key);
+    bool print(const QString& kind, const QString& reference, const QString& function,
+               const QJSValueList& arguments);
+    void printReceipt(const QString& kind, const QString& function, int key);
 
     ScriptHost& m_host;
     const settings::NodeVars& m_nodeVars;

@@ -273,42 +273,4 @@ TEST_F(DefaultScriptDbTest, DocumentsPrintToPdf)
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
 }
 
-TEST(QtPrinterSurfaceTest, WithoutAnyPrinterEachDocumentIsAReceiptPdfInTheDocumentsFolder)
-{
-    if (!QPrinterInfo::availablePrinterNames().isEmpty())
-        GTEST_SKIP() << "this workstation has a printer";
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    const QByteArray saved = qgetenv("HOME");
-    qputenv("HOME", home.path().toUtf8());
-    const QString folder = pos::QtPrinterSurface::documentsFolder();
-    EXPECT_TRUE(folder.startsWith(home.path()));
-    QStringList files;
-    {
-        pos::QtPrinterSurface surface;
-        for (const char* text : {"Ticket T-1", "Ticket T-2"}) {
-            surface.printLine(QString::fromLatin1(text));
-            surface.endDocument();
-            files << surface.lastFile();
-        }
-        surface.endDocument(); // nothing begun: no file
-        EXPECT_EQ(surface.lastFile(), files.last());
-    }
-    qputenv("HOME", saved);
-    ASSERT_EQ(files.size(), 2);
-    EXPECT_NE(files[0], files[1]);
-    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 2);
-    for (const QString& f : files) {
-        EXPECT_EQ(QFileInfo(f).absolutePath(), folder);
-        QFile pdf(f);
-        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << f.toStdString();
-        const QByteArray bytes = pdf.readAll();
-        EXPECT_TRUE(bytes.startsWith("%PDF-"));
-        // 80 mm wide: 226.77 points.
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("/MediaBox \\[0 0 22[67][. ]"))
-                        .match(QString::fromLatin1(bytes))
-                        .hasMatch());
-    }
-}
-
 } // namespace

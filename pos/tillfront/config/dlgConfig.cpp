@@ -6,6 +6,7 @@
 #include "pos/shared/cAppLogic.h"
 #include "pos/shared/dlgCajon.h"
 #include "pos/shared/dlgDisplay.h"
+#include "pos/shared/QtPrinterSurface.h"
 #include "pos/shared/dlgPrinter.h"
 #include "pos/tillfront/config/ConfigLogic.h"
 #include "pos/tillfront/config/dlgOpcionesAdicionales.h"
@@ -30,6 +31,8 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 #include <QVersionNumber>
 
 namespace tillfront {
@@ -92,10 +95,19 @@ dlgConfig::dlgConfig(pos::PosApplication& app, QWidget* parent) : QDialog(parent
     printerRow->addWidget(m_printer);
     printerRow->addWidget(printerButton);
     g->addLayout(printerRow, 3, 1);
-    g->addWidget(namedLabel(general, nullptr, QStringLiteral("Conectado a:")), 4, 0);
+    // The paper of the ticket printer, and of the PDF files kept when a
+    // document cannot be printed.
+    g->addWidget(namedLabel(general, nullptr, QStringLiteral("Papel:")), 4, 0);
+    m_paper = new QComboBox(general);
+    m_paper->setObjectName(QStringLiteral("cmbPapel"));
+    m_paper->addItem(QStringLiteral("Rollo de 80 mm"), pos::paperSetting(pos::Paper::Roll80));
+    m_paper->addItem(QStringLiteral("Rollo de 58 mm"), pos::paperSetting(pos::Paper::Roll58));
+    m_paper->addItem(QStringLiteral("Hoja carta / A4"), pos::paperSetting(pos::Paper::A4));
+    g->addWidget(m_paper, 4, 1);
+    g->addWidget(namedLabel(general, nullptr, QStringLiteral("Conectado a:")), 5, 0);
     m_connection = new QLineEdit(general);
     m_connection->setObjectName(QStringLiteral("dxCnn"));
-    g->addWidget(m_connection, 4, 1);
+    g->addWidget(m_connection, 5, 1);
     m_tabs->addTab(general, QStringLiteral("General"));
 
     // --- Contenido HTML
@@ -231,6 +243,9 @@ void dlgConfig::CargarValores()
     m_urlHome->setText(store.Get(kApplication, kPosVar, QStringLiteral("URLHome"), QString()));
     m_urlFastFood->setText(store.Get(kApplication, kPosVar, QStringLiteral("URLFastFood"), QString()));
     m_printer->setText(store.Get(kApplication, kPosVar, QStringLiteral("PRINTER"), pos::dlgPrinter::DefaultPrinter));
+    const pos::Paper paper = pos::paperFromSetting(store.Get(kApplication, kPosVar, QStringLiteral("PAPEL"),
+                                                             pos::paperSetting(pos::Paper::Roll80)));
+    m_paper->setCurrentIndex(std::max(0, m_paper->findData(pos::paperSetting(paper))));
     m_connection->setText(m_app.gConnectionName());
     const QString drawer = pos::drawer::stored(store);
     m_drawerInfo->setText(drawer.isEmpty() ? QStringLiteral("No hay ningún cajón conectado al equipo") : drawer);
@@ -265,7 +280,7 @@ QString dlgConfig::ElegirArchivo(QWidget* parent)
 
 void dlgConfig::choosePrinter()
 {
-    pos::dlgPrinter d(this);
+    pos::dlgPrinter d(m_app.installedPrinters(), this);
     ui::runDialog(d);
     if (d.btnOK)
         m_printer->setText(d.DeviceName);
@@ -332,6 +347,7 @@ void dlgConfig::GuardarValores()
     if (CurrentUrlFastFood.trimmed().isEmpty())
         CurrentUrlFastFood = defaultPage();
     store.Set(kApplication, kPosVar, QStringLiteral("PRINTER"), m_printer->text());
+    store.Set(kApplication, kPosVar, QStringLiteral("PAPEL"), m_paper->currentData().toString());
 }
 
 void dlgConfig::Aceptar()

@@ -66,6 +66,7 @@ private:
     QTabWidget* m_tabs;
     QLabel* m_drawerInfo;
     QLineEdit* m_printer;
+    QComboBox* m_paper;
     QLineEdit* m_connection;
     QLineEdit* m_urlHome;
     QLineEdit* m_urlFastFood;

@@ -27,15 +27,6 @@ protected:
         });
         tapCaption(QString::fromUtf8(option), find("gOptionsPane"));
     }
-    void payCash(QWidget* screen, const char* given)
-    {
-        QWidget* charge = find("ctrCobro", screen);
-        ASSERT_TRUE(charge);
-        auto* cash = find<QLineEdit>("txtEfectivo", charge);
-        tap(cash);
-        type(cash, QString::fromLatin1(given));
-        tap("btnOK", charge);
-    }
     // Opens a table and orders on it; the order dialog closes on "Aceptar".
     void openTableWith(QWidget* tables, const QString& table, const QStringList& products)
     {

@@ -3,6 +3,7 @@
 #include "pos/tillfront/TillfrontStart.h"
 
 #include "pos/shared/PosApplication.h"
+#include "pos/shared/QtPrinterSurface.h"
 #include "pos/shared/SampleDatabase.h"
 #include "pos/shared/tests/RecordingPoleDevice.h"
 #include "pos/shared/tests/RecordingPrinter.h"
@@ -16,7 +17,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTreeWidget>
 #include <QPixmap>
 #include <QTest>
@@ -108,7 +112,10 @@ void TillSystemTest::startProgram(const QString& commandLine)
 {
     m_app = std::make_unique<pos::PosApplication>();
     // The world outside: the printer, the drawer, the pole display, the end.
-    m_app->printerSurfaces = [this] { return std::make_unique<pos_test::RecordingPrinter>(&m_printerLog); };
+    if (printers)
+        m_app->printSystem = [this] { return std::make_unique<pos_test::RecordingPrintSystem>(*printers, &printJobs); };
+    else
+        m_app->printerSurfaces = [this] { return std::make_unique<pos_test::RecordingPrinter>(&m_printerLog); };
     m_app->drawerLauncher = [this](const QString& program, const QStringList& arguments) {
         drawerOpened << (program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '))).trimmed();
         return true;
@@ -263,6 +270,17 @@ void TillSystemTest::orderProducts(const QStringList& products)
     tap("cmdAceptar", dialog);
 }
 
+void TillSystemTest::payCash(QWidget* screen, const char* given)
+{
+    QWidget* charge = find("ctrCobro", screen);
+    if (!charge)
+        return;
+    auto* cash = find<QLineEdit>("txtEfectivo", charge);
+    tap(cash);
+    type(cash, QString::fromLatin1(given));
+    tap("btnOK", charge);
+}
+
 Currency TillSystemTest::shownAmount(const QLabel* label)
 {
     if (!label)
@@ -289,6 +307,28 @@ QVariant TillSystemTest::scalar(const QString& sql, const QVariantList& values)
 QStringList TillSystemTest::printed() const
 {
     return pos_test::printedDocuments(m_printerLog);
+}
+
+QStringList TillSystemTest::keptDocuments(const QString& kind) const
+{
+    const QDir folder(QDir(pos::QtPrinterSurface::documentsFolder()).filePath(kind));
+    QStringList files;
+    const QFileInfoList entries =
+        folder.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed);
+    for (const QFileInfo& entry : entries)
+        files << entry.filePath();
+    return files;
+}
+
+QString TillSystemTest::pdfText(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext " << file.toStdString() << ": " << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace system_tests

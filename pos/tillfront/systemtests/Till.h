@@ -4,6 +4,7 @@
 #include "framework/db/Connection.h"
 #include "framework/testing/ScriptedDialogs.h"
 #include "framework/testing/ScriptedMessages.h"
+#include "pos/shared/tests/RecordingPrintSystem.h"
 
 #include <QByteArray>
 #include <QList>
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QAbstractButton;
 class QAbstractItemView;
@@ -105,6 +108,9 @@ protected:
     // In the order dialog that is shown: taps each product on the product
     // bar (by the name it shows), then accepts the order.
     void orderProducts(const QStringList& products);
+    // In the payment panel shown on that screen: touches the cash box,
+    // types what the customer gave and accepts.
+    void payCash(QWidget* screen, const char* given);
     // An amount as a label shows it ("$ 1,234.50"); a text that is no
     // amount gives -999999.
     static Currency shownAmount(const QLabel* label);
@@ -118,6 +124,18 @@ protected:
     QStringList printed() const;
     QList<QByteArray> poleSent;
     QStringList drawerOpened;
+
+    // --- documents through the program's own printer object --------------
+    // Set before startProgram: the program prints through its own printer
+    // object onto these printers of the workstation (none installed: a
+    // workstation without any printer) instead of the recording printer.
+    std::optional<pos_test::RecordingPrintSystem::Setup> printers;
+    std::vector<pos_test::RecordingPrintSystem::Job> printJobs;
+    // The PDF files kept for documents of that kind ("Ticket", "Comanda",
+    // "Corte"), oldest first.
+    QStringList keptDocuments(const QString& kind) const;
+    // The text of a PDF file, its columns kept.
+    static QString pdfText(const QString& file);
 
     ScriptedMessages messages;
     ScriptedDialogs dialogs;

@@ -8,6 +8,7 @@
 #include "pos/shared/SampleDatabase.h"
 #include "pos/shared/dlgCnn.h"
 #include "pos/shared/frmLogIn.h"
+#include "pos/shared/tests/RecordingPrintSystem.h"
 
 #include "framework/connreg/ConnectionRegistry.h"
 #include "framework/db/Connection.h"
@@ -127,6 +128,9 @@ TEST_F(TillfrontStartTest, AFreshWorkstationGetsTheSampleAndTheLogInFormFirst)
 TEST_F(TillfrontStartTest, OnTheSampleADayGoesFromLogInToTheHomeScreenAndBack)
 {
     pos::PosApplication app;
+    // A workstation without printers: the cut's count is kept as a file.
+    std::vector<pos_test::RecordingPrintSystem::Job> jobs;
+    app.printSystem = [&jobs] { return std::make_unique<pos_test::RecordingPrintSystem>(pos_test::RecordingPrintSystem::Setup{}, &jobs); };
     run(app);
     auto* shell = app.findChild<tillfront::CashierShell*>(QStringLiteral("CashierShell"));
     ASSERT_NE(shell, nullptr);
@@ -160,6 +164,7 @@ TEST_F(TillfrontStartTest, OnTheSampleADayGoesFromLogInToTheHomeScreenAndBack)
 
     ScriptedMessages asked;
     asked.expectMessage(ui::Answer::Yes, tillfront::cutQuestion(0));
+    asked.expectMessage(ui::Answer::Ok, QStringLiteral("No hay ninguna impresora instalada"));
     shell->RealizarCorte();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(asked.allConsumed());

@@ -1,0 +1,267 @@
+#include "pos/shared/QtPrinterSurface.h"
+#include "pos/shared/cPrinter.h"
+#include "pos/shared/tests/RecordingPrintSystem.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using pos::Paper;
+using pos::QtPrinterSurface;
+using pos_test::RecordingPrintSystem;
+
+// A workstation of its own: the documents folder lies in a temporary home.
+class PrinterSurfaceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME"})
+            m_saved.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+        qputenv("HOME", m_home.path().toUtf8());
+        qunsetenv("XDG_CONFIG_HOME");
+        ASSERT_TRUE(QtPrinterSurface::documentsFolder().startsWith(m_home.path()));
+    }
+    void TearDown() override
+    {
+        for (const Saved& s : m_saved) {
+            if (s.set)
+                qputenv(s.name, s.value);
+            else
+                qunsetenv(s.name);
+        }
+    }
+
+    // The program's surface on these printers, with this workstation's
+    // printer and paper.
+    std::unique_ptr<QtPrinterSurface> surface(RecordingPrintSystem::Setup setup, QString printer = {},
+                                              Paper paper = Paper::Roll80)
+    {
+        return std::make_unique<QtPrinterSurface>(
+            std::make_unique<RecordingPrintSystem>(std::move(setup), &jobs),
+            [printer, paper] { return QtPrinterSurface::Workstation{printer, paper}; },
+            [this](const QString& notice) { notices << notice; });
+    }
+    // A document of that many lines.
+    static void print(pos::PrinterSurface& s, const QString& kind, const QString& reference, int lines = 3)
+    {
+        s.nameDocument(kind, reference);
+        for (int i = 0; i < lines; ++i)
+            s.printLine(QStringLiteral("%1 línea %2").arg(reference).arg(i + 1));
+        s.endDocument();
+    }
+    QStringList filesUnder(const QString& folder) const
+    {
+        QStringList files;
+        QDirIterator it(folder, {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+        files.sort();
+        return files;
+    }
+
+    std::vector<RecordingPrintSystem::Job> jobs;
+    QStringList notices;
+
+private:
+    struct Saved
+    {
+        const char* name;
+        QByteArray value;
+        bool set;
+    };
+    QTemporaryDir m_home;
+    std::vector<Saved> m_saved;
+};
+
+// The width and height of each page of a PDF file, in points.
+QList<QSizeF> pdfPages(const QString& file)
+{
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return {};
+    QList<QSizeF> pages;
+    const QRegularExpression box(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"));
+    auto it = box.globalMatch(QString::fromLatin1(pdf.readAll()));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        pages << QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+    }
+    return pages;
+}
+
+double mm(double points)
+{
+    return points * 25.4 / 72.0;
+}
+
+QString pdfText(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QStringLiteral("(pdftotext failed: %1)").arg(QString::fromLocal8Bit(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_F(PrinterSurfaceTest, WithoutAnyPrinterEachDocumentIsOneReceiptPageKeptByKindAndReferenceAndTheCashierIsToldOnce)
+{
+    auto s = surface({});
+    print(*s, QStringLiteral("Ticket"), QStringLiteral("T-1"), 3);
+    const QString first = s->lastFile();
+    print(*s, QStringLiteral("Ticket"), QStringLiteral("T-2"), 60);
+    const QString second = s->lastFile();
+    print(*s, QStringLiteral("Comanda"), QStringLiteral("12"), 2);
+    s->endDocument(); // nothing begun: no file
+    EXPECT_TRUE(jobs.empty());
+
+    const QString folder = QtPrinterSurface::documentsFolder();
+    ASSERT_EQ(filesUnder(folder).size(), 3) << filesUnder(folder).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(QFileInfo(first).absolutePath(), QDir(folder).filePath(QStringLiteral("Ticket")));
+    EXPECT_TRUE(QFileInfo(first).fileName().startsWith(QStringLiteral("T-1 "))) << first.toStdString();
+    EXPECT_EQ(QFileInfo(s->lastFile()).absolutePath(), QDir(folder).filePath(QStringLiteral("Comanda")));
+
+    // 80 mm wide, one page as long as what was printed.
+    const QList<QSizeF> short_ = pdfPages(first);
+    const QList<QSizeF> long_ = pdfPages(second);
+    ASSERT_EQ(short_.size(), 1);
+    ASSERT_EQ(long_.size(), 1);
+    EXPECT_NEAR(mm(short_[0].width()), 80.0, 0.4);
+    EXPECT_NEAR(mm(long_[0].width()), 80.0, 0.4);
+    EXPECT_GT(long_[0].height(), short_[0].height() * 3);
+    EXPECT_GT(mm(long_[0].height()), 60 * 2.5) << "sixty lines of 8 points";
+    EXPECT_TRUE(pdfText(second).contains(QStringLiteral("T-2 línea 60"))) << pdfText(second).toStdString();
+
+    ASSERT_EQ(notices.size(), 1) << notices.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(notices[0].contains(QDir::toNativeSeparators(folder))) << notices[0].toStdString();
+}
+
+TEST_F(PrinterSurfaceTest, ThePaperOfTheWorkstationGivesThePageOfEachFile)
+{
+    const struct
+    {
+        Paper paper;
+        double widthMm;
+        int pagesForManyLines;
+    } cases[] = {{Paper::Roll80, 80, 1}, {Paper::Roll58, 58, 1}, {Paper::A4, 210, 2}};
+    for (const auto& c : cases) {
+        auto s = surface({}, {}, c.paper);
+        print(*s, QStringLiteral("Corte"), QString::number(int(c.widthMm)), 150);
+        const QList<QSizeF> pages = pdfPages(s->lastFile());
+        ASSERT_EQ(pages.size(), c.pagesForManyLines) << c.widthMm;
+        EXPECT_NEAR(mm(pages[0].width()), c.widthMm, 0.4); // pages are whole points
+        if (c.paper == Paper::A4) {
+            EXPECT_NEAR(mm(pages[0].height()), 297, 0.4);
+        }
+    }
+    EXPECT_EQ(pos::paperFromSetting(QStringLiteral("58")), Paper::Roll58);
+    EXPECT_EQ(pos::paperFromSetting(QStringLiteral("a4")), Paper::A4);
+    EXPECT_EQ(pos::paperFromSetting(QStringLiteral("")), Paper::Roll80);
+    EXPECT_EQ(pos::paperFromSetting(QStringLiteral("otro")), Paper::Roll80);
+}
+
+TEST_F(PrinterSurfaceTest, ADocumentGoesToTheWorkstationsPrinterOrTheSystemDefaultAndLeavesNoFile)
+{
+    const RecordingPrintSystem::Setup setup{{QStringLiteral("Oficina"), QStringLiteral("Caja")},
+                                            QStringLiteral("Oficina"),
+                                            {}};
+    auto named = surface(setup, QStringLiteral("caja"));
+    print(*named, QStringLiteral("Ticket"), QStringLiteral("T-1"));
+    auto byDefault = surface(setup, QStringLiteral("<Impresora Predeterminada>"));
+    print(*byDefault, QStringLiteral("Ticket"), QStringLiteral("T-2"));
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[0].printer, QStringLiteral("Caja"));
+    EXPECT_EQ(jobs[1].printer, QStringLiteral("Oficina"));
+    EXPECT_NEAR(jobs[0].firstPageMm.width(), 80.0, 0.01);
+    EXPECT_EQ(named->lastPrinter(), QStringLiteral("Caja"));
+    EXPECT_TRUE(named->lastFile().isEmpty());
+    EXPECT_TRUE(filesUnder(QtPrinterSurface::documentsFolder()).isEmpty());
+    EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(PrinterSurfaceTest, ADocumentThatCannotBePrintedIsKeptAsAFileAndTheCashierIsToldWhichWhereAndWhy)
+{
+    const struct
+    {
+        const char* name;
+        RecordingPrintSystem::Setup setup;
+        QString workstationPrinter;
+        QString printerShown;
+        QString reason;
+    } cases[] = {
+        {"a printer that is not installed", {{QStringLiteral("Oficina")}, QStringLiteral("Oficina"), {}},
+         QStringLiteral("Caja"), QStringLiteral("Caja"), QStringLiteral("no está instalada")},
+        {"no default printer", {{QStringLiteral("Oficina")}, QString(), {}}, QStringLiteral("<Impresora Predeterminada>"),
+         QStringLiteral("predeterminada"), QStringLiteral("el sistema no tiene una impresora predeterminada")},
+        {"a refused job", {{QStringLiteral("Caja")}, QStringLiteral("Caja"), {QStringLiteral("Caja")}},
+         QStringLiteral("Caja"), QStringLiteral("Caja"), QStringLiteral("sin papel")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        notices.clear();
+        auto s = surface(c.setup, c.workstationPrinter);
+        print(*s, QStringLiteral("Ticket"), QStringLiteral("T-9"));
+        const QString file = s->lastFile();
+        ASSERT_FALSE(file.isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(file));
+        EXPECT_TRUE(pdfText(file).contains(QStringLiteral("T-9 línea 3")));
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_EQ(notices[0], QStringLiteral("No se pudo imprimir Ticket T-9 en la impresora \"%1\" (%2). Se guardó "
+                                             "como archivo PDF en %3; puede imprimirlo desde ahí.")
+                                  .arg(c.printerShown, c.reason, QDir::toNativeSeparators(file)));
+    }
+    EXPECT_TRUE(jobs.empty());
+}
+
+TEST_F(PrinterSurfaceTest, APrinterTheScriptChoosesHoldsForItsDocumentOnlyAndAMissingOneIsReported)
+{
+    auto s = surface({{QStringLiteral("Caja"), QStringLiteral("Cocina")}, QStringLiteral("Caja"), {}},
+                     QStringLiteral("Caja"));
+    pos::cPrinter printer(std::move(s));
+    auto& surface = static_cast<QtPrinterSurface&>(printer.surface());
+    printer.SetPrinter(QStringLiteral("COCINA"));
+    print(surface, QStringLiteral("Comanda"), QStringLiteral("5"));
+    print(surface, QStringLiteral("Ticket"), QStringLiteral("T-3"));
+    printer.SetPrinter(QStringLiteral("Barra"));
+    print(surface, QStringLiteral("Comanda"), QStringLiteral("6"));
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[0].printer, QStringLiteral("Cocina"));
+    EXPECT_EQ(jobs[1].printer, QStringLiteral("Caja"));
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].startsWith(QStringLiteral("No se pudo imprimir Comanda 6 en la impresora \"Barra\" "
+                                                     "(no está instalada).")))
+        << notices[0].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(surface.lastFile()));
+}
+
+TEST_F(PrinterSurfaceTest, AReferenceNeverLeadsAFileOutOfItsFolder)
+{
+    auto s = surface({});
+    print(*s, QStringLiteral("../Ticket"), QStringLiteral("../../fuera/T:1*"));
+    const QString file = s->lastFile();
+    const QString folder = QtPrinterSurface::documentsFolder();
+    ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_TRUE(QFileInfo(file).canonicalFilePath().startsWith(QFileInfo(folder).canonicalFilePath() + QLatin1Char('/')))
+        << file.toStdString();
+    EXPECT_EQ(QFileInfo(file).dir().dirName(), QStringLiteral("_Ticket"));
+    EXPECT_FALSE(QFileInfo(file).fileName().contains(QLatin1Char(':')));
+
+    // Two documents of one reference in the same second keep both files.
+    print(*s, QStringLiteral("Ticket"), QStringLiteral("T-1"));
+    const QString one = s->lastFile();
+    print(*s, QStringLiteral("Ticket"), QStringLiteral("T-1"));
+    EXPECT_NE(s->lastFile(), one);
+    EXPECT_TRUE(QFileInfo::exists(one));
+}
+
+} // namespace
