@@ -218,7 +218,9 @@ TEST_F(DeliverySystemTest, ANewCustomersDeliveryIsSentWithItsDeliveryPersonAndCh
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ?"), {sale}), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ? AND Precio <= 0"), {sale}),
               0);
+    // The screen is back in front, taking the keys.
     ASSERT_TRUE(find("frmHomeDelivery"));
+    EXPECT_EQ(QApplication::activeWindow(), find("frmHomeDelivery"));
     ASSERT_EQ(list()->rowCount(), 1);
     EXPECT_EQ(listed(0, "Cliente"), QStringLiteral("Ana Lopez"));
     EXPECT_EQ(listed(0, "Domicilio"), QStringLiteral("Av. Hidalgo 300"));
