@@ -142,6 +142,13 @@ protected:
         tap("btnCobrarSel", screen);
         QWidget* form = find("eRFP", screen);
         ASSERT_TRUE(form);
+        // The form shows the change of what the customer gives.
+        auto* onDelivery = find<QLineEdit>("txtEfectivo", form);
+        tap(onDelivery);
+        type(onDelivery, QString::fromLatin1(given));
+        EXPECT_EQ(shownAmount(find<QLabel>("lblCambio", form)),
+                  money(QString::fromLatin1(given)) - shownAmount(find<QLabel>("lblTotal", form)));
+        snap(QStringLiteral("forma-de-pago"));
         tap("btnCobrarAhora", form);
         QWidget* charge = find("ctrCobro", screen);
         ASSERT_TRUE(charge);
@@ -329,7 +336,6 @@ TEST_F(DeliverySystemTest, ChargingAllOfADeliveryPersonsSalesChargesEachForItsOw
     EXPECT_EQ(shownAmount(find<QLabel>("lblTotalTodo", panel)), total);
     auto* cash = find<QLineEdit>("txtEfectivoTodo", panel);
     tap(cash);
-    cash->selectAll();
     type(cash, QStringLiteral("300"));
     EXPECT_EQ(shownAmount(find<QLabel>("lblCambioTodo", panel)), Currency::fromUnits(300) - total);
     tap("chkEntregados", panel);
