@@ -3,10 +3,8 @@
 #include "framework/core/Currency.h"
 #include "framework/widgets/DataGrid.h"
 
-#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -410,8 +408,8 @@ TEST_F(DeliverySystemTest, ADeliveredTicketIsFoundByTheTicketSearchAndReprintedW
     tapCaption(QStringLiteral("Buscar ticket"), find("gOptionsPane"));
 
     // The reprint of the configuration prints it again by its folio.
-    if (!shown("gOptionsPane"))
-        tap("btnMas", screen);
+    EXPECT_FALSE(shown("gOptionsPane"));
+    tap("btnMas", screen);
     dialogs.expectDialog(QStringLiteral("dlgConfig"), [this](QDialog& d) {
         tapTab(&d, QStringLiteral("Avanzadas"));
         tap("KewlButtons2", &d);
@@ -428,10 +426,21 @@ TEST_F(DeliverySystemTest, ADeliveredTicketIsFoundByTheTicketSearchAndReprintedW
     tapCaption(QStringLiteral("Configuración"), find("gOptionsPane"));
     const QStringList after = printed().filter(QStringLiteral("TICKET"));
     ASSERT_EQ(after.size(), before.size() + 1) << printed().join(QStringLiteral("----\n")).toStdString();
+    // A copy of the ticket the customer got: the same folio, lines and
+    // amounts, with the cash the drawer took.
     const QString copy = after.last();
-    for (const QString& text : {QStringLiteral("*** COPIA ***"), QStringLiteral("Referencia: ") + reference,
-                                QStringLiteral("Tacos de res"), QStringLiteral("Quesadilla"), QStringLiteral("$ 150.80")})
-        EXPECT_TRUE(copy.contains(text)) << text.toStdString() << " in\n" << copy.toStdString();
+    EXPECT_TRUE(copy.contains(QStringLiteral("*** COPIA ***"))) << copy.toStdString();
+    const auto body = [](const QString& ticket) {
+        const qsizetype from = ticket.indexOf(QStringLiteral("Referencia: "));
+        const qsizetype to = ticket.indexOf(QStringLiteral("\nTOTAL"));
+        return from >= 0 && to > from ? ticket.mid(from, to - from) : QString();
+    };
+    EXPECT_FALSE(body(copy).isEmpty()) << copy.toStdString();
+    EXPECT_EQ(body(copy), body(before.last()));
+    for (const QString& text : {QStringLiteral("Referencia: ") + reference,
+                                QStringLiteral("TOTAL                           $ 150.80"),
+                                QStringLiteral("Efectivo                        $ 150.80")})
+        EXPECT_TRUE(copy.split(QLatin1Char('\n')).contains(text)) << text.toStdString() << " in\n" << copy.toStdString();
 }
 
 } // namespace
