@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
@@ -359,6 +360,14 @@ TEST_F(DeliverySystemTest, ChargingAllOfADeliveryPersonsSalesChargesEachForItsOw
         movements += cashIn;
     }
     EXPECT_EQ(movements, total);
+    // The cash count of the delivery screen counts it in the drawer.
+    tap("btnArqueo", screen);
+    const QStringList counts = printed().filter(QStringLiteral("EFECTIVO EN CAJA"));
+    ASSERT_EQ(counts.size(), 1) << printed().join(QStringLiteral("----\n")).toStdString();
+    const QRegularExpression cashLine(QStringLiteral("EFECTIVO EN CAJA\\s+\\$\\s*([0-9,.]+)"));
+    const QRegularExpressionMatch m = cashLine.match(counts.first());
+    ASSERT_TRUE(m.hasMatch()) << counts.first().toStdString();
+    EXPECT_EQ(money(m.captured(1)), total) << counts.first().toStdString();
     EXPECT_EQ(Currency::fromVariant(scalar(
                   QStringLiteral("SELECT SUM(Efectivo) FROM MovCaja WHERE ICorte = ? AND Ingreso = 1 AND Cancelado = 0"),
                   {cut})),
