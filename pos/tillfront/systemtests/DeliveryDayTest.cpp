@@ -65,6 +65,22 @@ protected:
         return screen;
     }
     QTableWidget* list() { return find<QTableWidget>("Grid", find("frmHomeDelivery")); }
+    // Touches a sale of the list on its reference (the key column is hidden).
+    void tapSale(int row)
+    {
+        QTableWidget* grid = list();
+        ASSERT_TRUE(grid);
+        ASSERT_LT(row, grid->rowCount());
+        QTableWidgetItem* cell = nullptr;
+        for (int c = 0; c < grid->columnCount() && !cell; ++c)
+            if (!grid->isColumnHidden(c))
+                cell = grid->item(row, c);
+        ASSERT_TRUE(cell);
+        grid->scrollToItem(cell);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualItemRect(cell).center());
+        settle();
+        EXPECT_EQ(grid->currentRow(), row);
+    }
     QString listed(int row, const char* caption)
     {
         QTableWidget* grid = list();
@@ -116,7 +132,7 @@ protected:
     // person.
     void send(int row, const QString& person)
     {
-        tapRow(list(), row);
+        tapSale(row);
         QWidget* screen = find("frmHomeDelivery");
         tap("BtnEnviar", screen);
         QWidget* panel = find("eRRep", screen);
@@ -233,7 +249,7 @@ TEST_F(DeliverySystemTest, ANewCustomersDeliveryIsSentWithItsDeliveryPersonAndCh
     EXPECT_EQ(listed(0, "Teléfono"), QStringLiteral("3312345678"));
     EXPECT_EQ(money(listed(0, "Importe")), total);
     snap(QStringLiteral("en-preparacion"));
-    // The kitchen and the bar got their parts of the order.
+    // The kitchen got its order; the drink is served from stock.
     const QStringList ordered = printed();
     ASSERT_EQ(ordered.filter(QStringLiteral("Centro: Cocina")).size(), 1) << ordered.join(QStringLiteral("----\n")).toStdString();
     EXPECT_TRUE(ordered.filter(QStringLiteral("Centro: Cocina")).first().contains(QStringLiteral("1 Tacos de res")));
@@ -262,7 +278,7 @@ TEST_F(DeliverySystemTest, ANewCustomersDeliveryIsSentWithItsDeliveryPersonAndCh
     showSentWith(QStringLiteral("Sofía Torres"));
     ASSERT_EQ(list()->rowCount(), 1);
     EXPECT_EQ(listed(0, "Referencia"), reference);
-    tapRow(list(), 0);
+    tapSale(0);
     chargeSelected("200");
     snap(QStringLiteral("cobrada"));
     auto* change = find<QLabel>("lblCambioCobro");
@@ -298,24 +314,30 @@ TEST_F(DeliverySystemTest, ChargingAllOfADeliveryPersonsSalesChargesEachForItsOw
     ASSERT_GT(cut, 0);
     ASSERT_TRUE(openDelivery());
 
-    // Two customers of the sample order; both sales go out with Pedro.
+    // Two customers of the sample order; both sales go out with Pedro, a
+    // third one with Sofía.
     newSaleFor(QStringLiteral("DOM01"));
     orderProducts({QStringLiteral("Tacos de res"), QStringLiteral("Quesadilla")});
     const qint64 first = lastSale();
     newSaleFor(QStringLiteral("CRED01"));
     orderProducts({QStringLiteral("Refresco de cola"), QStringLiteral("Quesadilla")});
     const qint64 second = lastSale();
+    newSaleFor(QStringLiteral("DOM01"));
+    orderProducts({QStringLiteral("Refresco de cola")});
+    const qint64 third = lastSale();
     ASSERT_GT(second, first);
+    ASSERT_GT(third, second);
     EXPECT_EQ(saleTotal(first), Tacos + Quesadilla);
     EXPECT_EQ(saleTotal(second), Refresco + Quesadilla);
-    ASSERT_EQ(list()->rowCount(), 2);
+    ASSERT_EQ(list()->rowCount(), 3);
+    send(2, QStringLiteral("Sofía Torres"));
     send(0, QStringLiteral("Pedro Ramírez"));
     send(0, QStringLiteral("Pedro Ramírez"));
-    for (const qint64 sale : {first, second}) {
+    for (const qint64 sale : {first, second, third}) {
         EXPECT_EQ(saleValue("StatusAdministrativo", sale), Sent);
-        EXPECT_EQ(saleValue("IRepartidor", sale), Pedro);
+        EXPECT_EQ(saleValue("IRepartidor", sale), sale == third ? Sofia : Pedro);
     }
-    EXPECT_EQ(printed().filter(QStringLiteral("Entregar en:")).size(), 2);
+    EXPECT_EQ(printed().filter(QStringLiteral("Entregar en:")).size(), 3);
 
     // Pedro comes back with both: everything he carried is charged at once.
     showSentWith(QStringLiteral("Pedro Ramírez"));
@@ -360,6 +382,10 @@ TEST_F(DeliverySystemTest, ChargingAllOfADeliveryPersonsSalesChargesEachForItsOw
         movements += cashIn;
     }
     EXPECT_EQ(movements, total);
+    // What Sofía carries waits for her.
+    EXPECT_EQ(saleValue("StatusFinanciero", third), 0);
+    EXPECT_EQ(saleValue("StatusAdministrativo", third), Sent);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE Sys_PK = ? AND IMovCaja IS NULL"), {third}), 1);
     // The cash count of the delivery screen counts it in the drawer.
     tap("btnArqueo", screen);
     const QStringList counts = printed().filter(QStringLiteral("EFECTIVO EN CAJA"));
@@ -383,7 +409,7 @@ TEST_F(DeliverySystemTest, ADeliveredTicketIsFoundByTheTicketSearchAndReprintedW
     const qint64 sale = lastSale();
     send(0, QStringLiteral("Pedro Ramírez"));
     showSentWith(QStringLiteral("Pedro Ramírez"));
-    tapRow(list(), 0);
+    tapSale(0);
     chargeSelected("200");
     markDelivered();
     ASSERT_EQ(saleValue("StatusAdministrativo", sale), Delivered);
