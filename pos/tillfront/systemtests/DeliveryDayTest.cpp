@@ -65,7 +65,8 @@ protected:
         return screen;
     }
     QTableWidget* list() { return find<QTableWidget>("Grid", find("frmHomeDelivery")); }
-    // Touches a sale of the list on its reference (the key column is hidden).
+    // Touches a sale of the list on its first shown column (the key column
+    // is hidden).
     void tapSale(int row)
     {
         QTableWidget* grid = list();
@@ -108,8 +109,8 @@ protected:
     }
 
     // Picks an entry of a drop-down list: the list opens at a touch, the
-    // arrow keys walk down to the entry and Enter takes it (a touch on the
-    // list right after it opened counts as the opening touch).
+    // arrow keys walk down to the entry and Enter takes it (an open list
+    // takes no touch in the instant after it opened).
     void choose(QComboBox* combo, const QString& entry)
     {
         ASSERT_TRUE(combo);
