@@ -1494,11 +1494,29 @@ bool frmHomeDelivery::eventFilter(QObject* watched, QEvent* event)
             if (cash->text().isEmpty())
                 cash->setText(QStringLiteral("0"));
             cash->setText(cashAmount(cash->text()).toString(m_shell.app().gAppLogic()->Settings.gMoneyDecimals));
+            // Coming back from another window (the on-screen keypad) the
+            // field is still being edited. Otherwise the whole amount is
+            // selected, so that what the cashier types replaces it; the
+            // touch that brought the focus does not put the caret inside.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                cash->selectAll();
+                m_cashTouch = reason == Qt::MouseFocusReason ? cash : nullptr;
+            }
             keyboardTarget(cash);
         }
         return QWidget::eventFilter(watched, event);
     }
+    if (QLineEdit* cash = event->type() == QEvent::MouseButtonPress ? cashField(watched) : nullptr) {
+        if (m_cashTouch == cash) {
+            m_cashTouch = nullptr;
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (QLineEdit* cash = event->type() == QEvent::FocusOut ? cashField(watched) : nullptr) {
+        if (m_cashTouch == cash)
+            m_cashTouch = nullptr;
         cash->setText(moneyText(cashAmount(cash->text())));
         return QWidget::eventFilter(watched, event);
     }

@@ -227,6 +227,8 @@ private:
     widgets::TouchButton* btnCancelRep;
     QPointer<pos::dlgComanda> m_orderDialog;
     Currency m_totalPanel;
+    // The cash field whose focus came with a touch not yet over.
+    QLineEdit* m_cashTouch = nullptr;
     std::unique_ptr<datacore::DataRoot> m_dataRoot;
     fingerkit::ctrCobro* ctrCobro;
     widgets::FramedPanel* eRFP;

@@ -25,10 +25,25 @@ function dinero(v) {
     return Impresora.FormatoDinero(Impresora.Redondear(numero(v), -1));
 }
 
+// A text on as many lines as it needs: a line breaks between words, so an
+// address or a postal code is never cut in two; only a word longer than a
+// whole line is cut.
 function linea(texto) {
-    var partes = Impresora.getTextMultiLine(String(texto), ANCHO, 0).split("\r\n");
-    for (var i = 0; i < partes.length; i++)
-        Impresora.Texto(partes[i].replace(/ +$/, ""));
+    var parrafos = String(texto).split(/\r\n|\r|\n/);
+    for (var p = 0; p < parrafos.length; p++) {
+        var resto = parrafos[p].replace(/ +$/, "");
+        while (resto.length > ANCHO) {
+            var corte = resto.lastIndexOf(" ", ANCHO);
+            if (corte <= 0) {
+                Impresora.Texto(resto.substr(0, ANCHO));
+                resto = resto.substr(ANCHO);
+            } else {
+                Impresora.Texto(resto.substr(0, corte).replace(/ +$/, ""));
+                resto = resto.substr(corte + 1);
+            }
+        }
+        Impresora.Texto(resto);
+    }
 }
 
 function centrado(texto) {
@@ -37,6 +52,15 @@ function centrado(texto) {
 
 function separador() {
     Impresora.Texto(Impresora.SetChr(ANCHO, "-"));
+}
+
+// A date and time as dd/mm/aaaa hh:mm; a value that is no date as it is.
+function fechaHora(d) {
+    if (!(d instanceof Date) || isNaN(d.getTime()))
+        return String(d);
+    function dos(n) { return (n < 10 ? "0" : "") + n; }
+    return dos(d.getDate()) + "/" + dos(d.getMonth() + 1) + "/" + d.getFullYear() + " " +
+        dos(d.getHours()) + ":" + dos(d.getMinutes());
 }
 
 // A label on the left and an amount on the right of one line.
@@ -97,20 +121,34 @@ function imprimirTicket(pkVenta, texto, cambio, efectivo, cheques, tarjetas, val
     linea("Referencia: " + valor(rs, "Referencia"));
     if (texto !== "" && texto !== valor(rs, "Referencia"))
         linea(texto);
-    linea("Fecha: " + valor(rs, "Fecha"));
+    linea("Fecha: " + fechaHora(valor(rs, "Fecha")));
     if (domicilio) {
-        var cli = consulta("SELECT c.Nombre, c.Telefonos, d.Direccion, d.Colonia, d.CodPos FROM Cliente c " +
+        // The telephone the delivery list shows: the customer's own, else the
+        // one of the delivery address.
+        var cli = consulta("SELECT c.Nombre, COALESCE(NULLIF(c.Telefonos, ''), d.Telefonos) AS Telefonos, " +
+                           "d.Direccion, d.Colonia, d.CodPos, d.Notas FROM Cliente c " +
                            "LEFT JOIN Domicilio d ON d.Sys_PK = c.Domicilio1 WHERE c.Sys_PK = ?",
                            [numero(valor(rs, "ICliente"))]);
         if (cli && !cli.EOF) {
             linea("Cliente: " + valor(cli, "Nombre"));
             linea("Entregar en: " + valor(cli, "Direccion") + " " + valor(cli, "Colonia") + " " + valor(cli, "CodPos"));
+            if (String(valor(cli, "Notas")).trim() !== "")
+                linea("Ref.: " + valor(cli, "Notas"));
             linea("Tel.: " + valor(cli, "Telefonos"));
         }
     }
     separador();
     lineasVenta(pkVenta);
     separador();
+    // The lines show prices before tax: the taxes come before the total, so
+    // that what the ticket lists adds up to what it charges.
+    var impuestos = numero(valor(rs, "Impuesto1")) + numero(valor(rs, "Impuesto2")) +
+        numero(valor(rs, "Impuesto3")) + numero(valor(rs, "Impuesto4"));
+    if (impuestos !== 0) {
+        importe("SUBTOTAL", numero(valor(rs, "Subtotal")) - numero(valor(rs, "Descuento1")) -
+                numero(valor(rs, "Descuento2")));
+        importe("IMPUESTOS", impuestos);
+    }
     importe("TOTAL", totalVenta(rs));
     var formas = [["Efectivo", efectivo], ["Cheques", cheques], ["Tarjetas", tarjetas], ["Vales", vales],
                   ["Depositos", depositos], ["Credito", credito]];
@@ -246,12 +284,6 @@ function opcionArqueo(clave) {
     return numero(NodeVars.Get("Tolvena", "POSVAR", clave, "0")) !== 0;
 }
 
-// A date and time as dd/mm/aaaa hh:mm.
-function fechaHora(d) {
-    function dos(n) { return (n < 10 ? "0" : "") + n; }
-    return dos(d.getDate()) + "/" + dos(d.getMonth() + 1) + "/" + d.getFullYear() + " " +
-        dos(d.getHours()) + ":" + dos(d.getMinutes());
-}
 
 // The tickets that are sales of the cut: paid (in cash, by card or on
 // credit) and not cancelled. An open account not yet paid is no sale: it
@@ -385,7 +417,7 @@ function recibo(pkMov, titulo) {
         return;
     encabezado(titulo);
     linea("Referencia: " + valor(rs, "Referencia"));
-    linea("Fecha: " + valor(rs, "Fecha"));
+    linea("Fecha: " + fechaHora(valor(rs, "Fecha")));
     if (valor(rs, "Nombre") !== "")
         linea("Cliente: " + valor(rs, "Nombre"));
     if (valor(rs, "Notas") !== "")

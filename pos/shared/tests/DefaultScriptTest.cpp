@@ -182,6 +182,39 @@ TEST_F(DefaultScriptDbTest, EachDocumentOfTheSampleIsPrinted)
     EXPECT_TRUE(docs.at(12).contains(QStringLiteral("sin hielo\nrápido\n")));
 }
 
+// The delivery ticket tells the delivery person where to go and whom to
+// call: an address longer than a line breaks between words, the address's
+// telephone and reference are given, the day reads day/month/year, and the
+// taxes between the lines before tax and the total are listed.
+TEST_F(DefaultScriptDbTest, TheDeliveryTicketKeepsTheAddressWordsWholeAndGivesTelephoneDayAndTaxes)
+{
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Domicilio SET Direccion = ?, Telefonos = ?, Notas = ? "
+                                             "WHERE Sys_PK = 1"),
+                              {QStringLiteral("Prolongación Avenida de las Américas 1500"), QStringLiteral("3338254410"),
+                               QStringLiteral("Portón verde")}));
+    QStringList log;
+    pos::cPrinter printer(std::make_unique<pos_test::RecordingPrinter>(&log));
+    printAll(printer);
+    if (HasFatalFailure())
+        return;
+    const QStringList docs = documents(log);
+    ASSERT_GE(docs.size(), 2);
+    const QStringList lines = docs.at(1).split(QLatin1Char('\n'));
+    const qsizetype address = lines.indexOf(QRegularExpression(QStringLiteral("^Entregar en: .*")));
+    ASSERT_GE(address, 0) << docs.at(1).toStdString();
+    ASSERT_LT(address + 1, lines.size());
+    for (const QString& line : lines)
+        EXPECT_LE(line.size(), 40) << line.toStdString();
+    EXPECT_EQ(lines.at(address) + QLatin1Char(' ') + lines.at(address + 1),
+              QStringLiteral("Entregar en: Prolongación Avenida de las Américas 1500 Centro 06000"))
+        << docs.at(1).toStdString();
+    for (const char* text : {"Ref.: Portón verde", "Tel.: 3338254410", "Fecha: 04/03/2026 13:05"})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(text))) << text << "\n" << docs.at(1).toStdString();
+    EXPECT_TRUE(docs.at(1).contains(QRegularExpression(QStringLiteral("SUBTOTAL +\\$ 150\n"))));
+    EXPECT_TRUE(docs.at(1).contains(QRegularExpression(QStringLiteral("IMPUESTOS +\\$ 20\\.5\n"))));
+    EXPECT_TRUE(docs.at(1).contains(QRegularExpression(QStringLiteral("TOTAL +\\$ 170\\.5\n"))));
+}
+
 // The cash count with the sections switched on under POSVAR: each switch
 // adds its section, and with none the count prints the payment forms and
 // the total only.
