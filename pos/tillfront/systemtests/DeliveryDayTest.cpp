@@ -65,22 +65,10 @@ protected:
         return screen;
     }
     QTableWidget* list() { return find<QTableWidget>("Grid", find("frmHomeDelivery")); }
-    // Touches a sale of the list on its first shown column (the key column
-    // is hidden).
     void tapSale(int row)
     {
-        QTableWidget* grid = list();
-        ASSERT_TRUE(grid);
-        ASSERT_LT(row, grid->rowCount());
-        QTableWidgetItem* cell = nullptr;
-        for (int c = 0; c < grid->columnCount() && !cell; ++c)
-            if (!grid->isColumnHidden(c))
-                cell = grid->item(row, c);
-        ASSERT_TRUE(cell);
-        grid->scrollToItem(cell);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualItemRect(cell).center());
-        settle();
-        EXPECT_EQ(grid->currentRow(), row);
+        tapRow(list(), row);
+        EXPECT_EQ(list() ? list()->currentRow() : -1, row);
     }
     QString listed(int row, const char* caption)
     {
@@ -212,7 +200,7 @@ TEST_F(DeliverySystemTest, ANewCustomersDeliveryIsSentWithItsDeliveryPersonAndCh
     ASSERT_TRUE(step);
     tap("btnNuevo", step);
     type("txtTel1", QStringLiteral("3312345678"), step);
-    type("txtNombre", QStringLiteral("Ana Lopez"), step);
+    type("txtNombre", QStringLiteral("Ana López"), step);
     type("txtDir", QStringLiteral("Av. Hidalgo 300"), step);
     type("txtRef", QStringLiteral("Entre Colon y Pino"), step);
     type("txtCol", QStringLiteral("Centro"), step);
@@ -220,7 +208,7 @@ TEST_F(DeliverySystemTest, ANewCustomersDeliveryIsSentWithItsDeliveryPersonAndCh
     snap(QStringLiteral("cliente-nuevo"));
     tap("btnOK", step);
     const qint64 customer = count(QStringLiteral("SELECT Sys_PK FROM Cliente WHERE Nombre = ?"),
-                                  {QStringLiteral("Ana Lopez")});
+                                  {QStringLiteral("Ana López")});
     ASSERT_GT(customer, 0);
     // The telephone typed on the first page is the delivery address's.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Cliente c INNER JOIN Domicilio d ON d.Sys_PK = c.Domicilio1 "
@@ -245,7 +233,7 @@ TEST_F(DeliverySystemTest, ANewCustomersDeliveryIsSentWithItsDeliveryPersonAndCh
     ASSERT_TRUE(find("frmHomeDelivery"));
     EXPECT_EQ(QApplication::activeWindow(), find("frmHomeDelivery"));
     ASSERT_EQ(list()->rowCount(), 1);
-    EXPECT_EQ(listed(0, "Cliente"), QStringLiteral("Ana Lopez"));
+    EXPECT_EQ(listed(0, "Cliente"), QStringLiteral("Ana López"));
     EXPECT_EQ(listed(0, "Domicilio"), QStringLiteral("Av. Hidalgo 300"));
     EXPECT_EQ(listed(0, "Teléfono"), QStringLiteral("3312345678"));
     EXPECT_EQ(money(listed(0, "Importe")), total);
@@ -265,7 +253,7 @@ TEST_F(DeliverySystemTest, ANewCustomersDeliveryIsSentWithItsDeliveryPersonAndCh
     const QStringList tickets = printed().filter(QStringLiteral("TICKET"));
     ASSERT_EQ(tickets.size(), 1) << printed().join(QStringLiteral("----\n")).toStdString();
     const QString reference = scalar(QStringLiteral("SELECT Referencia FROM Venta WHERE Sys_PK = ?"), {sale}).toString();
-    for (const QString& text : {QStringLiteral("Referencia: ") + reference, QStringLiteral("Cliente: Ana Lopez"),
+    for (const QString& text : {QStringLiteral("Referencia: ") + reference, QStringLiteral("Cliente: Ana López"),
                                 QStringLiteral("Entregar en: Av. Hidalgo 300 Centro"), QStringLiteral("44100"),
                                 QStringLiteral("Ref.: Entre Colon y Pino"), QStringLiteral("Tel.: 3312345678"),
                                 QStringLiteral("1 Tacos de res"), QStringLiteral("1 Refresco de cola"),

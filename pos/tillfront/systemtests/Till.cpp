@@ -198,12 +198,18 @@ void TillSystemTest::tapRow(QAbstractItemView* view, int row)
 {
     if (!view)
         return;
-    const QModelIndex index = view->model()->index(row, 0);
+    // The row's first cell a person can see (a key column may be hidden).
+    QModelIndex index;
+    for (int column = 0; column < view->model()->columnCount() && !index.isValid(); ++column) {
+        const QModelIndex cell = view->model()->index(row, column);
+        view->scrollTo(cell);
+        if (cell.isValid() && !view->visualRect(cell).isEmpty())
+            index = cell;
+    }
     if (!index.isValid()) {
-        ADD_FAILURE() << "\"" << view->objectName().toStdString() << "\" has no row " << row;
+        ADD_FAILURE() << "\"" << view->objectName().toStdString() << "\" shows no row " << row;
         return;
     }
-    view->scrollTo(index);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
     settle();
 }
@@ -213,7 +219,14 @@ void TillSystemTest::type(QWidget* widget, const QString& text)
     if (!widget)
         return;
     widget->setFocus(Qt::MouseFocusReason);
-    QTest::keyClicks(widget, text);
+    // Letters a keyboard gives without a key of its own ("ñ", "é") arrive
+    // as their text.
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::KeyAction::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
     settle();
 }
 
