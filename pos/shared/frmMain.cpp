@@ -9,6 +9,7 @@
 #include "pos/shared/mdlOutPut.h"
 
 #include "framework/core/ObjectFactory.h"
+#include "framework/vqruntime/Folders.h"
 
 #include "framework/ui/DialogRunner.h"
 #include "framework/vqruntime/eBasic.h"
@@ -69,9 +70,12 @@ QObject* frmMain::CorteActual() const
 
 void frmMain::cmdAyuda()
 {
+    // The help file is the program's own, whatever was set before.
     vqruntime::eBasic* basic = m_app.eBasic();
+    basic->setHelpFile(basic->AddSlashPath(vqruntime::Folders::path(vqruntime::Folder::Program))
+                       + QStringLiteral("tolvena.htm"));
     const QString file = basic->HelpFile();
-    if (file.isEmpty() || !QFileInfo(file).isFile())
+    if (!QFileInfo(file).isFile())
         return;
     if (!m_help) {
         m_help = new QTextBrowser(this);

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextBrowser>
 #include <QTreeWidget>
 
 namespace {
@@ -234,6 +235,17 @@ TEST_F(CounterSystemTest, CashFarAboveTheTotalIsQuestionedBeforeTheChargeAndNoGo
                   "SELECT Efectivo FROM MovCaja WHERE Sys_PK = (SELECT IMovCaja FROM Venta WHERE Sys_PK = ?)"),
                                            {sale})),
               Refresco);
+}
+
+TEST_F(CounterSystemTest, TheHelpOfTheOptionsOpensAfterLogIn)
+{
+    openCashSession();
+    tap("btnMas", find("frmHome"));
+    tapCaption(QStringLiteral("Ayuda"), find("gOptionsPane"));
+    auto* help = find<QTextBrowser>("frmAyuda");
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(help->toPlainText().contains(QStringLiteral("Tolvena: punto de venta"))) << help->toPlainText().toStdString();
+    snap(QStringLiteral("ayuda"));
 }
 
 } // namespace
