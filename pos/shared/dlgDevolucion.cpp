@@ -71,7 +71,13 @@ dlgDevolucion::dlgDevolucion(QWidget* parent) : QDialog(parent)
                                        QStringLiteral("PKProducto"), QStringLiteral("PKDVenta")});
     m_grid->setColumnHidden(PKProducto, true);
     m_grid->setColumnHidden(PKDVenta, true);
+    // Every column in sight: the short ones as wide as what they show, the
+    // product in the rest.
+    for (const Column c : {Fecha, Referencia, Cantidad, Devolver})
+        m_grid->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     m_grid->horizontalHeader()->setSectionResizeMode(Producto, QHeaderView::Stretch);
+    m_grid->horizontalHeader()->setMinimumSectionSize(fontMetrics().horizontalAdvance(QStringLiteral("Producto")) + 24);
+    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("x")) * 80);
     layout->addWidget(m_grid);
     m_footer = label("lblDevoluciones");
     m_footer->setAlignment(Qt::AlignRight);

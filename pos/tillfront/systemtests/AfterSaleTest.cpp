@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -118,6 +119,7 @@ protected:
             return nullptr;
         }
         EXPECT_TRUE(list->item(0)->text().startsWith(reference)) << list->item(0)->text().toStdString();
+        snap(QStringLiteral("busqueda"));
         return search;
     }
     // In the returns dialog: that many units of the first line come back.
@@ -134,6 +136,8 @@ protected:
         if (QWidget* editor = QApplication::focusWidget())
             QTest::keyClick(editor, Qt::Key_Return);
         settle();
+        // Every column is in sight, the ticket's reference too.
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
         snap(QStringLiteral("devolucion"));
         tap("cmdAceptar", &d);
     }
@@ -228,16 +232,17 @@ TEST_F(AfterSaleSystemTest, ACancelledTicketGivesItsMoneyBackByTheFormItWasPaidW
     {
         const char* reference;
         Currency total;
-        const char* form;       // the column of the refund
-        Currency drawerAfter;   // the cash the drawer should then hold
+        const char* form;    // the column of the refund
+        Currency cashOut;    // what leaves the drawer
     };
     const Case cases[] = {
-        {"T-1", money("98.60"), "Efectivo", Currency()},
         {"T-2", money("52.20"), "Tarjetas", Currency()},
+        {"T-1", money("98.60"), "Efectivo", money("98.60")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reference);
         const QString reference = QString::fromLatin1(c.reference);
+        const Currency drawer = cashInDrawer();
         const qint64 sale = saleOf(reference);
         const qsizetype slips = documentsTitled(QStringLiteral("SALIDA DE EFECTIVO")).size();
         cancelFromOptions(reference, Cancel::Whole);
@@ -257,10 +262,12 @@ TEST_F(AfterSaleSystemTest, ACancelledTicketGivesItsMoneyBackByTheFormItWasPaidW
         const QStringList printedSlips = documentsTitled(QStringLiteral("SALIDA DE EFECTIVO"));
         ASSERT_EQ(printedSlips.size(), slips + 1);
         EXPECT_TRUE(printedSlips.last().contains(reference)) << printedSlips.last().toStdString();
-        EXPECT_EQ(cashInDrawer(), c.drawerAfter);
+        EXPECT_EQ(cashInDrawer(), drawer - c.cashOut);
     }
 
-    // A cancelled ticket is no longer found.
+    // The drawer keeps nothing of either ticket, and a cancelled ticket is
+    // no longer found.
+    EXPECT_EQ(cashInDrawer(), Currency());
     tap("btnMas", find("frmFastFood"));
     tapCaption(QStringLiteral("Cancelaciones"), find("gOptionsPane"));
     QWidget* search = find("frmBuscarTicket");
@@ -293,6 +300,8 @@ TEST_F(AfterSaleSystemTest, ThreeUnitsReturnedOneAtATimeGiveBackToTheCentWhatWas
         if (price) {
             price->selectAll();
             type(price, QStringLiteral("33.33"));
+            // The whole price typed is in sight.
+            EXPECT_GE(price->width(), price->fontMetrics().horizontalAdvance(price->text()) + 12);
         }
         snap(QStringLiteral("precio"));
         tap("cmdAceptar", &d);
