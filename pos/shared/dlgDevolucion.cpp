@@ -188,8 +188,19 @@ void dlgDevolucion::rowPicked(int row)
     m_grid->item(row, Devolver)->setText(quantityText(m_lines[row].devolvible));
 }
 
+void dlgDevolucion::commitTyping()
+{
+    // The touch buttons take no focus, so a quantity still being typed in
+    // its cell is taken (and checked) here, as leaving the cell would.
+    if (QWidget* editor = m_grid->indexWidget(m_grid->currentIndex())) {
+        emit m_grid->itemDelegate()->commitData(editor);
+        emit m_grid->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 void dlgDevolucion::cmdAceptar_Click()
 {
+    commitTyping();
     const double sum = total();
     if (sum <= 0) {
         ui::msgBox(this, QStringLiteral("Especifique la cantidad de elementos a devolver."), ui::Icon::Warning);

@@ -128,14 +128,12 @@ protected:
         auto* grid = find<QTableWidget>("dxGrid", &d);
         if (!grid)
             return;
-        // The cashier touches the cell to return and types the quantity.
+        // The cashier touches the cell to return, types the quantity and
+        // touches Aceptar: what the cell shows is what comes back.
         const QRect cell = grid->visualRect(grid->model()->index(0, 4));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
         settle();
         type(grid, units);
-        if (QWidget* editor = QApplication::focusWidget())
-            QTest::keyClick(editor, Qt::Key_Return);
-        settle();
         // Every column is in sight, the ticket's reference too.
         EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
         snap(QStringLiteral("devolucion"));
