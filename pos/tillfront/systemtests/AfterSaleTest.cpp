@@ -186,7 +186,7 @@ protected:
 // The sample's credit customer.
 constexpr qint64 Comercial = 101;
 
-TEST_F(AfterSaleSystemTest, ACounterSaleOnCreditRaisesTheCustomersBalanceAndPutsNoCashInTheDrawer)
+TEST_F(AfterSaleSystemTest, ACounterSaleOnCreditRaisesTheCustomersBalanceUntilItIsCancelledAndPutsNoCashInTheDrawer)
 {
     openCashSession();
     openCounter();
@@ -217,6 +217,15 @@ TEST_F(AfterSaleSystemTest, ACounterSaleOnCreditRaisesTheCustomersBalanceAndPuts
     EXPECT_EQ(amountOn(tickets.first(), QStringLiteral("TOTAL")), total);
     EXPECT_EQ(amountOn(tickets.first(), QStringLiteral("Credito")), total);
     EXPECT_FALSE(tickets.first().contains(QStringLiteral("Efectivo"))) << tickets.first().toStdString();
+
+    // Cancelled, the ticket leaves the customer owing what he owed before,
+    // and the drawer as it was.
+    cancelFromOptions(QStringLiteral("T-1"), Cancel::Whole);
+    EXPECT_FALSE(shown("frmBuscarTicket"));
+    EXPECT_EQ(count(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {sale}), 99);
+    EXPECT_EQ(balanceOf(Comercial), balance);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MovCaja")), 0);
+    EXPECT_EQ(cashInDrawer(), cash);
 }
 
 TEST_F(AfterSaleSystemTest, ACancelledTicketGivesItsMoneyBackByTheFormItWasPaidWith)
@@ -260,6 +269,7 @@ TEST_F(AfterSaleSystemTest, ACancelledTicketGivesItsMoneyBackByTheFormItWasPaidW
         const QStringList printedSlips = documentsTitled(QStringLiteral("SALIDA DE EFECTIVO"));
         ASSERT_EQ(printedSlips.size(), slips + 1);
         EXPECT_TRUE(printedSlips.last().contains(reference)) << printedSlips.last().toStdString();
+        EXPECT_EQ(amountOn(printedSlips.last(), QString::fromLatin1(c.form)), c.total);
         EXPECT_EQ(cashInDrawer(), drawer - c.cashOut);
     }
 
