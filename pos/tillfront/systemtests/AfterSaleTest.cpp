@@ -59,11 +59,15 @@ protected:
         tap("btnNota", find("picFormaCobro"));
         return find("ctrCobro");
     }
-    // The whole total in cash, as the control proposes it.
-    void payInCash(QWidget* charge)
+    // In cash: what the customer hands over (the whole total, as the
+    // control proposes it, unless told).
+    void payInCash(QWidget* charge, const QString& tendered = {})
     {
-        if (charge)
-            tap("btnOK", charge);
+        if (!charge)
+            return;
+        if (!tendered.isEmpty())
+            type(find<QLineEdit>("txtEfectivo", charge), tendered);
+        tap("btnOK", charge);
     }
     void payByCard(QWidget* charge, const QString& reference)
     {
@@ -231,20 +235,25 @@ TEST_F(AfterSaleSystemTest, ACounterSaleOnCreditRaisesTheCustomersBalanceUntilIt
 TEST_F(AfterSaleSystemTest, ACancelledTicketGivesItsMoneyBackByTheFormItWasPaidWith)
 {
     openCashSession();
-    payInCash(sellAtCounter({QStringLiteral("Tacos de res")}));
+    // The customer of the cash ticket hands over 200 and takes the change.
+    payInCash(sellAtCounter({QStringLiteral("Tacos de res")}), QStringLiteral("200"));
     payByCard(sellAtCounter({QStringLiteral("Quesadilla")}), QStringLiteral("4321"));
+    payByCard(sellAtCounter({QStringLiteral("Refresco de cola"), QStringLiteral("Refresco de cola")}),
+              QStringLiteral("8765"));
     EXPECT_EQ(cashInDrawer(), money("98.60"));
 
     struct Case
     {
         const char* reference;
-        Currency total;
-        const char* form;    // the column of the refund
-        Currency cashOut;    // what leaves the drawer
+        const char* returned;  // the units that come back; none: the whole ticket
+        Currency refund;
+        const char* form;      // the column of the refund
+        Currency cashOut;      // what leaves the drawer
     };
     const Case cases[] = {
-        {"T-2", money("52.20"), "Tarjetas", Currency()},
-        {"T-1", money("98.60"), "Efectivo", money("98.60")},
+        {"T-2", nullptr, money("52.20"), "Tarjetas", Currency()},
+        {"T-3", "1", money("34.80"), "Tarjetas", Currency()},
+        {"T-1", nullptr, money("98.60"), "Efectivo", money("98.60")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reference);
@@ -252,37 +261,56 @@ TEST_F(AfterSaleSystemTest, ACancelledTicketGivesItsMoneyBackByTheFormItWasPaidW
         const Currency drawer = cashInDrawer();
         const qint64 sale = saleOf(reference);
         const qsizetype slips = documentsTitled(QStringLiteral("SALIDA DE EFECTIVO")).size();
-        cancelFromOptions(reference, Cancel::Whole);
+        if (c.returned) {
+            cancelFromOptions(reference, Cancel::InPart, [this, &c] {
+                dialogs.expectDialog(QStringLiteral("dlgDevolucion"), [this, &c](QDialog& d) {
+                    returnUnits(d, QString::fromLatin1(c.returned));
+                    return d.result();
+                });
+            });
+        } else {
+            cancelFromOptions(reference, Cancel::Whole);
+        }
         snap(QStringLiteral("cancelado-") + reference);
-        // The search closes once the ticket is cancelled.
+        // The search closes once the ticket is cancelled, whole (the sale
+        // cancelled) or in part (the sale stays, with its credit note).
         EXPECT_FALSE(shown("frmBuscarTicket"));
-        EXPECT_EQ(count(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {sale}), 99);
+        EXPECT_EQ(count(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {sale}),
+                  c.returned ? 3 : 99);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE Documento = 5 AND AplicadoA = ?"), {sale}),
+                  c.returned ? 1 : 0);
         // One refund, by the form the ticket was paid with, in the open cut.
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MovCaja m INNER JOIN Corte c ON c.Sys_PK = m.ICorte "
                                        "WHERE m.Ingreso = 0 AND c.Cerrado = 0 AND m.Referencia = ?"),
                         {reference}),
                   1);
         const QString refund = QStringLiteral("SELECT %1 FROM MovCaja WHERE Ingreso = 0 AND Referencia = ?");
-        EXPECT_EQ(amount(refund.arg(QString::fromLatin1(c.form)), {reference}), c.total);
+        EXPECT_EQ(amount(refund.arg(QString::fromLatin1(c.form)), {reference}), c.refund);
         EXPECT_EQ(amount(refund.arg(QStringLiteral("Efectivo + Tarjetas + Vales + Cheques + Depositos")), {reference}),
-                  c.total);
+                  c.refund);
         const QStringList printedSlips = documentsTitled(QStringLiteral("SALIDA DE EFECTIVO"));
         ASSERT_EQ(printedSlips.size(), slips + 1);
         EXPECT_TRUE(printedSlips.last().contains(reference)) << printedSlips.last().toStdString();
-        EXPECT_EQ(amountOn(printedSlips.last(), QString::fromLatin1(c.form)), c.total);
+        EXPECT_EQ(amountOn(printedSlips.last(), QString::fromLatin1(c.form)), c.refund);
         EXPECT_EQ(cashInDrawer(), drawer - c.cashOut);
     }
 
-    // The drawer keeps nothing of either ticket, and a cancelled ticket is
-    // no longer found.
+    // The drawer keeps no cash of the tickets, and of them the search finds
+    // only the one that was not cancelled whole.
     EXPECT_EQ(cashInDrawer(), Currency());
-    tap("btnMas", find("frmFastFood"));
-    tapCaption(QStringLiteral("Cancelaciones"), find("gOptionsPane"));
-    QWidget* search = find("frmBuscarTicket");
+    QWidget* search = findTicket(QStringLiteral("T-3"));
     ASSERT_TRUE(search);
-    type("Text1", QStringLiteral("T-"), search);
-    messages.expectMessage(ui::Answer::Ok, QStringLiteral("No se encontró ninguna coincidencia."));
-    tap("btnBuscar", search);
+    for (const char* cancelled : {"T-1", "T-2"}) {
+        // The cashier types the reference over what the box holds.
+        auto* text = find<QLineEdit>("Text1", search);
+        ASSERT_TRUE(text);
+        text->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+        type(text, QString::fromLatin1(cancelled));
+        EXPECT_EQ(text->text(), QString::fromLatin1(cancelled));
+        messages.expectMessage(ui::Answer::Ok, QStringLiteral("No se encontró ninguna coincidencia."));
+        tap("btnBuscar", search);
+    }
     tap("cmdCancelar", search);
 }
 
@@ -381,8 +409,7 @@ TEST_F(AfterSaleSystemTest, AReprintFromTheOptionsRepeatsTheTicketWithItsFolioAn
     openCashSession();
     QWidget* charge = sellAtCounter({QStringLiteral("Tacos de res"), QStringLiteral("Refresco de cola")});
     ASSERT_TRUE(charge);
-    type(find<QLineEdit>("txtEfectivo", charge), QStringLiteral("200"));
-    tap("btnOK", charge);
+    payInCash(charge, QStringLiteral("200"));
     ASSERT_EQ(documentsTitled(QStringLiteral("TICKET")).size(), 1);
     const QString original = documentsTitled(QStringLiteral("TICKET")).first();
 
