@@ -71,7 +71,13 @@ dlgDevolucion::dlgDevolucion(QWidget* parent) : QDialog(parent)
                                        QStringLiteral("PKProducto"), QStringLiteral("PKDVenta")});
     m_grid->setColumnHidden(PKProducto, true);
     m_grid->setColumnHidden(PKDVenta, true);
+    // Every column in sight: the short ones as wide as what they show, the
+    // product in the rest.
+    for (const Column c : {Fecha, Referencia, Cantidad, Devolver})
+        m_grid->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     m_grid->horizontalHeader()->setSectionResizeMode(Producto, QHeaderView::Stretch);
+    m_grid->horizontalHeader()->setMinimumSectionSize(fontMetrics().horizontalAdvance(QStringLiteral("Producto")) + 24);
+    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("x")) * 80);
     layout->addWidget(m_grid);
     m_footer = label("lblDevoluciones");
     m_footer->setAlignment(Qt::AlignRight);
@@ -182,8 +188,19 @@ void dlgDevolucion::rowPicked(int row)
     m_grid->item(row, Devolver)->setText(quantityText(m_lines[row].devolvible));
 }
 
+void dlgDevolucion::commitTyping()
+{
+    // The touch buttons take no focus, so a quantity still being typed in
+    // its cell is taken (and checked) here, as leaving the cell would.
+    if (QWidget* editor = m_grid->indexWidget(m_grid->currentIndex())) {
+        emit m_grid->itemDelegate()->commitData(editor);
+        emit m_grid->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 void dlgDevolucion::cmdAceptar_Click()
 {
+    commitTyping();
     const double sum = total();
     if (sum <= 0) {
         ui::msgBox(this, QStringLiteral("Especifique la cantidad de elementos a devolver."), ui::Icon::Warning);

@@ -41,6 +41,7 @@ private:
     void cellChanged(int row, int column);
     void rowPicked(int row);
     void updateFooter();
+    void commitTyping();
 
     QTableWidget* m_grid;
     QLabel* m_footer;

@@ -33,6 +33,8 @@ QLineEdit* numberField(const QString& name, QWidget* parent)
     auto* field = new QLineEdit(parent);
     field->setObjectName(name);
     field->setAlignment(Qt::AlignRight);
+    // Room for any amount the cashier types, with its four decimals.
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("9,999,999.9999")) + 16);
     return field;
 }
 

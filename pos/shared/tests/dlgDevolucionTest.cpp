@@ -88,6 +88,25 @@ TEST(dlgDevolucionTest, AcceptingAsksForSomethingAndConfirmsTheWholeTicket)
     type(nothingLeft, 0, QStringLiteral("1"));
 }
 
+TEST(dlgDevolucionTest, AQuantityStillBeingTypedInItsCellIsTakenWhenAcceptIsTouched)
+{
+    ScriptedMessages messages;
+    pos::dlgDevolucion d;
+    d.SetObjects(nullptr, 1, ticketLines());
+    d.show();
+    QTableWidget* grid = d.dxGrid();
+    grid->setFocus();
+    grid->setCurrentCell(0, pos::dlgDevolucion::Devolver);
+    QTest::keyClicks(grid, QStringLiteral("2"));
+    // Still in the cell's editor: the cell itself holds the quantity before.
+    ASSERT_EQ(grid->item(0, pos::dlgDevolucion::Devolver)->text(), QStringLiteral("0.00"));
+    QTest::mouseClick(d.findChild<widgets::TouchButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+    EXPECT_TRUE(d.Confirmed);
+    EXPECT_DOUBLE_EQ(d.Lines()[0].quantity, 2);
+    EXPECT_EQ(d.footer()->text(), QStringLiteral("Devoluciones:   2.00"));
+    EXPECT_TRUE(messages.allConsumed());
+}
+
 TEST(dlgDocumentoCajaTest, AsksAnAmountAndTheCounterpartUntilBothAreRight)
 {
     ScriptedMessages messages;
