@@ -155,20 +155,7 @@ protected:
             ADD_FAILURE() << "no cash count was printed";
             return Currency::fromUnits(-999999);
         }
-        return amountOn(documents.last(), QStringLiteral("EFECTIVO EN CAJA"));
-    }
-    // The amount printed on the line of that caption.
-    static Currency amountOn(const QString& document, const QString& caption)
-    {
-        const QRegularExpression line(QRegularExpression::escape(caption) + QStringLiteral(" +(\\$ ?-?[0-9,.]+)"));
-        const QRegularExpressionMatch match = line.match(document);
-        if (!match.hasMatch()) {
-            ADD_FAILURE() << caption.toStdString() << " not printed in\n" << document.toStdString();
-            return Currency::fromUnits(-999999);
-        }
-        QString amount = match.captured(1);
-        amount.remove(QLatin1Char('$')).remove(QLatin1Char(','));
-        return Currency::parse(amount.trimmed()).value_or(Currency::fromUnits(-999999));
+        return printedAmount(documents.last(), QStringLiteral("EFECTIVO EN CAJA"));
     }
     QStringList documentsTitled(const QString& title) const { return printed().filter(title); }
 
@@ -218,8 +205,8 @@ TEST_F(AfterSaleSystemTest, ACounterSaleOnCreditRaisesTheCustomersBalanceUntilIt
     EXPECT_EQ(cashInDrawer(), cash);
     const QStringList tickets = documentsTitled(QStringLiteral("TICKET"));
     ASSERT_EQ(tickets.size(), 1);
-    EXPECT_EQ(amountOn(tickets.first(), QStringLiteral("TOTAL")), total);
-    EXPECT_EQ(amountOn(tickets.first(), QStringLiteral("Credito")), total);
+    EXPECT_EQ(printedAmount(tickets.first(), QStringLiteral("TOTAL")), total);
+    EXPECT_EQ(printedAmount(tickets.first(), QStringLiteral("Credito")), total);
     EXPECT_FALSE(tickets.first().contains(QStringLiteral("Efectivo"))) << tickets.first().toStdString();
 
     // Cancelled, the ticket leaves the customer owing what he owed before,
@@ -291,7 +278,7 @@ TEST_F(AfterSaleSystemTest, ACancelledTicketGivesItsMoneyBackByTheFormItWasPaidW
         const QStringList printedSlips = documentsTitled(QStringLiteral("SALIDA DE EFECTIVO"));
         ASSERT_EQ(printedSlips.size(), slips + 1);
         EXPECT_TRUE(printedSlips.last().contains(reference)) << printedSlips.last().toStdString();
-        EXPECT_EQ(amountOn(printedSlips.last(), QString::fromLatin1(c.form)), c.refund);
+        EXPECT_EQ(printedAmount(printedSlips.last(), QString::fromLatin1(c.form)), c.refund);
         EXPECT_EQ(cashInDrawer(), drawer - c.cashOut);
     }
 
@@ -445,10 +432,10 @@ TEST_F(AfterSaleSystemTest, AReprintFromTheOptionsRepeatsTheTicketWithItsFolioAn
     EXPECT_TRUE(copy.contains(QStringLiteral("*** COPIA ***"))) << copy.toStdString();
     for (const char* text : {"Referencia: T-1", "Tacos de res", "Refresco de cola"})
         EXPECT_TRUE(copy.contains(QString::fromUtf8(text))) << text << " in\n" << copy.toStdString();
-    EXPECT_EQ(amountOn(copy, QStringLiteral("TOTAL")), money("133.40"));
-    EXPECT_EQ(amountOn(copy, QStringLiteral("TOTAL")), amountOn(original, QStringLiteral("TOTAL")));
+    EXPECT_EQ(printedAmount(copy, QStringLiteral("TOTAL")), money("133.40"));
+    EXPECT_EQ(printedAmount(copy, QStringLiteral("TOTAL")), printedAmount(original, QStringLiteral("TOTAL")));
     // The copy shows what the drawer kept of the payment.
-    EXPECT_EQ(amountOn(copy, QStringLiteral("Efectivo")), money("133.40"));
+    EXPECT_EQ(printedAmount(copy, QStringLiteral("Efectivo")), money("133.40"));
     EXPECT_FALSE(copy.contains(QStringLiteral("Cambio"))) << copy.toStdString();
 }
 

@@ -37,16 +37,6 @@ protected:
         tap("btnOK", open);
         orderProducts(products);
     }
-    // The amount a printed count gives on the line that starts with that
-    // caption ("  Tarjetas", "EFECTIVO EN CAJA").
-    static Currency countLine(const QString& count, const QString& caption)
-    {
-        const QRegularExpression line(QStringLiteral("(?:^|\\n)") + QRegularExpression::escape(caption)
-                                      + QStringLiteral("\\s+\\$\\s*(-?[0-9,.]+)"));
-        const QRegularExpressionMatch m = line.match(count);
-        return m.hasMatch() ? Currency::parse(m.captured(1)).value_or(Currency::fromUnits(-999999))
-                            : Currency::fromUnits(-999999);
-    }
     qint64 openCut() { return count(QStringLiteral("SELECT Sys_PK FROM Corte WHERE Cerrado = 0")); }
 };
 
@@ -172,8 +162,8 @@ TEST_F(DaySystemTest, ThePartialCountAndTheCutShowEachFormOfPaymentAndAnOpenAcco
     tap("btnArqueo", tables);
     QStringList counts = printed().filter(QStringLiteral("ARQUEO DE CAJA"));
     ASSERT_EQ(counts.size(), 1) << printed().join(QStringLiteral("----\n")).toStdString();
-    EXPECT_EQ(countLine(counts.last(), QStringLiteral("EFECTIVO EN CAJA")), cash) << counts.last().toStdString();
-    EXPECT_EQ(countLine(counts.last(), QStringLiteral("  Tarjetas")), card) << counts.last().toStdString();
+    EXPECT_EQ(printedAmount(counts.last(), QStringLiteral("EFECTIVO EN CAJA")), cash) << counts.last().toStdString();
+    EXPECT_EQ(printedAmount(counts.last(), QStringLiteral("  Tarjetas")), card) << counts.last().toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT Cerrado FROM Corte WHERE Sys_PK = ?"), {cut}), 0);
 
     // The cut names the account still open, which it does not count.
@@ -185,8 +175,8 @@ TEST_F(DaySystemTest, ThePartialCountAndTheCutShowEachFormOfPaymentAndAnOpenAcco
     EXPECT_EQ(count(QStringLiteral("SELECT Cerrado FROM Corte WHERE Sys_PK = ?"), {cut}), 1);
     counts = printed().filter(QStringLiteral("ARQUEO DE CAJA"));
     ASSERT_EQ(counts.size(), 2);
-    EXPECT_EQ(countLine(counts.last(), QStringLiteral("EFECTIVO EN CAJA")), cash) << counts.last().toStdString();
-    EXPECT_EQ(countLine(counts.last(), QStringLiteral("  Tarjetas")), card) << counts.last().toStdString();
+    EXPECT_EQ(printedAmount(counts.last(), QStringLiteral("EFECTIVO EN CAJA")), cash) << counts.last().toStdString();
+    EXPECT_EQ(printedAmount(counts.last(), QStringLiteral("  Tarjetas")), card) << counts.last().toStdString();
 
     // The next session: the open table is still there, and the cut that
     // charges it counts it; the closed cut's figures stay as they were.
@@ -213,7 +203,7 @@ TEST_F(DaySystemTest, ThePartialCountAndTheCutShowEachFormOfPaymentAndAnOpenAcco
     tap("btnArqueo", tables);
     counts = printed().filter(QStringLiteral("ARQUEO DE CAJA"));
     ASSERT_EQ(counts.size(), 3);
-    EXPECT_EQ(countLine(counts.last(), QStringLiteral("EFECTIVO EN CAJA")), Currency::parse(u"150.80").value())
+    EXPECT_EQ(printedAmount(counts.last(), QStringLiteral("EFECTIVO EN CAJA")), Currency::parse(u"150.80").value())
         << counts.last().toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE ICorte = ? AND Documento = 6 AND StatusFinanciero <> 0 "
                                    "AND StatusAdministrativo <> 99"),

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -320,6 +321,18 @@ QVariant TillSystemTest::scalar(const QString& sql, const QVariantList& values)
 QStringList TillSystemTest::printed() const
 {
     return pos_test::printedDocuments(m_printerLog);
+}
+
+Currency TillSystemTest::printedAmount(const QString& document, const QString& caption)
+{
+    const QRegularExpression line(QStringLiteral("(?:^|\n)") + QRegularExpression::escape(caption)
+                                  + QStringLiteral(" +\\$ ?(-?[0-9,.]+)"));
+    const QRegularExpressionMatch match = line.match(document);
+    if (!match.hasMatch()) {
+        ADD_FAILURE() << caption.toStdString() << " not printed in\n" << document.toStdString();
+        return Currency::fromUnits(-999999);
+    }
+    return Currency::parse(match.captured(1).remove(QLatin1Char(','))).value_or(Currency::fromUnits(-999999));
 }
 
 QStringList TillSystemTest::keptDocuments(const QString& kind) const

@@ -122,6 +122,9 @@ protected:
     qint64 count(const QString& sql, const QVariantList& values = {}) { return scalar(sql, values).toLongLong(); }
     // The text of each document printed so far, in order.
     QStringList printed() const;
+    // The amount printed on the line that begins with that caption
+    // ("TOTAL", "  Tarjetas"); a failure and -999999 when there is none.
+    static Currency printedAmount(const QString& document, const QString& caption);
     QList<QByteArray> poleSent;
     QStringList drawerOpened;
 
