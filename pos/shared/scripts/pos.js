@@ -502,7 +502,7 @@ function descuentoGlobal(notas) {
 }
 
 // The sale's lines: quantity, description and amount in columns, with what
-// the kitchen was asked for each under it.
+// the kitchen was asked for each under it; then a line under them.
 function lineasVenta(pkVenta) {
     var rs = consulta("SELECT d.IProducto, d.Cantidad, d.Precio, d.Descuento1, p.Descripcion " +
                       "FROM DVenta d LEFT JOIN Producto p ON p.Sys_PK = d.IProducto " +
@@ -525,6 +525,8 @@ function lineasVenta(pkVenta) {
         if (diezmilesimos(valor(rs, "Descuento1")) !== 0)
             descuento(sangria + "Descuento", valor(rs, "Descuento1"));
         rs.MoveNext();
+        if (!hayFila(rs))
+            separador();
     }
 }
 
@@ -618,10 +620,9 @@ function imprimirTicket(pkVenta, leyenda, cambio, efectivo, cheques, tarjetas, v
         linea(l);
     separador();
     lineasVenta(pkVenta);
-    separador();
     totalesVenta(pkVenta, rs);
     var formas = [["Efectivo", efectivo], ["Cheques", cheques], ["Tarjetas", tarjetas], ["Vales", vales],
-                  ["Depósitos", depositos], ["Crédito", credito]];
+                  ["Depositos", depositos], ["Credito", credito]];
     var pagos = false;
     for (var i = 0; i < formas.length; i++)
         if (numero(formas[i][1]) > 0) {
@@ -662,7 +663,6 @@ function Factura(pkVenta) {
     dato("Domicilio", direccion);
     separador();
     lineasVenta(pkVenta);
-    separador();
     totalesVenta(pkVenta, rs);
     fin();
 }
@@ -714,7 +714,7 @@ function imprimirSegunRuta(ruta, dibujar, copiaPara) {
 }
 
 function leerOrden(pkOrden) {
-    var rs = consulta("SELECT o.Sys_PK, o.ICProduccion, o.FechaPedido, o.HoraPedido, v.tlvnMesa, " +
+    var rs = consulta("SELECT o.Sys_PK, o.ICProduccion, o.FechaPedido, o.HoraPedido, o.Notas, v.tlvnMesa, " +
                       "v.Referencia AS Folio, v.StatusAdministrativo, v.IRepartidor, cl.Nombre AS Cliente, " +
                       "a.Nombre AS Mesero, c.Descripcion AS Centro FROM Orden o " +
                       "LEFT JOIN Venta v ON v.Sys_PK = o.IVenta LEFT JOIN Cliente cl ON cl.Sys_PK = v.ICliente " +
@@ -734,6 +734,7 @@ function leerOrden(pkOrden) {
         domicilio: domicilio,
         cliente: texto(rs, "Cliente"),
         mesero: texto(rs, "Mesero"),
+        notas: texto(rs, "Notas"),
         fecha: fechaConHora(valor(rs, "FechaPedido"), valor(rs, "HoraPedido"))
     };
 }
@@ -773,6 +774,14 @@ function lineasOrden(donde, clave) {
     }
 }
 
+// The general notes the waiter wrote for the whole order.
+function notasOrden(orden) {
+    if (orden.notas === "")
+        return;
+    separador();
+    lineaCon("Notas: ", orden.notas);
+}
+
 function imprimirOrden(pkOrden, titular) {
     var orden = leerOrden(pkOrden);
     if (!orden)
@@ -780,6 +789,7 @@ function imprimirOrden(pkOrden, titular) {
     enviarACentro(orden.centro, function (impresora, copiaPara) {
         cabeceraOrden(orden, titular, impresora, copiaPara);
         lineasOrden("d.FK_Orden_Detalle = ?", pkOrden);
+        notasOrden(orden);
         fin();
     });
 }
@@ -893,7 +903,7 @@ function Arqueo(pkCorte) {
     linea("Cierre: " + (fechaHora(valor(rs, "FCierre")) || "(abierto)"));
     separador();
     var formas = [["Efectivo", "Efectivo"], ["Cheques", "Cheques"], ["Tarjetas", "Tarjetas"], ["Vales", "Vales"],
-                  ["Depositos", "Depósitos"]];
+                  ["Depositos", "Depositos"]];
     var sentidos = [[1, "ENTRADAS"], [0, "SALIDAS"]];
     for (var s = 0; s < sentidos.length; s++) {
         var m = consulta("SELECT SUM(Efectivo) AS Efectivo, SUM(Cheques) AS Cheques, SUM(Tarjetas) AS Tarjetas, " +
@@ -997,7 +1007,7 @@ function recibo(pkMov, titular) {
     separador();
     var total = 0;
     var formas = [["Efectivo", "Efectivo"], ["Cheques", "Cheques"], ["Tarjetas", "Tarjetas"], ["Vales", "Vales"],
-                  ["Depositos", "Depósitos"]];
+                  ["Depositos", "Depositos"]];
     for (var f = 0; f < formas.length; f++) {
         var v = diezmilesimos(valor(rs, formas[f][0]));
         if (v !== 0)

@@ -109,6 +109,8 @@ protected:
         insert("DVenta", "Sys_PK,FK_Venta_Detalle,IProducto,Cantidad,Precio,Descuento1,Descuento2,Impuesto1",
                {2, 77, 19, 1, 25, 0, 2.5, 1.8});
         order(1532, 77, 1);
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Orden SET Notas = ? WHERE Sys_PK = 1532"),
+                                  {QStringLiteral("Alérgico a la nuez")}));
         insert("DOrden", "Sys_PK,FK_Orden_Detalle,IProducto,Cantidad,Precio,Especificaciones,TiempoServicio",
                {900, 1532, 11, 2, 50,
                 "Término:\r\nBien cocido;\r\nAcompañar con:\r\nLimones,\r\nCebolla asada;\r\nSalsa:\r\n;\r\n"
@@ -384,12 +386,13 @@ TEST_F(DefaultScriptDbTest, TheKitchenOrderNamesItsPlaceWaiterTimeAndEachDishInR
                                               QStringLiteral("Mesa: Mesa 4"), QStringLiteral("Mesero: Ana López"),
                                               QStringLiteral("Hora: 04/03/2026 13:05"), QString(42, QLatin1Char('-'))}))
         << docs.at(0).toStdString();
-    EXPECT_EQ(kitchen.mid(8, 9),
+    EXPECT_EQ(kitchen.mid(8, 11),
               QStringList({QStringLiteral("2 Tacos de res"), QStringLiteral("    Término: Bien cocido"),
                            QStringLiteral("    Acompañar con: Limones, Cebolla asada"),
                            QStringLiteral("    sin chile; bien dorado"), QStringLiteral("    Sin Cebolla"),
                            QStringLiteral("    Mucho Queso fresco"), QStringLiteral("    + 1 Extra de queso"),
-                           QStringLiteral("    1er. Tiempo"), QString(42, QLatin1Char('-'))}))
+                           QStringLiteral("    1er. Tiempo"), QString(42, QLatin1Char('-')),
+                           QStringLiteral("Notas: Alérgico a la nuez"), QString(42, QLatin1Char('-'))}))
         << docs.at(0).toStdString();
     for (const QString& doc : docs)
         for (const char* marker : {"*@@*", "\\", "Salsa", ";\n", "Cilantro"})
