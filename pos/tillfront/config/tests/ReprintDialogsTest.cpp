@@ -34,7 +34,7 @@ void click(QWidget& d, const char* name)
 QString amountLine(const char* label, const char* amount)
 {
     const QString text = QString::fromLatin1(amount);
-    return QString::fromLatin1(label).leftJustified(40 - text.size()) + text + QLatin1Char('\n');
+    return QString::fromLatin1(label).leftJustified(42 - text.size()) + text + QLatin1Char('\n');
 }
 
 void type(QLineEdit* box, const QString& text)
