@@ -253,15 +253,16 @@ TEST_F(DeliverySystemTest, ANewCustomersDeliveryIsSentWithItsDeliveryPersonAndCh
     const QStringList tickets = printed().filter(QStringLiteral("TICKET"));
     ASSERT_EQ(tickets.size(), 1) << printed().join(QStringLiteral("----\n")).toStdString();
     const QString reference = scalar(QStringLiteral("SELECT Referencia FROM Venta WHERE Sys_PK = ?"), {sale}).toString();
+    const QString ticket = tickets.first();
     for (const QString& text : {QStringLiteral("Referencia: ") + reference, QStringLiteral("Cliente: Ana López"),
-                                QStringLiteral("Entregar en: Av. Hidalgo 300 Centro"), QStringLiteral("44100"),
-                                QStringLiteral("Ref.: Entre Colon y Pino"), QStringLiteral("Tel.: 3312345678"),
-                                QStringLiteral("1 Tacos de res"), QStringLiteral("1 Refresco de cola"),
-                                QStringLiteral("SUBTOTAL                        $ 115.00"),
-                                QStringLiteral("IMPUESTOS                        $ 18.40"),
-                                QStringLiteral("TOTAL                           $ 133.40")})
-        EXPECT_TRUE(tickets.first().split(QLatin1Char('\n')).contains(text))
-            << text.toStdString() << " in\n" << tickets.first().toStdString();
+                                QStringLiteral("Entregar en: Av. Hidalgo 300, Centro,"), QStringLiteral("44100"),
+                                QStringLiteral("Entre Colon y Pino"), QStringLiteral("Tel.: 3312345678"),
+                                QStringLiteral("1 Tacos de res"), QStringLiteral("1 Refresco de cola")})
+        EXPECT_TRUE(ticket.contains(text)) << text.toStdString() << " in\n" << ticket.toStdString();
+    // Before tax, the tax and the total.
+    EXPECT_EQ(printedAmount(ticket, QStringLiteral("Subtotal")), Currency::fromUnits(115));
+    EXPECT_EQ(printedAmount(ticket, QStringLiteral("IVA 16%")), Currency::parse(u"18.40").value());
+    EXPECT_EQ(printedAmount(ticket, QStringLiteral("TOTAL")), Currency::parse(u"133.40").value());
 
     // Sofía is back with the money: the sale is charged in cash.
     showSentWith(QStringLiteral("Sofía Torres"));
@@ -461,10 +462,9 @@ TEST_F(DeliverySystemTest, ADeliveredTicketIsFoundByTheTicketSearchAndReprintedW
     };
     EXPECT_FALSE(body(copy).isEmpty()) << copy.toStdString();
     EXPECT_EQ(body(copy), body(before.last()));
-    for (const QString& text : {QStringLiteral("Referencia: ") + reference,
-                                QStringLiteral("TOTAL                           $ 150.80"),
-                                QStringLiteral("Efectivo                        $ 150.80")})
-        EXPECT_TRUE(copy.split(QLatin1Char('\n')).contains(text)) << text.toStdString() << " in\n" << copy.toStdString();
+    EXPECT_TRUE(copy.contains(QStringLiteral("Referencia: ") + reference)) << copy.toStdString();
+    EXPECT_EQ(printedAmount(copy, QStringLiteral("TOTAL")), Currency::parse(u"150.80").value());
+    EXPECT_EQ(printedAmount(copy, QStringLiteral("Efectivo")), Currency::parse(u"150.80").value());
 }
 
 } // namespace
