@@ -73,10 +73,11 @@ function lineasVenta(pkVenta) {
                       "FROM DVenta d LEFT JOIN Producto p ON p.Sys_PK = d.IProducto " +
                       "WHERE d.FK_Venta_Detalle = ? ORDER BY d.Sys_PK", [pkVenta]);
     while (rs && !rs.EOF) {
+        // Each line at its price before taxes: the lines add up to the
+        // subtotal, from which the discounts, taxes and tip lead to the total.
         var cantidad = numero(valor(rs, "Cantidad"));
-        var precio = numero(valor(rs, "Precio")) - numero(valor(rs, "Descuento1")) - numero(valor(rs, "Descuento2"));
         linea(cantidad + " " + valor(rs, "Descripcion"));
-        importe("", cantidad * precio);
+        importe("", cantidad * numero(valor(rs, "Precio")));
         rs.MoveNext();
     }
 }
@@ -85,6 +86,25 @@ function totalVenta(rs) {
     return numero(valor(rs, "Subtotal")) - numero(valor(rs, "Descuento1")) - numero(valor(rs, "Descuento2")) +
         numero(valor(rs, "Impuesto1")) + numero(valor(rs, "Impuesto2")) + numero(valor(rs, "Impuesto3")) +
         numero(valor(rs, "Impuesto4")) + numero(valor(rs, "ImporteAdicional"));
+}
+
+function impuestosVenta(rs) {
+    return numero(valor(rs, "Impuesto1")) + numero(valor(rs, "Impuesto2")) + numero(valor(rs, "Impuesto3")) +
+        numero(valor(rs, "Impuesto4"));
+}
+
+// The sale's amounts as the account panel breaks them down; a discount and a
+// tip are printed when there is one.
+function totalesVenta(rs) {
+    importe("Subtotal", valor(rs, "Subtotal"));
+    var descuento = numero(valor(rs, "Descuento1")) + numero(valor(rs, "Descuento2"));
+    if (descuento > 0)
+        importe("Descuento", descuento);
+    importe("Impuestos", impuestosVenta(rs));
+    var propina = numero(valor(rs, "ImporteAdicional"));
+    if (propina > 0)
+        importe("Propina", propina);
+    importe("TOTAL", totalVenta(rs));
 }
 
 function imprimirTicket(pkVenta, texto, cambio, efectivo, cheques, tarjetas, vales, depositos, credito, domicilio) {
@@ -111,7 +131,7 @@ function imprimirTicket(pkVenta, texto, cambio, efectivo, cheques, tarjetas, val
     separador();
     lineasVenta(pkVenta);
     separador();
-    importe("TOTAL", totalVenta(rs));
+    totalesVenta(rs);
     var formas = [["Efectivo", efectivo], ["Cheques", cheques], ["Tarjetas", tarjetas], ["Vales", vales],
                   ["Depositos", depositos], ["Credito", credito]];
     for (var i = 0; i < formas.length; i++)
@@ -143,10 +163,7 @@ function Factura(pkVenta) {
     separador();
     lineasVenta(pkVenta);
     separador();
-    importe("Subtotal", valor(rs, "Subtotal"));
-    importe("Impuestos", numero(valor(rs, "Impuesto1")) + numero(valor(rs, "Impuesto2")) +
-                         numero(valor(rs, "Impuesto3")) + numero(valor(rs, "Impuesto4")));
-    importe("TOTAL", totalVenta(rs));
+    totalesVenta(rs);
     fin();
 }
 
