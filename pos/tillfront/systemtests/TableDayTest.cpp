@@ -108,8 +108,9 @@ protected:
     {
         tap("BtnCobrar", tableScreen());
         QWidget* charge = find("ctrCobro", tableScreen());
-        if (charge)
+        if (charge) {
             EXPECT_EQ(shownAmount(find<QLabel>("lblTotal", charge)), expected);
+        }
         return charge;
     }
     void chargeInCash(Currency expected, const QString& given)
@@ -231,6 +232,9 @@ TEST_F(TableSystemTest, ATableSplitInTwoIsChargedAccountByAccountInCashAndByCard
     screen = tableScreen();
     ASSERT_TRUE(screen) << "the screen is back after the split";
     snap(QStringLiteral("dividida"));
+    // The account that was divided is no longer shown as it was.
+    EXPECT_EQ(panelAmount("lblMTotal"), Currency());
+    EXPECT_FALSE(find("BtnCobrar", screen)->isEnabled());
 
     const qint64 second = saleNamed(QStringLiteral("S1@B"));
     ASSERT_GT(second, 0);
@@ -335,8 +339,12 @@ TEST_F(TableSystemTest, ATenPercentDiscountAndATipAreShownStoredChargedAndPrinte
     EXPECT_EQ(shownAmount(find<QLabel>("lblDescI", discount)), money("34.40"));
     EXPECT_EQ(shownAmount(find<QLabel>("lblDescT1", discount)), money("249.40"));
     auto* percentage = find<QLineEdit>("txtP1", discount);
+    ASSERT_TRUE(percentage);
+    // The cashier puts the caret after the "0" shown, rubs it out and types.
     tap(percentage);
-    type(percentage, QStringLiteral("\b10"));
+    QTest::keyClick(percentage, Qt::Key_End);
+    QTest::keyClick(percentage, Qt::Key_Backspace);
+    type(percentage, QStringLiteral("10"));
     EXPECT_EQ(percentage->text(), QStringLiteral("10"));
     EXPECT_EQ(Currency::parse(find<QLineEdit>("txtD1", discount)->text().trimmed()), money("24.94"));
     EXPECT_EQ(shownAmount(find<QLabel>("lblDescT2", discount)), money("224.46"));
@@ -435,10 +443,10 @@ TEST_F(TableSystemTest, TheTicketSearchFindsAPaidTableWithItsWaiterAndLines)
         // Another waiter served no ticket today.
         auto* waiters = find<QComboBox>("cmbMesero", &d);
         EXPECT_EQ(waiters ? waiters->currentText() : QString(), QStringLiteral("Todos"));
-        const int other = waiters ? waiters->findText(QStringLiteral("M02"), Qt::MatchStartsWith) : -1;
         const int own = waiters ? waiters->findText(waiter, Qt::MatchEndsWith) : -1;
-        EXPECT_GT(other, 0);
+        const int other = own == 1 ? 2 : 1;
         EXPECT_GT(own, 0);
+        EXPECT_GT(waiters ? waiters->count() : 0, 2);
         const auto chooseWaiter = [this, waiters](int index) {
             waiters->setFocus(Qt::MouseFocusReason);
             while (waiters->currentIndex() < index)
@@ -447,10 +455,10 @@ TEST_F(TableSystemTest, TheTicketSearchFindsAPaidTableWithItsWaiterAndLines)
                 QTest::keyClick(waiters, Qt::Key_Up);
             settle();
         };
-        if (other > 0 && own > 0) {
+        if (own > 0 && waiters->count() > 2) {
             chooseWaiter(other);
             tap("cmdBuscar", &d);
-            EXPECT_EQ(grid ? grid->rowCount() : -1, 0);
+            EXPECT_EQ(grid ? grid->rowCount() : -1, 0) << waiters->currentText().toStdString();
             chooseWaiter(own);
             tap("cmdBuscar", &d);
             EXPECT_EQ(grid ? grid->rowCount() : -1, 1);
