@@ -164,6 +164,14 @@ TEST_F(DefaultScriptDbTest, EachDocumentOfTheSampleIsPrinted)
     EXPECT_TRUE(ticket.contains(QStringLiteral("2 ") + product(11)));
     EXPECT_TRUE(ticket.contains(QStringLiteral("1 ") + product(19)));
     EXPECT_TRUE(ticket.contains(QRegularExpression(QStringLiteral("TOTAL +\\$ 170\\.5\n"))));
+    // The lines at their price add up to the subtotal; with the taxes they
+    // make the total. No discount or tip, no line for them.
+    EXPECT_TRUE(ticket.contains(QRegularExpression(QStringLiteral("2 %1\n +\\$ 100\n").arg(QRegularExpression::escape(product(11))))))
+        << ticket.toStdString();
+    EXPECT_TRUE(ticket.contains(QRegularExpression(QStringLiteral("Subtotal +\\$ 150\n"))));
+    EXPECT_TRUE(ticket.contains(QRegularExpression(QStringLiteral("Impuestos +\\$ 20\\.5\n"))));
+    EXPECT_FALSE(ticket.contains(QStringLiteral("Descuento")));
+    EXPECT_FALSE(ticket.contains(QStringLiteral("Propina")));
     EXPECT_FALSE(ticket.contains(QStringLiteral("COPIA")));
     EXPECT_TRUE(ticket.contains(QRegularExpression(QStringLiteral("Tarjetas +\\$ 20\n"))));
 

@@ -2,6 +2,7 @@
 
 #include "framework/widgets/DataGrid.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -360,6 +361,15 @@ TEST_F(TableSystemTest, ATenPercentDiscountAndATipAreShownStoredChargedAndPrinte
     tap("btnPropina", screen);
     QWidget* tip = find("eRP", screen);
     ASSERT_TRUE(tip);
+    // Every button of the frame can be touched: inside it, none over another.
+    const QList<QAbstractButton*> buttons = tip->findChildren<QAbstractButton*>();
+    EXPECT_EQ(buttons.size(), 6);
+    for (QAbstractButton* b : buttons) {
+        EXPECT_TRUE(tip->rect().contains(b->geometry())) << b->objectName().toStdString() << " lies outside the frame";
+        for (QAbstractButton* other : buttons)
+            EXPECT_TRUE(b == other || !b->geometry().intersects(other->geometry()))
+                << b->objectName().toStdString() << " covers " << other->objectName().toStdString();
+    }
     EXPECT_EQ(shownAmount(find<QLabel>("lblTAntesI", tip)), money("193.50"));
     EXPECT_EQ(shownAmount(find<QLabel>("lblTDespuesI", tip)), money("224.46"));
     auto* tipPercentage = find<QLineEdit>("txtPProp", tip);
