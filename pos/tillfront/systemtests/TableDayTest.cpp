@@ -320,7 +320,7 @@ TEST_F(TableSystemTest, ATableSplitInTwoIsChargedAccountByAccountInCashAndByCard
     snap(QStringLiteral("de-nuevo"));
 }
 
-TEST_F(TableSystemTest, ATenPercentDiscountAndATipAreShownStoredChargedAndPrintedToTheCent)
+TEST_F(TableSystemTest, ATenPercentDiscountAndATipAreShownStoredBilledChargedAndPrintedToTheCent)
 {
     openCashSession();
     openTable(QStringLiteral("S2"), {QStringLiteral("Tacos de res"), QStringLiteral("Tacos de res"), QStringLiteral("Cerveza")});
@@ -396,10 +396,21 @@ TEST_F(TableSystemTest, ATenPercentDiscountAndATipAreShownStoredChargedAndPrinte
               money("224.46"))
         << "the lines carry the discount and their taxes";
 
+    // The bill for the guests: the account closes with its amounts printed.
+    tap("BtnCerrarMesa", screen);
+    EXPECT_EQ(count(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {sale}), 2);
+    const QString bill = ticketOf(sale);
+    for (const auto& [label, amount] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Descuento", "21.50"}, {"Propina", "22.45"}, {"TOTAL", "246.91"}})
+        EXPECT_TRUE(printedAmount(bill, label, amount)) << label << " " << amount << " in\n" << bill.toStdString();
+    EXPECT_FALSE(bill.contains(QStringLiteral("Efectivo"))) << bill.toStdString();
+
     chargeInCash(money("246.91"), QStringLiteral("300"));
     EXPECT_EQ(count(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {sale}), 2);
     EXPECT_EQ(storedTotal(sale), money("246.91"));
-    const QString ticket = ticketOf(sale);
+    const QStringList tickets = printed().filter(QStringLiteral("TICKET"));
+    ASSERT_EQ(tickets.size(), 2) << "the bill, then the ticket of the charge";
+    const QString ticket = tickets.last();
     for (const auto& [label, amount] : std::initializer_list<std::pair<const char*, const char*>>{
              {"2 Tacos de res", "170.00"}, {"1 Cerveza", "45.00"}, {"Subtotal", "215.00"}, {"Descuento", "21.50"},
              {"Impuestos", "30.96"}, {"Propina", "22.45"}, {"TOTAL", "246.91"}, {"Efectivo", "300.00"},
