@@ -1724,11 +1724,13 @@ bool frmTableService::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::FocusIn) {
             if (m_host.keyboardTarget)
                 m_host.keyboardTarget(box);
-            if (box == m_txtPProp || box == m_txtIPropina) {
-                if (vb::Val(box->text()) == 0)
-                    box->clear();
-                box->selectAll();
-            }
+            if ((box == m_txtPProp || box == m_txtIPropina) && vb::Val(box->text()) == 0)
+                box->clear();
+            // The whole text is selected, also once the touch that gave the
+            // focus has placed its caret: what the cashier types replaces
+            // the "0" shown instead of landing beside it.
+            box->selectAll();
+            QTimer::singleShot(0, box, [box] { box->selectAll(); });
         }
     }
     if (screenKeyReleased(this, watched, event, [this] { ActualizarTodo(); },

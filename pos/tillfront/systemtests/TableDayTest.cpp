@@ -341,10 +341,8 @@ TEST_F(TableSystemTest, ATenPercentDiscountAndATipAreShownStoredBilledChargedAnd
     EXPECT_EQ(shownAmount(find<QLabel>("lblDescT1", discount)), money("249.40"));
     auto* percentage = find<QLineEdit>("txtP1", discount);
     ASSERT_TRUE(percentage);
-    // The cashier puts the caret after the "0" shown, rubs it out and types.
+    // What the cashier types after touching the box replaces the "0" shown.
     tap(percentage);
-    QTest::keyClick(percentage, Qt::Key_End);
-    QTest::keyClick(percentage, Qt::Key_Backspace);
     type(percentage, QStringLiteral("10"));
     EXPECT_EQ(percentage->text(), QStringLiteral("10"));
     EXPECT_EQ(Currency::parse(find<QLineEdit>("txtD1", discount)->text().trimmed()), money("24.94"));
