@@ -541,6 +541,9 @@ bool cAppLogic::SMActualizarCuentaMesa()
         return false;
     if (QObject* tables = screen(sale::screens::TableService)) {
         QMetaObject::invokeMethod(tables, "show");
+        // The accounts are read again first: the panel shows the totals
+        // with the order just confirmed, not those of the last refresh.
+        QMetaObject::invokeMethod(tables, "ActualizarTodo");
         QMetaObject::invokeMethod(tables, "MostrarInformacionCuenta", Q_ARG(qint64, order->sale));
         QMetaObject::invokeMethod(tables, "raise");
         QMetaObject::invokeMethod(tables, "activateWindow");

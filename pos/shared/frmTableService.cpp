@@ -361,7 +361,9 @@ QLabel* amountLabel(QWidget* frame, const char* name, double left, double top, d
 // that empty a box.
 void frmTableService::buildTipControls()
 {
-    m_eRP = panelFrame(m_picDialog, "eRP", 7700, 3700);
+    // Rows 900 twips apart hold a box and its button of 750 twips, so no
+    // touch target covers another and every caption reads whole.
+    m_eRP = panelFrame(m_picDialog, "eRP", 8000, 5600);
     const auto caption = [this](const QString& text, double top) {
         auto* label = new QLabel(text, m_eRP);
         placeTwips(label, 300, top, 2400, 300);
@@ -370,36 +372,37 @@ void frmTableService::buildTipControls()
     m_lblTAntesI = amountLabel(m_eRP, "lblTAntesI", 2700, 150, 1500);
     caption(QString::fromUtf8("Después de impuestos:"), 500);
     m_lblTDespuesI = amountLabel(m_eRP, "lblTDespuesI", 2700, 500, 1500);
+    const double rows[] = {1000, 1900, 2800, 3700};
     const auto box = [this](const char* name, double top) {
         auto* edit = new QLineEdit(m_eRP);
         edit->setObjectName(QString::fromLatin1(name));
-        placeTwips(edit, 300, top, 1500, 400);
+        placeTwips(edit, 300, top + 75, 1500, 600);
         return edit;
     };
-    m_txtPProp = box("txtPProp", 900);
-    m_txtProp1 = box("txtProp1", 1500);
-    m_txtProp2 = box("txtProp2", 2100);
-    m_txtIPropina = box("txtIPropina", 2700);
-    const auto button = [this](const char* name, const QString& caption, double left, double top) {
+    m_txtPProp = box("txtPProp", rows[0]);
+    m_txtProp1 = box("txtProp1", rows[1]);
+    m_txtProp2 = box("txtProp2", rows[2]);
+    m_txtIPropina = box("txtIPropina", rows[3]);
+    const auto button = [this](const char* name, const QString& caption, double left, double top, double width) {
         widgets::TouchButton* b = namedButton(m_eRP, name, caption);
-        placeTwips(b, left, top, 2700, 450);
+        placeTwips(b, left, top, width, 750);
         return b;
     };
-    connect(button("btnPAI", QStringLiteral("% Antes de impuestos"), 1900, 1480), &QAbstractButton::clicked, this,
-            [this] { propina(m_txtProp1); });
-    connect(button("btnPDI", QString::fromUtf8("% Después de impuestos"), 1900, 2080), &QAbstractButton::clicked, this,
-            [this] { propina(m_txtProp2); });
-    connect(button("KewlButtons1", QStringLiteral("Establecer este importe de propina"), 1900, 2680),
+    connect(button("btnPAI", QStringLiteral("% Antes de impuestos"), 1950, rows[1], 4000), &QAbstractButton::clicked,
+            this, [this] { propina(m_txtProp1); });
+    connect(button("btnPDI", QString::fromUtf8("% Después de impuestos"), 1950, rows[2], 4000),
+            &QAbstractButton::clicked, this, [this] { propina(m_txtProp2); });
+    connect(button("KewlButtons1", QStringLiteral("Establecer este importe de propina"), 1950, rows[3], 4000),
             &QAbstractButton::clicked, this, [this] { propina(m_txtIPropina); });
-    connect(button("KewlButtons2", QStringLiteral("<- 0%"), 1900, 880), &QAbstractButton::clicked, this, [this] {
+    connect(button("KewlButtons2", QStringLiteral("<- 0%"), 1950, rows[0], 1500), &QAbstractButton::clicked, this, [this] {
         m_txtPProp->clear();
         m_txtPProp->setFocus();
     });
-    connect(button("KewlButtons3", QStringLiteral("= $ 0"), 4700, 2680), &QAbstractButton::clicked, this, [this] {
+    connect(button("KewlButtons3", QStringLiteral("= $ 0"), 6100, rows[3], 1600), &QAbstractButton::clicked, this, [this] {
         m_txtIPropina->clear();
         m_txtIPropina->setFocus();
     });
-    connect(button("btnPropCancel", QStringLiteral("Cancelar"), 4700, 3200), &QAbstractButton::clicked, this,
+    connect(button("btnPropCancel", QStringLiteral("Cancelar"), 5700, 4700, 2000), &QAbstractButton::clicked, this,
             [this] { cancelarPanel(); });
     connect(m_txtPProp, &QLineEdit::textChanged, this, [this] { txtPPropChange(); });
 }
@@ -784,8 +787,11 @@ void frmTableService::ActualizarTodo()
     else
         MostrarPlano();
     mActualizando = before;
-    if (!mMesaSel.isEmpty() && m_flp->GetHelpContextID(mMesaSel) >= 1)
-        ActualizarDVenta();
+    // The panel follows what the refresh found: the selected account as it
+    // is now (on the plan, the strip or the list), or nothing when the
+    // selection holds no open account any more (a table just split, an
+    // account closed at another terminal).
+    ActualizarDVenta();
 }
 
 // --- selected account -----------------------------------------------------------------
@@ -1718,11 +1724,13 @@ bool frmTableService::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::FocusIn) {
             if (m_host.keyboardTarget)
                 m_host.keyboardTarget(box);
-            if (box == m_txtPProp || box == m_txtIPropina) {
-                if (vb::Val(box->text()) == 0)
-                    box->clear();
-                box->selectAll();
-            }
+            if ((box == m_txtPProp || box == m_txtIPropina) && vb::Val(box->text()) == 0)
+                box->clear();
+            // The whole text is selected, also once the touch that gave the
+            // focus has placed its caret: what the cashier types replaces
+            // the "0" shown instead of landing beside it.
+            box->selectAll();
+            QTimer::singleShot(0, box, [box] { box->selectAll(); });
         }
     }
     if (screenKeyReleased(this, watched, event, [this] { ActualizarTodo(); },

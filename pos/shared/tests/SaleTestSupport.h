@@ -78,6 +78,7 @@ public:
     Q_INVOKABLE void CancelCommandInFastFood() { calls << QStringLiteral("CancelCommandInFastFood"); }
     Q_INVOKABLE void VentaComandada(qint64 sale) { calls << QStringLiteral("VentaComandada %1").arg(sale); }
     Q_INVOKABLE void Actualizar(bool all) { calls << QStringLiteral("Actualizar %1").arg(all); }
+    Q_INVOKABLE void ActualizarTodo() { calls << QStringLiteral("ActualizarTodo"); }
     Q_INVOKABLE void MostrarInformacionCuenta(qint64 sale)
     {
         calls << QStringLiteral("MostrarInformacionCuenta %1").arg(sale);
