@@ -87,13 +87,13 @@ protected:
     }
     // A ticket line with that label on the left and that amount on the
     // right; a product's amount is on the line below its name.
-    static bool printedAmount(const QString& ticket, const char* label, const char* amount)
+    // Whether the ticket has a line of that label (a product line's
+    // quantity and description, a total's caption) ending in that amount.
+    static bool printsLine(const QString& ticket, const char* label, const char* amount)
     {
-        const QString text = QString::fromUtf8(label);
-        const QString value = QStringLiteral("\\$ ") + QRegularExpression::escape(QString::fromLatin1(amount));
-        const bool product = !text.isEmpty() && text.at(0).isDigit();
-        const QString pattern = product ? QStringLiteral("(^|\n)%1\n +%2\n").arg(QRegularExpression::escape(text), value)
-                                        : QStringLiteral("(^|\n)%1 +%2\n").arg(QRegularExpression::escape(text), value);
+        const QString pattern = QStringLiteral("(^|\n) *%1 +-?\\$ %2\n")
+                                    .arg(QRegularExpression::escape(QString::fromUtf8(label)),
+                                         QRegularExpression::escape(QString::fromLatin1(amount)));
         return ticket.contains(QRegularExpression(pattern));
     }
     // The row of a list showing that product.
@@ -293,15 +293,15 @@ TEST_F(TableSystemTest, ATableSplitInTwoIsChargedAccountByAccountInCashAndByCard
     const QString first = ticketOf(sale);
     for (const auto& [label, amount] : std::initializer_list<std::pair<const char*, const char*>>{
              {"2 Tacos de res", "170.00"}, {"1 Refresco de cola", "30.00"}, {"Subtotal", "200.00"},
-             {"Impuestos", "32.00"}, {"TOTAL", "232.00"}, {"Efectivo", "250.00"}, {"Cambio", "18.00"}})
-        EXPECT_TRUE(printedAmount(first, label, amount)) << label << " " << amount << " in\n" << first.toStdString();
+             {"IVA 16%", "32.00"}, {"TOTAL", "232.00"}, {"Efectivo", "250.00"}, {"Cambio", "18.00"}})
+        EXPECT_TRUE(printsLine(first, label, amount)) << label << " " << amount << " in\n" << first.toStdString();
     for (const char* text : {"Cerveza", "Quesadilla", "Descuento", "Propina"})
         EXPECT_FALSE(first.contains(QString::fromUtf8(text))) << text << " in\n" << first.toStdString();
     const QString card = ticketOf(second);
     for (const auto& [label, amount] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"1 Cerveza", "45.00"}, {"1 Quesadilla", "45.00"}, {"Subtotal", "90.00"}, {"Impuestos", "14.40"},
+             {"1 Cerveza", "45.00"}, {"1 Quesadilla", "45.00"}, {"Subtotal", "90.00"}, {"IVA 16%", "14.40"},
              {"TOTAL", "104.40"}})
-        EXPECT_TRUE(printedAmount(card, label, amount)) << label << " " << amount << " in\n" << card.toStdString();
+        EXPECT_TRUE(printsLine(card, label, amount)) << label << " " << amount << " in\n" << card.toStdString();
     for (const char* text : {"Tacos de res", "Refresco de cola", "Efectivo"})
         EXPECT_FALSE(card.contains(QString::fromUtf8(text))) << text << " in\n" << card.toStdString();
 
@@ -399,8 +399,8 @@ TEST_F(TableSystemTest, ATenPercentDiscountAndATipAreShownStoredBilledChargedAnd
     EXPECT_EQ(count(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {sale}), 2);
     const QString bill = ticketOf(sale);
     for (const auto& [label, amount] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"Descuento", "21.50"}, {"Propina", "22.45"}, {"TOTAL", "246.91"}})
-        EXPECT_TRUE(printedAmount(bill, label, amount)) << label << " " << amount << " in\n" << bill.toStdString();
+             {"Descuento global 10%", "21.50"}, {"Propina", "22.45"}, {"TOTAL", "246.91"}})
+        EXPECT_TRUE(printsLine(bill, label, amount)) << label << " " << amount << " in\n" << bill.toStdString();
     EXPECT_FALSE(bill.contains(QStringLiteral("Efectivo"))) << bill.toStdString();
 
     chargeInCash(money("246.91"), QStringLiteral("300"));
@@ -410,10 +410,10 @@ TEST_F(TableSystemTest, ATenPercentDiscountAndATipAreShownStoredBilledChargedAnd
     ASSERT_EQ(tickets.size(), 2) << "the bill, then the ticket of the charge";
     const QString ticket = tickets.last();
     for (const auto& [label, amount] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"2 Tacos de res", "170.00"}, {"1 Cerveza", "45.00"}, {"Subtotal", "215.00"}, {"Descuento", "21.50"},
-             {"Impuestos", "30.96"}, {"Propina", "22.45"}, {"TOTAL", "246.91"}, {"Efectivo", "300.00"},
+             {"2 Tacos de res", "170.00"}, {"1 Cerveza", "45.00"}, {"Subtotal", "215.00"}, {"Descuento global 10%", "21.50"},
+             {"IVA 16%", "30.96"}, {"Propina", "22.45"}, {"TOTAL", "246.91"}, {"Efectivo", "300.00"},
              {"Cambio", "53.09"}})
-        EXPECT_TRUE(printedAmount(ticket, label, amount)) << label << " " << amount << " in\n" << ticket.toStdString();
+        EXPECT_TRUE(printsLine(ticket, label, amount)) << label << " " << amount << " in\n" << ticket.toStdString();
 }
 
 TEST_F(TableSystemTest, TheTicketSearchFindsAPaidTableWithItsWaiterAndLines)
