@@ -74,7 +74,11 @@ bool createDatabase(const db::ConnectionInfo& info, const QString& password, QSt
         || (currency > 0 && !constants.Set(QStringLiteral("gvar_DivisaCashdrop"), currency))
         || !constants.Set(QStringLiteral("gvar_HabilitarCashdrop"), 0)
         // Amounts on screen and paper with their two decimals.
-        || !constants.Set(QStringLiteral("QJCA003"), QStringLiteral("$ #,##0.00")))
+        || !constants.Set(QStringLiteral("QJCA003"), QStringLiteral("$ #,##0.00"))
+        // The restaurant as its tickets name it.
+        || !constants.Set(QStringLiteral("NombreNegocio"), QStringLiteral("Tolvena Velmor"))
+        || !constants.Set(QStringLiteral("DomicilioNegocio"), QStringLiteral("Av. Juárez 120, Centro, Guadalajara, Jal."))
+        || !constants.Set(QStringLiteral("RFCNegocio"), QStringLiteral("XAXX010101000")))
         return fail(error, constants.lastErrorText());
     // Returns need a series of credit notes that is not fiscal.
     if (firstKey(cnn, QStringLiteral("SELECT MIN(Sys_PK) FROM BlockDocumentos WHERE Documento = 5 AND fiscal = 0"))

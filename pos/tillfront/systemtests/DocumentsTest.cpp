@@ -1,5 +1,6 @@
 #include "pos/tillfront/systemtests/Till.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTreeWidget>
 
 namespace {
@@ -71,16 +73,48 @@ TEST_F(DocumentsSystemTest, WithoutAnyPrinterEveryDocumentIsAReceiptPdfAndTheCas
     ASSERT_EQ(tickets.size(), 2);
     EXPECT_TRUE(QFileInfo(tickets[0]).fileName().startsWith(QStringLiteral("T-1 "))) << tickets[0].toStdString();
     EXPECT_NEAR(widthMm(tickets[0]), 80.0, 0.4);
+    // What the paper says: the restaurant, the folio with its day and
+    // time, each product with its amount on its own line, the tax by its
+    // rate, the total, what was paid and the change, as the sale holds them.
     const QString ticket = pdfText(tickets[0]);
-    for (const char* text : {"T-1", "Tacos de res", "Refresco de cola", "$ 133.40", "$ 200.00", "$ 66.60"})
-        EXPECT_TRUE(ticket.contains(QString::fromUtf8(text))) << text << " in\n" << ticket.toStdString();
+    const QDateTime sold = scalar(QStringLiteral("SELECT Fecha FROM Venta WHERE Referencia = 'T-1'")).toDateTime();
+    for (const QString& text : {QStringLiteral("Tolvena Velmor"), QStringLiteral("RFC: XAXX010101000"),
+                                QStringLiteral("Referencia: T-1"),
+                                sold.toString(QStringLiteral("dd/MM/yyyy HH:mm")), QStringLiteral("Mostrador")})
+        EXPECT_TRUE(ticket.contains(text)) << text.toStdString() << " in\n" << ticket.toStdString();
+    const struct
+    {
+        const char* caption;
+        const char* amount;
+    } lines[] = {{"1 Tacos de res", "85.00"},   {"1 Refresco de cola", "30.00"}, {"Subtotal", "115.00"},
+                 {"IVA 16%", "18.40"},          {"TOTAL", "133.40"},             {"Efectivo", "200.00"},
+                 {"Cambio", "66.60"}};
+    const QString flush = QString(ticket).replace(QRegularExpression(QStringLiteral("\n +")), QStringLiteral("\n"));
+    for (const auto& line : lines)
+        EXPECT_EQ(printedAmount(flush, QString::fromUtf8(line.caption)),
+                  Currency::parse(QString::fromLatin1(line.amount)).value())
+            << line.caption;
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT Impuesto1 FROM Venta WHERE Referencia = 'T-1'"))),
+              Currency::parse(u"18.40").value());
+    // The amounts stand in one column.
+    const QRegularExpression amountAtEnd(QStringLiteral("\\$ [0-9,.]+$"));
+    QSet<qsizetype> ends;
+    for (const QString& l : ticket.split(QLatin1Char('\n')))
+        if (l.contains(amountAtEnd))
+            ends << l.size();
+    EXPECT_EQ(ends.size(), 1) << ticket.toStdString();
     picture(tickets[0], QStringLiteral("ticket"));
 
+    // The kitchen's paper: the centre, where the dish goes, the time, a
+    // short number to call out and the dish.
     const QStringList orders = keptDocuments(QStringLiteral("Comanda"));
     ASSERT_FALSE(orders.isEmpty());
     const QString order = pdfText(orders[0]);
-    EXPECT_TRUE(order.contains(QStringLiteral("Cocina"))) << order.toStdString();
-    EXPECT_TRUE(order.contains(QStringLiteral("Tacos de res"))) << order.toStdString();
+    const qint64 orderKey = count(QStringLiteral("SELECT MIN(Sys_PK) FROM Orden"));
+    for (const QString& text : {QStringLiteral("Centro: Cocina"), QStringLiteral("Mostrador: T-1"),
+                                QStringLiteral("Orden No. %1").arg(orderKey), sold.toString(QStringLiteral("HH:mm")),
+                                QStringLiteral("1 Tacos de res")})
+        EXPECT_TRUE(order.contains(text)) << text.toStdString() << " in\n" << order.toStdString();
     picture(orders[0], QStringLiteral("comanda"));
 
     // The cut's count is kept too.
