@@ -169,6 +169,8 @@ bool PosApplication::OpenConnections()
         return false;
     }
     ShowLogIn();
+    if (startUp)
+        startUp(*this);
     QApplication::restoreOverrideCursor();
     return true;
 }

@@ -92,6 +92,10 @@ public:
     // What the program does after a successful log-in (the sale settings and
     // the cash session); without one the main window says who logged in.
     std::function<void(PosApplication&)> afterLogIn;
+    // What the program reads and runs once its connections are open, while
+    // the log-in form waits on screen (the start-up settings, the script's
+    // "evAlIniciar", the pole display's greeting).
+    std::function<void(PosApplication&)> startUp;
     // The program's routine for a command typed on the keyboard window's
     // command line (the cashier program ignores it; the waiter terminal
     // identifies a waiter).

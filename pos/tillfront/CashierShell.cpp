@@ -144,6 +144,7 @@ CashierShell* CashierShell::install(pos::PosApplication& app)
 {
     auto* shell = new CashierShell(app);
     app.afterLogIn = [shell](pos::PosApplication&) { shell->LoadConfig(); };
+    app.startUp = [shell](pos::PosApplication&) { shell->CargarConfiguracionPOS(); };
     app.cashCut = [shell]() -> QObject* { return shell->cash().CorteActual(); };
     app.cashLogic = [shell]() { return &shell->cash(); };
     shell->showTableService = [shell] { shell->MostrarServicioMesas(); };
@@ -185,6 +186,15 @@ void CashierShell::LoadConfig()
     }
     m_app.gAmountDecimals = logic->Settings.gMoneyDecimals;
     MostrarIdentificacionCajero();
+}
+
+void CashierShell::CargarConfiguracionPOS()
+{
+    // The pages, the home message, the counter switches and the debug mode
+    // are read where they are used.
+    m_app.output().CallScript(QStringLiteral("evAlIniciar"), {});
+    if (m_app.gPoleEnabled)
+        m_app.poleDisplay().DisplayBienvenida();
 }
 
 void CashierShell::wireAfterSale(pos::cAppLogic& logic)

@@ -56,6 +56,10 @@ public:
 
     // After a successful log-in: the sale settings, then the cash session.
     void LoadConfig();
+    // Once the connections are open, with the log-in form shown: the
+    // script's "evAlIniciar", then the pole display's greeting when it is
+    // already on (a log-in completed from the command line).
+    void CargarConfiguracionPOS();
     // Hands the sale logic what the cancellations and cash documents use.
     void wireAfterSale(pos::cAppLogic& logic);
     void MostrarIdentificacionCajero();

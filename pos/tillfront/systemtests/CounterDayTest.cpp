@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -246,6 +247,32 @@ TEST_F(CounterSystemTest, TheHelpOfTheOptionsOpensAfterLogIn)
     ASSERT_TRUE(help);
     EXPECT_TRUE(help->toPlainText().contains(QStringLiteral("Tolvena: punto de venta"))) << help->toPlainText().toStdString();
     snap(QStringLiteral("ayuda"));
+}
+
+TEST_F(CounterSystemTest, WithThePoleDisplayOnTheProgramGreetsAtStartUp)
+{
+    openCashSession();
+    tap("btnMas", find("frmHome"));
+    dialogs.expectDialog(QStringLiteral("dlgConfig"), [this](QDialog& config) {
+        dialogs.expectDialog(QStringLiteral("dlgDisplay"), [this](QDialog& display) {
+            tap("chkEnable", &display);
+            EXPECT_TRUE(find<QCheckBox>("chkEnable", &display)->isChecked());
+            tap("cmdAceptar", &display);
+            return display.result();
+        });
+        tap("cmdDisplay", &config);
+        tap("cmdAceptar", &config);
+        return config.result();
+    });
+    tapCaption(QStringLiteral("Configuración"), find("gOptionsPane"));
+    killProgram();
+
+    // The next morning the till starts and logs in from its command line.
+    poleSent.clear();
+    startProgram(QStringLiteral("Ejemplo/admin/admin"));
+    ASSERT_TRUE(find("frmSesionCaja"));
+    ASSERT_FALSE(poleSent.isEmpty()) << "nothing reached the pole display at start-up";
+    EXPECT_TRUE(poleSent.first().contains("BIENVENIDO")) << poleSent.first().toStdString();
 }
 
 } // namespace

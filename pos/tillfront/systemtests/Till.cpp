@@ -16,6 +16,10 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -191,7 +195,21 @@ void TillSystemTest::tap(QWidget* widget)
                       << (widget->isVisible() ? "disabled" : "hidden");
         return;
     }
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    // A check box or option is touched on its box and caption, as a person
+    // does, not in the empty rest of a wide row.
+    QPoint at = widget->rect().center();
+    if (auto* check = qobject_cast<QCheckBox*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(check);
+        option.text = check->text();
+        at = check->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, check).center();
+    } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(radio);
+        option.text = radio->text();
+        at = radio->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, radio).center();
+    }
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
     settle();
 }
 
