@@ -5,8 +5,10 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -77,6 +79,21 @@ protected:
         type(cash, given);
         tap("btnOK", charge);
     }
+    // Every row of a dialog's list of chosen products reads whole.
+    void expectRowsReadWhole(QWidget* dialog)
+    {
+        auto* list = find<QListWidget>("lstOrden", dialog);
+        ASSERT_TRUE(list);
+        ASSERT_GT(list->count(), 0);
+        for (int row = 0; row < list->count(); ++row) {
+            // The blanks after the text take no room that is read.
+            QString text = list->item(row)->text();
+            while (text.endsWith(QLatin1Char(' ')))
+                text.chop(1);
+            EXPECT_LE(QFontMetrics(list->font()).horizontalAdvance(text), list->viewport()->width())
+                << text.toStdString();
+        }
+    }
     qint64 lastSale() { return count(QStringLiteral("SELECT MAX(Sys_PK) FROM Venta")); }
     Currency amount(const QString& sql, const QVariantList& values)
     {
@@ -95,6 +112,9 @@ TEST_F(CounterOrderTest, ALineWithAnIndicationOneWithAnExtraAndAComposedPlateAre
     openCashSession();
     QWidget* dialog = newCounterSale();
     ASSERT_TRUE(dialog);
+    // The order is taken over the whole screen.
+    EXPECT_EQ(dialog->frameGeometry(), dialog->screen()->availableGeometry());
+    EXPECT_EQ(find("ctrComanda", dialog)->size(), dialog->size());
 
     // Tacos, cooked medium from the indications panel.
     touchProduct(QStringLiteral("Tacos de res"));
@@ -113,6 +133,7 @@ TEST_F(CounterOrderTest, ALineWithAnIndicationOneWithAnExtraAndAComposedPlateAre
         tapCaption(QStringLiteral("Extras"), find("gbLineas", &d));
         tapCaption(QStringLiteral("Extra de queso"), find("gbProductos", &d));
         snap(QStringLiteral("adicionales"));
+        expectRowsReadWhole(&d);
         EXPECT_TRUE(find<QLabel>("lblTotal", &d)->text().contains(QStringLiteral("69.60")))
             << find<QLabel>("lblTotal", &d)->text().toStdString();
         tap("cmdAceptar", &d);
@@ -128,6 +149,7 @@ TEST_F(CounterOrderTest, ALineWithAnIndicationOneWithAnExtraAndAComposedPlateAre
         tapCaption(QStringLiteral("Extra"), find("gbGrupos", &d));
         tapCaption(QStringLiteral("Extra de salsa verde"), find("gbProductos", &d));
         snap(QStringLiteral("receta-variable"));
+        expectRowsReadWhole(&d);
         tap("cmdAceptar", &d);
         return d.result();
     });
