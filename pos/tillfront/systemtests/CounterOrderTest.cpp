@@ -281,6 +281,70 @@ TEST_F(CounterOrderTest, ASaleWithNothingToChargeGoesBackToItsOrderAndIsChargedO
     EXPECT_EQ(saleTotal(sale), Quesadilla);
 }
 
+TEST_F(CounterOrderTest, AnOrderGivenAwayHasNothingToChargeAndItsSaleCanBeCancelledFromItsOrder)
+{
+    openCashSession();
+    QWidget* dialog = newCounterSale();
+    ASSERT_TRUE(dialog);
+    touchProduct(QStringLiteral("Refresco de cola"));
+    // The cashier gives the drink away: another price, of nothing.
+    dialogs.expectDialog(QStringLiteral("dlgCambiarPrecio"), [this](QDialog& d) {
+        tap("optPrecio5", &d);
+        type("dxPrecio", QStringLiteral("0"), &d);
+        tap("cmdAceptar", &d);
+        return d.result();
+    });
+    tap("KewlButtons3", dialog);
+    EXPECT_EQ(orderTotal(), Currency());
+    tap("cmdAceptar", dialog);
+    const qint64 sale = lastSale();
+    EXPECT_EQ(saleTotal(sale), Currency());
+
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("No existe un monto a cobrar."));
+    tap("btnNota", find("picFormaCobro"));
+    // Back in its order, which the cashier leaves as it is: the payment
+    // choice of the same sale comes back, and the sale is cancelled there.
+    ASSERT_TRUE(find("dlgComanda"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ?"), {sale}), 1);
+    tap("cmdCancelar", find("dlgComanda"));
+    snap(QStringLiteral("orden-cancelada"));
+    QWidget* choice = find("picFormaCobro");
+    ASSERT_TRUE(choice);
+    messages.expectMessage(ui::Answer::Yes, QStringLiteral("¿Está seguro que desea cancelar la venta?"));
+    tap("btnCancel", choice);
+    EXPECT_FALSE(choice->isVisible());
+    EXPECT_EQ(count(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {sale}), 99);
+    EXPECT_EQ(count(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {sale}), 0);
+}
+
+TEST_F(CounterOrderTest, ADrinkSaleTakenUpAgainKeepsItsLineWhenTheNewOrderIsDropped)
+{
+    // Drinks are sale lines of no kitchen order.
+    openCashSession();
+    ASSERT_TRUE(newCounterSale());
+    orderProducts({QStringLiteral("Refresco de cola")});
+    const qint64 sale = lastSale();
+    killProgram();
+
+    openCashSession();
+    QWidget* counter = openCounter();
+    ASSERT_TRUE(counter);
+    auto* open = find<QTreeWidget>("lstAbiertas", counter);
+    ASSERT_TRUE(open);
+    ASSERT_EQ(open->topLevelItemCount(), 1);
+    tapRow(open, 0);
+    tap("btnOrdenarAbierta", counter);
+    QWidget* dialog = find("dlgComanda");
+    ASSERT_TRUE(dialog);
+    touchProduct(QStringLiteral("Cerveza"));
+    // The cashier drops the beer: the sale keeps its drink, to be charged.
+    tap("cmdCancelar", dialog);
+    EXPECT_EQ(count(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {sale}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ?"), {sale}), 1);
+    payInCash(Refresco, QStringLiteral("50"));
+    EXPECT_EQ(count(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {sale}), 2);
+}
+
 TEST_F(CounterOrderTest, SalirWithACounterSaleOpenAsksFirstAndTheSaleOutlivesTheProgram)
 {
     // A sale ordered before the program was killed is open on the counter.
