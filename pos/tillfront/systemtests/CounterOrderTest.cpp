@@ -2,14 +2,12 @@
 
 #include "framework/core/Currency.h"
 
-#include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QListWidget>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -102,8 +100,8 @@ protected:
     Currency saleTotal(qint64 sale)
     {
         return amount(QStringLiteral("SELECT Subtotal + Impuesto1 + Impuesto2 + Impuesto3 + Impuesto4 - Descuento1 "
-                                    "- Descuento2 + ImporteAdicional FROM Venta WHERE Sys_PK = ?"),
-                     {sale});
+                                     "- Descuento2 FROM Venta WHERE Sys_PK = ?"),
+                      {sale});
     }
 };
 
