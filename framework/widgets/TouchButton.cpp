@@ -3,6 +3,11 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QRegularExpression>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include <algorithm>
 
 namespace widgets {
 
@@ -94,6 +99,93 @@ void TouchButton::changeEvent(QEvent* event)
     QPushButton::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         fitText();
+}
+
+namespace {
+
+// The caption as it reads: "&" marks of mnemonics removed, "&&" one "&".
+QString readableCaption(const QString& text)
+{
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        else if (text.at(i) == QLatin1Char('&'))
+            continue;
+        shown += text.at(i);
+    }
+    return shown;
+}
+
+// Words put on lines no wider than `room`, greedily.
+QStringList wrapWords(const QStringList& words, const QFontMetrics& metrics, int room)
+{
+    QStringList lines;
+    for (const QString& word : words) {
+        if (!lines.isEmpty() && metrics.horizontalAdvance(lines.last() + QLatin1Char(' ') + word) <= room)
+            lines.last() += QLatin1Char(' ') + word;
+        else
+            lines << word;
+    }
+    return lines;
+}
+
+} // namespace
+
+QStringList TouchButton::captionLines(QFont* drawnFont) const
+{
+    QFont f = font();
+    if (drawnFont)
+        *drawnFont = f;
+    const QString shown = readableCaption(text());
+    const int room = width() - 8 - (icon().isNull() ? 0 : iconSize().width());
+    // A carriage return or a line feed starts a new line, as the caption's
+    // author meant.
+    static const QRegularExpression breaks(QStringLiteral("\\r\\n|\\r|\\n"));
+    const QStringList paragraphs = shown.split(breaks);
+    // Captions with a picture, or one line with room for it, are drawn as
+    // any push button draws them.
+    if (!icon().isNull() || room <= 0
+        || (paragraphs.size() == 1 && QFontMetrics(f).horizontalAdvance(shown) <= room))
+        return {shown};
+    const int height = this->height() - 4;
+    QStringList lines;
+    for (int points = f.pointSize(); points >= 7; --points) {
+        f.setPointSize(points);
+        const QFontMetrics metrics(f);
+        lines.clear();
+        for (const QString& paragraph : paragraphs)
+            lines << wrapWords(paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts), metrics, room);
+        const bool fits = std::all_of(lines.cbegin(), lines.cend(),
+                                      [&](const QString& line) { return metrics.horizontalAdvance(line) <= room; })
+                          && metrics.lineSpacing() * lines.size() <= height;
+        if (fits)
+            break;
+    }
+    if (lines.isEmpty())
+        return {shown};
+    if (drawnFont)
+        *drawnFont = f;
+    return lines;
+}
+
+void TouchButton::paintEvent(QPaintEvent* event)
+{
+    QFont drawn;
+    const QStringList lines = captionLines(&drawn);
+    if (lines.size() <= 1) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    const QColor back = m_back.isValid() ? m_back : QColor(0xF0, 0xF0, 0xF0);
+    painter.setPen(isEnabled() ? (m_fore.isValid() ? m_fore : QColor(Qt::black)) : back.darker(170));
+    painter.setFont(drawn);
+    painter.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignCenter, lines.join(QLatin1Char('\n')));
 }
 
 void TouchButton::fitText()

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStringList>
 #include <QVariant>
 
 namespace widgets {
@@ -69,12 +70,20 @@ public:
     // read whole instead of clipped.
     void setTextSize(int points, bool bold = true);
 
+    // The lines the caption is drawn on: one while it fits the button's
+    // width, otherwise broken between words (a word wider than the button
+    // keeps a line of its own), at the largest size down to 7 points at
+    // which the lines fit, so a narrow button shows its whole caption
+    // instead of a clipped middle. `drawnFont` gets that size.
+    QStringList captionLines(QFont* drawnFont = nullptr) const;
+
 signals:
     void ValueChanged(bool checked);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void restyle();

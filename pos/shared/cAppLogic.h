@@ -172,6 +172,7 @@ public:
         QString customer;
         Currency total;
         qint64 orders = 0;  // orders not cancelled
+        qint64 lines = 0;   // sale lines (articles go to none of the orders)
     };
     std::optional<QList<OpenCounterSale>> VentasAbiertasMostrador();
     // The chosen customer and the sale's notes, on an open, unpaid sale.

@@ -444,7 +444,8 @@ std::optional<QList<cAppLogic::OpenCounterSale>> cAppLogic::VentasAbiertasMostra
     std::optional<db::Recordset> rows = cnn->OpenRecordset(
         QStringLiteral("SELECT v.Sys_PK, v.Referencia, c.Nombre, v.Subtotal, v.Descuento1, v.Descuento2, "
                        "v.Impuesto1, v.Impuesto2, v.Impuesto3, v.Impuesto4, v.ImporteAdicional, "
-                       "(SELECT COUNT(*) FROM Orden o WHERE o.IVenta = v.Sys_PK AND o.Status <> ?) AS Ordenes "
+                       "(SELECT COUNT(*) FROM Orden o WHERE o.IVenta = v.Sys_PK AND o.Status <> ?) AS Ordenes, "
+                       "(SELECT COUNT(*) FROM DVenta d WHERE d.FK_Venta_Detalle = v.Sys_PK) AS Lineas "
                        "FROM Venta v LEFT JOIN Cliente c ON c.Sys_PK = v.ICliente "
                        "WHERE (v.ICorte = ? OR (v.ICaja = ? AND EXISTS (SELECT 1 FROM Corte k "
                        "WHERE k.Sys_PK = v.ICorte AND k.Cerrado <> 0))) AND v.Documento = ? "
@@ -461,6 +462,7 @@ std::optional<QList<cAppLogic::OpenCounterSale>> cAppLogic::VentasAbiertasMostra
         row.customer = rows->value(QStringLiteral("Nombre")).toString();
         row.total = saleTotalOfRow(*rows).value_or(Currency());
         row.orders = keyOf(rows->value(QStringLiteral("Ordenes")));
+        row.lines = keyOf(rows->value(QStringLiteral("Lineas")));
         open << row;
     }
     return open;

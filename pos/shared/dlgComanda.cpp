@@ -2,6 +2,7 @@
 
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/SaleCodes.h"
+#include "pos/shared/FormKit.h"
 #include "pos/shared/cAppLogic.h"
 
 #include "controls/fingerkit/comanda/ctrComanda.h"
@@ -311,7 +312,8 @@ bool OpenOrderDialog(cAppLogic& logic, dlgComanda& dialog, const OrderDialogRequ
         dialog.setWindowTitle(QStringLiteral("%1| Mesa: %2 | Personas: %3")
                                   .arg(request.tableCaption, request.table)
                                   .arg(request.guests));
-    dialog.show();
+    // The order is taken over the whole screen, its control filling it.
+    showOnWholeScreen(&dialog);
     dialog.Iniciar();
     return true;
 }

@@ -529,13 +529,14 @@ bool frmFastFood::CancelarVenta()
 
 void frmFastFood::CancelCommandInFastFood()
 {
-    // A sale taken up again from the open sales keeps the orders it already
-    // has: only what was not confirmed is dropped, and its payment choice
-    // comes back. A sale with nothing ordered is cancelled.
+    // A sale taken up again from the open sales keeps the orders and lines
+    // it already has (a drink is a line with no order): only what was not
+    // confirmed is dropped, and its payment choice comes back. A sale with
+    // nothing ordered is cancelled.
     if (m_sale > 0) {
         if (const auto open = m_shell.app().gAppLogic()->VentasAbiertasMostrador()) {
             for (const pos::cAppLogic::OpenCounterSale& row : *open) {
-                if (row.key == m_sale && row.orders > 0) {
+                if (row.key == m_sale && (row.orders > 0 || row.lines > 0)) {
                     RealizarCobro(m_sale);
                     return;
                 }

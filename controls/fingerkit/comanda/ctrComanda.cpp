@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -58,6 +59,25 @@ const QColor kCurrentFore = widgets::colorFromBgr(0xFFFFFF);
 
 } // namespace
 
+namespace {
+
+// The lines of the order as the grid shows them: each carriage return of a
+// line's text starts a new line on the screen.
+class OrderLineDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    }
+};
+
+} // namespace
+
 // The product bar read as a product source.
 class ctrComanda::BarSource : public ProductSource
 {
@@ -78,6 +98,7 @@ ctrComanda::ctrComanda(QWidget* parent) : QWidget(parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
     m_grid->setWordWrap(true);
+    m_grid->setItemDelegate(new OrderLineDelegate(m_grid));
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int column, int oldRow, int oldColumn) {
         colourCell(oldRow, oldColumn, false);
         colourCell(row, column, true);

@@ -53,7 +53,7 @@ CompositionDialog::CompositionDialog(const char* topBarName, QWidget* parent) : 
     m_productos->setHeightButtons(900);
     m_productos->setScrollStyle(eBtnsGrid::cVertical);
     m_productos->setBehaviourStyle(eBtnsGrid::cNormal);
-    body->addWidget(m_productos, 3);
+    body->addWidget(m_productos, 1);
 
     auto* side = new QVBoxLayout;
     m_above = new QVBoxLayout;
@@ -84,7 +84,7 @@ CompositionDialog::CompositionDialog(const char* topBarName, QWidget* parent) : 
     tools->addWidget(aceptar, 2, 0, 1, 2);
     tools->addWidget(cancelar, 2, 2);
     side->addLayout(tools);
-    body->addLayout(side, 2);
+    body->addLayout(side, 1);
     layout->addLayout(body, 1);
 
     connect(m_mas, &QAbstractButton::clicked, this, [this] { stepQuantity(1); });
@@ -103,6 +103,9 @@ CompositionDialog::CompositionDialog(const char* topBarName, QWidget* parent) : 
     m_timer = new QTimer(this);
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &CompositionDialog::tick);
+    // As large as the order control it serves, so that the product bar and
+    // the list show their texts.
+    resize(vb::TwipsToPixels(9105), vb::TwipsToPixels(6585));
 }
 
 QLabel* CompositionDialog::addLabel(const char* name, const QString& text, bool aboveList)

@@ -118,3 +118,43 @@ TEST(TouchButton, ALongCaptionIsDrawnSmallerToFitAndGrowsBackWithRoom)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TouchButton, ACaptionWiderThanTheButtonIsDrawnWholeOnSeveralLines)
+{
+    const struct
+    {
+        const char* caption;
+        int width;
+        QStringList lines;
+    } cases[] = {
+        {"Término medio", 300, {QStringLiteral("Término medio")}},
+        {"&Aceptar", 300, {QStringLiteral("Aceptar")}},
+        {"Tacos de res $ 98.60", 80, {}},
+        {"Precio y Descuentos", 79, {}},
+        {"Refresco\r$ 34.80", 300, {QStringLiteral("Refresco"), QStringLiteral("$ 34.80")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        TouchButton button(QString::fromUtf8(c.caption));
+        button.setMinimumSize(0, 0);
+        button.resize(c.width, 90);
+        QFont drawn;
+        const QStringList lines = button.captionLines(&drawn);
+        if (!c.lines.isEmpty()) {
+            EXPECT_EQ(lines, c.lines);
+            EXPECT_EQ(drawn.pointSize(), button.font().pointSize());
+            continue;
+        }
+        // Every word is kept, in order, and every line fits the button.
+        EXPECT_GT(lines.size(), 1);
+        EXPECT_EQ(lines.join(QLatin1Char(' ')), QString::fromUtf8(c.caption));
+        for (const QString& line : lines)
+            EXPECT_LE(QFontMetrics(drawn).horizontalAdvance(line), c.width - 8) << line.toStdString();
+        EXPECT_LE(QFontMetrics(drawn).lineSpacing() * lines.size(), 90 - 4);
+        EXPECT_EQ(button.text(), QString::fromUtf8(c.caption));
+    }
+}
+
+} // namespace

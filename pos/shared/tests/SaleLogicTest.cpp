@@ -495,12 +495,18 @@ TEST_F(SaleLogicDbTest, TheOpenCounterSalesAreTheOpenUnpaidTicketsWithoutATableO
     EXPECT_FALSE(open->at(0).customer.isEmpty());
     EXPECT_EQ(open->at(1).key, empty);
     EXPECT_EQ(open->at(1).orders, 0);
+    EXPECT_EQ(open->at(1).lines, 0);
     EXPECT_EQ(open->at(1).total.raw(), 0);
     // A closed cut of this register passed its open sale on.
     EXPECT_EQ(open->at(2).key, leftByTheLastCut);
-    // Cancelled orders do not count.
+    EXPECT_EQ(open->at(0).lines,
+              number(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ?"), {ordered}));
+    EXPECT_GT(open->at(0).lines, 0);
+    // Cancelled orders do not count; the sale's lines still do (a drink
+    // is a line of no order).
     ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Orden SET Status = 4 WHERE IVenta = ?"), {ordered}));
     EXPECT_EQ(world->logic.VentasAbiertasMostrador()->at(0).orders, 0);
+    EXPECT_EQ(world->logic.VentasAbiertasMostrador()->at(0).lines, open->at(0).lines);
 }
 
 TEST_F(SaleLogicDbTest, SaleLockRefusals)

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
+#include <QAbstractItemDelegate>
 #include <QTableWidget>
 #include <QTest>
 
@@ -54,6 +56,21 @@ TEST_F(ComandaLinesDbTest, TouchingAProductTwiceMakesOneLineOfTwo)
     EXPECT_EQ(total(), QStringLiteral("$ 69.60"));
     EXPECT_TRUE(control->HayLineaSeleccionada());
     EXPECT_EQ(grid->rowHeight(0), vb::TwipsToPixels(500));
+}
+
+TEST_F(ComandaLinesDbTest, EachPartOfALineIsShownOnALineOfItsOwn)
+{
+    touchProduct(QStringLiteral("Agua embotellada"));
+    click("cmdTiempo1");
+    ASSERT_EQ(rowText(0).count(QLatin1Char('\r')), 2);
+    // What the grid draws for the row: three lines, not one run-on text.
+    QStyleOptionViewItem option;
+    option.initFrom(grid);
+    option.font = grid->font();
+    option.features |= QStyleOptionViewItem::WrapText;
+    const QSize hint = grid->itemDelegate()->sizeHint(option, grid->model()->index(0, 0));
+    EXPECT_GE(hint.height(), 3 * QFontMetrics(grid->font()).lineSpacing());
+    EXPECT_LT(hint.width(), QFontMetrics(grid->font()).horizontalAdvance(rowText(0)));
 }
 
 TEST_F(ComandaLinesDbTest, QuantityCourseAndRemoval)
