@@ -39,9 +39,11 @@ using testing_support::child;
 
 namespace cashier_tests {
 
-// What the test's script records: the log-in hook's values, the cash
-// counts, the kitchen orders, the cash-outs and the tickets printed.
+// What the test's script records: the start, the log-in hook's values,
+// the cash counts, the kitchen orders, the cash-outs and the tickets printed.
 const char* const Script = R"(
+var iniciado = 0;
+function evAlIniciar() { iniciado++; }
 var sesion = "";
 var arqueos = [];
 function evInicioSesion(u, caja, cajero) { sesion = u + "/" + caja + "/" + cajero; }

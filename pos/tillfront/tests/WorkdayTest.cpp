@@ -50,6 +50,8 @@ TEST_F(WorkdayDbTest, FromLogInToTheHomeScreenAndBackThroughTheCut)
     EXPECT_FALSE(session->isVisible());
     EXPECT_EQ(openCuts(), 1);
     EXPECT_EQ(script("sesion"), QStringLiteral("admin/1/1"));
+    // The script was told once that the program started.
+    EXPECT_EQ(script("iniciado"), QStringLiteral("1"));
     EXPECT_EQ(shell->gCentrePriceLevel(), 1);
 
     tillfront::frmHome* home = shell->homeForm();
