@@ -44,7 +44,7 @@ constexpr int GridTop = 100; // twips
 frmOpt::frmOpt(CashierShell& shell, QWidget* parent) : QWidget(parent), m_shell(shell)
 {
     setObjectName(QStringLiteral("frmOpt"));
-    setWindowTitle(QStringLiteral("Opciones"));
+    setWindowTitle(QStringLiteral("Más opciones"));
     m_grid = new widgets::ButtonGrid(static_cast<int>(std::size(Options)), 1, this);
     m_grid->setObjectName(QStringLiteral("eGB"));
     CargarBotones();

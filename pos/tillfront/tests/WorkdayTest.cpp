@@ -207,7 +207,7 @@ TEST_F(HomeDbTest, TheOptionsPanelWaitsHiddenAndRunsItsCommands)
     ASSERT_TRUE(pane && shell->optionsPanel());
     EXPECT_EQ(pane->property("paneId").toInt(), 200);
     EXPECT_TRUE(pane->isHidden());
-    EXPECT_EQ(pane->windowTitle(), QStringLiteral("Opciones"));
+    EXPECT_EQ(pane->windowTitle(), QStringLiteral("Más opciones"));
 
     auto* grid = child<widgets::ButtonGrid>(*shell->optionsPanel(), "eGB");
     ASSERT_TRUE(grid);
