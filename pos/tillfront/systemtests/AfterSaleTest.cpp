@@ -42,18 +42,6 @@ protected:
         orderProducts(products);
         return toCharge();
     }
-    void chooseCustomer(const QString& customer)
-    {
-        if (customer.isEmpty()) {
-            tap("btnAceptarPred");
-            return;
-        }
-        tap("btnBuscarPredOtro");
-        type("txtBuscar", customer);
-        tap("btnBuscar", find("ctrB"));
-        tapRow(find<QTreeWidget>("lvw"), 0);
-        tap("btnOK", find("ctrB"));
-    }
     QWidget* toCharge()
     {
         tap("btnNota", find("picFormaCobro"));
@@ -69,63 +57,11 @@ protected:
             type(find<QLineEdit>("txtEfectivo", charge), tendered);
         tap("btnOK", charge);
     }
-    void payByCard(QWidget* charge, const QString& reference)
-    {
-        if (!charge)
-            return;
-        tap("btnOtro", charge);
-        QWidget* other = find("eOF", charge);
-        tap("optTarjeta", other);
-        type("txtRefOtra", reference, other);
-        tap("btnOtroOK", other);
-    }
     Currency shownTotal(QWidget* charge)
     {
         return charge ? shownAmount(find<QLabel>("lblTotal", charge)) : Currency::fromUnits(-999999);
     }
 
-    // The options' cancellation command from the counter: the ticket search
-    // with the ticket of that reference found and chosen, then the choice
-    // of the cancellation dialog taken: the whole ticket (confirmed) or a
-    // part of it. `then` expects what the choice opens.
-    enum class Cancel { Whole, InPart };
-    void cancelFromOptions(const QString& reference, Cancel choice, const std::function<void()>& then = {})
-    {
-        QWidget* search = findTicket(reference);
-        if (!search)
-            return;
-        dialogs.expectDialog(QStringLiteral("dlgCancelar"), [this, choice](QDialog& d) {
-            tap(choice == Cancel::Whole ? "btn0" : "btn1", &d);
-            return d.result();
-        });
-        if (choice == Cancel::Whole)
-            messages.expectMessage(ui::Answer::Yes, QStringLiteral("¿Está seguro que desea cancelar esta cuenta?"));
-        if (then)
-            then();
-        tap("cmdAceptar", search);
-    }
-    // The ticket search of the options' cancellation command (the one still
-    // open, if any), with the ticket of that reference found and chosen.
-    QWidget* findTicket(const QString& reference)
-    {
-        if (!shown("frmBuscarTicket")) {
-            tap("btnMas", find("frmFastFood"));
-            tapCaption(QStringLiteral("Cancelaciones"), find("gOptionsPane"));
-        }
-        QWidget* search = find("frmBuscarTicket");
-        if (!search)
-            return nullptr;
-        type("Text1", reference, search);
-        tap("btnBuscar", search);
-        auto* list = find<QListWidget>("lst", search);
-        if (!list || list->count() != 1) {
-            ADD_FAILURE() << "the search did not find " << reference.toStdString() << " alone";
-            return nullptr;
-        }
-        EXPECT_TRUE(list->item(0)->text().startsWith(reference)) << list->item(0)->text().toStdString();
-        snap(QStringLiteral("busqueda"));
-        return search;
-    }
     // In the returns dialog: that many units of the first line come back.
     void returnUnits(QDialog& d, const QString& units)
     {

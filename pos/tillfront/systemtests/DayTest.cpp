@@ -59,6 +59,26 @@ TEST_F(DaySystemTest, TheCutCountsTheFloatTheSalesAndTheWithdrawalToTheCent)
     tap("btnNota", find("picFormaCobro"));
     payCash(counter, "150");
 
+    // One by card (52.20), one on credit (34.80), and one in cash (98.60)
+    // that the customer gives back whole: its money leaves the drawer.
+    tap("btnNueva", counter);
+    chooseCustomer({});
+    orderProducts({QStringLiteral("Quesadilla")});
+    tap("btnNota", find("picFormaCobro"));
+    payByCard(find("ctrCobro", counter), QStringLiteral("1111"));
+    tap("btnNueva", counter);
+    chooseCustomer(QStringLiteral("CRED01"));
+    orderProducts({QStringLiteral("Refresco de cola")});
+    tap("btnNota", find("picFormaCobro"));
+    tap("btnCredit", find("ctrCobro", counter));
+    tap("btnNueva", counter);
+    chooseCustomer({});
+    orderProducts({QStringLiteral("Tacos de res")});
+    tap("btnNota", find("picFormaCobro"));
+    payCash(counter, "100");
+    cancelFromOptions(QStringLiteral("T-4"), Cancel::Whole);
+    EXPECT_EQ(count(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Referencia = 'T-4'")), 99);
+
     // A withdrawal from the counter.
     tap("btnMas", counter);
     cashDocument("Retiros", "120.50");
@@ -78,14 +98,24 @@ TEST_F(DaySystemTest, TheCutCountsTheFloatTheSalesAndTheWithdrawalToTheCent)
     tap("BtnCobrar", tables);
     payCash(tables, "200");
 
-    // The cut asks first, then counts.
+    // The cut asks first, then counts: float + cash sales - withdrawal (the
+    // refunded sale came in and went out again).
     const Currency expected = Currency::fromRaw(5000000 + 1334000 - 1205000 + 1508000); // 500 + 133.40 - 120.50 + 150.80
     EXPECT_EQ(Currency::fromVariant(scalar(
                   QStringLiteral("SELECT SUM(CASE WHEN Ingreso <> 0 THEN Efectivo ELSE -Efectivo END) FROM MovCaja "
                                  "WHERE ICorte = ? AND Cancelado = 0"),
                   {cut})),
               expected);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE ICorte = ? AND StatusFinanciero = 2"), {cut}), 2);
+    // Paid in full: the two cash sales and the card one; the credit sale is
+    // owed; the cancelled one is no sale.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE ICorte = ? AND StatusFinanciero = 2 "
+                                   "AND StatusAdministrativo <> 99"),
+                    {cut}),
+              3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE ICorte = ? AND FormaPago = 2 "
+                                   "AND StatusAdministrativo <> 99"),
+                    {cut}),
+              1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MovCaja WHERE ICorte IS NULL")), 0);
     // Every sale keeps the time it was made.
     std::optional<db::Recordset> dates =
@@ -104,6 +134,11 @@ TEST_F(DaySystemTest, TheCutCountsTheFloatTheSalesAndTheWithdrawalToTheCent)
     const QRegularExpressionMatch m = cashLine.match(counts.first());
     ASSERT_TRUE(m.hasMatch()) << counts.first().toStdString();
     EXPECT_EQ(Currency::parse(m.captured(1)).value_or(Currency()), expected) << counts.first().toStdString();
+    // Each form of payment as the drawer and the terminal took it, and the
+    // day's sales: cash, card and credit, without the cancelled one.
+    EXPECT_EQ(printedAmount(counts.first(), QStringLiteral("  Tarjetas")), Currency::parse(u"52.20").value());
+    EXPECT_EQ(printedAmount(counts.first(), QStringLiteral("TOTAL VENTAS")),
+              Currency::parse(u"371.20").value()); // 133.40 + 52.20 + 34.80 + 150.80
     // The program is back at the log-in, which the command line's user
     // passes again: the next cashier identifies, and no screen of the day
     // is left open.

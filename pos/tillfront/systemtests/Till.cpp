@@ -17,6 +17,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -26,6 +27,7 @@
 #include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTreeWidget>
 #include <QPixmap>
 #include <QTest>
@@ -311,6 +313,67 @@ void TillSystemTest::payCash(QWidget* screen, const char* given)
     tap(cash);
     type(cash, QString::fromLatin1(given));
     tap("btnOK", charge);
+}
+
+void TillSystemTest::chooseCustomer(const QString& customer)
+{
+    if (customer.isEmpty()) {
+        tap("btnAceptarPred");
+        return;
+    }
+    tap("btnBuscarPredOtro");
+    type("txtBuscar", customer);
+    tap("btnBuscar", find("ctrB"));
+    tapRow(find<QTreeWidget>("lvw"), 0);
+    tap("btnOK", find("ctrB"));
+}
+
+void TillSystemTest::payByCard(QWidget* charge, const QString& reference)
+{
+    if (!charge)
+        return;
+    tap("btnOtro", charge);
+    QWidget* other = find("eOF", charge);
+    tap("optTarjeta", other);
+    type("txtRefOtra", reference, other);
+    tap("btnOtroOK", other);
+}
+
+void TillSystemTest::cancelFromOptions(const QString& reference, Cancel choice, const std::function<void()>& then)
+{
+    QWidget* search = findTicket(reference);
+    if (!search)
+        return;
+    dialogs.expectDialog(QStringLiteral("dlgCancelar"), [this, choice](QDialog& d) {
+        tap(choice == Cancel::Whole ? "btn0" : "btn1", &d);
+        return d.result();
+    });
+    if (choice == Cancel::Whole)
+        messages.expectMessage(ui::Answer::Yes, QStringLiteral("¿Está seguro que desea cancelar esta cuenta?"));
+    if (then)
+        then();
+    tap("cmdAceptar", search);
+}
+
+QWidget* TillSystemTest::findTicket(const QString& reference)
+{
+    if (!shown("frmBuscarTicket")) {
+        tap("btnMas", find("frmFastFood"));
+        tapCaption(QStringLiteral("Cancelaciones"), find("gOptionsPane"));
+    }
+    QWidget* search = find("frmBuscarTicket");
+    if (!search)
+        return nullptr;
+    type("Text1", reference, search);
+    tap("btnBuscar", search);
+    auto* list = find<QListWidget>("lst", search);
+    if (!list || list->count() != 1) {
+        ADD_FAILURE() << "the search did not find " << reference.toStdString() << " alone";
+        return nullptr;
+    }
+    EXPECT_TRUE(list->item(0)->text().startsWith(reference)) << list->item(0)->text().toStdString();
+    snap(QStringLiteral("busqueda"));
+    return search;
 }
 
 Currency TillSystemTest::shownAmount(const QLabel* label)

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -111,6 +112,20 @@ protected:
     // In the payment panel shown on that screen: touches the cash box,
     // types what the customer gave and accepts.
     void payCash(QWidget* screen, const char* given);
+    // In the payment panel: another form, the card, with its reference.
+    void payByCard(QWidget* charge, const QString& reference);
+    // In the customer step of a new sale: the default customer, or the one
+    // found by that code.
+    void chooseCustomer(const QString& customer);
+    // The options' cancellation command from the counter: the ticket search
+    // with the ticket of that reference found and chosen, then the choice
+    // of the cancellation dialog taken: the whole ticket (confirmed) or a
+    // part of it. `then` expects what the choice opens.
+    enum class Cancel { Whole, InPart };
+    void cancelFromOptions(const QString& reference, Cancel choice, const std::function<void()>& then = {});
+    // The ticket search of the options' cancellation command (the one still
+    // open, if any), with the ticket of that reference found and chosen.
+    QWidget* findTicket(const QString& reference);
     // An amount as a label shows it ("$ 1,234.50"); a text that is no
     // amount gives -999999.
     static Currency shownAmount(const QLabel* label);
