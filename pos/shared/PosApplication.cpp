@@ -202,8 +202,9 @@ bool PosApplication::InitBusinessObjects()
         output().PrintTicket(int(sale), reference, amounts, false);
     };
     payment.printInvoice = [this](qint64 invoice) { output().PrintInvoice(int(invoice)); };
+    // The electronic invoice is the script's: a document like the others.
     payment.callScript = [this](const QString& function, const QString& argument) {
-        return output().CallScript(function, {QJSValue(argument)});
+        return output().PrintDocument(QStringLiteral("Factura"), argument, function, {QJSValue(argument)});
     };
     payment.electronicInvoicing = [this] { return pos::cAppLogic::FacturacionElectronica(DataAccess()); };
     gAppLogic()->setPaymentOutput(payment);

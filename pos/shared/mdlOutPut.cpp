@@ -28,7 +28,7 @@ bool mdlOutPut::CallScript(const QString& function, const QJSValueList& argument
     return result.ok;
 }
 
-bool mdlOutPut::print(const QString& kind, const QString& reference, const QString& function,
+bool mdlOutPut::PrintDocument(const QString& kind, const QString& reference, const QString& function,
                       const QJSValueList& arguments)
 {
     if (documentBegins)
@@ -46,36 +46,36 @@ void mdlOutPut::PrintTicket(int pkVenta, const QString& text, const Amounts& amo
     arguments << pkVenta << text;
     for (const Currency& amount : amounts)
         arguments.append(amount.toDouble());
-    print(QStringLiteral("Ticket"), text.isEmpty() ? QString::number(pkVenta) : text,
+    PrintDocument(QStringLiteral("Ticket"), text.isEmpty() ? QString::number(pkVenta) : text,
           homeDelivery ? QStringLiteral("TicketDom") : QStringLiteral("Ticket"), arguments);
 }
 
 void mdlOutPut::PrintOrder(int pkOrden)
 {
-    print(QStringLiteral("Comanda"), QString::number(pkOrden), QStringLiteral("ImprimirOrden"), {pkOrden});
+    PrintDocument(QStringLiteral("Comanda"), QString::number(pkOrden), QStringLiteral("ImprimirOrden"), {pkOrden});
 }
 
 void mdlOutPut::PrintCancelledOrder(int pkOrden)
 {
-    print(QStringLiteral("Comanda cancelada"), QString::number(pkOrden), QStringLiteral("ImprimirOrdenCancelada"),
+    PrintDocument(QStringLiteral("Comanda cancelada"), QString::number(pkOrden), QStringLiteral("ImprimirOrdenCancelada"),
           {pkOrden});
 }
 
 void mdlOutPut::PrintCancelledOrderLine(int pkDOrden, const QString& text)
 {
-    print(QStringLiteral("Cambio de comanda"), QString::number(pkDOrden), QStringLiteral("ImprimirDOrdenCancelado"),
+    PrintDocument(QStringLiteral("Cambio de comanda"), QString::number(pkDOrden), QStringLiteral("ImprimirDOrdenCancelado"),
           {pkDOrden, text});
 }
 
 void mdlOutPut::PrintModifiedOrderLine(int pkDOrden, const QString& text)
 {
-    print(QStringLiteral("Cambio de comanda"), QString::number(pkDOrden), QStringLiteral("ImprimirDOrdenModificado"),
+    PrintDocument(QStringLiteral("Cambio de comanda"), QString::number(pkDOrden), QStringLiteral("ImprimirDOrdenModificado"),
           {pkDOrden, text});
 }
 
 void mdlOutPut::PrintInvoice(int pkFactura)
 {
-    print(QStringLiteral("Factura"), QString::number(pkFactura), QStringLiteral("Factura"), {pkFactura});
+    PrintDocument(QStringLiteral("Factura"), QString::number(pkFactura), QStringLiteral("Factura"), {pkFactura});
 }
 
 void mdlOutPut::PrintCashCount(int pkCorte)
@@ -84,12 +84,12 @@ void mdlOutPut::PrintCashCount(int pkCorte)
                                             QStringLiteral("102031_a02"), 0);
     if (std::nearbyint(off) == 1.0)
         return;
-    print(QStringLiteral("Corte"), QString::number(pkCorte), QStringLiteral("Arqueo"), {pkCorte});
+    PrintDocument(QStringLiteral("Corte"), QString::number(pkCorte), QStringLiteral("Arqueo"), {pkCorte});
 }
 
 void mdlOutPut::printReceipt(const QString& kind, const QString& function, int key)
 {
-    print(kind, QString::number(key), function, {key});
+    PrintDocument(kind, QString::number(key), function, {key});
     if (m_abrirCajon)
         m_abrirCajon();
 }
@@ -116,7 +116,7 @@ void mdlOutPut::PrintCashOut(int pkMovCaja)
 
 void mdlOutPut::PrintFreeNotes(int pkCProduccion, const QString& mesa, const QString& mesero, const QString& notas)
 {
-    print(QStringLiteral("Notas"), mesa, QStringLiteral("ImprimirNotasLibres"), {pkCProduccion, mesa, mesero, notas});
+    PrintDocument(QStringLiteral("Notas"), mesa, QStringLiteral("ImprimirNotasLibres"), {pkCProduccion, mesa, mesero, notas});
 }
 
 } // namespace pos

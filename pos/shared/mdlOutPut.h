@@ -56,9 +56,12 @@ public:
     std::function<void(const QString& kind, const QString& reference)> documentBegins;
     std::function<void()> documentsDone;
 
+    // Any document of the script: named for the printer, its function
+    // called, what the printer has to say shown afterwards.
+    bool PrintDocument(const QString& kind, const QString& reference, const QString& function,
+                       const QJSValueList& arguments);
+
 private:
-    bool print(const QString& kind, const QString& reference, const QString& function,
-               const QJSValueList& arguments);
     void printReceipt(const QString& kind, const QString& function, int key);
 
     ScriptHost& m_host;

@@ -647,12 +647,26 @@ function TicketDom(pkVenta, leyenda, a1, a2, a3, a4, a5, a6, a7) {
 }
 
 function Factura(pkVenta) {
+    imprimirFactura(pkVenta, []);
+}
+
+// Electronic invoicing: the program calls this when the workstation holds a
+// certificate. This script stamps nothing: it prints the invoice saying so,
+// and the paid sale stays as it is.
+function generarCFD(pkFactura) {
+    imprimirFactura(numero(pkFactura), ["FACTURA ELECTRONICA NO CONFIGURADA:",
+        "este comprobante no esta timbrado. Configure la facturacion electronica en el script."]);
+}
+
+function imprimirFactura(pkVenta, avisos) {
     var rs = consulta(CONSULTA_VENTA, [pkVenta]);
     if (!hayFila(rs))
         return;
     iniciarDocumento();
     negocio();
     titulo("FACTURA");
+    for (var i = 0; i < avisos.length; i++)
+        linea(avisos[i]);
     separador();
     linea("Referencia: " + texto(rs, "Referencia"));
     dato("Fecha", fechaHora(valor(rs, "Fecha")));

@@ -573,6 +573,21 @@ TEST_F(DefaultScriptDbTest, TheDeliveryTicketKeepsTheAddressWordsWholeAndGivesTe
         EXPECT_TRUE(ticket.contains(QString::fromUtf8(text))) << text << "\n" << ticket.toStdString();
 }
 
+// A workstation with a certificate asks the script for the electronic
+// invoice: the default script stamps nothing, and says so on the invoice it
+// prints instead of failing the paid sale.
+TEST_F(DefaultScriptDbTest, TheElectronicInvoiceOfTheDefaultScriptPrintsTheInvoiceSayingItIsNotStamped)
+{
+    bool called = false;
+    const QStringList docs = print([&called](pos::mdlOutPut& out) {
+        called = out.CallScript(QStringLiteral("generarCFD"), {QJSValue(QStringLiteral("77"))});
+    });
+    EXPECT_TRUE(called);
+    ASSERT_EQ(docs.size(), 1);
+    EXPECT_TRUE(docs.first().contains(QStringLiteral("FACTURA ELECTRONICA NO CONFIGURADA"))) << docs.first().toStdString();
+    EXPECT_TRUE(docs.first().contains(QStringLiteral("Referencia: T-77"))) << docs.first().toStdString();
+}
+
 // The cash count with the sections switched on under POSVAR: each switch
 // adds its section; with none the count prints who, when, the payment forms
 // and the totals.
