@@ -564,6 +564,11 @@ bool TicketCancellation::CancelTicketPartially(qint64 key, const QList<ReturnLin
             auto dbFailure = [cnn] {
                 return Failure{QStringLiteral("Error actualizar documento. ") + cnn->lastErrorText(), ui::Icon::Warning};
             };
+            // The credit note and its lines that cannot be written.
+            auto noteFailure = [cnn] {
+                return Failure{QStringLiteral("Error al guardar nota de crédito. ") + cnn->lastErrorText(),
+                               ui::Icon::Critical};
+            };
             if (!tx.ok())
                 return Failure{QStringLiteral("Error actualizar documento. ") + cnn->lastErrorText(), ui::Icon::Warning};
             // The ticket must still be a processed, uninvoiced ticket.
@@ -608,7 +613,7 @@ bool TicketCancellation::CancelTicketPartially(qint64 key, const QList<ReturnLin
                                              "StatusEntrega) VALUES (?, 5, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                              "?, ?, 3, 2, 1, 3)"),
                               values))
-                return dbFailure();
+                return noteFailure();
             noteKey = cnn->lastInsertId();
             stockrules::Movimiento entry;
             entry.categoria = m_logic.Settings.gPaymentCategory;
@@ -644,7 +649,7 @@ bool TicketCancellation::CancelTicketPartially(qint64 key, const QList<ReturnLin
                                                  "IDVenta, XFacturar, Status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                                  "?, ?, ?, ?, ?, ?, ?, ?, 0, 2)"),
                                   line))
-                    return dbFailure();
+                    return noteFailure();
                 if (n.leftStock <= 0 || n.sold.tipo != 2)
                     continue;
                 const double units = n.leftStock * n.sold.factor;

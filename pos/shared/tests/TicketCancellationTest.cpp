@@ -6,6 +6,7 @@
 #include "framework/stockrules/LBInventario.h"
 #include "framework/testing/RestaurantDatabaseTest.h"
 #include "framework/testing/ScriptedMessages.h"
+#include "framework/testing/TestDatabase.h"
 #include "libs/auditrail/cMain.h"
 #include "libs/rulecore/cActions.h"
 #include "libs/rulecore/eGUID.h"
@@ -554,6 +555,35 @@ TEST_F(TicketCancellationDbTest, ReturnsSeriesRefusalsSaveNothing)
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE Documento = 5")), 0);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM FoliosDocumentos WHERE Block = 2")), 0);
     EXPECT_EQ(cashOuts(), 0);
+}
+
+TEST_F(TicketCancellationDbTest, ACreditNoteThatCannotBeSavedSaysSoAndLeavesNothing)
+{
+    // The database refuses every credit note.
+    const bool mariaDb = testing_support::TestDatabase::useMariaDb();
+    ASSERT_TRUE(cnn().Execute(
+        mariaDb ? QStringLiteral("CREATE TRIGGER sin_notas BEFORE INSERT ON Venta FOR EACH ROW BEGIN "
+                                 "IF NEW.Documento = 5 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'sin notas'; "
+                                 "END IF; END")
+                : QStringLiteral("CREATE TRIGGER sin_notas BEFORE INSERT ON Venta WHEN NEW.Documento = 5 "
+                                 "BEGIN SELECT RAISE(ABORT, 'sin notas'); END")))
+        << cnn().lastErrorText().toStdString();
+    const PaidTicket t = paidTicket(1, 3, 300);
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Error al guardar nota de crédito. "));
+    pos::TicketCancellation cancel(logic());
+    cancel.returnSeriesKey = [] { return 2; };
+    EXPECT_FALSE(cancel.CancelTicketPartially(t.key, returnOne(cancel, t.key)));
+    ASSERT_FALSE(messages.messagesSeen().isEmpty());
+    EXPECT_TRUE(messages.messagesSeen()[0].text.contains(QStringLiteral("sin notas")))
+        << messages.messagesSeen()[0].text.toStdString();
+    EXPECT_EQ(messages.messagesSeen()[0].icon, ui::Icon::Critical);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE Documento = 5")), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ? AND Notas LIKE '%$DP$%'"),
+                     {t.key}),
+              0);
+    EXPECT_EQ(cashOuts(), 0);
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("DROP TRIGGER sin_notas")));
 }
 
 TEST_F(TicketCancellationDbTest, GoodsStillWaitingToLeaveAreNotReenteredAndLotsMustBeGiven)
