@@ -401,7 +401,9 @@ TEST_F(SaleLogicDbTest, DeliveryWithoutTicketAtOrderAndCancelsWriteNothing)
     EXPECT_TRUE(runByName(pos::sale::ops::CRComandaCancelada));
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Orden")), 0);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Venta")), 1);
-    EXPECT_EQ(tables.calls, (QStringList{QStringLiteral("show"), QStringLiteral("raise")}));
+    EXPECT_EQ(tables.calls,
+              (QStringList{QStringLiteral("ActualizarTodo"), QStringLiteral("show"), QStringLiteral("raise")}))
+        << "the tables are read again when the order is dropped";
     EXPECT_EQ(counter.calls.first(), QStringLiteral("CancelCommandInFastFood"));
 }
 
