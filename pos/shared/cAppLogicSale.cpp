@@ -582,13 +582,15 @@ bool cAppLogic::ActualizarTicket(qint64 saleKey, const QString& table, qint64 wa
     clearError();
     if (!m_objects.DataAccess)
         return connectionFailed();
-    // The account moves to another table only while no other open or closed
-    // account carries that name: the check and the change are one
-    // statement, so two terminals cannot both take the table.
+    // The account moves to another table only while it is still open and
+    // unpaid and no other open or closed account carries that name: the
+    // check and the change are one statement, so two terminals cannot both
+    // take the table.
     qint64 matched = 0;
     if (!m_objects.DataAccess->Execute(
             QStringLiteral("UPDATE Venta SET tlvnMesa = ?, IAgente = ?, ICliente = ?, TlvnPersonas = ?, TlvnNota = ? "
-                           "WHERE Sys_PK = ? AND (tlvnMesa = ? OR NOT EXISTS (SELECT 1 FROM Venta otra WHERE "
+                           "WHERE Sys_PK = ? AND StatusAdministrativo IN (%1, %2) AND COALESCE(StatusFinanciero, 0) = 0 "
+                           "AND (tlvnMesa = ? OR NOT EXISTS (SELECT 1 FROM Venta otra WHERE "
                            "otra.tlvnMesa = ? AND otra.Sys_PK <> ? AND otra.StatusAdministrativo IN (%1, %2)))")
                 .arg(int(sale::CuentaAbierta))
                 .arg(int(sale::CuentaCerrada)),

@@ -554,6 +554,14 @@ TEST_F(SaleLogicDbTest, TablesOpenWithTheDefaultCustomerAndKeepTheirTexts)
     // No sale of that key: nothing was updated, and that is no success.
     EXPECT_FALSE(world->logic.ActualizarTicket(987654, QStringLiteral("x"), 0, 0, 0, {}));
     EXPECT_FALSE(world->logic.LastErrDescrip.isEmpty());
+    // A charged account keeps its table, waiter and guests.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 3, StatusFinanciero = 2 "
+                                             "WHERE Sys_PK = ?"),
+                              {sale}));
+    EXPECT_FALSE(world->logic.ActualizarTicket(sale, QStringLiteral("7"), 3, PublicoGeneral, 2, QString()));
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT tlvnMesa FROM Venta WHERE Sys_PK = ?"), {sale})->toString(),
+              QStringLiteral("5+6"));
+    EXPECT_EQ(number(QStringLiteral("SELECT TlvnPersonas FROM Venta WHERE Sys_PK = ?"), {sale}), 6);
 }
 
 TEST_F(SaleLogicDbTest, TwentyTerminalsOpeningTableFiveLeaveOneAccount)
