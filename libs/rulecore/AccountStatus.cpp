@@ -46,13 +46,14 @@ bool cActions::AgregarPropina(qint64 PKVenta, Currency Cantidad)
     if (!m_connection)
         return databaseFailed();
     qint64 matched = 0;
-    if (!m_connection->Execute(QStringLiteral("UPDATE Venta SET ImporteAdicional = ? WHERE Sys_PK = ?"),
+    // Only an open, unpaid sale takes a tip.
+    if (!m_connection->Execute(QStringLiteral("UPDATE Venta SET ImporteAdicional = ? WHERE Sys_PK = ? "
+                                              "AND StatusAdministrativo IN (1, 2, 4, 5) "
+                                              "AND COALESCE(StatusFinanciero, 0) = 0"),
                                {QVariant::fromValue(Cantidad), PKVenta}, &matched))
         return databaseFailed();
-    if (matched != 1) {
-        setRuleError(QStringLiteral("No existe la venta %1.").arg(PKVenta));
-        return false;
-    }
+    if (matched != 1)
+        return fail(SaleNotModifiable, kVentaNoModificable);
     return true;
 }
 

@@ -137,6 +137,8 @@ bool cActions::DistribuirDescuentosEnVenta(qint64 PKVenta, double PorcentajeDesc
     db::Transaction tx(*m_connection);
     if (!tx.ok())
         return databaseFailed();
+    if (!VentaModificable(PKVenta))
+        return false;
     if (!AgregarPorcDescuentoGlobal(PKVenta, PorcentajeDescuentoGlobal)
         || !RepartirDescuentoGlobal(PKVenta, PorcentajeDescuentoGlobal, 1))
         return false;
@@ -152,6 +154,8 @@ bool cActions::QuitarUltimoDescuentoGlobal(qint64 PKVenta, bool WithTrans)
     db::Transaction tx(*m_connection);
     if (!tx.ok())
         return databaseFailed();
+    if (!VentaModificable(PKVenta))
+        return false;
     QString marker;
     QString notes;
     const double percentage = ObtenerPorcDescuentoGlobal(PKVenta, &marker, &notes);

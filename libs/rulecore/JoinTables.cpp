@@ -23,6 +23,8 @@ bool cActions::joinInto(qint64 origin, qint64 destination, const QString& newNam
     db::Transaction tx(cnn);
     if (!tx.ok())
         return databaseFailed();
+    if (!VentaModificable(origin) || !VentaModificable(destination))
+        return false;
     const std::optional<db::Recordset> rs = mdlBL::AbrirRecordset(
         &cnn,
         QStringLiteral("SELECT CConsumo.IAlmacen FROM CConsumo INNER JOIN Venta ON CConsumo.Sys_PK = Venta.ICConsumo "

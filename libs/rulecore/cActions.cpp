@@ -126,6 +126,23 @@ bool cActions::UnLockSale(qint64 pk)
         {pk, m_holder});
 }
 
+const QString cActions::kVentaNoModificable =
+    QStringLiteral("La cuenta ya fue cobrada o ya no está abierta; no se guardó ningún cambio.");
+
+bool cActions::VentaModificable(qint64 pk)
+{
+    // Sys_Info is written back as it is: the statement changes nothing but
+    // takes the row for the caller's transaction.
+    if (runLockStatement(QStringLiteral("UPDATE Venta SET Sys_Info = Sys_Info WHERE Sys_PK = ? AND %1 "
+                                        "AND COALESCE(StatusFinanciero, 0) = 0 AND %2")
+                             .arg(OpenSale, FreeOrMine),
+                         {pk, m_holder}))
+        return true;
+    if (LastErrCode == 0)
+        fail(SaleNotModifiable, kVentaNoModificable);
+    return false;
+}
+
 bool cActions::BloquearVentaConMensaje(qint64 pk)
 {
     const QString current = SaleLockedBy(pk);

@@ -63,6 +63,8 @@ public:
     // What SaleLockedBy answers for a sale that is not open or not there.
     static const QString NoSale;
     static constexpr int RuleError = -99;
+    // The error code of VentaModificable's refusal.
+    static constexpr int SaleNotModifiable = -98;
     static constexpr int HolderSize = 32;
 
     explicit cActions(QObject* parent = nullptr);
@@ -87,6 +89,17 @@ public:
     // True when the sale is free afterwards. A lock held by another
     // workstation is never released here.
     bool UnLockSale(qint64 pk);
+
+    // Inside the caller's transaction, before anything of the sale is
+    // written: true while the sale is still open (status 1, 2, 4 or 5),
+    // unpaid and free or held by this workstation. The answer is the row
+    // count of one conditional UPDATE of the sale's row, so the engine
+    // holds that row until the caller's transaction ends and a charge at
+    // another terminal waits for it. Otherwise false with
+    // kVentaNoModificable as the error text and
+    // SaleNotModifiable as its code.
+    bool VentaModificable(qint64 pk);
+    static const QString kVentaNoModificable;
 
     // The lock with the messages the account operations show.
     bool BloquearVentaConMensaje(qint64 pk);

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <limits>
 
 namespace pos {
@@ -629,6 +630,13 @@ bool AccountSplit::AplicarDivision(bool ownTransaction)
     const auto rulesFailed = [&rules, this](const QString& before, const QString& after, ui::Icon icon) {
         return fail(before + rules.LastErrDescrip + after, icon);
     };
+    // Every account of the split must still be open and unpaid: one charged
+    // meanwhile is never emptied or written into.
+    if (!rules.VentaModificable(mVentaOrigen))
+        return rulesFailed(QString(), QString(), ui::Icon::Warning);
+    for (const Account& account : std::as_const(cmbCuentas))
+        if (!rules.VentaModificable(account.key))
+            return rulesFailed(QString(), QString(), ui::Icon::Warning);
 
     Sources sources;
     QString error;
@@ -683,8 +691,54 @@ bool AccountSplit::AplicarDivision(bool ownTransaction)
                                QStringLiteral(")"), ui::Icon::Warning);
     if (!rules.ActualizaVentaDeOrdenesProd(mVentaOrigen, warehouse, QStringLiteral("Mesa dividida"), false))
         return rulesFailed(QStringLiteral("Error al actualizar venta. "), QString(), ui::Icon::Warning);
+    // The accounts that received nothing go with the same commit: a split
+    // into more accounts than it filled leaves no empty account open.
+    QList<qint64> unused;
+    for (const Account& account : std::as_const(cmbCuentas))
+        if (std::none_of(mCuentas.cbegin(), mCuentas.cend(),
+                         [&account](const cCuenta& c) { return c.PKVenta == account.key; }))
+            unused << account.key;
+    if (!removeEmptyAccounts(unused))
+        return runtimeError();
     if (!tx.commit())
         return runtimeError();
+    return true;
+}
+
+bool AccountSplit::removeEmptyAccounts(const QList<qint64>& accounts)
+{
+    // Only an account of this split that is still open, unpaid and empty
+    // goes; anything written into it meanwhile keeps it.
+    for (qint64 key : accounts)
+        if (!m_cnn.Execute(QStringLiteral("DELETE FROM Venta WHERE Sys_PK = ? AND StatusAdministrativo = 1 "
+                                          "AND COALESCE(StatusFinanciero, 0) = 0 "
+                                          "AND NOT EXISTS (SELECT 1 FROM Orden WHERE Orden.IVenta = ?) "
+                                          "AND NOT EXISTS (SELECT 1 FROM DVenta WHERE DVenta.FK_Venta_Detalle = ?)"),
+                           {key, key, key}))
+            return false;
+    return true;
+}
+
+bool AccountSplit::DeshacerCuentas()
+{
+    failure.reset();
+    if (cmbCuentas.isEmpty())
+        return true;
+    db::Transaction tx(m_cnn);
+    QList<qint64> created;
+    for (const Account& account : std::as_const(cmbCuentas))
+        created << account.key;
+    // The divided account takes its name back unless it stopped being open
+    // meanwhile; the accounts the first step opened go.
+    if (!tx.ok() || !removeEmptyAccounts(created)
+        || !m_cnn.Execute(QStringLiteral("UPDATE Venta SET tlvnMesa = ? WHERE Sys_PK = ? AND StatusAdministrativo = 1 "
+                                         "AND COALESCE(StatusFinanciero, 0) = 0"),
+                          {mMesaOrigen, mVentaOrigen})
+        || !tx.commit())
+        return fail(QStringLiteral("Error al dividir cuenta ") + connectionError(m_cnn), ui::Icon::Critical);
+    cmbCuentas.clear();
+    mCuentas.clear();
+    mCuentaActual = 0;
     return true;
 }
 

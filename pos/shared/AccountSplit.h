@@ -63,7 +63,9 @@ struct cCuenta
 //   a join: the first "+"-part names the divided account and every further
 //   part becomes a new sale. One transaction; every table of an undone join
 //   must be free first ("Imposible continuar la mesa ha sido abierta por
-//   otra terminal."). The accounts stay when the distribution is abandoned.
+//   otra terminal."). Abandoning the distribution (DeshacerCuentas) removes
+//   the accounts it opened and gives the divided account its name back, in
+//   one transaction.
 // - Amount of q units of a line: an order line's discounts are per unit
 //   ((Precio − D1 − D2) × q); a sale line's discounts are for the whole
 //   loaded quantity and shared by q ÷ CantidadOriginal, each share kept to
@@ -77,8 +79,10 @@ struct cCuenta
 //   and status; copied lines keep their per-unit discounts; extras and
 //   their extras in proportion; ingredient changes copied; moved sale lines
 //   copied; the rest reduced or deleted; every sale rebuilt from its orders
-//   with its note. Any failure rolls all of it back and leaves the lists as
-//   they were, so the user can press OK again.
+//   with its note; the accounts that received nothing are removed. Every
+//   account must still be open and unpaid (VentaModificable). Any failure
+//   rolls all of it back and leaves the lists as they were, so the user can
+//   press OK again.
 // - No message is shown while a transaction is open: a failure is kept in
 //   `failure` for the dialog to show after the rollback.
 class AccountSplit
@@ -121,6 +125,8 @@ public:
     bool GuardarCuentaActual();
     void MostrarCuenta(qint64 saleKey);
     bool AplicarDivision(bool ownTransaction = true);
+    // The distribution abandoned: the first step undone.
+    bool DeshacerCuentas();
 
     Currency amountOf(const cCuenta& row, double quantity) const;
 
@@ -154,6 +160,7 @@ private:
     bool copyOrderToAccounts(const cOrdenMin& order, Sources& sources, QString& error);
     bool rename(const QString& name);
     bool createAccount(const QString& name);
+    bool removeEmptyAccounts(const QList<qint64>& accounts);
 
     cAppLogic& m_logic;
     db::Connection& m_cnn;

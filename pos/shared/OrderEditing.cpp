@@ -246,6 +246,9 @@ OrderEditing::Outcome OrderEditing::GuardarCambios(const QString& notas, bool no
     db::Transaction tx(cnn);
     if (!tx.ok())
         return databaseFailure();
+    // An account charged or closed since the dialog loaded keeps its lines.
+    if (!rules.VentaModificable(mPKVenta))
+        return failure(rules.LastErrDescrip);
 
     // The cancellation records go with the changes they describe.
     if (notesRequired && m_setup.addCancelTxt) {
@@ -468,6 +471,9 @@ OrderEditing::Outcome OrderEditing::MoverLineas(bool all, int row, double quanti
             out.information = true;
             return out;
         }
+        // Neither account may have been charged meanwhile.
+        if (!rules.VentaModificable(mPKVenta) || !rules.VentaModificable(target))
+            return failure(rules.LastErrDescrip);
 
         Outcome out;
         const auto moveOne = [&](const OrderEditLine& line, bool wholeLine, double part) {

@@ -186,9 +186,18 @@ public:
     Q_INVOKABLE bool ActualizarTicket(qint64 saleKey, const QString& table, qint64 waiter, qint64 customer,
                                       int guests, const QString& tableNote);
 
-    // The sale lock with its messages.
+    // The sale lock with its messages. While an editing dialog of this
+    // terminal (an order, a split) is shown for the sale, the lock is
+    // refused here with a message: one terminal never has two operations
+    // open on one account.
     bool BloquearVenta(qint64 saleKey);
     bool DesbloquearVenta(qint64 saleKey);
+    // That dialog edits the sale while it is shown; EdicionTerminada forgets
+    // every sale of the dialog.
+    void EditandoVenta(qint64 saleKey, QObject* dialog);
+    void EdicionTerminada(QObject* dialog);
+    bool VentaEnEdicion(qint64 saleKey) const;
+    static const QString kVentaEnEdicion;
 
     // The customer and price data of an order dialog.
     struct OrderCustomer
@@ -511,6 +520,7 @@ private:
     void refreshDelivery();
 
     QHash<QString, QPointer<QObject>> m_screens;
+    QHash<qint64, QPointer<QObject>> m_editing;
 
     QObject* tlvnBLogicObject() const;
 

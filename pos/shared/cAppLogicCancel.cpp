@@ -48,6 +48,8 @@ bool cAppLogic::lockOpenSale(qint64 saleKey)
     // or charged it) is refused without the lock's messages, which would
     // blame a lock nobody holds.
     rulecore::cActions* rules = TlvnBLogic();
+    if (VentaEnEdicion(saleKey))
+        return failWith(rulecore::cActions::RuleError, kVentaEnEdicion);
     if (rules->SaleLockedBy(saleKey) == rulecore::cActions::NoSale || !rules->LockSale(saleKey)) {
         if (rules->SaleLockedBy(saleKey) == rulecore::cActions::NoSale)
             return failWith(rulecore::cActions::RuleError,

@@ -297,6 +297,10 @@ bool cAppLogic::updateSale(OrderLines& lines, qint64 saleKey, qint64 waiter, con
     std::unique_ptr<db::Transaction> tx = beginWork(retry);
     if (!tx)
         return false;
+    // A sale charged or closed since its order dialog opened takes no
+    // order: the check and the hold on the row come first.
+    if (!TlvnBLogic()->VentaModificable(saleKey))
+        return failWith(TlvnBLogic()->LastErrCode, TlvnBLogic()->LastErrDescrip);
     if (!writeOrder(lines, saleKey, waiter, notes))
         return false;  // the guard rolls back
     if (!tx->commit())
@@ -555,7 +559,12 @@ bool cAppLogic::SMActualizarCuentaMesa()
 
 void cAppLogic::SMComandaCancelada()
 {
-    bringBack(screen(sale::screens::TableService), false);
+    // The accounts are read again: the order may have been given up
+    // because its account was charged meanwhile.
+    QObject* tables = screen(sale::screens::TableService);
+    if (tables)
+        QMetaObject::invokeMethod(tables, "ActualizarTodo");
+    bringBack(tables, false);
 }
 
 qint64 cAppLogic::AbrirMesa(const QString& table, qint64 waiter, qint64& customer, int guests,
@@ -575,13 +584,15 @@ bool cAppLogic::ActualizarTicket(qint64 saleKey, const QString& table, qint64 wa
     clearError();
     if (!m_objects.DataAccess)
         return connectionFailed();
-    // The account moves to another table only while no other open or closed
-    // account carries that name: the check and the change are one
-    // statement, so two terminals cannot both take the table.
+    // The account moves to another table only while it is still open and
+    // unpaid and no other open or closed account carries that name: the
+    // check and the change are one statement, so two terminals cannot both
+    // take the table.
     qint64 matched = 0;
     if (!m_objects.DataAccess->Execute(
             QStringLiteral("UPDATE Venta SET tlvnMesa = ?, IAgente = ?, ICliente = ?, TlvnPersonas = ?, TlvnNota = ? "
-                           "WHERE Sys_PK = ? AND (tlvnMesa = ? OR NOT EXISTS (SELECT 1 FROM Venta otra WHERE "
+                           "WHERE Sys_PK = ? AND StatusAdministrativo IN (%1, %2) AND COALESCE(StatusFinanciero, 0) = 0 "
+                           "AND (tlvnMesa = ? OR NOT EXISTS (SELECT 1 FROM Venta otra WHERE "
                            "otra.tlvnMesa = ? AND otra.Sys_PK <> ? AND otra.StatusAdministrativo IN (%1, %2)))")
                 .arg(int(sale::CuentaAbierta))
                 .arg(int(sale::CuentaCerrada)),
@@ -599,8 +610,33 @@ bool cAppLogic::ActualizarTicket(qint64 saleKey, const QString& table, qint64 wa
 
 // --- the sale lock ------------------------------------------------------------
 
+const QString cAppLogic::kVentaEnEdicion =
+    QStringLiteral("La cuenta tiene abierta una comanda o una división en esta terminal. Termínela o cancélela "
+                   "antes de continuar.");
+
+void cAppLogic::EditandoVenta(qint64 saleKey, QObject* dialog)
+{
+    if (saleKey >= 1 && dialog)
+        m_editing.insert(saleKey, dialog);
+}
+
+void cAppLogic::EdicionTerminada(QObject* dialog)
+{
+    m_editing.removeIf([dialog](const auto& entry) { return !entry.value() || entry.value() == dialog; });
+}
+
+bool cAppLogic::VentaEnEdicion(qint64 saleKey) const
+{
+    const QObject* editing = m_editing.value(saleKey);
+    return editing && editing->property("visible").toBool();
+}
+
 bool cAppLogic::BloquearVenta(qint64 saleKey)
 {
+    if (VentaEnEdicion(saleKey)) {
+        ui::msgBox(nullptr, kVentaEnEdicion, ui::Icon::Warning);
+        return false;
+    }
     rulecore::cActions* rules = TlvnBLogic();
     const QString holder = rules->SaleLockedBy(saleKey);
     if (!holder.isEmpty() && holder != rulecore::cActions::NoSale

@@ -139,7 +139,9 @@ void dlgComanda::unlockSale()
     const qint64 sale = m_control->Venta_SysPK();
     if (sale < 1 || !UnLockSaleOnUnload)
         return;
-    if (!m_host.rules || !m_host.rules->UnLockSale(sale))
+    // A sale no longer open (charged meanwhile) has no lock to give back.
+    if (!m_host.rules
+        || (!m_host.rules->UnLockSale(sale) && m_host.rules->SaleLockedBy(sale) != rulecore::cActions::NoSale))
         ui::msgBox(this, QStringLiteral("Error al desbloquear venta"), ui::Icon::Warning);
 }
 
@@ -150,8 +152,16 @@ void dlgComanda::OnOkButton()
     const qint64 sale = m_control->Venta_SysPK();
     debug(QStringLiteral("(Método 2) Método:") + ExecMethod);
     debug(QStringLiteral("(Método 2) PK de la venta: %1").arg(sale));
-    if (!runConfirm())
-        return;  // the order stays, and so does the lock
+    if (!runConfirm()) {
+        // A sale charged or closed meanwhile takes no order: what was
+        // typed cannot go anywhere, so the dialog closes and the screen
+        // behind it comes back. Any other failure keeps the order, and the
+        // lock, for another try.
+        const cAppLogic* refusing = qobject_cast<cAppLogic*>(ExecObject.data());
+        if (refusing && refusing->LastErrCode == rulecore::cActions::SaleNotModifiable)
+            OnCancelButton();
+        return;
+    }
     unlockSale();
 
     // The order is committed: it is never written a second time. A total
@@ -198,6 +208,8 @@ void dlgComanda::OnCancelButton()
 
 void dlgComanda::closingStep()
 {
+    if (auto* logic = qobject_cast<cAppLogic*>(ExecObject.data()))
+        logic->EdicionTerminada(this);
     if (m_host.keepCommandFocus)
         *m_host.keepCommandFocus = m_savedKeepFocus;
     Dispose();
@@ -272,6 +284,11 @@ bool OpenOrderDialog(cAppLogic& logic, dlgComanda& dialog, const OrderDialogRequ
     } restore;
 
     bool locked = false;
+    if (request.saleKey >= 1 && dialog.isVisible()) {
+        // The dialog holds another account's order still being taken.
+        ui::msgBox(&dialog, cAppLogic::kVentaEnEdicion, ui::Icon::Warning);
+        return false;
+    }
     if (request.saleKey < 1) {
         dialog.UnLockSaleOnUnload = false;
     } else {
@@ -314,6 +331,7 @@ bool OpenOrderDialog(cAppLogic& logic, dlgComanda& dialog, const OrderDialogRequ
                                   .arg(request.guests));
     // The order is taken over the whole screen, its control filling it.
     showOnWholeScreen(&dialog);
+    logic.EditandoVenta(request.saleKey, &dialog);
     dialog.Iniciar();
     return true;
 }

@@ -360,6 +360,12 @@ bool dlgCortesia::updateSaleLine(qint64 key, double percentage)
 bool dlgCortesia::Update()
 {
     UpdateError.clear();
+    // Inside the caller's transaction: a sale charged since the dialog
+    // loaded takes no courtesy.
+    if (!m_logic.TlvnBLogic()->VentaModificable(m_sale)) {
+        UpdateError = m_logic.TlvnBLogic()->LastErrDescrip;
+        return false;
+    }
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = m_list->topLevelItem(i);
         if (row->text(Descuento) == row->text(D1original))

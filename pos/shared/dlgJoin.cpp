@@ -174,6 +174,10 @@ void dlgJoin::Aceptar()
     const QString name = fingerkit::AccountNames::joined(from->text(), to->text());
     rulecore::cActions* rules = m_context.logic->TlvnBLogic();
     for (const auto& [key, text] : {std::pair{origin, from->text()}, std::pair{destination, to->text()}}) {
+        if (m_context.logic->VentaEnEdicion(key)) {
+            ui::msgBox(this, cAppLogic::kVentaEnEdicion, ui::Icon::Warning);
+            return;
+        }
         if (rules->StatusAdministrativo(key) != 1) {
             ui::msgBox(this,
                        QStringLiteral("No se puede continuar porque la mesa ") + text

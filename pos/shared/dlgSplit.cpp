@@ -137,6 +137,8 @@ dlgSplit::dlgSplit(AccountDialogContext context, QWidget* parent)
     m_txtNotas->resize(px(8000), px(900));
     m_btnOK = namedButton(this, "btnOK", QStringLiteral("&Aceptar"));
     m_btnOK->resize(px(2010), px(600));
+    m_btnCancelar = namedButton(this, "btnCancelar", QStringLiteral("&Cancelar"));
+    m_btnCancelar->resize(px(2010), px(600));
     m_lstDel = new QListWidget(this);
     m_lstDel->setObjectName(QStringLiteral("lstDel"));
     m_lstDel->hide();
@@ -154,6 +156,7 @@ dlgSplit::dlgSplit(AccountDialogContext context, QWidget* parent)
     connect(m_lvwTo, &QTreeWidget::itemDoubleClicked, this, [this] { mover(1, false); });
     connect(m_cmbCuentas, &QComboBox::activated, this, &dlgSplit::cuentaElegida);
     connect(m_btnOK, &QPushButton::clicked, this, &dlgSplit::aplicar);
+    connect(m_btnCancelar, &QPushButton::clicked, this, &dlgSplit::abandonar);
 }
 
 dlgSplit::~dlgSplit() = default;
@@ -171,6 +174,7 @@ bool dlgSplit::Dividir(qint64 saleKey)
     }
     if (!m_context.logic->BloquearVenta(saleKey))
         return false;
+    m_context.logic->EditandoVenta(saleKey, this);
     if (m_context.screen && m_context.screen->window())
         m_context.screen->window()->hide();
     qint64 key = saleKey;
@@ -242,7 +246,7 @@ void dlgSplit::MostrarNumeroCuentas(bool show)
     m_bk->setVisible(show);
     m_eR->setVisible(show);
     QList<QWidget*> distribution = {m_lbl1, m_lbl3, m_lblMesaOrigen, m_cmbCuentas, m_lvwfrom,
-                                    m_lvwTo, m_lbl2, m_txtNotas,     m_btnOK};
+                                    m_lvwTo, m_lbl2, m_txtNotas,     m_btnOK,   m_btnCancelar};
     for (widgets::TouchButton* b : std::as_const(m_btn))
         distribution << b;
     for (QWidget* w : std::as_const(distribution))
@@ -275,8 +279,11 @@ bool dlgSplit::CrearCuentas(int count, bool undoJoin)
     }
     m_lblMesaOrigen->setText(m_split->lblMesaOrigen);
     m_cmbCuentas->clear();
-    for (const AccountSplit::Account& account : std::as_const(m_split->cmbCuentas))
+    for (const AccountSplit::Account& account : std::as_const(m_split->cmbCuentas)) {
         m_cmbCuentas->addItem(account.name, account.key);
+        // The new accounts belong to this dialog until it closes.
+        m_context.logic->EditandoVenta(account.key, this);
+    }
     if (m_cmbCuentas->count() > 0)
         m_cmbCuentas->setCurrentIndex(0);
     refreshLists(m_lvwfrom->topLevelItemCount() > 0 ? 0 : -1, -1);
@@ -334,8 +341,19 @@ void dlgSplit::aplicar()
     QGuiApplication::restoreOverrideCursor();
     if (!applied) {
         showFailure();
+        // An account charged or closed meanwhile cannot be divided any
+        // more: the first step is undone and the screen shows what is.
+        if (m_context.logic->TlvnBLogic()->LastErrCode == rulecore::cActions::SaleNotModifiable)
+            abandonar();
         return;
     }
+    CerrarDialogo(true);
+}
+
+void dlgSplit::abandonar()
+{
+    if (!m_split->DeshacerCuentas())
+        showFailure();
     CerrarDialogo(true);
 }
 
@@ -354,10 +372,14 @@ void dlgSplit::closeEvent(QCloseEvent* event)
     }
     if (!m_unloaded) {
         m_unloaded = true;
+        m_context.logic->EdicionTerminada(this);
         m_focus.release();
         m_split->mCuentas.clear();
         m_split->mOrdenes.clear();
-        if (m_split->mVentaOrigen > 0)
+        // A sale no longer open (charged meanwhile) has no lock to give back.
+        rulecore::cActions* rules = m_context.logic->TlvnBLogic();
+        if (m_split->mVentaOrigen > 0 && !rules->UnLockSale(m_split->mVentaOrigen)
+            && rules->SaleLockedBy(m_split->mVentaOrigen) != rulecore::cActions::NoSale)
             m_context.logic->DesbloquearVenta(m_split->mVentaOrigen);
     }
     QDialog::closeEvent(event);
@@ -415,6 +437,7 @@ void dlgSplit::resizeEvent(QResizeEvent* event)
     m_lbl2->setGeometry(0, m_lvwfrom->geometry().bottom() + px(100), W - px(100), m_lbl2->sizeHint().height());
     m_txtNotas->setGeometry(px(50), m_lbl2->geometry().bottom() + px(50), W - px(100), m_txtNotas->height());
     m_btnOK->move(W - m_btnOK->width() - px(400), m_txtNotas->geometry().bottom() + px(50));
+    m_btnCancelar->move(m_btnOK->x() - m_btnCancelar->width() - px(200), m_btnOK->y());
     AjustarColumnas();
 }
 

@@ -54,6 +54,7 @@ private:
     void mover(int mode, bool toTarget);
     void cuentaElegida(int index);
     void aplicar();
+    void abandonar();
     void CerrarDialogo(bool refresh);
     void AjustarColumnas();
     void showFailure();
@@ -80,6 +81,7 @@ private:
     QList<widgets::TouchButton*> m_btn;
     QPlainTextEdit* m_txtNotas;
     widgets::TouchButton* m_btnOK;
+    widgets::TouchButton* m_btnCancelar;
     QListWidget* m_lstDel;
     QListWidget* m_lstArticuloDel;
 };

@@ -75,7 +75,7 @@ TEST_F(GlobalDiscountDbTest, TheMarkerIsFoundAndRemovedAmongOtherNotes)
 TEST_F(GlobalDiscountDbTest, AMissingSaleOrAFailingTaxChangesNothing)
 {
     EXPECT_FALSE(rules.DistribuirDescuentosEnVenta(4242, 10));
-    EXPECT_EQ(rules.LastErrCode, rulecore::cActions::RuleError);
+    EXPECT_EQ(rules.LastErrCode, rulecore::cActions::SaleNotModifiable);
     EXPECT_DOUBLE_EQ(rules.ObtenerPorcDescuentoGlobal(4242), -1);
 
     const qint64 sale = newSale(QStringLiteral("N"));
@@ -143,12 +143,43 @@ TEST_F(AccountStatusDbTest, ATipReplacesTheLastOneAndIsNeverNegative)
         {sale, "0", true, 0, "0"},
         {sale, "-1", false, rulecore::cActions::RuleError, "0"},
         {0, "5", false, 0, "0"},
-        {4242, "5", false, rulecore::cActions::RuleError, "0"},
+        {4242, "5", false, rulecore::cActions::SaleNotModifiable, "0"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(rules.AgregarPropina(c.key, money(c.amount)), c.ok) << c.amount;
         EXPECT_EQ(rules.LastErrCode, c.code) << c.amount;
         EXPECT_EQ(moneyOf(QStringLiteral("SELECT ImporteAdicional FROM Venta WHERE Sys_PK = ?"), {sale}), money(c.stored));
+    }
+}
+
+TEST_F(AccountStatusDbTest, ASaleChargedOrNoLongerOpenTakesNoTipNoDiscountAndNoJoin)
+{
+    struct Case { int status; int paid; bool written; };
+    const Case cases[] = {
+        {1, 0, true}, {2, 0, true},
+        {3, 2, false}, {1, 2, false}, {2, 1, false}, {99, 0, false},
+    };
+    for (const Case& c : cases) {
+        const qint64 sale = saleAt(c.status);
+        addSaleLine(sale, Tacos, 2, "85");
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET StatusFinanciero = ? WHERE Sys_PK = ?"), {c.paid, sale}));
+        const qint64 other = saleAt(1, QStringLiteral("8"));
+
+        EXPECT_EQ(rules.AgregarPropina(sale, money("10")), c.written) << c.status << " " << c.paid;
+        EXPECT_EQ(rules.DistribuirDescuentosEnVenta(sale, 10), c.written) << c.status << " " << c.paid;
+        if (!c.written) {
+            EXPECT_EQ(rules.LastErrCode, rulecore::cActions::SaleNotModifiable);
+            EXPECT_EQ(rules.LastErrDescrip, rulecore::cActions::kVentaNoModificable);
+            EXPECT_FALSE(rules.UnirMesas(other, sale, QStringLiteral("8+7")));
+            EXPECT_FALSE(rules.UnirMesas(sale, other, QStringLiteral("7+8")));
+        }
+        EXPECT_EQ(moneyOf(QStringLiteral("SELECT ImporteAdicional FROM Venta WHERE Sys_PK = ?"), {sale}),
+                  c.written ? money("10") : Currency());
+        EXPECT_EQ(moneyOf(QStringLiteral("SELECT Descuento2 FROM DVenta WHERE FK_Venta_Detalle = ?"), {sale}),
+                  c.written ? money("17.00") : Currency());
+        EXPECT_EQ(count(QStringLiteral("DVenta"), QStringLiteral("FK_Venta_Detalle = ?"), {sale}), 1);
+        EXPECT_EQ(rules.StatusAdministrativo(sale), c.status);
+        EXPECT_EQ(rules.StatusAdministrativo(other), 1) << "the other account was closed by a refused join";
     }
 }
 

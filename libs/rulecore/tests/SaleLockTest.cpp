@@ -137,6 +137,33 @@ TEST_F(SaleLockDbTest, UnlockingFreesOnlyTheHoldersOwnOpenSale)
     }
 }
 
+TEST_F(SaleLockDbTest, OnlyAnOpenUnpaidSaleFreeOrHeldHereCanBeWritten)
+{
+    struct Case { SaleState state; int paid; bool writable; };
+    const Case cases[] = {
+        {{1, QVariant()}, 0, true},
+        {{2, QStringLiteral("CAJA1")}, 0, true},
+        {{4, QString()}, 0, true},
+        {{5, QVariant()}, 0, true},
+        {{1, QVariant()}, 2, false},
+        {{2, QVariant()}, 1, false},
+        {{3, QVariant()}, 2, false},
+        {{3, QStringLiteral("caja1")}, 0, false},
+        {{99, QVariant()}, 0, false},
+        {{1, QStringLiteral("caja2")}, 0, false},
+    };
+    for (const Case& c : cases) {
+        makeSale(c.state);
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET StatusFinanciero = ? WHERE Sys_PK = ?"), {c.paid, Sale}));
+        EXPECT_EQ(rules.VentaModificable(Sale), c.writable) << c.state.status << " " << c.paid;
+        EXPECT_EQ(rules.LastErrCode, c.writable ? 0 : cActions::SaleNotModifiable);
+        EXPECT_EQ(rules.LastErrDescrip, c.writable ? QString() : cActions::kVentaNoModificable);
+        // The check writes nothing of its own.
+        expectStoredHolder(c.state.holder, c.state.status);
+    }
+    EXPECT_FALSE(rules.VentaModificable(Sale + 1));
+}
+
 TEST_F(SaleLockDbTest, LockingWithMessagesRefusesASaleHeldElsewhere)
 {
     struct Case { SaleState state; bool locked; QString message; QVariant after; };

@@ -495,22 +495,87 @@ TEST_F(AccountSplitDbTest, AFailureAnywhereTakesTheWholeSplitBackAndARetryWorks)
     EXPECT_EQ(count(QStringLiteral("DOrden"), QStringLiteral("Sys_PK = ?"), {enchiladas}), 0);
 }
 
-TEST_F(AccountSplitDbTest, NothingMovedStillNotesEveryAccount)
+TEST_F(AccountSplitDbTest, TheAccountsThatReceiveNothingAreRemovedWithTheSplit)
 {
     const qint64 five = account(QStringLiteral("5"));
+    order(five, {rules_tests::lineWithExtras(3, "0", 1, 1, fingerkit::enumCantidades(99))});
+    const qint64 line = orderLineOf(five, rules_tests::Tacos);
+    const qint64 sales = count(QStringLiteral("Venta"));
     auto split = splitOf(five);
     ASSERT_TRUE(split->CargarOrdenes());
-    ASSERT_TRUE(split->CrearCuentas(2, false));
-    ASSERT_TRUE(split->AplicarDivision(true));
-    EXPECT_TRUE(column(split->cmbCuentas.at(0).key, "Notas").toString().endsWith(QStringLiteral("De cuenta dividida")));
+    ASSERT_TRUE(split->CrearCuentas(4, false));
+    ASSERT_EQ(split->cmbCuentas.size(), 3);
+    const qint64 b = split->cmbCuentas.at(0).key;
+    const qint64 c = split->cmbCuentas.at(1).key;
+    const qint64 d = split->cmbCuentas.at(2).key;
+    // One taco to 5@C; 5@B and 5@D get nothing.
+    ASSERT_TRUE(split->SeleccionarCuenta(c));
+    moveUnits(*split, line, 1);
+    ASSERT_TRUE(split->AplicarDivision(true)) << why(*split);
+
+    EXPECT_EQ(count(QStringLiteral("Venta")), sales + 1);
+    EXPECT_EQ(count(QStringLiteral("Venta"), QStringLiteral("Sys_PK IN (?, ?)"), {b, d}), 0);
+    EXPECT_EQ(column(c, "tlvnMesa").toString(), QStringLiteral("5@C"));
+    EXPECT_EQ(count(QStringLiteral("Orden"), QStringLiteral("IVenta = ?"), {c}), 1);
     EXPECT_TRUE(column(five, "Notas").toString().endsWith(QStringLiteral("Mesa dividida")));
-    EXPECT_EQ(count(QStringLiteral("Orden"), QStringLiteral("IVenta = ?"), {split->cmbCuentas.at(0).key}), 0);
+
+    // Nothing moved at all: the new account goes, the divided one stays.
+    const qint64 six = account(QStringLiteral("6"));
+    auto idle = splitOf(six);
+    ASSERT_TRUE(idle->CargarOrdenes());
+    ASSERT_TRUE(idle->CrearCuentas(2, false));
+    const qint64 unused = idle->cmbCuentas.at(0).key;
+    ASSERT_TRUE(idle->AplicarDivision(true)) << why(*idle);
+    EXPECT_EQ(count(QStringLiteral("Venta"), QStringLiteral("Sys_PK = ?"), {unused}), 0);
+    EXPECT_EQ(count(QStringLiteral("Venta"), QStringLiteral("Sys_PK = ?"), {six}), 1);
 
     auto missing = std::make_unique<AccountSplit>(world->logic, cnn());
     EXPECT_FALSE(missing->NumeroCuentas(999999));
     EXPECT_EQ(missing->failure->text, QStringLiteral("No se encontró la venta indicada."));
     EXPECT_FALSE(missing->AplicarDivision(true));
     EXPECT_EQ(missing->failure->text, QStringLiteral("La cuenta seleccionada no tiene una clave de venta asignada."));
+}
+
+TEST_F(AccountSplitDbTest, AbandoningTheDistributionLeavesTheAccountAsItWas)
+{
+    const qint64 five = account(QStringLiteral("5"));
+    order(five, {rules_tests::lineWithExtras(3, "0", 1, 1, fingerkit::enumCantidades(99))});
+    const qint64 line = orderLineOf(five, rules_tests::Tacos);
+    const QString before = snapshot();
+    auto split = splitOf(five);
+    ASSERT_TRUE(split->CargarOrdenes());
+    ASSERT_TRUE(split->CrearCuentas(6, false));
+    moveUnits(*split, line, 2);
+    ASSERT_TRUE(split->DeshacerCuentas()) << why(*split);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(split->cmbCuentas.isEmpty());
+}
+
+TEST_F(AccountSplitDbTest, AnAccountChargedMeanwhileIsNeitherEmptiedNorDivided)
+{
+    const qint64 five = account(QStringLiteral("5"));
+    order(five, {rules_tests::lineWithExtras(3, "0", 1, 1, fingerkit::enumCantidades(99))});
+    const qint64 line = orderLineOf(five, rules_tests::Tacos);
+    auto split = splitOf(five);
+    ASSERT_TRUE(split->CargarOrdenes());
+    ASSERT_TRUE(split->CrearCuentas(2, false));
+    const qint64 b = split->cmbCuentas.at(0).key;
+    moveUnits(*split, line, 3);
+    // The divided account, then the new one, charged at another terminal.
+    for (const qint64 charged : {five, b}) {
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET StatusFinanciero = CASE WHEN Sys_PK = ? THEN 2 "
+                                                 "ELSE 0 END WHERE Sys_PK IN (?, ?)"),
+                                  {charged, five, b}));
+        const QString before = snapshot();
+        EXPECT_FALSE(split->AplicarDivision(true)) << charged;
+        ASSERT_TRUE(split->failure);
+        EXPECT_EQ(split->failure->text, rulecore::cActions::kVentaNoModificable) << charged;
+        EXPECT_EQ(snapshot(), before) << charged;
+    }
+    // Given up with the new account paid: a paid account is never removed.
+    ASSERT_TRUE(split->DeshacerCuentas());
+    EXPECT_EQ(count(QStringLiteral("Venta"), QStringLiteral("Sys_PK = ?"), {b}), 1);
+    EXPECT_EQ(column(five, "tlvnMesa").toString(), QStringLiteral("5"));
 }
 
 } // namespace

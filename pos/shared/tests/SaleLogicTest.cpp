@@ -401,7 +401,9 @@ TEST_F(SaleLogicDbTest, DeliveryWithoutTicketAtOrderAndCancelsWriteNothing)
     EXPECT_TRUE(runByName(pos::sale::ops::CRComandaCancelada));
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Orden")), 0);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Venta")), 1);
-    EXPECT_EQ(tables.calls, (QStringList{QStringLiteral("show"), QStringLiteral("raise")}));
+    EXPECT_EQ(tables.calls,
+              (QStringList{QStringLiteral("ActualizarTodo"), QStringLiteral("show"), QStringLiteral("raise")}))
+        << "the tables are read again when the order is dropped";
     EXPECT_EQ(counter.calls.first(), QStringLiteral("CancelCommandInFastFood"));
 }
 
@@ -558,6 +560,14 @@ TEST_F(SaleLogicDbTest, TablesOpenWithTheDefaultCustomerAndKeepTheirTexts)
     // No sale of that key: nothing was updated, and that is no success.
     EXPECT_FALSE(world->logic.ActualizarTicket(987654, QStringLiteral("x"), 0, 0, 0, {}));
     EXPECT_FALSE(world->logic.LastErrDescrip.isEmpty());
+    // A charged account keeps its table, waiter and guests.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 3, StatusFinanciero = 2 "
+                                             "WHERE Sys_PK = ?"),
+                              {sale}));
+    EXPECT_FALSE(world->logic.ActualizarTicket(sale, QStringLiteral("7"), 3, PublicoGeneral, 2, QString()));
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT tlvnMesa FROM Venta WHERE Sys_PK = ?"), {sale})->toString(),
+              QStringLiteral("5+6"));
+    EXPECT_EQ(number(QStringLiteral("SELECT TlvnPersonas FROM Venta WHERE Sys_PK = ?"), {sale}), 6);
 }
 
 TEST_F(SaleLogicDbTest, TwentyTerminalsOpeningTableFiveLeaveOneAccount)

@@ -194,7 +194,9 @@ TEST_F(OrderDialogDbTest, CancelWritesNothingAndReleasesTheLock)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Orden")), 0);
     EXPECT_EQ(holder(sale), QString());
-    EXPECT_EQ(tables.calls, (QStringList{QStringLiteral("show"), QStringLiteral("raise")}));
+    EXPECT_EQ(tables.calls,
+              (QStringList{QStringLiteral("ActualizarTodo"), QStringLiteral("show"), QStringLiteral("raise")}))
+        << "the tables are read again when the order is dropped";
 }
 
 TEST_F(OrderDialogDbTest, ADialogDestroyedWhileTakingTheOrderReleasesTheLock)
@@ -257,7 +259,7 @@ TEST_F(OrderDialogDbTest, UnreadableTotalEndsTheProgramWithoutRunningTheConfirmA
     logic.dropSale = sale;
     add(Tacos, Cocina, 85);
     ScriptedMessages messages;
-    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Error al desbloquear venta"));
+    // The sale is gone: it has no lock to give back, and no message says so.
     messages.expectMessage(ui::Answer::Ok,
                            QStringLiteral("Error al actualizar detalle de la venta del intento 1, la conexión no es "
                                           "confiable. La aplicación se cerrará."));

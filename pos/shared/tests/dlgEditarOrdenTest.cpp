@@ -471,13 +471,14 @@ TEST_F(OrderEditDialogDbTest, AProcessKilledDuringTheWriteBackLeavesNothingOfIt)
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // Another terminal's program, on a connection of its own, dies in
-        // the middle of its write-back (after its first cancellation record).
+        // The program of the terminal that holds the account, on a
+        // connection of its own, dies in the middle of its write-back (after
+        // its first cancellation record).
         db::Connection other;
         if (!other.Open(info))
             _exit(3);
         rulecore::cActions rulesThere;
-        rulesThere.SetObjects(&other, nullptr, QStringLiteral("caja9"));
+        rulesThere.SetObjects(&other, nullptr, QStringLiteral("caja1"));
         rulesThere.DecPreMontos = 2;
         pos::OrderEditing::Setup s;
         s.connection = &other;
