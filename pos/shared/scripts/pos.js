@@ -802,26 +802,37 @@ function ImprimirOrdenCancelada(pkOrden) {
     imprimirOrden(pkOrden, "ORDEN CANCELADA");
 }
 
-function imprimirCambioLinea(pkDOrden, cambio, titular, etiqueta) {
-    var rs = consulta("SELECT FK_Orden_Detalle FROM DOrden WHERE Sys_PK = ?", [pkDOrden]);
-    var orden = hayFila(rs) ? leerOrden(numero(valor(rs, "FK_Orden_Detalle"))) : null;
+// A change to some lines of an order, for its centre: the order's heading,
+// the lines as they are now (those still there: `claves` are their keys
+// joined by ","), then what changed as the program describes it (the removed
+// quantities, or each product with its old and new quantity).
+function imprimirCambioLinea(pkOrden, claves, cambios, titular, etiqueta) {
+    var orden = leerOrden(numero(pkOrden));
     if (!orden)
         return;
+    var lineas = String(claves === null || claves === undefined ? "" : claves).split(",");
+    var texto = String(cambios === null || cambios === undefined ? "" : cambios);
     enviarACentro(orden.centro, function (impresora, copiaPara) {
         cabeceraOrden(orden, titular, impresora, copiaPara);
-        lineasOrden("d.Sys_PK = ?", pkDOrden);
+        for (var i = 0; i < lineas.length; i++) {
+            var clave = numero(lineas[i]);
+            if (clave > 0)
+                lineasOrden("d.Sys_PK = ? AND d.FK_Orden_Detalle = " + orden.clave, clave);
+        }
         separador();
-        lineaCon(etiqueta + ": ", cambio);
+        var partes = texto === "" ? [] : texto.split("; ");
+        for (var j = 0; j < partes.length; j++)
+            lineaCon(j === 0 ? etiqueta + ": " : espacios(etiqueta.length + 2), partes[j]);
         fin();
     });
 }
 
-function ImprimirDOrdenCancelado(pkDOrden, cambio) {
-    imprimirCambioLinea(pkDOrden, cambio, "CANCELADO", "Se cancela");
+function ImprimirDOrdenCancelado(pkOrden, claves, cambios) {
+    imprimirCambioLinea(pkOrden, claves, cambios, "CANCELADO", "Se cancela");
 }
 
-function ImprimirDOrdenModificado(pkDOrden, cambio) {
-    imprimirCambioLinea(pkDOrden, cambio, "MODIFICADO", "Cambios");
+function ImprimirDOrdenModificado(pkOrden, claves, cambios) {
+    imprimirCambioLinea(pkOrden, claves, cambios, "MODIFICADO", "Cambios");
 }
 
 function ImprimirNotasLibres(pkCentro, mesa, mesero, notas) {
