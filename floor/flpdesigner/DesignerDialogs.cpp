@@ -27,8 +27,9 @@ namespace floorplan {
 
 namespace {
 
-// Whether an ID fits its column; when it does not, the user is told the
-// limit and the dialog stays, so nothing longer reaches the plan's save.
+// Whether an ID (as the plan keeps it, trimmed) fits its column; when it
+// does not, the user is told the limit and the dialog stays, so nothing
+// longer reaches the plan's save.
 bool idFits(QWidget* dialog, const QString& id, const char* column, const char* what)
 {
     if (schema::textFits(QString::fromLatin1(column), QStringLiteral("ID"), id))
@@ -207,7 +208,7 @@ void dlgPropMesa::tryAccept()
         return;
     }
     const QString id = withoutAccountMarks(Text1->text());
-    if (!idFits(this, id, "tlvnMesa", "mesa"))
+    if (!idFits(this, id.trimmed(), "tlvnMesa", "mesa"))
         return;
     Text1->setText(id);
     accept();
@@ -277,7 +278,7 @@ void dlgPropZona::tryAccept()
         ui::msgBox(this, QStringLiteral("Debe indicar un ID para la zona"));
         return;
     }
-    if (!idFits(this, Text1->text(), "tlvnZona", "zona"))
+    if (!idFits(this, Text1->text().trimmed(), "tlvnZona", "zona"))
         return;
     accept();
 }
