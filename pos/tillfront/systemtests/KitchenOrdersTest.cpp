@@ -174,4 +174,48 @@ TEST_F(KitchenSystemTest, ADishRaisedInTheOrderEditorTellsTheKitchenItsOldAndNew
     EXPECT_FALSE(changes[0].contains(QStringLiteral("Cerveza"))) << changes[0].toStdString();
 }
 
+// The sample restaurant's floor plan: a dining room of eight tables and a
+// patio of four, each zone's tables on the table screen, none off it.
+TEST_F(KitchenSystemTest, TheSampleFloorPlanShowsADozenTablesInTwoZones)
+{
+    openCashSession();
+    tap("btnTableService");
+    QWidget* screen = tableScreen();
+    ASSERT_TRUE(screen);
+    QWidget* plan = find("Flp", screen);
+    ASSERT_TRUE(plan);
+    const struct { const char* zone; QStringList tables; } zones[] = {
+        {"Salón", {"S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8"}},
+        {"Patio", {"P1", "P2", "P3", "P4"}},
+    };
+    for (const auto& z : zones) {
+        tapCaption(QString::fromUtf8(z.zone), screen);
+        snap(QString::fromUtf8(z.zone));
+        for (const QString& table : z.tables) {
+            QAbstractButton* b = button(table, plan);
+            ASSERT_TRUE(b) << table.toStdString();
+            const QRect shownAt(b->mapTo(plan, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(plan->rect().contains(shownAt)) << table.toStdString() << " lies off the plan";
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tlvnMesa")), 12);
+}
+
+// A table number longer than the account keeps is refused in the opening
+// panel with the limit, and nothing is opened.
+TEST_F(KitchenSystemTest, ATableNumberLongerThanItsColumnIsRefusedWhereItIsTyped)
+{
+    openCashSession();
+    tap("btnTableService");
+    tap("BtnAbrirMesa", tableScreen());
+    QWidget* open = find("ctrAbrirMesa", tableScreen());
+    ASSERT_TRUE(open);
+    type("cmbMesa", QString(101, QLatin1Char('7')), open);
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("El número de mesa no puede tener más de 100 caracteres."));
+    tap("btnOK", open);
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_FALSE(shown("dlgComanda")) << "no order for a table that was not opened";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Venta")), 0);
+}
+
 } // namespace
