@@ -3,6 +3,7 @@
 
 #include "floor/floorlogic/FloorGeometry.h"
 #include "framework/ui/DialogRunner.h"
+#include "framework/schema/Schema.h"
 #include "framework/ui/MessageService.h"
 
 #include <QCheckBox>
@@ -25,6 +26,21 @@
 namespace floorplan {
 
 namespace {
+
+// Whether an ID (as the plan keeps it, trimmed) fits its column; when it
+// does not, the user is told the limit and the dialog stays, so nothing
+// longer reaches the plan's save.
+bool idFits(QWidget* dialog, const QString& id, const char* column, const char* what)
+{
+    if (schema::textFits(QString::fromLatin1(column), QStringLiteral("ID"), id))
+        return true;
+    ui::msgBox(dialog,
+               QStringLiteral("El ID de %1 no puede tener más de %2 caracteres.")
+                   .arg(QString::fromUtf8(what))
+                   .arg(schema::textSize(QString::fromLatin1(column), QStringLiteral("ID"))),
+               ui::Icon::Information);
+    return false;
+}
 
 QLineEdit* lineEdit(QWidget* parent, const char* name, const QString& text = {})
 {
@@ -191,7 +207,10 @@ void dlgPropMesa::tryAccept()
         ui::msgBox(this, QStringLiteral("Debe indicar el ID de mesa"));
         return;
     }
-    Text1->setText(withoutAccountMarks(Text1->text()));
+    const QString id = withoutAccountMarks(Text1->text());
+    if (!idFits(this, id.trimmed(), "tlvnMesa", "mesa"))
+        return;
+    Text1->setText(id);
     accept();
 }
 
@@ -259,6 +278,8 @@ void dlgPropZona::tryAccept()
         ui::msgBox(this, QStringLiteral("Debe indicar un ID para la zona"));
         return;
     }
+    if (!idFits(this, Text1->text().trimmed(), "tlvnZona", "zona"))
+        return;
     accept();
 }
 
@@ -348,8 +369,15 @@ bool dlgGenMesas::checks()
                       ui::Icon::Question, ui::Buttons::YesNo)
                != ui::Answer::Yes)
         return false;
-    txtPrefijo->setText(withoutAccountMarks(txtPrefijo->text()));
-    txtPosfijo->setText(withoutAccountMarks(txtPosfijo->text()));
+    const QString prefix = withoutAccountMarks(txtPrefijo->text());
+    const QString suffix = withoutAccountMarks(txtPosfijo->text());
+    // The longest ID of the run is the one its last number gives (or its
+    // first, when the format pads it).
+    for (int n : {int(Inicio), int(Fin)})
+        if (!idFits(this, prefix.trimmed() + formatNumber(n, txtFormato->text()) + suffix.trimmed(), "tlvnMesa", "mesa"))
+            return false;
+    txtPrefijo->setText(prefix);
+    txtPosfijo->setText(suffix);
     return true;
 }
 

@@ -50,8 +50,9 @@
 //   GlobalVar       QJCA013 "1" (default currency), QJCA026 "1" (income category)
 //   ut_cc_linea     centre 1 offers the lines Cocina (2) and Barra (3)
 //   tlvnZona        101 "Salón", 102 "Patio"
-//   tlvnMesa        101-106 tables "S1" to "S6" in zone 101 (4 seats),
-//                   107-109 tables "P1" to "P3" in zone 102 (2 seats)
+//   tlvnMesa        101-106 tables "S1" to "S6" and 110, 111 "S7", "S8" in
+//                   zone 101 (4 seats); 107-109 tables "P1" to "P3" and 112
+//                   "P4" in zone 102 (2 seats): a dozen tables
 
 #include "framework/entities/SampleRestaurant.h"
 
@@ -261,15 +262,18 @@ QList<SampleTable> build()
                      {{s("QJCA013"), s("1")}, {s("QJCA026"), s("1")}}};
     t << SampleTable{QStringLiteral("ut_cc_linea"), cols("uf_icc,uf_ilinea"), {{1, 2}, {1, 3}}};
 
-    // The floor plan: a dining room of six tables in two rows of three and
-    // a patio of three; positions in percent of the floor, sizes in eighths.
+    // The floor plan: a dining room of eight tables in two rows of four and
+    // a patio of four in a row, a dozen in all; positions in percent of the
+    // floor, sizes in eighths. The tables added to the first six and three
+    // take the keys after them, so that the first ones keep theirs.
     t << SampleTable{QStringLiteral("tlvnZona"), cols("Sys_PK,ID,Color,Fumar"),
                      {{101, s("Salón"), 0xD8E8F0, 0}, {102, s("Patio"), 0xD0F0D8, 1}}};
     SampleTable mesas{QStringLiteral("tlvnMesa"), cols("Sys_PK,IZona,ID,Personas,X,Y,W,H"), {}};
-    for (int i = 0; i < 6; ++i)
-        mesas.rows << QVariantList{101 + i, 101, QStringLiteral("S%1").arg(i + 1), 4, 8 + 32 * (i % 3), 15 + 45 * (i / 3), 2, 2};
-    for (int i = 0; i < 3; ++i)
-        mesas.rows << QVariantList{107 + i, 102, QStringLiteral("P%1").arg(i + 1), 2, 10 + 32 * i, 40, 2, 2};
+    for (int i = 0; i < 8; ++i)
+        mesas.rows << QVariantList{i < 6 ? 101 + i : 104 + i, 101, QStringLiteral("S%1").arg(i + 1), 4,
+                                   6 + 24 * (i % 4), 15 + 45 * (i / 4), 2, 2};
+    for (int i = 0; i < 4; ++i)
+        mesas.rows << QVariantList{i < 3 ? 107 + i : 109 + i, 102, QStringLiteral("P%1").arg(i + 1), 2, 6 + 24 * i, 40, 2, 2};
     t << mesas;
     return t;
 }

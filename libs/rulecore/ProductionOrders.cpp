@@ -129,8 +129,12 @@ bool cActions::CrearOrdenProduccion(const fingerkit::cItemABCol& ComandaCol, qin
     QList<OrderDraft> orders;
     QSet<qint64> products;
     for (const std::shared_ptr<fingerkit::cItemAB>& item : ComandaCol) {
-        if (item->CProduccion <= 0)
-            continue;
+        // A line no centre receives would be charged and never prepared.
+        if (item->CProduccion <= 0) {
+            setRuleError(QStringLiteral("El producto %1 no tiene centro de producción; la comanda no se envió.")
+                             .arg(item->Descripcion.isEmpty() ? QString::number(item->PKProducto) : item->Descripcion));
+            return false;
+        }
         auto order = std::find_if(orders.begin(), orders.end(),
                                   [&item](const OrderDraft& o) { return o.centro == item->CProduccion; });
         if (order == orders.end()) {

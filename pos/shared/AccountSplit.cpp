@@ -147,12 +147,14 @@ bool AccountSplit::CargarOrdenes()
         order.TCambio = o.field(QStringLiteral("TipoCambio")).asCurrency();
         order.Status = o.field(QStringLiteral("Status")).asLong();
         mOrdenes.append(order);
+        // The dishes of the order; an article sent to a bar is divided as
+        // the sale line it is charged by, below, and listed once.
         const std::optional<db::Recordset> lines = m_cnn.OpenRecordset(
             QStringLiteral("SELECT DOrden.Sys_PK AS PKDorden, DOrden.Cantidad,Producto.Sys_PK AS PKProducto, "
                            "Producto.Descripcion,DOrden.Precio,DOrden.D1,DOrden.D2,DOrden.Especificaciones,"
                            "DOrden.IDivisa,DOrden.TipoCambio,DOrden.TiempoServicio FROM Producto INNER JOIN DOrden ON "
                            "Producto.Sys_PK=DOrden.IProducto WHERE FK_Orden_Detalle=? AND "
-                           "Producto.uf_inhabilitado<>1 ORDER BY DOrden.Sys_PK"),
+                           "Producto.IClase=2 AND Producto.uf_inhabilitado<>1 ORDER BY DOrden.Sys_PK"),
             {order.PKOrden});
         if (!lines)
             return false;

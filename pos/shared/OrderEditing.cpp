@@ -125,13 +125,14 @@ bool OrderEditing::CargarOrdenes(qint64 saleKey)
         return *it;
     };
 
-    // Every order line of the sale in one read: orders by key, their lines
-    // by key.
+    // Every recipe line of the sale's orders in one read: orders by key,
+    // their lines by key. An article sent to a bar is charged by its own
+    // sale line, listed below, and is listed once, as that line.
     const std::optional<db::Recordset> orderLines = cnn->OpenRecordset(
         QStringLiteral("SELECT DOrden.Sys_PK, DOrden.Cantidad, Producto.Descripcion, DOrden.Precio, DOrden.D1, "
                        "DOrden.D2, Orden.Sys_PK FROM Orden INNER JOIN DOrden ON DOrden.FK_Orden_Detalle = Orden.Sys_PK "
                        "INNER JOIN Producto ON Producto.Sys_PK = DOrden.IProducto "
-                       "WHERE Orden.IVenta = ? AND COALESCE(Producto.uf_inhabilitado, 0) <> 1 "
+                       "WHERE Orden.IVenta = ? AND Producto.IClase = 2 AND COALESCE(Producto.uf_inhabilitado, 0) <> 1 "
                        "ORDER BY Orden.Sys_PK, DOrden.Sys_PK"),
         {saleKey});
     if (!orderLines)
@@ -408,8 +409,14 @@ void OrderEditing::queuePrints(const QList<qint64>& deletedOrders)
             continue;
         }
         const QString keys = LineasQuitadas(order);
+        QStringList removed;
+        for (const OrderEditEntry& info : lstInfo)
+            if (info.data == order)
+                removed << info.text;
+        const QString changes = removed.join(QStringLiteral("; "));
         if (!keys.trimmed().isEmpty() && m_setup.printCancelledOrderLine)
-            cnn.afterCommit([print = m_setup.printCancelledOrderLine, order, keys] { print(order, keys); });
+            cnn.afterCommit(
+                [print = m_setup.printCancelledOrderLine, order, keys, changes] { print(order, keys, changes); });
     }
     seen.clear();
     for (const OrderEditLine& line : lines) {
@@ -418,8 +425,14 @@ void OrderEditing::queuePrints(const QList<qint64>& deletedOrders)
             continue;
         seen << order;
         const QString keys = LineasModificadas(order);
+        QStringList changed;
+        for (const OrderEditLine& other : lines)
+            if (other.orderKey() == order && other.changed())
+                changed << QStringLiteral("%1: de %2 a %3").arg(other.descripcion, other.max, other.cantidad);
+        const QString changes = changed.join(QStringLiteral("; "));
         if (!keys.trimmed().isEmpty() && m_setup.printModifiedOrderLine)
-            cnn.afterCommit([print = m_setup.printModifiedOrderLine, order, keys] { print(order, keys); });
+            cnn.afterCommit(
+                [print = m_setup.printModifiedOrderLine, order, keys, changes] { print(order, keys, changes); });
     }
 }
 

@@ -75,8 +75,12 @@ public:
         std::function<bool(qint64 sale, qint64 order, const QString& notes, const QString& detail)> addCancelTxt;
         // The kitchen notices (the script's print functions).
         std::function<void(qint64 order)> printCancelledOrder;
-        std::function<void(qint64 order, const QString& lines)> printCancelledOrderLine;
-        std::function<void(qint64 order, const QString& lines)> printModifiedOrderLine;
+        // The order, the keys of its removed or changed lines joined by ","
+        // and what the centre is told: the removed quantities and products
+        // ("2 * Tacos de res"), or each changed product with its old and new
+        // quantity ("Tacos de res: de 1 a 3"), joined by "; ".
+        std::function<void(qint64 order, const QString& lines, const QString& changes)> printCancelledOrderLine;
+        std::function<void(qint64 order, const QString& lines, const QString& changes)> printModifiedOrderLine;
         // The sale lock with its own messages (the target of a move).
         std::function<bool(qint64 sale)> lockSale;
         std::function<bool(qint64 sale)> unlockSale;

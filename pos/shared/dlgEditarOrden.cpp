@@ -78,11 +78,11 @@ OrderEditHost orderEditHost(PosApplication& app)
         return logic->AddCancelTxt(sale, order, notes, detail, false);
     };
     s.printCancelledOrder = [&app](qint64 order) { app.output().PrintCancelledOrder(int(order)); };
-    s.printCancelledOrderLine = [&app](qint64 order, const QString& lines) {
-        app.output().PrintCancelledOrderLine(int(order), lines);
+    s.printCancelledOrderLine = [&app](qint64 order, const QString& lines, const QString& changes) {
+        app.output().PrintCancelledOrderLine(int(order), lines, changes);
     };
-    s.printModifiedOrderLine = [&app](qint64 order, const QString& lines) {
-        app.output().PrintModifiedOrderLine(int(order), lines);
+    s.printModifiedOrderLine = [&app](qint64 order, const QString& lines, const QString& changes) {
+        app.output().PrintModifiedOrderLine(int(order), lines, changes);
     };
     s.lockSale = [logic](qint64 sale) { return logic->BloquearVenta(sale); };
     s.unlockSale = [logic](qint64 sale) { return logic->DesbloquearVenta(sale); };

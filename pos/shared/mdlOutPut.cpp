@@ -61,16 +61,16 @@ void mdlOutPut::PrintCancelledOrder(int pkOrden)
           {pkOrden});
 }
 
-void mdlOutPut::PrintCancelledOrderLine(int pkDOrden, const QString& text)
+void mdlOutPut::PrintCancelledOrderLine(int pkOrden, const QString& lines, const QString& changes)
 {
-    PrintDocument(QStringLiteral("Cambio de comanda"), QString::number(pkDOrden), QStringLiteral("ImprimirDOrdenCancelado"),
-          {pkDOrden, text});
+    PrintDocument(QStringLiteral("Cambio de comanda"), QString::number(pkOrden), QStringLiteral("ImprimirDOrdenCancelado"),
+          changes.isEmpty() ? QJSValueList{pkOrden, lines} : QJSValueList{pkOrden, lines, changes});
 }
 
-void mdlOutPut::PrintModifiedOrderLine(int pkDOrden, const QString& text)
+void mdlOutPut::PrintModifiedOrderLine(int pkOrden, const QString& lines, const QString& changes)
 {
-    PrintDocument(QStringLiteral("Cambio de comanda"), QString::number(pkDOrden), QStringLiteral("ImprimirDOrdenModificado"),
-          {pkDOrden, text});
+    PrintDocument(QStringLiteral("Cambio de comanda"), QString::number(pkOrden), QStringLiteral("ImprimirDOrdenModificado"),
+          changes.isEmpty() ? QJSValueList{pkOrden, lines} : QJSValueList{pkOrden, lines, changes});
 }
 
 void mdlOutPut::PrintInvoice(int pkFactura)

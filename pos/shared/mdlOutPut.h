@@ -35,8 +35,11 @@ public:
     void PrintTicket(int pkVenta, const QString& text, const Amounts& amounts, bool homeDelivery);
     void PrintOrder(int pkOrden);
     void PrintCancelledOrder(int pkOrden);
-    void PrintCancelledOrderLine(int pkDOrden, const QString& text);
-    void PrintModifiedOrderLine(int pkDOrden, const QString& text);
+    // An order's removed or changed lines: the order's key, the keys of the
+    // lines joined by ",", and what changed as the cook reads it (passed on
+    // to the script as a third argument when there is one).
+    void PrintCancelledOrderLine(int pkOrden, const QString& lines, const QString& changes = {});
+    void PrintModifiedOrderLine(int pkOrden, const QString& lines, const QString& changes = {});
     void PrintInvoice(int pkFactura);
     // Nothing when the workstation turns the count off ("102031_a02" = 1).
     void PrintCashCount(int pkCorte);

@@ -118,8 +118,18 @@ std::optional<db::Recordset> centrosDeProducto(db::Connection* connection, qint3
 qint32 OrderBuilder::ElegirCentroProduccion(qint32 PKProducto, db::Connection* connection)
 {
     auto centres = centrosDeProducto(connection, m_pricing.PK_CConsumo, PKProducto);
-    if (!centres || centres->RecordCount() == 0)
+    if (!centres)
         return 0;
+    if (centres->RecordCount() == 0) {
+        if (refuse) {
+            const std::optional<QVariant> name =
+                connection->scalar(QStringLiteral("SELECT Descripcion FROM Producto WHERE Sys_PK = ?"), {PKProducto});
+            refuse(QStringLiteral("No se puede ordenar %1: ningún centro de producción de este centro de consumo "
+                                  "lo prepara. Asígnele un centro de producción en el catálogo.")
+                       .arg(name ? name->toString() : QString::number(PKProducto)));
+        }
+        return 0;
+    }
     if (centres->RecordCount() == 1)
         return static_cast<qint32>(centres->field(1).asLong());
     if (!chooseAmong)
@@ -175,8 +185,9 @@ int OrderBuilder::AgregarLinea(int Row, double Cantidad, const ProductSource& so
         tImporteAB amounts;
         amounts.Cantidad = Cantidad;
         line->setImporteBase(amounts);
-        // A recipe is prepared somewhere; other products keep the bar's key.
-        if (keyOfCell(source.getItem(Row, c_IClase)) == 2 && centre < 1) {
+        // Every product is prepared or served somewhere: with no centre
+        // chosen on the bar it goes where the catalogue sends it.
+        if (centre < 1) {
             centre = ElegirCentroProduccion(product, connection);
             if (centre < 1)
                 return 0;

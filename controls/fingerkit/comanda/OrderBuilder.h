@@ -64,6 +64,9 @@ public:
     // among several (chooseAmong gets their rows and answers the key as
     // text, "" for none); 0 when there is none or none was chosen.
     std::function<QString(db::Recordset& centres)> chooseAmong;
+    // Told the message a product is refused with when no production centre
+    // of the consumption centre prepares it (nothing is added).
+    std::function<void(const QString& message)> refuse;
     // The variable-recipe composition of a new line; false when the user
     // did not confirm it. Without one no variable recipe can be ordered.
     std::function<bool(cItemAB& line)> composeVariable;
@@ -71,8 +74,12 @@ public:
     qint16 TiempoActual = 0;
 
     // Adds Cantidad of row Row of `source`, starting from production
-    // centre `centre` (0 or negative: none chosen). The line's position
-    // (from 1), or 0 when a choice was cancelled and nothing was added.
+    // centre `centre` (0 or negative: none chosen). With none chosen, a
+    // new line of any product takes the centre that prepares it for the
+    // consumption centre, so that every line reaches a kitchen or a bar;
+    // a product no centre prepares is refused. The line's position (from
+    // 1), or 0 when a choice was cancelled or the product was refused and
+    // nothing was added.
     int AgregarLinea(int Row, double Cantidad, const ProductSource& source, qint32 centre,
                      db::Connection* connection);
     qint32 ElegirCentroProduccion(qint32 PKProducto, db::Connection* connection);

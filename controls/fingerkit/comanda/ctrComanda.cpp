@@ -148,6 +148,7 @@ ctrComanda::ctrComanda(QWidget* parent) : QWidget(parent)
     m_builder.chooseAmong = [this](db::Recordset& centres) {
         return chooseOption(centres, QString::fromUtf8("Seleccione el centro de producción"));
     };
+    m_builder.refuse = [this](const QString& message) { ui::msgBox(this, message, ui::Icon::Information); };
     // The price switch is read once per page shown, not once per button.
     connect(m_productos, &eBtnsGrid::PageChanged, this, [this] { m_showPrices.reset(); });
 

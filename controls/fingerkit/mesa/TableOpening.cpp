@@ -3,6 +3,7 @@
 #include "controls/fingerkit/AccountNames.h"
 #include "controls/fingerkit/mdlCtr.h"
 #include "framework/db/Connection.h"
+#include "framework/schema/Schema.h"
 
 #include <limits>
 
@@ -111,6 +112,12 @@ std::optional<Refusal> validateOpening(const OpeningEntries& e,
         const QChar separator = AccountNames::forbiddenCharacter(table);
         if (!separator.isNull())
             return Refusal{QStringLiteral("Caracter inválido '") + separator + QStringLiteral("'."),
+                           ui::Icon::Information, true};
+        // The account keeps the number in its column: a longer one is
+        // refused here, never by the database when the account is saved.
+        if (!schema::textFits(QStringLiteral("Venta"), QStringLiteral("tlvnMesa"), table))
+            return Refusal{QStringLiteral("El número de mesa no puede tener más de %1 caracteres.")
+                               .arg(schema::textSize(QStringLiteral("Venta"), QStringLiteral("tlvnMesa"))),
                            ui::Icon::Information, true};
     }
     const bool ownNumber = e.edit && same(table, e.presetTable);

@@ -158,6 +158,9 @@ TEST_F(FlpDesignerDbTest, TheTableDialogCleansTheIdOrRefusesIt)
         {" 5", AskedAgain, "ya existe en el diseño", {"5", "M1"}},
         {"5 ", AskedAgain, "ya existe en el diseño", {"5", "M1"}},
         {"m1", AskedAgain, "ya existe en el diseño", {"5", "M1"}},
+        // The ID's column holds ten characters.
+        {"  Terraza 10  ", Added, nullptr, {"5", "M1", "Terraza 10"}},
+        {"Terraza 101", KeptOpen, "El ID de mesa no puede tener más de 10 caracteres.", {"5", "M1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -278,6 +281,12 @@ TEST_F(FlpDesignerDbTest, GeneratingARunOfTables)
          {"Debe indicar un valor de inicio mayor o igual a cero."}, {}},
         {"negative start", "M", "00", "", "-2", "3", {}, false,
          {"Debe indicar un valor de inicio mayor o igual a cero."}, {}},
+        {"ids of ten characters", "Terraza", "00", "", "8", "10", {}, false, {"Mesas creadas correctamente."},
+         {"Terraza08", "Terraza09", "Terraza10"}},
+        {"the last id longer than its column", "Terraza N", "0", "", "8", "10", {}, false,
+         {"El ID de mesa no puede tener más de 10 caracteres."}, {}},
+        {"a padded id longer than its column", "Terraza", "0000", "", "1", "2", {}, false,
+         {"El ID de mesa no puede tener más de 10 caracteres."}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -469,7 +478,7 @@ TEST_F(FlpDesignerDbTest, AddingATableWithNoZoneAsksForOneFirst)
                                QStringLiteral("Debe crear una zona antes que una mesa.\r\n\r\n¿Desea crear una zona ahora?"));
         if (c.answer != No)
             dialogs.expectDialog(QStringLiteral("dlgPropZona"), [&](QDialog& d) {
-                setText(d, "Text1", QStringLiteral("TERRAZA"));
+                setText(d, "Text1", QStringLiteral("TERR"));
                 click(d, c.answer == YesWithZone ? "cmdAceptar" : "cmdCancelar");
                 return d.result();
             });
@@ -482,7 +491,7 @@ TEST_F(FlpDesignerDbTest, AddingATableWithNoZoneAsksForOneFirst)
         press("KewlButtons1");
         ASSERT_EQ(plan->Count(), c.zones);
         if (c.zones > 0) {
-            EXPECT_EQ(plan->Item(1)->ID(), QStringLiteral("TERRAZA"));
+            EXPECT_EQ(plan->Item(1)->ID(), QStringLiteral("TERR"));
             EXPECT_EQ(tableIds(*plan->Item(1)), c.tables);
             EXPECT_EQ(designer.IdxZona(), 1);
         }
@@ -529,6 +538,30 @@ TEST_F(FlpDesignerDbTest, ZoneCommandsEditAndRemoveTheCurrentZone)
         press(command);
         EXPECT_TRUE(messages.allConsumed()) << command;
     }
+}
+
+// A zone's ID holds five characters: a longer one is refused in the
+// dialog, which stays with what was typed, before anything reaches the plan.
+TEST_F(FlpDesignerDbTest, AZoneIdLongerThanItsColumnIsRefusedWhereItIsTyped)
+{
+    ScriptedDialogs dialogs;
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("El ID de zona no puede tener más de 5 caracteres."));
+    dialogs.expectDialog(QStringLiteral("dlgPropZona"), [&](QDialog& d) {
+        setText(d, "Text1", QStringLiteral("TERRAZA"));
+        click(d, "cmdAceptar");
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("Text1"))->text(), QStringLiteral("TERRAZA"));
+        EXPECT_EQ(plan->Count(), 1);
+        setText(d, "Text1", QStringLiteral(" TERRA "));
+        click(d, "cmdAceptar");
+        return d.result();
+    });
+    press("KewlButtons4");
+    ASSERT_EQ(plan->Count(), 2);
+    EXPECT_EQ(plan->Item(2)->ID(), QStringLiteral("TERRA"));
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_TRUE(messages.allConsumed());
 }
 
 TEST_F(FlpDesignerDbTest, ADuplicateZoneIdIsAskedAgain)

@@ -75,7 +75,7 @@ TEST_F(EntitiesDbTest, TheSampleRestaurantIsWhatItsListSays)
                  {"Agente", 3},         {"CProduccion", 2},    {"CConsumo_CProduccion_", 2},
                  {"BlockDocumentos", 3}, {"Cliente", 3},       {"Cajero", 2},         {"Repartidor", 2},
                  {"TarjetaCredito", 2}, {"tlvnBarra", 4},      {"tlvnAsignBarra", 5}, {"tlvnZona", 2},
-                 {"tlvnMesa", 9}};
+                 {"tlvnMesa", 12}};
     for (const auto& c : cases)
         EXPECT_EQ(count(QLatin1String(c.table)), c.rows) << c.table;
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Agente WHERE uf_Capitan <> 0")).toLongLong(), 1);

@@ -61,8 +61,7 @@ protected:
 TEST_F(ProductionOrdersDbTest, OneOrderPerCentreInTheOrderTheCentresFirstAppear)
 {
     ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Divisa SET TCambio = 1.5 WHERE Sys_PK = ?"), {Pesos}));
-    ASSERT_TRUE(send({item(Tacos, Cocina, 2, "85"), item(Refresco, Barra, 1, "30"), item(Enchiladas, Cocina, 1, "95"),
-                      item(Quesadilla, 0, 1, "45")}))
+    ASSERT_TRUE(send({item(Tacos, Cocina, 2, "85"), item(Refresco, Barra, 1, "30"), item(Enchiladas, Cocina, 1, "95")}))
         << rules.LastErrDescrip.toStdString();
     const QList<qint64> keys = orders();
     ASSERT_EQ(keys.size(), 2);
@@ -76,8 +75,6 @@ TEST_F(ProductionOrdersDbTest, OneOrderPerCentreInTheOrderTheCentresFirstAppear)
     EXPECT_EQ(rs->field(0).asLong(), Tacos);
     rs->MoveNext();
     EXPECT_EQ(rs->field(0).asLong(), Enchiladas);
-    EXPECT_EQ(count(QStringLiteral("DOrden"), QStringLiteral("IProducto = ?"), {Quesadilla}), 0)
-        << "an item without a centre makes no line";
 
     auto head = cnn().OpenRecordset(
         QStringLiteral("SELECT IVenta, IAgente, ICConsumo, IDivisa, Status, Notas, Referencia, Importe, TiempoServicio "
@@ -182,6 +179,9 @@ TEST_F(ProductionOrdersDbTest, AnythingMissingWritesNothingAndAnnouncesNothing)
         {Tacos, Cocina, 4242, Mesero, Pesos, "No se pudo cargar la venta en la nueva orden de producción ("},
         {Tacos, Cocina, 0, 77, Pesos, "Error al cargar mesero ("},
         {Tacos, Cocina, 0, Mesero, 55, "Error al cargar Divisa ("},
+        // A line no centre receives would be charged and never prepared.
+        {Tacos, 0, 0, Mesero, Pesos, "El producto 11 no tiene centro de producción; la comanda no se envió."},
+        {Tacos, -1, 0, Mesero, Pesos, "El producto 11 no tiene centro de producción; la comanda no se envió."},
     };
     for (bool withTrans : {false, true}) {
         for (const Case& c : cases) {
@@ -195,8 +195,8 @@ TEST_F(ProductionOrdersDbTest, AnythingMissingWritesNothingAndAnnouncesNothing)
     }
     EXPECT_TRUE(announced.isEmpty());
 
-    // A batch with no centre at all makes nothing and succeeds.
-    EXPECT_TRUE(send({item(Tacos, 0, 1, "85")}));
+    // An empty batch makes nothing and succeeds.
+    EXPECT_TRUE(send({}));
     EXPECT_EQ(rowsOfOrders(), 0);
     EXPECT_TRUE(announced.isEmpty());
 }

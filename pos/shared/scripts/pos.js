@@ -816,26 +816,48 @@ function ImprimirOrdenCancelada(pkOrden) {
     imprimirOrden(pkOrden, "ORDEN CANCELADA");
 }
 
-function imprimirCambioLinea(pkDOrden, cambio, titular, etiqueta) {
-    var rs = consulta("SELECT FK_Orden_Detalle FROM DOrden WHERE Sys_PK = ?", [pkDOrden]);
-    var orden = hayFila(rs) ? leerOrden(numero(valor(rs, "FK_Orden_Detalle"))) : null;
+// A change to some lines of an order, for its centre: the order's heading,
+// the lines as they are now, then what changed. The order-editing dialog
+// passes the order's key, the keys of its lines joined by "," and what
+// changed as it describes it (the removed quantities, or each product with
+// its old and new quantity, joined by "; "); called with two arguments, they
+// are one order line's key and the text to print for it.
+function imprimirCambioLinea(pkOrden, claves, cambios, titular, etiqueta) {
+    var lineas = [];
+    var orden = null;
+    if (cambios === undefined) {
+        var rs = consulta("SELECT FK_Orden_Detalle FROM DOrden WHERE Sys_PK = ?", [pkOrden]);
+        orden = hayFila(rs) ? leerOrden(numero(valor(rs, "FK_Orden_Detalle"))) : null;
+        lineas = [numero(pkOrden)];
+        cambios = claves;
+    } else {
+        orden = leerOrden(numero(pkOrden));
+        var partes = String(claves === null ? "" : claves).split(",");
+        for (var i = 0; i < partes.length; i++)
+            if (numero(partes[i]) > 0)
+                lineas.push(numero(partes[i]));
+    }
     if (!orden)
         return;
+    var texto = String(cambios === null ? "" : cambios);
     enviarACentro(orden.centro, function (impresora, copiaPara) {
         cabeceraOrden(orden, titular, impresora, copiaPara);
-        lineasOrden("d.Sys_PK = ?", pkDOrden);
+        for (var i = 0; i < lineas.length; i++)
+            lineasOrden("d.Sys_PK = ?", lineas[i]);
         separador();
-        lineaCon(etiqueta + ": ", cambio);
+        var cambio = texto === "" ? [] : texto.split("; ");
+        for (var j = 0; j < cambio.length; j++)
+            lineaCon(j === 0 ? etiqueta + ": " : espacios(etiqueta.length + 2), cambio[j]);
         fin();
     });
 }
 
-function ImprimirDOrdenCancelado(pkDOrden, cambio) {
-    imprimirCambioLinea(pkDOrden, cambio, "CANCELADO", "Se cancela");
+function ImprimirDOrdenCancelado(pkOrden, claves, cambios) {
+    imprimirCambioLinea(pkOrden, claves, cambios, "CANCELADO", "Se cancela");
 }
 
-function ImprimirDOrdenModificado(pkDOrden, cambio) {
-    imprimirCambioLinea(pkDOrden, cambio, "MODIFICADO", "Cambios");
+function ImprimirDOrdenModificado(pkOrden, claves, cambios) {
+    imprimirCambioLinea(pkOrden, claves, cambios, "MODIFICADO", "Cambios");
 }
 
 function ImprimirNotasLibres(pkCentro, mesa, mesero, notas) {

@@ -290,6 +290,31 @@ TEST_F(DefaultScriptDbTest, EachDocumentOfTheSampleIsPrinted)
     }
 }
 
+// From the order-editing dialog a change notice names the order, its
+// changed lines and what changed: the lines print as they are now, with what
+// hangs from them, and under them each change on a line of its own.
+TEST_F(DefaultScriptDbTest, AChangeNoticeOfTheOrderEditorShowsTheLinesAsTheyAreAndWhatChanged)
+{
+    const QStringList docs = print([](pos::mdlOutPut& out) {
+        out.PrintModifiedOrderLine(1532, QStringLiteral("900"), QStringLiteral("Tacos de res: de 1 a 2"));
+        out.PrintCancelledOrderLine(1533, QStringLiteral("950"), QStringLiteral("1 * Agua embotellada; 2 * Cerveza"));
+    });
+    ASSERT_EQ(docs.size(), 2) << docs.join(QStringLiteral("----\n")).toStdString();
+    const QString& modified = docs.at(0);
+    EXPECT_EQ(title(modified), QStringLiteral("MODIFICADO"));
+    for (const char* text : {"Orden No. 1532\n", "Centro: Cocina\n", "Mesa: Mesa 4\n", "\n2 Tacos de res\n",
+                             "Término: Bien cocido", "Sin Cebolla", "Cambios: Tacos de res: de 1 a 2\n"})
+        EXPECT_TRUE(modified.contains(QString::fromUtf8(text))) << text << "\n" << modified.toStdString();
+    // The removed lines are gone from the database: the notice says what
+    // they were, one a line, to the bar.
+    const QString& cancelled = docs.at(1);
+    EXPECT_EQ(title(cancelled), QStringLiteral("CANCELADO"));
+    for (const char* text : {"Orden No. 1533\n", "Centro: Barra\n", "Se cancela: 1 * Agua embotellada\n",
+                             "            2 * Cerveza\n"})
+        EXPECT_TRUE(cancelled.contains(QString::fromUtf8(text))) << text << "\n" << cancelled.toStdString();
+    EXPECT_FALSE(cancelled.contains(QStringLiteral("Refresco"))) << "only what changed";
+}
+
 // The ticket: the restaurant, the sale, each line in columns with what the
 // kitchen was asked, and every amount as the database holds it.
 TEST_F(DefaultScriptDbTest, TheTicketShowsTheRestaurantTheLinesAndTheSaleAmountsToTheCent)

@@ -160,16 +160,16 @@ protected:
         s.printCancelledOrder = [this](qint64 order) {
             printed << QStringLiteral("ImprimirOrdenCancelada(%1)@%2").arg(order).arg(cnn().transactionLevel());
         };
-        s.printCancelledOrderLine = [this](qint64 order, const QString& lines) {
-            printed << QStringLiteral("ImprimirDOrdenCancelado(%1,\"%2\")@%3")
+        s.printCancelledOrderLine = [this](qint64 order, const QString& lines, const QString& changes) {
+            printed << QStringLiteral("ImprimirDOrdenCancelado(%1,\"%2\",\"%3\")@%4")
                            .arg(order)
-                           .arg(lines)
+                           .arg(lines, changes)
                            .arg(cnn().transactionLevel());
         };
-        s.printModifiedOrderLine = [this](qint64 order, const QString& lines) {
-            printed << QStringLiteral("ImprimirDOrdenModificado(%1,\"%2\")@%3")
+        s.printModifiedOrderLine = [this](qint64 order, const QString& lines, const QString& changes) {
+            printed << QStringLiteral("ImprimirDOrdenModificado(%1,\"%2\",\"%3\")@%4")
                            .arg(order)
-                           .arg(lines)
+                           .arg(lines, changes)
                            .arg(cnn().transactionLevel());
         };
         s.lockSale = [this](qint64 sale) { return world->logic.BloquearVenta(sale); };

@@ -370,8 +370,13 @@ TEST_F(OrderEditDialogDbTest, AcceptingWritesRemovalsAndChangesInOneGoAndPrintsA
                      {sale, Enchiladas}),
               0);
     EXPECT_TRUE(text(QStringLiteral("SELECT Notas FROM Venta WHERE Sys_PK = ?"), {sale}).endsWith("cambio"));
-    EXPECT_EQ(printed, (QStringList{QStringLiteral("ImprimirDOrdenCancelado(%1,\"%2\")@0").arg(order).arg(lineB),
-                                    QStringLiteral("ImprimirDOrdenModificado(%1,\"%2\")@0").arg(order).arg(lineA)}));
+    // The kitchen is told what went and what changed, from how much to how
+    // much.
+    EXPECT_EQ(printed,
+              (QStringList{QStringLiteral("ImprimirDOrdenCancelado(%1,\"%2\",\"1 * %3\")@0").arg(order).arg(lineB).arg(enchilada),
+                           QStringLiteral("ImprimirDOrdenModificado(%1,\"%2\",\"Tacos de res: de 2 a 3\")@0")
+                               .arg(order)
+                               .arg(lineA)}));
     EXPECT_EQ(screen.calls, CalledBack);
     EXPECT_EQ(holder(sale), QString());
     EXPECT_TRUE(messages.allConsumed());
@@ -404,7 +409,8 @@ TEST_F(OrderEditDialogDbTest, AnEmptiedOrderIsDeletedOnceUnlessALineOfADisabledP
         EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE Sys_PK = ?"), {second}), disabledLine ? 1 : 0);
         if (disabledLine) {
             EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM DOrden WHERE Sys_PK = ?"), {hidden}), 1);
-            EXPECT_EQ(printed, (QStringList{QStringLiteral("ImprimirDOrdenCancelado(%1,\"%2,%3\")@0")
+            EXPECT_EQ(printed, (QStringList{QStringLiteral("ImprimirDOrdenCancelado(%1,\"%2,%3\",\"1 * Tacos de res; "
+                                                           "1 * Tacos de res\")@0")
                                                 .arg(second)
                                                 .arg(y)
                                                 .arg(x)}));
@@ -429,7 +435,8 @@ TEST_F(OrderEditDialogDbTest, AChangedArticleLineScalesItsDiscounts)
     EXPECT_DOUBLE_EQ(real(QStringLiteral("SELECT Descuento1 FROM DVenta WHERE Sys_PK = ?"), {cola}), 20);
     EXPECT_DOUBLE_EQ(real(QStringLiteral("SELECT XFacturar FROM DVenta WHERE Sys_PK = ?"), {cola}), 4);
     EXPECT_DOUBLE_EQ(real(QStringLiteral("SELECT XSalir FROM DVenta WHERE Sys_PK = ?"), {cola}), 4);
-    EXPECT_EQ(printed, (QStringList{QStringLiteral("ImprimirDOrdenModificado(0,\"%1\")@0").arg(cola)}));
+    EXPECT_EQ(printed,
+              (QStringList{QStringLiteral("ImprimirDOrdenModificado(0,\"%1\",\"Refresco de cola: de 2 a 4\")@0").arg(cola)}));
 }
 
 TEST_F(OrderEditDialogDbTest, AFailingRebuildRollsEverythingBackAndTheRetryWritesItAll)

@@ -182,6 +182,7 @@ TEST_F(TableSystemTest, ATableFromOpeningToItsChargeLeavesItFreeAndPaid)
     EXPECT_EQ(printed().filter(QStringLiteral("TICKET")).size(), 1);
     // The kitchen and the bar each got their part of the order.
     EXPECT_EQ(printed().filter(QStringLiteral("Centro: Cocina")).size(), 1);
+    EXPECT_EQ(printed().filter(QStringLiteral("Centro: Barra")).size(), 1);
 }
 
 TEST_F(TableSystemTest, ATableSplitInTwoIsChargedAccountByAccountInCashAndByCardAndLeftFree)
@@ -204,7 +205,10 @@ TEST_F(TableSystemTest, ATableSplitInTwoIsChargedAccountByAccountInCashAndByCard
     EXPECT_EQ(panelAmount("lblMSub"), money("290.00"));
     EXPECT_EQ(panelAmount("lblMImpuestos"), money("46.40"));
     EXPECT_EQ(storedTotal(sale), whole);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ?"), {sale}), 2);
+    // Each order went to the kitchen for its dishes and to the bar for its
+    // drink.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ? AND ICProduccion = 1"), {sale}), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ? AND ICProduccion = 2"), {sale}), 2);
     const qsizetype kitchenOrders = printed().filter(QStringLiteral("Centro: ")).size();
     snap(QStringLiteral("dos-ordenes"));
 

@@ -216,7 +216,7 @@ TEST_F(SampleRestaurantDbTest, CardsCreditAddressesDeliveryPersonsAndTables)
     QStringList zones;
     for (const floorlogic::cZona* zone : plan->items())
         zones << QStringLiteral("%1:%2").arg(zone->ID()).arg(zone->Mesas()->Count());
-    EXPECT_EQ(zones, (QStringList{QStringLiteral("Patio:3"), QStringLiteral("Salón:6")}));
+    EXPECT_EQ(zones, (QStringList{QStringLiteral("Patio:4"), QStringLiteral("Salón:8")}));
 }
 
 } // namespace

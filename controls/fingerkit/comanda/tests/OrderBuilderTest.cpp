@@ -231,9 +231,38 @@ TEST_F(OrderBuilderDbTest, ARecipeOfTwoCentresAsksWhichOne)
     EXPECT_EQ(add(11, 0), 0);
     EXPECT_EQ(pricing.ComandaCol->Count(), 2);
 
-    EXPECT_EQ(add(19, -1), 3) << "an article keeps the bar's key without asking";
-    EXPECT_EQ(pricing.ComandaCol->Item(3)->CProduccion, -1);
+    EXPECT_EQ(add(19, -1), 3) << "an article goes where the catalogue sends it, without asking";
+    EXPECT_EQ(pricing.ComandaCol->Item(3)->CProduccion, 2);
+    EXPECT_EQ(add(20, 0), 4);
+    EXPECT_EQ(pricing.ComandaCol->Item(4)->CProduccion, 2) << "from any centre too";
     EXPECT_EQ(choices, 2);
+}
+
+// Whatever its class, a product that no production centre of the
+// consumption centre prepares is refused with a message naming it, unless
+// the waiter chose a centre for it; a cancelled choice says nothing.
+TEST_F(OrderBuilderDbTest, AProductNoCentrePreparesIsRefusedWithAMessage)
+{
+    QStringList told;
+    builder.refuse = [&told](const QString& message) { told << message; };
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM CProduccion_Producto_ WHERE IProductos IN (12, 20)")));
+    for (const auto& [product, centre] : {std::pair{20, 0}, std::pair{20, -1}, std::pair{12, 0}}) {
+        EXPECT_EQ(add(product, centre), 0) << product << " from " << centre;
+        ASSERT_EQ(told.size(), 1) << product << " from " << centre;
+        EXPECT_TRUE(told.takeFirst().startsWith(QStringLiteral("No se puede ordenar %1: ningún centro de producción")
+                                                    .arg(product == 20 ? QStringLiteral("Agua embotellada")
+                                                                       : QStringLiteral("Enchiladas de pollo"))));
+    }
+    EXPECT_EQ(pricing.ComandaCol->Count(), 0) << "nothing was added";
+    EXPECT_EQ(add(20, 2), 1) << "a centre the waiter chose takes it";
+    EXPECT_EQ(pricing.ComandaCol->Item(1)->CProduccion, 2);
+
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO CProduccion_Producto_ (ICentrosProduccion, IProductos) "
+                                             "VALUES (2, 11)")));
+    answer.clear();
+    EXPECT_EQ(add(11, 0), 0) << "two centres, none chosen";
+    EXPECT_TRUE(told.isEmpty()) << "a cancelled choice is no refusal";
+    EXPECT_EQ(choices, 1);
 }
 
 TEST_F(OrderBuilderDbTest, AVariableRecipeNeedsItsComposition)

@@ -109,10 +109,20 @@ TEST(ValidateOpening, RefusalsInThePanelsOrder)
     };
     const char* taken = "Ya existe una mesa aún sin procesar con el número de mesa indicado.";
     const char* outside = "Está intentando agregar una mesa no incluida en el plano original.";
+    const QByteArray longText(101, 'M');
+    const QByteArray fullText(100, 'M');
+    const char* longName = longText.constData();
+    const char* fullName = fullText.constData();
     const Case cases[] = {
         {"empty number", "  ", "2", true, false, true, "", false, "Seleccione o indique un número de mesa.", false},
         {"at sign", "8@B", "2", true, false, true, "", false, "Caracter inválido '@'.", false},
         {"plus sign", "8+9", "2", true, false, true, "", false, "Caracter inválido '+'.", false},
+        // The account's column holds a hundred characters.
+        {"longer than the account's column", longName, "2", true, false, true, "", true,
+         "El número de mesa no puede tener más de 100 caracteres.", false},
+        {"as long as the account's column", fullName, "2", true, false, true, "", true, "", true},
+        {"editing to a number longer than the column", longName, "2", true, true, true, "8", true,
+         "El número de mesa no puede tener más de 100 caracteres.", false},
         {"joined table", "5", "2", true, false, true, "", true, taken, false},
         {"other joined table", "6", "2", true, false, true, "", true, taken, false},
         {"split table", "7", "2", true, false, true, "", true, taken, false},
