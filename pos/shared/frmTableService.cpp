@@ -807,7 +807,9 @@ QVariant frmTableService::CampoCuentaSel(qint64 code)
         const QVariant v = m_gbMesas->getItem(b->HelpContextID(), static_cast<int>(code));
         return vb::IsNull(v) ? QVariant() : v;
     }
-    const qint64 key = ObtenerCuentaSeleccionada(true);
+    // A field of no account is empty: the caller that needs an account
+    // asked for the selection first and told the user once.
+    const qint64 key = ObtenerCuentaSeleccionada(false);
     if (key < 1)
         return {};
     if (code == ts::ColStatus)

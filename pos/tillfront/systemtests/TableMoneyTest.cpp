@@ -1,0 +1,256 @@
+#include "pos/tillfront/systemtests/Till.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTreeWidget>
+
+namespace {
+
+using system_tests::TillSystemTest;
+
+Currency money(const char* text)
+{
+    return Currency::parse(QString::fromLatin1(text)).value();
+}
+
+// What an account adds up to: the lines, their discounts, their taxes and
+// the tip.
+struct Amounts
+{
+    const char* subtotal;
+    const char* discount;
+    const char* taxes;
+    const char* tip;
+    const char* total;
+};
+
+// A table's money through every kind of change the waiter and the cashier
+// make to its account, read on the account panel, in the database and on
+// paper.
+class TableMoneySystemTest : public TillSystemTest
+{
+protected:
+    QWidget* tables() { return find("frmTableService"); }
+
+    // A table opened from the table-service screen with its first order.
+    void openTable(const QString& table, const QStringList& products)
+    {
+        if (!shown("frmTableService"))
+            tap("btnTableService");
+        QWidget* screen = tables();
+        if (!screen)
+            return;
+        tap("BtnAbrirMesa", screen);
+        QWidget* open = find("ctrAbrirMesa", screen);
+        if (!open)
+            return;
+        type("cmbMesa", table, open);
+        tap("btnOK", open);
+        orderProducts(products);
+    }
+    void touchTable(const QString& table) { tapCaption(table, find("Flp", tables())); }
+    qint64 saleOf(const QString& table)
+    {
+        return count(QStringLiteral("SELECT MAX(Sys_PK) FROM Venta WHERE tlvnMesa = ?"), {table});
+    }
+    Currency column(const char* expression, qint64 sale)
+    {
+        return Currency::fromVariant(
+            scalar(QStringLiteral("SELECT %1 FROM Venta WHERE Sys_PK = ?").arg(QLatin1String(expression)), {sale}));
+    }
+
+    // The account shown on the panel and the sale stored hold those
+    // amounts, and the sale's lines add up to its total before the tip.
+    void expectAccount(qint64 sale, const Amounts& a, const char* step)
+    {
+        SCOPED_TRACE(step);
+        QWidget* screen = tables();
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(shownAmount(find<QLabel>("lblMSub", screen)), money(a.subtotal));
+        EXPECT_EQ(shownAmount(find<QLabel>("lblMDesc", screen)), money(a.discount));
+        EXPECT_EQ(shownAmount(find<QLabel>("lblMImpuestos", screen)), money(a.taxes));
+        EXPECT_EQ(shownAmount(find<QLabel>("lblMPropina", screen)), money(a.tip));
+        EXPECT_EQ(shownAmount(find<QLabel>("lblMTotal", screen)), money(a.total));
+        expectStored(sale, a);
+    }
+    void expectStored(qint64 sale, const Amounts& a)
+    {
+        EXPECT_EQ(column("Subtotal", sale), money(a.subtotal));
+        EXPECT_EQ(column("Descuento1 + Descuento2", sale), money(a.discount));
+        EXPECT_EQ(column("Impuesto1 + Impuesto2 + Impuesto3 + Impuesto4", sale), money(a.taxes));
+        EXPECT_EQ(column("ImporteAdicional", sale), money(a.tip));
+        EXPECT_EQ(column("Subtotal - Descuento1 - Descuento2 + Impuesto1 + Impuesto2 + Impuesto3 + Impuesto4 "
+                         "+ ImporteAdicional",
+                         sale),
+                  money(a.total));
+        EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT SUM(Precio * Cantidad - Descuento1 - Descuento2 "
+                                                              "+ Impuesto1 + Impuesto2 + Impuesto3 + Impuesto4) "
+                                                              "FROM DVenta WHERE FK_Venta_Detalle = ?"),
+                                               {sale})),
+                  money(a.total) - money(a.tip))
+            << "the lines carry the account's discount and taxes";
+    }
+
+    // Whether a document has a line of that label ending in that amount.
+    static bool printsLine(const QString& document, const char* label, const char* amount)
+    {
+        const QString pattern = QStringLiteral("(^|\n) *%1 +-?\\$ %2\n")
+                                    .arg(QRegularExpression::escape(QString::fromUtf8(label)),
+                                         QRegularExpression::escape(QString::fromLatin1(amount)));
+        return document.contains(QRegularExpression(pattern));
+    }
+    void expectPrinted(const QString& document, std::initializer_list<std::pair<const char*, const char*>> lines)
+    {
+        for (const auto& [label, amount] : lines)
+            EXPECT_TRUE(printsLine(document, label, amount)) << label << " " << amount << " in\n"
+                                                             << document.toStdString();
+    }
+    static int rowOf(QTreeWidget* list, const QString& product)
+    {
+        for (int row = 0; list && row < list->topLevelItemCount(); ++row)
+            if (list->topLevelItem(row)->text(1) == product)
+                return row;
+        return -1;
+    }
+
+    // "Cancelar" on the selected account, then "Modificar orden": the order
+    // editor of the account.
+    QWidget* editOrders()
+    {
+        dialogs.expectDialog(QStringLiteral("dlgCancelar"), [this](QDialog& d) {
+            tap("btn1", &d);
+            return int(QDialog::Accepted);
+        });
+        tap("BtnCancelarMesa", tables());
+        return find("dlgEditarOrden");
+    }
+    // In the order editor: the line of that product moved whole to that
+    // table's account ("Mover", its quantity as offered, the table chosen).
+    void moveLine(QWidget* editor, const QString& product, const QString& table)
+    {
+        auto* lines = find<QTreeWidget>("lvw", editor);
+        const int row = rowOf(lines, product);
+        ASSERT_GE(row, 0) << product.toStdString() << " is not offered";
+        tapRow(lines, row);
+        dialogs.expectDialog(QStringLiteral("dlgNumber"), [this](QDialog& d) {
+            tap("cmdAceptar", &d);
+            return int(QDialog::Accepted);
+        });
+        moveTo(table);
+        tap("btnMover", editor);
+    }
+    void moveTo(const QString& table)
+    {
+        dialogs.expectDialog(QStringLiteral("dlgMoverOrden"), [this, table](QDialog& d) {
+            auto* list = find<QListWidget>("lstmesa", &d);
+            const QList<QListWidgetItem*> found = list ? list->findItems(table, Qt::MatchExactly) : QList<QListWidgetItem*>();
+            EXPECT_EQ(found.size(), 1) << table.toStdString() << " is not offered";
+            if (!found.isEmpty())
+                tapRow(list, list->row(found.first()));
+            tap("btnOK", &d);
+            return int(QDialog::Accepted);
+        });
+    }
+};
+
+TEST_F(TableMoneySystemTest, ATenPercentDiscountHoldsForWhatIsOrderedMovedAndEditedAfterItToTheCentOnScreenAndOnPaper)
+{
+    openCashSession();
+    openTable(QStringLiteral("S2"), {QStringLiteral("Refresco de cola")});
+    openTable(QStringLiteral("S1"), {QStringLiteral("Tacos de res"), QStringLiteral("Tacos de res"), QStringLiteral("Cerveza")});
+    const qint64 sale = saleOf(QStringLiteral("S1"));
+    const qint64 other = saleOf(QStringLiteral("S2"));
+    ASSERT_GT(sale, 0);
+    ASSERT_GT(other, 0);
+    QWidget* screen = tables();
+    ASSERT_TRUE(screen);
+    touchTable(QStringLiteral("S1"));
+    expectAccount(sale, {"215.00", "0.00", "34.40", "0.00", "249.40"}, "the first order");
+
+    // 10 % off the account.
+    tap("btnDescuentos", screen);
+    QWidget* discount = find("eRDesc", screen);
+    ASSERT_TRUE(discount);
+    auto* percentage = find<QLineEdit>("txtP1", discount);
+    tap(percentage);
+    type(percentage, QStringLiteral("10"));
+    tap("btnDescOK", discount);
+    expectAccount(sale, {"215.00", "21.50", "30.96", "0.00", "224.46"}, "the discount");
+
+    // A quesadilla ordered afterwards is discounted like the rest.
+    tap("BtnComandar", screen);
+    orderProducts({QStringLiteral("Quesadilla")});
+    ASSERT_TRUE(tables()) << "the screen is back after the order";
+    snap(QStringLiteral("pedido-despues"));
+    expectAccount(sale, {"260.00", "26.00", "37.44", "0.00", "271.44"}, "an order after the discount");
+
+    // The beer goes to the other table, whose account has no discount: it
+    // leaves this account's discount behind, and the lines written again
+    // here keep theirs.
+    QWidget* editor = editOrders();
+    ASSERT_TRUE(editor);
+    moveLine(editor, QStringLiteral("Cerveza"), QStringLiteral("S2"));
+    expectStored(sale, {"215.00", "21.50", "30.96", "0.00", "224.46"});
+    expectStored(other, {"75.00", "0.00", "12.00", "0.00", "87.00"});
+
+    // Two more quesadillas in the same editor.
+    auto* lines = find<QTreeWidget>("lvw", editor);
+    const int quesadilla = rowOf(lines, QStringLiteral("Quesadilla"));
+    ASSERT_GE(quesadilla, 0);
+    tapRow(lines, quesadilla);
+    tap("btnMas", editor);
+    tap("btnMas", editor);
+    EXPECT_EQ(lines->topLevelItem(quesadilla)->text(0), QStringLiteral("3"));
+    snap(QStringLiteral("edicion"));
+    tap("btnOK", editor);
+    ASSERT_TRUE(tables()) << "the screen is back after the edit";
+    snap(QStringLiteral("editada"));
+    expectAccount(sale, {"305.00", "30.50", "43.92", "0.00", "318.42"}, "the moved line and the edited order");
+    // "Actualizar" finds nothing the panel did not show already.
+    tap("btnActualizar", screen);
+    expectAccount(sale, {"305.00", "30.50", "43.92", "0.00", "318.42"}, "refreshed");
+
+    // A tip of 10 % after taxes.
+    tap("btnPropina", screen);
+    QWidget* tip = find("eRP", screen);
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(shownAmount(find<QLabel>("lblTAntesI", tip)), money("274.50"));
+    EXPECT_EQ(shownAmount(find<QLabel>("lblTDespuesI", tip)), money("318.42"));
+    auto* tipPercentage = find<QLineEdit>("txtPProp", tip);
+    tap(tipPercentage);
+    type(tipPercentage, QStringLiteral("10"));
+    tap("btnPDI", tip);
+    expectAccount(sale, {"305.00", "30.50", "43.92", "31.84", "350.26"}, "the tip");
+    snap(QStringLiteral("propina"));
+
+    // The bill, then the charge and its ticket.
+    tap("BtnCerrarMesa", screen);
+    const QStringList bills = printed().filter(QStringLiteral("TICKET"));
+    ASSERT_EQ(bills.size(), 1);
+    expectPrinted(bills.first(), {{"2 Tacos de res", "170.00"}, {"3 Quesadilla", "135.00"}, {"Subtotal", "305.00"},
+                                  {"Descuento global 10%", "30.50"}, {"IVA 16%", "43.92"}, {"Propina", "31.84"},
+                                  {"TOTAL", "350.26"}});
+    EXPECT_FALSE(bills.first().contains(QStringLiteral("Cerveza"))) << bills.first().toStdString();
+    tap("BtnCobrar", screen);
+    QWidget* charge = find("ctrCobro", screen);
+    ASSERT_TRUE(charge);
+    EXPECT_EQ(shownAmount(find<QLabel>("lblTotal", charge)), money("350.26"));
+    payCash(screen, "400");
+    EXPECT_EQ(count(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {sale}), 2);
+    const QStringList tickets = printed().filter(QStringLiteral("TICKET"));
+    ASSERT_EQ(tickets.size(), 2);
+    expectPrinted(tickets.last(), {{"2 Tacos de res", "170.00"}, {"3 Quesadilla", "135.00"}, {"Subtotal", "305.00"},
+                                   {"Descuento global 10%", "30.50"}, {"IVA 16%", "43.92"}, {"Propina", "31.84"},
+                                   {"TOTAL", "350.26"}, {"Efectivo", "400.00"}, {"Cambio", "49.74"}});
+
+    // The other table pays for the beer at its own price.
+    touchTable(QStringLiteral("S2"));
+    expectAccount(other, {"75.00", "0.00", "12.00", "0.00", "87.00"}, "the account the beer went to");
+}
+
+} // namespace
