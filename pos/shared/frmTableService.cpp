@@ -1004,6 +1004,13 @@ void frmTableService::CargarDMesa(qint64& saleKey)
 
 void frmTableService::MostrarInformacionCuenta(qint64 saleKey)
 {
+    // An account that is not the one selected (no longer open, or the
+    // selection gone with a refresh) is not shown with the fields of
+    // another, nor asked for once per field.
+    if (saleKey < 1 || ObtenerCuentaSeleccionada(false) != saleKey) {
+        LimpiarInformacionCuenta();
+        return;
+    }
     CargarDMesa(saleKey);
     const qint64 status = keyOf(CampoCuentaSel(ts::ColStatus));
     m_btnCerrarMesa->setCaption(status == 2 ? QStringLiteral("   Reabrir") : QStringLiteral("Impr/Cerrar"));

@@ -18,6 +18,28 @@ Currency money(const char* text)
     return Currency::parse(QString::fromLatin1(text)).value();
 }
 
+// The warnings the program writes to its log while it lives (a call by
+// name to a method a screen does not have is one).
+class LoggedWarnings
+{
+public:
+    LoggedWarnings() { m_previous = qInstallMessageHandler(&LoggedWarnings::record); }
+    ~LoggedWarnings() { qInstallMessageHandler(m_previous); }
+    static QStringList& texts()
+    {
+        static QStringList seen;
+        return seen;
+    }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtWarningMsg)
+            texts() << text;
+    }
+    QtMessageHandler m_previous = nullptr;
+};
+
 // What an account adds up to: the lines, their discounts, their taxes and
 // the tip.
 struct Amounts
@@ -183,9 +205,17 @@ TEST_F(TableMoneySystemTest, ATenPercentDiscountHoldsForWhatIsOrderedMovedAndEdi
     expectAccount(sale, {"215.00", "21.50", "30.96", "0.00", "224.46"}, "the discount");
 
     // A quesadilla ordered afterwards is discounted like the rest.
-    tap("BtnComandar", screen);
-    orderProducts({QStringLiteral("Quesadilla")});
-    ASSERT_TRUE(tables()) << "the screen is back after the order";
+    {
+        LoggedWarnings warnings;
+        LoggedWarnings::texts().clear();
+        tap("BtnComandar", screen);
+        orderProducts({QStringLiteral("Quesadilla")});
+        ASSERT_TRUE(tables()) << "the screen is back after the order";
+        settle();
+        EXPECT_EQ(QApplication::activeWindow(), tables()) << "the screen comes back to take the next touch";
+        EXPECT_TRUE(LoggedWarnings::texts().filter(QStringLiteral("No such method")).isEmpty())
+            << LoggedWarnings::texts().join(QLatin1Char('\n')).toStdString();
+    }
     snap(QStringLiteral("pedido-despues"));
     expectAccount(sale, {"260.00", "26.00", "37.44", "0.00", "271.44"}, "an order after the discount");
 
