@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 namespace {
@@ -281,6 +282,87 @@ TEST_F(TableMoneySystemTest, ATenPercentDiscountHoldsForWhatIsOrderedMovedAndEdi
     // The other table pays for the beer at its own price.
     touchTable(QStringLiteral("S2"));
     expectAccount(other, {"75.00", "0.00", "12.00", "0.00", "87.00"}, "the account the beer went to");
+}
+
+// The accounts as the plan shows them, or as the list of tables does.
+class TableViewsSystemTest : public TableMoneySystemTest
+{
+protected:
+    bool m_list = false;
+    bool onTheList() const { return m_list; }
+    void select(const QString& table)
+    {
+        if (onTheList()) {
+            // A touch on the account already chosen would let it go.
+            QAbstractButton* account = button(table, find("gbMesas", tables()));
+            if (account && !account->property("Value").toBool())
+                tap(account);
+        } else
+            touchTable(table);
+    }
+    void moveEverythingAwayThenCancel();
+};
+
+void TableViewsSystemTest::moveEverythingAwayThenCancel()
+{
+    openCashSession();
+    openTable(QStringLiteral("S3"), {QStringLiteral("Cerveza")});
+    openTable(QStringLiteral("S4"), {QStringLiteral("Tacos de res"), QStringLiteral("Refresco de cola")});
+    const qint64 three = saleOf(QStringLiteral("S3"));
+    const qint64 four = saleOf(QStringLiteral("S4"));
+    ASSERT_GT(three, 0);
+    ASSERT_GT(four, 0);
+    QWidget* screen = tables();
+    ASSERT_TRUE(screen);
+    if (onTheList())
+        tap("BtnLista", screen);
+    select(QStringLiteral("S4"));
+    snap(QStringLiteral("elegida"));
+    expectAccount(four, {"115.00", "0.00", "18.40", "0.00", "133.40"}, "before the move");
+
+    // Everything of S4 to S3; the emptied account is cancelled as the
+    // editor offers when it closes.
+    QWidget* editor = editOrders();
+    ASSERT_TRUE(editor);
+    moveTo(QStringLiteral("S3"));
+    tap("btnMoverTodo", editor);
+    EXPECT_EQ(find<QTreeWidget>("lvw", editor)->topLevelItemCount(), 0);
+    messages.expectMessage(ui::Answer::Yes, QStringLiteral("ya no contiene ninguna orden"));
+    tap("btnCancel", editor);
+    ASSERT_TRUE(tables()) << "the screen is back after the editor";
+    snap(QStringLiteral("movida-toda"));
+    EXPECT_EQ(count(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {four}), 99) << "cancelled";
+    for (const char* name : {"BtnCobrar", "BtnComandar", "BtnCancelarMesa", "btnDescuentos"})
+        EXPECT_FALSE(find(name, screen)->isEnabled()) << name << " is offered for an account that is gone";
+    EXPECT_EQ(shownAmount(find<QLabel>("lblMTotal", screen)), Currency());
+    EXPECT_EQ(find<QTableWidget>("Grid", screen)->item(0, 1), nullptr) << "the lines of the account that is gone";
+    expectStored(three, {"160.00", "0.00", "25.60", "0.00", "185.60"});
+
+    // S3 cancelled whole: nothing of it is left to touch either.
+    select(QStringLiteral("S3"));
+    expectAccount(three, {"160.00", "0.00", "25.60", "0.00", "185.60"}, "the account the lines went to");
+    dialogs.expectDialog(QStringLiteral("dlgCancelar"), [this](QDialog& d) {
+        tap("btn0", &d);
+        return int(QDialog::Accepted);
+    });
+    messages.expectMessage(ui::Answer::Yes, QStringLiteral("¿Está seguro que desea cancelar esta cuenta?"));
+    tap("BtnCancelarMesa", screen);
+    snap(QStringLiteral("cancelada"));
+    EXPECT_EQ(count(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {three}), 99) << "cancelled";
+    EXPECT_FALSE(find("BtnCobrar", screen)->isEnabled());
+    EXPECT_EQ(shownAmount(find<QLabel>("lblMTotal", screen)), Currency());
+    EXPECT_TRUE(messages.allConsumed()) << messages.texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(TableViewsSystemTest, OnThePlanAfterMovingEverythingAwayOrCancellingThePanelShowsNoAccountToTouch)
+{
+    moveEverythingAwayThenCancel();
+}
+
+TEST_F(TableViewsSystemTest, OnTheListAfterMovingEverythingAwayOrCancellingThePanelShowsNoAccountToTouch)
+{
+    m_list = true;
+    moveEverythingAwayThenCancel();
 }
 
 } // namespace
