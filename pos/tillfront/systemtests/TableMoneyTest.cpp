@@ -284,6 +284,52 @@ TEST_F(TableMoneySystemTest, ATenPercentDiscountHoldsForWhatIsOrderedMovedAndEdi
     expectAccount(other, {"75.00", "0.00", "12.00", "0.00", "87.00"}, "the account the beer went to");
 }
 
+TEST_F(TableMoneySystemTest, ADiscountedTableSplitInTwoPaysPartByPartWhatTheWholeWasToPay)
+{
+    openCashSession();
+    openTable(QStringLiteral("S5"), {QStringLiteral("Tacos de res"), QStringLiteral("Tacos de res"), QStringLiteral("Cerveza")});
+    const qint64 sale = saleOf(QStringLiteral("S5"));
+    ASSERT_GT(sale, 0);
+    QWidget* screen = tables();
+    ASSERT_TRUE(screen);
+    touchTable(QStringLiteral("S5"));
+    tap("btnDescuentos", screen);
+    QWidget* discount = find("eRDesc", screen);
+    ASSERT_TRUE(discount);
+    auto* percentage = find<QLineEdit>("txtP1", discount);
+    tap(percentage);
+    type(percentage, QStringLiteral("10"));
+    tap("btnDescOK", discount);
+    expectAccount(sale, {"215.00", "21.50", "30.96", "0.00", "224.46"}, "the discount");
+
+    // The beer to a second account.
+    tap("btnDividir", screen);
+    QWidget* split = find("dlgSplit");
+    ASSERT_TRUE(split);
+    tap("cmdAceptar", split);
+    auto* from = find<QTreeWidget>("lvwfrom", split);
+    const int beer = rowOf(from, QStringLiteral("Cerveza"));
+    ASSERT_GE(beer, 0);
+    tapRow(from, beer);
+    tap("btn(1)", split);
+    tap("btnOK", split);
+    ASSERT_TRUE(tables()) << "the screen is back after the split";
+    const qint64 second = saleOf(QStringLiteral("S5@B"));
+    ASSERT_GT(second, 0);
+    expectStored(sale, {"170.00", "17.00", "24.48", "0.00", "177.48"});
+    expectStored(second, {"45.00", "4.50", "6.48", "0.00", "46.98"});
+
+    // Charged part by part, each ticket with its share of the discount.
+    tapCaption(QStringLiteral("S5@B"), find("gbExt", tables()));
+    expectAccount(second, {"45.00", "4.50", "6.48", "0.00", "46.98"}, "the second part");
+    tap("BtnCobrar", screen);
+    payCash(screen, "50");
+    const QString ticket = printed().filter(QStringLiteral("TICKET")).value(0);
+    expectPrinted(ticket, {{"1 Cerveza", "45.00"}, {"Descuento global 10%", "4.50"}, {"IVA 16%", "6.48"},
+                           {"TOTAL", "46.98"}, {"Cambio", "3.02"}});
+    EXPECT_EQ(count(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {second}), 2);
+}
+
 // The accounts as the plan shows them, or as the list of tables does.
 class TableViewsSystemTest : public TableMoneySystemTest
 {
