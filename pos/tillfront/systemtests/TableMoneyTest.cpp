@@ -141,6 +141,20 @@ protected:
         return -1;
     }
 
+    // A global discount of that percentage on the selected account, typed
+    // in the discount frame.
+    void giveDiscount(const QString& percent)
+    {
+        tap("btnDescuentos", tables());
+        QWidget* frame = find("eRDesc", tables());
+        if (!frame)
+            return;
+        auto* box = find<QLineEdit>("txtP1", frame);
+        tap(box);
+        type(box, percent);
+        tap("btnDescOK", frame);
+    }
+
     // "Cancelar" on the selected account, then "Modificar orden": the order
     // editor of the account.
     QWidget* editOrders()
@@ -196,13 +210,7 @@ TEST_F(TableMoneySystemTest, ATenPercentDiscountHoldsForWhatIsOrderedMovedAndEdi
     expectAccount(sale, {"215.00", "0.00", "34.40", "0.00", "249.40"}, "the first order");
 
     // 10 % off the account.
-    tap("btnDescuentos", screen);
-    QWidget* discount = find("eRDesc", screen);
-    ASSERT_TRUE(discount);
-    auto* percentage = find<QLineEdit>("txtP1", discount);
-    tap(percentage);
-    type(percentage, QStringLiteral("10"));
-    tap("btnDescOK", discount);
+    giveDiscount(QStringLiteral("10"));
     expectAccount(sale, {"215.00", "21.50", "30.96", "0.00", "224.46"}, "the discount");
 
     // A quesadilla ordered afterwards is discounted like the rest.
@@ -293,13 +301,7 @@ TEST_F(TableMoneySystemTest, ADiscountedTableSplitInTwoPaysPartByPartWhatTheWhol
     QWidget* screen = tables();
     ASSERT_TRUE(screen);
     touchTable(QStringLiteral("S5"));
-    tap("btnDescuentos", screen);
-    QWidget* discount = find("eRDesc", screen);
-    ASSERT_TRUE(discount);
-    auto* percentage = find<QLineEdit>("txtP1", discount);
-    tap(percentage);
-    type(percentage, QStringLiteral("10"));
-    tap("btnDescOK", discount);
+    giveDiscount(QStringLiteral("10"));
     expectAccount(sale, {"215.00", "21.50", "30.96", "0.00", "224.46"}, "the discount");
 
     // The beer to a second account.
