@@ -67,9 +67,22 @@ double cActions::ObtenerPorcDescuentoGlobal(qint64 PKVenta, QString* Descripcion
         return 0;
     if (DescripcionDescuento)
         *DescripcionDescuento = marker;
-    QString number = marker;
+    return globalDiscountIn(notes);
+}
+
+double cActions::globalDiscountIn(const QString& notes)
+{
+    QString number = markerIn(notes);
     number.remove(MarkerOpen).remove(MarkerClose);
-    return vb::Val(number);
+    return number.isEmpty() ? 0 : vb::Val(number);
+}
+
+Currency cActions::globalDiscountShare(double percentage, Currency price, double quantity)
+{
+    if (percentage == 0)
+        return {};
+    const double unit = lbFunctions()->AmountConversionA(MetodoPorcentajes, price.toDouble(), percentage);
+    return Currency::fromDouble(unit * quantity);
 }
 
 bool cActions::AgregarPorcDescuentoGlobal(qint64 PKVenta, double PorcentajeDescuento)
@@ -97,14 +110,12 @@ bool cActions::RepartirDescuentoGlobal(qint64 sale, double percentage, int sign)
     QList<detail::SaleLine> lines = detail::readSaleLines(cnn, sale, &read);
     if (!read)
         return databaseFailed();
-    const vqlbn::vqLBN* functions = lbFunctions();
     const double s = sign < 0 ? -1 : 1;
     detail::ProductTaxReader products(cnn);
     Currency discount;
     std::array<Currency, 4> taxes;
     for (detail::SaleLine& line : lines) {
-        const double unit = functions->AmountConversionA(MetodoPorcentajes, line.precio.toDouble(), percentage);
-        line.descuento2 += Currency::fromDouble(s * unit * line.cantidad);
+        line.descuento2 += globalDiscountShare(percentage, line.precio, s * line.cantidad);
         qint64 code = 0;
         QString why;
         if (!detail::assignProductTaxes(products, line, ImpuestoFrontera, DecPreMontos, true, true, &code, &why))

@@ -39,6 +39,17 @@ bool cActions::joinInto(qint64 origin, qint64 destination, const QString& newNam
         setRuleError(QStringLiteral("No se pudo obtener el Almacén de la venta destino."));
         return false;
     }
+    // The origin's articles take the destination's global discount as they
+    // come; its recipe lines are written again from the orders below.
+    const std::optional<db::Recordset> articles = cnn.OpenRecordset(
+        QStringLiteral("SELECT d.Sys_PK FROM DVenta d INNER JOIN Producto p ON p.Sys_PK = d.IProducto "
+                       "WHERE d.FK_Venta_Detalle = ? AND p.IClase <> 2 ORDER BY d.Sys_PK"),
+        {origin});
+    if (!articles)
+        return databaseFailed();
+    for (db::Recordset rows = *articles; !rows.eof(); rows.MoveNext())
+        if (!TrasladarDVenta(rows.field(0).asLong(), destination))
+            return false;
     if (!cnn.Execute(QStringLiteral("UPDATE Orden SET IVenta = ? WHERE IVenta = ?"), {destination, origin})
         || !cnn.Execute(QStringLiteral("UPDATE DVenta SET FK_Venta_Detalle = ? WHERE FK_Venta_Detalle = ?"),
                         {destination, origin}))

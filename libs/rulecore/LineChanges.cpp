@@ -10,6 +10,22 @@
 
 namespace rulecore {
 
+namespace {
+
+// What a line's global discount changes by when that quantity of it goes
+// from one account to another: the origin's percentage leaves with it, the
+// destination's comes; nullopt when a sale's notes cannot be read.
+std::optional<Currency> globalDiscountShift(cActions& rules, qint64 from, qint64 to, Currency price, double quantity)
+{
+    const double before = rules.ObtenerPorcDescuentoGlobal(from);
+    const double after = from == to ? before : rules.ObtenerPorcDescuentoGlobal(to);
+    if (before < 0 || after < 0)
+        return std::nullopt;
+    return rules.globalDiscountShare(after, price, quantity) - rules.globalDiscountShare(before, price, quantity);
+}
+
+} // namespace
+
 bool cActions::refuseQuantity(double quantity)
 {
     if (std::isfinite(quantity) && quantity > 0)
@@ -110,12 +126,16 @@ bool cActions::AgregarDVentaANuevaCuenta(qint64 PKDVentaOrigen, qint64 PKVentaDe
     }
     if (refuseQuantity(source->cantidad))
         return false;
+    const std::optional<Currency> shift =
+        globalDiscountShift(*this, source->venta, PKVentaDestino, source->precio, Cantidad);
+    if (!shift)
+        return databaseFailed();
     detail::SaleLine line = *source;
     line.key = 0;
     line.venta = PKVentaDestino;
     line.cantidad = Cantidad;
     line.descuento1 = (source->descuento1 * (Cantidad / source->cantidad)).round(DecPreMontos);
-    line.descuento2 = (source->descuento2 * (Cantidad / source->cantidad)).round(DecPreMontos);
+    line.descuento2 = (source->descuento2 * (Cantidad / source->cantidad)).round(DecPreMontos) + *shift;
     line.xFacturar = Cantidad;
     if (line.status == 1) {
         line.xSalir = Cantidad;
@@ -134,6 +154,42 @@ bool cActions::AgregarDVentaANuevaCuenta(qint64 PKDVentaOrigen, qint64 PKVentaDe
         LastErrDescrip = QStringLiteral("Error al actualizar detalle de venta. ") + cnn.lastErrorText();
         return false;
     }
+    return true;
+}
+
+bool cActions::TrasladarDVenta(qint64 PKDVenta, qint64 PKVentaDestino)
+{
+    LimpiarError();
+    if (!m_connection)
+        return databaseFailed();
+    db::Connection& cnn = *m_connection;
+    db::Transaction tx(cnn);
+    bool read = false;
+    std::optional<detail::SaleLine> line = tx.ok() ? detail::readSaleLine(cnn, PKDVenta, &read) : std::nullopt;
+    if (!line) {
+        LastErrCode = read ? RuleError : cnn.lastErrorNumber();
+        LastErrDescrip = QStringLiteral("No se pudo mover detalle de venta. ")
+                         + (read ? QStringLiteral("No existe el detalle de venta %1.").arg(PKDVenta) : cnn.lastErrorText());
+        return false;
+    }
+    const std::optional<Currency> shift =
+        globalDiscountShift(*this, line->venta, PKVentaDestino, line->precio, line->cantidad);
+    if (!shift || !cnn.Execute(QStringLiteral("UPDATE DVenta SET FK_Venta_Detalle = ? WHERE Sys_PK = ?"),
+                               {PKVentaDestino, PKDVenta}))
+        return databaseFailed();
+    if (*shift == Currency())
+        return tx.commit() || databaseFailed();
+    line->venta = PKVentaDestino;
+    line->descuento2 += *shift;
+    line->changed = true;
+    detail::ProductTaxReader products(cnn);
+    qint64 code = 0;
+    QString why;
+    if (!detail::assignProductTaxes(products, *line, ImpuestoFrontera, DecPreMontos, true, true, &code, &why))
+        return fail(code, why);
+    QList<detail::SaleLine> lines{*line};
+    if (!detail::writeSaleLines(cnn, PKVentaDestino, lines, 0) || !tx.commit())
+        return databaseFailed();
     return true;
 }
 

@@ -130,6 +130,8 @@ bool cActions::ActualizarDetalleVenta(const fingerkit::cItemABCol& ComandaCol, q
         }
         return *known == 2;
     };
+    const double globalDiscount = globalDiscountIn(sale.notas);
+    detail::ProductTaxReader products(cnn);
     for (const std::shared_ptr<fingerkit::cItemAB>& item : ComandaCol) {
         const std::optional<fingerkit::tImporteAB> amounts = item->tryImporteTotal();
         if (!amounts) {
@@ -154,9 +156,18 @@ bool cActions::ActualizarDetalleVenta(const fingerkit::cItemABCol& ComandaCol, q
         }
         line->descuento1 += t.D1 * t.Cantidad;
         line->descuento2 += t.D2 * t.Cantidad;
-        const std::array<Currency, 4> taxes{t.I1, t.I2, t.I3, t.I4};
-        for (size_t n = 0; n < 4; ++n)
-            line->impuestos[n] += taxes[n];
+        if (globalDiscount == 0) {
+            const std::array<Currency, 4> taxes{t.I1, t.I2, t.I3, t.I4};
+            for (size_t n = 0; n < 4; ++n)
+                line->impuestos[n] += taxes[n];
+        } else {
+            // The account's global discount holds for what is ordered after
+            // it: the line's taxes follow its discounted amount.
+            line->descuento2 += globalDiscountShare(globalDiscount, price, t.Cantidad);
+            qint64 code = 0;
+            if (!detail::assignProductTaxes(products, *line, ImpuestoFrontera, DecPreMontos, true, true, &code, &why))
+                return fail(code, why);
+        }
         line->xFacturar = line->cantidad;
         setStockState(*line, VenderSinExistencias || (articlesOnly && isRecipe(line->producto)));
         line->changed = true;
@@ -208,6 +219,8 @@ bool cActions::ActualizaVentaDeOrdenesProd(qint64 PKVenta, qint64 pkalmacen, con
         setRuleError(QStringLiteral("Error al cargar ordenes de producción."));
         return false;
     }
+    // The lines written again keep the account's global discount.
+    const double globalDiscount = globalDiscountIn(sale.notas);
     detail::ProductTaxReader products(cnn);
     db::Recordset rs = *ordered;
     for (rs.MoveFirst(); !rs.eof(); rs.MoveNext()) {
@@ -227,7 +240,7 @@ bool cActions::ActualizaVentaDeOrdenesProd(qint64 PKVenta, qint64 pkalmacen, con
             line = &lines.last();
         }
         line->descuento1 += rs.field(3).asCurrency() * q;
-        line->descuento2 += rs.field(4).asCurrency() * q;
+        line->descuento2 += rs.field(4).asCurrency() * q + globalDiscountShare(globalDiscount, price, q);
         if (line->key == 0)
             line->xFacturar = line->cantidad;
         qint64 code = 0;

@@ -165,6 +165,13 @@ public:
     double ObtenerPorcDescuentoGlobal(qint64 PKVenta, QString* DescripcionDescuento = nullptr,
                                       QString* NotasGenerales = nullptr);
     bool AgregarPorcDescuentoGlobal(qint64 PKVenta, double PorcentajeDescuento);
+    // The percentage of the marker in those notes; 0 without one.
+    static double globalDiscountIn(const QString& notes);
+    // What a global discount of that percentage takes off that quantity at
+    // that unit price: every writer of a sale's lines adds it to the lines
+    // it writes, so the discount holds for lines ordered, edited or moved
+    // after it was applied.
+    Currency globalDiscountShare(double percentage, Currency price, double quantity);
 
     // Account status. Closing (2) and reopening (1) take the sale's lock
     // and release it on every way out. A tip replaces the earlier one; a
@@ -194,6 +201,10 @@ public:
     // A quantity of a sale line as a new line of a sale (its own too); the
     // source line stays as it is.
     bool AgregarDVentaANuevaCuenta(qint64 PKDVentaOrigen, qint64 PKVentaDestino, double Cantidad);
+    // A whole sale line moved to another sale. In both this and the one
+    // above the moved quantity leaves the global discount of its account
+    // and takes the one of the account it goes to.
+    bool TrasladarDVenta(qint64 PKDVenta, qint64 PKVentaDestino);
     // The sale's lines that are not recipes, loaded; nothing on failure.
     std::optional<std::vector<std::unique_ptr<entities::DVenta>>> ObtenerDVentaNoRecetas(qint64 PKVenta);
     bool BorrarDAdicionales(qint64 PKDOrden, bool WithTrans = false);

@@ -217,9 +217,14 @@ bool AccountSplit::rename(const QString& name)
 
 bool AccountSplit::createAccount(const QString& name)
 {
+    // A part keeps the global discount of the account it comes from: the
+    // parts add up to what the whole table was to pay.
+    QString discount;
+    m_logic.TlvnBLogic()->ObtenerPorcDescuentoGlobal(mVentaOrigen, &discount);
     const std::optional<cAppLogic::CreatedTicket> created =
         m_logic.CreateTicket(m_logic.sale.centre, m_logic.sale.defaultCustomer, m_logic.Settings.gDefaultCurrency, name,
-                             mMeseroOrigen, 2, QStringLiteral("Cuenta parcial"), QString(), 1);
+                             mMeseroOrigen, 2, QStringLiteral("Cuenta parcial"),
+                             discount.isEmpty() ? QString() : QLatin1Char(' ') + discount, 1);
     if (!created)
         return fail(QStringLiteral("Error al crear nueva venta (") + m_logic.LastErrDescrip + QStringLiteral(")"),
                     ui::Icon::Critical);

@@ -537,9 +537,9 @@ bool OrderEditing::MoverDetalleVenta(qint64 line, qint64 target, bool whole, dou
     db::Connection& cnn = *m_setup.connection;
     rulecore::cActions& rules = *m_setup.rules;
     if (whole) {
-        if (cnn.Execute(QStringLiteral("UPDATE DVenta SET FK_Venta_Detalle = ? WHERE Sys_PK = ?"), {target, line}))
+        if (rules.TrasladarDVenta(line, target))
             return true;
-        out = databaseFailure();
+        out = failure(QStringLiteral("Error al mover detalle de venta. ") + rules.LastErrDescrip);
         return false;
     }
     entities::DVenta source;

@@ -189,6 +189,10 @@ bool PosApplication::InitBusinessObjects()
     // orders through the script, after their commit.
     gAppLogic()->sale.reconnect = [this] { return Reconnect(); };
     gAppLogic()->sale.printOrder = [this](qint64 order) { output().PrintOrder(int(order)); };
+    gAppLogic()->sale.activate = [](QObject* screen) {
+        if (auto* window = qobject_cast<QWidget*>(screen))
+            window->activateWindow();
+    };
     // After a charge: the customer display, the drawer, the processed-sale
     // hook and the documents of the script.
     pos::cAppLogic::PaymentOutput payment;

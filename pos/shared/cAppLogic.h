@@ -117,6 +117,9 @@ public:
         std::function<bool()> reconnect;
         // Prints a kitchen order ("ImprimirOrden" of the script).
         std::function<void(qint64)> printOrder;
+        // Makes a screen brought back the active window (a widget's
+        // activateWindow, which is no slot to be called by name).
+        std::function<void(QObject*)> activate;
     };
     SaleSetup sale;
     void setSaleSetup(SaleSetup setup) { sale = std::move(setup); }

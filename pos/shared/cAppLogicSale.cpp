@@ -65,7 +65,8 @@ void cAppLogic::bringBack(QObject* target, bool maximised)
         return;
     QMetaObject::invokeMethod(target, maximised ? "showMaximized" : "show");
     QMetaObject::invokeMethod(target, "raise");
-    QMetaObject::invokeMethod(target, "activateWindow");
+    if (sale.activate)
+        sale.activate(target);
 }
 
 void cAppLogic::AlCrearOrden(qint64 order)
@@ -546,13 +547,11 @@ bool cAppLogic::SMActualizarCuentaMesa()
     if (!updateSale(*order->lines, order->sale, order->waiter, order->notes, true))
         return false;
     if (QObject* tables = screen(sale::screens::TableService)) {
-        QMetaObject::invokeMethod(tables, "show");
-        // The accounts are read again first: the panel shows the totals
-        // with the order just confirmed, not those of the last refresh.
+        // The accounts are read again: the panel shows the selected account
+        // with the order just confirmed, or nothing when it is no longer
+        // open.
+        bringBack(tables, false);
         QMetaObject::invokeMethod(tables, "ActualizarTodo");
-        QMetaObject::invokeMethod(tables, "MostrarInformacionCuenta", Q_ARG(qint64, order->sale));
-        QMetaObject::invokeMethod(tables, "raise");
-        QMetaObject::invokeMethod(tables, "activateWindow");
     }
     return true;
 }

@@ -807,7 +807,9 @@ QVariant frmTableService::CampoCuentaSel(qint64 code)
         const QVariant v = m_gbMesas->getItem(b->HelpContextID(), static_cast<int>(code));
         return vb::IsNull(v) ? QVariant() : v;
     }
-    const qint64 key = ObtenerCuentaSeleccionada(true);
+    // A field of no account is empty: the caller that needs an account
+    // asked for the selection first and told the user once.
+    const qint64 key = ObtenerCuentaSeleccionada(false);
     if (key < 1)
         return {};
     if (code == ts::ColStatus)
@@ -1002,6 +1004,13 @@ void frmTableService::CargarDMesa(qint64& saleKey)
 
 void frmTableService::MostrarInformacionCuenta(qint64 saleKey)
 {
+    // An account that is not the one selected (no longer open, or the
+    // selection gone with a refresh) is not shown with the fields of
+    // another, nor asked for once per field.
+    if (saleKey < 1 || ObtenerCuentaSeleccionada(false) != saleKey) {
+        LimpiarInformacionCuenta();
+        return;
+    }
     CargarDMesa(saleKey);
     const qint64 status = keyOf(CampoCuentaSel(ts::ColStatus));
     m_btnCerrarMesa->setCaption(status == 2 ? QStringLiteral("   Reabrir") : QStringLiteral("Impr/Cerrar"));

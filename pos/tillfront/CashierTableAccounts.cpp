@@ -104,6 +104,8 @@ CashierTableAccounts& CashierTableAccounts::of(CashierShell& shell, pos::frmTabl
 bool CashierTableAccounts::Operacion(const QString& button)
 {
     if (button == QLatin1String("BtnCerrarMesa")) {
+        if (m_screen.ObtenerCuentaSeleccionada(true) < 1)
+            return true;
         const qint64 status = m_screen.CampoCuentaSel(6).toLongLong();
         if (status == 1)
             CerrarCuentaMesa();

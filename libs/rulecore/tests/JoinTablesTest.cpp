@@ -52,6 +52,27 @@ TEST_F(JoinTablesDbTest, TheOriginMovesIntoTheDestinationWhichTakesTheJoinedName
     EXPECT_TRUE(rules.MesaDisponible(QStringLiteral("4")));
 }
 
+TEST_F(JoinTablesDbTest, TheJoinedAccountKeepsTheDestinationsGlobalDiscountOnEveryLine)
+{
+    const qint64 three = account(QStringLiteral("3"), {item(Tacos, Cocina, 1, "85"), item(Refresco, Barra, 1, "30")});
+    addSaleLine(three, 20, 1, "20"); // water, ordered without the kitchen
+    const qint64 four = account(QStringLiteral("4"), {item(Tacos, Cocina, 1, "85")});
+    ASSERT_TRUE(rules.DistribuirDescuentosEnVenta(three, 20, true));
+    ASSERT_TRUE(rules.DistribuirDescuentosEnVenta(four, 10, true));
+    ASSERT_TRUE(rules.UnirMesas(three, four, QStringLiteral("3+4"))) << rules.LastErrDescrip.toStdString();
+
+    // 10 % of 85 + 85 + 30 + 20, taxed at 16 % on what is left.
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT Subtotal FROM Venta WHERE Sys_PK = ?"), {four}), money("220.00"));
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT Descuento2 FROM Venta WHERE Sys_PK = ?"), {four}), money("22.00"));
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT Impuesto1 FROM Venta WHERE Sys_PK = ?"), {four}), money("31.68"));
+    for (const qint64 product : {qint64(Refresco), qint64(20)})
+        EXPECT_EQ(moneyOf(QStringLiteral("SELECT Descuento2 * 10 - Precio * Cantidad FROM DVenta "
+                                         "WHERE FK_Venta_Detalle = ? AND IProducto = ?"),
+                          {four, product}),
+                  Currency())
+            << product;
+}
+
 TEST_F(JoinTablesDbTest, ARefusedJoinMovesNothingAndReleasesEveryLock)
 {
     const qint64 three = account(QStringLiteral("3"), {item(Tacos, Cocina, 2, "85")});

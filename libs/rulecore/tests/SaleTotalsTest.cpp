@@ -234,3 +234,60 @@ TEST_F(SaleFromOrdersDbTest, AFailureLeavesTheSaleAsItWasEvenInsideTheCallersTra
 }
 
 } // namespace
+
+namespace {
+
+// A global discount of the account holds for every line written after it
+// was applied: a new order, the recipe lines written again from the orders,
+// a line moved in or out of the account.
+TEST_F(SaleFromOrdersDbTest, TheGlobalDiscountHoldsForLinesOrderedRebuiltAndMovedAfterIt)
+{
+    const qint64 sale = newSale(QStringLiteral("mesa 4"));
+    const fingerkit::cItemABCol first = batch({item(Tacos, Cocina, 2, "85"), item(Refresco, Barra, 1, "30")});
+    ASSERT_TRUE(rules.CrearOrdenProduccion(first, sale, Mesero, Salon, Pesos));
+    ASSERT_TRUE(rules.ActualizarDetalleVenta(first, sale, Almacen));
+    ASSERT_TRUE(rules.DistribuirDescuentosEnVenta(sale, 10, true)) << rules.LastErrDescrip.toStdString();
+    struct Expected { const char* subtotal; const char* discount; const char* tax; };
+    const auto expectSale = [&](qint64 key, const Expected& e, const char* step) {
+        EXPECT_EQ(saleMoney(key, "Subtotal"), money(e.subtotal)) << step;
+        EXPECT_EQ(saleMoney(key, "Descuento2"), money(e.discount)) << step;
+        EXPECT_EQ(saleMoney(key, "Impuesto1"), money(e.tax)) << step;
+    };
+    expectSale(sale, {"200.00", "20.00", "28.80"}, "applied");
+
+    // An order after the discount: 10 % of the enchiladas too, taxed on
+    // what is left.
+    const fingerkit::cItemABCol second = batch({item(Enchiladas, Cocina, 1, "95")});
+    ASSERT_TRUE(rules.CrearOrdenProduccion(second, sale, Mesero, Salon, Pesos));
+    ASSERT_TRUE(rules.ActualizarDetalleVenta(second, sale, Almacen)) << rules.LastErrDescrip.toStdString();
+    expectSale(sale, {"295.00", "29.50", "42.48"}, "ordered after");
+    EXPECT_EQ(linesOf(sale, Enchiladas).value(0).d2, money("9.50"));
+
+    // The recipe lines written again from the orders keep it.
+    ASSERT_TRUE(rules.ActualizaVentaDeOrdenesProd(sale, Almacen)) << rules.LastErrDescrip.toStdString();
+    expectSale(sale, {"295.00", "29.50", "42.48"}, "rebuilt");
+    EXPECT_EQ(linesOf(sale, Tacos).value(0).d2, money("17.00"));
+
+    // The drink moved whole to an account without a discount leaves this
+    // one's behind; moved back, it takes it again.
+    const qint64 other = newSale();
+    const qint64 drink = numberOf(QStringLiteral("SELECT Sys_PK FROM DVenta WHERE FK_Venta_Detalle = ? AND IProducto = ?"),
+                                  {sale, Refresco});
+    ASSERT_TRUE(rules.TrasladarDVenta(drink, other)) << rules.LastErrDescrip.toStdString();
+    ASSERT_TRUE(rules.ActualizaVentaDeDVenta(other));
+    ASSERT_TRUE(rules.ActualizaVentaDeDVenta(sale));
+    expectSale(other, {"30.00", "0", "4.80"}, "moved out");
+    expectSale(sale, {"265.00", "26.50", "38.16"}, "moved out");
+    ASSERT_TRUE(rules.TrasladarDVenta(drink, sale)) << rules.LastErrDescrip.toStdString();
+    ASSERT_TRUE(rules.ActualizaVentaDeDVenta(sale));
+    expectSale(sale, {"295.00", "29.50", "42.48"}, "moved back");
+
+    // A part of a line copied to the other account: its share of the
+    // discount stays here.
+    ASSERT_TRUE(rules.AgregarDVentaANuevaCuenta(drink, other, 1)) << rules.LastErrDescrip.toStdString();
+    ASSERT_TRUE(rules.ActualizaVentaDeDVenta(other));
+    expectSale(other, {"30.00", "0", "4.80"}, "copied");
+    EXPECT_DOUBLE_EQ(rules.ObtenerPorcDescuentoGlobal(other), 0);
+}
+
+} // namespace

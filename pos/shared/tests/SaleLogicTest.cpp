@@ -334,9 +334,10 @@ TEST_F(SaleLogicDbTest, TableOrderWritesOneOrderPerCentreAndPrintsAfterTheCommit
     EXPECT_EQ(world->printed[0].depth, 0);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ?"), {sale}), 2);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE Notas = ?"), {control->NotasGenerales}), 2);
-    EXPECT_EQ(tables.calls, (QStringList{QStringLiteral("show"), QStringLiteral("ActualizarTodo"),
-                                         QStringLiteral("MostrarInformacionCuenta %1").arg(sale),
-                                         QStringLiteral("raise")}));
+    // The screen comes back and reads its accounts again: the panel shows
+    // the selected account with the order just confirmed.
+    EXPECT_EQ(tables.calls, (QStringList{QStringLiteral("show"), QStringLiteral("raise"),
+                                         QStringLiteral("ActualizarTodo")}));
 }
 
 TEST_F(SaleLogicDbTest, FailingOrderRollsEverythingBackAndTheRetryWritesOnce)

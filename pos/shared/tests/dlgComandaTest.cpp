@@ -152,7 +152,7 @@ TEST_F(OrderDialogDbTest, ConfirmedTableOrderIsWrittenPrintedAndUnlocked)
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ?"), {sale}), 2);
     EXPECT_EQ(world->printed.size(), 2u);
     EXPECT_EQ(holder(sale), QString());
-    EXPECT_TRUE(tables.calls.contains(QStringLiteral("MostrarInformacionCuenta %1").arg(sale)));
+    EXPECT_TRUE(tables.calls.contains(QStringLiteral("ActualizarTodo")));
 }
 
 TEST_F(OrderDialogDbTest, FailedOrderStaysInTheDialogWithTheSaleLocked)

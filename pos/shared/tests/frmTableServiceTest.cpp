@@ -684,6 +684,27 @@ TEST_F(TableServiceScreenDbTest, LayoutOfAMaximisedWindowAndItsKeys)
 
 // --- account panel ----------------------------------------------------------------------------------------
 
+TEST_F(TableServiceScreenDbTest, TheAccountOfNoSelectedTableLeavesThePanelEmptyWithoutAMessagePerField)
+{
+    plan({QStringLiteral("5")});
+    const qint64 five = open(QStringLiteral("5"));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET Subtotal = 100, Impuesto1 = 16 WHERE Sys_PK = ?"), {five}));
+    showScreen();
+    ScriptedMessages messages;
+    // Asked for an account while no table is selected (an order confirmed
+    // for an account that is no longer selected): nothing to say, nothing
+    // to touch.
+    screen->MostrarInformacionCuenta(five);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(find<QWidget>("BtnCobrar")->isEnabled());
+    EXPECT_EQ(Currency::parse(find<QLabel>("lblMTotal")->text().remove(QLatin1Char('$')).trimmed()), Currency());
+
+    click(table(QStringLiteral("5")));
+    EXPECT_TRUE(find<QWidget>("BtnCobrar")->isEnabled());
+    EXPECT_EQ(find<QLabel>("lblMTotal")->text(), QStringLiteral("$ 116.00"));
+    EXPECT_TRUE(messages.allConsumed());
+}
+
 TEST_F(TableServiceScreenDbTest, AccountPanelShowsTheSelectedAccount)
 {
     const QString longName = QStringLiteral("Mesa de la fuent");   // 16 characters
