@@ -169,6 +169,7 @@ TEST_F(PaidAccountSystemTest, ATableWhoseOrderIsOpenIsNotChargedUntilTheOrderIsS
     openCashSession();
     const qint64 sale = openTable(QStringLiteral("S1"), {TacosDeRes, TacosDeRes, UnaCerveza});
     ASSERT_GT(sale, 0);
+    const qint64 orders = ordersOf(sale); // the kitchen's and the bar's
     ASSERT_TRUE(tableScreen());
 
     // A second order is started and left open while the cashier goes back
@@ -199,7 +200,7 @@ TEST_F(PaidAccountSystemTest, ATableWhoseOrderIsOpenIsNotChargedUntilTheOrderIsS
     ASSERT_TRUE(order->isVisible()) << "the open order was lost";
     const qint64 kitchen = kitchenOrdersPrinted();
     tap("cmdAceptar", order);
-    EXPECT_EQ(ordersOf(sale), 2);
+    EXPECT_EQ(ordersOf(sale), orders + 1);
     EXPECT_EQ(kitchenOrdersPrinted(), kitchen + 1);
     ASSERT_TRUE(tableScreen());
     selectTable(QStringLiteral("S1"));
@@ -215,6 +216,7 @@ TEST_F(PaidAccountSystemTest, AnOrderConfirmedAfterItsTableWasChargedAtAnotherTe
     openCashSession();
     const qint64 sale = openTable(QStringLiteral("S2"), {TacosDeRes, TacosDeRes, UnaCerveza});
     ASSERT_GT(sale, 0);
+    const qint64 orders = ordersOf(sale); // the kitchen's and the bar's
     const qint64 lines = count(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ?"), {sale});
     const Currency total = 2 * Tacos + Cerveza;
 
@@ -238,7 +240,7 @@ TEST_F(PaidAccountSystemTest, AnOrderConfirmedAfterItsTableWasChargedAtAnotherTe
     EXPECT_TRUE(tableScreen()) << "the tables are not shown again";
 
     // The paid sale is as it was charged, and the kitchen got nothing.
-    EXPECT_EQ(ordersOf(sale), 1);
+    EXPECT_EQ(ordersOf(sale), orders);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ?"), {sale}), lines);
     EXPECT_EQ(storedTotal(sale), total);
     EXPECT_EQ(linesTotal(sale), total);
@@ -250,6 +252,7 @@ TEST_F(PaidAccountSystemTest, ASplitIsNotAppliedToAnAccountChargedWhileItsDialog
     openCashSession();
     const qint64 sale = openTable(QStringLiteral("P2"), {TacosDeRes, UnaCerveza, UnRefresco});
     ASSERT_GT(sale, 0);
+    const qint64 orders = ordersOf(sale); // the kitchen's and the bar's
     selectTable(QStringLiteral("P2"));
     QWidget* split = startSplit(2);
     ASSERT_TRUE(split);
@@ -281,7 +284,7 @@ TEST_F(PaidAccountSystemTest, ASplitIsNotAppliedToAnAccountChargedWhileItsDialog
     const Currency paid = Tacos + Cerveza + Refresco;
     EXPECT_EQ(storedTotal(sale), paid);
     EXPECT_EQ(linesTotal(sale), paid);
-    EXPECT_EQ(ordersOf(sale), 1);
+    EXPECT_EQ(ordersOf(sale), orders);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE tlvnMesa LIKE 'P2%' "
                                    "AND StatusAdministrativo IN (1, 2)")),
               0);
@@ -325,6 +328,7 @@ TEST_F(PaidAccountSystemTest, TheDistributionOfASplitCanBeCancelledLeavingTheAcc
     openCashSession();
     const qint64 sale = openTable(QStringLiteral("S6"), {TacosDeRes, UnaCerveza, UnRefresco, UnaQuesadilla});
     ASSERT_GT(sale, 0);
+    const qint64 orders = ordersOf(sale); // the kitchen's and the bar's
     const Currency total = Tacos + Cerveza + Refresco + Quesadilla;
     const qint64 sales = count(QStringLiteral("SELECT COUNT(*) FROM Venta"));
     selectTable(QStringLiteral("S6"));
@@ -343,7 +347,7 @@ TEST_F(PaidAccountSystemTest, TheDistributionOfASplitCanBeCancelledLeavingTheAcc
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Venta")), sales);
     EXPECT_EQ(storedTotal(sale), total);
     EXPECT_EQ(linesTotal(sale), total);
-    EXPECT_EQ(ordersOf(sale), 1);
+    EXPECT_EQ(ordersOf(sale), orders);
 
     // The account is whole and free: it is charged as it was ordered.
     selectTable(QStringLiteral("S6"));
