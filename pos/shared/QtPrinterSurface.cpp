@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -453,12 +454,23 @@ bool QtPrinterSurface::writePdf(const QString& file, QString* error) const
         *error = QStringLiteral("no se pudo crear la carpeta ") + QFileInfo(file).absolutePath();
         return false;
     }
-    QPdfWriter writer(file);
-    writer.setResolution(int(TwipsPerInch));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setTitle(documentName());
-    writer.setCreator(QStringLiteral("Tolvena"));
-    if (!paintPages(writer, m_document, writer.resolution())) {
+    // Written aside and put in place whole: a program stopped halfway
+    // leaves no broken file.
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("no se pudo escribir el archivo ") + file;
+        return false;
+    }
+    bool painted = false;
+    {
+        QPdfWriter writer(&out);
+        writer.setResolution(int(TwipsPerInch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setTitle(documentName());
+        writer.setCreator(QStringLiteral("Tolvena"));
+        painted = paintPages(writer, m_document, writer.resolution());
+    }
+    if (!painted || !out.commit()) {
         *error = QStringLiteral("no se pudo escribir el archivo ") + file;
         return false;
     }
