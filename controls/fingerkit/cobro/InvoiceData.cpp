@@ -79,10 +79,21 @@ bool isValidRfc(const QString& rfc)
 
 QString invoiceCustomerProblem(db::Connection* connection, qint32 customerKey, qint32 defaultCustomer)
 {
+    const QString choice = invoiceCustomerChoiceProblem(customerKey, defaultCustomer);
+    return choice.isEmpty() ? invoiceTaxIdProblem(connection, customerKey) : choice;
+}
+
+QString invoiceCustomerChoiceProblem(qint32 customerKey, qint32 defaultCustomer)
+{
     if (customerKey < 1)
         return QStringLiteral("Elija el cliente al que se facturará la venta con «Modificar/Cambiar» o «Nuevo».");
     if (customerKey == defaultCustomer)
         return QStringLiteral("No es posible facturar a cliente predeterminado.");
+    return {};
+}
+
+QString invoiceTaxIdProblem(db::Connection* connection, qint32 customerKey)
+{
     const auto rows = AbrirRecordset(connection, QStringLiteral("SELECT Codigo, RFC FROM Cliente WHERE Sys_PK = ?"),
                                      {customerKey});
     if (!rows)

@@ -53,6 +53,11 @@ bool isValidRfc(const QString& rfc);
 // customer chosen, the default customer, a customer that is not in the
 // database, or one without a valid tax id.
 QString invoiceCustomerProblem(db::Connection* connection, qint32 customerKey, qint32 defaultCustomer);
+// Its two halves: the customer chosen (none, or the default customer,
+// cannot be invoiced), and the invoice's own check of the chosen
+// customer (in the database, with a valid tax id).
+QString invoiceCustomerChoiceProblem(qint32 customerKey, qint32 defaultCustomer);
+QString invoiceTaxIdProblem(db::Connection* connection, qint32 customerKey);
 
 // The active document series of a kind, by code: what the folio field
 // offers.

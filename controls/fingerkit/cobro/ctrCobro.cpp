@@ -686,13 +686,21 @@ void ctrCobro::searchFocusWidget(QWidget* Ctr)
 
 bool ctrCobro::ConfirmarFacturacion()
 {
-    const QString problem = cobro::invoiceCustomerProblem(m_cnn, m_customer, m_clientePred);
-    if (!problem.isEmpty()) {
-        ui::msgBox(this, problem, ui::Icon::Information, ui::Buttons::Ok, kTitle);
+    const QString choice = cobro::invoiceCustomerChoiceProblem(m_customer, m_clientePred);
+    if (!choice.isEmpty()) {
+        ui::msgBox(this, choice, ui::Icon::Information, ui::Buttons::Ok, kTitle);
         return false;
     }
+    // The chosen customer is the sale's at once, whatever the invoice's own
+    // checks say of it next.
     if (const auto failure = cobro::writeSaleCustomer(m_cnn, m_pkVenta, m_customer)) {
         ui::msgBox(this, failure->message(), ui::Icon::Warning, ui::Buttons::Ok, kTitle);
+        return false;
+    }
+    // An invoice cannot be made without the customer's valid tax id.
+    const QString taxId = cobro::invoiceTaxIdProblem(m_cnn, m_customer);
+    if (!taxId.isEmpty()) {
+        ui::msgBox(this, taxId, ui::Icon::Information, ui::Buttons::Ok, kTitle);
         return false;
     }
     QObject* folio = eFolio->Folio(this);

@@ -577,13 +577,14 @@ TEST_F(ctrCobroDbTest, ACustomerLeftFromAnotherSaleIsNeverInvoiced)
     click("btnFacOK");
     EXPECT_TRUE(vb::IsNull(scalar(QStringLiteral("SELECT ICliente FROM Venta WHERE Sys_PK = 11"))));
 
-    // A customer without a tax id cannot be invoiced either.
+    // A customer without a tax id is the sale's customer at once, but the
+    // invoice cannot be made for him.
     click("btnNuevoCliente");
     EXPECT_EQ(search->calls.last(), QStringLiteral("NewCustomer"));
     emit search->OnClickOK(3, QStringLiteral("C003"), QStringLiteral("Sin RFC"), QString());
     messages.expectMessage(ui::Answer::Ok, QStringLiteral("El cliente C003 no tiene RFC"));
     click("btnFacOK");
-    EXPECT_TRUE(vb::IsNull(scalar(QStringLiteral("SELECT ICliente FROM Venta WHERE Sys_PK = 11"))));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ICliente FROM Venta WHERE Sys_PK = 11")).toLongLong(), 3);
     EXPECT_FALSE(child<QWidget>(*panel, "eRF")->isHidden());
 
     // Cancelling the search brings the invoice frame back unchanged.
