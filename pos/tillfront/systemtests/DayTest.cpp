@@ -28,14 +28,10 @@ protected:
         tapCaption(QString::fromUtf8(option), find("gOptionsPane"));
     }
     // Opens a table and orders on it; the order dialog closes on "Aceptar".
-    void openTableWith(QWidget* tables, const QString& table, const QStringList& products)
+    void openTableWith(const QString& table, const QStringList& products)
     {
-        tap("BtnAbrirMesa", tables);
-        QWidget* open = find("ctrAbrirMesa");
-        ASSERT_TRUE(open);
-        type("cmbMesa", table, open);
-        tap("btnOK", open);
-        orderProducts(products);
+        if (openTableNamed(table))
+            orderProducts(products);
     }
     qint64 openCut() { return count(QStringLiteral("SELECT Sys_PK FROM Corte WHERE Cerrado = 0")); }
 };
@@ -85,15 +81,9 @@ TEST_F(DaySystemTest, TheCutCountsTheFloatTheSalesAndTheWithdrawalToTheCent)
     tap("btnCloseFastFood", counter);
 
     // A table: 98.60 + 52.20.
-    tap("btnTableService");
+    openTableWith(QStringLiteral("S2"), {QStringLiteral("Tacos de res"), QStringLiteral("Cerveza")});
     QWidget* tables = find("frmTableService");
     ASSERT_TRUE(tables);
-    tap("BtnAbrirMesa", tables);
-    QWidget* open = find("ctrAbrirMesa");
-    ASSERT_TRUE(open);
-    type("cmbMesa", QStringLiteral("S2"), open);
-    tap("btnOK", open);
-    orderProducts({QStringLiteral("Tacos de res"), QStringLiteral("Cerveza")});
     tapCaption(QStringLiteral("S2"), find("Flp", tables));
     tap("BtnCobrar", tables);
     payCash(tables, "200");
@@ -182,11 +172,11 @@ TEST_F(DaySystemTest, ThePartialCountAndTheCutShowEachFormOfPaymentAndAnOpenAcco
     tap("btnTableService");
     QWidget* tables = find("frmTableService");
     ASSERT_TRUE(tables);
-    openTableWith(tables, QStringLiteral("S3"), {QStringLiteral("Quesadilla")});
+    openTableWith(QStringLiteral("S3"), {QStringLiteral("Quesadilla")});
     tapCaption(QStringLiteral("S3"), find("Flp", tables));
     tap("BtnCobrar", tables);
     payCash(tables, "60");
-    openTableWith(tables, QStringLiteral("S4"), {QStringLiteral("Tacos de res"), QStringLiteral("Cerveza")});
+    openTableWith(QStringLiteral("S4"), {QStringLiteral("Tacos de res"), QStringLiteral("Cerveza")});
     const qint64 openSale = count(QStringLiteral("SELECT MAX(Sys_PK) FROM Venta WHERE tlvnMesa = 'S4'"));
     ASSERT_GT(openSale, 0);
 

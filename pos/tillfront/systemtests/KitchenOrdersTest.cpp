@@ -17,20 +17,7 @@ protected:
     QWidget* orderDialog() { return find("dlgComanda"); }
 
     // "Abrir mesa" with the table typed; its order dialog comes up by itself.
-    void openTable(const QString& table)
-    {
-        if (!shown("frmTableService"))
-            tap("btnTableService");
-        QWidget* screen = tableScreen();
-        if (!screen)
-            return;
-        tap("BtnAbrirMesa", screen);
-        QWidget* open = find("ctrAbrirMesa", screen);
-        if (!open)
-            return;
-        type("cmbMesa", table, open);
-        tap("btnOK", open);
-    }
+    void openTable(const QString& table) { openTableNamed(table); }
     void touchProduct(const QString& product) { tapCaption(product, find("gbProductos", orderDialog())); }
 
     // The kitchen orders printed so far for that centre.

@@ -40,17 +40,8 @@ protected:
     // first order, which opens by itself.
     qint64 openTable(const QString& table, const QStringList& products)
     {
-        if (!shown("frmTableService"))
-            tap("btnTableService");
-        QWidget* screen = tableScreen();
-        if (!screen)
+        if (!openTableNamed(table))
             return 0;
-        tap("BtnAbrirMesa", screen);
-        QWidget* open = find("ctrAbrirMesa", screen);
-        if (!open)
-            return 0;
-        type("cmbMesa", table, open);
-        tap("btnOK", open);
         orderProducts(products);
         return saleNamed(table);
     }

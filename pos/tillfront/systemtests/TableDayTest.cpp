@@ -37,17 +37,8 @@ protected:
     // order, which opens by itself.
     void openTable(const QString& table, const QStringList& products)
     {
-        if (!shown("frmTableService"))
-            tap("btnTableService");
-        QWidget* screen = tableScreen();
-        if (!screen)
+        if (!openTableNamed(table))
             return;
-        tap("BtnAbrirMesa", screen);
-        QWidget* open = find("ctrAbrirMesa", screen);
-        if (!open)
-            return;
-        type("cmbMesa", table, open);
-        tap("btnOK", open);
         orderProducts(products);
     }
     // A table of the floor plan, touched.
@@ -142,14 +133,8 @@ protected:
 TEST_F(TableSystemTest, ATableFromOpeningToItsChargeLeavesItFreeAndPaid)
 {
     openCashSession();
-    tap("btnTableService");
-    tap("BtnAbrirMesa");
-    QWidget* open = find("ctrAbrirMesa");
-    ASSERT_TRUE(open);
-    type("cmbMesa", QStringLiteral("S1"), open);
-    tap("btnOK", open);
     // Opening the table goes straight to its first order.
-    orderProducts({QStringLiteral("Tacos de res"), QStringLiteral("Tacos de res"), QStringLiteral("Cerveza")});
+    openTable(QStringLiteral("S1"), {QStringLiteral("Tacos de res"), QStringLiteral("Tacos de res"), QStringLiteral("Cerveza")});
 
     const qint64 sale = count(QStringLiteral("SELECT MAX(Sys_PK) FROM Venta WHERE tlvnMesa = 'S1'"));
     ASSERT_GT(sale, 0);

@@ -63,17 +63,8 @@ protected:
     // A table opened from the table-service screen with its first order.
     void openTable(const QString& table, const QStringList& products)
     {
-        if (!shown("frmTableService"))
-            tap("btnTableService");
-        QWidget* screen = tables();
-        if (!screen)
+        if (!openTableNamed(table))
             return;
-        tap("BtnAbrirMesa", screen);
-        QWidget* open = find("ctrAbrirMesa", screen);
-        if (!open)
-            return;
-        type("cmbMesa", table, open);
-        tap("btnOK", open);
         orderProducts(products);
     }
     void touchTable(const QString& table) { tapCaption(table, find("Flp", tables())); }

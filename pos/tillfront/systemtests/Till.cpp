@@ -304,6 +304,22 @@ void TillSystemTest::orderProducts(const QStringList& products)
     tap("cmdAceptar", dialog);
 }
 
+bool TillSystemTest::openTableNamed(const QString& table)
+{
+    if (!shown("frmTableService"))
+        tap("btnTableService");
+    QWidget* screen = find("frmTableService");
+    if (!screen)
+        return false;
+    tap("BtnAbrirMesa", screen);
+    QWidget* open = find("ctrAbrirMesa", screen);
+    if (!open)
+        return false;
+    type("cmbMesa", table, open);
+    tap("btnOK", open);
+    return true;
+}
+
 void TillSystemTest::payCash(QWidget* screen, const char* given)
 {
     QWidget* charge = find("ctrCobro", screen);

@@ -109,6 +109,10 @@ protected:
     // In the order dialog that is shown: taps each product on the product
     // bar (by the name it shows), then accepts the order.
     void orderProducts(const QStringList& products);
+    // "Abrir mesa" on the table-service screen (entered from the home
+    // screen when it is not shown yet) with the table typed; false when the
+    // panel did not show. The table's first order opens by itself.
+    bool openTableNamed(const QString& table);
     // In the payment panel shown on that screen: touches the cash box,
     // types what the customer gave and accepts.
     void payCash(QWidget* screen, const char* given);
