@@ -108,3 +108,29 @@ function(_suite_discover_tests target prefix label filter)
     PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                ENVIRONMENT_MODIFICATION "SUITE_TEST_LABEL=set:${label}")
 endfunction()
+
+# suite_add_screen_tests(<target> SIZES <WxH>... SOURCES ... DEPENDS ...)
+# The screen tests of a program: each test runs once per screen size, on an
+# offscreen screen of that size ("<prefix>_<WxH>.<suite>.<test>", label
+# "system", run on MariaDB too). SUITE_SCREENS_DIR names the folder of the
+# pictures they write.
+function(suite_add_screen_tests target)
+  cmake_parse_arguments(ARG "" "" "SIZES;SOURCES;DEPENDS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} suite_testing suite_test_main GTest::gmock GTest::gtest)
+  target_compile_definitions(${target} PRIVATE SUITE_SCREENS_DIR="${PROJECT_BINARY_DIR}/screens")
+  string(REGEX REPLACE "_tests$" "" prefix "${target}")
+  foreach(screen_size IN LISTS ARG_SIZES)
+    string(REPLACE "x" ";" sides "${screen_size}")
+    list(GET sides 0 width)
+    list(GET sides 1 height)
+    set(config "${PROJECT_BINARY_DIR}/screens/offscreen-${screen_size}.json")
+    file(WRITE "${config}"
+      "{\"screens\":[{\"name\":\"screen\",\"x\":0,\"y\":0,\"width\":${width},\"height\":${height},\"logicalDpi\":96}]}\n")
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      TEST_PREFIX "${prefix}_${screen_size}."
+      PROPERTIES LABELS system ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${config}"
+                 ENVIRONMENT_MODIFICATION "SUITE_TEST_LABEL=set:system")
+  endforeach()
+endfunction()

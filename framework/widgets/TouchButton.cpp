@@ -188,6 +188,16 @@ void TouchButton::paintEvent(QPaintEvent* event)
     painter.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignCenter, lines.join(QLatin1Char('\n')));
 }
 
+QSize TouchButton::sizeHint() const
+{
+    return QPushButton::sizeHint().expandedTo(QSize(kTouchSize, kTouchSize));
+}
+
+QSize TouchButton::minimumSizeHint() const
+{
+    return QPushButton::minimumSizeHint().expandedTo(QSize(kTouchSize, kTouchSize));
+}
+
 void TouchButton::fitText()
 {
     if (m_fitting || m_textSize <= 0 || width() <= 0)

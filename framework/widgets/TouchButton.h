@@ -77,6 +77,10 @@ public:
     // instead of a clipped middle. `drawnFont` gets that size.
     QStringList captionLines(QFont* drawnFont = nullptr) const;
 
+    // Never smaller than a finger, whatever the style sheet says.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     void ValueChanged(bool checked);
 

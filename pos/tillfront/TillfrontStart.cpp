@@ -10,6 +10,7 @@
 #include "framework/gatekeep/dialogs/dlgAutorizacion.h"
 #include "framework/settings/NodeVars.h"
 #include "framework/vqruntime/Folders.h"
+#include "framework/widgets/TouchStyle.h"
 #include "libs/cashdrop/Screens.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,7 @@ void prepareProgram()
     QCoreApplication::setApplicationName(QStringLiteral("Tillfront"));
     QCoreApplication::setOrganizationName(QStringLiteral("Tolvena"));
     gatekeep::installAuthorizationDialog();
+    widgets::installTouchStyle();
 }
 
 bool start(pos::PosApplication& app, const QStringList& arguments, QTextStream& out)

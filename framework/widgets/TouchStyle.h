@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QProxyStyle>
+
+namespace widgets {
+
+// The look of the suite's programs on a touch screen, one style for every
+// machine: buttons, boxes, tabs and list rows at least kTouchSize high,
+// check boxes and radio buttons with indicators a finger can see, scroll
+// bars a finger can drag. Controls laid out by the screens' own layouts
+// take these sizes from their hints; screens that place controls
+// themselves give them at least these sizes.
+class TouchStyle : public QProxyStyle
+{
+    Q_OBJECT
+public:
+    TouchStyle();
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                    const QWidget* widget = nullptr) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                           const QWidget* widget = nullptr) const override;
+    void polish(QWidget* widget) override;
+    using QProxyStyle::polish;
+};
+
+// Makes TouchStyle the style of the running application (once).
+void installTouchStyle();
+
+} // namespace widgets

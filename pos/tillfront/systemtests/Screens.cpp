@@ -1,0 +1,94 @@
+#include "pos/tillfront/systemtests/Screens.h"
+
+#include "framework/testing/ScreenCheck.h"
+
+#include <iterator>
+
+namespace system_tests {
+
+const Screen kScreens[] = {
+    // Start, log-in, cash session, home.
+    {"dlgCnn", "StartAndSession"},
+    {"frmLogIn", "StartAndSession"},
+    {"frmMain", "StartAndSession"},
+    {"frmKB", "StartAndSession"},
+    {"frmSesionCaja", "StartAndSession"},
+    {"frmHome", "StartAndSession"},
+    {"MessageBox", "StartAndSession"},
+    // The counter, the order and its line modifiers, the payment.
+    {"frmFastFood", "CounterSale"},
+    {"frmOpt", "CounterSale"},
+    {"dlgComanda", "CounterSale"},
+    {"dlgNumber", "CounterSale"},
+    {"dlgIngrAdic", "CounterSale"},
+    {"cRVariable", "CounterSale"},
+    {"dlgCambiarPrecio", "CounterSale"},
+    {"dlgCalcUnidades", "CounterSale"},
+    {"dlgIndi", "CounterSale"},
+    {"dlgKb", "CounterSale"},
+    {"dlgSelOpt", "CounterSale"},
+    // Home delivery.
+    {"frmHomeDelivery", "HomeDelivery"},
+    // Table service and the accounts' operations.
+    {"frmTableService", "TableService"},
+    {"dlgJoin", "TableService"},
+    {"dlgSplit", "TableService"},
+    {"dlgMoverOrden", "TableService"},
+    {"dlgCortesia", "TableService"},
+    {"dlgSelCuenta", "TableService"},
+    {"dlgEditarOrden", "TableService"},
+    {"dlgCancelar", "TableService"},
+    {"dlgNotasLibres", "TableService"},
+    {"dlgWhatDo", "TableService"},
+    {"dlgNotas", "TableService"},
+    {"dlgFunciones", "TableService"},
+    // The options: tickets, returns, cash documents, reprints, settings.
+    {"frmBuscarTicket", "OptionsAndSettings"},
+    {"dlgBrwTicket", "OptionsAndSettings"},
+    {"dlgDevolucion", "OptionsAndSettings"},
+    {"dlgDocumentoCaja", "OptionsAndSettings"},
+    {"dlgCajon", "OptionsAndSettings"},
+    {"dlgConfig", "OptionsAndSettings"},
+    {"dlgPrinter", "OptionsAndSettings"},
+    {"dlgDisplay", "OptionsAndSettings"},
+    {"dlgPuerto", "OptionsAndSettings"},
+    {"dlgOpcionesAdicionales", "OptionsAndSettings"},
+    {"dlgReImpresion", "OptionsAndSettings"},
+    {"frmReimpArqueos", "OptionsAndSettings"},
+    {"dlgStTkt", "OptionsAndSettings"},
+    {"frmConfig", "OptionsAndSettings"},
+    {"frmLockScreen", "OptionsAndSettings"},
+    {"dlgAutorizacion", "OptionsAndSettings"},
+};
+const int kScreenCount = int(std::size(kScreens));
+
+void ScreensTest::look(QWidget* window, const QString& screen, const QStringList& elided)
+{
+    ASSERT_TRUE(window) << screen.toStdString();
+    settle();
+    QStringList faults = testing_support::screenFaults(window, elided);
+#ifdef SUITE_SCREENS_DIR
+    testing_support::writeScreenPicture(window, QStringLiteral(SUITE_SCREENS_DIR), QStringLiteral("tillfront"), screen);
+#endif
+    const int all = int(faults.size());
+    constexpr int kShown = 40;
+    if (all > kShown) {
+        faults = faults.mid(0, kShown);
+        faults << QStringLiteral("... and %1 more").arg(all - kShown);
+    }
+    EXPECT_EQ(all, 0) << screen.toStdString() << " at " << testing_support::screenSizeName().toStdString() << ":\n  "
+                      << faults.join(QStringLiteral("\n  ")).toStdString();
+    m_looked.insert(screen);
+}
+
+void ScreensTest::expectTourDone()
+{
+    const QString tour = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    for (const Screen& screen : kScreens) {
+        if (tour == QLatin1String(screen.tour)) {
+            EXPECT_TRUE(m_looked.contains(QLatin1String(screen.name))) << screen.name << " was not reached";
+        }
+    }
+}
+
+} // namespace system_tests

@@ -1,0 +1,147 @@
+// The registry of the program's screens, and the start, session and counter
+// screens as a cashier meets them (see Screens.h).
+#include "pos/tillfront/systemtests/Screens.h"
+
+#include "framework/testing/ScreenCheck.h"
+#include "framework/ui/MessageService.h"
+#include "framework/ui/QtMessageService.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <set>
+
+namespace {
+
+using system_tests::kScreens;
+using system_tests::ScreensTest;
+
+// The folders whose screen classes the program shows.
+const char* const kScreenFolders[] = {"pos/shared", "pos/tillfront", "controls/fingerkit", "libs/backtools",
+                                      "libs/cashdrop", "framework/gatekeep/dialogs"};
+// Classes that are the common ground of several dialogs, never shown alone.
+const char* const kBaseClasses[] = {"CompositionDialog", "SelfClosingDialog"};
+
+TEST_F(ScreensTest, EveryScreenOfTheProgramIsRegistered)
+{
+    std::set<QString> registered;
+    for (int i = 0; i < system_tests::kScreenCount; ++i)
+        registered.insert(QLatin1String(kScreens[i].name));
+    const QRegularExpression screenClass(QStringLiteral(
+        R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+(QDialog|QMainWindow|CompositionDialog|SelfClosingDialog|QWidget)\b)"));
+    int found = 0;
+    for (const char* folder : kScreenFolders) {
+        QDirIterator it(QStringLiteral(SUITE_SOURCE_DIR "/") + QLatin1String(folder), {QStringLiteral("*.h")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (file.contains(QLatin1String("/tests/")) || file.contains(QLatin1String("/systemtests/")))
+                continue;
+            QFile source(file);
+            ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << file.toStdString();
+            const QString text = QString::fromUtf8(source.readAll());
+            for (auto match = screenClass.globalMatch(text); match.hasNext();) {
+                const auto hit = match.next();
+                const QString name = hit.captured(1);
+                // A plain widget is a screen when it is named as one; the
+                // rest are panels of a screen.
+                const bool screenName = hit.captured(2) != QLatin1String("QWidget") || name.startsWith(QLatin1String("frm"))
+                                        || name.startsWith(QLatin1String("dlg"));
+                if (std::find(std::begin(kBaseClasses), std::end(kBaseClasses), name) != std::end(kBaseClasses)
+                    || !screenName)
+                    continue;
+                ++found;
+                EXPECT_TRUE(registered.count(name)) << name.toStdString() << " (" << file.toStdString()
+                                                    << ") is a screen without an entry in the registry";
+            }
+        }
+    }
+    EXPECT_GT(found, 40);
+}
+
+TEST_F(ScreensTest, StartAndSession)
+{
+    // The connection chooser, when the command line names no entry.
+    startProgram(QString());
+    look(find("dlgCnn"), QStringLiteral("dlgCnn"));
+    killProgram();
+
+    startProgram(QStringLiteral("Ejemplo/"));
+    look(find("frmLogIn"), QStringLiteral("frmLogIn"));
+    look(find("frmMain"), QStringLiteral("frmMain"));
+    look(find("frmKB"), QStringLiteral("frmKB"));
+    QWidget* login = find("frmLogIn");
+    type("Text1", QStringLiteral("admin"), login);
+    type("Text2", QStringLiteral("admin"), login);
+    tap("cmdAceptar", login);
+    QWidget* session = find("frmSesionCaja");
+    look(session, QStringLiteral("frmSesionCaja"));
+    tapRow(find<QTreeWidget>("List2", session), 0);
+    type("txtPWD", QStringLiteral("admin"), session);
+    tap("cmdAceptar", session);
+    look(find("frmHome"), QStringLiteral("frmHome"));
+
+    // The program's message box with a long message and three answers.
+    ui::Message message;
+    message.text = QStringLiteral("La venta actual se encuentra bloqueada por otro usuario. ¿Desea esperar a que "
+                                  "la libere o intentar de nuevo más tarde?");
+    message.icon = ui::Icon::Question;
+    message.buttons = ui::Buttons::YesNoCancel;
+    auto box = ui::buildMessageBox(find("frmHome"), message);
+    box->show();
+    look(box.get(), QStringLiteral("MessageBox"));
+    expectTourDone();
+}
+
+TEST_F(ScreensTest, CounterSale)
+{
+    openCashSession();
+    tap("BtnFastFood");
+    QWidget* counter = find("frmFastFood");
+    look(find("gOptionsPane"), QStringLiteral("frmOpt"));
+    tap("btnMas", counter);
+    look(counter, QStringLiteral("frmFastFood"));
+    tap("btnNueva", counter);
+    tap("btnAceptarPred");
+    QWidget* dialog = find("dlgComanda");
+    tapCaption(QStringLiteral("Tacos de res"), find("gbProductos", dialog));
+    tapCaption(QStringLiteral("Cerveza"), find("gbProductos", dialog));
+    look(dialog, QStringLiteral("dlgComanda"));
+    dialogs.expectDialog(QStringLiteral("dlgNumber"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgNumber"));
+        return int(QDialog::Rejected);
+    });
+    tap("btncantidad", dialog);
+    dialogs.expectDialog(QStringLiteral("dlgCambiarPrecio"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgCambiarPrecio"));
+        return int(QDialog::Rejected);
+    });
+    tap("KewlButtons3", dialog);
+    tapCaption(QStringLiteral("Quesadilla"), find("gbProductos", dialog));
+    dialogs.expectDialog(QStringLiteral("dlgIngrAdic"), [this](QDialog& d) {
+        tapCaption(QStringLiteral("Extras"), find("gbLineas", &d));
+        tapCaption(QStringLiteral("Extra de queso"), find("gbProductos", &d));
+        look(&d, QStringLiteral("dlgIngrAdic"));
+        return int(QDialog::Rejected);
+    });
+    tap("KewlButtons2", dialog);
+    dialogs.expectDialog(QStringLiteral("cRVariable"), [this](QDialog& d) {
+        tapCaption(QStringLiteral("Guarnición de arroz"), find("gbProductos", &d));
+        look(&d, QStringLiteral("cRVariable"));
+        return int(QDialog::Rejected);
+    });
+    tapCaption(QStringLiteral("Plato combinado"), find("gbProductos", dialog));
+    expectTourDone();
+}
+
+} // namespace
