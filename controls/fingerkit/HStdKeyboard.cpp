@@ -97,6 +97,20 @@ void HStdKeyboard::resizeEvent(QResizeEvent* event)
         layoutHorizontal(W, H);
 }
 
+QSize HStdKeyboard::minimumSizeHint() const
+{
+    // A grid of n keys a side needs n fingers and the gaps between them.
+    const auto keys = [](int n) { return n * widgets::kTouchSize + (n - 1) * widgets::ButtonGrid::kSpacing + 4; };
+    if (m_orientation == Horizontal) {
+        // The letters take 58 % of the height in three rows and 75 % of the
+        // width in nine columns.
+        return QSize(int(std::ceil(keys(9) / 0.75)) + 4, int(std::ceil(keys(3) / 0.58)) + 4);
+    }
+    // Standing, the letters take two of the four parts of the height in nine
+    // rows and the whole width in three columns.
+    return QSize(keys(3) + 4, int(std::ceil(keys(9) / 0.49)) + 4);
+}
+
 void HStdKeyboard::place(QWidget* control, int left, int top, int width, int height)
 {
     if (width < 0 || height < 0)

@@ -48,6 +48,10 @@ public:
     // The geometry last given to a child control, in twips ({} when none).
     QRect placementTwips(const QString& control) const { return m_placed.value(control); }
 
+    // The smallest size at which the layout of the orientation gives every
+    // key at least a finger's size.
+    QSize minimumSizeHint() const override;
+
 signals:
     void VKeyPress(const QString& K);
     void PropertyChanged(const QString& name);

@@ -55,6 +55,8 @@ int ScriptedDialogs::run(QDialog& dialog)
         return QDialog::Rejected;
     }
     QPointer<QDialog> alive = &dialog;
+    // Shown as exec() shows it: modal, over the program.
+    dialog.setModal(true);
     dialog.show();
     const int result = step.handler(dialog);
     // A handler may close the dialog's parent screen, and with it the dialog.

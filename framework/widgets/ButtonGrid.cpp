@@ -7,7 +7,7 @@ namespace widgets {
 ButtonGrid::ButtonGrid(QWidget* parent) : QWidget(parent), m_layout(new QGridLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(3);
+    m_layout->setSpacing(kSpacing);
 }
 
 ButtonGrid::ButtonGrid(int rows, int columns, QWidget* parent) : ButtonGrid(parent)

@@ -16,6 +16,9 @@ class ButtonGrid : public QWidget
 {
     Q_OBJECT
 public:
+    // Pixels between two buttons.
+    static constexpr int kSpacing = 3;
+
     explicit ButtonGrid(QWidget* parent = nullptr);
     ButtonGrid(int rows, int columns, QWidget* parent = nullptr);
 

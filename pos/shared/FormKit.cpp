@@ -5,6 +5,9 @@
 #include "framework/core/Vb.h"
 #include "framework/widgets/TouchButton.h"
 
+#include <QApplication>
+#include <QDockWidget>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
@@ -15,13 +18,49 @@
 
 namespace pos {
 
+QRect workArea(const QWidget* screen)
+{
+    const QScreen* display = screen && screen->screen() ? screen->screen() : QGuiApplication::primaryScreen();
+    QRect area = display ? display->availableGeometry() : QRect();
+    // The keyboard docked at the foot of the main window stays in sight.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == screen || !window->isVisible())
+            continue;
+        const auto* pane = window->findChild<QDockWidget*>(QStringLiteral("gKeyboardPane"));
+        if (!pane || !pane->isVisible())
+            continue;
+        const QRect keyboard(pane->mapToGlobal(QPoint(0, 0)), pane->size());
+        if (keyboard.top() > area.top() && keyboard.intersects(area))
+            area.setBottom(keyboard.top() - 1);
+    }
+    return area;
+}
+
 void showOnWholeScreen(QWidget* screen)
 {
     if (!screen)
         return;
-    if (const QScreen* display = screen->screen())
-        screen->setGeometry(display->availableGeometry());
-    screen->showMaximized();
+    const QRect area = workArea(screen);
+    const QScreen* display = screen->screen();
+    screen->setProperty("onWholeScreen", true);
+    screen->setGeometry(area);
+    // Maximised, a window would cover the keyboard too.
+    if (display && area == display->availableGeometry()) {
+        screen->showMaximized();
+        return;
+    }
+    screen->showNormal();
+    // The frame, where the windows have one, stays inside the area too; a
+    // window not yet framed takes the frame of the window it belongs to.
+    const QWidget* framed = screen;
+    if (screen->frameGeometry() == screen->geometry() && screen->parentWidget()
+        && screen->parentWidget()->window()->isVisible())
+        framed = screen->parentWidget()->window();
+    const QRect frame = framed->frameGeometry();
+    const QRect inside = framed->geometry();
+    if (frame != inside)
+        screen->setGeometry(area.adjusted(inside.left() - frame.left(), inside.top() - frame.top(),
+                                          inside.right() - frame.right(), inside.bottom() - frame.bottom()));
 }
 
 widgets::TouchButton* namedButton(QWidget* parent, const char* name, const QString& caption)
@@ -49,6 +88,16 @@ QLineEdit* passwordBox(QWidget* parent, const char* name)
 } // namespace pos
 
 namespace pos {
+
+bool onWholeScreen(const QWidget* screen)
+{
+    return screen && (screen->isMaximized() || screen->property("onWholeScreen").toBool());
+}
+
+int touchPx(int twips)
+{
+    return std::max(vb::TwipsToPixels(twips), widgets::kTouchSize);
+}
 
 void placeTwips(QWidget* control, double left, double top, double width, double height)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -17,10 +18,17 @@ namespace pos {
 // by, and its caption.
 widgets::TouchButton* namedButton(QWidget* parent, const char* name, const QString& caption);
 
-// Shows a service screen maximised over the whole work area of its
-// display. The area is set first, so the screen fills it also where no
-// window manager maximises windows (a kiosk till).
+// The part of the screen's display a screen of the program may cover: the
+// display's work area above the on-screen keyboard when one is docked.
+QRect workArea(const QWidget* screen);
+
+// Shows a service screen over the whole work area (maximised when no
+// keyboard is docked). The area is set first, so the screen fills it also
+// where no window manager maximises windows (a kiosk till).
 void showOnWholeScreen(QWidget* screen);
+// True for a screen shown so, maximised or above the docked keyboard: it
+// lays itself out as a maximised window does.
+bool onWholeScreen(const QWidget* screen);
 
 // A one-line box that shows "*" for each character typed.
 QLineEdit* passwordBox(QWidget* parent, const char* name);
@@ -34,6 +42,10 @@ namespace pos {
 // Places a control at a rectangle given in twips (the form's design unit),
 // through the suite's one twips-to-pixels conversion.
 void placeTwips(QWidget* control, double left, double top, double width, double height);
+
+// A length in twips of something a finger hits, in pixels: never less than
+// widgets::kTouchSize.
+int touchPx(int twips);
 
 } // namespace pos
 

@@ -4,6 +4,7 @@
 #include "framework/ui/DialogRunner.h"
 
 #include "pos/shared/CashDrawer.h"
+#include "pos/shared/FormKit.h"
 #include "pos/shared/dlgCnn.h"
 #include "pos/shared/dlgEditarOrden.h"
 #include "pos/shared/frmKB.h"
@@ -44,6 +45,7 @@
 #include <QScreen>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <utility>
 
 namespace pos {
@@ -90,7 +92,7 @@ void PosApplication::Main(const QString& commandLine)
     FixPaths();
     DockKeyboard();
     gKeepCommandFocus = true;
-    m_main->show();
+    showOnWholeScreen(m_main);
     ShowConnectionDialog();
 }
 
@@ -128,10 +130,12 @@ void PosApplication::DockKeyboard()
     }
     if (!on || m_keyboardPane)
         return;
-    // A quarter of the screen's height.
+    // A quarter of the screen's height, and never less than keys a finger
+    // can hit.
     int height = 200;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         height = screen->geometry().height() / 4;
+    height = std::max(height, keyboardForm()->minimumSizeHint().height());
     m_keyboardPane = m_main->createKeyboardPane(keyboardForm(), height);
 }
 
@@ -149,7 +153,7 @@ void PosApplication::ShowConnectionDialog()
 {
     delete m_chooser;
     m_chooser = new dlgCnn(*this, m_main);
-    m_chooser->show();
+    showOnWholeScreen(m_chooser);
     m_chooser->MostrarListaConexiones();
 }
 
@@ -249,7 +253,7 @@ void PosApplication::ShowLogIn()
     }
     m_logIn = new frmLogIn(*this, m_main);
     if (m_logIn->Load())
-        m_logIn->show();
+        showOnWholeScreen(m_logIn);
     QCoreApplication::processEvents();
 }
 

@@ -246,7 +246,7 @@ void dlgComanda::changeEvent(QEvent* event)
 void dlgComanda::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    if (isMaximized())
+    if (onWholeScreen(this))
         m_control->setGeometry(0, 0, width(), height());
 }
 

@@ -122,6 +122,12 @@ bool frmKB::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+QSize frmKB::minimumSizeHint() const
+{
+    const QSize keys = m_keyboard->minimumSizeHint();
+    return {keys.width(), keys.height() + vb::TwipsToPixels(GapTwips) + m_command->sizeHint().height()};
+}
+
 void frmKB::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

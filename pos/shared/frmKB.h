@@ -30,6 +30,9 @@ public:
     QLineEdit* txtCmd() const { return m_command; }
     QTimer* Timer1() const { return m_timer; }
 
+    // The keyboard at its smallest touch size above the command line.
+    QSize minimumSizeHint() const override;
+
     // Runs a command: to the order-entry dialog when it is open, then to the
     // program's routine; the command line empties.
     Q_INVOKABLE void ProcesarComando(const QString& text);

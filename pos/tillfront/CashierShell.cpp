@@ -225,7 +225,7 @@ void CashierShell::MostrarIdentificacionCajero()
         m_sessionForm->Unload();
     m_sessionForm = new frmSesionCaja(*this, m_app.MainForm());
     m_sessionForm->Load();
-    m_sessionForm->show();
+    pos::showOnWholeScreen(m_sessionForm);
 }
 
 void CashierShell::IniciarSesionCaja()

@@ -33,6 +33,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tillfront {
 
 namespace {
@@ -83,7 +85,7 @@ frmFastFood::frmFastFood(CashierShell& shell, QWidget* parent)
 
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setFixedHeight(px(BarHeight));
+    Picture1->setFixedHeight(std::max(px(BarHeight), pos::touchPx(BarButtonHeight) + 2 * px(BarButtonTop)));
     btnNueva = pos::namedButton(Picture1, "btnNueva", QStringLiteral("Nueva venta"));
     btnArqueo = pos::namedButton(Picture1, "btnArqueo", QStringLiteral("Arqueo"));
     btnCorte = pos::namedButton(Picture1, "btnCorte", QStringLiteral("Corte caja"));
@@ -91,7 +93,7 @@ frmFastFood::frmFastFood(CashierShell& shell, QWidget* parent)
     btnCloseFastFood = pos::namedButton(Picture1, "btnCloseFastFood", QStringLiteral("Cerrar"));
     btnAbiertas = pos::namedButton(Picture1, "btnAbiertas", QStringLiteral("Ventas abiertas"));
     for (widgets::TouchButton* b : {btnNueva, btnArqueo, btnCorte, btnMas, btnCloseFastFood, btnAbiertas}) {
-        b->setFixedSize(px(BarButtonWidth), px(BarButtonHeight));
+        b->setFixedSize(px(BarButtonWidth), pos::touchPx(BarButtonHeight));
         b->move(0, px(BarButtonTop));
     }
 
@@ -147,7 +149,7 @@ frmFastFood::frmFastFood(CashierShell& shell, QWidget* parent)
     widgets::TouchButton* btnRegresarAbiertas =
         pos::namedButton(picAbiertas, "btnRegresarAbiertas", QStringLiteral("Regresar"));
     for (widgets::TouchButton* b : {btnOrdenarAbierta, btnCobrarAbierta, btnCancelarAbierta, btnRegresarAbiertas}) {
-        b->setFixedSize(px(BarButtonWidth), px(BarButtonHeight));
+        b->setFixedSize(px(BarButtonWidth), pos::touchPx(BarButtonHeight));
         openButtons->addWidget(b);
     }
     openButtons->addStretch();

@@ -58,7 +58,12 @@ frmHome::frmHome(CashierShell& shell, QWidget* parent) : QWidget(parent, Qt::Win
     // away here too, not only through their keys.
     m_more = pos::namedButton(m_panel->body(), "btnMas", QStringLiteral("Más opciones"));
     for (widgets::TouchButton* b : {m_tables, m_counter, m_delivery, m_more, m_exit}) {
-        b->setFixedSize(vb::TwipsToPixels(ButtonWidth), vb::TwipsToPixels(ButtonHeight));
+        // Their full height where the screen has room, a finger's on a
+        // short one (a keyboard docked below).
+        b->setFixedWidth(vb::TwipsToPixels(ButtonWidth));
+        b->setMinimumHeight(widgets::kTouchSize);
+        b->setMaximumHeight(vb::TwipsToPixels(ButtonHeight));
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         layout->addWidget(b);
     }
     layout->addStretch();

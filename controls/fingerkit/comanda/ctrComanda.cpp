@@ -50,7 +50,6 @@ void placeTwips(QWidget* widget, int left, int top, int width, int height)
 
 // The design sizes the layout keeps.
 constexpr int kBottomWidth = 4710;
-constexpr int kBottomHeight = 3435;
 constexpr int kCentresWidth = 1080;
 constexpr int kLinesHeight = 975;
 
@@ -188,42 +187,39 @@ void ctrComanda::buildBottomStrip()
 {
     m_bottom = new QWidget(this);
     m_bottom->setObjectName(QStringLiteral("picBottom"));
-    struct Spec { const char* name; const char* caption; int left, top, width, height; };
-    const Spec buttons[] = {
-        {"cmdMas", "+", 75, 60, 900, 615},
-        {"cmdMenos", "-", 975, 60, 900, 615},
-        {"cmdQuitar", "&Quitar", 1875, 60, 900, 615},
-        {"btncantidad", "Cantidad", 2790, 60, 900, 615},
-        {"cmdArriba", "\u25B2", 3690, 45, 900, 615},
-        {"KewlButtons1", "Indicaciones", 75, 690, 1185, 615},
-        {"KewlButtons2", "Adicionales", 1275, 690, 1185, 615},
-        {"KewlButtons3", "Precio y Descuentos", 2490, 690, 1185, 615},
-        {"cmdAbajo", "\u25BC", 3675, 690, 900, 615},
-        {"KewlButtons4", "Notas generales", 75, 1995, 1860, 420},
-        {"cmdAceptar", "&Aceptar", 60, 2460, 2205, 555},
-        {"cmdCancelar", "&Cancelar", 2370, 2460, 2205, 555},
+    // Each row of the strip: its buttons' names, captions, left edges and
+    // widths in twips, as designed; the rows are a finger high.
+    struct Spec { const char* name; const char* caption; int left, width; };
+    const std::initializer_list<Spec> rows[] = {
+        {{"cmdMas", "+", 75, 900}, {"cmdMenos", "-", 975, 900}, {"cmdQuitar", "&Quitar", 1875, 900},
+         {"btncantidad", "Cantidad", 2790, 900}, {"cmdArriba", "\u25B2", 3690, 900}},
+        {{"KewlButtons1", "Indicaciones", 75, 1185}, {"KewlButtons2", "Adicionales", 1275, 1185},
+         {"KewlButtons3", "Precio y Descuentos", 2490, 1185}, {"cmdAbajo", "\u25BC", 3675, 900}},
+        {{"cmdTiempo0", "1er. Tiempo", 75, 900}, {"cmdTiempo1", "2do. Tiempo", 975, 900},
+         {"cmdTiempo2", "3er. Tiempo", 1875, 900}, {"cmdTiempo3", "4to. Tiempo", 2775, 900},
+         {"cmdTiempo4", "5to. Tiempo", 3675, 900}},
+        {{"KewlButtons4", "Notas generales", 75, 1860}},
+        {{"cmdAceptar", "&Aceptar", 60, 2205}, {"cmdCancelar", "&Cancelar", 2370, 2205}},
     };
-    for (const Spec& spec : buttons) {
-        auto* button = new widgets::TouchButton(QString::fromUtf8(spec.caption), m_bottom);
-        button->setObjectName(QLatin1String(spec.name));
-        button->setMinimumSize(0, 0);
-        placeTwips(button, spec.left, spec.top, spec.width, spec.height);
+    int row = 0;
+    for (const auto& specs : rows) {
+        for (const Spec& spec : specs) {
+            auto* button = new widgets::TouchButton(QString::fromUtf8(spec.caption), m_bottom);
+            button->setObjectName(QLatin1String(spec.name));
+            m_stripPlaces.insert(button, {row, spec.left, spec.width});
+        }
+        ++row;
     }
-    const char* const courses[] = {"1er. Tiempo", "2do. Tiempo", "3er. Tiempo", "4to. Tiempo", "5to. Tiempo"};
-    for (int i = 0; i < 5; ++i) {
-        auto* button = new widgets::TouchButton(QLatin1String(courses[i]), m_bottom);
-        button->setObjectName(QStringLiteral("cmdTiempo%1").arg(i));
-        button->setProperty("Index", i);
-        button->setMinimumSize(0, 0);
-        placeTwips(button, 75 + 900 * i, 1320, 900, 615);
-    }
+    for (int i = 0; i < 5; ++i)
+        m_bottom->findChild<widgets::TouchButton*>(QStringLiteral("cmdTiempo%1").arg(i))->setProperty("Index", i);
     m_total_label = new QLabel(m_bottom);
     m_total_label->setObjectName(QStringLiteral("lblTotal"));
     m_total_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    placeTwips(m_total_label, 2070, 1995, 2505, 465);
+    m_stripPlaces.insert(m_total_label, {3, 2070, 2505});
     m_command = new QLineEdit(m_bottom);
     m_command->setObjectName(QStringLiteral("txtUserCommand"));
-    placeTwips(m_command, 60, 3045, 4545, 330);
+    m_stripPlaces.insert(m_command, {5, 60, 4545});
+    layoutBottomStrip();
 
     auto onClick = [this](const QString& name, auto handler) {
         connect(m_bottom->findChild<widgets::TouchButton*>(name), &QAbstractButton::clicked, this, handler);
@@ -253,6 +249,22 @@ void ctrComanda::buildBottomStrip()
         if (!code.isEmpty())
             BuscarPorCodigo(code);
     });
+}
+
+void ctrComanda::layoutBottomStrip()
+{
+    // Six rows: three of line commands, the general notes with the total,
+    // accept and cancel, the command line.
+    constexpr int kGap = 3;
+    const int rowHeight = widgets::kTouchSize;
+    for (auto it = m_stripPlaces.cbegin(); it != m_stripPlaces.cend(); ++it)
+        it.key()->setGeometry(px(it->left), kGap + it->row * (rowHeight + kGap), px(it->width), rowHeight);
+    m_bottom->resize(px(kBottomWidth), kGap + 6 * (rowHeight + kGap));
+}
+
+int ctrComanda::bottomHeightTwips() const
+{
+    return vb::PixelsToTwips(m_bottom->height());
 }
 
 void ctrComanda::buildNotesPanel()
@@ -419,18 +431,21 @@ void ctrComanda::layoutControl()
     const int W = vb::PixelsToTwips(width());
     const int H = vb::PixelsToTwips(height());
     const int gridWidth = kBottomWidth - kCentresWidth;
-    const int gridHeight = std::max(0, H - kBottomHeight);
+    // The strip stands on the foot of the control; the grid fills what is
+    // above it.
+    const int gridHeight = std::max(0, H - bottomHeightTwips() - 15);
     // While the general notes are open the grid takes the whole height.
     placeTwips(m_grid, 0, 0, gridWidth, m_notesPanel->isVisible() ? H : gridHeight);
     m_grid->setColumnWidth(0, std::max(0, px(gridWidth - 300)));
-    placeTwips(m_bottom, 0, gridHeight + 15, kBottomWidth, kBottomHeight);
+    m_bottom->move(0, std::max(0, height() - m_bottom->height()));
     m_produccion->setGeometryTwips(gridWidth, 0, kCentresWidth, gridHeight);
     m_lineas->setGeometryTwips(kBottomWidth, 0, std::max(0, W - kBottomWidth), kLinesHeight);
     const int productsTop = kLinesHeight + 15;
     m_productos->setGeometryTwips(kBottomWidth, productsTop, std::max(0, W - kBottomWidth),
                                   std::max(0, H - productsTop));
     if (m_produccion->ItemsByRow() < 3)
-        m_produccion->setHeightButtons(static_cast<float>(gridHeight) / 3 - 60);
+        m_produccion->setHeightButtons(std::max(static_cast<float>(gridHeight) / 3 - 60,
+                                                static_cast<float>(vb::PixelsToTwips(widgets::kTouchSize))));
     else if (m_produccion->HeightButtons() < 900)
         m_produccion->setHeightButtons(900);
     if (m_notesPanel->isVisible())

@@ -223,6 +223,9 @@ private:
 
     void create();
     void buildBottomStrip();
+    void layoutBottomStrip();
+    // The strip's height, as the layout's twips.
+    int bottomHeightTwips() const;
     void buildNotesPanel();
     void layoutControl();
     void layoutNotesPanel();
@@ -294,6 +297,15 @@ private:
     eBtnsGrid* m_lineas = nullptr;
     eBtnsGrid* m_productos = nullptr;
     QWidget* m_bottom = nullptr;
+    // Where each control of the strip goes: its row, left edge and width in
+    // twips.
+    struct StripPlace
+    {
+        int row;
+        int left;
+        int width;
+    };
+    QHash<QWidget*, StripPlace> m_stripPlaces;
     QWidget* m_notesPanel = nullptr;
     QLabel* m_notesCaption = nullptr;
     QPlainTextEdit* m_notesText = nullptr;

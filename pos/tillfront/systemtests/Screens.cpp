@@ -2,6 +2,8 @@
 
 #include "framework/testing/ScreenCheck.h"
 
+#include <QFile>
+
 #include <iterator>
 
 namespace system_tests {
@@ -67,8 +69,37 @@ void ScreensTest::look(QWidget* window, const QString& screen, const QStringList
     ASSERT_TRUE(window) << screen.toStdString();
     settle();
     QStringList faults = testing_support::screenFaults(window, elided);
+    // A screen the cashier works in beside the keyboard docked at the foot
+    // of the main window never lies under it (a modal dialog, which the
+    // keyboard cannot type into, may).
+    if (window->isWindow() && !window->isModal() && window->objectName() != QLatin1String("frmMain")) {
+        if (QWidget* main = shown("frmMain")) {
+            const auto* pane = main->findChild<QWidget*>(QStringLiteral("gKeyboardPane"));
+            if (pane && pane->isVisible()) {
+                const QRect keyboard(pane->mapToGlobal(QPoint(0, 0)), pane->size());
+                if (window->geometry().intersects(keyboard))
+                    faults << QStringLiteral("%1: the window (%2,%3 %4x%5) covers the keyboard docked at (%6,%7 %8x%9)")
+                                  .arg(window->objectName())
+                                  .arg(window->x())
+                                  .arg(window->y())
+                                  .arg(window->width())
+                                  .arg(window->height())
+                                  .arg(keyboard.x())
+                                  .arg(keyboard.y())
+                                  .arg(keyboard.width())
+                                  .arg(keyboard.height());
+            }
+        }
+    }
 #ifdef SUITE_SCREENS_DIR
-    testing_support::writeScreenPicture(window, QStringLiteral(SUITE_SCREENS_DIR), QStringLiteral("tillfront"), screen);
+    const QString picture = testing_support::writeScreenPicture(window, QStringLiteral(SUITE_SCREENS_DIR),
+                                                                QStringLiteral("tillfront"), screen);
+    // Every fault beside the picture, for the person who looks at it.
+    QFile list(picture.chopped(4) + QStringLiteral(".txt"));
+    if (faults.isEmpty())
+        list.remove();
+    else if (list.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        list.write(faults.join(QLatin1Char('\n')).toUtf8() + '\n');
 #endif
     const int all = int(faults.size());
     constexpr int kShown = 40;
