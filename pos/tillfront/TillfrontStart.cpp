@@ -10,7 +10,9 @@
 #include "framework/gatekeep/dialogs/dlgAutorizacion.h"
 #include "framework/settings/NodeVars.h"
 #include "framework/vqruntime/Folders.h"
+#include "libs/billmaker/Facturacion.h"
 #include "libs/cashdrop/Screens.h"
+#include "framework/core/ObjectFactory.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -22,6 +24,8 @@ void prepareProgram()
     QCoreApplication::setApplicationName(QStringLiteral("Tillfront"));
     QCoreApplication::setOrganizationName(QStringLiteral("Tolvena"));
     gatekeep::installAuthorizationDialog();
+    // The split-invoicing command makes the invoicing service by name.
+    billmaker::registerClasses(core::ObjectFactory::instance());
 }
 
 bool start(pos::PosApplication& app, const QStringList& arguments, QTextStream& out)
