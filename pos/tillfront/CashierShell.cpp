@@ -1,5 +1,7 @@
 #include "pos/tillfront/CashierShell.h"
 
+#include "framework/core/ObjectFactory.h"
+
 #include "pos/tillfront/CashierTableAccounts.h"
 #include "pos/tillfront/CounterSale.h"
 
@@ -573,7 +575,10 @@ void CashierShell::registerComponent(const QString& name, ComponentFactory facto
 std::unique_ptr<QObject> CashierShell::createComponent(const QString& name)
 {
     const auto it = components().constFind(name.toLower());
-    return it == components().constEnd() ? nullptr : (*it)();
+    if (it != components().constEnd())
+        return (*it)();
+    // The classes the program's libraries registered by name.
+    return std::unique_ptr<QObject>(core::ObjectFactory::instance().create(name));
 }
 
 void CashierShell::FacturacionDividida()

@@ -11,7 +11,9 @@
 #include "framework/settings/NodeVars.h"
 #include "framework/vqruntime/Folders.h"
 #include "framework/widgets/TouchStyle.h"
+#include "libs/billmaker/Facturacion.h"
 #include "libs/cashdrop/Screens.h"
+#include "framework/core/ObjectFactory.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -24,6 +26,8 @@ void prepareProgram()
     QCoreApplication::setOrganizationName(QStringLiteral("Tolvena"));
     gatekeep::installAuthorizationDialog();
     widgets::installTouchStyle();
+    // The split-invoicing command makes the invoicing service by name.
+    billmaker::registerClasses(core::ObjectFactory::instance());
 }
 
 bool start(pos::PosApplication& app, const QStringList& arguments, QTextStream& out)

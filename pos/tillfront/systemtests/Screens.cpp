@@ -61,6 +61,11 @@ const Screen kScreens[] = {
     {"frmConfig", "OptionsAndSettings"},
     {"frmLockScreen", "OptionsAndSettings"},
     {"dlgAutorizacion", "OptionsAndSettings"},
+    // Invoicing paid tickets.
+    {"dlgSelTkt", "Invoicing"},
+    {"dlgFac", "Invoicing"},
+    {"dlgImportes", "Invoicing"},
+    {"dlgCliente", "Invoicing"},
 };
 const int kScreenCount = int(std::size(kScreens));
 

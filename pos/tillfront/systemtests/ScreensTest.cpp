@@ -28,7 +28,7 @@ using system_tests::ScreensTest;
 
 // The folders whose screen classes the program shows.
 const char* const kScreenFolders[] = {"pos/shared", "pos/tillfront", "controls/fingerkit", "libs/backtools",
-                                      "libs/cashdrop", "framework/gatekeep/dialogs"};
+                                      "libs/cashdrop", "libs/billmaker", "framework/gatekeep/dialogs"};
 // Classes that are the common ground of several dialogs, never shown alone.
 const char* const kBaseClasses[] = {"CompositionDialog", "SelfClosingDialog"};
 

@@ -1,0 +1,256 @@
+#include "libs/billmaker/Billmaker.h"
+#include "libs/billmaker/Invoicing.h"
+
+#include "BillmakerFixture.h"
+
+#include "framework/db/Connection.h"
+
+#include <gtest/gtest.h>
+
+using billmaker_test::BillmakerDbTest;
+using billmaker_test::money;
+using namespace billmaker;
+
+namespace {
+
+TEST(BillmakerAmounts, TypedAmountsReadTheirLeadingNumberWithCommasAsPoints)
+{
+    const struct { const char* text; double value; } cases[] = {
+        {"1,5", 1.5}, {"1,234.50", 1.234}, {"abc", 0}, {"", 0}, {"  58", 58}, {"116.005", 116.005},
+        {"-3,25x", -3.25}, {".50", 0.5}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(leerNumero(QString::fromLatin1(c.text)), c.value) << c.text;
+    EXPECT_EQ(TextoDecimal(QStringLiteral("1,234.50")), QStringLiteral("1.234.50"));
+}
+
+TEST(BillmakerAmounts, AmountsAreWrittenWithTwoDecimalsAndNoZeroBeforeThePointBelowOne)
+{
+    EXPECT_EQ(formatoMonto(money("116")), QStringLiteral("116.00"));
+    EXPECT_EQ(formatoMonto(Currency()), QStringLiteral(".00"));
+    EXPECT_EQ(formatoMonto(money("0.5")), QStringLiteral(".50"));
+    EXPECT_EQ(formatoMonto(money("-0.5")), QStringLiteral("-.50"));
+    EXPECT_EQ(formatoLimite(money("1116")), QStringLiteral("$ 1,116.00"));
+    EXPECT_EQ(formatoLimite(money("116")), QStringLiteral("$ 116.00"));
+    EXPECT_EQ(fechaCorta(QDate(2026, 3, 5)), QStringLiteral("05/mar/26"));
+}
+
+TEST(BillmakerAmounts, AnAmountDividedAmongInvoicesRoundsHalvesToTheEvenDigit)
+{
+    const struct { const char* total; const char* tip; int n; const char* each; const char* subtotal;
+                   const char* tax; const char* tipEach; } cases[] = {
+        {"100", "0", 1, "100.00", "86.21", "13.79", "0"},
+        {"100", "0", 2, "50.00", "43.10", "6.90", "0"},
+        {"100", "0", 3, "33.33", "28.73", "4.60", "0"},
+        {"0.25", "0", 2, "0.12", "0.10", "0.02", "0"},
+        {"100", "0.01", 3, "33.33", "28.73", "4.60", "0"},
+        {"100", "10", 2, "50.00", "43.10", "6.90", "5"}};
+    for (const auto& c : cases) {
+        const Division d = dividir(money(c.total), money(c.tip), 0.16, c.n);
+        EXPECT_EQ(d.total, money(c.each)) << c.total << "/" << c.n;
+        EXPECT_EQ(d.subtotal, money(c.subtotal)) << c.total << "/" << c.n;
+        EXPECT_EQ(d.impuesto, money(c.tax)) << c.total << "/" << c.n;
+        EXPECT_EQ(d.propina, money(c.tipEach)) << c.total << "/" << c.n;
+    }
+}
+
+QList<ImporteRow> twoRows(const char* total, const char* tip)
+{
+    QList<ImporteRow> rows;
+    for (int k = 1; k <= 2; ++k) {
+        ImporteRow r;
+        r.id = k;
+        r.total = money(total);
+        r.propina = money(tip);
+        r.granTotal = r.total + r.propina;
+        rows.append(r);
+    }
+    return rows;
+}
+
+TEST(BillmakerSplit, AnEditedTotalSetsItsSubtotalTaxesAndGrandTotalWithinTheConfirmedTotal)
+{
+    ImportesRules rules{0.16, money("232"), money("10")};
+    QList<ImporteRow> rows = twoRows("58", "5");
+    EXPECT_EQ(rules.editTotal(rows, 0, money("116")), QString());
+    EXPECT_EQ(rows[0].subtotal, money("100"));
+    EXPECT_EQ(rows[0].iva, money("16"));
+    EXPECT_EQ(rows[0].granTotal, money("121"));
+
+    rules.totalMaximo = money("116");
+    rows = twoRows("58", "0");
+    EXPECT_EQ(rules.editTotal(rows, 0, money("70")),
+              QStringLiteral("El total de todas las facturas no puede ser mayor a: $ 116.00"));
+    EXPECT_EQ(rows[0].total, money("58"));
+    EXPECT_EQ(rows[0].subtotal, money("50"));
+    EXPECT_EQ(rows[0].iva, money("8"));
+    EXPECT_EQ(rows[1].total, money("58"));
+
+    EXPECT_EQ(rules.editTotal(rows, 1, Currency()), QStringLiteral("No se puede facturar un importe cercano a cero"));
+    EXPECT_EQ(rows[1].total, money("58"));
+}
+
+TEST(BillmakerSplit, AnEditedTipStaysWithinTheConfirmedTipAndIsNeverNegative)
+{
+    const ImportesRules rules{0.16, money("116"), money("10")};
+    QList<ImporteRow> rows = twoRows("58", "5");
+    EXPECT_EQ(rules.editPropina(rows, 1, money("2")), QString());
+    EXPECT_EQ(rows[1].propina, money("2"));
+    EXPECT_EQ(rows[1].granTotal, money("60"));
+    EXPECT_EQ(rules.editPropina(rows, 1, money("7")),
+              QStringLiteral("El total de propinas de todas las facturas no puede ser mayor a: $ 10.00"));
+    EXPECT_EQ(rows[1].propina, money("5"));
+    EXPECT_EQ(rows[1].granTotal, money("63"));
+    EXPECT_EQ(rules.editPropina(rows, 0, money("-1")),
+              QStringLiteral("No se puede expedir la factura con una propina negativa"));
+    EXPECT_EQ(rows[0].propina, money("5"));
+}
+
+TEST_F(BillmakerDbTest, TheSearchListsOnlyTicketsThatCanBeInvoicedInKeyOrder)
+{
+    ticket({503, QStringLiteral("T-10")});
+    ticket({501, QStringLiteral("T-11")});
+    ticket({502, QStringLiteral("T-12"), "10", "0", "0", 6, 3, 2, 3});  // invoiced
+    ticket({504, QStringLiteral("T-13"), "10", "0", "0", 6, 3, 1, 1});  // not paid
+    ticket({505, QStringLiteral("T-14"), "10", "0", "0", 6, 4, 2, 1});  // cancelled
+    ticket({506, QStringLiteral("T-15"), "10", "0", "0", 4, 3, 2, 1});  // an invoice
+    ticket({507, QStringLiteral("T-50%"), "10", "0"});
+    ticket({508, QStringLiteral("O'Brien-1"), "10", "0"});
+    ticket({509, QStringLiteral("T-5X"), "10", "0"});
+
+    std::optional<QList<TicketFound>> all = buscarTickets(&cnn(), QStringLiteral("T-1"));
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->size(), 2);
+    EXPECT_EQ(all->at(0).key, 501);
+    EXPECT_EQ(all->at(0).text, QStringLiteral("05/mar/26 T-11 Público en general 116.00"));
+    EXPECT_EQ(all->at(1).key, 503);
+    for (const char* only : {"T-12", "T-13", "T-14", "T-15"})
+        EXPECT_FALSE(buscarTickets(&cnn(), QString::fromLatin1(only))) << only;
+
+    std::optional<QList<TicketFound>> percent = buscarTickets(&cnn(), QStringLiteral("50%"));
+    ASSERT_TRUE(percent);
+    ASSERT_EQ(percent->size(), 1);
+    EXPECT_EQ(percent->at(0).key, 507);
+    std::optional<QList<TicketFound>> apostrophe = buscarTickets(&cnn(), QStringLiteral("O'Brien"));
+    ASSERT_TRUE(apostrophe);
+    EXPECT_EQ(apostrophe->at(0).key, 508);
+    EXPECT_FALSE(buscarTickets(&cnn(), QStringLiteral("T-5_")));
+    EXPECT_EQ(buscarTickets(&cnn(), QString())->size(), 5);
+    EXPECT_FALSE(buscarTickets(nullptr, QString()));
+}
+
+class InvoiceCreationDbTest : public BillmakerDbTest
+{
+protected:
+    QList<cFact> facts(const QList<qint64>& customers, const char* subtotal, const char* tax, qint64 firstFolio)
+    {
+        QList<cFact> list;
+        for (int i = 0; i < customers.size(); ++i) {
+            cFact f;
+            f.Serie = QStringLiteral("F");
+            f.ISerie = 3;
+            f.Folio = firstFolio + i;
+            f.ICliente = customers.at(i);
+            f.Subtotal = money(subtotal);
+            f.IVA = money(tax);
+            f.Fecha = QDate(2026, 3, 5);
+            list.append(f);
+        }
+        return list;
+    }
+    qint64 invoices() { return count(QStringLiteral("Venta"), QStringLiteral("Documento = 4")); }
+    qint64 ticketStatus(qint64 key)
+    {
+        return scalar(QStringLiteral("SELECT StatusFacturacion FROM Venta WHERE Sys_PK = ?"), {key}).toLongLong();
+    }
+    FolioManager folios;
+    QString message;
+};
+
+TEST_F(InvoiceCreationDbTest, OneInvoiceCarriesTheConceptLineAndMarksTheTicketInvoiced)
+{
+    ticket({510, QStringLiteral("T-20")});
+    ticket({511, QStringLiteral("T-21")});
+    QList<cFact> list = facts({101}, "86.21", "13.79", 1);
+    ASSERT_TRUE(GenerarFacturas(&cnn(), 510, QStringLiteral("CONSUMO DE ALIMENTOS"), list, folios, &message))
+        << message.toStdString();
+    ASSERT_GT(list[0].IFactura, 0);
+    const qint64 key = list[0].IFactura;
+    EXPECT_EQ(count(QStringLiteral("Venta"),
+                    QStringLiteral("Sys_PK = ? AND Documento = 4 AND ICliente = 101 AND StatusAdministrativo = 3 AND "
+                                   "StatusFinanciero = 2 AND StatusFacturacion = 0 AND StatusEntrega = 0 AND "
+                                   "Referencia = 'F-1' AND ICaja = 1 AND ICConsumo = 1 AND IDivisa = 1"),
+                    {key}),
+              1);
+    EXPECT_EQ(amount(QStringLiteral("SELECT Subtotal FROM Venta WHERE Sys_PK = ?"), {key}), money("86.21"));
+    EXPECT_EQ(amount(QStringLiteral("SELECT Impuesto1 FROM Venta WHERE Sys_PK = ?"), {key}), money("13.79"));
+    EXPECT_EQ(count(QStringLiteral("DVenta"), QStringLiteral("FK_Venta_Detalle = ?"), {key}), 1);
+    EXPECT_EQ(amount(QStringLiteral("SELECT Precio FROM DVenta WHERE FK_Venta_Detalle = ?"), {key}), money("86.21"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT d.Cantidad FROM DVenta d WHERE d.FK_Venta_Detalle = ?"), {key}).toDouble(), 1.0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT d.Notas FROM DVenta d WHERE d.FK_Venta_Detalle = ?"), {key}).toString(),
+              QStringLiteral("CONSUMO DE ALIMENTOS"));
+    EXPECT_EQ(count(QStringLiteral("DVenta"),
+                    QStringLiteral("FK_Venta_Detalle = ? AND IProducto = (SELECT p.Sys_PK FROM Producto p JOIN Linea l "
+                                   "ON p.ILinea = l.Sys_PK WHERE p.Codigo = '<FTVN>' AND l.Codigo = '<FTV>' AND "
+                                   "p.Visible = 0 AND l.Visible = 0 AND p.IClase = 3)"),
+                    {key}),
+              1);
+    EXPECT_EQ(ticketStatus(510), 3);
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT AplicadoA FROM Venta WHERE Sys_PK = 510")).isNull());
+
+    // The concept is made once for every later invoice.
+    QList<cFact> second = facts({102, 101}, "43.10", "6.90", 2);
+    ASSERT_TRUE(GenerarFacturas(&cnn(), 511, QStringLiteral("CONSUMO"), second, folios, &message));
+    EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Codigo = '<FTVN>'")), 1);
+    EXPECT_EQ(count(QStringLiteral("Linea"), QStringLiteral("Codigo = '<FTV>'")), 1);
+    EXPECT_EQ(invoices(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Referencia FROM Venta WHERE Sys_PK = ?"), {second[1].IFactura}).toString(),
+              QStringLiteral("F-3"));
+}
+
+TEST_F(InvoiceCreationDbTest, ATicketInvoicedAlreadyIsRefusedAndNothingIsWritten)
+{
+    ticket({512, QStringLiteral("T-22")});
+    QList<cFact> list = facts({101}, "86.21", "13.79", 1);
+    ASSERT_TRUE(GenerarFacturas(&cnn(), 512, QStringLiteral("X"), list, folios, &message));
+    QList<cFact> again = facts({102}, "86.21", "13.79", 2);
+    EXPECT_FALSE(GenerarFacturas(&cnn(), 512, QStringLiteral("X"), again, folios, &message));
+    EXPECT_EQ(message, QStringLiteral("Ocurrió un error al modificar el status del ticket de origen\r\n"
+                                      "El ticket ya fue facturado o cambió de estado."));
+    EXPECT_EQ(invoices(), 1);
+    EXPECT_EQ(count(QStringLiteral("FoliosDocumentos"), QStringLiteral("Block = 3")), 1);
+}
+
+TEST_F(InvoiceCreationDbTest, AFailedInvoiceRollsBackThePressButKeepsTheConcept)
+{
+    ticket({513, QStringLiteral("T-23")});
+    // The second customer is gone by the time the invoices are saved.
+    QList<cFact> list = facts({101, 9999, 102}, "28.73", "4.60", 1);
+    EXPECT_FALSE(GenerarFacturas(&cnn(), 513, QStringLiteral("X"), list, folios, &message));
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Ocurrió un error al guardar la nueva factura.\r\n")))
+        << message.toStdString();
+    EXPECT_EQ(invoices(), 0);
+    EXPECT_EQ(count(QStringLiteral("DVenta")), 0);
+    EXPECT_EQ(count(QStringLiteral("FoliosDocumentos"), QStringLiteral("Block = 3")), 0);
+    EXPECT_EQ(ticketStatus(513), 1);
+    EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Codigo = '<FTVN>'")), 1);
+    EXPECT_EQ(folios.nextFolio(&cnn(), 4, QStringLiteral("F")), 1);
+}
+
+TEST_F(InvoiceCreationDbTest, AFolioTakenMeanwhileIsRefusedAndTheNextPressProposesTheFollowingOne)
+{
+    ticket({514, QStringLiteral("T-24")});
+    ticket({515, QStringLiteral("T-25")});
+    QList<cFact> first = facts({101}, "86.21", "13.79", folios.nextFolio(&cnn(), 4, QStringLiteral("F")));
+    QList<cFact> clash = facts({102}, "86.21", "13.79", folios.nextFolio(&cnn(), 4, QStringLiteral("F")));
+    ASSERT_TRUE(GenerarFacturas(&cnn(), 514, QStringLiteral("X"), first, folios, &message));
+    EXPECT_FALSE(GenerarFacturas(&cnn(), 515, QStringLiteral("X"), clash, folios, &message));
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Ocurrió un error al establecer el folio de la nueva factura (F1)\r\n")))
+        << message.toStdString();
+    EXPECT_EQ(ticketStatus(515), 1);
+    QList<cFact> retry = facts({102}, "86.21", "13.79", folios.nextFolio(&cnn(), 4, QStringLiteral("F")));
+    ASSERT_TRUE(GenerarFacturas(&cnn(), 515, QStringLiteral("X"), retry, folios, &message)) << message.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Referencia FROM Venta WHERE Sys_PK = ?"), {retry[0].IFactura}).toString(),
+              QStringLiteral("F-2"));
+}
+
+} // namespace
