@@ -63,10 +63,11 @@ QSize TouchStyle::sizeFromContents(ContentsType type, const QStyleOption* option
 void TouchStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
-    // Table rows take their height from the row header, not from the style.
+    // Table rows take their height from the row header, not from the style;
+    // the grid line takes one pixel of it.
     if (auto* table = qobject_cast<QTableView*>(widget)) {
-        table->verticalHeader()->setMinimumSectionSize(kTouchSize);
-        table->verticalHeader()->setDefaultSectionSize(kTouchSize);
+        table->verticalHeader()->setMinimumSectionSize(kTouchSize + 1);
+        table->verticalHeader()->setDefaultSectionSize(kTouchSize + 1);
     }
 }
 

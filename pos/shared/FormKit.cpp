@@ -42,7 +42,7 @@ void showOnWholeScreen(QWidget* screen)
         return;
     const QRect area = workArea(screen);
     const QScreen* display = screen->screen();
-    screen->setProperty("onWholeScreen", true);
+    screen->setProperty("onWholeScreen", area);
     screen->setGeometry(area);
     // Maximised, a window would cover the keyboard too.
     if (display && area == display->availableGeometry()) {
@@ -58,9 +58,12 @@ void showOnWholeScreen(QWidget* screen)
         framed = screen->parentWidget()->window();
     const QRect frame = framed->frameGeometry();
     const QRect inside = framed->geometry();
-    if (frame != inside)
-        screen->setGeometry(area.adjusted(inside.left() - frame.left(), inside.top() - frame.top(),
-                                          inside.right() - frame.right(), inside.bottom() - frame.bottom()));
+    if (frame != inside) {
+        const QRect framedArea = area.adjusted(inside.left() - frame.left(), inside.top() - frame.top(),
+                                               inside.right() - frame.right(), inside.bottom() - frame.bottom());
+        screen->setProperty("onWholeScreen", framedArea);
+        screen->setGeometry(framedArea);
+    }
 }
 
 widgets::TouchButton* namedButton(QWidget* parent, const char* name, const QString& caption)
@@ -89,9 +92,48 @@ QLineEdit* passwordBox(QWidget* parent, const char* name)
 
 namespace pos {
 
+namespace {
+
+// Places again every screen shown on the whole screen when the keyboard
+// pane it watches changes.
+class KeyboardPaneWatcher : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->isVisible() && onWholeScreen(window)
+                    && !window->isAncestorOf(static_cast<QWidget*>(watched)))
+                    showOnWholeScreen(window);
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void followKeyboardPane(QWidget* pane)
+{
+    if (pane)
+        pane->installEventFilter(new KeyboardPaneWatcher(pane));
+}
+
 bool onWholeScreen(const QWidget* screen)
 {
-    return screen && (screen->isMaximized() || screen->property("onWholeScreen").toBool());
+    // Shown so and not moved or resized since.
+    return screen && (screen->isMaximized() || screen->property("onWholeScreen").toRect() == screen->geometry());
 }
 
 int touchPx(int twips)

@@ -29,6 +29,9 @@ void showOnWholeScreen(QWidget* screen);
 // True for a screen shown so, maximised or above the docked keyboard: it
 // lays itself out as a maximised window does.
 bool onWholeScreen(const QWidget* screen);
+// Keeps the screens shown on the whole screen above that docked keyboard
+// pane whenever it moves, grows or shows.
+void followKeyboardPane(QWidget* pane);
 
 // A one-line box that shows "*" for each character typed.
 QLineEdit* passwordBox(QWidget* parent, const char* name);

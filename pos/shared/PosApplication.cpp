@@ -193,9 +193,16 @@ bool PosApplication::InitBusinessObjects()
     // orders through the script, after their commit.
     gAppLogic()->sale.reconnect = [this] { return Reconnect(); };
     gAppLogic()->sale.printOrder = [this](qint64 order) { output().PrintOrder(int(order)); };
-    gAppLogic()->sale.activate = [](QObject* screen) {
-        if (auto* window = qobject_cast<QWidget*>(screen))
-            window->activateWindow();
+    gAppLogic()->sale.bringToFront = [](QObject* screen, bool maximised) {
+        auto* window = qobject_cast<QWidget*>(screen);
+        if (!window)
+            return;
+        if (maximised)
+            showOnWholeScreen(window);
+        else
+            window->show();
+        window->raise();
+        window->activateWindow();
     };
     // After a charge: the customer display, the drawer, the processed-sale
     // hook and the documents of the script.

@@ -117,9 +117,10 @@ public:
         std::function<bool()> reconnect;
         // Prints a kitchen order ("ImprimirOrden" of the script).
         std::function<void(qint64)> printOrder;
-        // Makes a screen brought back the active window (a widget's
-        // activateWindow, which is no slot to be called by name).
-        std::function<void(QObject*)> activate;
+        // Shows a screen brought back (over the whole screen when
+        // `maximised`), in front and active: what the program's windows
+        // do, which the logic cannot call by name.
+        std::function<void(QObject*, bool maximised)> bringToFront;
     };
     SaleSetup sale;
     void setSaleSetup(SaleSetup setup) { sale = std::move(setup); }

@@ -63,10 +63,12 @@ void cAppLogic::bringBack(QObject* target, bool maximised)
 {
     if (!target)
         return;
+    if (sale.bringToFront) {
+        sale.bringToFront(target, maximised);
+        return;
+    }
     QMetaObject::invokeMethod(target, maximised ? "showMaximized" : "show");
     QMetaObject::invokeMethod(target, "raise");
-    if (sale.activate)
-        sale.activate(target);
 }
 
 void cAppLogic::AlCrearOrden(qint64 order)

@@ -1,5 +1,6 @@
 #include "pos/shared/frmMain.h"
 
+#include "pos/shared/FormKit.h"
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/dlgFunciones.h"
 #include "pos/shared/frmKB.h"
@@ -118,6 +119,7 @@ QDockWidget* frmMain::createKeyboardPane(QWidget* keyboard, int height)
     m_keyboardPane->setWidget(keyboard);
     keyboard->setMinimumHeight(qMax(80, height));
     addDockWidget(Qt::BottomDockWidgetArea, m_keyboardPane);
+    followKeyboardPane(m_keyboardPane);
     return m_keyboardPane;
 }
 

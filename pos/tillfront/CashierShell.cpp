@@ -302,7 +302,7 @@ void CashierShell::ColocarOpciones(QWidget* screen)
     if (!over)
         return;
     const QRect area = over->geometry();
-    const int width = qMin(area.width(), qMax(m_options->sizeHint().width(), frmOpt::PreferredWidth));
+    const int width = qMin(area.width(), qMax(m_options->sizeHint().width(), frmOpt::widthFor(area.height())));
     m_optionsPane->setGeometry(area.right() + 1 - width, area.top(), width, area.height());
     if (m_optionsPane->isVisible())
         m_optionsPane->raise();

@@ -120,7 +120,7 @@ frmFastFood::frmFastFood(CashierShell& shell, QWidget* parent)
     const int choiceTops[] = {600, 1350, 2175};
     int row = 0;
     for (widgets::TouchButton* b : {btnNota, btnFacturar, btnCancel}) {
-        b->setFixedSize(px(ChoiceWidth), px(ChoiceHeight));
+        b->setFixedSize(px(ChoiceWidth), pos::touchPx(ChoiceHeight));
         b->move(px(ChoiceLeft), px(choiceTops[row++]));
     }
 
@@ -134,7 +134,7 @@ frmFastFood::frmFastFood(CashierShell& shell, QWidget* parent)
     auto* openLayout = new QVBoxLayout(picAbiertas);
     auto* openTitle = new widgets::CaptionBand(QStringLiteral("Ventas abiertas"), picAbiertas);
     openTitle->setObjectName(QStringLiteral("lblAbiertas"));
-    openTitle->setFixedHeight(px(FrameTitleHeight));
+    openTitle->setFixedHeight(std::max(px(FrameTitleHeight), openTitle->sizeHint().height()));
     openLayout->addWidget(openTitle);
     lstAbiertas = new QTreeWidget(picAbiertas);
     lstAbiertas->setObjectName(QStringLiteral("lstAbiertas"));
@@ -679,7 +679,7 @@ void frmFastFood::layoutTopBar()
 
 void frmFastFood::layoutScreen()
 {
-    if (!isMaximized())
+    if (!pos::onWholeScreen(this))
         return;
     Bk->setGeometry(0, 0, picFormaCobro->width(), picFormaCobro->height());
     const int bar = Picture1->height();

@@ -1388,7 +1388,7 @@ void frmHomeDelivery::acceptBatch()
 void frmHomeDelivery::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (isMaximized())
+    if (pos::onWholeScreen(this))
         layoutScreen();
 }
 

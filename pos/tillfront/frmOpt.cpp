@@ -10,6 +10,9 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
+#include <iterator>
+
 namespace tillfront {
 
 namespace {
@@ -57,12 +60,31 @@ frmOpt::frmOpt(CashierShell& shell, QWidget* parent) : QWidget(parent), m_shell(
 
 void frmOpt::CargarBotones()
 {
-    int row = 1;
+    int k = 0;
+    const int columns = m_grid->columns();
     for (const Option& o : Options) {
-        m_grid->setCaption(row, 1, QString::fromUtf8(o.caption));
-        m_grid->setTag(row, 1, QString::fromLatin1(o.command));
-        ++row;
+        m_grid->setCaption(k / columns + 1, k % columns + 1, QString::fromUtf8(o.caption));
+        m_grid->setTag(k / columns + 1, k % columns + 1, QString::fromLatin1(o.command));
+        ++k;
     }
+}
+
+int frmOpt::columnsFor(int height)
+{
+    constexpr int count = int(std::size(Options));
+    const int step = widgets::kTouchSize + widgets::ButtonGrid::kSpacing;
+    const int rows = std::max(1, (height - vb::TwipsToPixels(GridTop) + widgets::ButtonGrid::kSpacing) / step);
+    return (count + rows - 1) / rows;
+}
+
+int frmOpt::widthFor(int height)
+{
+    const int columns = columnsFor(height);
+    if (columns <= 1)
+        return PreferredWidth;
+    // Each column as wide as the one column of a panel of the preferred width.
+    const int column = vb::TwipsToPixels(gridPlace(vb::PixelsToTwips(PreferredWidth)).width);
+    return std::max(PreferredWidth, columns * (column + widgets::ButtonGrid::kSpacing) + 2 * vb::TwipsToPixels(100));
 }
 
 void frmOpt::EjecutarComandoTeclado(const QString& command)
@@ -89,10 +111,25 @@ void frmOpt::keyReleaseEvent(QKeyEvent* event)
 void frmOpt::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const GridPlace place = gridPlace(vb::PixelsToTwips(width()));
+    const int columns = columnsFor(height());
+    if (columns != m_grid->columns()) {
+        constexpr int count = int(std::size(Options));
+        m_grid->setShape((count + columns - 1) / columns, columns);
+        CargarBotones();
+    }
     const int top = vb::TwipsToPixels(GridTop);
-    m_grid->setGeometry(vb::TwipsToPixels(place.left), top, qMax(0, vb::TwipsToPixels(place.width)),
-                        qMax(0, height() - top));
+    if (columns <= 1) {
+        const GridPlace place = gridPlace(vb::PixelsToTwips(width()));
+        m_grid->setGeometry(vb::TwipsToPixels(place.left), top, qMax(0, vb::TwipsToPixels(place.width)),
+                            qMax(0, height() - top));
+        return;
+    }
+    // Several columns share the panel's width; the rows take a finger's
+    // height each, from the top.
+    const int margin = vb::TwipsToPixels(100);
+    const int rows = m_grid->rows();
+    m_grid->setGeometry(margin, top, qMax(0, width() - 2 * margin),
+                        std::min(height() - top, rows * (widgets::kTouchSize + widgets::ButtonGrid::kSpacing)));
 }
 
 } // namespace tillfront

@@ -26,6 +26,10 @@ public:
     // Wide enough for the longest caption on a touch button (pixels).
     static constexpr int PreferredWidth = 300;
     static GridPlace gridPlace(int innerWidthTwips);
+    // The options stand in as many columns as a panel of that height needs
+    // for buttons a finger high; the panel's width for them (pixels).
+    static int columnsFor(int height);
+    static int widthFor(int height);
 
 protected:
     void keyReleaseEvent(QKeyEvent* event) override;

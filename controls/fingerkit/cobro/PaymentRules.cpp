@@ -72,6 +72,12 @@ QString AmountFormat::plain(Currency amount)
     return text == u"-0" ? QStringLiteral("0") : text;
 }
 
+QString AmountFormat::editable(Currency amount) const
+{
+    const QString text = round(amount).toString(m_decimals);
+    return text.startsWith(u'-') && round(amount) == Currency() ? text.mid(1) : text;
+}
+
 std::optional<Currency> AmountFormat::read(const QString& text) const
 {
     QString rest = text.trimmed();

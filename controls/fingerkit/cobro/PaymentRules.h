@@ -35,6 +35,9 @@ public:
     QString format(Currency amount) const;
     // The amount as a plain number without symbol or grouping: "150.5", "0".
     static QString plain(Currency amount);
+    // The same with the format's decimals, as a box for typing an amount
+    // shows it: "150.50", "0.00".
+    QString editable(Currency amount) const;
     // nullopt for a text that is not an amount (letters, a bad grouping, a
     // value beyond the range of a Currency). Blanks around are ignored; an
     // empty text is not an amount either.

@@ -14,6 +14,7 @@
 #include "framework/widgets/TextFields.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -22,6 +23,7 @@
 #include <QPalette>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <limits>
 
 namespace fingerkit {
@@ -156,9 +158,9 @@ void ctrCobro::buildPaymentFrame()
         const int top = 360 + i * 420;
         CardRowWidgets& row = m_rows[i];
         row.label = label(PicTarjetas, ("lblT" + n).constData(), QStringLiteral("Visa"));
-        row.label->setGeometry(twipsRect(0, top, 1500, 390));
+        row.label->setGeometry(twipsRect(0, top, 1680, 390));
         row.amount = box(PicTarjetas, ("txtT" + n).constData(), placeholder);
-        row.amount->setGeometry(twipsRect(1560, top, 1850, 390));
+        row.amount->setGeometry(twipsRect(1700, top, 1710, 390));
         row.amount->setAlignment(Qt::AlignRight);
         row.number = box(PicTarjetas, ("txtRefT" + n).constData());
         row.number->setGeometry(twipsRect(3500, top, 2400, 390));
@@ -380,7 +382,7 @@ QVariant ctrCobro::ConfigurarCobro(qint32 mPKVenta, Currency Total, qint32 mDivi
         row.amount->setText(m_format.format(Currency()));
         row.number->clear();
     }
-    txtEfectivo->setText(cobro::AmountFormat::plain(m_total));
+    txtEfectivo->setText(m_format.editable(m_total));
     // A text equal to the one before raises no change: the amounts of the
     // new payment are worked out here whatever the boxes held.
     CalcularCambio();
@@ -400,7 +402,7 @@ void ctrCobro::proposeCash()
     if (txtEfectivo->hasFocus()) {
         const auto amount = m_format.read(txtEfectivo->text());
         if (amount)
-            txtEfectivo->setText(cobro::AmountFormat::plain(*amount));
+            txtEfectivo->setText(m_format.editable(*amount));
     } else {
         txtEfectivo->setFocus(Qt::OtherFocusReason);
     }
@@ -417,19 +419,60 @@ void ctrCobro::showEvent(QShowEvent* event)
 void ctrCobro::MostrarTarjetas(bool shown)
 {
     PicTarjetas->setVisible(shown);
-    if (shown) {
-        btnOK->move(btnOK->x(), px(kButtonTop));
-        btnCancel->move(btnCancel->x(), px(kButtonTop));
-        // Touch buttons may be taller than designed: the frame grows to hold them.
-        sizeBody(eR, px(kFrameWidth), std::max(px(kFrameHeight), btnOK->geometry().bottom() + 1 + px(60)));
-        return;
+    layoutPaymentFrame();
+}
+
+void ctrCobro::layoutPaymentFrame()
+{
+    // The designed columns, in rows a finger high where they are touched;
+    // what is only read keeps a line's height.
+    constexpr int gap = 3;
+    const int finger = widgets::kTouchSize;
+    const int line = std::max(px(330), QFontMetrics(lblTotal->font()).height() + 4);
+    const int caption = std::max(px(kCaptionHeight), ShortcutCaption1->sizeHint().height());
+    ShortcutCaption1->setGeometry(0, 0, px(kFrameWidth), caption);
+
+    int y = caption + gap;
+    const QList<QWidget*> totals = {eRoundFrame1->findChild<QLabel*>(QStringLiteral("Label1")), lblTotal,
+                                    eRoundFrame1->findChild<QLabel*>(QStringLiteral("Label2")), lblImporte, lblC,
+                                    lblCambio};
+    for (int i = 0; i < totals.size(); ++i)
+        totals[i]->setGeometry(totals[i]->x(), 2 + (i / 2) * (line + 2), totals[i]->width(), line);
+    eRoundFrame1->setGeometry(eRoundFrame1->x(), y, eRoundFrame1->width(), 3 * (line + 2) + 4);
+
+    int right = 0;
+    for (QWidget* b : {static_cast<QWidget*>(btnCredit), static_cast<QWidget*>(btnOtro), static_cast<QWidget*>(btnFree)}) {
+        if (b->isHidden())
+            continue;
+        b->setGeometry(0, right, b->width(), finger);
+        right += finger + gap;
     }
-    const int top = txtEfectivo->geometry().bottom() + 1 + px(60);
-    btnOK->move(btnOK->x(), top);
-    btnCancel->move(btnCancel->x(), top);
-    sizeBody(eR, px(kFrameWidth),
-             std::max(ShortcutCaption1->height() + Picture1->height() + btnOK->height() + px(100),
-                      btnOK->geometry().bottom() + 1 + px(60)));
+    Picture1->setGeometry(Picture1->x(), y, Picture1->width(), std::max(right, finger));
+
+    y = eRoundFrame1->geometry().bottom() + 1 + gap;
+    lblEfectivo->setGeometry(lblEfectivo->x(), y, lblEfectivo->width(), finger);
+    txtEfectivo->setGeometry(txtEfectivo->x(), y, txtEfectivo->width(), finger);
+    int bottom = y + finger;
+
+    if (PicTarjetas->isVisibleTo(eR)) {
+        lblTarjetas->setGeometry(0, 0, lblTarjetas->width(), line);
+        Label3->setGeometry(Label3->x(), 0, Label3->width(), line);
+        int rowTop = line + 2;
+        for (CardRowWidgets& row : m_rows) {
+            if (row.amount->isHidden())
+                continue;
+            for (QWidget* w : {static_cast<QWidget*>(row.label), static_cast<QWidget*>(row.amount),
+                               static_cast<QWidget*>(row.number)})
+                w->setGeometry(w->x(), rowTop, w->width(), finger);
+            rowTop += finger + 2;
+        }
+        PicTarjetas->setGeometry(PicTarjetas->x(), bottom + gap, PicTarjetas->width(), rowTop);
+        bottom = PicTarjetas->geometry().bottom() + 1;
+    }
+    bottom = std::max(bottom, Picture1->geometry().bottom() + 1);
+    btnOK->setGeometry(btnOK->x(), bottom + gap, btnOK->width(), finger);
+    btnCancel->setGeometry(btnCancel->x(), bottom + gap, btnCancel->width(), finger);
+    sizeBody(eR, px(kFrameWidth), btnOK->geometry().bottom() + 1 + gap);
 }
 
 void ctrCobro::loadCardTypes()
@@ -461,6 +504,8 @@ void ctrCobro::loadCardTypes()
     Label3->setVisible(any);
     if (!any)
         MostrarTarjetas(false);
+    else
+        layoutPaymentFrame();
 }
 
 void ctrCobro::CalcularCambio()

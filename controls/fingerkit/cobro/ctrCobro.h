@@ -148,6 +148,8 @@ private:
     void proposeCash();
     bool amountBoxEvent(QLineEdit* box, QEvent* event);
     void MostrarTarjetas(bool shown);
+    // Places the payment frame's rows for what it shows now.
+    void layoutPaymentFrame();
     void loadCardTypes();
     void CalcularCambio();
     void HabilitarReferencia(int row);

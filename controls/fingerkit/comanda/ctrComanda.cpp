@@ -460,7 +460,7 @@ void ctrComanda::layoutNotesPanel()
     const int h = vb::PixelsToTwips(m_notesPanel->height());
     const int captionHeight = 465;
     const int buttonWidth = 2205;
-    const int buttonHeight = 555;
+    const int buttonHeight = std::max(555, vb::PixelsToTwips(widgets::kTouchSize));
     placeTwips(m_notesCaption, 0, 0, w, captionHeight);
     placeTwips(m_notesText, 0, captionHeight, w, h - captionHeight - buttonHeight - 100);
     const int top = h - buttonHeight - 100;

@@ -144,18 +144,19 @@ void ctrTlvnBuscar::buildSearchPages()
 
     m_picPred = new QFrame(m_frame);
     m_picPred->setObjectName(QStringLiteral("picPred"));
-    m_picPred->resize(480, 130);
+    m_picPred->resize(480, 10 + 2 * widgets::kTouchSize + 6 + 10);
     m_txtPred = lineEdit("txtPred", m_picPred);
     m_txtPred->setText(QStringLiteral("Cliente predeterminado"));
     m_txtPred->setReadOnly(true);
-    m_txtPred->setGeometry(10, 10, 460, 40);
+    m_txtPred->setGeometry(10, 10, 460, widgets::kTouchSize);
     watchFocus(m_txtPred);
     auto* accept = button("btnAceptarPred", QStringLiteral("Aceptar"), m_picPred);
     auto* other = button("btnBuscarPredOtro", QStringLiteral("Buscar"), m_picPred);
     auto* cancel = button("btnCancelDefault", QStringLiteral("Cancelar"), m_picPred);
-    accept->move(10, 70);
-    other->move(130, 70);
-    cancel->move(360, 70);
+    const int buttonsTop = 10 + widgets::kTouchSize + 6;
+    accept->move(10, buttonsTop);
+    other->move(130, buttonsTop);
+    cancel->move(360, buttonsTop);
     connect(accept, &QPushButton::clicked, this, [this] { report(m_defaultKey, QString(), m_defaultName, QString()); });
     connect(other, &QPushButton::clicked, this, [this] { ShowFind(); });
     connect(cancel, &QPushButton::clicked, this, &ctrTlvnBuscar::cancelAction);
@@ -492,7 +493,8 @@ void ctrTlvnBuscar::ShowDefaultCustomer(qint64 PKCliente, const QString& sNombre
                                                       m_btnNuevo, m_btnOK, m_btnCancel})
         w->hide();
     centreFrame(m_picPred->width(), m_picPred->height() + m_title->height() + tw(30), true);
-    m_title->resize(m_frame->width() + tw(50), m_title->height());
+    // The band spans the frame; the frame would cut what lay beyond.
+    m_title->resize(m_frame->width(), m_title->height());
     m_picPred->show();
 }
 

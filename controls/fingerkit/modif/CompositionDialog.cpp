@@ -6,7 +6,9 @@
 #include "framework/widgets/BgrColor.h"
 #include "framework/widgets/TouchButton.h"
 
+#include <QEvent>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace fingerkit::modif {
@@ -39,7 +42,7 @@ CompositionDialog::CompositionDialog(const char* topBarName, QWidget* parent) : 
     m_top->setObjectName(QLatin1String(topBarName));
     m_top->setBackColor(widgets::colorFromBgr(0x0017A7FD));
     m_top->setWidthButtons(1500);
-    m_top->setHeightButtons(700);
+    m_top->setHeightButtons(720); // a finger high
     m_top->setScrollStyle(eBtnsGrid::cHorizontal);
     m_top->setBehaviourStyle(eBtnsGrid::cOptions);
     m_top->setMinimumHeight(vb::TwipsToPixels(900));
@@ -63,6 +66,9 @@ CompositionDialog::CompositionDialog(const char* topBarName, QWidget* parent) : 
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setFamilies({QStringLiteral("Courier New"), fixed.family()});
     m_lista->setFont(fixed);
+    m_listPoints = fixed.pointSize() > 0 ? fixed.pointSize() : 10;
+    m_lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_lista->viewport()->installEventFilter(this);
     connect(m_lista, &QListWidget::currentRowChanged, this, &CompositionDialog::applyClickRule);
     side->addWidget(m_lista);
     m_below = new QVBoxLayout;
@@ -148,16 +154,55 @@ void CompositionDialog::clearList()
 
 void CompositionDialog::addRow(const QString& text)
 {
-    auto* item = new QListWidgetItem(text, m_lista);
+    auto* item = new QListWidgetItem(shownRow(text), m_lista);
     item->setData(kTextRole, text);
+    fitListFont();
 }
 
 void CompositionDialog::addSummary(Currency adicional)
 {
     for (const QString& line : LineasResumen(adicional)) {
-        auto* item = new QListWidgetItem(line.section(u'\t', 0, 0), m_lista);
+        auto* item = new QListWidgetItem(shownRow(line.section(u'\t', 0, 0)), m_lista);
         item->setData(kTextRole, line);
     }
+    fitListFont();
+}
+
+QString CompositionDialog::shownRow(QString text)
+{
+    // The blanks that fill a row's last column take no room on screen.
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
+void CompositionDialog::fitListFont()
+{
+    // The rows are columns of fixed-width text: on a narrow list the font
+    // gets smaller, down to 7 points, rather than the rows being cut.
+    int widest = 0;
+    QFont font = m_lista->font();
+    font.setPointSize(m_listPoints);
+    for (int row = 0; row < m_lista->count(); ++row)
+        widest = std::max(widest, QFontMetrics(font).horizontalAdvance(m_lista->item(row)->text()));
+    const int room = m_lista->viewport()->width() - 8;
+    int points = m_listPoints;
+    while (points > 7 && widest > room) {
+        --points;
+        font.setPointSize(points);
+        widest = 0;
+        for (int row = 0; row < m_lista->count(); ++row)
+            widest = std::max(widest, QFontMetrics(font).horizontalAdvance(m_lista->item(row)->text()));
+    }
+    if (font.pointSize() != m_lista->font().pointSize())
+        m_lista->setFont(font);
+}
+
+bool CompositionDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_lista->viewport() && event->type() == QEvent::Resize)
+        fitListFont();
+    return QDialog::eventFilter(watched, event);
 }
 
 void CompositionDialog::selectRow(int row)

@@ -50,6 +50,7 @@ protected:
     virtual bool countPaused() const { return false; }
 
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Counts again from 1.
     void restartCount() { m_countdown.start(); }
     void finish(bool accepted);
@@ -57,6 +58,9 @@ protected:
     // Rebuilding the list: empty it, add the chosen products, then the
     // summary lines of an additional amount (none when it is not above 0).
     void clearList();
+    // The list's fixed-width rows read whole at the largest size that fits.
+    void fitListFont();
+    static QString shownRow(QString text);
     void addRow(const QString& text);
     void addSummary(Currency adicional);
     void selectRow(int row);
@@ -67,6 +71,7 @@ protected:
     eBtnsGrid* m_top;
     eBtnsGrid* m_productos;
     QListWidget* m_lista;
+    int m_listPoints = 10;
     widgets::TouchButton* m_mas;
     widgets::TouchButton* m_menos;
     widgets::TouchButton* m_quitar;

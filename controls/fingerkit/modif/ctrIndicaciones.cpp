@@ -7,6 +7,7 @@
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/TouchButton.h"
 
+#include <QEvent>
 #include <QLabel>
 
 #include <algorithm>
@@ -35,13 +36,14 @@ ctrIndicaciones::ctrIndicaciones(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_title);
     auto* pages = new QHBoxLayout;
     m_pageIndications = namedButton(QStringLiteral("BtnIndicaciones"), QStringLiteral("Indicaciones"), this);
-    m_pageIngredients = namedButton(QStringLiteral("BtnCanIngr"), QStringLiteral("Cantidades"), this);
+    m_pageIngredients = namedButton(QStringLiteral("BtnCanIngr"), QStringLiteral("Cantidad de ingredientes"), this);
     pages->addWidget(m_pageIndications);
     pages->addWidget(m_pageIngredients);
     layout->addLayout(pages);
 
     m_indications = new QWidget(this);
     m_indications->setObjectName(QStringLiteral("PicIndicaciones"));
+    m_indications->installEventFilter(this);
     for (int i = 0; i < kBarCount; ++i) {
         auto* grid = new eBtnsGrid(m_indications);
         grid->setObjectName(QStringLiteral("eBtnsGrid%1").arg(i + 1));
@@ -55,7 +57,7 @@ ctrIndicaciones::ctrIndicaciones(QWidget* parent) : QWidget(parent)
         connect(grid, &eBtnsGrid::OnClick, this, [this, i](GridButton* button) { choose(i, button); });
         m_grids[static_cast<size_t>(i)] = grid;
         auto* label = new QLabel(m_indications);
-        label->setObjectName(QStringLiteral("lblBarra%1").arg(i));
+        label->setObjectName(QStringLiteral("lblBarName%1").arg(i));
         label->hide();
         m_labels[static_cast<size_t>(i)] = label;
     }
@@ -222,13 +224,23 @@ void ctrIndicaciones::resizeEvent(QResizeEvent* event)
     layoutPanel();
 }
 
+bool ctrIndicaciones::eventFilter(QObject* watched, QEvent* event)
+{
+    // The page gets its width from the panel's layout after the panel's own
+    // resize: the bars follow it.
+    if (watched == m_indications && event->type() == QEvent::Resize)
+        layoutPanel();
+    return QWidget::eventFilter(watched, event);
+}
+
 void ctrIndicaciones::layoutPanel()
 {
     const int n = shownBars();
     const int pageHeight = IndicationsPageHeight(n);
     m_indications->setFixedHeight(vb::TwipsToPixels(pageHeight));
     m_ingredients->setFixedHeight(vb::TwipsToPixels(pageHeight));
-    const int w = std::max(0, vb::PixelsToTwips(width()) - 200);
+    // The bars fill the page they stand on.
+    const int w = std::max(0, vb::PixelsToTwips(m_indications->width()) - 200);
     const BarsLayout bars = LayoutBars(n, pageHeight - 400, w);
     for (int k = 0; k < kBarCount; ++k) {
         eBtnsGrid* g = m_grids[static_cast<size_t>(k)];

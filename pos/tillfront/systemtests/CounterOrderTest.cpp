@@ -110,8 +110,11 @@ TEST_F(CounterOrderTest, ALineWithAnIndicationOneWithAnExtraAndAComposedPlateAre
     openCashSession();
     QWidget* dialog = newCounterSale();
     ASSERT_TRUE(dialog);
-    // The order is taken over the whole screen.
-    EXPECT_EQ(dialog->frameGeometry(), dialog->screen()->availableGeometry());
+    // The order is taken over the whole screen above the keyboard docked
+    // at its foot.
+    const QRect screen = dialog->screen()->availableGeometry();
+    const int keyboardTop = find("gKeyboardPane")->mapToGlobal(QPoint(0, 0)).y();
+    EXPECT_EQ(dialog->frameGeometry(), QRect(screen.topLeft(), QPoint(screen.right(), keyboardTop - 1)));
     EXPECT_EQ(find("ctrComanda", dialog)->size(), dialog->size());
 
     // Tacos, cooked medium from the indications panel.

@@ -26,9 +26,13 @@ const Screen kScreens[] = {
     {"cRVariable", "CounterSale"},
     {"dlgCambiarPrecio", "CounterSale"},
     {"dlgCalcUnidades", "CounterSale"},
-    {"dlgIndi", "CounterSale"},
-    {"dlgKb", "CounterSale"},
-    {"dlgSelOpt", "CounterSale"},
+    // Opened only with the workstation's indications-list setting
+    // ("cindicaciones"), which no screen of the program sets; their own
+    // library's tests measure them.
+    {"dlgIndi", "-"},
+    {"dlgKb", "-"},
+    // A touch chooser of the controls that no flow of the program opens.
+    {"dlgSelOpt", "-"},
     // Home delivery.
     {"frmHomeDelivery", "HomeDelivery"},
     // Table service and the accounts' operations.
@@ -97,8 +101,10 @@ void ScreensTest::look(QWidget* window, const QString& screen, const QStringList
         }
     }
 #ifdef SUITE_SCREENS_DIR
+    QString pictureName = screen;
+    pictureName.replace(QLatin1Char(':'), QLatin1Char('-'));
     const QString picture = testing_support::writeScreenPicture(window, QStringLiteral(SUITE_SCREENS_DIR),
-                                                                QStringLiteral("tillfront"), screen);
+                                                                QStringLiteral("tillfront"), pictureName);
     // Every fault beside the picture, for the person who looks at it.
     QFile list(picture.chopped(4) + QStringLiteral(".txt"));
     if (faults.isEmpty())
@@ -114,7 +120,7 @@ void ScreensTest::look(QWidget* window, const QString& screen, const QStringList
     }
     EXPECT_EQ(all, 0) << screen.toStdString() << " at " << testing_support::screenSizeName().toStdString() << ":\n  "
                       << faults.join(QStringLiteral("\n  ")).toStdString();
-    m_looked.insert(screen);
+    m_looked.insert(screen.section(QLatin1Char(':'), 0, 0));
 }
 
 void ScreensTest::expectTourDone()

@@ -9,7 +9,9 @@
 namespace system_tests {
 
 // The program's screens and dialogs, each with the test of ScreensTest that
-// reaches it by touch and looks at it.
+// reaches it by touch and looks at it ("-" for a screen no flow of the
+// program on the sample restaurant opens, measured by its own library's
+// tests).
 struct Screen
 {
     const char* name;
@@ -28,6 +30,8 @@ class ScreensTest : public TillSystemTest
 protected:
     // Measures the window as shown and keeps its picture; every fault fails
     // the test, named. `elided`: objects whose text is elided on purpose.
+    // "frmFastFood:cobro" names a state of a screen: its own picture, the
+    // registry's "frmFastFood".
     void look(QWidget* window, const QString& screen, const QStringList& elided = {});
     // Every screen the registry gives to the running test was looked at.
     void expectTourDone();

@@ -106,17 +106,24 @@ TEST_F(ScreensTest, StartAndSession)
 TEST_F(ScreensTest, CounterSale)
 {
     openCashSession();
-    tap("BtnFastFood");
-    QWidget* counter = find("frmFastFood");
+    QWidget* counter = openCounter();
+    look(counter, QStringLiteral("frmFastFood"));
+    tap("btnMas", counter);
     look(find("gOptionsPane"), QStringLiteral("frmOpt"));
     tap("btnMas", counter);
-    look(counter, QStringLiteral("frmFastFood"));
     tap("btnNueva", counter);
+    look(counter, QStringLiteral("frmFastFood:cliente"));
     tap("btnAceptarPred");
     QWidget* dialog = find("dlgComanda");
     tapCaption(QStringLiteral("Tacos de res"), find("gbProductos", dialog));
     tapCaption(QStringLiteral("Cerveza"), find("gbProductos", dialog));
     look(dialog, QStringLiteral("dlgComanda"));
+    tap("KewlButtons1", dialog);
+    look(dialog, QStringLiteral("dlgComanda:indicaciones"));
+    tap("btnOK", find("ctrIndicaciones1", dialog));
+    tap("KewlButtons4", dialog);
+    look(dialog, QStringLiteral("dlgComanda:notas"));
+    tap("btnNotasCancel", dialog);
     dialogs.expectDialog(QStringLiteral("dlgNumber"), [this](QDialog& d) {
         look(&d, QStringLiteral("dlgNumber"));
         return int(QDialog::Rejected);
@@ -132,15 +139,29 @@ TEST_F(ScreensTest, CounterSale)
         tapCaption(QStringLiteral("Extras"), find("gbLineas", &d));
         tapCaption(QStringLiteral("Extra de queso"), find("gbProductos", &d));
         look(&d, QStringLiteral("dlgIngrAdic"));
-        return int(QDialog::Rejected);
+        tap("cmdAceptar", &d);
+        return d.result();
     });
     tap("KewlButtons2", dialog);
     dialogs.expectDialog(QStringLiteral("cRVariable"), [this](QDialog& d) {
         tapCaption(QStringLiteral("Guarnición de arroz"), find("gbProductos", &d));
         look(&d, QStringLiteral("cRVariable"));
-        return int(QDialog::Rejected);
+        tap("cmdAceptar", &d);
+        return d.result();
     });
     tapCaption(QStringLiteral("Plato combinado"), find("gbProductos", dialog));
+    look(dialog, QStringLiteral("dlgComanda:lineas"));
+
+    // The payment: its form, then cash.
+    tap("cmdAceptar", dialog);
+    look(counter, QStringLiteral("frmFastFood:formadecobro"));
+    tap("btnNota", find("picFormaCobro"));
+    QWidget* charge = find("ctrCobro");
+    look(counter, QStringLiteral("frmFastFood:cobro"));
+    type(find<QLineEdit>("txtEfectivo", charge), QStringLiteral("500"));
+    tap("btnOK", charge);
+    tap("btnAbiertas", counter);
+    look(counter, QStringLiteral("frmFastFood:abiertas"));
     expectTourDone();
 }
 

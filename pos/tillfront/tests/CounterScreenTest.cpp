@@ -1,3 +1,4 @@
+#include "pos/shared/FormKit.h"
 #include "pos/tillfront/tests/CashierWorld.h"
 
 #include "pos/tillfront/frmFastFood.h"
@@ -166,7 +167,7 @@ TEST_F(CounterDbTest, CustomerFirstTakesTheDefaultCustomerAndReachesThePaymentCh
     tillfront::frmFastFood* f = openCounter();
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->isVisible());
-    EXPECT_TRUE(f->isMaximized());
+    EXPECT_TRUE(pos::onWholeScreen(f));
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Comida rápida"));
     EXPECT_TRUE(child<QTextBrowser>(*f, "W")->source().toString().endsWith(QStringLiteral("HTML/Index.htm")));
     for (const char* p : {"ctrB", "picFormaCobro", "ctrCobro"})
@@ -914,12 +915,12 @@ TEST_F(CounterDbTest, KeysRunTheOptionCommandsAndLayoutFollowsOnlyAMaximisedWind
     int left = px50;
     for (const char* name : {"btnNueva", "btnArqueo", "btnCorte", "btnMas", "btnCloseFastFood"}) {
         widgets::TouchButton* b = button(*bar, name);
-        EXPECT_EQ(b->geometry(), QRect(left, vb::TwipsToPixels(75), vb::TwipsToPixels(1815), vb::TwipsToPixels(645)))
+        EXPECT_EQ(b->geometry(), QRect(left, vb::TwipsToPixels(75), vb::TwipsToPixels(1815), pos::touchPx(645)))
             << name;
         left = b->geometry().right() + 1 + px50;
     }
 
-    ASSERT_TRUE(f->isMaximized());
+    ASSERT_TRUE(pos::onWholeScreen(f));
     QWidget* choice = panel(*f, "picFormaCobro");
     const int panelHeight = f->height() - vb::TwipsToPixels(600);
     EXPECT_EQ(panel(*f, "W")->geometry(), QRect(0, bar->height(), f->width(), f->height() - bar->height()));
@@ -935,7 +936,7 @@ TEST_F(CounterDbTest, KeysRunTheOptionCommandsAndLayoutFollowsOnlyAMaximisedWind
     const QRect panelBefore = choice->geometry();
     f->resize(f->width() / 2 + 37, f->height() / 2 + 11);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(f->isMaximized());
+    EXPECT_FALSE(pos::onWholeScreen(f));
     EXPECT_EQ(panel(*f, "W")->geometry(), web);
     EXPECT_EQ(choice->geometry(), panelBefore);
 }

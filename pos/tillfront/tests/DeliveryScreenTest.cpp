@@ -1,3 +1,4 @@
+#include "pos/shared/FormKit.h"
 #include "pos/tillfront/tests/CashierWorld.h"
 
 #include "pos/tillfront/frmHomeDelivery.h"
@@ -70,7 +71,7 @@ TEST_F(DeliveryScreenDbTest, ChargeButtonsFollowTheSelectedSale)
 {
     tillfront::frmHomeDelivery* screen = open();
     ASSERT_TRUE(screen);
-    EXPECT_TRUE(screen->isMaximized());
+    EXPECT_TRUE(pos::onWholeScreen(screen));
     // An empty list: nothing to act on, the charge buttons mark delivered.
     for (const char* name : {"btnAgregar", "BtnEnviar", "BtnCobrar", "btnCancelar", "btnCobrarSel", "btnCobrarTodo",
                              "btnCambiarRep", "btnFacturar"})

@@ -155,7 +155,7 @@ TEST_F(ctrCobroDbTest, AfterSetUpTheWholeTotalIsCashAndAcceptingHandsItOver)
 {
     configure("150.5");
     EXPECT_EQ(shown("lblTotal"), QStringLiteral("$ 150.50"));
-    EXPECT_EQ(box("txtEfectivo")->text(), QStringLiteral("150.5"));
+    EXPECT_EQ(box("txtEfectivo")->text(), QStringLiteral("150.50"));
     EXPECT_EQ(shown("lblImporte"), QStringLiteral("$ 150.50"));
     EXPECT_EQ(shown("lblCambio"), QStringLiteral("$ 0.00"));
     EXPECT_EQ(shown("lblC"), QStringLiteral("Cambio:"));
@@ -416,10 +416,10 @@ TEST_F(ctrCobroDbTest, WhatTheCashierTypesReplacesTheProposedCash)
     QLineEdit* cash = box("txtEfectivo");
     // The panel opens with the proposal selected in the focused cash box.
     EXPECT_EQ(QApplication::focusWidget(), cash);
-    EXPECT_EQ(cash->selectedText(), QStringLiteral("156.6"));
+    EXPECT_EQ(cash->selectedText(), QStringLiteral("156.60"));
     // The cashier touches the box first: the untouched proposal stays whole.
     QTest::mouseClick(cash, Qt::LeftButton, {}, QPoint(2, cash->height() / 2));
-    EXPECT_EQ(cash->selectedText(), QStringLiteral("156.6"));
+    EXPECT_EQ(cash->selectedText(), QStringLiteral("156.60"));
     QTest::keyClicks(cash, QStringLiteral("200"));
     EXPECT_EQ(cash->text(), QStringLiteral("200"));
     EXPECT_EQ(shown("lblCambio"), QStringLiteral("$ 43.40"));
@@ -453,7 +453,7 @@ TEST_F(ctrCobroDbTest, WhatTheCashierTypesReplacesTheProposedCash)
 
     // A payment set up while the box is focused proposes its own total again.
     configure("80");
-    EXPECT_EQ(cash->selectedText(), QStringLiteral("80"));
+    EXPECT_EQ(cash->selectedText(), QStringLiteral("80.00"));
     QTest::keyClick(cash, Qt::Key_Backspace);
     EXPECT_TRUE(cash->text().isEmpty());
 }

@@ -8,6 +8,7 @@
 #include "framework/settings/NodeVars.h"
 #include "framework/testing/Children.h"
 #include "framework/testing/RestaurantDatabaseTest.h"
+#include "framework/widgets/TouchButton.h"
 #include "framework/testing/ScriptedMessages.h"
 #include "framework/testing/TemporaryFolders.h"
 #include "framework/widgets/TouchButton.h"
@@ -243,12 +244,18 @@ TEST(ComandaLayout, KeepsTheLeftColumnAndSizesTheCentreButtons)
     EXPECT_EQ(grid->width(), vb::TwipsToPixels(3630));
     EXPECT_EQ(produccion->x(), vb::TwipsToPixels(3630));
     EXPECT_EQ(productos->x(), vb::TwipsToPixels(4710));
-    EXPECT_GE(produccion->HeightButtons(), 900);
+    // However short the bar, its buttons stay a finger high.
+    const int finger = vb::PixelsToTwips(widgets::kTouchSize);
+    EXPECT_GE(produccion->HeightButtons(), finger);
 
     // Room for fewer than three rows of buttons: a third of the bar each.
-    control.resize(vb::TwipsToPixels(9105), vb::TwipsToPixels(3435 + 2400));
-    EXPECT_EQ(produccion->height(), vb::TwipsToPixels(2400));
-    EXPECT_FLOAT_EQ(produccion->HeightButtons(), 2400 / 3 - 60);
+    // The bar is what the line commands below it leave.
+    const int strip = child<QWidget>(control, "picBottom")->height();
+    control.resize(vb::TwipsToPixels(9105), strip + vb::TwipsToPixels(2400 + 15));
+    EXPECT_NEAR(produccion->height(), vb::TwipsToPixels(2400), 1);
+    EXPECT_GE(produccion->HeightButtons(), finger);
+    EXPECT_LE(vb::TwipsToPixels(int(produccion->HeightButtons())), produccion->height());
+    EXPECT_EQ(child<QWidget>(control, "picBottom")->geometry().bottom(), control.height() - 1);
 
     control.resize(vb::TwipsToPixels(9105), vb::TwipsToPixels(3435 + 9000));
     EXPECT_GE(produccion->HeightButtons(), 900);

@@ -58,7 +58,7 @@ TEST_F(IndicationsPanelDbTest, OkWritesTheSixLineExampleAndReloadingPressesItAga
 {
     ASSERT_TRUE(panel.LoadData(&line, kBars));
     EXPECT_EQ(option(1, 2)->Caption(), "Chipotle, ahumada");
-    EXPECT_EQ(child<QLabel>(panel, "lblBarra1")->text(), "Salsas");
+    EXPECT_EQ(child<QLabel>(panel, "lblBarName1")->text(), "Salsas");
     touch(0, 0);
     touch(0, 1); // one cooking point at a time
     touch(1, 0);
@@ -170,10 +170,10 @@ TEST_F(IndicationsPanelDbTest, BarsComeFromTheCatalogueOfTheProductAndItsLine)
         EXPECT_TRUE(panel.grid(k)->isVisible()) << k;
     }
     EXPECT_EQ(shown, QStringList({"Salsas", "Punto", "Tortilla", "Queso"}));
-    EXPECT_EQ(child<QLabel>(panel, "lblBarra0")->text(), "Salsas");
+    EXPECT_EQ(child<QLabel>(panel, "lblBarName0")->text(), "Salsas");
     EXPECT_EQ(option(0, 1)->Caption(), "Verde, ahumada");
     EXPECT_EQ(panel.grid(3)->Rows(), 0); // no options, no buttons
-    EXPECT_EQ(child<QLabel>(panel, "lblBarra3")->text(), "");
+    EXPECT_EQ(child<QLabel>(panel, "lblBarName3")->text(), "");
 
     touch(1, 0);
     touch(1, 1); // Tipo 0: one at a time
