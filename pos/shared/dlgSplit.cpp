@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace pos {
 
 namespace {
@@ -430,7 +432,8 @@ void dlgSplit::resizeEvent(QResizeEvent* event)
                                 + px(100) + m_btnOK->height() + px(500));
     if (listHeight > 0) {
         m_lvwfrom->setGeometry(px(50), listTop, half, listHeight);
-        m_lvwTo->setGeometry(m_lbl3->x(), toTop, half, listHeight);
+        // Both lists end on one line, above the notes.
+        m_lvwTo->setGeometry(m_lbl3->x(), toTop, half, std::max(px(600), listHeight - (toTop - listTop)));
     }
     int top = m_lvwfrom->y();
     for (widgets::TouchButton* btn : std::as_const(m_btn)) {
