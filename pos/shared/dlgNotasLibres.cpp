@@ -1,6 +1,7 @@
 #include "pos/shared/dlgNotasLibres.h"
 
 #include "pos/shared/FormKit.h"
+#include "pos/shared/dlgWhatDo.h"
 
 #include "controls/fingerkit/HStdKeyboard.h"
 #include "framework/db/Connection.h"
@@ -60,7 +61,7 @@ dlgNotasLibres::dlgNotasLibres(Services services, QWidget* parent)
     layout->addWidget(m_notes, 2);
     auto* keyboard = new fingerkit::HStdKeyboard(this);
     keyboard->setObjectName(QStringLiteral("kb"));
-    keyboard->setMinimumHeight(188);
+    keyboard->setMinimumHeight(kTecladoAlto);
     layout->addWidget(keyboard, 3);
     auto* accept = namedButton(this, "btnAceptar", QStringLiteral("&Aceptar"));
     auto* cancel = namedButton(this, "btnCancelar", QStringLiteral("&Cancelar"));
@@ -73,7 +74,7 @@ dlgNotasLibres::dlgNotasLibres(Services services, QWidget* parent)
     connect(keyboard, &fingerkit::HStdKeyboard::VKeyPress, this, &dlgNotasLibres::KeyPressed);
     connect(accept, &QPushButton::clicked, this, &dlgNotasLibres::Aceptar);
     connect(cancel, &QPushButton::clicked, this, &dlgNotasLibres::Cancelar);
-    resize(749, 458);
+    resize(tamanoTeclado(this));
 }
 
 void dlgNotasLibres::Mostrar()

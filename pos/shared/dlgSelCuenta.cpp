@@ -51,10 +51,10 @@ dlgSelCuenta::dlgSelCuenta(AccountDialogContext context, QWidget* parent)
     m_more = namedButton(this, "cmdMas", QStringLiteral("Agregar sub-cuenta"));
     m_more->setGeometry(px(5600), px(1200), px(2300), px(1400));
     auto* ok = namedButton(this, "cmdOk", QStringLiteral("&Aceptar"));
-    ok->setGeometry(0, px(5160), px(8000), px(675));
+    ok->setGeometry(0, px(5160), px(8000), px(750));
     connect(ok, &QPushButton::clicked, this, &dlgSelCuenta::Aceptar);
     connect(m_more, &QPushButton::clicked, this, &dlgSelCuenta::AgregarSubcuenta);
-    resize(px(8000), px(5835));
+    resize(px(8000), px(5910));
 }
 
 dlgSelCuenta::~dlgSelCuenta() = default;

@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace pos {
 
 namespace {
@@ -84,12 +86,12 @@ dlgSplit::dlgSplit(AccountDialogContext context, QWidget* parent)
     m_txtCantidad = new QLineEdit(QStringLiteral("2"), m_eR);
     m_txtCantidad->setObjectName(QStringLiteral("txtCantidad"));
     m_txtCantidad->setAlignment(Qt::AlignCenter);
-    m_txtCantidad->setGeometry(px(1800), px(1350), px(1800), px(700));
+    m_txtCantidad->setGeometry(px(1800), px(1350), px(1800), px(750));
     m_txtCantidad->installEventFilter(this);
     auto* menos = namedButton(m_eR, "cmdMenos", QStringLiteral("-"));
-    menos->setGeometry(px(900), px(1350), px(800), px(700));
+    menos->setGeometry(px(900), px(1350), px(800), px(750));
     auto* mas = namedButton(m_eR, "cmdMas", QStringLiteral("+"));
-    mas->setGeometry(px(3700), px(1350), px(800), px(700));
+    mas->setGeometry(px(3700), px(1350), px(800), px(750));
     auto* aceptar = namedButton(m_eR, "cmdAceptar", QStringLiteral("&Aceptar"));
     aceptar->setGeometry(px(600), px(2500), px(2010), px(600));
     auto* cancelar = namedButton(m_eR, "cmdCancelar", QStringLiteral("&Cancelar"));
@@ -97,8 +99,10 @@ dlgSplit::dlgSplit(AccountDialogContext context, QWidget* parent)
 
     m_lbl1 = new widgets::CaptionBand(QStringLiteral("Ordenes de la cuenta origen"), this);
     m_lbl1->setObjectName(QStringLiteral("lbl1"));
+    m_lbl1->setWordWrap(true);
     m_lbl3 = new widgets::CaptionBand(QStringLiteral("Asigne los elementos a la nueva cuenta"), this);
     m_lbl3->setObjectName(QStringLiteral("lbl3"));
+    m_lbl3->setWordWrap(true);
     m_lblMesaOrigen = new QLabel(QStringLiteral("Mesa Origen"), this);
     m_lblMesaOrigen->setObjectName(QStringLiteral("lblMesaOrigen"));
     m_cmbCuentas = new QComboBox(this);
@@ -417,17 +421,19 @@ void dlgSplit::resizeEvent(QResizeEvent* event)
     const int half = (W - b - px(300)) / 2;
     if (half <= 0)
         return;
-    m_lbl1->setGeometry(px(50), px(50), half, m_lbl1->sizeHint().height());
+    // The captions break into lines where the half is narrower than them.
+    m_lbl1->setGeometry(px(50), px(50), half, m_lbl1->heightForWidth(half));
     m_lblMesaOrigen->setGeometry(px(50), m_lbl1->height() + px(50), half, m_lblMesaOrigen->sizeHint().height());
     const int listTop = m_lblMesaOrigen->geometry().bottom() + px(50);
-    m_lbl3->setGeometry(half + b + px(50), px(50), half, m_lbl3->sizeHint().height());
+    m_lbl3->setGeometry(half + b + px(50), px(50), half, m_lbl3->heightForWidth(half));
     m_cmbCuentas->setGeometry(m_lbl3->x(), m_lbl3->height() + px(50), half, m_cmbCuentas->sizeHint().height());
     const int toTop = m_cmbCuentas->geometry().bottom() + px(50);
     const int listHeight = H - (listTop + px(100) + m_lbl2->sizeHint().height() + px(100) + m_txtNotas->height()
                                 + px(100) + m_btnOK->height() + px(500));
     if (listHeight > 0) {
         m_lvwfrom->setGeometry(px(50), listTop, half, listHeight);
-        m_lvwTo->setGeometry(m_lbl3->x(), toTop, half, listHeight);
+        // Both lists end on one line, above the notes.
+        m_lvwTo->setGeometry(m_lbl3->x(), toTop, half, std::max(px(600), listHeight - (toTop - listTop)));
     }
     int top = m_lvwfrom->y();
     for (widgets::TouchButton* btn : std::as_const(m_btn)) {

@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -24,6 +26,13 @@ constexpr int IdRole = Qt::UserRole;
 
 
 } // namespace
+
+QSize tamanoTeclado(const QWidget* dialog)
+{
+    const QScreen* screen = dialog && dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
+    const QSize wanted(1000, 700);
+    return screen ? wanted.boundedTo(screen->availableGeometry().size()) : wanted;
+}
 
 dlgWhatDo::dlgWhatDo(QWidget* parent) : QDialog(parent)
 {
@@ -110,12 +119,12 @@ dlgNotas::dlgNotas(QWidget* parent) : QDialog(parent)
     m_text->setObjectName(QStringLiteral("txtNotas"));
     auto* keyboard = new fingerkit::HStdKeyboard(this);
     keyboard->setObjectName(QStringLiteral("HStdKeyboard1"));
-    keyboard->setMinimumHeight(200);
+    keyboard->setMinimumHeight(kTecladoAlto);
     auto* accept = namedButton(this, "KewlButtons1", QStringLiteral("Aceptar"));
     auto* cancel = namedButton(this, "KewlButtons2", QStringLiteral("Cancelar"));
     layout->addWidget(title);
-    layout->addWidget(m_text);
-    layout->addWidget(keyboard);
+    layout->addWidget(m_text, 1);
+    layout->addWidget(keyboard, 3);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(accept);
     buttons->addWidget(cancel);
@@ -127,7 +136,7 @@ dlgNotas::dlgNotas(QWidget* parent) : QDialog(parent)
     });
     connect(accept, &QPushButton::clicked, this, &dlgNotas::Aceptar);
     connect(cancel, &QPushButton::clicked, this, &dlgNotas::Cancelar);
-    resize(900, 600);
+    resize(tamanoTeclado(this));
 }
 
 QString dlgNotas::text() const

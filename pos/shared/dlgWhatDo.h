@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QObject>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -13,6 +14,12 @@ class QListWidgetItem;
 class QPlainTextEdit;
 
 namespace pos {
+
+// A dialog typed on its own on-screen keyboard (the notes dialogs): the
+// keyboard's least height for keys a finger can hit, and the dialog's size,
+// as large as the keyboard wants within the screen that shows it.
+inline constexpr int kTecladoAlto = 300;
+QSize tamanoTeclado(const QWidget* dialog);
 
 // The chooser window ("¿Qué desea hacer?"): options as clickable entries,
 // each followed by its information line. A click on an option gives its

@@ -52,6 +52,38 @@ constexpr int kAltoBoton = 780;
 constexpr int kAltoZonaCaption = 330;
 constexpr int kAltoLeyenda = 1000;
 constexpr ts::MedidasCuenta kMedidasCuenta{495, 300, 1700, 700, 1700};
+// A touch target a finger hits (widgets::kTouchSize and a little), in twips.
+constexpr int kAltoBotonDedo = 780;
+constexpr double kAnchoDedo = widgets::kTouchSize * 15.0;
+
+// The command bar's buttons as the layout rule gives them, each widened to
+// a finger's width where the bar is narrow; what that takes comes from the
+// wider buttons, in proportion, so the bar keeps its width and order.
+QList<ts::Rect> botonesAlDedo(QList<ts::Rect> buttons)
+{
+    double missing = 0;
+    double wide = 0;
+    for (const ts::Rect& r : std::as_const(buttons)) {
+        if (r.width < kAnchoDedo)
+            missing += kAnchoDedo - r.width;
+        else
+            wide += r.width - kAnchoDedo;
+    }
+    if (missing <= 0 || wide <= missing)
+        return buttons;
+    const double share = missing / wide;
+    QList<ts::Rect> fitted = buttons;
+    double left = buttons.first().left;
+    for (int i = 0; i < buttons.size(); ++i) {
+        const ts::Rect& r = buttons.at(i);
+        if (i > 0)
+            left += r.left - (buttons.at(i - 1).left + buttons.at(i - 1).width);
+        fitted[i].left = left;
+        fitted[i].width = r.width < kAnchoDedo ? kAnchoDedo : r.width - (r.width - kAnchoDedo) * share;
+        left += fitted.at(i).width;
+    }
+    return fitted;
+}
 
 const QString kSeleccioneMesa = QStringLiteral("Seleccione una mesa.");
 const QString kMesaNoAbierta = QString::fromUtf8("La mesa seleccionada no está abierta.");
@@ -175,7 +207,7 @@ void frmTableService::build()
     m_gbZonas->setObjectName(QStringLiteral("gbZonas"));
     m_gbZonas->setScrollStyle(fingerkit::eBtnsGrid::cVertical);
     m_gbZonas->setBehaviourStyle(fingerkit::eBtnsGrid::cOptions);
-    m_gbZonas->setHeightButtons(700);
+    m_gbZonas->setHeightButtons(kAltoBotonDedo);
     m_picCodigoColor = new QFrame(m_picPlano);
     m_picCodigoColor->setObjectName(QStringLiteral("picCodigoColor"));
     struct Legend
@@ -214,6 +246,9 @@ void frmTableService::build()
     m_gbMesas->setObjectName(QStringLiteral("gbMesas"));
     m_gbMesas->setScrollStyle(fingerkit::eBtnsGrid::cVertical);
     m_gbMesas->setBehaviourStyle(fingerkit::eBtnsGrid::cOptions);
+    // Each account shows its name and its total on two lines.
+    m_gbMesas->setWidthButtons(1500);
+    m_gbMesas->setHeightButtons(1000);
     m_picLista->hide();
 
     // Account panel.
@@ -238,6 +273,7 @@ void frmTableService::build()
     m_grid = new QTableWidget(0, 3, m_picOpciones);
     m_grid->setObjectName(QStringLiteral("Grid"));
     m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_picDTotal = new QFrame(m_picOpciones);
     m_picDTotal->setObjectName(QStringLiteral("picDTotal"));
@@ -246,11 +282,11 @@ void frmTableService::build()
     widgets::TouchButton* cortesia = accountButton("btnCortesia", QString::fromUtf8("Cortesía"), m_picOpciones);
     const auto money = [this](const char* name, const char* caption, int top) {
         auto* cap = new QLabel(QString::fromUtf8(caption), m_picDTotal);
-        placeTwips(cap, 60, top, 1300, 280);
+        placeTwips(cap, 60, top, 1200, 280);
         auto* value = new QLabel(m_picDTotal);
         value->setObjectName(QString::fromLatin1(name));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        placeTwips(value, 1400, top, 1300, 280);
+        placeTwips(value, 1260, top, 1300, 280);
         return value;
     };
     m_lblMSub = money("lblMSub", "Subtotal:", 30);
@@ -258,8 +294,8 @@ void frmTableService::build()
     m_lblMImpuestos = money("lblMImpuestos", "Impuestos:", 630);
     m_lblMPropina = money("lblMPropina", "Propina:", 930);
     m_lblMTotal = money("lblMTotal", "Total:", 1230);
-    placeTwips(descuentos, 2800, 30, 950, 600);
-    placeTwips(propina, 2800, 700, 950, 600);
+    placeTwips(descuentos, 2620, 30, 1150, kAltoBotonDedo);
+    placeTwips(propina, 2620, 60 + kAltoBotonDedo, 1150, kAltoBotonDedo);
     // Pairs of account buttons: left column and right column.
     for (widgets::TouchButton* b : {m_btnDatosMesa, cobrar, m_btnCerrarMesa, comandar})
         placeTwips(b, 0, 0, 1850, kMedidasCuenta.buttonHeight);
@@ -376,7 +412,7 @@ void frmTableService::buildTipControls()
     const auto box = [this](const char* name, double top) {
         auto* edit = new QLineEdit(m_eRP);
         edit->setObjectName(QString::fromLatin1(name));
-        placeTwips(edit, 300, top + 75, 1500, 600);
+        placeTwips(edit, 300, top, 1500, 750);
         return edit;
     };
     m_txtPProp = box("txtPProp", rows[0]);
@@ -411,7 +447,8 @@ void frmTableService::buildTipControls()
 // percentage or as an amount (each works the other out) and the total left.
 void frmTableService::buildDiscountControls()
 {
-    m_eRDesc = panelFrame(m_picDialog, "eRDesc", 5000, 3700);
+    // The two boxes are a finger high; each caption is centred on its box.
+    m_eRDesc = panelFrame(m_picDialog, "eRDesc", 5000, 4500);
     const auto row = [this](const QString& caption, double top) {
         auto* label = new QLabel(caption, m_eRDesc);
         placeTwips(label, 300, top, 2000, 300);
@@ -421,27 +458,27 @@ void frmTableService::buildDiscountControls()
         auto* edit = new QLineEdit(m_eRDesc);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setAlignment(Qt::AlignRight);
-        placeTwips(edit, 2400, top, 2200, 400);
+        placeTwips(edit, 2400, top - 225, 2200, 750);
         return edit;
     };
     const struct
     {
         const char* caption;
         double top;
-    } rows[] = {{"Subtotal:", 150}, {"Impuestos:", 500}, {"Total:", 850}, {"% Descuento:", 1300},
-                {"Descuento:", 1800}, {"Total con descuento:", 2350}};
+    } rows[] = {{"Subtotal:", 150}, {"Impuestos:", 500}, {"Total:", 850}, {"% Descuento:", 1475},
+                {"Descuento:", 2325}, {"Total con descuento:", 3000}};
     for (const auto& r : rows)
         row(QString::fromUtf8(r.caption), r.top);
     m_lblDescSub1 = value("lblDescSub1", 150);
     m_lblDescI = value("lblDescI", 500);
     m_lblDescT1 = value("lblDescT1", 850);
-    m_txtP1 = box("txtP1", 1300);
-    m_txtD1 = box("txtD1", 1800);
-    m_lblDescT2 = value("lblDescT2", 2350);
+    m_txtP1 = box("txtP1", 1475);
+    m_txtD1 = box("txtD1", 2325);
+    m_lblDescT2 = value("lblDescT2", 3000);
     widgets::TouchButton* ok = namedButton(m_eRDesc, "btnDescOK", QStringLiteral("Aceptar"));
-    placeTwips(ok, 300, 2900, 2000, 600);
+    placeTwips(ok, 300, 3550, 2000, 750);
     widgets::TouchButton* cancel = namedButton(m_eRDesc, "btnDescCancel", QStringLiteral("Cancelar"));
-    placeTwips(cancel, 2600, 2900, 2000, 600);
+    placeTwips(cancel, 2600, 3550, 2000, 750);
     connect(ok, &QAbstractButton::clicked, this, [this] { btnDescOKClick(); });
     connect(cancel, &QAbstractButton::clicked, this, [this] { cancelarPanel(); });
     connect(m_txtP1, &QLineEdit::textChanged, this, [this] { txtP1Change(); });
@@ -933,8 +970,8 @@ void frmTableService::ConfigurarGridCuenta()
 {
     m_grid->setHorizontalHeaderLabels(
         {QStringLiteral("Cant"), QString::fromUtf8("Descripción"), QStringLiteral("Importe")});
-    m_grid->setColumnWidth(0, vb::TwipsToPixels(500));
-    m_grid->setColumnWidth(1, vb::TwipsToPixels(1950));
+    m_grid->setColumnWidth(0, vb::TwipsToPixels(600));
+    m_grid->setColumnWidth(1, vb::TwipsToPixels(1850));
     m_grid->setColumnWidth(2, vb::TwipsToPixels(1200));
 }
 
@@ -949,6 +986,7 @@ void frmTableService::LimpiarInformacionCuenta()
     HabilitarBotonesCuenta(false);
     m_grid->clearContents();
     m_grid->setRowCount(1);
+    m_grid->setRowHeight(0, widgets::kTouchSize + m_grid->showGrid());
     m_btnDatosMesa->setCaption(QStringLiteral("Datos de mesa"));
     m_btnCerrarMesa->setCaption(QStringLiteral("Impr/Cerrar"));
     const QString zero = dinero(0);
@@ -973,6 +1011,7 @@ void frmTableService::CargarDMesa(qint64& saleKey)
                           QStringLiteral("  "));
     m_grid->clearContents();
     m_grid->setRowCount(1);
+    m_grid->setRowHeight(0, widgets::kTouchSize + m_grid->showGrid());
     std::optional<db::Recordset> lines = ts::lineasDeCuenta(cnn(), saleKey);
     if (!lines) {
         ui::msgBox(this, QStringLiteral("Error al obtener productos de la venta %1").arg(saleKey), ui::Icon::Warning);
@@ -983,12 +1022,14 @@ void frmTableService::CargarDMesa(qint64& saleKey)
             const auto cell = [this, row](int col, const QString& text, bool right) {
                 auto* item = new QTableWidgetItem(text);
                 if (right)
-                    item->setTextAlignment(Qt::AlignRight | Qt::AlignBottom);
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 m_grid->setItem(row, col, item);
             };
             cell(0, vb::Format(lines->value(QStringLiteral("Cantidad")), QString()), true);
             cell(1, lines->value(QStringLiteral("Descripcion")).toString(), false);
             cell(2, dinero(lines->value(QStringLiteral("Importe"))), true);
+            // A finger-high row beside the line between rows.
+            m_grid->setRowHeight(row, widgets::kTouchSize + m_grid->showGrid());
             ++row;
         }
     }
@@ -1601,7 +1642,7 @@ void frmTableService::AcomodarVentana(int innerWidthTwips, int innerHeightTwips)
     m_picOpciones->hide();
     const ts::Ventana v = ts::acomodarVentana(innerWidthTwips, innerHeightTwips, kAltoBarra, kAnchoOpciones);
     placeTwips(m_picUp, v.barra.left, v.barra.top, v.barra.width, v.barra.height);
-    const QList<ts::Rect> buttons = ts::botonesBarra(v.barra.width);
+    const QList<ts::Rect> buttons = botonesAlDedo(ts::botonesBarra(v.barra.width));
     for (int i = 0; i < m_commands.size() && i < buttons.size(); ++i) {
         widgets::TouchButton* b = m_commands.at(i);
         const int top = b->y();
@@ -1611,7 +1652,8 @@ void frmTableService::AcomodarVentana(int innerWidthTwips, int innerHeightTwips)
     }
     placeTwips(m_picLista, v.lista.left, v.lista.top, v.lista.width, v.lista.height);
     m_picPlano->setGeometry(m_picLista->geometry());
-    m_gbMesas->setGeometry(0, 0, m_picLista->width(), m_picLista->height());
+    // The grids lay their buttons out now, shown or not.
+    m_gbMesas->setGeometryTwips(0, 0, vb::PixelsToTwips(m_picLista->width()), vb::PixelsToTwips(m_picLista->height()));
     AcomodarPlano(false);
     for (QWidget* panel : {static_cast<QWidget*>(m_abrirMesa), static_cast<QWidget*>(m_cobro), static_cast<QWidget*>(m_picDialog)})
         placeTwips(panel, v.paneles.left, v.paneles.top, v.paneles.width, v.paneles.height);
@@ -1645,11 +1687,15 @@ void frmTableService::AcomodarPlano(bool reserveStrip)
     const double height = vb::PixelsToTwips(m_picPlano->height());
     const bool reserve = reserveStrip || !m_gbExt->isHidden() || m_filasExt > 0;
     const ts::Plano p = ts::acomodarPlano(width, height, reserve, kAltoZonaCaption, kAltoLeyenda);
-    placeTwips(m_gbExt, p.gbExt.left, p.gbExt.top, p.gbExt.width, p.gbExt.height);
+    const auto grid = [](fingerkit::eBtnsGrid* g, const ts::Rect& r) {
+        g->setGeometryTwips(int(std::lround(r.left)), int(std::lround(r.top)), int(std::lround(r.width)),
+                            int(std::lround(r.height)));
+    };
+    grid(m_gbExt, p.gbExt);
     m_gbExt->setHeightButtons(static_cast<float>(p.stripButtonHeight));
     placeTwips(m_flp, p.flp.left, p.flp.top, p.flp.width, p.flp.height);
     placeTwips(m_lblZona, p.lblZona.left, p.lblZona.top, p.lblZona.width, p.lblZona.height);
-    placeTwips(m_gbZonas, p.gbZonas.left, p.gbZonas.top, p.gbZonas.width, p.gbZonas.height);
+    grid(m_gbZonas, p.gbZonas);
     m_gbZonas->setWidthButtons(static_cast<float>(p.zoneButtonWidth));
     placeTwips(m_picCodigoColor, p.picCodigoColor.left, p.picCodigoColor.top, p.picCodigoColor.width,
                p.picCodigoColor.height);

@@ -25,7 +25,18 @@ int tw(int twips)
 }
 
 constexpr int kFrameWidth = 520;
-constexpr int kFrameHeight = 430;
+constexpr int kFrameHeight = 470;
+// The rows of the frame: a finger-high box each, 58 px apart from the top.
+constexpr int kRow = 58;
+constexpr int kBox = widgets::kTouchSize;
+int rowTop(int row)
+{
+    return 56 + kRow * row;
+}
+QRect captionAt(int row)
+{
+    return {20, rowTop(row) + (kBox - 28) / 2, 100, 28};
+}
 
 QLabel* label(const char* name, const QString& text, QWidget* parent, const QRect& where)
 {
@@ -68,28 +79,28 @@ ctrAbrirMesa::ctrAbrirMesa(QWidget* parent) : QWidget(parent)
     m_title->setObjectName(QStringLiteral("ShortcutCaption1"));
     m_title->setGeometry(0, 0, kFrameWidth, 40);
 
-    m_label1 = label("Label1", QStringLiteral("Mesa:"), m_efrm, {20, 62, 100, 28});
+    m_label1 = label("Label1", QStringLiteral("Mesa:"), m_efrm, captionAt(0));
     m_cmbMesa = new QComboBox(m_efrm);
     m_cmbMesa->setObjectName(QStringLiteral("cmbMesa"));
     m_cmbMesa->setEditable(true);
     m_cmbMesa->setInsertPolicy(QComboBox::NoInsert);
     m_cmbMesa->setCompleter(nullptr); // a typed number is never completed into another
-    m_cmbMesa->setGeometry(130, 56, 200, 40);
-    label("Label2", QStringLiteral("Mesero:"), m_efrm, {20, 112, 100, 28});
+    m_cmbMesa->setGeometry(130, rowTop(0), 200, kBox);
+    label("Label2", QStringLiteral("Mesero:"), m_efrm, captionAt(1));
     m_cmbMesero = new QComboBox(m_efrm);
     m_cmbMesero->setObjectName(QStringLiteral("cmbMesero"));
-    m_cmbMesero->setGeometry(130, 106, 360, 40);
-    m_label3 = label("Label3", QStringLiteral("Personas:"), m_efrm, {20, 162, 100, 28});
-    m_txtPersonas = lineEdit("txtPersonas", m_efrm, {130, 156, 100, 40});
+    m_cmbMesero->setGeometry(130, rowTop(1), 360, kBox);
+    m_label3 = label("Label3", QStringLiteral("Personas:"), m_efrm, captionAt(2));
+    m_txtPersonas = lineEdit("txtPersonas", m_efrm, {130, rowTop(2), 100, kBox});
     m_txtPersonas->setText(QStringLiteral("2"));
-    label("Label5", QStringLiteral("Cliente:"), m_efrm, {20, 212, 100, 28});
-    m_txtCliente = lineEdit("txtCliente", m_efrm, {130, 206, 240, 40});
+    label("Label5", QStringLiteral("Cliente:"), m_efrm, captionAt(3));
+    m_txtCliente = lineEdit("txtCliente", m_efrm, {130, rowTop(3), 240, kBox});
     m_txtCliente->setReadOnly(true);
     m_txtCliente->setEnabled(false);
     m_txtCliente->setProperty("Tag", QString());
-    m_btnBuscar = button("btnBuscar", QStringLiteral("Buscar"), m_efrm, {380, 202});
-    label("Label4", QStringLiteral("Notas:"), m_efrm, {20, 262, 100, 28});
-    m_txtNotas = lineEdit("txtNotas", m_efrm, {130, 256, 360, 60});
+    m_btnBuscar = button("btnBuscar", QStringLiteral("Buscar"), m_efrm, {380, rowTop(3)});
+    label("Label4", QStringLiteral("Notas:"), m_efrm, captionAt(4));
+    m_txtNotas = lineEdit("txtNotas", m_efrm, {130, rowTop(4), 360, 60});
     m_btnOK = button("btnOK", QStringLiteral("&Aceptar"), m_efrm, {250, kFrameHeight - 54});
     m_btnCancel = button("btnCancel", QStringLiteral("&Cancelar"), m_efrm, {380, kFrameHeight - 54});
 

@@ -1,0 +1,189 @@
+// The table-service screen and the dialogs of its accounts as a cashier
+// meets them (see Screens.h).
+#include "pos/tillfront/systemtests/Screens.h"
+
+#include "pos/shared/dlgWhatDo.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QListWidget>
+#include <QTreeWidget>
+
+namespace {
+
+using system_tests::ScreensTest;
+
+class ScreensTableTest : public ScreensTest
+{
+protected:
+    QWidget* tables() { return find("frmTableService"); }
+    void touchTable(const QString& table) { tapCaption(table, find("Flp", tables())); }
+    // The row of a list showing that product in its second column.
+    static int rowOf(QTreeWidget* list, const QString& product)
+    {
+        for (int row = 0; list && row < list->topLevelItemCount(); ++row)
+            if (list->topLevelItem(row)->text(1) == product)
+                return row;
+        return -1;
+    }
+};
+
+TEST_F(ScreensTableTest, TableService)
+{
+    openCashSession();
+    tap("btnTableService");
+    QWidget* screen = tables();
+    ASSERT_TRUE(screen);
+    if (shown("gOptionsPane"))
+        tap("btnMas", screen);
+
+    // The table-opening panel, then the first order of each table.
+    tap("BtnAbrirMesa", screen);
+    QWidget* opening = find("ctrAbrirMesa", screen);
+    ASSERT_TRUE(opening);
+    look(screen, QStringLiteral("frmTableService-AbrirMesa"));
+    type("cmbMesa", QStringLiteral("S1"), opening);
+    tap("btnOK", opening);
+    orderProducts({QStringLiteral("Tacos de res"), QStringLiteral("Cerveza")});
+    ASSERT_TRUE(openTableNamed(QStringLiteral("S2")));
+    orderProducts({QStringLiteral("Tacos de res"), QStringLiteral("Refresco de cola")});
+    screen = tables();
+    ASSERT_TRUE(screen);
+
+    // The plan with an account selected, then the list of tables.
+    touchTable(QStringLiteral("S1"));
+    look(screen, QStringLiteral("frmTableService"));
+    tap("BtnLista", screen);
+    look(screen, QStringLiteral("frmTableService-Lista"));
+    tap("btnPlano", screen);
+    touchTable(QStringLiteral("S1"));
+
+    // The discount and tip frames, each left by its own cancel button.
+    tap("btnDescuentos", screen);
+    ASSERT_TRUE(find("eRDesc", screen));
+    look(screen, QStringLiteral("frmTableService-Descuento"));
+    tap("btnDescCancel", find("eRDesc", screen));
+    tap("btnPropina", screen);
+    ASSERT_TRUE(find("eRP", screen));
+    look(screen, QStringLiteral("frmTableService-Propina"));
+    tap("btnPropCancel", find("eRP", screen));
+
+    // The payment panel as the table screen shows it: the panel is the
+    // counter's own and is measured with the counter; here its picture.
+    tap("BtnCobrar", screen);
+    QWidget* charge = find("ctrCobro", screen);
+    ASSERT_TRUE(charge);
+    snap(QStringLiteral("cobro"));
+    tap("btnCancel", charge);
+
+    // Courtesies.
+    dialogs.expectDialog(QStringLiteral("dlgCortesia"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgCortesia"));
+        tap("btnCancel", &d);
+        return int(QDialog::Rejected);
+    });
+    tap("btnCortesia", screen);
+
+    // Free notes to a production centre.
+    dialogs.expectDialog(QStringLiteral("dlgNotasLibres"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgNotasLibres"));
+        tap("btnCancelar", &d);
+        return int(QDialog::Rejected);
+    });
+    tap("btnNotasLibres", screen);
+
+    // Joining: the join button held, then the second table.
+    tap("btnUnir", screen);
+    touchTable(QStringLiteral("S2"));
+    QWidget* join = find("dlgJoin");
+    ASSERT_TRUE(join);
+    look(join, QStringLiteral("dlgJoin"));
+    tap("cmdCancelar", join);
+    screen = tables();
+    ASSERT_TRUE(screen);
+
+    // Cancelling: the choice, then the order editor and its move target.
+    touchTable(QStringLiteral("S1"));
+    dialogs.expectDialog(QStringLiteral("dlgCancelar"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgCancelar"));
+        tap("btn1", &d);
+        return int(QDialog::Accepted);
+    });
+    tap("BtnCancelarMesa", screen);
+    QWidget* editor = find("dlgEditarOrden");
+    ASSERT_TRUE(editor);
+    look(editor, QStringLiteral("dlgEditarOrden"));
+    auto* lines = find<QTreeWidget>("lvw", editor);
+    const int beer = rowOf(lines, QStringLiteral("Cerveza"));
+    ASSERT_GE(beer, 0);
+    tapRow(lines, beer);
+    dialogs.expectDialog(QStringLiteral("dlgMoverOrden"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgMoverOrden"));
+        tap("btnCancel", &d);
+        return int(QDialog::Rejected);
+    });
+    tap("btnMoverTodo", editor);
+    tap("btnCancel", editor);
+    screen = tables();
+    ASSERT_TRUE(screen);
+
+    // Splitting the second table: the number of accounts, then the lines.
+    touchTable(QStringLiteral("S2"));
+    tap("btnDividir", screen);
+    QWidget* split = find("dlgSplit");
+    ASSERT_TRUE(split);
+    look(split, QStringLiteral("dlgSplit"));
+    tap("cmdAceptar", split);
+    look(split, QStringLiteral("dlgSplit-Reparto"));
+    auto* from = find<QTreeWidget>("lvwfrom", split);
+    const int soda = rowOf(from, QStringLiteral("Refresco de cola"));
+    ASSERT_GE(soda, 0);
+    tapRow(from, soda);
+    tap("btn(1)", split);
+    tap("btnOK", split);
+    screen = tables();
+    ASSERT_TRUE(screen);
+
+    // The split table offers its accounts.
+    dialogs.expectDialog(QStringLiteral("dlgSelCuenta"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgSelCuenta"));
+        auto* list = find<QListWidget>("lst", &d);
+        EXPECT_EQ(list ? list->count() : 0, 2);
+        tapRow(list, 0);
+        tap("cmdOk", &d);
+        return int(QDialog::Accepted);
+    });
+    touchTable(QStringLiteral("S2"));
+    look(screen, QStringLiteral("frmTableService-Dividida"));
+
+    // The program's commands, from the options.
+    tap("btnMas", screen);
+    QWidget* pane = find("gOptionsPane");
+    ASSERT_TRUE(pane);
+    dialogs.expectDialog(QStringLiteral("dlgFunciones"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgFunciones"));
+        tap("CmdCancel", &d);
+        return int(QDialog::Rejected);
+    });
+    tapCaption(QStringLiteral("Funciones"), pane);
+
+    // The notes dialog asks for a reason where the workstation requires
+    // one, and the chooser is the script's: neither is opened by the
+    // sample's own flows, so they are looked at as they come up.
+    {
+        pos::dlgNotas notes(screen);
+        notes.show();
+        look(&notes, QStringLiteral("dlgNotas"));
+    }
+    {
+        pos::cWhatDo chooser(screen);
+        chooser.SetOption(1, QStringLiteral("Reimprimir el ticket"), QStringLiteral("El ticket de la venta, otra vez"));
+        chooser.SetOption(2, QStringLiteral("Cancelar la venta"), QString::fromUtf8("La venta se cancela por completo"));
+        chooser.Notes(QString::fromUtf8("Elija qué desea hacer con la venta seleccionada."));
+        chooser.window()->show();
+        look(chooser.window(), QStringLiteral("dlgWhatDo"));
+    }
+    expectTourDone();
+}
+
+} // namespace
