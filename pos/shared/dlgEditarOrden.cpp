@@ -1,5 +1,6 @@
 #include "pos/shared/dlgEditarOrden.h"
 
+#include "pos/shared/FormKit.h"
 #include "pos/shared/ParseDecimal.h"
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/cAppLogic.h"
@@ -192,7 +193,7 @@ dlgEditarOrden* dlgEditarOrden::editForCancel(OrderEditHost host, qint64 saleKey
     dialog->ReturnTo = returnTo;
     dialog->ExecMethod = execMethod;
     dialog->CargarOrdenes(saleKey);
-    dialog->showMaximized();
+    showOnWholeScreen(dialog);
     return dialog;
 }
 

@@ -213,8 +213,9 @@ void dlgJoin::closeEvent(QCloseEvent* event)
     if (!screen)
         return;
     QWidget* window = screen->window();
+    // Back over the whole screen, as it was.
     if (window)
-        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+        showOnWholeScreen(window);
     screen->setJoinButton(false);
     if (m_joined)
         screen->ActualizarTodo();

@@ -50,8 +50,9 @@ void giveScreenBack(TableServiceLink* screen, bool refresh)
     if (!screen)
         return;
     QWidget* window = screen->window();
+    // Back over the whole screen, as it was.
     if (window)
-        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+        showOnWholeScreen(window);
     if (refresh)
         screen->ActualizarTodo();
     if (window) {

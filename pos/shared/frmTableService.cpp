@@ -1766,7 +1766,7 @@ void frmTableService::changeEvent(QEvent* event)
 void frmTableService::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (windowState() & Qt::WindowMaximized)
+    if (onWholeScreen(this))
         AcomodarVentana(vb::PixelsToTwips(width()), vb::PixelsToTwips(height()));
 }
 

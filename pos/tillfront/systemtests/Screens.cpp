@@ -78,10 +78,11 @@ void ScreensTest::look(QWidget* window, const QString& screen, const QStringList
     ASSERT_TRUE(window) << screen.toStdString();
     settle();
     QStringList faults = testing_support::screenFaults(window, elided);
-    // A screen the cashier works in beside the keyboard docked at the foot
-    // of the main window never lies under it (a modal dialog, which the
-    // keyboard cannot type into, may).
-    if (window->isWindow() && !window->isModal() && window->objectName() != QLatin1String("frmMain")) {
+    // A screen shown over the whole screen, which the cashier works in
+    // beside the keyboard docked at the foot of the main window, never lies
+    // under it (a dialog over a screen may).
+    if (window->isWindow() && window->objectName() != QLatin1String("frmMain")
+        && (window->isMaximized() || window->property("onWholeScreen").isValid())) {
         if (QWidget* main = shown("frmMain")) {
             const auto* pane = main->findChild<QWidget*>(QStringLiteral("gKeyboardPane"));
             if (pane && pane->isVisible()) {

@@ -68,12 +68,11 @@ TEST_F(ScreensTableTest, TableService)
     look(screen, QStringLiteral("frmTableService-Propina"));
     tap("btnPropCancel", find("eRP", screen));
 
-    // The payment panel as the table screen shows it: the panel is the
-    // counter's own and is measured with the counter; here its picture.
+    // The payment panel as the table screen shows it.
     tap("BtnCobrar", screen);
     QWidget* charge = find("ctrCobro", screen);
     ASSERT_TRUE(charge);
-    snap(QStringLiteral("cobro"));
+    look(screen, QStringLiteral("frmTableService:cobro"));
     tap("btnCancel", charge);
 
     // Courtesies.
