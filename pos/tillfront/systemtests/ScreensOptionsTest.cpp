@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QListWidget>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -19,6 +20,18 @@ using system_tests::ScreensTest;
 class ScreensOptionsTest : public ScreensTest
 {
 protected:
+    // Looks at the window, which must also lie whole on its screen.
+    void see(QWidget* window, const QString& screen)
+    {
+        look(window, screen);
+        const QScreen* shownOn = window ? window->screen() : nullptr;
+        ASSERT_TRUE(shownOn);
+        const QRect area = shownOn->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << screen.toStdString() << " is " << frame.width() << "x" << frame.height()
+                                          << " at (" << frame.x() << "," << frame.y() << ") on a screen of "
+                                          << area.width() << "x" << area.height();
+    }
     // Taps the tab of that caption in the dialog's tabs.
     void tapTab(QWidget* in, const QString& caption)
     {
@@ -57,13 +70,13 @@ TEST_F(ScreensOptionsTest, OptionsAndSettings)
     // The cancellation's search, and the return of part of the ticket.
     QWidget* search = findTicket(QStringLiteral("T-1"));
     ASSERT_TRUE(search);
-    look(search, QStringLiteral("frmBuscarTicket"));
+    see(search, QStringLiteral("frmBuscarTicket"));
     dialogs.expectDialog(QStringLiteral("dlgCancelar"), [this](QDialog& d) {
         tap("btn1", &d);
         return d.result();
     });
     dialogs.expectDialog(QStringLiteral("dlgDevolucion"), [this](QDialog& d) {
-        look(&d, QStringLiteral("dlgDevolucion"));
+        see(&d, QStringLiteral("dlgDevolucion"));
         tap("CmdCancel", &d);
         return d.result();
     });
@@ -73,14 +86,14 @@ TEST_F(ScreensOptionsTest, OptionsAndSettings)
     // The browser of the day's tickets.
     dialogs.expectDialog(QStringLiteral("dlgBrwTicket"), [this](QDialog& d) {
         tap("cmdBuscar", &d);
-        look(&d, QStringLiteral("dlgBrwTicket"));
+        see(&d, QStringLiteral("dlgBrwTicket"));
         return int(QDialog::Rejected);
     });
     option(counter, "Buscar ticket");
 
     // A cash document: money into the drawer.
     dialogs.expectDialog(QStringLiteral("dlgDocumentoCaja"), [this](QDialog& d) {
-        look(&d, QStringLiteral("dlgDocumentoCaja"));
+        see(&d, QStringLiteral("dlgDocumentoCaja"));
         tap("cmdCancelar", &d);
         return d.result();
     });
@@ -88,17 +101,17 @@ TEST_F(ScreensOptionsTest, OptionsAndSettings)
 
     // The workstation's configuration, tab by tab, and what each opens.
     dialogs.expectDialog(QStringLiteral("dlgConfig"), [this](QDialog& config) {
-        look(&config, QStringLiteral("dlgConfig"));
+        see(&config, QStringLiteral("dlgConfig"));
         dialogs.expectDialog(QStringLiteral("dlgCajon"), [this](QDialog& d) {
-            look(&d, QStringLiteral("dlgCajon"));
+            see(&d, QStringLiteral("dlgCajon"));
             tap("cmdCancelar", &d);
             return d.result();
         });
         tap("cmdCajon", &config);
         dialogs.expectDialog(QStringLiteral("dlgDisplay"), [this](QDialog& d) {
-            look(&d, QStringLiteral("dlgDisplay"));
+            see(&d, QStringLiteral("dlgDisplay"));
             dialogs.expectDialog(QStringLiteral("dlgPuerto"), [this](QDialog& port) {
-                look(&port, QStringLiteral("dlgPuerto"));
+                see(&port, QStringLiteral("dlgPuerto"));
                 tap("cmdCancelar", &port);
                 return port.result();
             });
@@ -108,33 +121,33 @@ TEST_F(ScreensOptionsTest, OptionsAndSettings)
         });
         tap("cmdDisplay", &config);
         dialogs.expectDialog(QStringLiteral("dlgPrinter"), [this](QDialog& d) {
-            look(&d, QStringLiteral("dlgPrinter"));
+            see(&d, QStringLiteral("dlgPrinter"));
             tap("cmdCancelar", &d);
             return d.result();
         });
         tap("dxPrinterButton", &config);
 
         tapTab(&config, QStringLiteral("Contenido HTML"));
-        look(&config, QStringLiteral("dlgConfig-html"));
+        see(&config, QStringLiteral("dlgConfig-html"));
 
         tapTab(&config, QStringLiteral("Avanzadas"));
-        look(&config, QStringLiteral("dlgConfig-avanzadas"));
+        see(&config, QStringLiteral("dlgConfig-avanzadas"));
         dialogs.expectDialog(QStringLiteral("dlgOpcionesAdicionales"), [this](QDialog& d) {
-            look(&d, QStringLiteral("dlgOpcionesAdicionales"));
+            see(&d, QStringLiteral("dlgOpcionesAdicionales"));
             tap("CancelButton", &d);
             return d.result();
         });
         tap("btnOpcionesAdic", &config);
         dialogs.expectDialog(QStringLiteral("dlgStTkt"), [this](QDialog& d) {
-            look(&d, QStringLiteral("dlgStTkt"));
+            see(&d, QStringLiteral("dlgStTkt"));
             tap("cmdClose", &d);
             return d.result();
         });
         tap("cmdTicket", &config);
         dialogs.expectDialog(QStringLiteral("dlgReImpresion"), [this](QDialog& d) {
-            look(&d, QStringLiteral("dlgReImpresion"));
+            see(&d, QStringLiteral("dlgReImpresion"));
             dialogs.expectDialog(QStringLiteral("frmReimpArqueos"), [this](QDialog& cuts) {
-                look(&cuts, QStringLiteral("frmReimpArqueos"));
+                see(&cuts, QStringLiteral("frmReimpArqueos"));
                 tap("cmClose", &cuts);
                 return cuts.result();
             });
@@ -150,7 +163,7 @@ TEST_F(ScreensOptionsTest, OptionsAndSettings)
 
     // The amounts of the partial cash collection.
     dialogs.expectDialog(QStringLiteral("frmConfig"), [this](QDialog& d) {
-        look(&d, QStringLiteral("frmConfig"));
+        see(&d, QStringLiteral("frmConfig"));
         tap("btnAceptar_1", &d);
         return d.result();
     });
@@ -162,14 +175,14 @@ TEST_F(ScreensOptionsTest, OptionsAndSettings)
     {
         cashdrop::frmLockScreen lock(counter);
         lock.show();
-        look(&lock, QStringLiteral("frmLockScreen"));
+        see(&lock, QStringLiteral("frmLockScreen"));
     }
     {
         gatekeep::dlgAutorizacion authorisation(counter);
         authorisation.setMessage(QStringLiteral("Debe contar con los permisos necesarios para evadir la recolección "
                                                 "parcial."));
         authorisation.show();
-        look(&authorisation, QStringLiteral("dlgAutorizacion"));
+        see(&authorisation, QStringLiteral("dlgAutorizacion"));
     }
     expectTourDone();
 }
