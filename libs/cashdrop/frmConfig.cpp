@@ -3,6 +3,7 @@
 #include "framework/core/Vb.h"
 #include "framework/ui/DialogRunner.h"
 #include "framework/ui/MessageService.h"
+#include "framework/widgets/TouchButton.h"
 #include "libs/backtools/dlgNumber.h"
 #include "libs/cashdrop/cMainRecoleccion.h"
 
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace cashdrop {
 
@@ -42,7 +45,6 @@ frmConfig::frmConfig(QWidget* parent)
     setObjectName(QStringLiteral("frmConfig"));
     setWindowTitle(QStringLiteral("Configuración de la recolección parcial"));
     setModal(true);
-    setFixedSize(vb::TwipsToPixels(5355), vb::TwipsToPixels(1665));
 
     auto* grid = new QGridLayout;
     for (int i = 0; i < 3; ++i) {
@@ -50,7 +52,8 @@ frmConfig::frmConfig(QWidget* parent)
         label->setObjectName(QStringLiteral("Label1_%1").arg(i));
         m_boxes[i] = new QLineEdit(this);
         m_boxes[i]->setObjectName(QString::fromLatin1(kBoxNames[i]));
-        m_boxes[i]->setFixedSize(vb::TwipsToPixels(1635), vb::TwipsToPixels(360));
+        // As wide as the design's box or its caption, a finger high.
+        m_boxes[i]->setFixedSize(std::max(vb::TwipsToPixels(1635), label->sizeHint().width()), widgets::kTouchSize);
         m_boxes[i]->installEventFilter(this);
         label->setBuddy(m_boxes[i]);
         grid->addWidget(label, 0, i);
@@ -61,7 +64,7 @@ frmConfig::frmConfig(QWidget* parent)
     auto* cancel = new QPushButton(QStringLiteral("&Cancelar"), this);
     cancel->setObjectName(QStringLiteral("btnAceptar_1"));
     for (QPushButton* button : {accept, cancel}) {
-        button->setFixedSize(vb::TwipsToPixels(1245), vb::TwipsToPixels(540));
+        button->setMinimumSize(vb::TwipsToPixels(1245), widgets::kTouchSize);
         button->setAutoDefault(false);
     }
     connect(accept, &QPushButton::clicked, this, &frmConfig::accept);
@@ -74,6 +77,8 @@ frmConfig::frmConfig(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
+    // A fixed border, as large as the boxes and buttons need.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 QString frmConfig::title() const

@@ -27,6 +27,14 @@ bool PreguntarSiNo(QWidget* parent, const QString& text)
     return ui::msgBox(parent, text, ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes;
 }
 
+QLabel* rowCaption(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setMinimumHeight(widgets::kTouchSize);
+    return label;
+}
+
 dlgCajon::dlgCajon(PosApplication& app, QWidget* parent) : QDialog(parent), m_app(app)
 {
     setObjectName(QStringLiteral("dlgCajon"));

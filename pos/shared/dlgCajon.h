@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 namespace widgets { class TouchButton; }
@@ -13,6 +14,10 @@ class PosApplication;
 
 // Asks a Yes/No question with the question icon; true on Yes.
 bool PreguntarSiNo(QWidget* parent, const QString& text);
+
+// The caption of a row of fields in the set-up dialogs: as high as a
+// finger, centred beside its field.
+QLabel* rowCaption(const QString& text, QWidget* parent);
 
 // The cash-drawer set-up ("Cajón de dinero"): no drawer, a command line of
 // its own, or one of the opener programs of "DSP_Cajon"; imports openers

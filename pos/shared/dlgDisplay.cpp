@@ -78,11 +78,11 @@ dlgPuerto::dlgPuerto(PosApplication& app, const QString& device, QWidget* parent
                        line.parity);
     m_stop = choices(this, "cmbParada", {QStringLiteral("1"), QStringLiteral("2")}, QString::number(line.stopBits));
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("Puerto:"), m_port);
-    form->addRow(QStringLiteral("Velocidad:"), m_speed);
-    form->addRow(QStringLiteral("Bits de datos:"), m_bits);
-    form->addRow(QStringLiteral("Paridad:"), m_parity);
-    form->addRow(QStringLiteral("Bits de parada:"), m_stop);
+    form->addRow(rowCaption(QStringLiteral("Puerto:"), this), m_port);
+    form->addRow(rowCaption(QStringLiteral("Velocidad:"), this), m_speed);
+    form->addRow(rowCaption(QStringLiteral("Bits de datos:"), this), m_bits);
+    form->addRow(rowCaption(QStringLiteral("Paridad:"), this), m_parity);
+    form->addRow(rowCaption(QStringLiteral("Bits de parada:"), this), m_stop);
     auto* accept = namedButton(this, "cmdAceptar", QStringLiteral("&Aceptar"));
     auto* cancel = namedButton(this, "cmdCancelar", QStringLiteral("&Cancelar"));
     auto* buttons = new QHBoxLayout;
@@ -112,6 +112,8 @@ dlgDisplay::dlgDisplay(PosApplication& app, QWidget* parent) : QDialog(parent), 
     m_device = m_app.newPoleDevice();
 
     auto* layout = new QVBoxLayout(this);
+    // The buttons' captions and the notes read on one line each.
+    setMinimumWidth(fontMetrics().averageCharWidth() * 100);
     m_enable = new QCheckBox(QStringLiteral("Pole Display conectado a la PC"), this);
     m_enable->setObjectName(QStringLiteral("chkEnable"));
     layout->addWidget(m_enable);
@@ -122,7 +124,8 @@ dlgDisplay::dlgDisplay(PosApplication& app, QWidget* parent) : QDialog(parent), 
     const auto field = [codes, form](const char* name, const QString& caption) {
         auto* edit = new QLineEdit(codes);
         edit->setObjectName(QString::fromLatin1(name));
-        form->addRow(caption, edit);
+        edit->setMinimumHeight(widgets::kTouchSize);
+        form->addRow(rowCaption(caption, codes), edit);
         return edit;
     };
     m_init = field("dxInit", QStringLiteral("Inicialización"));
@@ -166,9 +169,11 @@ dlgDisplay::~dlgDisplay() = default;
 
 void dlgDisplay::CargarDisplay()
 {
+    // Its three lines, each on a line of its own.
     m_info->setText(QStringLiteral("Valores decimales (ASCII) separados por comas\r"
                                    "ejemplo: ESC = 27 - Retorno de carro y avance de linea = 13,10\r"
-                                   "estos valores dependen de su hardware."));
+                                   "estos valores dependen de su hardware.")
+                        .replace(QLatin1Char('\r'), QLatin1Char('\n')));
     const settings::NodeVars& store = *m_app.NodeVars();
     m_enable->setChecked(store.GetNumber(Application, Section, QStringLiteral("PoleEnabled"), 0) != 0);
     HabilitarCampos(m_enable->isChecked());

@@ -1,6 +1,7 @@
 #include "pos/shared/dlgDocumentoCaja.h"
 
 #include "pos/shared/FormKit.h"
+#include "pos/shared/dlgCajon.h"
 
 #include "framework/db/Connection.h"
 #include "framework/db/Recordset.h"
@@ -46,6 +47,8 @@ dlgDocumentoCaja::dlgDocumentoCaja(db::Connection* connection, const payables::D
     setObjectName(QStringLiteral("dlgDocumentoCaja"));
     setWindowTitle(question.title);
     auto* layout = new QVBoxLayout(this);
+    // Room for an amount, a name and a note typed whole.
+    setMinimumWidth(fontMetrics().averageCharWidth() * 60);
     auto* form = new QFormLayout;
     m_amount = new QLineEdit(this);
     m_amount->setObjectName(QStringLiteral("txtImporte"));
@@ -53,10 +56,10 @@ dlgDocumentoCaja::dlgDocumentoCaja(db::Connection* connection, const payables::D
     m_party->setObjectName(QStringLiteral("cboContraparte"));
     m_notes = new QLineEdit(this);
     m_notes->setObjectName(QStringLiteral("txtNotas"));
-    form->addRow(QStringLiteral("Importe:"), m_amount);
+    form->addRow(rowCaption(QStringLiteral("Importe:"), this), m_amount);
     const bool customer = question.counterpart == payables::DocumentQuestion::Cliente;
     if (question.counterpart != payables::DocumentQuestion::Nadie) {
-        form->addRow(customer ? QStringLiteral("Cliente:") : QStringLiteral("Proveedor:"), m_party);
+        form->addRow(rowCaption(customer ? QStringLiteral("Cliente:") : QStringLiteral("Proveedor:"), this), m_party);
         m_party->addItem(QString(), 0);
         std::optional<db::Recordset> rows;
         if (connection) {
@@ -71,7 +74,7 @@ dlgDocumentoCaja::dlgDocumentoCaja(db::Connection* connection, const payables::D
     } else {
         m_party->hide();
     }
-    form->addRow(QStringLiteral("Notas:"), m_notes);
+    form->addRow(rowCaption(QStringLiteral("Notas:"), this), m_notes);
     layout->addLayout(form);
     auto* buttons = new QHBoxLayout;
     auto* accept = namedButton(this, "cmdAceptar", QStringLiteral("&Aceptar"));

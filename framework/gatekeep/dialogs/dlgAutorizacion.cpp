@@ -27,6 +27,8 @@ dlgAutorizacion::dlgAutorizacion(QWidget* parent)
     m_password->setObjectName(QStringLiteral("txtContrasena"));
     m_password->setEchoMode(QLineEdit::Password);
 
+    // Room for the reason on few lines and a user name typed whole.
+    setMinimumWidth(fontMetrics().averageCharWidth() * 55);
     auto* fields = new QFormLayout;
     auto* userLabel = new QLabel(QStringLiteral("&Usuario:"), this);
     userLabel->setObjectName(QStringLiteral("lblUsuario"));
@@ -34,6 +36,11 @@ dlgAutorizacion::dlgAutorizacion(QWidget* parent)
     auto* passwordLabel = new QLabel(QStringLiteral("&Contraseña:"), this);
     passwordLabel->setObjectName(QStringLiteral("lblContrasena"));
     passwordLabel->setBuddy(m_password);
+    // Each caption as high as its box, centred beside it.
+    for (QLabel* label : {userLabel, passwordLabel}) {
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setMinimumHeight(m_user->sizeHint().height());
+    }
     fields->addRow(userLabel, m_user);
     fields->addRow(passwordLabel, m_password);
 

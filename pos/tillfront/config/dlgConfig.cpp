@@ -43,6 +43,16 @@ const QString kApplication = QString::fromLatin1(settings::kSuiteApplication);
 const QString kPosVar = QStringLiteral("POSVAR");
 const QString kNodeVars = QStringLiteral("NodeVars");
 
+// A button of a row of the dialog: as high as a finger, never stretched
+// into the room the tabs leave.
+widgets::TouchButton* rowButton(QWidget* parent, const char* name, const QString& caption,
+                                QSizePolicy::Policy across = QSizePolicy::Preferred)
+{
+    widgets::TouchButton* button = pos::namedButton(parent, name, caption);
+    button->setSizePolicy(across, QSizePolicy::Fixed);
+    return button;
+}
+
 QLabel* namedLabel(QWidget* parent, const char* name, const QString& text)
 {
     auto* label = new QLabel(text, parent);
@@ -72,6 +82,8 @@ dlgConfig::dlgConfig(pos::PosApplication& app, QWidget* parent) : QDialog(parent
     setObjectName(QStringLiteral("dlgConfig"));
     setWindowTitle(QStringLiteral("Configuración del punto de venta"));
     auto* layout = new QVBoxLayout(this);
+    // Wide enough for the page paths and the hardware captions side by side.
+    setMinimumWidth(fontMetrics().averageCharWidth() * 90);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("sTab"));
     layout->addWidget(m_tabs);
@@ -83,14 +95,16 @@ dlgConfig::dlgConfig(pos::PosApplication& app, QWidget* parent) : QDialog(parent
     g->addWidget(namedLabel(general, nullptr, QStringLiteral("Cajón de efectivo (Cash drawer);")), 1, 0);
     m_drawerInfo = namedLabel(general, "lblInfoCajon", QStringLiteral("No hay ningún cajón conectado al equipo"));
     g->addWidget(m_drawerInfo, 1, 1);
-    auto* drawer = pos::namedButton(general, "cmdCajon", QStringLiteral("Configurar cajón"));
-    auto* display = pos::namedButton(general, "cmdDisplay", QStringLiteral("Pole Display (Torreta)"));
+    auto* drawer = rowButton(general, "cmdCajon", QStringLiteral("Configurar cajón"));
+    auto* display = rowButton(general, "cmdDisplay", QStringLiteral("Pole Display (Torreta)"));
     g->addWidget(drawer, 2, 0);
     g->addWidget(display, 2, 1);
     g->addWidget(namedLabel(general, nullptr, QStringLiteral("Impresora de Tickets:")), 3, 0);
     m_printer = new QLineEdit(QStringLiteral("< Impresora Predeterminada >"), general);
     m_printer->setObjectName(QStringLiteral("dxPrinter"));
-    auto* printerButton = pos::namedButton(general, "dxPrinterButton", QStringLiteral("..."));
+    // The printer's name is read whole.
+    m_printer->setMinimumWidth(m_printer->fontMetrics().horizontalAdvance(m_printer->text()) + 2 * widgets::kTouchSize);
+    auto* printerButton = rowButton(general, "dxPrinterButton", QStringLiteral("..."), QSizePolicy::Fixed);
     auto* printerRow = new QHBoxLayout;
     printerRow->addWidget(m_printer);
     printerRow->addWidget(printerButton);
@@ -108,6 +122,7 @@ dlgConfig::dlgConfig(pos::PosApplication& app, QWidget* parent) : QDialog(parent
     m_connection = new QLineEdit(general);
     m_connection->setObjectName(QStringLiteral("dxCnn"));
     g->addWidget(m_connection, 5, 1);
+    g->setRowStretch(6, 1);
     m_tabs->addTab(general, QStringLiteral("General"));
 
     // --- Contenido HTML
@@ -123,7 +138,7 @@ dlgConfig::dlgConfig(pos::PosApplication& app, QWidget* parent) : QDialog(parent
     // --- Avanzadas
     auto* advanced = new QWidget(m_tabs);
     auto* a = new QVBoxLayout(advanced);
-    auto* options = pos::namedButton(advanced, "btnOpcionesAdic", QStringLiteral("Opciones adicionales"));
+    auto* options = rowButton(advanced, "btnOpcionesAdic", QStringLiteral("Opciones adicionales"));
     a->addWidget(options);
     a->addWidget(namedLabel(advanced, nullptr, QStringLiteral("Serie de folios para Tickets (ventas):")));
     m_ticketSeries = new QComboBox(advanced);
@@ -133,22 +148,25 @@ dlgConfig::dlgConfig(pos::PosApplication& app, QWidget* parent) : QDialog(parent
     m_returnSeries = new QComboBox(advanced);
     m_returnSeries->setObjectName(QStringLiteral("cmbSerieNotaCredito"));
     a->addWidget(m_returnSeries);
-    auto* sections = pos::namedButton(advanced, "cmdTicket", QStringLiteral("Configurar opciones de arqueo / corte"));
+    auto* sections = rowButton(advanced, "cmdTicket", QStringLiteral("Configurar opciones de arqueo / corte"));
     a->addWidget(sections);
     m_noStock = new QCheckBox(QStringLiteral("Al procesar ventas No realizar movimientos de inventario"), advanced);
     m_noStock->setObjectName(QStringLiteral("Check1"));
     a->addWidget(m_noStock);
-    auto* reprint = pos::namedButton(advanced, "KewlButtons2", QStringLiteral("Re-impresión de arqueo/comprobantes"));
-    auto* reload = pos::namedButton(advanced, "KewlButtons1", QStringLiteral("Volver a cargar el script"));
+    auto* reprint = rowButton(advanced, "KewlButtons2", QStringLiteral("Re-impresión de arqueo/comprobantes"));
+    auto* reload = rowButton(advanced, "KewlButtons1", QStringLiteral("Volver a cargar el script"));
     a->addWidget(reprint);
     a->addWidget(reload);
+    a->addStretch();
     m_tabs->addTab(advanced, QStringLiteral("Avanzadas"));
 
     auto* bottom = new QHBoxLayout;
     auto* version = namedLabel(this, "lblVersion", QString());
     bottom->addWidget(version, 1);
-    auto* ok = pos::namedButton(this, "cmdAceptar", QStringLiteral("&Aceptar"));
-    auto* cancel = pos::namedButton(this, "cmdCancelar", QStringLiteral("&Cancelar"));
+    auto* ok = rowButton(this, "cmdAceptar", QStringLiteral("&Aceptar"));
+    auto* cancel = rowButton(this, "cmdCancelar", QStringLiteral("&Cancelar"));
+    for (widgets::TouchButton* button : {ok, cancel})
+        button->setMinimumWidth(3 * widgets::kTouchSize);
     m_cancel = cancel;
     bottom->addWidget(ok);
     bottom->addWidget(cancel);
@@ -197,8 +215,8 @@ QWidget* dlgConfig::pageBox(QWidget* parent, const char* name, QLineEdit** box)
     *box = new QLineEdit(row);
     (*box)->setObjectName(QString::fromLatin1(name));
     const QByteArray base(name);
-    auto* clear = pos::namedButton(row, (base + "Button0").constData(), QStringLiteral("X"));
-    auto* choose = pos::namedButton(row, (base + "Button1").constData(), QStringLiteral("..."));
+    auto* clear = rowButton(row, (base + "Button0").constData(), QStringLiteral("X"), QSizePolicy::Fixed);
+    auto* choose = rowButton(row, (base + "Button1").constData(), QStringLiteral("..."), QSizePolicy::Fixed);
     layout->addWidget(*box, 1);
     layout->addWidget(clear);
     layout->addWidget(choose);

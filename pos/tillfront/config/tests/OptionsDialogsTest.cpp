@@ -9,6 +9,7 @@
 #include "framework/widgets/TouchButton.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -54,9 +55,32 @@ TEST_F(OptionsDialogsTest, ANewWorkstationShowsTheDefaultOptions)
                  {"Check8", false}, {"chkQwerty", false}, {"chkSoloArticulos", false}};
     for (const auto& b : boxes)
         EXPECT_EQ(child<QCheckBox>(d, b.box)->isChecked(), b.checked) << b.box;
-    EXPECT_EQ(child<QCheckBox>(d, "Check5")->text(), QStringLiteral("Mostrar teclado en pantalla"));
+    EXPECT_EQ(child<QLabel>(d, "lbl_Check5")->text(), QStringLiteral("Mostrar teclado en pantalla"));
     EXPECT_EQ(d.ctrlDlgClose()->Value(), 45);
     EXPECT_EQ(d.ctrlDlgClose()->Caption(), QStringLiteral("Tiempo en segundos para cerrar diálogos automáticamente:"));
+}
+
+TEST_F(OptionsDialogsTest, ASwitchReadsWholeBesideItsBoxAndATapOnItsCaptionSwitchesIt)
+{
+    tillfront::dlgOpcionesAdicionales d(store);
+    d.show();
+    auto* box = child<QCheckBox>(d, "chkSoloArticulos");
+    auto* caption = child<QLabel>(d, "lbl_chkSoloArticulos");
+    // The long caption is broken into lines that keep every word, and the
+    // dialog stays narrower than a small touch screen.
+    const QString whole = QStringLiteral(
+        "Realizar salida unicamente de articulos. Si selecciona esta opción unicamente se realizará la salida de los "
+        "productos considerados como articulos, las recetas tendrán que procesarse en una segunda opción utilizando "
+        "la herramienta de producción.");
+    EXPECT_GE(caption->text().count(QLatin1Char('\n')), 1);
+    EXPECT_EQ(QString(caption->text()).replace(QLatin1Char('\n'), QLatin1Char(' ')), whole);
+    EXPECT_EQ(box->accessibleName(), whole);
+    EXPECT_LT(d.width(), 1024);
+    ASSERT_FALSE(box->isChecked());
+    QTest::mouseClick(caption, Qt::LeftButton);
+    EXPECT_TRUE(box->isChecked());
+    QTest::mouseClick(caption, Qt::LeftButton);
+    EXPECT_FALSE(box->isChecked());
 }
 
 TEST_F(OptionsDialogsTest, AceptarWritesOneAndZeroAndTheRoundedSeconds)
