@@ -274,6 +274,16 @@ QStringList screenFaults(QWidget* window, const QStringList& elided)
     QStringList faults;
     if (!window)
         return {QStringLiteral("no window")};
+    // A window lies whole on its screen.
+    if (window->isWindow() && window->screen()) {
+        const QRect screen = window->screen()->geometry();
+        if (!screen.contains(window->frameGeometry()))
+            faults << QStringLiteral("%1: the window (%2,%3 %4) does not lie whole on its %5 screen")
+                          .arg(window->objectName())
+                          .arg(window->frameGeometry().x())
+                          .arg(window->frameGeometry().y())
+                          .arg(size(window->frameGeometry()), size(screen));
+    }
     const QList<QWidget*> all = window->findChildren<QWidget*>();
     QList<QWidget*> placed;
     for (QWidget* w : all) {

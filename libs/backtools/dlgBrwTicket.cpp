@@ -69,11 +69,6 @@ dlgBrwTicket::dlgBrwTicket(cFunctions* functions, QWidget* parent)
     m_lines->headerItem()->setTextAlignment(0, Qt::AlignRight);
     m_lines->headerItem()->setTextAlignment(2, Qt::AlignRight);
 
-    // Rows a finger high with the grid line between them: the style is
-    // applied first, so its row height does not replace this one.
-    m_grid->view()->ensurePolished();
-    m_grid->view()->verticalHeader()->setMinimumSectionSize(widgets::kTouchSize + 1);
-    m_grid->view()->verticalHeader()->setDefaultSectionSize(widgets::kTouchSize + 1);
     m_grid->setColumnHidden(QStringLiteral("Sys_PK"));
     const struct { const char* name; int width; } widths[] = {
         {"Referencia", 100}, {"Fecha", 100}, {"Cliente", 250}, {"Mesa", 50},

@@ -213,7 +213,6 @@ dlgImportes::dlgImportes(QWidget* parent)
     m_grid->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked
                             | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     m_grid->verticalHeader()->setVisible(false);
-    m_grid->verticalHeader()->setDefaultSectionSize(widgets::kTouchSize);
     QFont f = m_grid->font();
     f.setPointSize(12);
     m_grid->setFont(f);

@@ -78,11 +78,6 @@ dlgDevolucion::dlgDevolucion(QWidget* parent) : QDialog(parent)
     m_grid->horizontalHeader()->setSectionResizeMode(Producto, QHeaderView::Stretch);
     m_grid->horizontalHeader()->setMinimumSectionSize(fontMetrics().horizontalAdvance(QStringLiteral("Producto")) + 24);
     setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("x")) * 80);
-    // Rows a finger high with the grid line between them: the style is
-    // applied first, so its row height does not replace this one.
-    m_grid->ensurePolished();
-    m_grid->verticalHeader()->setMinimumSectionSize(widgets::kTouchSize + 1);
-    m_grid->verticalHeader()->setDefaultSectionSize(widgets::kTouchSize + 1);
     layout->addWidget(m_grid);
     m_footer = label("lblDevoluciones");
     m_footer->setAlignment(Qt::AlignRight);

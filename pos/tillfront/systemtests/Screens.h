@@ -37,6 +37,8 @@ protected:
     void expectTourDone();
 
     QSet<QString> m_looked;
+    // Screens on the list of those that do not fit yet that showed a fault.
+    QSet<QString> m_pendingFaulty;
 };
 
 } // namespace system_tests

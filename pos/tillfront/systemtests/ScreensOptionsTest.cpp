@@ -128,10 +128,10 @@ TEST_F(ScreensOptionsTest, OptionsAndSettings)
         tap("dxPrinterButton", &config);
 
         tapTab(&config, QStringLiteral("Contenido HTML"));
-        see(&config, QStringLiteral("dlgConfig-html"));
+        see(&config, QStringLiteral("dlgConfig:html"));
 
         tapTab(&config, QStringLiteral("Avanzadas"));
-        see(&config, QStringLiteral("dlgConfig-avanzadas"));
+        see(&config, QStringLiteral("dlgConfig:avanzadas"));
         dialogs.expectDialog(QStringLiteral("dlgOpcionesAdicionales"), [this](QDialog& d) {
             see(&d, QStringLiteral("dlgOpcionesAdicionales"));
             tap("CancelButton", &d);

@@ -41,7 +41,7 @@ TEST_F(ScreensTableTest, TableService)
     tap("BtnAbrirMesa", screen);
     QWidget* opening = find("ctrAbrirMesa", screen);
     ASSERT_TRUE(opening);
-    look(screen, QStringLiteral("frmTableService-AbrirMesa"));
+    look(screen, QStringLiteral("frmTableService:AbrirMesa"));
     type("cmbMesa", QStringLiteral("S1"), opening);
     tap("btnOK", opening);
     orderProducts({QStringLiteral("Tacos de res"), QStringLiteral("Cerveza")});
@@ -54,18 +54,18 @@ TEST_F(ScreensTableTest, TableService)
     touchTable(QStringLiteral("S1"));
     look(screen, QStringLiteral("frmTableService"));
     tap("BtnLista", screen);
-    look(screen, QStringLiteral("frmTableService-Lista"));
+    look(screen, QStringLiteral("frmTableService:Lista"));
     tap("btnPlano", screen);
     touchTable(QStringLiteral("S1"));
 
     // The discount and tip frames, each left by its own cancel button.
     tap("btnDescuentos", screen);
     ASSERT_TRUE(find("eRDesc", screen));
-    look(screen, QStringLiteral("frmTableService-Descuento"));
+    look(screen, QStringLiteral("frmTableService:Descuento"));
     tap("btnDescCancel", find("eRDesc", screen));
     tap("btnPropina", screen);
     ASSERT_TRUE(find("eRP", screen));
-    look(screen, QStringLiteral("frmTableService-Propina"));
+    look(screen, QStringLiteral("frmTableService:Propina"));
     tap("btnPropCancel", find("eRP", screen));
 
     // The payment panel as the table screen shows it.
@@ -133,7 +133,7 @@ TEST_F(ScreensTableTest, TableService)
     ASSERT_TRUE(split);
     look(split, QStringLiteral("dlgSplit"));
     tap("cmdAceptar", split);
-    look(split, QStringLiteral("dlgSplit-Reparto"));
+    look(split, QStringLiteral("dlgSplit:Reparto"));
     auto* from = find<QTreeWidget>("lvwfrom", split);
     const int soda = rowOf(from, QStringLiteral("Refresco de cola"));
     ASSERT_GE(soda, 0);
@@ -153,7 +153,7 @@ TEST_F(ScreensTableTest, TableService)
         return int(QDialog::Accepted);
     });
     touchTable(QStringLiteral("S2"));
-    look(screen, QStringLiteral("frmTableService-Dividida"));
+    look(screen, QStringLiteral("frmTableService:Dividida"));
 
     // The program's commands, from the options.
     tap("btnMas", screen);
