@@ -3,11 +3,13 @@
 // typed in its first row is resolved, costed and shared out, with 2,000 and
 // with 20,000 products: the list is read a page at a time and a code or a
 // bar code is found through its index, so both sizes should cost about the
-// same. Runs on SQLite always and on MariaDB when SUITE_MARIADB_HOST (with
+// same. The variable grid costs a row whose group holds 50 or 5,000
+// products: each cost is one aggregate query over the group's links. Runs on SQLite always and on MariaDB when SUITE_MARIADB_HOST (with
 // _PORT, _USER, _PASSWORD) names a server; SUITE_BENCH_SCALE scales the
 // product counts. A failed step is an error and makes the program end with 1.
 
 #include "backoffice/dishform/CtrRecetaConstante.h"
+#include "backoffice/dishform/CtrRecetaVariable.h"
 #include "bench/BenchDatabase.h"
 #include "bench/BenchScale.h"
 #include "data/core/DataRoot.h"
@@ -80,6 +82,50 @@ void BuildGridAndResolveACode(benchmark::State& state, db::Engine engine, int pr
     state.SetItemsProcessed(state.iterations());
 }
 
+// Group 2 holds `size` of 20,000 products (every third one); "" when all is
+// in place.
+QString openGroup(bench::ScratchDatabase& database, db::Engine engine, int size)
+{
+    if (const QString error = openCatalogue(database, engine, 20000); !error.isEmpty())
+        return error;
+    db::Connection& cnn = database.cnn();
+    if (!cnn.Execute(QStringLiteral("INSERT INTO GrupoProductos (Sys_PK, Nombre) VALUES (1, 'Chica'), (2, 'Grande')")))
+        return cnn.lastErrorText();
+    QList<QVariantList> links;
+    for (int i = 0; i < size; ++i)
+        links << QVariantList{2, 100 + i * 3};
+    if (!cnn.Execute(QStringLiteral("UPDATE Producto SET CDirecto = 2, CManoObra = 1, CIndirecto = 0.5"))
+        || !cnn.InsertRows(QStringLiteral("GrupoProductos_Producto_"),
+                           {QStringLiteral("IGrupos"), QStringLiteral("IProductos")}, links))
+        return cnn.lastErrorText();
+    return {};
+}
+
+void CostAGroupRow(benchmark::State& state, db::Engine engine, int products)
+{
+    const int size = static_cast<int>(bench::scaled(products));
+    bench::ScratchDatabase database;
+    if (const QString error = openGroup(database, engine, size); !error.isEmpty())
+        return fail(state, error);
+    datacore::DataRoot root;
+    root.setADOCnn(&database.cnn());
+    entities::Producto recipe;
+    if (!recipe.LoadFromADOConnection(1, QString(), &database.cnn(), 1))
+        return fail(state, QStringLiteral("the recipe does not load"));
+    dishform::CtrRecetaVariable grid;
+    grid.setDecPreMontos(2);
+    grid.SetObject(recipe.IVariables(), &root);
+    grid.InitInterface();
+    grid.Clear();
+    const int column = grid.rows()->columnIndex(QStringLiteral("Grupo"));
+    for (auto _ : state) {
+        grid.toolbar()->commitCell(0, column, QStringLiteral("2"));
+        if (grid.CostoDirecto() != 2)
+            return fail(state, QStringLiteral("the row was not costed"));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -96,6 +142,12 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark(
                 (std::string("BuildGridAndResolveACode/") + std::to_string(products) + "/" + name).c_str(),
                 BuildGridAndResolveACode, engine, products)
+                ->Unit(benchmark::kMillisecond);
+    for (const auto& [name, engine] : engines)
+        for (int products : {50, 5000})
+            benchmark::RegisterBenchmark(
+                (std::string("CostAGroupRow/") + std::to_string(products) + "/" + name).c_str(), CostAGroupRow,
+                engine, products)
                 ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

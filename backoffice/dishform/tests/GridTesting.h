@@ -77,8 +77,19 @@ public:
         if (text.isEmpty())
             QTest::keyClick(line, Qt::Key_Delete);
         else
-            QTest::keyClicks(line, text);
+            typeKeys(line, text);
         QTest::keyClick(line, Qt::Key_Return);
+    }
+
+    // Key by key, accented letters too.
+    static void typeKeys(QWidget* widget, const QString& text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() < 128)
+                QTest::keyClick(widget, char(c.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
     }
 
     // What the cell's drop-down offers, every page of it.
