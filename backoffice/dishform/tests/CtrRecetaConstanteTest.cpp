@@ -366,6 +366,7 @@ TEST_F(ConstantGridDbTest, TheReplacementChooserNamesTheReplacementOrLeavesItAlo
     dialogs.expectDialog("dlgBuscarProducto", [](QDialog& d) {
         QTest::keyClicks(d.findChild<QLineEdit*>("txtBuscar"), "queso");
         QTest::mouseClick(d.findChild<QPushButton*>("cmdBuscar"), Qt::LeftButton);
+        dishform_testing::snapshot(d, QStringLiteral("dlgBuscarProducto"));
         auto* list = d.findChild<QListWidget*>("lstProductos");
         EXPECT_EQ(list->count(), 1);
         list->setCurrentRow(0);
