@@ -123,6 +123,12 @@ TEST_F(ConstantGridDbTest, ARecipeShowsItsIngredientsToppedUpToSixteenRows)
         int elements;
         int rows;
     } cases[] = {{0, 16}, {14, 16}, {15, 15}, {20, 20}};
+    {
+        // Before its grid is built the control has no list to read again.
+        CtrRecetaConstante unbuilt;
+        unbuilt.UpdateList();
+        EXPECT_EQ(unbuilt.rows(), nullptr);
+    }
     for (const auto& c : cases) {
         ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM IEnsamble")));
         for (int i = 0; i < c.elements; ++i)
@@ -428,10 +434,31 @@ TEST_F(ConstantGridDbTest, ARecipeWhoseIngredientsDidNotAllLoadIsNeverSavedOverT
     EXPECT_EQ(messages.messagesSeen().first().buttons, ui::Buttons::YesNo);
     EXPECT_EQ(messages.messagesSeen().first().title, "");
 
+    // The replacement that could not be read keeps its key.
+    GridHand grid(ctr.grid());
+    EXPECT_EQ(grid.text(0, "PKReemplazo"), "13");
+    EXPECT_EQ(grid.text(0, "Reemplazo"), "(clave 13)");
+    EXPECT_EQ(grid.text(2, "PKReemplazo"), "") << "the load stopped at the second ingredient";
+
     messages.expectMessage(ui::Answer::Ok, QStringLiteral("Error al cargar elementos de la receta."));
     EXPECT_FALSE(ctr.GetData());
     EXPECT_EQ(recipe->Elementos()->Count(), 3) << "the collection is left as it was loaded";
     ASSERT_TRUE(save());
+    EXPECT_EQ(count("IEnsamble", "FK_Producto_Elementos = 1"), 3);
+
+    // Going on past each one loads every ingredient, and their replacements
+    // are kept when the recipe is collected again.
+    CtrRecetaConstante all;
+    all.setRecetaActual(1);
+    all.SetObject(recipe->Elementos(), &broken, &assistants);
+    all.InitInterface();
+    recipe->Elementos()->load();
+    messages.expectMessage(ui::Answer::Yes, QStringLiteral("Error al cargar elementos de la receta."));
+    messages.expectMessage(ui::Answer::Yes, QStringLiteral("Error al cargar elementos de la receta."));
+    all.ShowData();
+    ASSERT_TRUE(all.GetData());
+    ASSERT_TRUE(save());
+    EXPECT_EQ(count("IEnsamble", "FK_Producto_Elementos = 1 AND Reemplazo = 13"), 2);
     EXPECT_EQ(count("IEnsamble", "FK_Producto_Elementos = 1"), 3);
 }
 
