@@ -99,6 +99,8 @@ bool DataCollection::UpdateElements()
     if (!o)
         return false;
     const qint64 key = o->keyValue();
+    if (m_replaceStored && !DeleteAll())
+        return false;
     for (DataObject* member : m_elements) {
         member->recordSaveState();
         member->SetParent(o);

@@ -56,6 +56,14 @@ public:
     Q_INVOKABLE virtual bool UpdateElements();
     // Deletes the owner's member rows.
     Q_INVOKABLE virtual bool DeleteAll();
+    // The owner's member rows that are stored now are deleted by the next
+    // UpdateElements, in the owner's save, before the members are written:
+    // the element list then replaces them, and nothing changes until the
+    // owner is saved.
+    Q_INVOKABLE void ReplaceStoredOnUpdate() { m_replaceStored = true; }
+    bool replacesStored() const { return m_replaceStored; }
+    // The owner's save that replaced them has succeeded.
+    void storedReplaced() { m_replaceStored = false; }
     Q_INVOKABLE virtual QString GetXML();
     Q_INVOKABLE virtual void Dispose();
     Q_INVOKABLE db::Connection* SearchParentCnn() const;
@@ -78,6 +86,7 @@ private:
     QPointer<db::Connection> m_cnn;
     QList<DataObject*> m_elements;
     bool m_hasElements = false;
+    bool m_replaceStored = false;
 };
 
 } // namespace datacore

@@ -92,7 +92,8 @@ bool hasMembersToSave(const QList<clsTypeInfo*>& fields)
         if (!isType(f, "Collection") || !f->valueIsObject())
             continue;
         const auto* collection = qobject_cast<const DataCollection*>(f->object());
-        if (collection && (collection->Count() > 0 || !qobject_cast<DataObject*>(collection->Parent())))
+        if (collection && (collection->Count() > 0 || collection->replacesStored()
+                           || !qobject_cast<DataObject*>(collection->Parent())))
             return true;
     }
     return false;
@@ -859,6 +860,10 @@ bool DataObject::Update()
         delete SaveJournal::current();
         SaveJournal::current() = nullptr;
     }
+    for (clsTypeInfo* f : m_fields)
+        if (isType(f, "Collection") && f->valueIsObject())
+            if (auto* collection = qobject_cast<DataCollection*>(f->object()))
+                collection->storedReplaced();
     emit AfterUpdate();
     return true;
 }

@@ -444,3 +444,47 @@ TEST_F(SaveDbTest, ASaveOnALinkTheServerCutFailsAndLeavesNothing)
 }
 
 } // namespace
+
+// A collection told to replace its stored members changes the database only
+// in its owner's save: until then the stored rows stay, a failed save keeps
+// them, and after a save the new list is what is stored.
+TEST_F(SaveDbTest, ReplacedMembersAreStoredOnlyWhenTheirOwnerIsSaved)
+{
+    StateWithCities state;
+    fill(state, QStringLiteral("JAL"), QStringLiteral("Jalisco"));
+    state.IPais()->setKeyValue(savedCountry(QStringLiteral("MX"), QStringLiteral("México")));
+    for (const char* name : {"Guadalajara", "Zapopan"}) {
+        auto* city = new CityRow;
+        city->AddNew();
+        city->setFieldbyName(QStringLiteral("Codigo"), QString::fromLatin1(name).left(3));
+        city->setFieldbyName(QStringLiteral("Nombre"), QLatin1String(name));
+        state.Ciudades()->Add(city);
+    }
+    ASSERT_TRUE(state.Update()) << state.lastErrDescrip.toStdString();
+    ASSERT_EQ(count(QStringLiteral("Ciudad"), QStringLiteral("Estado = ?"), {state.keyValue()}), 2);
+
+    state.Ciudades()->ReplaceStoredOnUpdate();
+    state.Ciudades()->ResetElements();
+    auto* city = new CityRow;
+    city->AddNew();
+    city->setFieldbyName(QStringLiteral("Codigo"), QStringLiteral("TLQ"));
+    city->setFieldbyName(QStringLiteral("Nombre"), QStringLiteral("Tlaquepaque"));
+    state.Ciudades()->Add(city);
+    EXPECT_EQ(count(QStringLiteral("Ciudad"), QStringLiteral("Estado = ?"), {state.keyValue()}), 2)
+        << "nothing changes before the save";
+
+    // A save whose new member the database refuses, after the old ones
+    // went, keeps the stored rows.
+    city->setFieldbyName(QStringLiteral("Nombre"), QVariant());
+    EXPECT_FALSE(state.Update());
+    EXPECT_EQ(count(QStringLiteral("Ciudad"), QStringLiteral("Estado = ?"), {state.keyValue()}), 2);
+
+    city->setFieldbyName(QStringLiteral("Nombre"), QStringLiteral("Tlaquepaque"));
+    ASSERT_TRUE(state.Update()) << state.lastErrDescrip.toStdString();
+    EXPECT_EQ(count(QStringLiteral("Ciudad"), QStringLiteral("Estado = ?"), {state.keyValue()}), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Nombre FROM Ciudad WHERE Estado = ?"), {state.keyValue()}).toString(),
+              "Tlaquepaque");
+    // A later save writes the list again without deleting it.
+    ASSERT_TRUE(state.Update()) << state.lastErrDescrip.toStdString();
+    EXPECT_EQ(count(QStringLiteral("Ciudad"), QStringLiteral("Estado = ?"), {state.keyValue()}), 1);
+}
