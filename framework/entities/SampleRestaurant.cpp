@@ -264,16 +264,17 @@ QList<SampleTable> build()
 
     // The floor plan: a dining room of eight tables in two rows of four and
     // a patio of four in a row, a dozen in all; positions in percent of the
-    // floor, sizes in eighths. The tables added to the first six and three
+    // floor, sizes in eighths (three high, so a table stays a finger high
+    // on a short screen). The tables added to the first six and three
     // take the keys after them, so that the first ones keep theirs.
     t << SampleTable{QStringLiteral("tlvnZona"), cols("Sys_PK,ID,Color,Fumar"),
                      {{101, s("Salón"), 0xD8E8F0, 0}, {102, s("Patio"), 0xD0F0D8, 1}}};
     SampleTable mesas{QStringLiteral("tlvnMesa"), cols("Sys_PK,IZona,ID,Personas,X,Y,W,H"), {}};
     for (int i = 0; i < 8; ++i)
         mesas.rows << QVariantList{i < 6 ? 101 + i : 104 + i, 101, QStringLiteral("S%1").arg(i + 1), 4,
-                                   6 + 24 * (i % 4), 15 + 45 * (i / 4), 2, 2};
+                                   6 + 24 * (i % 4), 15 + 45 * (i / 4), 2, 3};
     for (int i = 0; i < 4; ++i)
-        mesas.rows << QVariantList{i < 3 ? 107 + i : 109 + i, 102, QStringLiteral("P%1").arg(i + 1), 2, 6 + 24 * i, 40, 2, 2};
+        mesas.rows << QVariantList{i < 3 ? 107 + i : 109 + i, 102, QStringLiteral("P%1").arg(i + 1), 2, 6 + 24 * i, 40, 2, 3};
     t << mesas;
     return t;
 }

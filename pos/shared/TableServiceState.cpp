@@ -144,10 +144,13 @@ PanelCuenta acomodarCuenta(double width, double height, const MedidasCuenta& m)
     p.lblCaja = Rect{0, m.totalHeight, width - m.ticketWidth - 30, m.cajaHeight};
     p.lblNTicket = Rect{p.lblCaja.width, m.totalHeight, m.ticketWidth, m.cajaHeight};
     double top = p.lblNTicket.bottom() + 10;
-    for (double& row : p.filas) {
-        row = top;
-        top += m.buttonHeight + 30;
-    }
+    // Four rows of two leave the grid its least height above the totals, or
+    // the buttons take two rows of four.
+    const double rowStep = m.buttonHeight + 30;
+    p.cuatroColumnas = top + 4 * rowStep + kAltoMinimoGrid + 30 + m.totalBoxHeight > height;
+    p.anchoBoton = (width - 3 * 50 - 15) / 4;
+    for (int r = 0; r < 4; ++r)
+        p.filas[r] = top + (p.cuatroColumnas ? r / 2 : r) * rowStep;
     const double gridTop = p.filas[3] + m.buttonHeight + 30;
     p.grid = Rect{0, gridTop, width, std::max(kAltoMinimoGrid, height - gridTop - m.totalBoxHeight - 30)};
     p.picDTotal = Rect{0, p.grid.bottom() + 30, width, m.totalBoxHeight};
@@ -158,7 +161,9 @@ Plano acomodarPlano(double width, double height, bool reservarFranja, double zon
 {
     Plano p;
     const double column = width / 6;
-    const double strip = height / 10;
+    // The strip of split accounts is a tenth of the plan, and never lower
+    // than a finger's button.
+    const double strip = std::max(height / 10, 720.0 + 50);
     p.gbExt = Rect{0, height - strip, width, strip};
     p.stripButtonHeight = strip - 50;
     p.flp = Rect{0, 0, width - column, reservarFranja ? height - strip : height};

@@ -115,6 +115,10 @@ struct PanelCuenta
 {
     Rect lblTotal, lblCaja, lblNTicket;
     double filas[4] = {0, 0, 0, 0};  // tops of the four button rows
+    // On a short panel the four pairs of buttons stand in two rows of four:
+    // the pair of row r goes to row r / 2, in columns 2 * (r % 2) on.
+    bool cuatroColumnas = false;
+    double anchoBoton = 0;           // each button's width then
     Rect grid, picDTotal;
 };
 struct MedidasCuenta

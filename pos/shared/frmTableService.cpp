@@ -1667,10 +1667,20 @@ void frmTableService::AcomodarVentana(int innerWidthTwips, int innerHeightTwips)
                                              {"BtnCobrar", "btnFacturar"},
                                              {"BtnCerrarMesa", "BtnCancelarMesa"},
                                              {"BtnComandar", "btnReimprimir"}};
-    for (int r = 0; r < pairs.size(); ++r)
-        for (const char* name : pairs.at(r))
-            if (auto* b = m_picOpciones->findChild<widgets::TouchButton*>(QString::fromLatin1(name)))
-                b->move(b->x(), vb::TwipsToPixels(static_cast<int>(p.filas[r])));
+    for (int r = 0; r < pairs.size(); ++r) {
+        for (int c = 0; c < 2; ++c) {
+            auto* b = m_picOpciones->findChild<widgets::TouchButton*>(QString::fromLatin1(pairs.at(r).at(c)));
+            if (!b)
+                continue;
+            const int top = static_cast<int>(p.filas[r]);
+            if (p.cuatroColumnas) {
+                const int column = 2 * (r % 2) + c;
+                placeTwips(b, column * (p.anchoBoton + 50), top, p.anchoBoton, kMedidasCuenta.buttonHeight);
+            } else {
+                placeTwips(b, c == 0 ? 0 : 1900, top, 1850, kMedidasCuenta.buttonHeight);
+            }
+        }
+    }
     placeTwips(m_grid, p.grid.left, p.grid.top, p.grid.width, p.grid.height);
     placeTwips(m_picDTotal, p.picDTotal.left, p.picDTotal.top, p.picDTotal.width, p.picDTotal.height);
     m_picUp->show();

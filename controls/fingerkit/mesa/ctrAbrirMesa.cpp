@@ -25,14 +25,16 @@ int tw(int twips)
 }
 
 constexpr int kFrameWidth = 520;
-constexpr int kFrameHeight = 470;
-// The rows of the frame: a finger-high box each, 58 px apart from the top.
-constexpr int kRow = 58;
+// The rows of the frame: a finger-high box each, 52 px apart from the top,
+// the notes a row too; the buttons below them. It fits above the keyboard
+// docked on a 1024x768 screen.
+constexpr int kRow = 52;
 constexpr int kBox = widgets::kTouchSize;
 int rowTop(int row)
 {
-    return 56 + kRow * row;
+    return 48 + kRow * row;
 }
+constexpr int kFrameHeight = 48 + 5 * kRow + kBox + 8;
 QRect captionAt(int row)
 {
     return {20, rowTop(row) + (kBox - 28) / 2, 100, 28};
@@ -100,9 +102,9 @@ ctrAbrirMesa::ctrAbrirMesa(QWidget* parent) : QWidget(parent)
     m_txtCliente->setProperty("Tag", QString());
     m_btnBuscar = button("btnBuscar", QStringLiteral("Buscar"), m_efrm, {380, rowTop(3)});
     label("Label4", QStringLiteral("Notas:"), m_efrm, captionAt(4));
-    m_txtNotas = lineEdit("txtNotas", m_efrm, {130, rowTop(4), 360, 60});
-    m_btnOK = button("btnOK", QStringLiteral("&Aceptar"), m_efrm, {250, kFrameHeight - 54});
-    m_btnCancel = button("btnCancel", QStringLiteral("&Cancelar"), m_efrm, {380, kFrameHeight - 54});
+    m_txtNotas = lineEdit("txtNotas", m_efrm, {130, rowTop(4), 360, kBox});
+    m_btnOK = button("btnOK", QStringLiteral("&Aceptar"), m_efrm, {250, rowTop(5)});
+    m_btnCancel = button("btnCancel", QStringLiteral("&Cancelar"), m_efrm, {380, rowTop(5)});
 
     m_pichide = new QFrame(m_efrm);
     m_pichide->setObjectName(QStringLiteral("pichide"));

@@ -104,31 +104,49 @@ TEST(TableServiceLayoutTest, CommandBarOfTheAccountPanelWindow)
 TEST(TableServiceLayoutTest, AccountGridIsNeverShorterThan1200)
 {
     const MedidasCuenta m{495, 300, 1700, 700, 1700};
-    for (double height : {20000.0, 6000.0, 3000.0, 0.0}) {
-        const PanelCuenta p = acomodarCuenta(3800, height, m);
-        EXPECT_GE(p.grid.height, 1200) << height;
+    // Four rows of two need 805 + 4 * 730 + 1200 + 30 + 1700 = 6655 twips;
+    // a shorter panel puts the buttons in two rows of four.
+    const struct
+    {
+        double height;
+        bool fourColumns;
+    } cases[] = {{20000.0, false}, {6655.0, false}, {6654.0, true}, {3000.0, true}, {0.0, true}};
+    for (const auto& c : cases) {
+        const PanelCuenta p = acomodarCuenta(3800, c.height, m);
+        EXPECT_GE(p.grid.height, 1200) << c.height;
+        EXPECT_EQ(p.cuatroColumnas, c.fourColumns) << c.height;
         EXPECT_DOUBLE_EQ(p.filas[0], 495 + 300 + 10);
-        EXPECT_DOUBLE_EQ(p.filas[1], p.filas[0] + 700 + 30);
+        EXPECT_DOUBLE_EQ(p.filas[1], c.fourColumns ? p.filas[0] : p.filas[0] + 700 + 30) << c.height;
+        EXPECT_DOUBLE_EQ(p.filas[2], c.fourColumns ? p.filas[0] + 700 + 30 : p.filas[0] + 2 * 730) << c.height;
         EXPECT_DOUBLE_EQ(p.grid.top, p.filas[3] + 700 + 30);
         EXPECT_DOUBLE_EQ(p.picDTotal.top, p.grid.bottom() + 30);
         EXPECT_DOUBLE_EQ(p.lblNTicket.left, p.lblCaja.width);
+        // Four buttons and their three gaps fit the panel's width.
+        if (c.fourColumns) {
+            EXPECT_LE(4 * p.anchoBoton + 3 * 50, 3800);
+        }
     }
     EXPECT_DOUBLE_EQ(acomodarCuenta(3800, 20000, m).grid.height, 20000 - (805 + 4 * 730) - 1700 - 30);
 }
 
 TEST(TableServiceLayoutTest, PlanLeavesRoomForTheStripOnlyWhenAsked)
 {
+    // The strip is a tenth of the plan, never lower than a finger's button
+    // (720 twips) and its margin.
     const Plano hidden = acomodarPlano(6000, 5000, false, 330, 1000);
     EXPECT_DOUBLE_EQ(hidden.flp.height, 5000);
     EXPECT_DOUBLE_EQ(hidden.flp.width, 5000);
     // The zone grid always leaves the strip's room.
-    EXPECT_DOUBLE_EQ(hidden.gbZonas.height, 5000 - 330 - 1000 - 25 - 500);
+    EXPECT_DOUBLE_EQ(hidden.gbZonas.height, 5000 - 330 - 1000 - 25 - 770);
     EXPECT_DOUBLE_EQ(hidden.picCodigoColor.top, hidden.gbZonas.bottom());
     const Plano reserved = acomodarPlano(6000, 5000, true, 330, 1000);
-    EXPECT_DOUBLE_EQ(reserved.flp.height, 4500);
-    EXPECT_DOUBLE_EQ(reserved.gbExt.top, 4500);
-    EXPECT_DOUBLE_EQ(reserved.stripButtonHeight, 450);
+    EXPECT_DOUBLE_EQ(reserved.flp.height, 5000 - 770);
+    EXPECT_DOUBLE_EQ(reserved.gbExt.top, 5000 - 770);
+    EXPECT_DOUBLE_EQ(reserved.stripButtonHeight, 720);
     EXPECT_DOUBLE_EQ(reserved.zoneButtonWidth, 950);
+    const Plano tall = acomodarPlano(6000, 20000, true, 330, 1000);
+    EXPECT_DOUBLE_EQ(tall.gbExt.top, 18000);
+    EXPECT_DOUBLE_EQ(tall.stripButtonHeight, 1950);
 }
 
 TEST(TableServiceKeysTest, KeysRunTheirOptionsCommands)

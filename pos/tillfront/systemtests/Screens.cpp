@@ -85,8 +85,6 @@ struct Pending
     const char* why;
 };
 const Pending kPending[] = {
-    {"frmTableService", "", "above the docked keyboard the account panel's totals, the opening frame and the "
-                            "floor plan's tables need more height than is left"},
     {"dlgEditarOrden", "", "shown over the whole screen, it lies under the docked keyboard"},
 };
 
