@@ -56,6 +56,12 @@ public:
     Q_INVOKABLE virtual bool UpdateElements();
     // Deletes the owner's member rows.
     Q_INVOKABLE virtual bool DeleteAll();
+    // Deletes the owner's member rows now, whatever DeleteAll does (the
+    // owner's own deletion removes its members before itself).
+    bool deleteStoredRows();
+    // Whether storing the collection changes stored rows even when it holds
+    // no element (a collection emptied to replace its rows).
+    virtual bool changesStoredRows() const { return false; }
     Q_INVOKABLE virtual QString GetXML();
     Q_INVOKABLE virtual void Dispose();
     Q_INVOKABLE db::Connection* SearchParentCnn() const;

@@ -243,23 +243,27 @@ public:
     Coleccion* IExistencias() { return collection(QStringLiteral("IExistencias")); }
     Q_INVOKABLE bool LoadFromADOCByCodigo(const QString& value, db::Connection* Cnn = nullptr, int NivelCarga = 1)
     {
-        return loadByKeyColumn(QStringLiteral("Codigo"), value.trimmed(), Cnn, NivelCarga);
+        return loadByText(QStringLiteral("Codigo"), value, Cnn, NivelCarga);
     }
     Q_INVOKABLE bool LoadFromADOCByCodBar1(const QString& value, db::Connection* Cnn = nullptr, int NivelCarga = 1)
     {
-        return loadByKeyColumn(QStringLiteral("CodBar1"), value.trimmed(), Cnn, NivelCarga);
+        return loadByText(QStringLiteral("CodBar1"), value, Cnn, NivelCarga);
     }
     Q_INVOKABLE bool LoadFromADOCByCodBar2(const QString& value, db::Connection* Cnn = nullptr, int NivelCarga = 1)
     {
-        return loadByKeyColumn(QStringLiteral("CodBar2"), value.trimmed(), Cnn, NivelCarga);
+        return loadByText(QStringLiteral("CodBar2"), value, Cnn, NivelCarga);
     }
     Q_INVOKABLE bool LoadFromADOCByCodBar3(const QString& value, db::Connection* Cnn = nullptr, int NivelCarga = 1)
     {
-        return loadByKeyColumn(QStringLiteral("CodBar3"), value.trimmed(), Cnn, NivelCarga);
+        return loadByText(QStringLiteral("CodBar3"), value, Cnn, NivelCarga);
     }
     // By code, or by any of the three bar codes; an empty text finds nothing.
     Q_INVOKABLE bool LoadByCode(const QString& code, db::Connection* Cnn = nullptr, int NivelCarga = 1);
     Q_INVOKABLE bool LoadByBarcode(const QString& barcode, db::Connection* Cnn = nullptr, int NivelCarga = 1);
+
+private:
+    // Empty codes and bar codes are many; none of them names a product.
+    bool loadByText(const QString& column, const QString& value, db::Connection* Cnn, int NivelCarga);
 };
 
 // A production centre (kitchen, bar). Table "CProduccion".
