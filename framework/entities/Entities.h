@@ -21,6 +21,7 @@ class IVariable;
 class Existencias;
 class Producto;
 class CProduccion;
+class CProduccion_Producto_;
 class CConsumo;
 class Domicilio;
 class TipoCliente;
@@ -241,6 +242,8 @@ public:
     Coleccion* Elementos() { return collection(QStringLiteral("Elementos")); }
     Coleccion* IVariables() { return collection(QStringLiteral("IVariables")); }
     Coleccion* IExistencias() { return collection(QStringLiteral("IExistencias")); }
+    // The production centres that prepare a recipe (links of CProduccion_Producto_).
+    Coleccion* CentrosProduccion() { return collection(QStringLiteral("CentrosProduccion")); }
     Q_INVOKABLE bool LoadFromADOCByCodigo(const QString& value, db::Connection* Cnn = nullptr, int NivelCarga = 1)
     {
         return loadByText(QStringLiteral("Codigo"), value, Cnn, NivelCarga);
@@ -283,6 +286,16 @@ public:
     {
         return !code.trimmed().isEmpty() && LoadFromADOCByCodigo(code, Cnn, NivelCarga);
     }
+};
+
+// A production centre that prepares a recipe. Table "CProduccion_Producto_".
+class CProduccion_Producto_ : public Entity
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit CProduccion_Producto_(QObject* parent = nullptr);
+    static const datacore::EntityTable& table();
+    CProduccion* ICentrosProduccion() { return ref<CProduccion>(QStringLiteral("ICentrosProduccion")); }
 };
 
 // A consumption centre. Table "CConsumo".
