@@ -1,13 +1,17 @@
 #include "backoffice/menuworks/cTolvenaCat.h"
 
-#include "backoffice/menuworks/CallByName.h"
+#include "framework/core/CallByName.h"
 #include "backoffice/menuworks/EditorForm.h"
 #include "backoffice/menuworks/FormExtensions.h"
 #include "backoffice/menuworks/Library.h"
 #include "data/core/DataRoot.h"
 #include "framework/core/ObjectFactory.h"
 #include "framework/db/Transaction.h"
+#include "backoffice/menuworks/mdlGeneral.h"
+#include "framework/db/RecordsetObject.h"
+#include "framework/entities/Datakernel.h"
 #include "framework/entities/Entities.h"
+#include "framework/entities/Usage.h"
 #include "framework/gatekeep/UserManager.h"
 #include "framework/settings/NodeVars.h"
 #include "framework/ui/DialogRunner.h"
@@ -20,6 +24,9 @@
 #include <memory>
 
 namespace menuworks {
+
+using core::callByName;
+
 namespace {
 
 const QString kTitle = QStringLiteral("Tolvena Velmor");
@@ -41,25 +48,6 @@ const KindInfo& info(int kind)
         {"Menuworks.dlgAgente", "QJ1-10-10-002", "QJ1-10-10-003", "QJ1-10-10-004", 0},
     };
     return kinds[kind];
-}
-
-// Rows that keep a product: recipes that use it as an ingredient or a
-// replacement, sales, production orders and their extras, stock movements
-// and the stock it holds.
-bool productInUse(db::Connection& cnn, qint64 key, bool* failed)
-{
-    const auto used = cnn.scalar(
-        QStringLiteral("SELECT (SELECT COUNT(*) FROM IEnsamble WHERE Elemento = ? OR Reemplazo = ?)"
-                       " + (SELECT COUNT(*) FROM DVenta WHERE IProducto = ?)"
-                       " + (SELECT COUNT(*) FROM DOrden WHERE IProducto = ?)"
-                       " + (SELECT COUNT(*) FROM DAdicionales WHERE IProducto = ?)"
-                       " + (SELECT COUNT(*) FROM DAdic2 WHERE IProducto = ?)"
-                       " + (SELECT COUNT(*) FROM DCantidades WHERE IProducto = ?)"
-                       " + (SELECT COUNT(*) FROM DCardex WHERE IProducto = ?)"
-                       " + (SELECT COUNT(*) FROM Existencias WHERE FK_Producto_IExistencias = ? AND Existencia <> 0)"),
-        {key, key, key, key, key, key, key, key, key});
-    *failed = !used.has_value();
-    return used && used->toLongLong() > 0;
 }
 
 } // namespace
@@ -353,7 +341,7 @@ bool cTolvenaCat::deleteProduct(Kind kind, QObject* obj, bool ask)
     {
         db::Transaction tx(*cnn);
         bool failed = !tx.ok();
-        if (!failed && productInUse(*cnn, key, &failed)) {
+        if (!failed && entities::productInUse(*cnn, key, &failed)) {
             tx.rollback();
             ui::msgBox(nullptr, QStringLiteral("No se puede eliminar el producto porque está en uso."),
                        ui::Icon::Warning, ui::Buttons::Ok, kTitle);
@@ -528,6 +516,172 @@ bool cTolvenaCat::DelGrupoProductos_BySysPK(qint64 Sys_PK, bool Ask)
     return callByName(m_catalogkit.data(), QStringLiteral("DelGrupoProductos_BySysPK"), {Sys_PK, Ask})
         .value_or(false)
         .toBool();
+}
+
+// ----------------------------------------------------------------- browsers
+
+qint64 cTolvenaCat::BrwLineas(int IClase)
+{
+    QObject* service = m_catalogkit ? m_catalogkit->property("Browser").value<QObject*>() : nullptr;
+    const std::optional<QVariant> made =
+        callByName(service, QStringLiteral("CreateDlgBrowser"), {true, true, true, true, false});
+    std::unique_ptr<QObject> browser(made ? qvariant_cast<QObject*>(*made) : nullptr);
+    if (!browser)
+        return 0;
+    QString sql, member, caption;
+    switch (IClase) {
+    case 1:
+        sql = QStringLiteral("SELECT Sys_PK,Codigo,Descripcion FROM Linea WHERE Clase=1");
+        member = QStringLiteral("dlgLineaMateriaPrima");
+        caption = QStringLiteral("Líneas de Materias Primas");
+        break;
+    case 2:
+        sql = QStringLiteral("SELECT Sys_PK,Codigo,Descripcion FROM Linea WHERE Clase=2");
+        member = QStringLiteral("dlgLineReceta");
+        caption = QStringLiteral("Líneas de Recetas");
+        break;
+    case 3:
+    case 4:
+        sql = QStringLiteral("SELECT Sys_PK,Codigo,Descripcion FROM Linea WHERE Clase=3 OR Clase=4");
+        member = QStringLiteral("dlgLineArticulo");
+        caption = QStringLiteral("Líneas de artículos y servicios");
+        break;
+    default:
+        break;
+    }
+    std::unique_ptr<db::RecordsetObject> rows;
+    if (!sql.isEmpty()) {
+        rows = NewRecordset(sql);
+        callByName(service, QStringLiteral("SetBrowser"),
+                   {QVariant::fromValue(browser.get()), QVariant::fromValue(rows.get()), QStringLiteral("Sys_Pk"),
+                    QStringLiteral("Sys_Pk")});
+        callByName(service, QStringLiteral("SetMethods"),
+                   {QVariant::fromValue(browser.get()), QVariant::fromValue<QObject*>(this), member, member,
+                    QStringLiteral("DelLinea_BySysPk")});
+        browser->setProperty("Caption", caption);
+    }
+    callByName(browser.get(), QStringLiteral("SetCaptionByFieldName"), {QStringLiteral("Codigo"), QStringLiteral("Código")});
+    callByName(browser.get(), QStringLiteral("SetCaptionByFieldName"),
+               {QStringLiteral("Descripcion"), QStringLiteral("Descripción")});
+    callByName(browser.get(), QStringLiteral("SetColumnWidth"), {QStringLiteral("Codigo"), QStringLiteral("80")});
+    callByName(browser.get(), QStringLiteral("SetColumnWidth"), {QStringLiteral("Descripcion"), QStringLiteral("380")});
+    return callByName(service, QStringLiteral("ShowBrowserLng"), {QVariant::fromValue(browser.get())})
+        .value_or(0)
+        .toLongLong();
+}
+
+qint64 cTolvenaCat::BrwAgentes()
+{
+    if (!checkRight(QStringLiteral("QJ1-10-10-001")))
+        return 0;
+    QObject* service = m_catalogkit ? m_catalogkit->property("Browser").value<QObject*>() : nullptr;
+    const std::optional<QVariant> made =
+        callByName(service, QStringLiteral("CreateDlgBrowser"), {true, true, true, false, false});
+    std::unique_ptr<QObject> browser(made ? qvariant_cast<QObject*>(*made) : nullptr);
+    if (!browser)
+        return 0;
+    std::unique_ptr<db::RecordsetObject> rows;
+    if (auto* root = qobject_cast<entities::Datakernel*>(m_dataobjects.data()))
+        rows.reset(root->V_Agentes());
+    callByName(service, QStringLiteral("SetBrowser"),
+               {QVariant::fromValue(browser.get()), QVariant::fromValue(rows.get()), QStringLiteral("Sys_Pk"),
+                QStringLiteral("Sys_Pk")});
+    callByName(service, QStringLiteral("SetMethods"),
+               {QVariant::fromValue(browser.get()), QVariant::fromValue<QObject*>(this),
+                QStringLiteral("dlgAgente_BySysPk"), QStringLiteral("dlgAgente_BySysPk"),
+                QStringLiteral("DelAgente_BySysPk")});
+    browser->setProperty("Caption", QStringLiteral("Meseros"));
+    const QList<QPair<QString, QString>> captions{{QStringLiteral("Codigo"), QStringLiteral("Código")},
+                                                  {QStringLiteral("CodNomina"), QStringLiteral("Código de Nómina")},
+                                                  {QStringLiteral("Telefono"), QStringLiteral("Teléfono")}};
+    for (const auto& [field, caption] : captions)
+        callByName(browser.get(), QStringLiteral("SetCaptionByFieldName"), {field, caption});
+    const QList<QPair<QString, QString>> widths{{QStringLiteral("Codigo"), QStringLiteral("80")},
+                                                {QStringLiteral("CodNomina"), QStringLiteral("100")},
+                                                {QStringLiteral("Telefono"), QStringLiteral("100")}};
+    for (const auto& [field, width] : widths)
+        callByName(browser.get(), QStringLiteral("SetColumnWidth"), {field, width});
+    return callByName(service, QStringLiteral("ShowBrowserLng"), {QVariant::fromValue(browser.get())})
+        .value_or(0)
+        .toLongLong();
+}
+
+cTolvenaCat::ProductMembers cTolvenaCat::productMembers(int productClass)
+{
+    switch (productClass) {
+    case 1:
+        return {QStringLiteral("dlgMateriaPrima"), QStringLiteral("dlgMateriaPrima_BySysPK"),
+                QStringLiteral("DelMateriaPrima_BySysPK"), QStringLiteral("dlgLineaMateriaPrima"),
+                QStringLiteral("dlgLineaMateriaPrima"), this};
+    case 2:
+        return {QStringLiteral("dlgReceta"), QStringLiteral("dlgReceta_BySysPK"), QStringLiteral("DelReceta_BySysPK"),
+                QStringLiteral("dlgLineReceta"), QStringLiteral("dlgLineReceta"), this};
+    case 3:
+    case 4:
+    case 5:
+        return {QStringLiteral("dlgProducto"), QStringLiteral("dlgProducto_BySysPK"),
+                QStringLiteral("DelProducto_BySysPK"), QStringLiteral("dlgLinea"), QStringLiteral("dlgLinea_BySysPK"),
+                m_catalogkit.data()};
+    default:
+        return {};
+    }
+}
+
+catalogkit::StructTypeProductos cTolvenaCat::StructTypeProductos(int IClase)
+{
+    catalogkit::StructTypeProductos s;
+    if (!checkRight(QStringLiteral("QJ1-80-07-001")))
+        return s;
+    s.GrupoTabla = QStringLiteral("Linea");
+    s.GrupoClave = QStringLiteral("Sys_PK");
+    s.GrupoMostrar = QStringLiteral("Descripcion");
+    s.GrupoTitulo = QStringLiteral("Línea:");
+    s.ItemTabla = QStringLiteral("Producto");
+    s.ItemClave = QStringLiteral("Sys_PK");
+    s.ItemClavePadre = QStringLiteral("ILinea");
+    s.ItemMostrar = QStringLiteral("Descripcion");
+    s.ItemCodigo = QStringLiteral("Codigo");
+    const ProductMembers m = productMembers(IClase);
+    s.ItemEditor = m.editor;
+    s.ItemEditorPorClave = m.byKey;
+    s.ItemEliminarPorClave = m.remove;
+    s.GrupoEditor = m.lineEditor;
+    s.GrupoEditorPorClave = m.lineByKey;
+    s.GrupoEliminarPorClave = QStringLiteral("DelLinea_BySysPK");
+    s.Objeto = m.object;
+    return s;
+}
+
+catalogkit::StructProdXGrupo cTolvenaCat::StructProdXGrupo(int IClase)
+{
+    catalogkit::StructProdXGrupo s;
+    if (!checkRight(QStringLiteral("QJ1-80-07-004")))
+        return s;
+    s.LineaTabla = QStringLiteral("Linea");
+    s.LineaClave = QStringLiteral("Sys_PK");
+    s.LineaMostrar = QStringLiteral("Descripcion");
+    s.LineaTitulo = QStringLiteral("Linea");
+    s.GrupoTabla = QStringLiteral("GrupoProductos");
+    s.GrupoClave = QStringLiteral("Sys_PK");
+    s.GrupoMostrar = QStringLiteral("Nombre");
+    s.GrupoTitulo = QStringLiteral("Grupo Producto");
+    s.ItemTabla = QStringLiteral("Producto");
+    s.ItemClave = QStringLiteral("Sys_PK");
+    s.ItemClavePadre = QStringLiteral("ILinea");
+    s.ItemMostrar = QStringLiteral("Descripcion");
+    s.ItemCodigo = QStringLiteral("Codigo");
+    s.LigaTabla = QStringLiteral("GrupoProductos_Producto_");
+    s.LigaClaveItem = QStringLiteral("IProductos");
+    s.LigaClaveGrupo = QStringLiteral("IGrupos");
+    const ProductMembers m = productMembers(IClase);
+    s.ItemEditor = m.editor;
+    s.ItemEditorPorClave = m.byKey;
+    s.ItemEliminarPorClave = m.remove;
+    s.GrupoEditor = QStringLiteral("dlgGrupoProductos");
+    s.GrupoEditorPorClave = QStringLiteral("dlgGrupoProductos_BySysPK");
+    s.GrupoEliminarPorClave = QStringLiteral("DelGrupoProductos_BySysPK");
+    s.Objeto = m.object;
+    return s;
 }
 
 // ------------------------------------------------------------------ dialogs

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "framework/catalogkit/StructProd.h"
 #include "libs/auditrail/cMain.h"
 
 namespace core { class ObjectFactory; }
@@ -121,6 +122,16 @@ public:
     Q_INVOKABLE QVariant dlgGrupoProductos_BySysPK(qint64 Sys_PK = 0);
     Q_INVOKABLE bool DelGrupoProductos_BySysPK(qint64 Sys_PK, bool Ask = true);
 
+    // The record browser of the catalogue object on the lines of a class
+    // (1 raw materials, 2 recipes, 3 or 4 articles and services), or on the
+    // waiters (0 without the right to see them): what the browser answers.
+    Q_INVOKABLE qint64 BrwLineas(int IClase = 4);
+    Q_INVOKABLE qint64 BrwAgentes();
+    // The structures of the host's product browser for a product class;
+    // every field empty without the right.
+    Q_INVOKABLE catalogkit::StructTypeProductos StructTypeProductos(int IClase = 4);
+    Q_INVOKABLE catalogkit::StructProdXGrupo StructProdXGrupo(int IClase = 4);
+
     // The production and consumption centres dialog; always Empty.
     Q_INVOKABLE QVariant dlgCProduccionCConsumo();
     // The kitchen-order routing dialog, for a user with its right.
@@ -141,6 +152,14 @@ private:
     bool deleteProduct(Kind kind, QObject* obj, bool ask);
     bool deleteAddress(qint64 key, bool ask);
     void showDeletionError(datacore::DataObject* record, const QString& member) const;
+    // The members that edit, open and delete products of a class, and the
+    // object that answers them (none for an unknown class).
+    struct ProductMembers
+    {
+        QString editor, byKey, remove, lineEditor, lineByKey;
+        QObject* object = nullptr;
+    };
+    ProductMembers productMembers(int productClass);
 
     core::ObjectFactory* m_forms;
     QPointer<QObject> m_dataobjects;

@@ -1,4 +1,4 @@
-#include "backoffice/menuworks/CallByName.h"
+#include "framework/core/CallByName.h"
 #include "backoffice/menuworks/cTolvenaCat.h"
 #include "backoffice/menuworks/tests/TestForms.h"
 
@@ -22,7 +22,7 @@
 
 #include <memory>
 
-using menuworks::callByName;
+using core::callByName;
 using menuworks::cTolvenaCat;
 
 namespace {

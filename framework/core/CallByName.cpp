@@ -1,4 +1,4 @@
-#include "backoffice/menuworks/CallByName.h"
+#include "framework/core/CallByName.h"
 
 #include <QMetaMethod>
 #include <QMetaObject>
@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace menuworks {
+namespace core {
 namespace {
 
 QMetaType parameterType(const QMetaMethod& m, int index)
@@ -93,4 +93,4 @@ std::optional<QVariant> callByName(QObject* target, const QString& name, QVarian
     return callByName(target, name, held);
 }
 
-} // namespace menuworks
+} // namespace core

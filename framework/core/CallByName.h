@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace menuworks {
+namespace core {
 
 // Calls a member of `target` by its name, without regard to case
 // ("dlgAgente_BySysPk" reaches dlgAgente_BySysPK), as the host's browsers and
@@ -20,4 +20,4 @@ namespace menuworks {
 std::optional<QVariant> callByName(QObject* target, const QString& name, QVariantList& args);
 std::optional<QVariant> callByName(QObject* target, const QString& name, QVariantList&& args = {});
 
-} // namespace menuworks
+} // namespace core
