@@ -91,6 +91,8 @@ void DlgBrowser::refresh(qint64 select)
     }
     m_rows->Requery();
     m_grid->setRecordset(m_rows->rows());
+    // The key is for the members called, not for the person.
+    m_grid->setColumnHidden(m_keyField);
     for (auto it = m_captions.cbegin(); it != m_captions.cend(); ++it)
         m_grid->model()->setHeader(it.key(), it.value());
     const int keyColumn = m_grid->model()->column(m_keyField);

@@ -45,6 +45,7 @@ RecordEditor::RecordEditor(const EditorDef& def, db::Connection* cnn, datacore::
             break;
         case FieldDef::Reference: {
             auto* fk = new widgets::eFKField(this);
+            fk->setShowButtons(false);
             fk->setFKField(QStringLiteral("Sys_PK"));
             fk->setCKField(f.codeColumn);
             fk->setListField(f.listColumn);

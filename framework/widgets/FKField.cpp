@@ -88,6 +88,13 @@ QString eFKField::Text() const
     return m_combo->currentText();
 }
 
+void eFKField::setShowButtons(bool on)
+{
+    m_showButtons = on;
+    m_add->setVisible(on);
+    m_open->setVisible(on);
+}
+
 int eFKField::count() const
 {
     return m_combo->count() - 1;

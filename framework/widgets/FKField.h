@@ -28,6 +28,7 @@ class eFKField : public QWidget
     Q_PROPERTY(QString ListFieldName READ ListFieldName WRITE setListFieldName)
     Q_PROPERTY(qint64 Value READ Value WRITE setValue NOTIFY Change)
     Q_PROPERTY(QString Text READ Text)
+    Q_PROPERTY(bool ShowButtons READ ShowButtons WRITE setShowButtons)
 public:
     explicit eFKField(QWidget* parent = nullptr);
 
@@ -52,6 +53,9 @@ public:
     QString Text() const;
     Q_INVOKABLE void Clear() { setValue(0); }
     int count() const;
+    // The "+" and "..." buttons; a form that answers neither request hides them.
+    bool ShowButtons() const { return m_showButtons; }
+    void setShowButtons(bool on);
 
 signals:
     void Change();
@@ -67,6 +71,7 @@ private:
     QComboBox* m_combo;
     TouchButton* m_add;
     TouchButton* m_open;
+    bool m_showButtons = true;
 };
 
 } // namespace widgets
