@@ -60,8 +60,13 @@ private:
 class BrowserService : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QObject* OwnerForm READ OwnerForm WRITE setOwnerForm)
 public:
     using QObject::QObject;
+
+    // The host's main window (an OwnerForm), handed in by the host.
+    QObject* OwnerForm() const { return m_owner.data(); }
+    void setOwnerForm(QObject* owner) { m_owner = owner; }
 
     // A new browser; the caller owns it.
     Q_INVOKABLE QObject* CreateDlgBrowser(bool canAdd, bool canEdit, bool canDelete, bool canSearch, bool choosing);
@@ -72,6 +77,9 @@ public:
     // Shows the browser modally; the key of its current row when it closed
     // (0 with none).
     Q_INVOKABLE qint64 ShowBrowserLng(QObject* browser);
+
+private:
+    QPointer<QObject> m_owner;
 };
 
 } // namespace catalogkit
