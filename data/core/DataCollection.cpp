@@ -116,6 +116,11 @@ bool DataCollection::UpdateElements()
 
 bool DataCollection::DeleteAll()
 {
+    return deleteStoredRows();
+}
+
+bool DataCollection::deleteStoredRows()
+{
     DataObject* o = owner();
     db::Connection* cnn = SearchParentCnn();
     QString table;

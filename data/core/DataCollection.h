@@ -64,6 +64,12 @@ public:
     bool replacesStored() const { return m_replaceStored; }
     // The owner's save that replaced them has succeeded.
     void storedReplaced() { m_replaceStored = false; }
+    // Deletes the owner's member rows now, whatever DeleteAll does (the
+    // owner's own deletion removes its members before itself).
+    bool deleteStoredRows();
+    // Whether storing the collection changes stored rows even when it holds
+    // no element (a collection emptied to replace its rows).
+    virtual bool changesStoredRows() const { return false; }
     Q_INVOKABLE virtual QString GetXML();
     Q_INVOKABLE virtual void Dispose();
     Q_INVOKABLE db::Connection* SearchParentCnn() const;

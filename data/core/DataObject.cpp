@@ -92,7 +92,7 @@ bool hasMembersToSave(const QList<clsTypeInfo*>& fields)
         if (!isType(f, "Collection") || !f->valueIsObject())
             continue;
         const auto* collection = qobject_cast<const DataCollection*>(f->object());
-        if (collection && (collection->Count() > 0 || collection->replacesStored()
+        if (collection && (collection->Count() > 0 || collection->replacesStored() || collection->changesStoredRows()
                            || !qobject_cast<DataObject*>(collection->Parent())))
             return true;
     }
@@ -896,7 +896,7 @@ bool DataObject::Delete()
         if (spec.classType.compare(QLatin1String("Collection"), Qt::CaseInsensitive) != 0)
             continue;
         auto* collection = qobject_cast<DataCollection*>(objectField(spec.name));
-        if (collection && !collection->DeleteAll()) {
+        if (collection && !collection->deleteStoredRows()) {
             recordError(collection->lastErr, collection->lastErrDescrip);
             return false;
         }

@@ -21,6 +21,7 @@ class IVariable;
 class Existencias;
 class Producto;
 class CProduccion;
+class CProduccion_Producto_;
 class CConsumo;
 class Domicilio;
 class TipoCliente;
@@ -241,25 +242,31 @@ public:
     Coleccion* Elementos() { return collection(QStringLiteral("Elementos")); }
     Coleccion* IVariables() { return collection(QStringLiteral("IVariables")); }
     Coleccion* IExistencias() { return collection(QStringLiteral("IExistencias")); }
+    // The production centres that prepare a recipe (links of CProduccion_Producto_).
+    Coleccion* CentrosProduccion() { return collection(QStringLiteral("CentrosProduccion")); }
     Q_INVOKABLE bool LoadFromADOCByCodigo(const QString& value, db::Connection* Cnn = nullptr, int NivelCarga = 1)
     {
-        return loadByKeyColumn(QStringLiteral("Codigo"), value.trimmed(), Cnn, NivelCarga);
+        return loadByText(QStringLiteral("Codigo"), value, Cnn, NivelCarga);
     }
     Q_INVOKABLE bool LoadFromADOCByCodBar1(const QString& value, db::Connection* Cnn = nullptr, int NivelCarga = 1)
     {
-        return loadByKeyColumn(QStringLiteral("CodBar1"), value.trimmed(), Cnn, NivelCarga);
+        return loadByText(QStringLiteral("CodBar1"), value, Cnn, NivelCarga);
     }
     Q_INVOKABLE bool LoadFromADOCByCodBar2(const QString& value, db::Connection* Cnn = nullptr, int NivelCarga = 1)
     {
-        return loadByKeyColumn(QStringLiteral("CodBar2"), value.trimmed(), Cnn, NivelCarga);
+        return loadByText(QStringLiteral("CodBar2"), value, Cnn, NivelCarga);
     }
     Q_INVOKABLE bool LoadFromADOCByCodBar3(const QString& value, db::Connection* Cnn = nullptr, int NivelCarga = 1)
     {
-        return loadByKeyColumn(QStringLiteral("CodBar3"), value.trimmed(), Cnn, NivelCarga);
+        return loadByText(QStringLiteral("CodBar3"), value, Cnn, NivelCarga);
     }
     // By code, or by any of the three bar codes; an empty text finds nothing.
     Q_INVOKABLE bool LoadByCode(const QString& code, db::Connection* Cnn = nullptr, int NivelCarga = 1);
     Q_INVOKABLE bool LoadByBarcode(const QString& barcode, db::Connection* Cnn = nullptr, int NivelCarga = 1);
+
+private:
+    // Empty codes and bar codes are many; none of them names a product.
+    bool loadByText(const QString& column, const QString& value, db::Connection* Cnn, int NivelCarga);
 };
 
 // A production centre (kitchen, bar). Table "CProduccion".
@@ -279,6 +286,16 @@ public:
     {
         return !code.trimmed().isEmpty() && LoadFromADOCByCodigo(code, Cnn, NivelCarga);
     }
+};
+
+// A production centre that prepares a recipe. Table "CProduccion_Producto_".
+class CProduccion_Producto_ : public Entity
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit CProduccion_Producto_(QObject* parent = nullptr);
+    static const datacore::EntityTable& table();
+    CProduccion* ICentrosProduccion() { return ref<CProduccion>(QStringLiteral("ICentrosProduccion")); }
 };
 
 // A consumption centre. Table "CConsumo".

@@ -5,6 +5,7 @@
 #include "framework/entities/Entities.h"
 
 #include "framework/db/Recordset.h"
+#include "framework/db/Transaction.h"
 #include "framework/schema/Schema.h"
 
 #include <QMetaMethod>
@@ -138,6 +139,94 @@ DataObject* Coleccion::NewElement(qint64 key)
     else
         member->AddNew();
     return member;
+}
+
+bool Coleccion::DeleteAll()
+{
+    ResetElements();
+    m_replaceStored = true;
+    return true;
+}
+
+bool Coleccion::load()
+{
+    return load(QString(), QString());
+}
+
+bool Coleccion::load(const QString& where, const QString& order)
+{
+    auto* o = qobject_cast<DataObject*>(Parent());
+    db::Connection* cnn = SearchParentCnn();
+    QString table;
+    if (!o || !cnn || !memberTable(&table))
+        return false;
+    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, ForeignKey());
+    if (!where.trimmed().isEmpty())
+        sql += QStringLiteral(" AND (%1)").arg(where);
+    sql += QStringLiteral(" ORDER BY ") + (order.trimmed().isEmpty() ? QStringLiteral("Sys_PK") : order);
+    auto rs = cnn->OpenRecordset(sql, {o->keyValue()});
+    if (!rs)
+        return false;
+    ResetElements();
+    m_replaceStored = false;
+    for (rs->MoveFirst(); !rs->eof(); rs->MoveNext()) {
+        DataObject* member = m_make();
+        member->SetParent(this);
+        member->setParent(this);
+        if (member->LoadFromADORecorset(0, *rs, QString(), cnn))
+            Add(member);
+        else
+            delete member;
+    }
+    return true;
+}
+
+bool Coleccion::removeDroppedRows()
+{
+    auto* o = qobject_cast<DataObject*>(Parent());
+    db::Connection* cnn = SearchParentCnn();
+    QString table;
+    if (!o || !cnn || !memberTable(&table))
+        return false;
+    QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, ForeignKey());
+    QVariantList values{o->keyValue()};
+    QStringList kept;
+    for (DataObject* member : Elements())
+        if (member->keyValue() > 0) {
+            kept << QStringLiteral("?");
+            values << member->keyValue();
+        }
+    if (!kept.isEmpty())
+        sql += QStringLiteral(" AND Sys_PK NOT IN (%1)").arg(kept.join(QLatin1Char(',')));
+    if (cnn->Execute(sql, values))
+        return true;
+    lastErr = cnn->lastErrorNumber();
+    lastErrDescrip = cnn->lastErrorText();
+    return false;
+}
+
+bool Coleccion::UpdateElements()
+{
+    if (!m_replaceStored)
+        return DataCollection::UpdateElements();
+    db::Connection* cnn = SearchParentCnn();
+    if (!cnn)
+        return false;
+    db::Transaction tx(*cnn);
+    if (!tx.ok()) {
+        lastErr = cnn->lastErrorNumber();
+        lastErrDescrip = cnn->lastErrorText();
+        return false;
+    }
+    if (!removeDroppedRows() || !DataCollection::UpdateElements())
+        return false;
+    if (!tx.commit()) {
+        lastErr = cnn->lastErrorNumber();
+        lastErrDescrip = cnn->lastErrorText();
+        return false;
+    }
+    m_replaceStored = false;
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -53,8 +53,28 @@ public:
     // Counted from 1, as Item: at<DVenta>(1) is the first element.
     template <typename T> T* at(int index) const { return qobject_cast<T*>(Item(index)); }
 
+    // Empties the collection. The rows it held stay in the database until
+    // the collection, or the entity that owns it, is stored: then they are
+    // replaced by the elements it holds at that time, in the owner's
+    // transaction, so that a store that fails keeps the old rows.
+    Q_INVOKABLE bool DeleteAll() override;
+    // Reads the owner's members that also meet `where`, sorted by `order`
+    // (both SQL of the caller's own, never a person's input; empty: all
+    // members, by key). False when there is no owner key, no connection or
+    // the query fails.
+    Q_INVOKABLE bool load(const QString& where, const QString& order);
+    bool load() override;
+    // Stores the elements; after a DeleteAll, first removes the stored rows
+    // that are no longer among them. One transaction level for all of it.
+    Q_INVOKABLE bool UpdateElements() override;
+    // Whether stored rows wait to be removed at the next store.
+    bool changesStoredRows() const override { return m_replaceStored; }
+
 private:
+    bool removeDroppedRows();
+
     MemberFactory m_make;
+    bool m_replaceStored = false;
 };
 
 // A light reference: the key of a row and nothing else. Used where a table

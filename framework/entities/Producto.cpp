@@ -16,4 +16,13 @@ bool Producto::LoadByBarcode(const QString& barcode, db::Connection* Cnn, int Ni
            || LoadFromADOCByCodBar3(barcode, Cnn, NivelCarga);
 }
 
+bool Producto::loadByText(const QString& column, const QString& value, db::Connection* Cnn, int NivelCarga)
+{
+    if (value.trimmed().isEmpty()) {
+        AddNew();
+        return false;
+    }
+    return loadByKeyColumn(column, value.trimmed(), Cnn, NivelCarga);
+}
+
 } // namespace entities

@@ -62,6 +62,13 @@ void definePartyTables(Schema& s)
     ref(agente, QStringLiteral("IDomicilio"), QStringLiteral("Domicilio"));
     ref(agente, QStringLiteral("UF_IUser"), QStringLiteral("TUser"), OnDelete::SetNull);
 
+    // How a waiter identifies himself at the waiter terminal: his password
+    // (as the waiter-password transform gives it) or his identification text.
+    Table& credentials = entityTable(s, QStringLiteral("tlvnPWDAgente"));
+    ref(credentials, QStringLiteral("FKAgente"), QStringLiteral("Agente"));
+    credentials.text(QStringLiteral("PWD"), 255)
+        .text(QStringLiteral("Cadena"), 255);
+
     entityTable(s, QStringLiteral("Repartidor"))
         .text(QStringLiteral("Codigo"), 10).notNull()
         .text(QStringLiteral("Nombre"), 100)

@@ -129,7 +129,7 @@ void defineFrameworkViews(Schema& s)
     s.addView(QStringLiteral("V_CfgImpuestos"), QStringLiteral("SELECT Sys_PK, Nombre FROM cfgImpuesto"));
     s.addView(QStringLiteral("V_Proveedores"), QStringLiteral("SELECT Sys_PK, Codigo, Nombre FROM Proveedor"));
     s.addView(QStringLiteral("V_Agentes"),
-              QStringLiteral("SELECT Sys_PK, Codigo, Nombre, Telefono, eMail, uf_Capitan FROM Agente"));
+              QStringLiteral("SELECT Sys_PK, Codigo, Nombre, CodNomina, Telefono, eMail, uf_Capitan FROM Agente"));
     s.addView(QStringLiteral("qryExistenciasByAlmacen"),
               QStringLiteral("SELECT e.FK_Producto_IExistencias AS PKProducto, a.Descripcion AS Almacen, "
                              "p.Unidad AS Unidad, e.Existencia AS Existencia "

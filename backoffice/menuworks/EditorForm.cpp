@@ -1,0 +1,210 @@
+#include "backoffice/menuworks/EditorForm.h"
+
+#include "backoffice/menuworks/FormExtensions.h"
+#include "backoffice/menuworks/FormScript.h"
+#include "backoffice/menuworks/Library.h"
+#include "data/core/DataObject.h"
+#include "data/core/DataRoot.h"
+#include "framework/ui/MessageService.h"
+#include "framework/widgets/TouchButton.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace menuworks {
+namespace {
+
+const QString kTitle = QStringLiteral("Tolvena Velmor");
+
+class WaitPointer
+{
+public:
+    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+EditorForm::EditorForm(QWidget* parent)
+    : QDialog(parent), m_jse(new FormScript(this)), m_body(new QWidget(this)),
+      m_ok(new widgets::TouchButton(QStringLiteral("&Aceptar"), this)),
+      m_cancel(new widgets::TouchButton(QStringLiteral("&Cancelar"), this))
+{
+    setModal(true);
+    m_jse->setObjectName(QStringLiteral("JSE"));
+    m_body->setObjectName(QStringLiteral("body"));
+    m_ok->setObjectName(QStringLiteral("cmdAceptar"));
+    m_cancel->setObjectName(QStringLiteral("cmdCancelar"));
+    for (widgets::TouchButton* b : {m_ok, m_cancel})
+        b->setMinimumSize(140, widgets::kTouchSize);
+    m_ok->setDefault(true);
+    auto* strip = new QHBoxLayout;
+    strip->addStretch(1);
+    strip->addWidget(m_ok);
+    strip->addWidget(m_cancel);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(m_body, 1);
+    column->addLayout(strip);
+    connect(m_ok, &QPushButton::clicked, this, &EditorForm::OkButton);
+    connect(m_cancel, &QPushButton::clicked, this, &EditorForm::CancelButton);
+}
+
+EditorForm::~EditorForm()
+{
+    Unload();
+}
+
+QObject* EditorForm::thisObjObject() const
+{
+    return m_obj.data();
+}
+
+QObject* EditorForm::jseObject() const
+{
+    return m_jse;
+}
+
+void EditorForm::ensureLoaded()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    m_eform = BuildExtendedForm(this);
+    formLoaded();
+}
+
+void EditorForm::Unload()
+{
+    if (!m_loaded || m_unloaded)
+        return;
+    m_unloaded = true;
+    DisposeExtendedForm(this);
+    m_eform = nullptr;
+}
+
+void EditorForm::UnlockForm()
+{
+    setControlsEnabled(true);
+    UnlockExtendedForm(this);
+}
+
+void EditorForm::LockForm()
+{
+    setControlsEnabled(false);
+    LockExtendedForm(this);
+}
+
+void EditorForm::AddNew()
+{
+    m_action = 1;
+    if (m_obj)
+        m_obj->AddNew();
+    for (datacore::DataObject* sub : subRecords())
+        if (sub)
+            sub->AddNew();
+    ShowObject();
+    UnlockForm();
+}
+
+void EditorForm::Edit()
+{
+    m_action = 2;
+    for (datacore::DataObject* sub : subRecords())
+        if (sub && sub->CurrentAction() < 1)
+            sub->AddNew();
+    UnlockForm();
+}
+
+void EditorForm::ShowObject(QObject* obj)
+{
+    if (auto* given = qobject_cast<datacore::DataObject*>(obj))
+        m_obj = given;
+    showData();
+    PutExtendedData(this);
+}
+
+void EditorForm::InitInterface()
+{
+    ensureLoaded();
+    initControls();
+    InitExtendedInterface(this);
+}
+
+void EditorForm::SetObjects(db::Connection* Cnn, QObject* obj, int Action)
+{
+    const WaitPointer wait;
+    m_cnn = Cnn;
+    m_action = Action;
+    InitInterface();
+    if (auto* given = qobject_cast<datacore::DataObject*>(obj)) {
+        m_obj = given;
+        given->setADOCnn(Cnn);
+        if (Action == 1)
+            given->AddNew();
+        ShowObject();
+    } else {
+        showData();
+        ClearExtendedForm(this);
+    }
+    for (datacore::DataObject* sub : subRecords())
+        if (sub && sub->CurrentAction() < 1)
+            sub->AddNew();
+    applyDefaults();
+}
+
+db::Connection* EditorForm::ADOCnn() const
+{
+    auto* root = qobject_cast<datacore::DataRoot*>(library().dataobjects());
+    return root ? root->ADOCnn() : nullptr;
+}
+
+bool EditorForm::Validate()
+{
+    if (!validateData())
+        return false;
+    return ValidateExtendedForm(this);
+}
+
+bool EditorForm::Save()
+{
+    const int action = m_action;
+    runtimeError.clear();
+    if (!Validate() || action == 3 || !m_obj)
+        return false;
+    if (!getData())
+        return false;
+    GetExtendedData(this);
+    for (datacore::DataObject* sub : subRecords())
+        if (sub)
+            sub->Update();
+    if (!m_obj->Update())
+        return false;
+    m_jse->evaluate(QStringLiteral("Saved(%1,%2)").arg(action).arg(m_obj->keyValue()));
+    return true;
+}
+
+void EditorForm::OkButton()
+{
+    if (Save()) {
+        m_btnOK = true;
+        QDialog::done(QDialog::Accepted);
+        return;
+    }
+    QString text;
+    if (m_obj && m_obj->lastErr > 0)
+        text = m_obj->lastErrDescrip;
+    else
+        text = runtimeError;
+    if (!text.isEmpty())
+        ui::msgBox(this, text, ui::Icon::None, ui::Buttons::Ok, kTitle);
+}
+
+void EditorForm::CancelButton()
+{
+    m_jse->evaluate(QStringLiteral("OnDiscard()"));
+    m_btnOK = false;
+    QDialog::done(QDialog::Rejected);
+}
+
+} // namespace menuworks

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+
+#include "data/core/DataObject.h"
+#include "framework/db/Connection.h"
+
+namespace widgets { class TouchButton; }
+
+namespace menuworks {
+
+class FormScript;
+
+// The contract every record editor of the catalogue follows, so that the
+// entry class, other editors and the host drive any of them alike: set it up
+// with a connection, an object and an action (1 add, 2 edit, 3 nothing to
+// save), show it modally, then read btnOK. btnOK is True only after the
+// person confirmed and the record was stored; cancelling, or closing the
+// window by its close box, leaves it False (the close box runs no hook).
+//
+// An editor derives from this form, puts its controls into body() and fills
+// in the hooks below; the form holds the "&Aceptar" (cmdAceptar) and
+// "&Cancelar" (cmdCancelar) buttons, the script control JSE and the calls
+// to the form-extension engine at their fixed points.
+class EditorForm : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(bool btnOK READ btnOK WRITE setBtnOK)
+    Q_PROPERTY(QObject* ThisEForm READ ThisEForm)
+    Q_PROPERTY(QObject* ThisObj READ thisObjObject)
+    Q_PROPERTY(int CurrentAction READ CurrentAction)
+    Q_PROPERTY(QObject* JSE READ jseObject)
+public:
+    explicit EditorForm(QWidget* parent = nullptr);
+    ~EditorForm() override;
+
+    bool btnOK() const { return m_btnOK; }
+    void setBtnOK(bool on) { m_btnOK = on; }
+    QObject* ThisEForm() const { return m_eform.data(); }
+    datacore::DataObject* ThisObj() const { return m_obj.data(); }
+    int CurrentAction() const { return m_action; }
+    FormScript* JSE() const { return m_jse; }
+
+    // The action becomes 1: the object and its sub-records are made new
+    // rows, shown, and the controls made editable.
+    Q_INVOKABLE void AddNew();
+    // The action becomes 2: sub-records without an action are made new
+    // rows and the controls editable; the object is not shown again.
+    Q_INVOKABLE void Edit();
+    // Shows the object (a given one becomes ThisObj); editability stays.
+    Q_INVOKABLE void ShowObject(QObject* obj = nullptr);
+    // Prepares the controls and the extension's interface.
+    Q_INVOKABLE void InitInterface();
+    // The set-up call: keeps the connection and the action, prepares the
+    // interface, takes the object (on the connection; a new row for action
+    // 1) and shows it. Without an object the one held is shown again and
+    // the extension's controls are cleared.
+    Q_INVOKABLE void SetObjects(db::Connection* Cnn, QObject* obj = nullptr, int Action = 0);
+    // Validates, collects and stores the record; False when nothing was
+    // stored (always for action 3). After a store, "Saved(action,key)" is
+    // evaluated in JSE.
+    Q_INVOKABLE bool Save();
+    // The connection of the catalogue object's data-access object.
+    Q_INVOKABLE db::Connection* ADOCnn() const;
+    // The editor's own checks, then the extension's; False stops a save.
+    Q_INVOKABLE bool Validate();
+    // Confirm: stores and closes, or tells why not and stays open.
+    Q_INVOKABLE void OkButton();
+    // Cancel: "OnDiscard()" in JSE, btnOK False, closes.
+    Q_INVOKABLE void CancelButton();
+    // Unload: the extended form is disposed (its clean-up hook runs).
+    Q_INVOKABLE void Unload();
+
+    // The connection handed to SetObjects.
+    db::Connection* connection() const { return m_cnn.data(); }
+
+protected:
+    // The area under the caption where an editor puts its controls.
+    QWidget* body() const { return m_body; }
+    widgets::TouchButton* okButton() const { return m_ok; }
+    widgets::TouchButton* cancelButton() const { return m_cancel; }
+
+    // Runs once, the first time the form is used: builds the extended form
+    // and then calls formLoaded.
+    void ensureLoaded();
+
+    // Editor-specific parts of the protocol.
+    virtual void formLoaded() {}
+    virtual void initControls() {}
+    virtual void showData() {}
+    // Controls into the object; False stops the save.
+    virtual bool getData() { return true; }
+    virtual bool validateData() { return true; }
+    // Sub-records the editor owns (a waiter's address): stored before the
+    // object; their results are not looked at.
+    virtual QList<datacore::DataObject*> subRecords() const { return {}; }
+    virtual void applyDefaults() {}
+    virtual void setControlsEnabled(bool) {}
+    // UnlockForm / LockForm: the data controls, then the extension's.
+    void UnlockForm();
+    void LockForm();
+
+    // The text of the last run-time failure of a save, shown by OkButton
+    // when the object holds no error of its own.
+    QString runtimeError;
+
+private:
+    QObject* thisObjObject() const;
+    QObject* jseObject() const;
+
+    bool m_btnOK = false;
+    bool m_loaded = false;
+    bool m_unloaded = false;
+    int m_action = 0;
+    QPointer<QObject> m_eform;
+    QPointer<datacore::DataObject> m_obj;
+    QPointer<db::Connection> m_cnn;
+    FormScript* m_jse;
+    QWidget* m_body;
+    widgets::TouchButton* m_ok;
+    widgets::TouchButton* m_cancel;
+};
+
+} // namespace menuworks

@@ -1,0 +1,30 @@
+#include "backoffice/menuworks/Library.h"
+
+#include <QVariant>
+
+#include "framework/settings/NodeVars.h"
+#include "framework/vqruntime/eBasic.h"
+
+namespace menuworks {
+
+Library::~Library() = default;
+
+settings::NodeVars& Library::settings()
+{
+    if (!nodeVars)
+        nodeVars = std::make_unique<settings::NodeVars>();
+    return *nodeVars;
+}
+
+QObject* Library::dataobjects() const
+{
+    return catalogue ? catalogue->property("Dataobjects").value<QObject*>() : nullptr;
+}
+
+Library& library()
+{
+    static Library lib;
+    return lib;
+}
+
+} // namespace menuworks

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+namespace settings { class NodeVars; }
+namespace vqruntime { class eBasic; }
+
+namespace menuworks {
+
+// What the catalogue library keeps for all its forms and routines, filled by
+// the entry class's SetObjects and SetXMLPath: the catalogue object, the
+// runtime utility object, the automatic-code and assistants objects, the
+// application name the workstation settings are kept under and the
+// extended-form folder.
+struct Library
+{
+    QPointer<QObject> catalogue;
+    QPointer<QObject> eBasic;
+    QPointer<QObject> autoCode;
+    QPointer<QObject> asistentes;
+    QString appName = QStringLiteral("Tolvena");
+    QString xmlPath;
+    // A runtime utility object made here when the host handed none.
+    std::unique_ptr<vqruntime::eBasic> ownEBasic;
+    std::unique_ptr<settings::NodeVars> nodeVars;
+
+    ~Library();
+    // The workstation settings store, made on first use.
+    settings::NodeVars& settings();
+    // The catalogue object's data-access object (its "Dataobjects"), or nullptr.
+    QObject* dataobjects() const;
+};
+
+Library& library();
+
+} // namespace menuworks

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "framework/catalogkit/Browser.h"
+#include "framework/catalogkit/RecordEditor.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+namespace db { class Connection; }
+
+namespace catalogkit {
+
+// The framework's catalogue object: the data-access object, the user
+// manager, the image manager and the locations object it was handed; the
+// catalogue's values, read from the application settings each time; the
+// record browser; and the editors and deletions of lines, brands,
+// departments, currencies, tax configurations, suppliers, articles and
+// services, product groups and the consumption and production centres.
+// Every member is reached by name as well, without regard to case.
+//
+// An editor called with an object edits it (True when saved); called with
+// none it adds a record and leaves it in the argument when saved. By key:
+// 0 adds, giving the new key (0 or less when cancelled); another key edits
+// that record (False when there is none of that kind). A deletion asks
+// first, refuses a row that other rows refer to ("No se puede eliminar el
+// registro porque está en uso.", for a product "No se puede eliminar el
+// producto porque está en uso.") and answers True when the row is gone.
+class Catalogkit : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QObject* Dataobjects MEMBER Dataobjects)
+    Q_PROPERTY(QObject* UM MEMBER UM)
+    Q_PROPERTY(QObject* PicManager MEMBER PicManager)
+    Q_PROPERTY(QObject* QJLands MEMBER QJLands)
+    Q_PROPERTY(QObject* Browser READ Browser)
+    Q_PROPERTY(int DecPreMontos READ DecPreMontos)
+    Q_PROPERTY(QString FormatoMontos READ FormatoMontos)
+    Q_PROPERTY(int MetodoPorcentaje READ MetodoPorcentaje)
+    Q_PROPERTY(qint64 PKDivisaPredeterminada READ PKDivisaPredeterminada)
+    Q_PROPERTY(qint64 PKImpuestoPredeterminado READ PKImpuestoPredeterminado)
+    Q_PROPERTY(qint64 PKCiudadPredeterminada READ PKCiudadPredeterminada)
+    Q_PROPERTY(QString ProductosQBNames READ ProductosQBNames)
+public:
+    explicit Catalogkit(QObject* parent = nullptr);
+
+    QObject* Dataobjects = nullptr;
+    QObject* UM = nullptr;
+    QObject* PicManager = nullptr;
+    QObject* QJLands = nullptr;
+    QObject* Browser() { return &m_browser; }
+
+    // Application settings: decimals handed to the framework (QJCA002),
+    // money format (QJCA003), percentage method (CAT_MetodoPorcentaje, 1 =
+    // percentage), default currency (QJCA013), tax configuration
+    // (CAT_PKImpuesto) and city (CAT_PKCiudad), the product browse
+    // definitions (CAT_ProductosQBNames, separated by ";").
+    int DecPreMontos() const;
+    QString FormatoMontos() const;
+    int MetodoPorcentaje() const;
+    qint64 PKDivisaPredeterminada() const;
+    qint64 PKImpuestoPredeterminado() const;
+    qint64 PKCiudadPredeterminada() const;
+    QString ProductosQBNames() const;
+    // Whether browseName is one of the names (separated by ";"), without regard to case.
+    Q_INVOKABLE bool IsInQBNames(const QString& names, const QString& browseName) const;
+
+    Q_INVOKABLE bool dlgLinea(QObject*& obj, int Clase = 4);
+    Q_INVOKABLE bool dlgLinea();
+    Q_INVOKABLE QVariant dlgLinea_BySysPK(qint64 PK = 0);
+    Q_INVOKABLE QVariant dlgLinea_BySysPK(qint64 PK, int Clase);
+    Q_INVOKABLE bool DelLinea_BySysPK(qint64 PK);
+    Q_INVOKABLE bool dlgMarca(QObject*& obj);
+    Q_INVOKABLE QVariant dlgMarca_BySysPK(qint64 Sys_PK = 0);
+    Q_INVOKABLE bool DelMarca_BySysPK(qint64 Sys_PK);
+    Q_INVOKABLE bool dlgDepartamento(QObject*& obj);
+    Q_INVOKABLE QVariant dlgDepartamento_BySysPK(qint64 Sys_PK = 0);
+    Q_INVOKABLE bool DelDepartamento_BySysPK(qint64 Sys_PK);
+    Q_INVOKABLE bool dlgDivisa(QObject*& obj);
+    Q_INVOKABLE QVariant dlgDivisa_BySysPK(qint64 Sys_PK = 0);
+    Q_INVOKABLE bool DelDivisa_BySysPK(qint64 Sys_PK);
+    Q_INVOKABLE bool dlgcfgImpuesto(QObject*& obj);
+    Q_INVOKABLE QVariant dlgcfgImpuesto_BySysPK(qint64 Sys_PK = 0);
+    Q_INVOKABLE bool DelcfgImpuesto_BySysPK(qint64 Sys_PK);
+    Q_INVOKABLE bool dlgProveedor(QObject*& obj);
+    Q_INVOKABLE QVariant dlgProveedor_BySysPK(qint64 Sys_PK = 0);
+    Q_INVOKABLE bool DelProveedor_BySysPK(qint64 Sys_PK);
+    // Articles and services.
+    Q_INVOKABLE bool dlgProducto(QObject*& obj);
+    Q_INVOKABLE bool dlgProducto();
+    Q_INVOKABLE QVariant dlgProducto_BySysPK(qint64 Sys_PK = 0);
+    Q_INVOKABLE bool DelProducto_BySysPK(qint64 Sys_PK);
+    Q_INVOKABLE bool dlgGrupoProductos(QObject*& obj);
+    Q_INVOKABLE bool dlgGrupoProductos();
+    Q_INVOKABLE QVariant dlgGrupoProductos_BySysPK(qint64 Sys_PK = 0);
+    Q_INVOKABLE bool DelGrupoProductos_BySysPK(qint64 Sys_PK, bool Ask = true);
+    Q_INVOKABLE bool dlgCConsumo(QObject*& obj);
+    Q_INVOKABLE bool DelCConsumo(QObject* obj);
+    Q_INVOKABLE bool dlgCProduccion(QObject*& obj);
+    Q_INVOKABLE QVariant dlgCProduccion_BySysPK(qint64 Sys_PK = 0);
+    Q_INVOKABLE bool DelCProduccion_BySysPK(qint64 Sys_PK);
+
+    // The editor descriptions, by kind.
+    enum class Kind { Linea, Marca, Departamento, Divisa, CfgImpuesto, Proveedor, Producto, GrupoProductos, CConsumo, CProduccion };
+    static EditorDef definition(Kind kind, int lineClass = 4);
+
+private:
+    db::Connection* connection() const;
+    QVariant setting(const QString& key, const QVariant& fallback) const;
+    bool edit(Kind kind, QObject*& obj, int lineClass = 4);
+    QVariant editByKey(Kind kind, qint64 key, int lineClass = 4);
+    bool acceptsRecord(Kind kind, datacore::DataObject* record, int lineClass) const;
+    bool remove(Kind kind, qint64 key, bool ask);
+    bool removeRecord(Kind kind, datacore::DataObject* record, bool ask);
+
+    BrowserService m_browser;
+};
+
+} // namespace catalogkit

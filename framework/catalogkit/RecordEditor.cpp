@@ -1,0 +1,179 @@
+#include "framework/catalogkit/RecordEditor.h"
+
+#include "framework/core/Currency.h"
+#include "framework/db/RecordsetObject.h"
+#include "framework/db/Transaction.h"
+#include "framework/entities/Entity.h"
+#include "framework/ui/MessageService.h"
+#include "framework/widgets/FKField.h"
+#include "framework/widgets/TouchButton.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace catalogkit {
+namespace {
+
+const QString kTitle = QStringLiteral("Tolvena Velmor");
+
+QString moneyText(const QVariant& v)
+{
+    return Currency::fromVariant(v).toString(2);
+}
+
+} // namespace
+
+RecordEditor::RecordEditor(const EditorDef& def, db::Connection* cnn, datacore::DataObject* record, QWidget* parent)
+    : QDialog(parent), m_def(def), m_cnn(cnn), m_record(record)
+{
+    setObjectName(def.name);
+    setWindowTitle(def.caption);
+    setModal(true);
+    setMinimumWidth(560);
+    auto* column = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    column->addLayout(form);
+    for (const FieldDef& f : m_def.fields) {
+        QWidget* editor = nullptr;
+        switch (f.kind) {
+        case FieldDef::Flag:
+            editor = new QCheckBox(this);
+            editor->setMinimumHeight(widgets::kTouchSize);
+            break;
+        case FieldDef::Reference: {
+            auto* fk = new widgets::eFKField(this);
+            fk->setShowButtons(false);
+            fk->setFKField(QStringLiteral("Sys_PK"));
+            fk->setCKField(f.codeColumn);
+            fk->setListField(f.listColumn);
+            auto* rows = new db::RecordsetObject(fk);
+            rows->setSource(f.source);
+            rows->setActiveConnection(cnn);
+            rows->Open();
+            fk->setRSource(rows);
+            editor = fk;
+            break;
+        }
+        default: {
+            auto* line = new QLineEdit(this);
+            line->setMinimumHeight(widgets::kTouchSize);
+            if (f.kind != FieldDef::Text)
+                line->setAlignment(Qt::AlignRight);
+            editor = line;
+            break;
+        }
+        }
+        editor->setObjectName(QStringLiteral("txt") + f.column);
+        m_editors.insert(f.column.toLower(), editor);
+        form->addRow(f.caption, editor);
+    }
+    auto* strip = new QHBoxLayout;
+    strip->addStretch(1);
+    auto* ok = new widgets::TouchButton(QStringLiteral("&Aceptar"), this);
+    ok->setObjectName(QStringLiteral("cmdAceptar"));
+    auto* cancel = new widgets::TouchButton(QStringLiteral("&Cancelar"), this);
+    cancel->setObjectName(QStringLiteral("cmdCancelar"));
+    for (widgets::TouchButton* b : {ok, cancel}) {
+        b->setMinimumSize(140, widgets::kTouchSize);
+        strip->addWidget(b);
+    }
+    column->addLayout(strip);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (save())
+            accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    showRecord();
+}
+
+QWidget* RecordEditor::editorOf(const QString& column) const
+{
+    return m_editors.value(column.toLower());
+}
+
+void RecordEditor::showRecord()
+{
+    if (!m_record)
+        return;
+    for (const FieldDef& f : m_def.fields) {
+        const QVariant v = m_record->FieldbyName(f.column);
+        QWidget* w = editorOf(f.column);
+        if (auto* box = qobject_cast<QCheckBox*>(w))
+            box->setChecked(v.toBool());
+        else if (auto* fk = qobject_cast<widgets::eFKField*>(w))
+            fk->setValue(qobject_cast<entities::Entity*>(m_record) ? qobject_cast<entities::Entity*>(m_record)->referenceKey(f.column)
+                                                                   : v.toLongLong());
+        else if (auto* line = qobject_cast<QLineEdit*>(w))
+            line->setText(f.kind == FieldDef::Money ? moneyText(v) : v.toString());
+    }
+}
+
+bool RecordEditor::save()
+{
+    if (!m_record || !m_cnn)
+        return false;
+    auto* entity = qobject_cast<entities::Entity*>(m_record);
+    QString code;
+    if (!m_def.codeColumn.isEmpty()) {
+        auto* box = qobject_cast<QLineEdit*>(editorOf(m_def.codeColumn));
+        code = box ? box->text().trimmed() : QString();
+        if (code.isEmpty()) {
+            ui::msgBox(this, QStringLiteral("Indique el código."), ui::Icon::Warning, ui::Buttons::Ok, kTitle);
+            if (box)
+                box->setFocus();
+            return false;
+        }
+    }
+    for (const FieldDef& f : m_def.fields) {
+        QWidget* w = editorOf(f.column);
+        if (auto* box = qobject_cast<QCheckBox*>(w)) {
+            m_record->setFieldbyName(f.column, box->isChecked() ? 1 : 0);
+        } else if (auto* fk = qobject_cast<widgets::eFKField*>(w)) {
+            if (entity)
+                entity->setReferenceKey(f.column, fk->Value());
+        } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
+            const QString text = line->text().trimmed();
+            if (f.kind == FieldDef::Money)
+                m_record->setFieldbyName(f.column, QVariant::fromValue(Currency::parse(text).value_or(Currency())));
+            else if (f.kind == FieldDef::Number)
+                m_record->setFieldbyName(f.column, text.toDouble());
+            else
+                m_record->setFieldbyName(f.column, f.column.compare(m_def.codeColumn, Qt::CaseInsensitive) == 0 ? code : text);
+        }
+    }
+    for (auto it = m_def.fixed.cbegin(); it != m_def.fixed.cend(); ++it)
+        m_record->setFieldbyName(it.key(), it.value());
+    m_record->setADOCnn(m_cnn);
+
+    QString refusal;
+    {
+        db::Transaction tx(*m_cnn);
+        bool ok = tx.ok();
+        if (ok && !m_def.codeColumn.isEmpty()) {
+            const auto taken = m_cnn->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND Sys_PK <> ?")
+                                                 .arg(m_record->tbName, m_def.codeColumn),
+                                             {code, m_record->keyValue()});
+            ok = taken.has_value();
+            if (ok && taken->toLongLong() > 0)
+                refusal = m_def.duplicateText;
+        }
+        if (ok && refusal.isEmpty()) {
+            ok = m_record->Update() && tx.commit();
+            if (!ok)
+                refusal = m_record->lastErrDescrip.isEmpty() ? m_cnn->lastErrorText() : m_record->lastErrDescrip;
+        } else if (!ok) {
+            refusal = m_cnn->lastErrorText();
+        }
+    }
+    if (!refusal.isEmpty()) {
+        ui::msgBox(this, refusal, ui::Icon::Warning, ui::Buttons::Ok, kTitle);
+        return false;
+    }
+    m_saved = true;
+    return true;
+}
+
+} // namespace catalogkit
