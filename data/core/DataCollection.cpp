@@ -99,7 +99,7 @@ bool DataCollection::UpdateElements()
     if (!o)
         return false;
     const qint64 key = o->keyValue();
-    if (m_replaceStored && !DeleteAll())
+    if (m_replaceStored && !deleteStoredRows())
         return false;
     for (DataObject* member : m_elements) {
         member->recordSaveState();
