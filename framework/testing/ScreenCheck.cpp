@@ -216,6 +216,10 @@ void checkItems(const QWidget* window, const QAbstractItemView* view, bool elide
         return;
     const QString where = nameOf(window, view);
     const QRect shown = view->viewport()->rect();
+    // A list read by sliding it sideways hides columns from the cashier.
+    if (const QScrollBar* sideways = view->horizontalScrollBar();
+        sideways && sideways->isVisibleTo(view) && sideways->maximum() > 0)
+        faults << QStringLiteral("%1: its columns are wider than the list (%2 px more)").arg(where).arg(sideways->maximum());
     const int rows = std::min(model->rowCount(view->rootIndex()), kMostRowsMeasured);
     const int columns = model->columnCount(view->rootIndex());
     bool lowRowTold = false;

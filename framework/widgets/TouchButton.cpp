@@ -173,7 +173,9 @@ void TouchButton::paintEvent(QPaintEvent* event)
 {
     QFont drawn;
     const QStringList lines = captionLines(&drawn);
-    if (lines.size() <= 1) {
+    // One line at the button's own size is drawn as any push button draws
+    // it; a caption made smaller to fit, or on several lines, is drawn here.
+    if (lines.size() <= 1 && drawn.pointSize() == font().pointSize()) {
         QPushButton::paintEvent(event);
         return;
     }

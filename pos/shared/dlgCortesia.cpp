@@ -4,6 +4,7 @@
 #include "pos/shared/cAppLogic.h"
 #include "pos/shared/cPrinter.h"
 
+#include "framework/widgets/ColumnFit.h"
 #include "framework/core/Currency.h"
 #include "framework/core/Vb.h"
 #include "framework/db/Connection.h"
@@ -129,6 +130,7 @@ dlgCortesia::dlgCortesia(cAppLogic& logic, bool allowWholeCourtesy, QWidget* par
     m_list->setColumnWidth(Descripcion, 10231 / 15);
     m_list->setColumnWidth(Importe, 3528 / 15);
     m_list->setColumnWidth(Descuento, 3351 / 15);
+    widgets::keepColumnsInView(m_list, Descripcion);
     m_list->setColumnHidden(D1original, true);
     m_list->setColumnHidden(IClase, true);
     m_list->headerItem()->setTextAlignment(Importe, Qt::AlignRight | Qt::AlignVCenter);

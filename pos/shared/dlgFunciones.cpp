@@ -4,6 +4,7 @@
 
 #include "pos/shared/FormKit.h"
 
+#include "framework/widgets/ColumnFit.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/BgrColor.h"
 #include "framework/widgets/TouchButton.h"
@@ -24,6 +25,7 @@ dlgFunciones::dlgFunciones(const CommandRegistry& commands, QWidget* parent) : Q
     m_list->setObjectName(QStringLiteral("lvwFunc"));
     m_list->setHeaderLabels({QStringLiteral("Comando"), QStringLiteral("Acción"), QStringLiteral("Descripción")});
     m_list->setRootIsDecorated(false);
+    widgets::keepColumnsInView(m_list, 2);
     layout->addWidget(m_list);
     auto* ok = namedButton(this, "cmdOk", QStringLiteral("&Aceptar"));
     auto* cancel = namedButton(this, "CmdCancel", QStringLiteral("&Cancelar"));

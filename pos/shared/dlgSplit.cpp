@@ -1,6 +1,7 @@
 #include "pos/shared/dlgSplit.h"
 
 #include "controls/fingerkit/AccountNames.h"
+#include "framework/widgets/ColumnFit.h"
 #include "framework/core/Vb.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/CaptionBand.h"
@@ -122,6 +123,10 @@ dlgSplit::dlgSplit(AccountDialogContext context, QWidget* parent)
         list->setRootIsDecorated(false);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->installEventFilter(this);
+        // The columns after the amount hold what the split works with; the
+        // cashier reads the first three.
+        for (int column = 3; column < headers.size(); ++column)
+            list->setColumnHidden(column, true);
         return list;
     };
     m_lvwfrom = makeList("lvwfrom");
@@ -456,6 +461,7 @@ void dlgSplit::AjustarColumnas()
         const int rest = list->width() - px(2600);
         if (rest > 0)
             list->setColumnWidth(1, rest);
+        widgets::keepColumnsInView(list, 1);
     }
 }
 

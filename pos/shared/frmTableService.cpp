@@ -12,6 +12,7 @@
 #include "controls/fingerkit/mesa/ctrAbrirMesa.h"
 #include "floor/floorlogic/FlpLogic.h"
 #include "floor/flpviewer/FlpViewer.h"
+#include "framework/widgets/ColumnFit.h"
 #include "framework/cashrules/LBEfectivo.h"
 #include "framework/core/Currency.h"
 #include "framework/core/Vb.h"
@@ -973,6 +974,7 @@ void frmTableService::ConfigurarGridCuenta()
     m_grid->setColumnWidth(0, vb::TwipsToPixels(600));
     m_grid->setColumnWidth(1, vb::TwipsToPixels(1850));
     m_grid->setColumnWidth(2, vb::TwipsToPixels(1200));
+    widgets::keepColumnsInView(m_grid, 1);
 }
 
 void frmTableService::HabilitarBotonesCuenta(bool enabled)

@@ -7,6 +7,7 @@
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/frmMain.h"
 
+#include "framework/widgets/ColumnFit.h"
 #include "framework/settings/NodeVars.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/TouchButton.h"
@@ -257,6 +258,8 @@ void frmSesionCaja::resizeEvent(QResizeEvent* event)
     m_registers->setColumnWidth(1, state);
     m_registers->setColumnWidth(0, qMax(0, left - state - vb::TwipsToPixels(100)));
     m_cashiers->setColumnWidth(0, m_cashiers->width());
+    widgets::keepColumnsInView(m_registers, 0);
+    widgets::keepColumnsInView(m_cashiers, 0);
 }
 
 } // namespace tillfront

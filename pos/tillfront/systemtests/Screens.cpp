@@ -25,7 +25,9 @@ const Screen kScreens[] = {
     {"dlgIngrAdic", "CounterSale"},
     {"cRVariable", "CounterSale"},
     {"dlgCambiarPrecio", "CounterSale"},
-    {"dlgCalcUnidades", "CounterSale"},
+    // The unit calculator the script's program object opens; the default
+    // script never asks for it.
+    {"dlgCalcUnidades", "-"},
     // Opened only with the workstation's indications-list setting
     // ("cindicaciones"), which no screen of the program sets; their own
     // library's tests measure them.
