@@ -144,8 +144,9 @@ private:
     std::function<stockrules::LBInventario*()> m_logic;
 };
 
-// "LBPromocion": applies the promotions in force to a sale; the answer is
-// {Codigo, Exito} (Codigo: the promotions in force, -99 an error).
+// "LBPromocion": applies the promotions a sale earns; the answer is
+// {Codigo, Exito} (Codigo: the promotions applied, 0 with Exito false a gift
+// short of stock, -99 an error).
 class ScriptPromotions : public ScriptLogic
 {
     Q_OBJECT

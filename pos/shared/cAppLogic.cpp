@@ -216,6 +216,7 @@ bool cAppLogic::LoadVars()
     }
 
     assign(s.gPercentMethod, integer(read.appNumber(QStringLiteral("QJCA021"), 1)));
+    assign(s.gPromotionStock, integer(read.appNumber(QStringLiteral("QJCA091"), 0)));
     m_rules->MetodoPorcentajes = s.gPercentMethod;
 
     // The smallest amount, as money holds it.

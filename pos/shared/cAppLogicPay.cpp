@@ -206,7 +206,8 @@ salesrules::LBPromocion* cAppLogic::LBPromocion()
 {
     if (!m_lbPromocion)
         m_lbPromocion = new salesrules::LBPromocion(this);
-    m_lbPromocion->SetObjects(m_objects.DataAccess);
+    m_lbPromocion->SetObjects(m_objects.DataAccess, m_rules->LBInventario());
+    m_lbPromocion->SetConfiguracion(Settings.gPromotionStock, Settings.gNoStockMoves);
     return m_lbPromocion;
 }
 

@@ -135,7 +135,11 @@ TEST_F(ScriptObjectsDbTest, ReceivablesSalesStockAndPromotions)
                                              "StatusAdministrativo) VALUES (6, ?, 1, 1, 1)"),
                               {QDateTime(QDate(2026, 12, 18), QTime(12, 0))}));
     const qint64 sale = cnn().lastInsertId();
-    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Promocion (Descripcion, Activa) VALUES ('2x1 \"martes\"', 1)")));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO DVenta (FK_Venta_Detalle, IProducto, Cantidad, Precio) "
+                                             "VALUES (?, 19, 2, 30)"),
+                              {sale}));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Promocion (Descripcion, Activa, IProducto, Cantidad, IRegalo, "
+                                             "CantidadRegalo) VALUES ('2x1 \"martes\"', 1, 19, 2, 20, 1)")));
     const double cola = cnn().scalar(QStringLiteral("SELECT Existencia FROM Existencias WHERE "
                                                     "FK_Producto_IExistencias = 19 AND IAlmacen = 1"))
                             ->toDouble();

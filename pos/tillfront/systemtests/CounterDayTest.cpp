@@ -275,4 +275,60 @@ TEST_F(CounterSystemTest, WithThePoleDisplayOnTheProgramGreetsAtStartUp)
     EXPECT_TRUE(poleSent.first().contains("BIENVENIDO")) << poleSent.first().toStdString();
 }
 
+// The sample restaurant's promotion gives one beer for every four a sale
+// buys: the cashier charges four and the customer's ticket shows the fifth
+// as a gift, which leaves stock with the others.
+TEST_F(CounterSystemTest, FourBeersChargedGiveTheSamplePromotionsFifthFreeOnTheTicket)
+{
+    const Currency Cerveza = Currency::parse(u"52.20").value();
+    openCashSession();
+    const qint64 beersBefore =
+        count(QStringLiteral("SELECT Existencia FROM Existencias WHERE FK_Producto_IExistencias = 21 AND IAlmacen = 1"));
+    newCounterSale();
+    orderProducts({QStringLiteral("Cerveza"), QStringLiteral("Cerveza"), QStringLiteral("Cerveza"),
+                   QStringLiteral("Cerveza")});
+    tap("btnNota", find("picFormaCobro"));
+    QWidget* charge = find("ctrCobro");
+    ASSERT_TRUE(charge);
+    EXPECT_EQ(money(find<QLabel>("lblTotal", charge)->text()), 4 * Cerveza);
+    payCash(find("frmFastFood"), "250");
+    snap(QStringLiteral("cubeta-cobrada"));
+
+    const qint64 sale = lastSale();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ? AND Precio = 0 "
+                                   "AND IProducto = 21 AND Cantidad = 1 AND Status = 2"),
+                    {sale}),
+              1);
+    // What was charged stands: the gift adds nothing to the total.
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral(
+                  "SELECT Subtotal + Impuesto1 + Impuesto2 + Impuesto3 + Impuesto4 - Descuento1 - Descuento2 "
+                  "FROM Venta WHERE Sys_PK = ?"),
+                                           {sale})),
+              4 * Cerveza);
+    EXPECT_EQ(count(QStringLiteral("SELECT Existencia FROM Existencias WHERE FK_Producto_IExistencias = 21 "
+                                   "AND IAlmacen = 1")),
+              beersBefore - 5);
+    const QStringList tickets = printed().filter(QStringLiteral("TICKET"));
+    ASSERT_EQ(tickets.size(), 1);
+    const QString ticket = tickets.first();
+    // The four beers charged, then the fifth at no charge with the
+    // promotion that gave it.
+    const qsizetype gift = ticket.indexOf(QStringLiteral("Regalo: Cubeta: por cada 4"));
+    ASSERT_GT(gift, 0) << ticket.toStdString();
+    const QString giftLine = ticket.left(gift).trimmed().section(QLatin1Char('\n'), -1);
+    EXPECT_TRUE(giftLine.contains(QStringLiteral("1 Cerveza"))) << giftLine.toStdString();
+    EXPECT_TRUE(giftLine.endsWith(QStringLiteral("$ 0.00"))) << giftLine.toStdString();
+    EXPECT_TRUE(ticket.contains(QStringLiteral("$ 208.80"))) << ticket.toStdString();
+
+    // Three beers earn nothing.
+    newCounterSale();
+    orderProducts({QStringLiteral("Cerveza"), QStringLiteral("Cerveza"), QStringLiteral("Cerveza")});
+    tap("btnNota", find("picFormaCobro"));
+    payCash(find("frmFastFood"), "200");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ? AND Precio = 0"),
+                    {lastSale()}),
+              0);
+    EXPECT_FALSE(printed().filter(QStringLiteral("TICKET")).last().contains(QStringLiteral("Regalo")));
+}
+
 } // namespace
