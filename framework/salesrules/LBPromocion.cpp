@@ -46,8 +46,12 @@ ResultadoPromocion LBPromocion::fallo(const QString& texto)
 }
 
 // A promotion's last day is in force all day: a sale keeps the time it was
-// opened, and is compared with the end by its day. The lines a sale bought
-// leave out the gifts it was already given.
+// opened, and is compared with the end by its day.
+const QString LBPromocion::CondicionVigente = QStringLiteral(
+    "p.Activa <> 0 AND (p.FechaInicio IS NULL OR p.FechaInicio <= v.Fecha) "
+    "AND (p.FechaFin IS NULL OR p.FechaFin >= DATE(v.Fecha))");
+
+// The lines a sale bought leave out the gifts it was already given.
 std::optional<QList<LBPromocion::Regalo>> LBPromocion::regalosGanados(qint64 venta)
 {
     std::optional<db::Recordset> rows = m_connection->OpenRecordset(
@@ -58,10 +62,9 @@ std::optional<QList<LBPromocion::Regalo>> LBPromocion::regalosGanados(qint64 ven
                        "WHERE a.IDVenta = d.Sys_PK)) "
                        "FROM Promocion p JOIN Venta v ON v.Sys_PK = ? "
                        "JOIN Producto g ON g.Sys_PK = p.IRegalo "
-                       "WHERE p.Activa <> 0 AND p.IProducto IS NOT NULL AND p.Cantidad > 0 AND p.CantidadRegalo > 0 "
-                       "AND (p.FechaInicio IS NULL OR p.FechaInicio <= v.Fecha) "
-                       "AND (p.FechaFin IS NULL OR p.FechaFin >= DATE(v.Fecha)) "
-                       "AND NOT EXISTS (SELECT 1 FROM PromocionVenta a WHERE a.IVenta = v.Sys_PK "
+                       "WHERE p.IProducto IS NOT NULL AND p.Cantidad > 0 AND p.CantidadRegalo > 0 AND ")
+            + CondicionVigente
+            + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM PromocionVenta a WHERE a.IVenta = v.Sys_PK "
                        "AND a.IPromocion = p.Sys_PK) "
                        "ORDER BY p.Sys_PK"),
         {venta});

@@ -59,6 +59,9 @@ public:
 
     ResultadoPromocion AplicarPromociones(qint64 venta, bool conTransaccion);
 
+    // The condition a promotion p is in force on the date of sale v.
+    static const QString CondicionVigente;
+
     QString LastErrDescrip;
 
 private:
