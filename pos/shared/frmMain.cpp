@@ -8,6 +8,7 @@
 #include "pos/shared/cEHB.h"
 #include "pos/shared/mdlOutPut.h"
 
+#include "controls/fingerkit/Registration.h"
 #include "framework/core/ObjectFactory.h"
 #include "framework/vqruntime/Folders.h"
 
@@ -150,6 +151,10 @@ namespace pos {
 
 bool frmMain::CreateAX(const QString& clsID, const QString& sName, const QString& vPrefijo, const QString& vPosfijo)
 {
+    // The program's own controls a script may place: the touch keyboard and
+    // the button grid, which report their events.
+    static const bool registered = fingerkit::registerClasses(core::ObjectFactory::instance());
+    Q_UNUSED(registered)
     const core::ObjectFactory& factory = controlFactory ? *controlFactory : core::ObjectFactory::instance();
     auto* host = new cEHB(
         m_axContainer, factory,
