@@ -32,6 +32,8 @@ frmMain::frmMain(PosApplication& app) : m_app(app), m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tolvena"));
+    if (vqruntime::eBasic* basic = m_app.eBasic())
+        basic->setHelpViewer([this](QObject*, const QString& file, int topic) { return showHelp(file, topic); });
     auto* area = new QMdiArea(this);
     area->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(area);
@@ -71,13 +73,21 @@ QObject* frmMain::CorteActual() const
 
 void frmMain::cmdAyuda()
 {
+    Ayuda(this, 0);
+}
+
+bool frmMain::Ayuda(QObject* window, int topic)
+{
     // The help file is the program's own, whatever was set before.
     vqruntime::eBasic* basic = m_app.eBasic();
     basic->setHelpFile(basic->AddSlashPath(vqruntime::Folders::path(vqruntime::Folder::Program))
                        + QStringLiteral("tolvena.htm"));
-    const QString file = basic->HelpFile();
-    if (!QFileInfo(file).isFile())
-        return;
+    return basic->Help(window, topic);
+}
+
+// A topic is the anchor "tema<number>" of the help page.
+bool frmMain::showHelp(const QString& file, int topic)
+{
     if (!m_help) {
         m_help = new QTextBrowser(this);
         m_help->setObjectName(QStringLiteral("frmAyuda"));
@@ -86,9 +96,16 @@ void frmMain::cmdAyuda()
         m_help->setAttribute(Qt::WA_DeleteOnClose);
         m_help->resize(700, 500);
     }
-    m_help->setSource(QUrl::fromLocalFile(file));
+    QUrl page = QUrl::fromLocalFile(file);
+    if (topic > 0)
+        page.setFragment(QStringLiteral("tema%1").arg(topic));
+    m_help->setSource(page);
+    if (topic > 0)
+        m_help->scrollToAnchor(QStringLiteral("tema%1").arg(topic));
     m_help->show();
     m_help->raise();
+    m_help->activateWindow();
+    return true;
 }
 
 QString frmMain::ShowFunctionList()
