@@ -64,6 +64,12 @@ double ScriptCatalogs::PKDivisaPredeterminada() const
     return s ? double(s->gDefaultCurrency) : 0;
 }
 
+QString ScriptCatalogs::Leyenda() const
+{
+    const SaleSettings* s = m_settings ? m_settings() : nullptr;
+    return s ? s->gTicketLegend : QString();
+}
+
 // --- errors -----------------------------------------------------------------
 
 void ScriptLogic::keep(qint64 code, const QString& text)

@@ -38,6 +38,7 @@ class ScriptCatalogs : public QObject
     Q_PROPERTY(QString FormatoMontos READ FormatoMontos)
     Q_PROPERTY(int MetodoPorcentaje READ MetodoPorcentaje)
     Q_PROPERTY(double PKDivisaPredeterminada READ PKDivisaPredeterminada)
+    Q_PROPERTY(QString Leyenda READ Leyenda)
 public:
     explicit ScriptCatalogs(std::function<const SaleSettings*()> settings, QObject* parent = nullptr);
 
@@ -45,6 +46,8 @@ public:
     QString FormatoMontos() const;
     int MetodoPorcentaje() const;
     double PKDivisaPredeterminada() const;
+    // The legend of the setting "QJCA017" ("" when none).
+    QString Leyenda() const;
 
 private:
     std::function<const SaleSettings*()> m_settings;

@@ -190,6 +190,7 @@ salesrules::LBVenta* cAppLogic::LBVenta()
     if (!m_lbVenta)
         m_lbVenta = new salesrules::LBVenta(this);
     m_lbVenta->SetObjects(m_objects.DataAccess, m_rules->LBInventario());
+    m_lbVenta->SetConfiguracion(Settings.gSaleStock);
     return m_lbVenta;
 }
 

@@ -113,6 +113,19 @@ TEST_F(LBVentaDbTest, CreditLimitReadsTheCustomer)
     }
 }
 
+TEST_F(LBVentaDbTest, AShortArticleRefusesTheExitUnlessStockMayGoBelowZero)
+{
+    line(19, 50);  // 48 in stock
+    const QDateTime when(QDate(2026, 12, 18), QTime(13, 0));
+    EXPECT_FALSE(ventas.SalidaVenta(sale, true, when));
+    EXPECT_DOUBLE_EQ(stock(19), 48);
+    ventas.SetConfiguracion(1);
+    const std::optional<qint64> cardex = ventas.SalidaVenta(sale, true, when);
+    ASSERT_TRUE(cardex) << ventas.LastErrDescrip.toStdString();
+    EXPECT_GT(*cardex, 0);
+    EXPECT_DOUBLE_EQ(stock(19), -2);
+}
+
 // The sample's promotion 101 gives one beer (21, 72 in stock) for every
 // four a sale buys; these tests add their own beside it.
 class LBPromocionDbTest : public LBVentaDbTest

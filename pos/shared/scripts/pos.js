@@ -644,6 +644,11 @@ function imprimirTicket(pkVenta, leyenda, cambio, efectivo, cheques, tarjetas, v
     if (numero(cambio) > 0)
         importe("Cambio", cambio);
     separador();
+    // The restaurant's legend (the setting "QJCA017"), one line per line.
+    var leyenda = String(typeof Catalogos !== "undefined" && Catalogos.Leyenda ? Catalogos.Leyenda : "").split(/\r?\n/);
+    for (var l = 0; l < leyenda.length; l++)
+        if (leyenda[l].trim() !== "")
+            centrado(leyenda[l].trim());
     centrado("Gracias por su preferencia");
     Impresora.Terminar();
 }
