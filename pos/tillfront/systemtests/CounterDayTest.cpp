@@ -331,4 +331,45 @@ TEST_F(CounterSystemTest, FourBeersChargedGiveTheSamplePromotionsFifthFreeOnTheT
     EXPECT_FALSE(printed().filter(QStringLiteral("TICKET")).last().contains(QStringLiteral("Regalo")));
 }
 
+// With the pole display on, each product touched in the order shows on it
+// with its price, and the charge shows the total and says goodbye.
+TEST_F(CounterSystemTest, WithThePoleDisplayOnEachProductOrderedShowsOnItWithItsPrice)
+{
+    openCashSession();
+    tap("btnMas", find("frmHome"));
+    dialogs.expectDialog(QStringLiteral("dlgConfig"), [this](QDialog& config) {
+        dialogs.expectDialog(QStringLiteral("dlgDisplay"), [this](QDialog& display) {
+            tap("chkEnable", &display);
+            tap("cmdAceptar", &display);
+            return display.result();
+        });
+        tap("cmdDisplay", &config);
+        tap("cmdAceptar", &config);
+        return config.result();
+    });
+    tapCaption(QStringLiteral("Configuración"), find("gOptionsPane"));
+    killProgram();
+
+    openCashSession();
+    poleSent.clear();
+    newCounterSale();
+    QWidget* order = find("dlgComanda");
+    ASSERT_TRUE(order);
+    tapCaption(QStringLiteral("Refresco de cola"), find("gbProductos", order));
+    ASSERT_FALSE(poleSent.isEmpty()) << "nothing reached the pole display";
+    QString shownNow = QString::fromLatin1(poleSent.join(""));
+    EXPECT_TRUE(shownNow.contains(QStringLiteral("Refresco de cola"))) << shownNow.toStdString();
+    EXPECT_TRUE(shownNow.contains(QStringLiteral("30"))) << shownNow.toStdString();
+    poleSent.clear();
+    tapCaption(QStringLiteral("Quesadilla"), find("gbProductos", order));
+    shownNow = QString::fromLatin1(poleSent.join(""));
+    EXPECT_TRUE(shownNow.contains(QStringLiteral("Quesadilla"))) << shownNow.toStdString();
+    EXPECT_FALSE(shownNow.contains(QStringLiteral("Refresco"))) << shownNow.toStdString();
+    tap("cmdAceptar", order);
+    tap("btnNota", find("picFormaCobro"));
+    poleSent.clear();
+    payCash(find("frmFastFood"), "100");
+    EXPECT_FALSE(poleSent.isEmpty()) << "the charge says nothing on the pole display";
+}
+
 } // namespace
