@@ -9,8 +9,11 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -370,6 +373,66 @@ TEST_F(CounterSystemTest, WithThePoleDisplayOnEachProductOrderedShowsOnItWithIts
     poleSent.clear();
     payCash(find("frmFastFood"), "100");
     EXPECT_FALSE(poleSent.isEmpty()) << "the charge says nothing on the pole display";
+}
+
+// The options' calculator, partial-collection settings and function list,
+// each a touch away.
+TEST_F(CounterSystemTest, TheOptionsCalculatorCollectionSettingsAndFunctionListOpenFromTheirButtons)
+{
+    openCashSession();
+    QWidget* counter = openCounter();
+    ASSERT_TRUE(counter);
+
+    // No calculator on this computer: the cashier is told so.
+    const QByteArray path = qgetenv("PATH");
+    QTemporaryDir empty;
+    qputenv("PATH", empty.path().toLocal8Bit());
+    tap("btnMas", counter);
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("No se encontró el archivo."));
+    tapCaption(QStringLiteral("Calculadora (Shift+F2)"), find("gOptionsPane"));
+    qputenv("PATH", path);
+
+    // The partial collection's amounts are kept and shown again.
+    const auto configure = [this](const std::function<void(QDialog&)>& fill) {
+        if (!shown("gOptionsPane", nullptr))
+            tap("btnMas", find("frmFastFood"));
+        dialogs.expectDialog(QStringLiteral("frmConfig"), [&fill](QDialog& d) {
+            fill(d);
+            return d.result();
+        });
+        tapCaption(QStringLiteral("Configurar recolección parcial"), find("gOptionsPane"));
+    };
+    configure([this](QDialog& d) {
+        for (const auto& [box, amount] : {std::pair{"cfgMinimoSalida", "500"}, std::pair{"cfgMontoAlarma", "1000"},
+                                          std::pair{"cfgMinimoEnCaja", "200"}}) {
+            auto* field = find<QLineEdit>(box, &d);
+            ASSERT_TRUE(field);
+            tap(field);
+            field->selectAll();
+            type(field, QString::fromLatin1(amount));
+        }
+        snap(QStringLiteral("recoleccion"));
+        tap("btnAceptar_0", &d);
+    });
+    configure([this](QDialog& d) {
+        EXPECT_EQ(Currency::parse(find<QLineEdit>("cfgMinimoSalida", &d)->text()), Currency::fromUnits(500));
+        EXPECT_EQ(Currency::parse(find<QLineEdit>("cfgMontoAlarma", &d)->text()), Currency::fromUnits(1000));
+        EXPECT_EQ(Currency::parse(find<QLineEdit>("cfgMinimoEnCaja", &d)->text()), Currency::fromUnits(200));
+        tap("btnAceptar_1", &d);
+    });
+
+    // The function list shows the script's commands: the sample's script
+    // adds none.
+    if (!shown("gOptionsPane", nullptr))
+        tap("btnMas", counter);
+    dialogs.expectDialog(QStringLiteral("dlgFunciones"), [this](QDialog& d) {
+        snap(QStringLiteral("funciones"));
+        auto* list = find<QTreeWidget>("lvwFunc", &d);
+        EXPECT_TRUE(list && list->topLevelItemCount() == 0);
+        tap("CmdCancel", &d);
+        return d.result();
+    });
+    tapCaption(QStringLiteral("Funciones (alt+F8)"), find("gOptionsPane"));
 }
 
 } // namespace
