@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -281,6 +282,65 @@ TEST_F(TableMoneySystemTest, ATenPercentDiscountHoldsForWhatIsOrderedMovedAndEdi
     // The other table pays for the beer at its own price.
     touchTable(QStringLiteral("S2"));
     expectAccount(other, {"75.00", "0.00", "12.00", "0.00", "87.00"}, "the account the beer went to");
+}
+
+// The courtesy of the table screen: a line on the house, then the whole
+// account, which leaves nothing to pay and is charged as a courtesy.
+TEST_F(TableMoneySystemTest, ACourtesyOnTheTableScreenTakesALineOffAndTheWholeAccountIsChargedAsACourtesy)
+{
+    openCashSession();
+    openTable(QStringLiteral("S3"), {QStringLiteral("Tacos de res"), QStringLiteral("Refresco de cola")});
+    const qint64 sale = saleOf(QStringLiteral("S3"));
+    ASSERT_GT(sale, 0);
+    QWidget* screen = tables();
+    ASSERT_TRUE(screen);
+    touchTable(QStringLiteral("S3"));
+    expectAccount(sale, {"115.00", "0.00", "18.40", "0.00", "133.40"}, "the order");
+
+    // The drink on the house.
+    dialogs.expectDialog(QStringLiteral("dlgCortesia"), [this](QDialog& d) {
+        auto* lines = find<QTreeWidget>("lvw", &d);
+        if (!lines) {
+            ADD_FAILURE() << "no list of lines";
+            return int(QDialog::Rejected);
+        }
+        int drink = -1;
+        for (int i = 0; i < lines->topLevelItemCount(); ++i)
+            for (int c = 0; c < lines->columnCount(); ++c)
+                if (lines->topLevelItem(i)->text(c).contains(QStringLiteral("Refresco")))
+                    drink = i;
+        EXPECT_GE(drink, 0);
+        tapRow(lines, qMax(drink, 0));
+        tap("btnPorcentaje_0", &d);
+        snap(QStringLiteral("cortesia-refresco"));
+        // The discount given is in sight on the drink's line.
+        if (QTreeWidgetItem* row = lines->topLevelItem(qMax(drink, 0))) {
+            EXPECT_EQ(row->text(3).simplified(), QStringLiteral("100%"));
+            const int left = lines->header()->sectionViewportPosition(3);
+            EXPECT_TRUE(left >= 0 && left + lines->header()->sectionSize(3) <= lines->viewport()->width())
+                << "the discount column is out of sight";
+        }
+        tap("btnOK", &d);
+        return d.result();
+    });
+    tap("btnCortesia", screen);
+    expectAccount(sale, {"115.00", "30.00", "13.60", "0.00", "98.60"}, "the drink on the house");
+    EXPECT_EQ(count(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {sale}), 0);
+
+    // The rest too: nothing is left to pay and the account is charged.
+    dialogs.expectDialog(QStringLiteral("dlgCortesia"), [this](QDialog& d) {
+        tap("btnTodoCortesia", &d);
+        return d.result();
+    });
+    tap("btnCortesia", screen);
+    snap(QStringLiteral("todo-en-cortesia"));
+    EXPECT_EQ(column("Subtotal - Descuento1 - Descuento2 + Impuesto1 + Impuesto2 + Impuesto3 + Impuesto4", sale),
+              Currency());
+    EXPECT_EQ(count(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {sale}), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MovCaja m JOIN Venta v ON v.IMovCaja = m.Sys_PK "
+                                   "WHERE v.Sys_PK = ? AND m.Efectivo <> 0"),
+                    {sale}),
+              0);
 }
 
 TEST_F(TableMoneySystemTest, ADiscountedTableSplitInTwoPaysPartByPartWhatTheWholeWasToPay)
