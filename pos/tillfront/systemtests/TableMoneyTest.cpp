@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColor>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -381,6 +382,37 @@ TEST_F(TableMoneySystemTest, ADiscountedTableSplitInTwoPaysPartByPartWhatTheWhol
     expectPrinted(ticket, {{"1 Cerveza", "45.00"}, {"Descuento global 10%", "4.50"}, {"IVA 16%", "6.48"},
                            {"TOTAL", "46.98"}, {"Cambio", "3.02"}});
     EXPECT_EQ(count(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {second}), 2);
+}
+
+// Joined tables are marked on the plan in the colour of joined and split
+// accounts.
+TEST_F(TableMoneySystemTest, TablesJoinedIntoOneAccountAreMarkedOnThePlan)
+{
+    openCashSession();
+    openTable(QStringLiteral("S6"), {QStringLiteral("Refresco de cola")});
+    openTable(QStringLiteral("S7"), {QStringLiteral("Cerveza")});
+    QWidget* screen = tables();
+    ASSERT_TRUE(screen);
+    const auto colourOf = [this](const QString& table) {
+        QAbstractButton* b = button(table, find("Flp", tables()));
+        return b ? b->property("BackColor").value<QColor>() : QColor();
+    };
+    const QColor joined(0xFF, 0xFF, 0x00);
+    EXPECT_NE(colourOf(QStringLiteral("S6")), joined);
+    touchTable(QStringLiteral("S6"));
+    tap("btnUnir", screen);
+    touchTable(QStringLiteral("S7"));
+    QWidget* join = find("dlgJoin");
+    ASSERT_TRUE(join);
+    snap(QStringLiteral("unir"));
+    tap("cmdAceptar", join);
+    snap(QStringLiteral("unidas"));
+    ASSERT_TRUE(tables());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE tlvnMesa IN ('S6', 'S7') AND StatusAdministrativo <> 99")),
+              0);
+    EXPECT_EQ(colourOf(QStringLiteral("S6")), joined);
+    EXPECT_EQ(colourOf(QStringLiteral("S7")), joined);
+    EXPECT_NE(colourOf(QStringLiteral("S8")), joined);
 }
 
 // The accounts as the plan shows them, or as the list of tables does.
