@@ -139,7 +139,13 @@ int LBPromocion::darRegalos(qint64 venta, QList<Regalo>& regalos)
     }
     if (movement.renglones.isEmpty())
         return 1;
-    if (m_inventario->AplicarMovimiento(movement, !m_sinValidar) != stockrules::LBInventario::Aplicado) {
+    // A short gift keeps its line while its movement is undone: the
+    // movement takes a savepoint of its own.
+    const bool undoes = m_inventario->callerUndoesRefusals();
+    m_inventario->setCallerUndoesRefusals(false);
+    const int applied = m_inventario->AplicarMovimiento(movement, !m_sinValidar);
+    m_inventario->setCallerUndoesRefusals(undoes);
+    if (applied != stockrules::LBInventario::Aplicado) {
         // Short of stock, the gifts stay given with their quantity still to
         // take out; anything else is an error.
         for (const stockrules::RenglonMovimiento& line : std::as_const(movement.renglones)) {
