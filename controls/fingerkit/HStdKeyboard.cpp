@@ -1,6 +1,7 @@
 #include "controls/fingerkit/HStdKeyboard.h"
 
 #include "controls/fingerkit/KeySender.h"
+#include "controls/fingerkit/mdlCtr.h"
 #include "framework/core/Vb.h"
 #include "framework/settings/NodeVars.h"
 #include "framework/widgets/ButtonGrid.h"
@@ -175,6 +176,7 @@ void HStdKeyboard::fillLetterKeys()
 void HStdKeyboard::press(const QString& keys)
 {
     emit VKeyPress(keys);
+    raiseThrough(m_proxy, QStringLiteral("VKeyPress"), keys);
     if (m_target)
         sendKeys(m_target, keys);
 }

@@ -41,6 +41,11 @@ public:
     int currentPage() const { return m_page; }
     LetterOrder letterOrder() const { return m_order; }
 
+    // A script's event proxy: every key pressed is raised through it as the
+    // event "VKeyPress" with the keys as its data (a control that a script
+    // places on the main window reports so).
+    Q_INVOKABLE void SetProxyEvents(QObject* proxy) { m_proxy = proxy; }
+
     // Where the keys are also typed (see KeySender); nullptr for none.
     void setTarget(QWidget* target) { m_target = target; }
     QWidget* target() const { return m_target; }
@@ -60,6 +65,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QPointer<QObject> m_proxy;
     void layoutHorizontal(int W, int H);
     void layoutVertical(int W, int H);
     // Places a child at a rectangle in twips; a negative size is refused and

@@ -1,4 +1,5 @@
 #include "controls/fingerkit/eBtnsGrid.h"
+#include "controls/fingerkit/mdlCtr.h"
 #include "framework/widgets/BgrColor.h"
 
 #include "framework/core/Vb.h"
@@ -398,8 +399,13 @@ void eBtnsGrid::touch(GridButton* touched)
         GoToPage(m_currentPage - 1);
     else if (tag == QLatin1String("@next"))
         GoToPage(m_currentPage + 1);
-    else
+    else {
+        QPointer<GridButton> alive = touched;
         emit OnClick(touched);
+        if (alive)
+            raiseThrough(m_proxy, QStringLiteral("OnClick"),
+                         alive->tagText().isEmpty() ? alive->Caption() : alive->tagText());
+    }
 }
 
 bool eBtnsGrid::ClickByTag(const QString& sTag)

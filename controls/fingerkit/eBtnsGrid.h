@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QList>
 #include <QPixmap>
+#include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -101,6 +102,11 @@ public:
     static constexpr int kGap = 30;
 
     explicit eBtnsGrid(QWidget* parent = nullptr);
+
+    // A script's event proxy: every button touched is raised through it as
+    // the event "OnClick" with the button's tag (its caption when it has
+    // none) as its data.
+    Q_INVOKABLE void SetProxyEvents(QObject* proxy) { m_proxy = proxy; }
 
     // Places the grid in twips and lays it out at once, shown or not, when
     // its size changes.
@@ -199,6 +205,7 @@ private:
     void touch(GridButton* button);
     static bool isPagingTag(const QVariant& tag);
 
+    QPointer<QObject> m_proxy;
     grid::ItemArray m_items;
     QList<GridButton*> m_buttons;
     std::array<QPixmap, 4> m_pictures;

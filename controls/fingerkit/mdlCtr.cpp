@@ -158,4 +158,10 @@ double AmountConversionB(double Importe, double Porcentaje)
     return context().sharedFunctions().AmountConversionB(context().percentageMethod(), Importe, Porcentaje);
 }
 
+void raiseThrough(QObject* proxy, const QString& eventName, const QString& data)
+{
+    if (proxy)
+        QMetaObject::invokeMethod(proxy, "RaiseEvent", Q_ARG(QString, eventName), Q_ARG(QString, data));
+}
+
 } // namespace fingerkit

@@ -3,6 +3,7 @@
 #include "framework/db/Connection.h"
 #include "framework/db/Recordset.h"
 
+#include <QObject>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -31,6 +32,10 @@ qint16 dialogTimeoutFromText(const QString& text);
 // characters whatever the alignment; an empty Relleno leaves the text as it
 // is; any other alignment, or a negative width, gives "".
 QString AlinearTexto(const QString& Texto, qint16 Ancho, qint16 Alineacion, const QString& Relleno);
+
+// Raises an event through a script's event proxy (its RaiseEvent(name,
+// data)); nothing when there is no proxy.
+void raiseThrough(QObject* proxy, const QString& eventName, const QString& data);
 
 // Runs a query on the connection and gives its rows; nothing when the
 // connection is missing or closed or the database refuses the statement.

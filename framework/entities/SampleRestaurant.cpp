@@ -49,6 +49,8 @@
 //   Categoria       1 sales income, 2 refunds, 3 production
 //   GlobalVar       QJCA013 "1" (default currency), QJCA026 "1" (income category)
 //   ut_cc_linea     centre 1 offers the lines Cocina (2) and Barra (3)
+//   Promocion       101 "Cubeta": for every 4 beers (21) a sale buys, one
+//                   more beer free (always in force)
 //   tlvnZona        101 "Salón", 102 "Patio"
 //   tlvnMesa        101-106 tables "S1" to "S6" and 110, 111 "S7", "S8" in
 //                   zone 101 (4 seats); 107-109 tables "P1" to "P3" and 112
@@ -261,6 +263,9 @@ QList<SampleTable> build()
     t << SampleTable{QStringLiteral("GlobalVar"), cols("VarName,VarValue"),
                      {{s("QJCA013"), s("1")}, {s("QJCA026"), s("1")}}};
     t << SampleTable{QStringLiteral("ut_cc_linea"), cols("uf_icc,uf_ilinea"), {{1, 2}, {1, 3}}};
+    t << SampleTable{QStringLiteral("Promocion"),
+                     cols("Sys_PK,Descripcion,Activa,IProducto,Cantidad,IRegalo,CantidadRegalo"),
+                     {{101, s("Cubeta: por cada 4 cervezas, 1 de regalo"), 1, 21, 4, 21, 1}}};
 
     // The floor plan: a dining room of eight tables in two rows of four and
     // a patio of four in a row, a dozen in all; positions in percent of the

@@ -83,7 +83,7 @@ std::optional<qint64> LBVenta::SalidaVenta(qint64 sale, bool soloArticulos, cons
     }
     if (movement.renglones.isEmpty())
         return qint64(0);
-    if (m_inventario->AplicarMovimiento(movement, true) != stockrules::LBInventario::Aplicado) {
+    if (m_inventario->AplicarMovimiento(movement, !m_sinValidar) != stockrules::LBInventario::Aplicado) {
         fail(m_inventario->LastErrCode != 0 ? int(m_inventario->LastErrCode) : ErrStock,
              m_inventario->LastErrDescrip);
         return std::nullopt;

@@ -34,7 +34,7 @@ namespace salesrules {
 //   line it covers (DCardex.IDVenta), so a line never leaves stock twice, and
 //   takes Cantidad x Factor from the line's warehouse (the centre's when the
 //   line names none). Stock is checked: a short article refuses the whole
-//   exit. A sale with nothing to take out gives movement key 0 and writes
+//   exit, unless "QJCA015" lets stock go below zero. A sale with nothing to take out gives movement key 0 and writes
 //   nothing.
 // - Consolidation copies the ticket's lines into the (unsaved) invoice, with
 //   their quantities, prices, discounts and taxes; nothing is to invoice or
@@ -53,6 +53,10 @@ public:
 
     // Not owned.
     void SetObjects(db::Connection* dataAccess, stockrules::LBInventario* inventario);
+    // The setting "QJCA015": not 0, a sale's stock exit takes what it needs
+    // even below zero instead of refusing a short article.
+    void SetConfiguracion(int qjca015) { m_sinValidar = qjca015 != 0; }
+    bool PermiteExistenciaNegativa() const { return m_sinValidar; }
 
     // The key of the stock movement made (0: nothing to take out), or
     // nothing when refused. `lineas`, when given, receives how many lines
@@ -80,6 +84,7 @@ private:
 
     QPointer<db::Connection> m_connection;
     QPointer<stockrules::LBInventario> m_inventario;
+    bool m_sinValidar = false;
 };
 
 // Error numbers of LBVenta::LastErrCode for what it refuses itself.

@@ -20,7 +20,7 @@ QString newGuid()
 const char* const kLeftStock =
     "SELECT d.Sys_PK, d.IProducto, d.Cantidad, COALESCE(d.XSalir, 0) AS XSalir, "
     "CASE WHEN COALESCE(d.Factor, 0) = 0 THEN 1 ELSE d.Factor END AS Factor, "
-    "COALESCE(d.IAlmacen, c.IAlmacen) AS Almacen, p.CostoUltimo "
+    "COALESCE(d.IAlmacen, c.IAlmacen) AS Almacen, p.CostoUltimo, p.Descripcion "
     "FROM DVenta d INNER JOIN Producto p ON p.Sys_PK = d.IProducto "
     "INNER JOIN Venta v ON v.Sys_PK = d.FK_Venta_Detalle "
     "LEFT JOIN CConsumo c ON c.Sys_PK = v.ICConsumo "
@@ -123,6 +123,13 @@ int SaleReturns::ClasificacionEntrada(qint64 venta)
     for (; !rows->eof(); rows->MoveNext()) {
         const double quantity = rows->value(QStringLiteral("Cantidad")).toDouble();
         const double pending = rows->value(QStringLiteral("XSalir")).toDouble();
+        // Goods that left the stock go back to a warehouse: without one
+        // there is nowhere to put them.
+        if (pending < quantity && rows->value(QStringLiteral("Almacen")).toLongLong() <= 0) {
+            fail(ErrAmount, QStringLiteral("El producto %1 no tiene almacén al cual regresar.")
+                                .arg(rows->value(QStringLiteral("Descripcion")).toString()));
+            return Rechazar;
+        }
         ++lines;
         if (pending <= 0)
             ++whole;

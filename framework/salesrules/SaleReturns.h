@@ -57,7 +57,9 @@ public:
     // The document's amount; nothing when it cannot be read.
     std::optional<Currency> Importe(qint64 venta);
     // Whether the ticket's goods go back to stock: all of its stocked lines
-    // left it (1), none did (2), some did (3); 99 when it cannot be told.
+    // left it (1), none did (2), some did (3); 99 when it cannot be told or
+    // goods that left have no warehouse to go back to (the line's nor its
+    // consumption centre's).
     int ClasificacionEntrada(qint64 venta);
     // The stock entry of everything of the ticket that left the stock;
     // nothing on failure. A ticket with nothing to re-enter gives a

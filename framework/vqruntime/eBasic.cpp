@@ -119,9 +119,9 @@ QString eBasic::WorkstationID() const
 
 bool eBasic::Help(QObject* window, int topic) const
 {
-    Q_UNUSED(window);
-    Q_UNUSED(topic);
-    return false;
+    if (!m_helpViewer || m_helpFile.isEmpty() || !QFileInfo(m_helpFile).isFile())
+        return false;
+    return m_helpViewer(window, m_helpFile, topic);
 }
 
 } // namespace vqruntime

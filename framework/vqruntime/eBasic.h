@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace vqruntime {
 
 // The runtime utility object of the suite's programs, libraries, scripts and
@@ -54,9 +56,13 @@ public:
     // lower case, at most 32 characters, the same for every call.
     Q_INVOKABLE QString WorkstationID() const;
 
-    // Opens a topic of the help file. No help files ship with the suite yet:
+    // Opens a topic of the help file (0: its beginning) through the
+    // program's help viewer. Without a viewer or a help file that exists
     // nothing opens and the answer is false; the caller carries on.
     Q_INVOKABLE bool Help(QObject* window, int topic) const;
+    // Shows the help file at a topic for a window; true when shown.
+    using HelpViewer = std::function<bool(QObject* window, const QString& file, int topic)>;
+    void setHelpViewer(HelpViewer viewer) { m_helpViewer = std::move(viewer); }
 
     const QString& HelpFile() const { return m_helpFile; }
     void setHelpFile(const QString& file) { m_helpFile = file; }
@@ -65,6 +71,7 @@ public:
 
 private:
     QString m_helpFile;
+    HelpViewer m_helpViewer;
     QString m_appName;
 };
 

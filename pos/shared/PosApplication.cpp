@@ -524,6 +524,7 @@ bool PosApplication::InitScriptHost()
             m_autoCodes->setConnection(DataAccess());
             return m_autoCodes.get();
         };
+        sources.connection = [this]() { return DataAccess(); };
         m_frameworkObjects = std::make_unique<FrameworkScriptObjects>(std::move(sources));
     }
     objects << m_frameworkObjects->objects();

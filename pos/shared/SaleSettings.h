@@ -21,6 +21,9 @@ struct SaleSettings
     QString gMoneyFormat;           // mask of money amounts
     int gMoneyDecimals = 0;
     int gPercentMethod = 0;         // percentage method of discounts and taxes
+    int gPromotionStock = 0;        // "QJCA091": not 0, a promotion's gift may take stock below zero
+    int gSaleStock = 0;             // "QJCA015": not 0, a sale's stock exit may take stock below zero
+    QString gTicketLegend;          // "QJCA017": the catalogue's legend, printed at the foot of tickets
     Currency gMoneyTolerance;       // amounts this close count as equal
     bool gNoStockMoves = false;     // this workstation's sales move no stock
     bool gPoleEnabled = false;      // the customer pole display is on

@@ -5,6 +5,7 @@
 #include "controls/fingerkit/mesa/AutoCodigo.h"
 #include "framework/cashrules/LBEfectivo.h"
 #include "framework/db/Connection.h"
+#include "framework/db/Recordset.h"
 #include "framework/db/Transaction.h"
 #include "framework/entities/Entities.h"
 #include "framework/receivables/LBCXC.h"
@@ -61,6 +62,12 @@ double ScriptCatalogs::PKDivisaPredeterminada() const
 {
     const SaleSettings* s = m_settings ? m_settings() : nullptr;
     return s ? double(s->gDefaultCurrency) : 0;
+}
+
+QString ScriptCatalogs::Leyenda() const
+{
+    const SaleSettings* s = m_settings ? m_settings() : nullptr;
+    return s ? s->gTicketLegend : QString();
 }
 
 // --- errors -----------------------------------------------------------------
@@ -221,18 +228,244 @@ QString ScriptAutoCode::NewCode(const QString& entidad, const QString& prefijo)
     return code;
 }
 
+// --- readers ----------------------------------------------------------------
+
+namespace {
+
+QJSValue fieldValue(QJSEngine& engine, const db::Field& field)
+{
+    if (field.isNull())
+        return QJSValue(QJSValue::NullValue);
+    const QVariant& value = field.Value();
+    if (value.metaType() == QMetaType::fromType<Currency>())
+        return QJSValue(field.asCurrency().toDouble());
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        return QJSValue(value.toBool());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QJSValue(value.toDouble());
+    default:
+        return engine.toScriptValue(value);
+    }
+}
+
+QJSValue rowObject(QJSEngine& engine, const db::Recordset& rs)
+{
+    QJSValue object = engine.newObject();
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        object.setProperty(rs.FieldName(i), fieldValue(engine, rs.field(i)));
+    return object;
+}
+
+} // namespace
+
+ScriptReader::ScriptReader(std::function<db::Connection*()> connection, QObject* parent)
+    : ScriptLogic(parent), m_connection(std::move(connection))
+{
+}
+
+QJSValue ScriptReader::rows(const QString& sql, const QVariantList& values)
+{
+    db::Connection* cnn = m_connection ? m_connection() : nullptr;
+    QJSEngine* engine = qjsEngine(this);
+    if (!cnn || !cnn->isOpen() || !engine)
+        return missing();
+    std::optional<db::Recordset> rs = cnn->OpenRecordset(sql, values);
+    if (!rs) {
+        keep(cnn->lastErrorNumber() != 0 ? cnn->lastErrorNumber() : -1, cnn->lastErrorText());
+        return QJSValue(QJSValue::NullValue);
+    }
+    keep(0, QString());
+    QJSValue list = engine->newArray(quint32(rs->RecordCount()));
+    quint32 i = 0;
+    for (; !rs->eof(); rs->MoveNext())
+        list.setProperty(i++, rowObject(*engine, *rs));
+    return list;
+}
+
+QJSValue ScriptReader::row(const QString& sql, const QVariantList& values)
+{
+    const QJSValue list = rows(sql, values);
+    if (!list.isArray() || list.property(QStringLiteral("length")).toInt() == 0)
+        return QJSValue(QJSValue::NullValue);
+    return list.property(0);
+}
+
+QJSValue ScriptReader::number(const QString& sql, const QVariantList& values)
+{
+    const QJSValue first = row(sql, values);
+    if (!first.isObject())
+        return QJSValue(QJSValue::NullValue);
+    const QJSValue value = first.property(QStringLiteral("Valor"));
+    return value.isNull() ? QJSValue(0) : value;
+}
+
+// --- Paises -----------------------------------------------------------------
+
+QJSValue ScriptCountries::Paises()
+{
+    return rows(QStringLiteral("SELECT Sys_PK, Codigo, Nombre FROM Pais ORDER BY Nombre"));
+}
+
+QJSValue ScriptCountries::Estados(double pais)
+{
+    return rows(QStringLiteral("SELECT Sys_PK, Codigo, Nombre FROM EdoProv WHERE IPais = ? ORDER BY Nombre"),
+                {keyOf(pais)});
+}
+
+QJSValue ScriptCountries::Ciudades(double estado)
+{
+    return rows(QStringLiteral("SELECT Sys_PK, Codigo, Nombre FROM Ciudad WHERE Estado = ? ORDER BY Nombre"),
+                {keyOf(estado)});
+}
+
+// --- LBCxP, CuentasXPagar -----------------------------------------------------
+
+ScriptPayables::ScriptPayables(std::function<db::Connection*()> connection,
+                               std::function<const SaleSettings*()> settings, QObject* parent)
+    : ScriptReader(std::move(connection), parent), m_settings(std::move(settings))
+{
+}
+
+QJSValue ScriptPayables::SaldoProveedor(double proveedor)
+{
+    return number(QStringLiteral("SELECT SUM(Saldo) AS Valor FROM DCxP WHERE IProveedor = ? AND Status <> 99"),
+                  {keyOf(proveedor)});
+}
+
+double ScriptPayables::Tolerancia() const
+{
+    const SaleSettings* s = m_settings ? m_settings() : nullptr;
+    return s ? s->gMoneyTolerance.toDouble() : 0;
+}
+
+// --- Venta ------------------------------------------------------------------
+
+namespace {
+
+const QString SaleTotal = QStringLiteral(
+    "(COALESCE(v.Subtotal, 0) - COALESCE(v.Descuento1, 0) - COALESCE(v.Descuento2, 0) + COALESCE(v.Impuesto1, 0) "
+    "+ COALESCE(v.Impuesto2, 0) + COALESCE(v.Impuesto3, 0) + COALESCE(v.Impuesto4, 0) "
+    "+ COALESCE(v.ImporteAdicional, 0))");
+
+} // namespace
+
+QJSValue ScriptSale::Datos(double venta)
+{
+    return row(QStringLiteral("SELECT v.Sys_PK, v.Referencia, v.Fecha, v.Documento, v.ICliente, c.Nombre AS "
+                              "NombreCliente, v.StatusAdministrativo, v.StatusFinanciero, v.StatusFacturacion, ")
+                   + SaleTotal
+                   + QStringLiteral(" AS Total FROM Venta v LEFT JOIN Cliente c ON c.Sys_PK = v.ICliente "
+                                    "WHERE v.Sys_PK = ?"),
+               {keyOf(venta)});
+}
+
+QJSValue ScriptSale::Detalle(double venta)
+{
+    return rows(QStringLiteral("SELECT d.Sys_PK, d.IProducto, p.Codigo, p.Descripcion, d.Cantidad, d.Precio, "
+                               "d.Descuento1, d.Descuento2, d.Impuesto1, d.Impuesto2, d.Impuesto3, d.Impuesto4, "
+                               "d.Notas FROM DVenta d LEFT JOIN Producto p ON p.Sys_PK = d.IProducto "
+                               "WHERE d.FK_Venta_Detalle = ? ORDER BY d.Sys_PK"),
+                {keyOf(venta)});
+}
+
+QJSValue ScriptSale::Total(double venta)
+{
+    const QJSValue data = row(QStringLiteral("SELECT ") + SaleTotal
+                                  + QStringLiteral(" AS Valor FROM Venta v WHERE v.Sys_PK = ?"),
+                              {keyOf(venta)});
+    return data.isObject() ? data.property(QStringLiteral("Valor")) : QJSValue(QJSValue::NullValue);
+}
+
+// --- Inventario ---------------------------------------------------------------
+
+QJSValue ScriptInventory::Almacenes()
+{
+    return rows(QStringLiteral("SELECT Sys_PK, Codigo, Descripcion FROM Almacen ORDER BY Sys_PK"));
+}
+
+QJSValue ScriptInventory::Producto(double producto)
+{
+    return row(QStringLiteral("SELECT Sys_PK, Codigo, Descripcion, IClase, Unidad, Minimo, Maximo, CostoUltimo "
+                              "FROM Producto WHERE Sys_PK = ?"),
+               {keyOf(producto)});
+}
+
+QJSValue ScriptInventory::ExistenciaTotal(double producto)
+{
+    return number(QStringLiteral("SELECT SUM(Existencia) AS Valor FROM Existencias WHERE FK_Producto_IExistencias = ?"),
+                  {keyOf(producto)});
+}
+
+// --- Impuestos ----------------------------------------------------------------
+
+QJSValue ScriptTaxes::Configuraciones()
+{
+    return rows(QStringLiteral("SELECT Sys_PK, Nombre, I1Venta, I2Venta, I3Venta, I4Venta FROM cfgImpuesto "
+                               "ORDER BY Sys_PK"));
+}
+
+QJSValue ScriptTaxes::ImpuestosProducto(double producto)
+{
+    return row(QStringLiteral("SELECT t.Sys_PK, t.Nombre, t.I1Venta, t.I2Venta, t.I3Venta, t.I4Venta FROM Producto p "
+                              "JOIN cfgImpuesto t ON t.Sys_PK = p.Impuestos WHERE p.Sys_PK = ?"),
+               {keyOf(producto)});
+}
+
+// --- Promocion ----------------------------------------------------------------
+
+QJSValue ScriptPromotion::Vigentes(double venta)
+{
+    return rows(QStringLiteral("SELECT p.Sys_PK, p.Descripcion, p.IProducto, p.Cantidad, p.IRegalo, p.CantidadRegalo, "
+                               "p.FechaInicio, p.FechaFin FROM Promocion p JOIN Venta v ON v.Sys_PK = ? WHERE ")
+                    + salesrules::LBPromocion::CondicionVigente + QStringLiteral(" ORDER BY p.Sys_PK"),
+                {keyOf(venta)});
+}
+
+QJSValue ScriptPromotion::Aplicadas(double venta)
+{
+    return rows(QStringLiteral("SELECT a.IPromocion, p.Descripcion, a.IDVenta, d.IProducto AS IRegalo, d.Cantidad "
+                               "FROM PromocionVenta a JOIN Promocion p ON p.Sys_PK = a.IPromocion "
+                               "LEFT JOIN DVenta d ON d.Sys_PK = a.IDVenta WHERE a.IVenta = ? ORDER BY a.Sys_PK"),
+                {keyOf(venta)});
+}
+
+// --- BMTAsistentes ------------------------------------------------------------
+
+QJSValue ScriptAssistants::BuscarProductos(const QString& texto)
+{
+    const QString pattern = QLatin1Char('%') + texto.trimmed().toUpper() + QLatin1Char('%');
+    return rows(QStringLiteral("SELECT Sys_PK, Codigo, Descripcion, IClase, Unidad, Precio1 FROM Producto "
+                               "WHERE COALESCE(uf_inhabilitado, 0) = 0 AND (UPPER(Codigo) LIKE ? "
+                               "OR UPPER(Descripcion) LIKE ?) ORDER BY Descripcion LIMIT 50"),
+                {pattern, pattern});
+}
+
 // --- the whole set ----------------------------------------------------------
 
 FrameworkScriptObjects::FrameworkScriptObjects(Sources sources)
     : m_sources(std::move(sources)),
       m_catalogs(m_sources.settings),
+      m_countries(m_sources.connection),
       m_cash(m_sources.cash),
       m_receivablesLogic(m_sources.receivables),
+      m_payablesLogic(m_sources.connection, m_sources.settings),
+      m_sale(m_sources.connection),
       m_sales(m_sources.sales),
       m_receivables(m_sources.receivables),
+      m_payables(m_sources.connection, m_sources.settings),
+      m_inventory(m_sources.connection),
       m_stock(m_sources.stock),
+      m_taxes(m_sources.connection),
+      m_promotion(m_sources.connection),
       m_promotions(m_sources.promotions),
-      m_codes(m_sources.codes)
+      m_codes(m_sources.codes),
+      m_assistants(m_sources.connection)
 {
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 namespace cashrules { class LBEfectivo; }
+namespace db { class Connection; }
 namespace fingerkit::mesa { class AutoCodigo; }
 namespace receivables { class LBCXC; }
 namespace salesrules { class LBPromocion; class LBVenta; }
@@ -37,6 +38,7 @@ class ScriptCatalogs : public QObject
     Q_PROPERTY(QString FormatoMontos READ FormatoMontos)
     Q_PROPERTY(int MetodoPorcentaje READ MetodoPorcentaje)
     Q_PROPERTY(double PKDivisaPredeterminada READ PKDivisaPredeterminada)
+    Q_PROPERTY(QString Leyenda READ Leyenda)
 public:
     explicit ScriptCatalogs(std::function<const SaleSettings*()> settings, QObject* parent = nullptr);
 
@@ -44,6 +46,8 @@ public:
     QString FormatoMontos() const;
     int MetodoPorcentaje() const;
     double PKDivisaPredeterminada() const;
+    // The legend of the setting "QJCA017" ("" when none).
+    QString Leyenda() const;
 
 private:
     std::function<const SaleSettings*()> m_settings;
@@ -144,8 +148,9 @@ private:
     std::function<stockrules::LBInventario*()> m_logic;
 };
 
-// "LBPromocion": applies the promotions in force to a sale; the answer is
-// {Codigo, Exito} (Codigo: the promotions in force, -99 an error).
+// "LBPromocion": applies the promotions a sale earns; the answer is
+// {Codigo, Exito} (Codigo: the promotions applied, 0 with Exito false a gift
+// short of stock, -99 an error).
 class ScriptPromotions : public ScriptLogic
 {
     Q_OBJECT
@@ -174,10 +179,112 @@ private:
     std::function<fingerkit::mesa::AutoCodigo*()> m_codes;
 };
 
-// The script objects after the program's own nine, in their order. The
-// objects whose members the program never publishes to the script (the
-// countries, the sale object, payables, inventory, taxes, promotions and
-// assistants objects) are there by name, without members.
+// An object whose members read rows of the database: a list of rows is an
+// array of plain objects (fields by name; amounts and quantities as
+// numbers, null fields null), a row such an object or null, a figure a
+// number or null. A read that fails answers null with the error kept.
+// Nothing here writes: what changes data goes through the programs' screens,
+// which check the user's rights.
+class ScriptReader : public ScriptLogic
+{
+    Q_OBJECT
+public:
+    explicit ScriptReader(std::function<db::Connection*()> connection, QObject* parent = nullptr);
+
+protected:
+    QJSValue rows(const QString& sql, const QVariantList& values = {});
+    QJSValue row(const QString& sql, const QVariantList& values = {});
+    QJSValue number(const QString& sql, const QVariantList& values = {});
+
+private:
+    std::function<db::Connection*()> m_connection;
+};
+
+// "Paises": the countries, their states and their cities (Sys_PK, Codigo,
+// Nombre each, by name).
+class ScriptCountries : public ScriptReader
+{
+    Q_OBJECT
+public:
+    using ScriptReader::ScriptReader;
+    Q_INVOKABLE QJSValue Paises();
+    Q_INVOKABLE QJSValue Estados(double pais);
+    Q_INVOKABLE QJSValue Ciudades(double estado);
+};
+
+// "LBCxP" and "CuentasXPagar": what the restaurant owes a supplier.
+class ScriptPayables : public ScriptReader
+{
+    Q_OBJECT
+    Q_PROPERTY(double Tolerancia READ Tolerancia)
+public:
+    ScriptPayables(std::function<db::Connection*()> connection, std::function<const SaleSettings*()> settings,
+                   QObject* parent = nullptr);
+    Q_INVOKABLE QJSValue SaldoProveedor(double proveedor);
+    double Tolerancia() const;
+
+private:
+    std::function<const SaleSettings*()> m_settings;
+};
+
+// "Venta": a sale as its ticket shows it: its data (with its customer's
+// name and its total), its lines and its total.
+class ScriptSale : public ScriptReader
+{
+    Q_OBJECT
+public:
+    using ScriptReader::ScriptReader;
+    Q_INVOKABLE QJSValue Datos(double venta);
+    Q_INVOKABLE QJSValue Detalle(double venta);
+    Q_INVOKABLE QJSValue Total(double venta);
+};
+
+// "Inventario": the warehouses, a product's data and its stock in all of
+// them.
+class ScriptInventory : public ScriptReader
+{
+    Q_OBJECT
+public:
+    using ScriptReader::ScriptReader;
+    Q_INVOKABLE QJSValue Almacenes();
+    Q_INVOKABLE QJSValue Producto(double producto);
+    Q_INVOKABLE QJSValue ExistenciaTotal(double producto);
+};
+
+// "Impuestos": the tax configurations and a product's (rates as the
+// catalogue writes them, "16%|11%").
+class ScriptTaxes : public ScriptReader
+{
+    Q_OBJECT
+public:
+    using ScriptReader::ScriptReader;
+    Q_INVOKABLE QJSValue Configuraciones();
+    Q_INVOKABLE QJSValue ImpuestosProducto(double producto);
+};
+
+// "Promocion": the promotions in force on a sale's date and those applied
+// to it (with the gift line each one added).
+class ScriptPromotion : public ScriptReader
+{
+    Q_OBJECT
+public:
+    using ScriptReader::ScriptReader;
+    Q_INVOKABLE QJSValue Vigentes(double venta);
+    Q_INVOKABLE QJSValue Aplicadas(double venta);
+};
+
+// "BMTAsistentes": the product search of the assistants: the products on
+// sale whose code or description holds the text (at most 50, by
+// description).
+class ScriptAssistants : public ScriptReader
+{
+    Q_OBJECT
+public:
+    using ScriptReader::ScriptReader;
+    Q_INVOKABLE QJSValue BuscarProductos(const QString& texto);
+};
+
+// The script objects after the program's own nine, in their order.
 class FrameworkScriptObjects
 {
 public:
@@ -191,6 +298,7 @@ public:
         std::function<vqlbn::vqLBN*()> functions;
         std::function<salesrules::LBPromocion*()> promotions;
         std::function<fingerkit::mesa::AutoCodigo*()> codes;
+        std::function<db::Connection*()> connection;
     };
     explicit FrameworkScriptObjects(Sources sources);
     ~FrameworkScriptObjects();
@@ -201,21 +309,21 @@ public:
 private:
     Sources m_sources;
     ScriptCatalogs m_catalogs;
-    QObject m_countries;
+    ScriptCountries m_countries;
     ScriptCash m_cash;
     ScriptReceivables m_receivablesLogic;
-    QObject m_payablesLogic;
-    QObject m_sale;
+    ScriptPayables m_payablesLogic;
+    ScriptSale m_sale;
     ScriptSales m_sales;
     ScriptReceivables m_receivables;
-    QObject m_payables;
-    QObject m_inventory;
+    ScriptPayables m_payables;
+    ScriptInventory m_inventory;
     ScriptStock m_stock;
-    QObject m_taxes;
-    QObject m_promotion;
+    ScriptTaxes m_taxes;
+    ScriptPromotion m_promotion;
     ScriptPromotions m_promotions;
     ScriptAutoCode m_codes;
-    QObject m_assistants;
+    ScriptAssistants m_assistants;
 };
 
 } // namespace pos

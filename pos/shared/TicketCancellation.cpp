@@ -289,8 +289,9 @@ bool TicketCancellation::CancelWholeTicket(qint64 key)
                                ui::Icon::Warning};
             std::optional<stockrules::Movimiento> entry;
             const int stock = rules.ClasificacionEntrada(key);
+            // Refused, the cashier is told why rather than left with nothing.
             if (stock == salesrules::SaleReturns::Rechazar)
-                return Failure{QString()};
+                return Failure{QStringLiteral("Error al cancelar ticket. ") + rules.LastErrDescrip};
             if (stock == salesrules::SaleReturns::EntradaTotal || stock == salesrules::SaleReturns::EntradaParcial) {
                 entry = rules.EntradaDevolucion(key, m_logic.Settings.gPaymentCategory, now,
                                                 QStringLiteral("Aplicado por cancelación de ticket con referencia:")
@@ -582,6 +583,9 @@ bool TicketCancellation::CancelTicketPartially(qint64 key, const QList<ReturnLin
             if (taken != 1)
                 return Failure{QStringLiteral("Imposible cancelar. El ticket ya fue cancelado o facturado."),
                                ui::Icon::Warning};
+            // Goods that cannot go back to stock refuse the return.
+            if (returns.ClasificacionEntrada(key) == salesrules::SaleReturns::Rechazar)
+                return Failure{QStringLiteral("Error al cancelar ticket. ") + returns.LastErrDescrip};
             // The ticket is now held: a return that another cashier
             // committed meanwhile changes what this one gives back.
             const std::optional<salesrules::SaleReturns::NotaCredito> held =

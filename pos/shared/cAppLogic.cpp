@@ -216,6 +216,8 @@ bool cAppLogic::LoadVars()
     }
 
     assign(s.gPercentMethod, integer(read.appNumber(QStringLiteral("QJCA021"), 1)));
+    assign(s.gPromotionStock, integer(read.appNumber(QStringLiteral("QJCA091"), 0)));
+    assign(s.gTicketLegend, read.appText(QStringLiteral("QJCA017"), QString()));
     m_rules->MetodoPorcentajes = s.gPercentMethod;
 
     // The smallest amount, as money holds it.
@@ -228,6 +230,7 @@ bool cAppLogic::LoadVars()
         assign(cash->Options.paymentCategory, longValue(read.appNumber(QStringLiteral("QJCA026"), 0)));
         assign(cash->Options.secondCategory, longValue(read.appNumber(QStringLiteral("QJCA027"), 0)));
     }
+    assign(s.gSaleStock, integer(read.appNumber(QStringLiteral("QJCA015"), 0)));
 
     m_rules->DecPreMontos = s.gMoneyDecimals;
 

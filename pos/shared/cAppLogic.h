@@ -83,6 +83,8 @@ public:
         // The user manager the payment rights are checked with; none: every
         // right is refused.
         gatekeep::UserManager* gUM = nullptr;
+        // Opens a topic of the program's help for a window; none: no help.
+        std::function<bool(QObject* window, int topic)> Help = {};
     };
     void SetObjects(Objects objects) { m_objects = std::move(objects); }
     const Objects& objects() const { return m_objects; }

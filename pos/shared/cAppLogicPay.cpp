@@ -190,6 +190,7 @@ salesrules::LBVenta* cAppLogic::LBVenta()
     if (!m_lbVenta)
         m_lbVenta = new salesrules::LBVenta(this);
     m_lbVenta->SetObjects(m_objects.DataAccess, m_rules->LBInventario());
+    m_lbVenta->SetConfiguracion(Settings.gSaleStock);
     return m_lbVenta;
 }
 
@@ -206,7 +207,8 @@ salesrules::LBPromocion* cAppLogic::LBPromocion()
 {
     if (!m_lbPromocion)
         m_lbPromocion = new salesrules::LBPromocion(this);
-    m_lbPromocion->SetObjects(m_objects.DataAccess);
+    m_lbPromocion->SetObjects(m_objects.DataAccess, m_rules->LBInventario());
+    m_lbPromocion->SetConfiguracion(Settings.gPromotionStock, Settings.gNoStockMoves);
     return m_lbPromocion;
 }
 

@@ -135,6 +135,13 @@ dlgCortesia::dlgCortesia(cAppLogic& logic, bool allowWholeCourtesy, QWidget* par
     m_list->setColumnHidden(IClase, true);
     m_list->headerItem()->setTextAlignment(Importe, Qt::AlignRight | Qt::AlignVCenter);
     m_list->headerItem()->setTextAlignment(Descuento, Qt::AlignCenter);
+    // Every column in sight: the amount and the discount given are what
+    // the cashier checks; the description takes the room left.
+    m_list->header()->setStretchLastSection(false);
+    for (const Column c : {Cantidad, Importe, Descuento})
+        m_list->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    m_list->header()->setSectionResizeMode(Descripcion, QHeaderView::Stretch);
+    title->setBuddy(m_list);
     middle->addWidget(m_list, 1);
     auto* percentages = new QVBoxLayout;
     const QStringList captions = {QStringLiteral("100 %"), QStringLiteral("50 %"), QStringLiteral("30 %"),

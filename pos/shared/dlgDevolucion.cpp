@@ -85,10 +85,13 @@ dlgDevolucion::dlgDevolucion(QWidget* parent) : QDialog(parent)
     auto* buttons = new QHBoxLayout;
     auto* accept = namedButton(this, "cmdAceptar", QStringLiteral("&Aceptar"));
     auto* cancel = namedButton(this, "CmdCancel", QStringLiteral("&Cancelar"));
+    auto* helpButton = namedButton(this, "cmdHelp", QStringLiteral("A&yuda"));
+    buttons->addWidget(helpButton);
     buttons->addStretch();
     buttons->addWidget(accept);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
+    connect(helpButton, &QPushButton::clicked, this, &dlgDevolucion::cmdHelp_Click);
     connect(accept, &QPushButton::clicked, this, &dlgDevolucion::cmdAceptar_Click);
     connect(cancel, &QPushButton::clicked, this, &dlgDevolucion::CmdCancel_Click);
     connect(m_grid, &QTableWidget::cellChanged, this, &dlgDevolucion::cellChanged);
@@ -215,6 +218,12 @@ void dlgDevolucion::cmdAceptar_Click()
         return;
     Confirmed = true;
     accept();
+}
+
+void dlgDevolucion::cmdHelp_Click()
+{
+    if (help)
+        help(this, 11000);
 }
 
 void dlgDevolucion::CmdCancel_Click()

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QTableWidget;
 
@@ -24,6 +26,9 @@ public:
     explicit dlgDevolucion(QWidget* parent = nullptr);
 
     bool Confirmed = false;
+    // Opens a topic of the program's help for this window ("Ayuda" opens
+    // the topic of returns, 11000).
+    std::function<bool(QObject* window, int topic)> help;
 
     // Fills the dialog with the ticket's lines and labels.
     void SetObjects(db::Connection* connection, qint64 ticket, const QList<TicketCancellation::ReturnLine>& lines);
@@ -36,6 +41,7 @@ public:
 
     void cmdAceptar_Click();
     void CmdCancel_Click();
+    void cmdHelp_Click();
 
 private:
     void cellChanged(int row, int column);

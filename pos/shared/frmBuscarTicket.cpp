@@ -170,6 +170,7 @@ bool frmBuscarTicket::returnPart(qint64 key)
     QList<TicketCancellation::ReturnLine> chosen;
     {
         dlgDevolucion dialog(this);
+        dialog.help = m_logic.objects().Help;
         dialog.SetObjects(m_logic.objects().DataAccess, key, *lines);
         ui::runDialog(dialog);
         if (!dialog.Confirmed)

@@ -9,6 +9,7 @@
 #include "pos/shared/cEHB.h"
 #include "pos/shared/mdlOutPut.h"
 
+#include "controls/fingerkit/Registration.h"
 #include "framework/core/ObjectFactory.h"
 #include "framework/vqruntime/Folders.h"
 
@@ -32,6 +33,8 @@ frmMain::frmMain(PosApplication& app) : m_app(app), m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tolvena"));
+    if (vqruntime::eBasic* basic = m_app.eBasic())
+        basic->setHelpViewer([this](QObject*, const QString& file, int topic) { return showHelp(file, topic); });
     auto* area = new QMdiArea(this);
     area->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(area);
@@ -71,13 +74,21 @@ QObject* frmMain::CorteActual() const
 
 void frmMain::cmdAyuda()
 {
+    Ayuda(this, 0);
+}
+
+bool frmMain::Ayuda(QObject* window, int topic)
+{
     // The help file is the program's own, whatever was set before.
     vqruntime::eBasic* basic = m_app.eBasic();
     basic->setHelpFile(basic->AddSlashPath(vqruntime::Folders::path(vqruntime::Folder::Program))
                        + QStringLiteral("tolvena.htm"));
-    const QString file = basic->HelpFile();
-    if (!QFileInfo(file).isFile())
-        return;
+    return basic->Help(window, topic);
+}
+
+// A topic is the anchor "tema<number>" of the help page.
+bool frmMain::showHelp(const QString& file, int topic)
+{
     if (!m_help) {
         m_help = new QTextBrowser(this);
         m_help->setObjectName(QStringLiteral("frmAyuda"));
@@ -86,9 +97,16 @@ void frmMain::cmdAyuda()
         m_help->setAttribute(Qt::WA_DeleteOnClose);
         m_help->resize(700, 500);
     }
-    m_help->setSource(QUrl::fromLocalFile(file));
+    QUrl page = QUrl::fromLocalFile(file);
+    if (topic > 0)
+        page.setFragment(QStringLiteral("tema%1").arg(topic));
+    m_help->setSource(page);
+    if (topic > 0)
+        m_help->scrollToAnchor(QStringLiteral("tema%1").arg(topic));
     m_help->show();
     m_help->raise();
+    m_help->activateWindow();
+    return true;
 }
 
 QString frmMain::ShowFunctionList()
@@ -152,6 +170,10 @@ namespace pos {
 
 bool frmMain::CreateAX(const QString& clsID, const QString& sName, const QString& vPrefijo, const QString& vPosfijo)
 {
+    // The program's own controls a script may place: the touch keyboard and
+    // the button grid, which report their events.
+    static const bool registered = fingerkit::registerClasses(core::ObjectFactory::instance());
+    Q_UNUSED(registered)
     const core::ObjectFactory& factory = controlFactory ? *controlFactory : core::ObjectFactory::instance();
     auto* host = new cEHB(
         m_axContainer, factory,

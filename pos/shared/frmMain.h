@@ -40,6 +40,10 @@ public:
     // Shows the program's help page ("tolvena.htm" in the program folder);
     // nothing happens when there is none.
     Q_INVOKABLE void cmdAyuda();
+    // The program's help at a topic (0: its beginning) for a window.
+    bool Ayuda(QObject* window, int topic);
+    // The help page at a topic (0: its beginning), in the help window.
+    bool showHelp(const QString& file, int topic);
     Q_INVOKABLE QString FindProgramByCommand(const QString& sComando) const
     {
         return m_commands.FindProgramByCommand(sComando);

@@ -165,7 +165,10 @@ void CashierShell::LoadConfig()
     m_cash.SetObjects(m_app.DataAccess(), m_app.gUM());
     pos::cAppLogic* logic = m_app.gAppLogic();
     logic->SetObjects({m_app.DataAccess(), m_app.AppVars(), m_app.NodeVars(), &m_cash,
-                       [this] { ValidarSerieTickets(); }, m_app.gUM()});
+                       [this] { ValidarSerieTickets(); }, m_app.gUM(),
+                       [this](QObject* window, int topic) {
+                           return m_app.MainForm() && m_app.MainForm()->Ayuda(window, topic);
+                       }});
     wireAfterSale(*logic);
     if (!logic->LoadVars()) {
         ui::msgBox(m_app.MainForm(), QStringLiteral("Error al cargar configuración del sistema.") + logic->LastErrDescrip,

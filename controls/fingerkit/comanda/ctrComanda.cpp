@@ -1058,6 +1058,11 @@ void ctrComanda::CambiarPrecio(cItemAB& line, int position)
                      line.ImporteBase().PrecioU, position);
     const int row = line.IndexArray;
     dialog.setPricing([this, row, position](Currency net) { return ImporteVenta(row, 1, net, position); });
+    if (touchInput())
+        dialog.setKeypad([this](double start, const QString& title) {
+            TouchInput* input = touchInput();
+            return input ? input->SetAmount(start, title) : -1.0;
+        });
     emit OnFrmModalOnScreen(true);
     ui::runDialog(dialog);
     emit OnFrmModalOnScreen(false);

@@ -121,9 +121,13 @@ dlgCambiarPrecio::dlgCambiarPrecio(QWidget* parent) : QDialog(parent)
     m_aceptar->setObjectName(QStringLiteral("cmdAceptar"));
     m_cancelar = new widgets::TouchButton(QStringLiteral("&Cancelar"), this);
     m_cancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    m_calculadora = new widgets::TouchButton(QStringLiteral("Calculadora"), this);
+    m_calculadora->setObjectName(QStringLiteral("cmdCalculadora"));
     buttons->addWidget(m_aceptar);
     buttons->addWidget(m_cancelar);
+    buttons->addWidget(m_calculadora);
     layout->addLayout(buttons);
+    connect(m_calculadora, &QAbstractButton::clicked, this, [this] { calculadora(); });
     connect(m_aceptar, &QAbstractButton::clicked, this, [this] { accept_(); });
     connect(m_cancelar, &QAbstractButton::clicked, this, [this] { finish(false); });
 
@@ -214,6 +218,24 @@ void dlgCambiarPrecio::setUp()
     const Currency rest = Currency::checkedSub(m_precioActual, base.D1).value_or(Currency());
     m_desc2->setText(base.D2 > Currency() ? QString::number(porcentajeDe(rest, base.D2)) : QString());
     recompute();
+}
+
+void dlgCambiarPrecio::calculadora()
+{
+    if (!m_keypad) {
+        ui::msgBox(this, QStringLiteral("Error 0 (No hay calculadora disponible.)"), ui::Icon::Warning);
+        return;
+    }
+    const Currency start = chosenPrice().value_or(Currency());
+    const double value = m_keypad(start.toDouble(), QStringLiteral("Otro precio"));
+    if (value < 0)
+        return;
+    const std::optional<Currency> price = Currency::checkedFromDouble(value);
+    if (!price)
+        return;
+    m_precio->setText(textoImporte(*price));
+    select(kOtro);
+    m_precio->setFocus();
 }
 
 int dlgCambiarPrecio::selectedOption() const

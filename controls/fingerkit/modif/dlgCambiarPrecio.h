@@ -61,6 +61,11 @@ public:
     // The right check; by default the library's user manager, and refused
     // when there is none.
     void setRightCheck(RightCheck check) { m_rightCheck = std::move(check); }
+    // The numeric keypad "Calculadora" opens (start value, title → the number
+    // entered, or below 0 when cancelled): the number entered becomes the
+    // other price. Without one the button says no calculator is there.
+    using Keypad = std::function<double(double start, const QString& title)>;
+    void setKeypad(Keypad keypad) { m_keypad = std::move(keypad); }
 
     int ticks() const { return m_countdown.ticks(); }
     qint16 timeoutSeconds() const { return m_countdown.timeoutSeconds(); }
@@ -83,6 +88,7 @@ private:
     void percentageEdited(QLineEdit* field);
     void recompute();
     void accept_();
+    void calculadora();
     void finish(bool accepted);
     bool allowed(const QString& code, const QString& prompt) const;
 
@@ -95,6 +101,7 @@ private:
     bool m_precioPropio = false;
     UnitQuote m_quote;
     RightCheck m_rightCheck;
+    Keypad m_keypad;
 
     QGridLayout* m_prices;
     std::array<QRadioButton*, 6> m_options{};
@@ -113,6 +120,7 @@ private:
     QLabel* m_markerCConsumo;
     widgets::TouchButton* m_aceptar;
     widgets::TouchButton* m_cancelar;
+    widgets::TouchButton* m_calculadora;
     QTimer* m_timer;
     DialogCountdown m_countdown;
 };

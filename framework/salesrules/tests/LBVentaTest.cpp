@@ -113,44 +113,160 @@ TEST_F(LBVentaDbTest, CreditLimitReadsTheCustomer)
     }
 }
 
-TEST_F(LBVentaDbTest, PromotionsSucceedWithNoneAndCountThoseInForce)
+TEST_F(LBVentaDbTest, AShortArticleRefusesTheExitUnlessStockMayGoBelowZero)
 {
+    line(19, 50);  // 48 in stock
+    const QDateTime when(QDate(2026, 12, 18), QTime(13, 0));
+    EXPECT_FALSE(ventas.SalidaVenta(sale, true, when));
+    EXPECT_DOUBLE_EQ(stock(19), 48);
+    ventas.SetConfiguracion(1);
+    const std::optional<qint64> cardex = ventas.SalidaVenta(sale, true, when);
+    ASSERT_TRUE(cardex) << ventas.LastErrDescrip.toStdString();
+    EXPECT_GT(*cardex, 0);
+    EXPECT_DOUBLE_EQ(stock(19), -2);
+}
+
+// The sample's promotion 101 gives one beer (21, 72 in stock) for every
+// four a sale buys; these tests add their own beside it.
+class LBPromocionDbTest : public LBVentaDbTest
+{
+protected:
+    void SetUp() override
+    {
+        LBVentaDbTest::SetUp();
+        promociones.SetObjects(&cnn(), &inventario);
+    }
+    qint64 promotion(const char* name, qint64 product, double every, qint64 gift, double gifts,
+                     const QVariant& from = {}, const QVariant& to = {}, bool active = true)
+    {
+        EXPECT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Promocion (Descripcion, Activa, FechaInicio, FechaFin, "
+                                                 "IProducto, Cantidad, IRegalo, CantidadRegalo) "
+                                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                                  {QString::fromUtf8(name), active ? 1 : 0, from, to, product, every, gift, gifts}));
+        return cnn().lastInsertId();
+    }
+    // The gift lines of the sale: "product quantity price status xsalir note".
+    QStringList gifts()
+    {
+        QStringList out;
+        std::optional<db::Recordset> rows = cnn().OpenRecordset(
+            QStringLiteral("SELECT d.IProducto, d.Cantidad, d.Precio, d.Status, d.XSalir, d.Notas, a.IPromocion "
+                           "FROM PromocionVenta a JOIN DVenta d ON d.Sys_PK = a.IDVenta WHERE a.IVenta = ? "
+                           "ORDER BY d.Sys_PK"),
+            {sale});
+        for (; rows && !rows->eof(); rows->MoveNext())
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                       .arg(rows->field(0).asLong())
+                       .arg(rows->field(1).asDouble())
+                       .arg(rows->field(2).asCurrency().toString(2))
+                       .arg(rows->field(3).asLong())
+                       .arg(rows->field(4).asDouble())
+                       .arg(rows->field(5).asString());
+        return out;
+    }
+    qint64 lines() { return cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ?"), {sale})->toLongLong(); }
+
     salesrules::LBPromocion promociones;
-    promociones.SetObjects(&cnn());
-    // With none in force nothing is applied: the answer needs no transaction
-    // of its own, so another terminal's open transaction is no obstacle.
+};
+
+TEST_F(LBPromocionDbTest, ASaleThatEarnsNoPromotionIsAnsweredWithoutATransaction)
+{
+    line(21, 3);  // one beer short of the sample's promotion
     std::unique_ptr<db::Connection> other = database().openAnother();
     ASSERT_TRUE(other);
     ASSERT_EQ(other->BeginTrans(), 1);
     ASSERT_TRUE(other->Execute(QStringLiteral("UPDATE Venta SET Notas = 'otra terminal' WHERE Sys_PK = ?"), {sale}));
     ASSERT_TRUE(cnn().setLockTimeout(1));
-    salesrules::ResultadoPromocion r = promociones.AplicarPromociones(sale, true);
+    const salesrules::ResultadoPromocion r = promociones.AplicarPromociones(sale, true);
     EXPECT_TRUE(r.Exito) << promociones.LastErrDescrip.toStdString();
     EXPECT_EQ(r.Codigo, 0);
     EXPECT_EQ(cnn().transactionLevel(), 0);
     ASSERT_TRUE(other->RollbackTrans());
-    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Promocion (Descripcion, Activa, FechaInicio, FechaFin) VALUES "
-                                             "('2x1', 1, ?, ?), ('vieja', 1, ?, ?), ('apagada', 0, NULL, NULL)"),
-                              {QDateTime(QDate(2026, 12, 1), QTime(0, 0)), QDateTime(QDate(2026, 12, 31), QTime(0, 0)),
-                               QDateTime(QDate(2025, 1, 1), QTime(0, 0)), QDateTime(QDate(2025, 1, 31), QTime(0, 0))}));
+    EXPECT_EQ(lines(), 1);
+    EXPECT_TRUE(gifts().isEmpty());
+}
+
+TEST_F(LBPromocionDbTest, AnEarnedPromotionAddsItsGiftFreeAndTakesItOutOfStockOnce)
+{
+    line(21, 9);   // two times four beers
+    line(19, 1);
+    const qint64 water = promotion("Agua con refresco", 19, 1, 20, 2);
+    promotion("Apagada", 19, 1, 20, 5, {}, {}, false);
+    promotion("Sin refresco suficiente", 19, 2, 20, 1);
+    const double beers = stock(21);
+    const double waters = stock(20);
+
+    salesrules::ResultadoPromocion r = promociones.AplicarPromociones(sale, true);
+    ASSERT_TRUE(r.Exito) << promociones.LastErrDescrip.toStdString();
+    EXPECT_EQ(r.Codigo, 2);
+    EXPECT_EQ(cnn().transactionLevel(), 0);
+    EXPECT_EQ(gifts(), (QStringList{QStringLiteral("21 2 0.00 2 0 Regalo: Cubeta: por cada 4 cervezas, 1 de regalo"),
+                                    QStringLiteral("20 2 0.00 2 0 Regalo: Agua con refresco")}));
+    EXPECT_DOUBLE_EQ(stock(21), beers - 2);
+    EXPECT_DOUBLE_EQ(stock(20), waters - 2);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM Cardex WHERE IVenta = ? AND Descripcion = ?"),
+                           {sale, QStringLiteral("Salida por promoción")})->toLongLong(), 1);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM PromocionVenta WHERE IVenta = ? AND IPromocion = ?"),
+                           {sale, water})->toLongLong(), 1);
+
+    // Applied again (the gift beers do not count as bought), nothing more.
     r = promociones.AplicarPromociones(sale, false);
     EXPECT_TRUE(r.Exito);
-    EXPECT_EQ(r.Codigo, 1);
-    // In force, they are applied in a transaction of their own.
-    r = promociones.AplicarPromociones(sale, true);
-    EXPECT_TRUE(r.Exito) << promociones.LastErrDescrip.toStdString();
-    EXPECT_EQ(r.Codigo, 1);
-    EXPECT_EQ(cnn().transactionLevel(), 0);
-    // The last day is in force until its end; a sale keeps its time.
+    EXPECT_EQ(r.Codigo, 0);
+    EXPECT_EQ(lines(), 4);
+    EXPECT_DOUBLE_EQ(stock(21), beers - 2);
+}
+
+TEST_F(LBPromocionDbTest, APromotionIsInForceFromItsFirstToTheEndOfItsLastDay)
+{
+    line(19, 1);
+    promotion("Diciembre", 19, 1, 20, 1, QDateTime(QDate(2026, 12, 1), QTime(0, 0)),
+              QDateTime(QDate(2026, 12, 31), QTime(0, 0)));
     for (const auto& [moment, inForce] : {std::pair{QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)), 1},
                                           std::pair{QDateTime(QDate(2027, 1, 1), QTime(0, 0)), 0},
                                           std::pair{QDateTime(QDate(2026, 12, 1), QTime(0, 0)), 1},
                                           std::pair{QDateTime(QDate(2026, 11, 30), QTime(23, 59, 59)), 0}}) {
+        SCOPED_TRACE(moment.toString(Qt::ISODate).toStdString());
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM PromocionVenta WHERE IVenta = ?"), {sale}));
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM DVenta WHERE FK_Venta_Detalle = ? AND IProducto = 20"),
+                                  {sale}));
         ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET Fecha = ? WHERE Sys_PK = ?"), {moment, sale}));
-        r = promociones.AplicarPromociones(sale, false);
+        const salesrules::ResultadoPromocion r = promociones.AplicarPromociones(sale, true);
         EXPECT_TRUE(r.Exito);
-        EXPECT_EQ(r.Codigo, inForce) << moment.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(r.Codigo, inForce);
+        EXPECT_EQ(gifts().size(), inForce);
     }
+}
+
+TEST_F(LBPromocionDbTest, AGiftShortOfStockIsGivenWithItsExitPendingUnlessStockMayGoBelowZero)
+{
+    line(19, 1);
+    promotion("Sesenta aguas", 19, 1, 20, 60);  // 48 in stock
+    salesrules::ResultadoPromocion r = promociones.AplicarPromociones(sale, true);
+    EXPECT_FALSE(r.Exito);
+    EXPECT_EQ(r.Codigo, 0);
+    EXPECT_EQ(cnn().transactionLevel(), 0);
+    EXPECT_EQ(gifts(), QStringList{QStringLiteral("20 60 0.00 0 60 Regalo: Sesenta aguas")});
+    EXPECT_DOUBLE_EQ(stock(20), 48);
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT COUNT(*) FROM Cardex WHERE IVenta = ?"), {sale})->toLongLong(), 0);
+
+    // With "QJCA091" set the gift takes the stock below zero.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM PromocionVenta WHERE IVenta = ?"), {sale}));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM DVenta WHERE FK_Venta_Detalle = ? AND IProducto = 20"), {sale}));
+    promociones.SetConfiguracion(1, false);
+    r = promociones.AplicarPromociones(sale, true);
+    EXPECT_TRUE(r.Exito) << promociones.LastErrDescrip.toStdString();
+    EXPECT_EQ(gifts(), QStringList{QStringLiteral("20 60 0.00 2 0 Regalo: Sesenta aguas")});
+    EXPECT_DOUBLE_EQ(stock(20), -12);
+
+    // A workstation that moves no stock gives the gift and moves nothing.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM PromocionVenta WHERE IVenta = ?"), {sale}));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM DVenta WHERE FK_Venta_Detalle = ? AND IProducto = 20"), {sale}));
+    promociones.SetConfiguracion(0, true);
+    r = promociones.AplicarPromociones(sale, true);
+    EXPECT_TRUE(r.Exito);
+    EXPECT_EQ(gifts(), QStringList{QStringLiteral("20 60 0.00 1 60 Regalo: Sesenta aguas")});
+    EXPECT_DOUBLE_EQ(stock(20), -12);
 }
 
 } // namespace

@@ -161,13 +161,27 @@ void defineSaleTables(Schema& s)
     owner(freeNotes, QStringLiteral("PKCProd"), QStringLiteral("CProduccion"), OnDelete::Restrict);
     freeNotes.column(QStringLiteral("Notas"), Type::LongText).notNull();
 
-    // Promotions (applied after a sale is paid; none is a valid state).
-    entityTable(s, QStringLiteral("Promocion"))
+    // Promotions (applied after a sale is paid; none is a valid state). A
+    // promotion gives, for every Cantidad of IProducto a sale bought,
+    // CantidadRegalo of IRegalo free of charge.
+    Table& promocion = entityTable(s, QStringLiteral("Promocion"))
         .text(QStringLiteral("Descripcion"), 100).notNull()
         .column(QStringLiteral("Activa"), Type::Boolean).notNull().defaultValue(1)
         .column(QStringLiteral("FechaInicio"), Type::DateTime)
         .column(QStringLiteral("FechaFin"), Type::DateTime)
         .index({QStringLiteral("Activa")});
+    ref(promocion, QStringLiteral("IProducto"), QStringLiteral("Producto"));
+    promocion.column(QStringLiteral("Cantidad"), Type::Double).notNull().defaultValue(1);
+    ref(promocion, QStringLiteral("IRegalo"), QStringLiteral("Producto"));
+    promocion.column(QStringLiteral("CantidadRegalo"), Type::Double).notNull().defaultValue(1);
+
+    // The promotions applied to a sale: the gift line each one added (a
+    // promotion is applied to a sale once).
+    Table& applied = entityTable(s, QStringLiteral("PromocionVenta"));
+    owner(applied, QStringLiteral("IVenta"), QStringLiteral("Venta"));
+    ref(applied, QStringLiteral("IPromocion"), QStringLiteral("Promocion"));
+    ref(applied, QStringLiteral("IDVenta"), QStringLiteral("DVenta"), OnDelete::SetNull);
+    applied.unique({QStringLiteral("IVenta"), QStringLiteral("IPromocion")});
 
     // The home-delivery sales with their customer and delivery address:
     // tickets without a table that are in preparation (4) or out with a

@@ -163,12 +163,25 @@ TEST_F(eBasicTest, FoldersComeFromTheOnePlaceThatMapsThem)
     EXPECT_EQ(basic.GetCacheFolder(), dir.path() + QStringLiteral("/cache"));
 }
 
-TEST_F(eBasicTest, HelpWithoutHelpFilesOpensNothing)
+TEST_F(eBasicTest, HelpOpensTheTopicOfAnExistingHelpFileThroughTheProgramsViewer)
 {
-    basic.setHelpFile(basic.AddSlashPath(basic.GetProgramFolder()) + QStringLiteral("tolvena.chm"));
+    const QString file = basic.AddSlashPath(basic.GetProgramFolder()) + QStringLiteral("ayuda.htm");
+    basic.setHelpFile(file);
     QObject window;
-    EXPECT_FALSE(basic.Help(&window, 11000));
-    EXPECT_FALSE(basic.Help(nullptr, 0));
+    EXPECT_FALSE(basic.Help(&window, 11000)) << "no viewer";
+    QStringList shown;
+    basic.setHelpViewer([&](QObject* w, const QString& f, int topic) {
+        shown << QStringLiteral("%1 %2 %3").arg(w == &window).arg(f).arg(topic);
+        return true;
+    });
+    EXPECT_FALSE(basic.Help(&window, 11000)) << "no file";
+    ASSERT_TRUE(QDir().mkpath(basic.GetProgramFolder()));
+    QFile page(file);
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html></html>");
+    page.close();
+    EXPECT_TRUE(basic.Help(&window, 11000));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("1 %1 11000").arg(file)});
 }
 
 TEST_F(eBasicTest, ScriptsReachTheFunctionsByName)

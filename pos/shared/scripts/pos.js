@@ -504,7 +504,9 @@ function descuentoGlobal(notas) {
 // The sale's lines: quantity, description and amount in columns, with what
 // the kitchen was asked for each under it; then a line under them.
 function lineasVenta(pkVenta) {
-    var rs = consulta("SELECT d.IProducto, d.Cantidad, d.Precio, d.Descuento1, p.Descripcion " +
+    var rs = consulta("SELECT d.IProducto, d.Cantidad, d.Precio, d.Descuento1, p.Descripcion, " +
+                      "(SELECT r.Descripcion FROM PromocionVenta a JOIN Promocion r ON r.Sys_PK = a.IPromocion " +
+                      "WHERE a.IDVenta = d.Sys_PK) AS Promocion " +
                       "FROM DVenta d LEFT JOIN Producto p ON p.Sys_PK = d.IProducto " +
                       "WHERE d.FK_Venta_Detalle = ? ORDER BY d.Sys_PK", [pkVenta]);
     var usadas = {};
@@ -521,7 +523,15 @@ function lineasVenta(pkVenta) {
         var sangria = espacios(anchoCant + 3);
         for (var i = 1; i < partes.length; i++)
             Impresora.Texto(espacios(anchoCant + 1) + partes[i]);
-        imprimirDetalle(detalleVendido(pkVenta, numero(valor(rs, "IProducto")), usadas, sangria));
+        // A promotion's gift says which promotion gave it.
+        var promocion = texto(rs, "Promocion");
+        if (promocion !== "") {
+            var renglones = envolver("Regalo: " + promocion, Math.max(ANCHO - sangria.length, 1));
+            for (var k = 0; k < renglones.length; k++)
+                Impresora.Texto(sangria + renglones[k]);
+        } else {
+            imprimirDetalle(detalleVendido(pkVenta, numero(valor(rs, "IProducto")), usadas, sangria));
+        }
         if (diezmilesimos(valor(rs, "Descuento1")) !== 0)
             descuento(sangria + "Descuento", valor(rs, "Descuento1"));
         rs.MoveNext();
@@ -634,6 +644,11 @@ function imprimirTicket(pkVenta, leyenda, cambio, efectivo, cheques, tarjetas, v
     if (numero(cambio) > 0)
         importe("Cambio", cambio);
     separador();
+    // The restaurant's legend (the setting "QJCA017"), one line per line.
+    var leyenda = String(typeof Catalogos !== "undefined" && Catalogos.Leyenda ? Catalogos.Leyenda : "").split(/\r?\n/);
+    for (var l = 0; l < leyenda.length; l++)
+        if (leyenda[l].trim() !== "")
+            centrado(leyenda[l].trim());
     centrado("Gracias por su preferencia");
     Impresora.Terminar();
 }

@@ -1,6 +1,8 @@
 #include "pos/shared/QtPrinterSurface.h"
+#include "pos/shared/SaleSettings.h"
 #include "pos/shared/ScriptData.h"
 #include "pos/shared/ScriptHost.h"
+#include "pos/shared/ScriptObjects.h"
 #include "pos/shared/cPrinter.h"
 #include "pos/shared/mdlOutPut.h"
 #include "pos/shared/tests/RecordingPrinter.h"
@@ -191,6 +193,8 @@ protected:
         host.addObject(QStringLiteral("ThisCnn"), &database);
         host.addObject(QStringLiteral("NodeVars"), &nodeVars);
         host.addObject(QStringLiteral("AppVars"), &appVars);
+        pos::ScriptCatalogs catalogs([this] { return &saleSettings; });
+        host.addObject(QStringLiteral("Catalogos"), &catalogs);
         const pos::ScriptResult loaded = host.addCode(defaultScript(), QStringLiteral("pos.js"));
         EXPECT_TRUE(loaded.ok) << loaded.error.toStdString() << " line " << loaded.line;
         pos::mdlOutPut out(host, nodeVars, [] { return true; });
@@ -231,6 +235,7 @@ protected:
 
     testing_support::TemporaryFolders folders;
     settings::NodeVars nodeVars;
+    pos::SaleSettings saleSettings;
 };
 
 TEST_F(DefaultScriptDbTest, EachDocumentOfTheSampleIsPrinted)
@@ -397,6 +402,29 @@ TEST_F(DefaultScriptDbTest, TheTicketShowsTheRestaurantTheLinesAndTheSaleAmounts
 
 // A kitchen order says where it goes, for whom, when and what, in words a
 // cook reads: no markers of the stored indications, a short number to call.
+TEST_F(DefaultScriptDbTest, TheTicketEndsWithTheRestaurantsLegendBeforeItsThanks)
+{
+    setRestaurant();
+    const Currency z;
+    const auto ticket = [&] {
+        const QStringList docs = print([&](pos::mdlOutPut& out) {
+            out.PrintTicket(77, QStringLiteral("T-77"), {z, Currency::fromUnits(150), z, z, z, z, z}, false);
+        });
+        return docs.isEmpty() ? QStringList() : docs.first().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    QStringList lines = ticket();
+    ASSERT_GT(lines.size(), 2);
+    EXPECT_EQ(lines.last().trimmed(), QStringLiteral("Gracias por su preferencia"));
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("-----")));
+
+    saleSettings.gTicketLegend = QString::fromUtf8("Síguenos en redes: @elfogon\r\n\r\nPropina no incluida");
+    lines = ticket();
+    ASSERT_GT(lines.size(), 3);
+    EXPECT_EQ(lines[lines.size() - 3].trimmed(), QString::fromUtf8("Síguenos en redes: @elfogon"));
+    EXPECT_EQ(lines[lines.size() - 2].trimmed(), QStringLiteral("Propina no incluida"));
+    EXPECT_EQ(lines.last().trimmed(), QStringLiteral("Gracias por su preferencia"));
+}
+
 TEST_F(DefaultScriptDbTest, TheKitchenOrderNamesItsPlaceWaiterTimeAndEachDishInReadableWords)
 {
     const QStringList docs = print([](pos::mdlOutPut& out) {

@@ -1,6 +1,8 @@
 #include "pos/shared/cAppLogic.h"
 
 #include "framework/cashrules/LBEfectivo.h"
+#include "framework/salesrules/LBPromocion.h"
+#include "framework/salesrules/LBVenta.h"
 #include "framework/settings/AppVars.h"
 #include "framework/settings/NodeVars.h"
 #include "framework/testing/RestaurantDatabaseTest.h"
@@ -68,6 +70,9 @@ TEST_F(SaleSettingsDbTest, SeriesAndApplicationSettingsAreLoadedAndHandedOver)
     ASSERT_TRUE(appVars.Set(QStringLiteral("QJCA021"), 2));
     ASSERT_TRUE(appVars.Set(QStringLiteral("QJCA009"), QStringLiteral("False")));
     ASSERT_TRUE(appVars.Set(QStringLiteral("QJCA026"), 7));
+    ASSERT_TRUE(appVars.Set(QStringLiteral("QJCA091"), 1));
+    ASSERT_TRUE(appVars.Set(QStringLiteral("QJCA015"), 2));
+    ASSERT_TRUE(appVars.Set(QStringLiteral("QJCA017"), QStringLiteral("Propina no incluida")));
     node(QStringLiteral("QJCT111"), QStringLiteral("-1"));
     node(QStringLiteral("QJCT116"), QStringLiteral("1"));
     node(QStringLiteral("QJCT206"), QStringLiteral("4"));
@@ -87,6 +92,11 @@ TEST_F(SaleSettingsDbTest, SeriesAndApplicationSettingsAreLoadedAndHandedOver)
     EXPECT_EQ(s.gPercentMethod, 2);
     EXPECT_EQ(s.gMoneyTolerance, Currency::fromDouble(0.01)); // missing QJCA000
     EXPECT_TRUE(s.gNoStockMoves);
+    EXPECT_EQ(s.gPromotionStock, 1);
+    EXPECT_EQ(s.gSaleStock, 2);
+    EXPECT_EQ(s.gTicketLegend, QStringLiteral("Propina no incluida"));
+    EXPECT_TRUE(logic.LBPromocion()->PermiteExistenciaNegativa());
+    EXPECT_TRUE(logic.LBVenta()->PermiteExistenciaNegativa());
     EXPECT_EQ(logic.TlvnBLogic()->DecPreMontos, 3);
     EXPECT_EQ(logic.TlvnBLogic()->MetodoPorcentajes, 2);
     EXPECT_TRUE(logic.TlvnBLogic()->VenderSinExistencias);

@@ -48,6 +48,7 @@ protected:
         sources.functions = [this]() { return &functions; };
         sources.promotions = [this]() { return &promotions; };
         sources.codes = [this]() { return &codes; };
+        sources.connection = [this]() { return &cnn(); };
         objects = std::make_unique<pos::FrameworkScriptObjects>(std::move(sources));
         for (const auto& [name, object] : objects->objects())
             host.addObject(name, object);
@@ -135,7 +136,11 @@ TEST_F(ScriptObjectsDbTest, ReceivablesSalesStockAndPromotions)
                                              "StatusAdministrativo) VALUES (6, ?, 1, 1, 1)"),
                               {QDateTime(QDate(2026, 12, 18), QTime(12, 0))}));
     const qint64 sale = cnn().lastInsertId();
-    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Promocion (Descripcion, Activa) VALUES ('2x1 \"martes\"', 1)")));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO DVenta (FK_Venta_Detalle, IProducto, Cantidad, Precio) "
+                                             "VALUES (?, 19, 2, 30)"),
+                              {sale}));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Promocion (Descripcion, Activa, IProducto, Cantidad, IRegalo, "
+                                             "CantidadRegalo) VALUES ('2x1 \"martes\"', 1, 19, 2, 20, 1)")));
     const double cola = cnn().scalar(QStringLiteral("SELECT Existencia FROM Existencias WHERE "
                                                     "FK_Producto_IExistencias = 19 AND IAlmacen = 1"))
                             ->toDouble();
@@ -204,6 +209,59 @@ TEST_F(ScriptObjectsDbTest, CataloguesFunctionsAndAutomaticCodes)
     }
     EXPECT_EQ(run(QStringLiteral("Autocodigo.NewCode('Cliente', 'GEN')")).toString(), QStringLiteral("GEN00003"))
         << "the rolled-back number is given again";
+}
+
+TEST_F(ScriptObjectsDbTest, TheCatalogueObjectsReadCountriesSalesStockTaxesPromotionsAndProducts)
+{
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Venta (Documento, Fecha, ICliente, ICConsumo, Referencia, "
+                                             "Subtotal, Impuesto1, StatusAdministrativo) VALUES (6, ?, 101, 1, 'T-7', "
+                                             "180, 28.8, 3)"),
+                              {QDateTime(QDate(2026, 12, 18), QTime(12, 0))}));
+    const qint64 sale = cnn().lastInsertId();
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO DVenta (FK_Venta_Detalle, IProducto, Cantidad, Precio, "
+                                             "Impuesto1) VALUES (?, 21, 4, 45, 28.8)"),
+                              {sale}));
+    salesrules::LBPromocion given;
+    given.SetObjects(&cnn(), &stock);
+    ASSERT_TRUE(given.AplicarPromociones(sale, true).Exito) << given.LastErrDescrip.toStdString();
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Proveedor (Codigo, Nombre) VALUES ('P1', 'Abarrotes')")));
+    const qint64 supplier = cnn().lastInsertId();
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO DCxP (IProveedor, Importe, Saldo, Status) VALUES "
+                                             "(?, 500, 320.5, 0), (?, 100, 100, 99)"),
+                              {supplier, supplier}));
+    host.Engine()->globalObject().setProperty(QStringLiteral("venta"), double(sale));
+    host.Engine()->globalObject().setProperty(QStringLiteral("proveedor"), double(supplier));
+
+    // The sample's 72 beers less the gift taken out of stock: the four
+    // charged here had no stock exit of their own.
+    const QJSValue a = run(QStringLiteral(
+        "var p = Paises.Paises(), e = Paises.Estados(p[0].Sys_PK), c = Paises.Ciudades(e[0].Sys_PK);\n"
+        "var v = Venta.Datos(venta), d = Venta.Detalle(venta);\n"
+        "var pr = Inventario.Producto(21), imp = Impuestos.ImpuestosProducto(21);\n"
+        "var vig = Promocion.Vigentes(venta), apl = Promocion.Aplicadas(venta);\n"
+        "var b = BMTAsistentes.BuscarProductos('cerv');\n"
+        "[p.length, p[0].Codigo, e[0].Codigo, c[0].Nombre,\n"
+        " v.Referencia, v.NombreCliente, v.Total, Venta.Total(venta), d.length, d[1].Precio, d[1].Notas,\n"
+        " Inventario.Almacenes()[0].Descripcion, pr.Descripcion, Inventario.ExistenciaTotal(21),\n"
+        " Impuestos.Configuraciones().length, imp.Nombre, imp.I1Venta,\n"
+        " vig.length, vig[0].Descripcion, apl.length, apl[0].Cantidad, apl[0].IRegalo,\n"
+        " b.length, b[0].Descripcion, b[0].Precio1,\n"
+        " LBCxP.SaldoProveedor(proveedor), CuentasXPagar.SaldoProveedor(proveedor), CuentasXPagar.SaldoProveedor(999),\n"
+        " Venta.Datos(999), BMTAsistentes.BuscarProductos('no hay tal').length]"));
+    const QStringList expected = {
+        QStringLiteral("1"), QStringLiteral("MEX"), QStringLiteral("JAL"), QStringLiteral("Guadalajara"),
+        QStringLiteral("T-7"), QStringLiteral("Comercial del Centro"), QStringLiteral("208.8"), QStringLiteral("208.8"),
+        QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("Regalo: Cubeta: por cada 4 cervezas, 1 de regalo"),
+        QStringLiteral("Almacén general"), QStringLiteral("Cerveza"), QStringLiteral("71"),
+        QStringLiteral("3"), QStringLiteral("IVA"), QStringLiteral("16%|11%"),
+        QStringLiteral("1"), QStringLiteral("Cubeta: por cada 4 cervezas, 1 de regalo"), QStringLiteral("1"),
+        QStringLiteral("1"), QStringLiteral("21"),
+        QStringLiteral("1"), QStringLiteral("Cerveza"), QStringLiteral("45"),
+        QStringLiteral("320.5"), QStringLiteral("320.5"), QStringLiteral("0"),
+        QStringLiteral("null"), QStringLiteral("0")};
+    ASSERT_EQ(a.property(QStringLiteral("length")).toInt(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(a.property(quint32(i)).toString(), expected[i]) << "answer " << i;
 }
 
 } // namespace

@@ -586,6 +586,38 @@ TEST_F(TicketCancellationDbTest, ACreditNoteThatCannotBeSavedSaysSoAndLeavesNoth
     ASSERT_TRUE(cnn().Execute(QStringLiteral("DROP TRIGGER sin_notas")));
 }
 
+TEST_F(TicketCancellationDbTest, GoodsWithNoWarehouseToGoBackToRefuseAReturnAndLeaveNothing)
+{
+    const PaidTicket t = paidTicket(1, 3, 405);
+    // The beers left the stock of a consumption centre that has no
+    // warehouse any longer.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE DVenta SET IAlmacen = NULL, XSalir = 0 WHERE FK_Venta_Detalle = ?"),
+                              {t.key}));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE CConsumo SET IAlmacen = NULL")));
+    const double stockBefore = beerStock();
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Ok,
+                           QStringLiteral("Error al cancelar ticket. El producto Cerveza no tiene almacén al cual regresar."));
+    pos::TicketCancellation cancel(logic());
+    cancel.returnSeriesKey = [] { return 2; };
+    EXPECT_FALSE(cancel.CancelTicketPartially(t.key, returnOne(cancel, t.key)));
+    ASSERT_EQ(messages.messagesSeen().size(), 1);
+    EXPECT_EQ(messages.messagesSeen()[0].icon, ui::Icon::Critical);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE Documento = 5")), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ? AND Notas LIKE '%$DP$%'"),
+                     {t.key}),
+              0);
+    EXPECT_EQ(cashOuts(), 0);
+    EXPECT_DOUBLE_EQ(beerStock(), stockBefore);
+
+    // Cancelled whole, the same.
+    messages.expectMessage(ui::Answer::Ok,
+                           QStringLiteral("Error al cancelar ticket. El producto Cerveza no tiene almacén al cual regresar."));
+    EXPECT_FALSE(cancel.CancelWholeTicket(t.key));
+    EXPECT_EQ(number(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {t.key}), 3);
+    EXPECT_EQ(cashOuts(), 0);
+}
+
 TEST_F(TicketCancellationDbTest, GoodsStillWaitingToLeaveAreNotReenteredAndLotsMustBeGiven)
 {
     const PaidTicket t = paidTicket(1, 1, 300);

@@ -6,7 +6,10 @@
 #include "pos/shared/frmMain.h"
 #include "pos/shared/tests/RecordingPrinter.h"
 
+#include "controls/fingerkit/HStdKeyboard.h"
+#include "controls/fingerkit/eBtnsGrid.h"
 #include "framework/core/ObjectFactory.h"
+#include "framework/widgets/ButtonGrid.h"
 #include "framework/gatekeep/Passwords.h"
 #include "framework/scriptsrc/ScriptSource.h"
 #include "framework/testing/ScriptedMessages.h"
@@ -19,6 +22,7 @@
 #include <QFile>
 #include <QJSEngine>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -256,6 +260,46 @@ TEST_F(frmMainScriptDbTest, AScriptControlsEventsReachEvAXInputUnchanged)
                               Q_ARG(QString, QStringLiteral("1")));
     EXPECT_EQ(run(QStringLiteral("log[0].join('|')")).toString(), QStringLiteral("Envuelto|Clic|<1>"));
     EXPECT_EQ(main()->AXCol().size(), 3);
+}
+
+// The program's own touch keyboard and button grid, placed by the script,
+// report what is touched to "evAXInput".
+TEST_F(frmMainScriptDbTest, TheProgramsKeyboardAndButtonGridPlacedByTheScriptReportTheirTouches)
+{
+    ScriptedMessages none;
+    main()->controlFactory = nullptr;  // the program's own classes
+    EXPECT_TRUE(run(QStringLiteral("MainForm.CreateAX('Fingerkit.HStdKeyboard', 'Teclado', '', '')")).toBool());
+    EXPECT_TRUE(run(QStringLiteral(
+                        "MainForm.CreateAX('Fingerkit.eBtnsGrid', 'Botones', '[', ']') && (function () {\n"
+                        "  var g = MainForm.getAX('Botones').AXControl;\n"
+                        "  g.EachItem.connect(function (b, fila) { b.Caption = g.getItem(fila, 0); "
+                        "b.Tag = g.getItem(fila, 1); });\n"
+                        "  g.RedimArray(2, 2);\n"
+                        "  g.LetItem(0, 0, 'Café'); g.LetItem(0, 1, 'CAFE');\n"
+                        "  g.LetItem(1, 0, 'Té'); g.LetItem(1, 1, '');\n"
+                        "  g.Left = 0; g.Top = 0; g.Width = 3300; g.Height = 1800;\n"
+                        "  g.show(); g.GoToPage(1);\n"
+                        "  return true; })()"))
+                    .toBool());
+    ASSERT_EQ(main()->AXCol().size(), 2);
+    main()->show();
+    auto* keyboard = qobject_cast<fingerkit::HStdKeyboard*>(main()->AXCol()[0]->AXControl());
+    ASSERT_TRUE(keyboard);
+    keyboard->resize(700, 300);
+    keyboard->show();
+    auto* numbers = keyboard->findChild<widgets::ButtonGrid*>(QStringLiteral("Numbers"));
+    ASSERT_TRUE(numbers);
+    QTest::mouseClick(numbers->button(1, 1), Qt::LeftButton);
+
+    auto* grid = qobject_cast<fingerkit::eBtnsGrid*>(main()->AXCol()[1]->AXControl());
+    ASSERT_TRUE(grid);
+    for (int k : {1, 2}) {
+        fingerkit::GridButton* button = grid->button(k);
+        ASSERT_TRUE(button && button->isVisible()) << k;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    EXPECT_EQ(scriptLog(), (QStringList{QStringLiteral("Teclado,VKeyPress,1"), QStringLiteral("Botones,OnClick,[CAFE]"),
+                                        QString::fromUtf8("Botones,OnClick,[Té]")}));
 }
 
 TEST_F(frmMainScriptDbTest, AReportPrintsThroughTheMainWindowsViewer)

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTreeWidget>
 
 #include <functional>
@@ -311,8 +312,18 @@ TEST_F(AfterSaleSystemTest, ThreeUnitsReturnedOneAtATimeGiveBackToTheCentWhatWas
     EXPECT_DOUBLE_EQ(waterInStock(), stock);
 
     // Nothing is left to return, and the ticket cannot be cancelled whole.
+    // The returns dialog's help opens at its topic.
     cancelFromOptions(QStringLiteral("T-1"), Cancel::InPart, [this] {
         dialogs.expectDialog(QStringLiteral("dlgDevolucion"), [this](QDialog& d) {
+            tap("cmdHelp", &d);
+            auto* help = find<QTextBrowser>("frmAyuda");
+            EXPECT_TRUE(help && help->isVisible());
+            if (help) {
+                EXPECT_EQ(help->source().fragment(), QStringLiteral("tema11000"));
+                EXPECT_TRUE(help->toPlainText().contains(QStringLiteral("La ventana de devoluciones")));
+                snap(QStringLiteral("ayuda-devoluciones"));
+                help->close();
+            }
             tap("CmdCancel", &d);
             return d.result();
         });

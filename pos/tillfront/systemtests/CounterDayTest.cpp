@@ -9,8 +9,11 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -273,6 +276,163 @@ TEST_F(CounterSystemTest, WithThePoleDisplayOnTheProgramGreetsAtStartUp)
     ASSERT_TRUE(find("frmSesionCaja"));
     ASSERT_FALSE(poleSent.isEmpty()) << "nothing reached the pole display at start-up";
     EXPECT_TRUE(poleSent.first().contains("BIENVENIDO")) << poleSent.first().toStdString();
+}
+
+// The sample restaurant's promotion gives one beer for every four a sale
+// buys: the cashier charges four and the customer's ticket shows the fifth
+// as a gift, which leaves stock with the others.
+TEST_F(CounterSystemTest, FourBeersChargedGiveTheSamplePromotionsFifthFreeOnTheTicket)
+{
+    const Currency Cerveza = Currency::parse(u"52.20").value();
+    openCashSession();
+    const qint64 beersBefore =
+        count(QStringLiteral("SELECT Existencia FROM Existencias WHERE FK_Producto_IExistencias = 21 AND IAlmacen = 1"));
+    newCounterSale();
+    orderProducts({QStringLiteral("Cerveza"), QStringLiteral("Cerveza"), QStringLiteral("Cerveza"),
+                   QStringLiteral("Cerveza")});
+    tap("btnNota", find("picFormaCobro"));
+    QWidget* charge = find("ctrCobro");
+    ASSERT_TRUE(charge);
+    EXPECT_EQ(money(find<QLabel>("lblTotal", charge)->text()), 4 * Cerveza);
+    payCash(find("frmFastFood"), "250");
+    snap(QStringLiteral("cubeta-cobrada"));
+
+    const qint64 sale = lastSale();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ? AND Precio = 0 "
+                                   "AND IProducto = 21 AND Cantidad = 1 AND Status = 2"),
+                    {sale}),
+              1);
+    // What was charged stands: the gift adds nothing to the total.
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral(
+                  "SELECT Subtotal + Impuesto1 + Impuesto2 + Impuesto3 + Impuesto4 - Descuento1 - Descuento2 "
+                  "FROM Venta WHERE Sys_PK = ?"),
+                                           {sale})),
+              4 * Cerveza);
+    EXPECT_EQ(count(QStringLiteral("SELECT Existencia FROM Existencias WHERE FK_Producto_IExistencias = 21 "
+                                   "AND IAlmacen = 1")),
+              beersBefore - 5);
+    const QStringList tickets = printed().filter(QStringLiteral("TICKET"));
+    ASSERT_EQ(tickets.size(), 1);
+    const QString ticket = tickets.first();
+    // The four beers charged, then the fifth at no charge with the
+    // promotion that gave it.
+    const qsizetype gift = ticket.indexOf(QStringLiteral("Regalo: Cubeta: por cada 4"));
+    ASSERT_GT(gift, 0) << ticket.toStdString();
+    const QString giftLine = ticket.left(gift).trimmed().section(QLatin1Char('\n'), -1);
+    EXPECT_TRUE(giftLine.contains(QStringLiteral("1 Cerveza"))) << giftLine.toStdString();
+    EXPECT_TRUE(giftLine.endsWith(QStringLiteral("$ 0.00"))) << giftLine.toStdString();
+    EXPECT_TRUE(ticket.contains(QStringLiteral("$ 208.80"))) << ticket.toStdString();
+
+    // Three beers earn nothing.
+    newCounterSale();
+    orderProducts({QStringLiteral("Cerveza"), QStringLiteral("Cerveza"), QStringLiteral("Cerveza")});
+    tap("btnNota", find("picFormaCobro"));
+    payCash(find("frmFastFood"), "200");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ? AND Precio = 0"),
+                    {lastSale()}),
+              0);
+    EXPECT_FALSE(printed().filter(QStringLiteral("TICKET")).last().contains(QStringLiteral("Regalo")));
+}
+
+// With the pole display on, each product touched in the order shows on it
+// with its price, and the charge shows the total and says goodbye.
+TEST_F(CounterSystemTest, WithThePoleDisplayOnEachProductOrderedShowsOnItWithItsPrice)
+{
+    openCashSession();
+    tap("btnMas", find("frmHome"));
+    dialogs.expectDialog(QStringLiteral("dlgConfig"), [this](QDialog& config) {
+        dialogs.expectDialog(QStringLiteral("dlgDisplay"), [this](QDialog& display) {
+            tap("chkEnable", &display);
+            tap("cmdAceptar", &display);
+            return display.result();
+        });
+        tap("cmdDisplay", &config);
+        tap("cmdAceptar", &config);
+        return config.result();
+    });
+    tapCaption(QStringLiteral("Configuración"), find("gOptionsPane"));
+    killProgram();
+
+    openCashSession();
+    poleSent.clear();
+    newCounterSale();
+    QWidget* order = find("dlgComanda");
+    ASSERT_TRUE(order);
+    tapCaption(QStringLiteral("Refresco de cola"), find("gbProductos", order));
+    ASSERT_FALSE(poleSent.isEmpty()) << "nothing reached the pole display";
+    QString shownNow = QString::fromLatin1(poleSent.join(""));
+    EXPECT_TRUE(shownNow.contains(QStringLiteral("Refresco de cola"))) << shownNow.toStdString();
+    EXPECT_TRUE(shownNow.contains(QStringLiteral("30"))) << shownNow.toStdString();
+    poleSent.clear();
+    tapCaption(QStringLiteral("Quesadilla"), find("gbProductos", order));
+    shownNow = QString::fromLatin1(poleSent.join(""));
+    EXPECT_TRUE(shownNow.contains(QStringLiteral("Quesadilla"))) << shownNow.toStdString();
+    EXPECT_FALSE(shownNow.contains(QStringLiteral("Refresco"))) << shownNow.toStdString();
+    tap("cmdAceptar", order);
+    tap("btnNota", find("picFormaCobro"));
+    poleSent.clear();
+    payCash(find("frmFastFood"), "100");
+    EXPECT_FALSE(poleSent.isEmpty()) << "the charge says nothing on the pole display";
+}
+
+// The options' calculator, partial-collection settings and function list,
+// each a touch away.
+TEST_F(CounterSystemTest, TheOptionsCalculatorCollectionSettingsAndFunctionListOpenFromTheirButtons)
+{
+    openCashSession();
+    QWidget* counter = openCounter();
+    ASSERT_TRUE(counter);
+
+    // No calculator on this computer: the cashier is told so.
+    const QByteArray path = qgetenv("PATH");
+    QTemporaryDir empty;
+    qputenv("PATH", empty.path().toLocal8Bit());
+    tap("btnMas", counter);
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("No se encontró el archivo."));
+    tapCaption(QStringLiteral("Calculadora (Shift+F2)"), find("gOptionsPane"));
+    qputenv("PATH", path);
+
+    // The partial collection's amounts are kept and shown again.
+    const auto configure = [this](const std::function<void(QDialog&)>& fill) {
+        if (!shown("gOptionsPane", nullptr))
+            tap("btnMas", find("frmFastFood"));
+        dialogs.expectDialog(QStringLiteral("frmConfig"), [&fill](QDialog& d) {
+            fill(d);
+            return d.result();
+        });
+        tapCaption(QStringLiteral("Configurar recolección parcial"), find("gOptionsPane"));
+    };
+    configure([this](QDialog& d) {
+        for (const auto& [box, amount] : {std::pair{"cfgMinimoSalida", "500"}, std::pair{"cfgMontoAlarma", "1000"},
+                                          std::pair{"cfgMinimoEnCaja", "200"}}) {
+            auto* field = find<QLineEdit>(box, &d);
+            ASSERT_TRUE(field);
+            tap(field);
+            field->selectAll();
+            type(field, QString::fromLatin1(amount));
+        }
+        snap(QStringLiteral("recoleccion"));
+        tap("btnAceptar_0", &d);
+    });
+    configure([this](QDialog& d) {
+        EXPECT_EQ(Currency::parse(find<QLineEdit>("cfgMinimoSalida", &d)->text()), Currency::fromUnits(500));
+        EXPECT_EQ(Currency::parse(find<QLineEdit>("cfgMontoAlarma", &d)->text()), Currency::fromUnits(1000));
+        EXPECT_EQ(Currency::parse(find<QLineEdit>("cfgMinimoEnCaja", &d)->text()), Currency::fromUnits(200));
+        tap("btnAceptar_1", &d);
+    });
+
+    // The function list shows the script's commands: the sample's script
+    // adds none.
+    if (!shown("gOptionsPane", nullptr))
+        tap("btnMas", counter);
+    dialogs.expectDialog(QStringLiteral("dlgFunciones"), [this](QDialog& d) {
+        snap(QStringLiteral("funciones"));
+        auto* list = find<QTreeWidget>("lvwFunc", &d);
+        EXPECT_TRUE(list && list->topLevelItemCount() == 0);
+        tap("CmdCancel", &d);
+        return d.result();
+    });
+    tapCaption(QStringLiteral("Funciones (alt+F8)"), find("gOptionsPane"));
 }
 
 } // namespace

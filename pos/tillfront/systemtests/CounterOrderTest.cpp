@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -316,6 +317,35 @@ TEST_F(CounterOrderTest, AnOrderGivenAwayHasNothingToChargeAndItsSaleCanBeCancel
     EXPECT_FALSE(choice->isVisible());
     EXPECT_EQ(count(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {sale}), 99);
     EXPECT_EQ(count(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {sale}), 0);
+}
+
+TEST_F(CounterOrderTest, TheCalculatorOfThePriceDialogTypesTheOtherPriceOnTheKeypad)
+{
+    openCashSession();
+    QWidget* dialog = newCounterSale();
+    ASSERT_TRUE(dialog);
+    touchProduct(QStringLiteral("Refresco de cola"));
+    dialogs.expectDialog(QStringLiteral("dlgCambiarPrecio"), [this](QDialog& d) {
+        // Cancelled on the keypad, the price stays as it was.
+        dialogs.expectDialog(QStringLiteral("dlgNumber"), [this](QDialog& keypad) {
+            tap("cmdCancelar", &keypad);
+            return keypad.result();
+        });
+        tap("cmdCalculadora", &d);
+        EXPECT_TRUE(find<QRadioButton>("optPrecio0", &d)->isChecked());
+        expectQuantityTyped(QStringLiteral("25"));
+        tap("cmdCalculadora", &d);
+        snap(QStringLiteral("otro-precio-tecleado"));
+        EXPECT_EQ(find<QLineEdit>("dxPrecio", &d)->text(), QStringLiteral("25"));
+        EXPECT_TRUE(find<QRadioButton>("optPrecio5", &d)->isChecked());
+        tap("cmdAceptar", &d);
+        return d.result();
+    });
+    tap("KewlButtons3", dialog);
+    EXPECT_EQ(orderTotal(), Currency::parse(u"29.00").value());
+    tap("cmdAceptar", dialog);
+    payInCash(Currency::parse(u"29.00").value(), QStringLiteral("50"));
+    EXPECT_EQ(saleTotal(lastSale()), Currency::parse(u"29.00").value());
 }
 
 TEST_F(CounterOrderTest, ADrinkSaleTakenUpAgainKeepsItsLineWhenTheNewOrderIsDropped)

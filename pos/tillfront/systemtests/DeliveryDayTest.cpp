@@ -297,6 +297,75 @@ TEST_F(DeliverySystemTest, ANewCustomersDeliveryIsSentWithItsDeliveryPersonAndCh
     snap(QStringLiteral("entregada"));
 }
 
+TEST_F(DeliverySystemTest, AnOrderAddedToADeliveryInPreparationJoinsItsSaleAndFacturarChargesItForAnInvoice)
+{
+    openCashSession();
+    QWidget* screen = openDelivery();
+    ASSERT_TRUE(screen);
+    newSaleFor(QStringLiteral("DOM01"));
+    orderProducts({QStringLiteral("Tacos de res")});
+    const qint64 sale = lastSale();
+    ASSERT_EQ(list()->rowCount(), 1);
+
+    // The customer calls again: a drink more, on the same sale.
+    tapSale(0);
+    tap("btnAgregar", screen);
+    ASSERT_TRUE(find("dlgComanda"));
+    orderProducts({QStringLiteral("Refresco de cola")});
+    snap(QStringLiteral("orden-agregada"));
+    EXPECT_EQ(lastSale(), sale);
+    EXPECT_EQ(saleValue("StatusAdministrativo", sale), InPreparation);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ?"), {sale}), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ?"), {sale}), 2);
+    EXPECT_EQ(saleTotal(sale), Tacos + Refresco);
+    ASSERT_EQ(list()->rowCount(), 1);
+    EXPECT_EQ(money(listed(0, "Importe")), Tacos + Refresco);
+    // The bar got the drink's order, the kitchen nothing more.
+    EXPECT_EQ(printed().filter(QStringLiteral("Centro: Cocina")).size(), 1);
+    ASSERT_EQ(printed().filter(QStringLiteral("Centro: Barra")).size(), 1);
+    EXPECT_TRUE(printed().filter(QStringLiteral("Centro: Barra")).first().contains(QStringLiteral("1 Refresco de cola")));
+
+    // "Facturar" charges the sale with its invoice asked for: the invoice
+    // data first. The customer has no tax id yet: the cashier adds it.
+    tapSale(0);
+    tap("btnFacturar", screen);
+    QWidget* charge = find("ctrCobro", screen);
+    ASSERT_TRUE(charge);
+    snap(QStringLiteral("facturar"));
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("El cliente DOM01 no tiene RFC."));
+    tap("btnFacOK", charge);
+    tap("btnBuscar", charge);
+    QWidget* search = find("ctrB", charge);
+    ASSERT_TRUE(search);
+    snap(QStringLiteral("buscar-cliente"));
+    // The one customer found opens to be changed: invoiced, with a tax id.
+    tap("btnBuscar", search);
+    snap(QStringLiteral("cliente-encontrado"));
+    tap("Check1", search);
+    type("txtRFC", QStringLiteral("FEMM800101AB1"), search);
+    tap("btnOK", search);
+    snap(QStringLiteral("con-rfc"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT RFC FROM Cliente WHERE Codigo = 'DOM01'")).toString(),
+              QStringLiteral("FEMM800101AB1"));
+    tap("btnFacOK", charge);
+    snap(QStringLiteral("cobro-factura"));
+    auto* cash = find<QLineEdit>("txtEfectivo", charge);
+    ASSERT_TRUE(cash);
+    EXPECT_EQ(shownAmount(find<QLabel>("lblTotal", charge)), Tacos + Refresco);
+    tap(cash);
+    type(cash, QStringLiteral("200"));
+    tap("btnOK", charge);
+    snap(QStringLiteral("facturada"));
+    EXPECT_EQ(saleValue("StatusFinanciero", sale), Paid);
+    const qint64 invoice = count(QStringLiteral("SELECT Sys_PK FROM Venta WHERE Documento = 4"));
+    ASSERT_GT(invoice, 0);
+    EXPECT_EQ(saleValue("AplicadoA", sale), invoice);
+    const QStringList invoices = printed().filter(QStringLiteral("FACTURA"));
+    ASSERT_EQ(invoices.size(), 1) << printed().join(QStringLiteral("----\n")).toStdString();
+    for (const char* text : {"RFC: FEMM800101AB1", "Cliente: Mar", "1 Tacos de res", "1 Refresco de cola", "$ 133.40"})
+        EXPECT_TRUE(invoices.first().contains(QString::fromUtf8(text))) << text << " in\n" << invoices.first().toStdString();
+}
+
 TEST_F(DeliverySystemTest, ChargingAllOfADeliveryPersonsSalesChargesEachForItsOwnTotal)
 {
     openCashSession();

@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColor>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -283,6 +285,65 @@ TEST_F(TableMoneySystemTest, ATenPercentDiscountHoldsForWhatIsOrderedMovedAndEdi
     expectAccount(other, {"75.00", "0.00", "12.00", "0.00", "87.00"}, "the account the beer went to");
 }
 
+// The courtesy of the table screen: a line on the house, then the whole
+// account, which leaves nothing to pay and is charged as a courtesy.
+TEST_F(TableMoneySystemTest, ACourtesyOnTheTableScreenTakesALineOffAndTheWholeAccountIsChargedAsACourtesy)
+{
+    openCashSession();
+    openTable(QStringLiteral("S3"), {QStringLiteral("Tacos de res"), QStringLiteral("Refresco de cola")});
+    const qint64 sale = saleOf(QStringLiteral("S3"));
+    ASSERT_GT(sale, 0);
+    QWidget* screen = tables();
+    ASSERT_TRUE(screen);
+    touchTable(QStringLiteral("S3"));
+    expectAccount(sale, {"115.00", "0.00", "18.40", "0.00", "133.40"}, "the order");
+
+    // The drink on the house.
+    dialogs.expectDialog(QStringLiteral("dlgCortesia"), [this](QDialog& d) {
+        auto* lines = find<QTreeWidget>("lvw", &d);
+        if (!lines) {
+            ADD_FAILURE() << "no list of lines";
+            return int(QDialog::Rejected);
+        }
+        int drink = -1;
+        for (int i = 0; i < lines->topLevelItemCount(); ++i)
+            for (int c = 0; c < lines->columnCount(); ++c)
+                if (lines->topLevelItem(i)->text(c).contains(QStringLiteral("Refresco")))
+                    drink = i;
+        EXPECT_GE(drink, 0);
+        tapRow(lines, qMax(drink, 0));
+        tap("btnPorcentaje_0", &d);
+        snap(QStringLiteral("cortesia-refresco"));
+        // The discount given is in sight on the drink's line.
+        if (QTreeWidgetItem* row = lines->topLevelItem(qMax(drink, 0))) {
+            EXPECT_EQ(row->text(3).simplified(), QStringLiteral("100%"));
+            const int left = lines->header()->sectionViewportPosition(3);
+            EXPECT_TRUE(left >= 0 && left + lines->header()->sectionSize(3) <= lines->viewport()->width())
+                << "the discount column is out of sight";
+        }
+        tap("btnOK", &d);
+        return d.result();
+    });
+    tap("btnCortesia", screen);
+    expectAccount(sale, {"115.00", "30.00", "13.60", "0.00", "98.60"}, "the drink on the house");
+    EXPECT_EQ(count(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {sale}), 0);
+
+    // The rest too: nothing is left to pay and the account is charged.
+    dialogs.expectDialog(QStringLiteral("dlgCortesia"), [this](QDialog& d) {
+        tap("btnTodoCortesia", &d);
+        return d.result();
+    });
+    tap("btnCortesia", screen);
+    snap(QStringLiteral("todo-en-cortesia"));
+    EXPECT_EQ(column("Subtotal - Descuento1 - Descuento2 + Impuesto1 + Impuesto2 + Impuesto3 + Impuesto4", sale),
+              Currency());
+    EXPECT_EQ(count(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {sale}), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MovCaja m JOIN Venta v ON v.IMovCaja = m.Sys_PK "
+                                   "WHERE v.Sys_PK = ? AND m.Efectivo <> 0"),
+                    {sale}),
+              0);
+}
+
 TEST_F(TableMoneySystemTest, ADiscountedTableSplitInTwoPaysPartByPartWhatTheWholeWasToPay)
 {
     openCashSession();
@@ -321,6 +382,37 @@ TEST_F(TableMoneySystemTest, ADiscountedTableSplitInTwoPaysPartByPartWhatTheWhol
     expectPrinted(ticket, {{"1 Cerveza", "45.00"}, {"Descuento global 10%", "4.50"}, {"IVA 16%", "6.48"},
                            {"TOTAL", "46.98"}, {"Cambio", "3.02"}});
     EXPECT_EQ(count(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {second}), 2);
+}
+
+// Joined tables are marked on the plan in the colour of joined and split
+// accounts.
+TEST_F(TableMoneySystemTest, TablesJoinedIntoOneAccountAreMarkedOnThePlan)
+{
+    openCashSession();
+    openTable(QStringLiteral("S6"), {QStringLiteral("Refresco de cola")});
+    openTable(QStringLiteral("S7"), {QStringLiteral("Cerveza")});
+    QWidget* screen = tables();
+    ASSERT_TRUE(screen);
+    const auto colourOf = [this](const QString& table) {
+        QAbstractButton* b = button(table, find("Flp", tables()));
+        return b ? b->property("BackColor").value<QColor>() : QColor();
+    };
+    const QColor joined(0xFF, 0xFF, 0x00);
+    EXPECT_NE(colourOf(QStringLiteral("S6")), joined);
+    touchTable(QStringLiteral("S6"));
+    tap("btnUnir", screen);
+    touchTable(QStringLiteral("S7"));
+    QWidget* join = find("dlgJoin");
+    ASSERT_TRUE(join);
+    snap(QStringLiteral("unir"));
+    tap("cmdAceptar", join);
+    snap(QStringLiteral("unidas"));
+    ASSERT_TRUE(tables());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE tlvnMesa IN ('S6', 'S7') AND StatusAdministrativo <> 99")),
+              0);
+    EXPECT_EQ(colourOf(QStringLiteral("S6")), joined);
+    EXPECT_EQ(colourOf(QStringLiteral("S7")), joined);
+    EXPECT_NE(colourOf(QStringLiteral("S8")), joined);
 }
 
 // The accounts as the plan shows them, or as the list of tables does.
