@@ -11,9 +11,16 @@ namespace {
 // Strict, so that a value that does not fit is refused as on SQLite; never
 // NO_BACKSLASH_ESCAPES or ANSI_QUOTES (values are bound, but the suite's own
 // statements quote names with backquotes).
+//
+// READ COMMITTED: each statement sees what other tills committed before it
+// ran. Under the server's default (REPEATABLE READ) a transaction keeps
+// reading the snapshot of its first read, so work that takes a sale's lock
+// and then reads its orders (a batch charging one sale after another, a
+// charge, a split) would miss what another till added meanwhile.
 constexpr const char* SessionSetUp =
     "SET SESSION sql_mode = 'STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ZERO_DATE,NO_ZERO_IN_DATE,"
-    "NO_ENGINE_SUBSTITUTION', collation_connection = 'utf8mb4_general_ci', autocommit = 1";
+    "NO_ENGINE_SUBSTITUTION', collation_connection = 'utf8mb4_general_ci', autocommit = 1, "
+    "tx_isolation = 'READ-COMMITTED'";
 
 ErrorKind kindOf(unsigned number)
 {

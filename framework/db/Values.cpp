@@ -279,6 +279,18 @@ QByteArray firstKeyword(const QString& sql)
             while (i < n && sql.at(i) != QLatin1Char('\n'))
                 ++i;
         } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+            // MariaDB runs what "/*!" and "/*M!" (with an optional version)
+            // hold: their text counts as the statement's own.
+            qsizetype code = i + 2;
+            if (code < n && sql.at(code) == QLatin1Char('M'))
+                ++code;
+            if (code < n && sql.at(code) == QLatin1Char('!')) {
+                ++code;
+                while (code < n && sql.at(code).isDigit())
+                    ++code;
+                i = code;
+                continue;
+            }
             const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
             i = end < 0 ? n : end + 2;
         } else {
@@ -302,7 +314,9 @@ bool isSchemaChange(const QByteArray& keyword)
 {
     return keyword == "CREATE" || keyword == "ALTER" || keyword == "DROP" || keyword == "TRUNCATE"
         || keyword == "RENAME" || keyword == "LOCK" || keyword == "UNLOCK" || keyword == "GRANT"
-        || keyword == "REVOKE";
+        || keyword == "REVOKE" || keyword == "ANALYZE" || keyword == "OPTIMIZE" || keyword == "CHECK"
+        || keyword == "REPAIR" || keyword == "FLUSH" || keyword == "RESET" || keyword == "CACHE"
+        || keyword == "INSTALL" || keyword == "UNINSTALL" || keyword == "PURGE";
 }
 
 bool isTransactionControl(const QByteArray& keyword)
