@@ -272,10 +272,13 @@ void Connection::fail(const detail::Failure& failure)
     if (failure.kind == ErrorKind::ConnectionLost) {
         // The link is gone, and with it whatever transaction it had.
         m_link->close();
-        if (m_level > 0)
+        if (m_level > 0 && !m_lost) {
             m_lost = true;
-    } else if (m_level > 0 && !m_link->inTransaction()) {
+            m_lostTo = failure.kind;
+        }
+    } else if (m_level > 0 && !m_lost && !m_link->inTransaction()) {
         m_lost = true;
+        m_lostTo = failure.kind;
     }
 }
 

@@ -114,6 +114,9 @@ public:
     int transactionLevel() const { return m_level; }
     // The engine ended the open transaction by itself; roll back to level 0.
     bool transactionLost() const { return m_lost; }
+    // Why the engine ended it (DeadlockOrBusy: a deadlock with another
+    // connection, which may succeed when made again); None while not lost.
+    ErrorKind transactionLostTo() const { return m_lost ? m_lostTo : ErrorKind::None; }
     // Work that must happen only once the data it follows is committed (a
     // slip printed, the drawer opened, a hook told): inside a transaction it
     // waits for the outermost commit and runs right after it, in the order
@@ -154,6 +157,7 @@ private:
     int m_lockTimeout = 0;
     int m_level = 0;
     bool m_lost = false;
+    ErrorKind m_lostTo = ErrorKind::None;
     // Queued after-commit work with the level it belongs to.
     QList<std::pair<int, std::function<void()>>> m_afterCommit;
     bool m_reading = false;

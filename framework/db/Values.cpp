@@ -30,11 +30,43 @@ BoundValue integer(qint64 n)
     return v;
 }
 
+// A lone half of a UTF-16 surrogate pair has no UTF-8 form: it becomes the
+// replacement character (a visible mark) instead of the "?" the conversion
+// would put silently, the same on both engines.
+QString wellFormed(const QString& s)
+{
+    QString repaired;
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = s.at(i);
+        if (!c.isSurrogate()) {
+            if (!repaired.isNull())
+                repaired += c;
+            continue;
+        }
+        const bool paired = c.isHighSurrogate() && i + 1 < n && s.at(i + 1).isLowSurrogate();
+        if (repaired.isNull()) {
+            if (paired) {
+                ++i;
+                continue;
+            }
+            repaired = s.left(i);
+        }
+        if (paired) {
+            repaired += c;
+            repaired += s.at(++i);
+        } else {
+            repaired += QChar(QChar::ReplacementCharacter);
+        }
+    }
+    return repaired.isNull() ? s : repaired;
+}
+
 BoundValue text(const QString& s)
 {
     BoundValue v;
     v.kind = BoundValue::Text;
-    v.data = s.toUtf8();
+    v.data = wellFormed(s).toUtf8();
     if (v.data.isNull())
         v.data = QByteArray("", 0); // an empty text, never NULL
     return v;

@@ -120,6 +120,19 @@ AppCore::OpenOutcome AppCore::OpenConnectionsCore(QString* message)
     if (!m_report || !m_report->isOpen())
         return refuse(OpenOutcome::ReportFailed,
                       QStringLiteral("No se pudo establecer la conexión local para reportes."));
+    // A damaged file is never worked on: a sale written into it could be
+    // lost or damage it further.
+    if (m_data->engine() == db::Engine::SQLite) {
+        const std::optional<QVariant> check = m_data->scalar(QStringLiteral("PRAGMA quick_check(1)"));
+        if (!check || check->toString() != QStringLiteral("ok")) {
+            m_data->Close();
+            m_report->Close();
+            return refuse(OpenOutcome::Damaged,
+                          QStringLiteral("El archivo de la base de datos está dañado y no se puede usar (%1). "
+                                         "Restáurelo desde una copia de seguridad.")
+                              .arg(check ? check->toString() : m_data->lastErrorText()));
+        }
+    }
     // A database this program was not built for is never worked on.
     QString why;
     if (!schema::checkVersion(*m_data, &why))

@@ -97,6 +97,7 @@ public:
         DataFailed,     // "No se pudo establecer la conexión."
         ReportFailed,   // "No se pudo establecer la conexión local para reportes."
         SchemaRefused,  // a database of another version; the text says which
+        Damaged,        // an SQLite file that fails its quick check; the text says so
     };
     // Opens the data connection and the report connection from the chosen
     // entry. Anything but Opened leaves `message` with the text to show.

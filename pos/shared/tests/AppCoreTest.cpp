@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 namespace {
 
 class AppCoreDbTest : public testing_support::DatabaseTest
@@ -99,6 +101,47 @@ TEST_F(AppCoreDbTest, AConnectionThatDoesNotOpenIsToldApart)
 
     pos::AppCore noEntry;
     EXPECT_EQ(noEntry.OpenConnectionsCore(&message), pos::AppCore::OpenOutcome::DataFailed);
+}
+
+TEST_F(AppCoreDbTest, ADamagedDatabaseFileIsRefusedWithItsCause)
+{
+    if (engine() != db::Engine::SQLite)
+        GTEST_SKIP() << "the server looks after its own files";
+    // A copy of the database with the first page of the products' table
+    // overwritten: the file still opens and its version still reads.
+    const QString damaged = folders.filePath(QStringLiteral("copia.db"));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("VACUUM INTO ?"), {damaged})) << cnn().lastErrorText().toStdString();
+    db::ConnectionInfo info = database().info();
+    info.file = damaged;
+    qint64 offset = 0;
+    {
+        db::Connection copy;
+        ASSERT_TRUE(copy.Open(info)) << copy.lastErrorText().toStdString();
+        const qint64 page =
+            copy.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Producto'"))->toLongLong();
+        ASSERT_GT(page, 1);
+        offset = (page - 1) * copy.scalar(QStringLiteral("PRAGMA page_size"))->toLongLong();
+    }
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(offset));
+    file.write(QByteArray(64, char(0x5A)));
+    file.close();
+
+    core.setConnectionEntry(QStringLiteral("Dañada"), info);
+    QString message;
+    EXPECT_EQ(core.OpenConnectionsCore(&message), pos::AppCore::OpenOutcome::Damaged);
+    const QString refusal = QStringLiteral("El archivo de la base de datos está dañado y no se puede usar");
+    EXPECT_TRUE(message.startsWith(refusal)) << message.toStdString();
+    EXPECT_FALSE(core.DataAccess()->isOpen());
+
+    // The same copy undamaged opens.
+    pos::AppCore whole;
+    ASSERT_TRUE(whole.CreateGlobalObjects());
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("VACUUM INTO ?"), {folders.filePath(QStringLiteral("sana.db"))}));
+    info.file = folders.filePath(QStringLiteral("sana.db"));
+    whole.setConnectionEntry(QStringLiteral("Sana"), info);
+    EXPECT_EQ(whole.OpenConnectionsCore(&message), pos::AppCore::OpenOutcome::Opened) << message.toStdString();
 }
 
 TEST_F(AppCoreDbTest, ADatabaseOfAnotherSchemaVersionIsRefused)
