@@ -40,6 +40,7 @@ AppCore::~AppCore()
     // The operation log and the rules hold the user manager and the
     // connection: they go first.
     m_logger.reset();
+    m_refusals.reset();
     if (m_floor)
         m_floor->Dispose();
 }
@@ -151,6 +152,18 @@ bool AppCore::WireBusinessObjects(QString* error)
     m_basic->setHelpFile(QString());
     m_basic->setAppName(QCoreApplication::applicationName());
     m_users->SetConnection(cnn);
+    // Every refused log-in goes to the operation log, with the account
+    // tried and how many refusals in a row it has had.
+    m_refusals = std::make_unique<auditrail::cMain>();
+    m_refusals->SetObjects(cnn, nullptr);
+    m_users->Login()->setFailureRecorder([this, cnn](const QString& userName, int failures) {
+        const std::optional<QVariant> key =
+            cnn->scalar(QStringLiteral("SELECT Sys_PK FROM TUser WHERE Usuario = ?"), {userName});
+        m_refusals->LogRefusedLogIn(key ? key->toLongLong() : 0,
+                                    QStringLiteral("Inicio de sesión rechazado para \"%1\" (fallos seguidos: %2)")
+                                        .arg(userName.left(60))
+                                        .arg(failures));
+    });
     m_appVars->SetConnection(cnn);
     m_rules->SetObjects(cnn, m_users.get(), m_basic->WorkstationID());
     m_tables->setADOCnn(cnn);

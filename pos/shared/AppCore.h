@@ -142,6 +142,8 @@ private:
     std::unique_ptr<floorlogic::FlpLogic> m_floor;
     std::unique_ptr<seatbase::Seatbase> m_tables;
     std::unique_ptr<auditrail::cMain> m_logger;
+    // Records the refused log-ins.
+    std::unique_ptr<auditrail::cMain> m_refusals;
 
     bool m_hasEntry = false;
     QString m_connectionName;

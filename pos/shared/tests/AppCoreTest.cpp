@@ -3,6 +3,7 @@
 
 #include "data/seatbase/Seatbase.h"
 #include "floor/floorlogic/FlpLogic.h"
+#include "framework/gatekeep/LoginService.h"
 #include "framework/gatekeep/Passwords.h"
 #include "framework/gatekeep/UserManager.h"
 #include "framework/settings/AppVars.h"
@@ -222,6 +223,36 @@ TEST_F(AppCoreDbTest, ASuccessfulLogInCreatesTheOperationLogAndRightsStayTheMana
               pos::AppCore::LogInOutcome::LoggedIn);
     EXPECT_NE(core.gLogger(), nullptr);
     EXPECT_TRUE(core.gUM()->CheckItem(QStringLiteral("QJ1-20-11-001")));
+}
+
+TEST_F(AppCoreDbTest, RefusedLogInsGoToTheOperationLogAndRepeatedOnesAreHeldBack)
+{
+    open();
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM GlobalVar WHERE VarName = ?"),
+                              {QStringLiteral("gvar_regauditrail")}));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO GlobalVar (VarName, VarValue) VALUES (?, ?)"),
+                              {QStringLiteral("gvar_regauditrail"), QStringLiteral("True")}));
+    QString refusal;
+    for (int i = 0; i < gatekeep::LoginService::FreeFailures; ++i)
+        EXPECT_EQ(core.LogIn(QStringLiteral("gerente"), QStringLiteral("adivina"), &refusal),
+                  pos::AppCore::LogInOutcome::Refused);
+    EXPECT_EQ(core.LogIn(QStringLiteral("nadie"), QStringLiteral("nadie"), &refusal),
+              pos::AppCore::LogInOutcome::Refused);
+    // The next attempt for gerente waits, even with the right password.
+    EXPECT_EQ(core.LogIn(QStringLiteral("gerente"), QStringLiteral("gerente"), &refusal),
+              pos::AppCore::LogInOutcome::Refused);
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("Demasiados intentos fallidos con este usuario."))) << refusal.toStdString();
+    EXPECT_EQ(core.gUM()->CurrentUser(), nullptr);
+
+    EXPECT_EQ(count(QStringLiteral("ut_registro_transaccion"), QStringLiteral("Tipo = 5 AND Entidad = ? AND Clave = 3"),
+                    {int(auditrail::cMain::TUser)}),
+              gatekeep::LoginService::FreeFailures);
+    EXPECT_EQ(count(QStringLiteral("ut_registro_transaccion"), QStringLiteral("Tipo = 5 AND Notas = ?"),
+                    {QStringLiteral("Inicio de sesión rechazado para \"gerente\" (fallos seguidos: 5)")}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("ut_registro_transaccion"), QStringLiteral("Tipo = 5 AND Clave = 0 AND Notas = ?"),
+                    {QStringLiteral("Inicio de sesión rechazado para \"nadie\" (fallos seguidos: 1)")}),
+              1);
 }
 
 } // namespace
