@@ -37,6 +37,11 @@ QString twoStatementsText()
     return QStringLiteral("Una llamada ejecuta una sola instrucción.");
 }
 
+QString interruptedText()
+{
+    return QStringLiteral("La instrucción se interrumpió por exceder el tiempo límite.");
+}
+
 } // namespace detail
 
 namespace {
@@ -189,6 +194,7 @@ bool Connection::Open()
         fail(failure);
         return false;
     }
+    m_link->setStatementDeadline(m_deadline);
     if (m_lockTimeout > 0 && !m_link->setLockTimeout(m_lockTimeout, failure)) {
         fail(failure);
         m_link->close();
@@ -243,6 +249,13 @@ bool Connection::setLockTimeout(int seconds)
         return false;
     }
     return true;
+}
+
+void Connection::setStatementDeadline(std::optional<std::chrono::steady_clock::time_point> deadline)
+{
+    m_deadline = deadline;
+    if (m_link)
+        m_link->setStatementDeadline(deadline);
 }
 
 int Connection::cachedStatements() const

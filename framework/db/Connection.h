@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -136,6 +137,13 @@ public:
     // How long a statement waits for another connection's lock before it
     // fails with DeadlockOrBusy (10 s unless changed); kept across reopening.
     bool setLockTimeout(int seconds);
+    // Statements that are still running at `deadline` are interrupted and
+    // fail ("La instrucción se interrumpió por exceder el tiempo límite."
+    // on SQLite, the server's own text on MariaDB); none: they run to their
+    // end. Kept until changed, across reopening. On SQLite an interrupted
+    // change inside a transaction loses the transaction.
+    void setStatementDeadline(std::optional<std::chrono::steady_clock::time_point> deadline);
+    std::optional<std::chrono::steady_clock::time_point> statementDeadline() const { return m_deadline; }
     // Prepared statements held for reuse (bounded; emptied on Close).
     int cachedStatements() const;
 
@@ -155,6 +163,7 @@ private:
     unsigned char* m_secret = nullptr;
     size_t m_secretSize = 0;
     int m_lockTimeout = 0;
+    std::optional<std::chrono::steady_clock::time_point> m_deadline;
     int m_level = 0;
     bool m_lost = false;
     ErrorKind m_lostTo = ErrorKind::None;
