@@ -215,6 +215,28 @@ protected:
         return number(QStringLiteral("SELECT %1 FROM Venta WHERE Sys_PK = ?").arg(QLatin1String(column)), {key});
     }
 
+    // One till of a race: its own sale logic on its own connection, logged
+    // in as admin, charging the sale in cash (with an invoice when told).
+    static bool chargeAtTill(db::Connection& terminal, qint64 saleKey, bool invoice)
+    {
+        SaleWorld mine(terminal);
+        gatekeep::UserManager manager;
+        manager.SetConnection(&terminal);
+        if (!manager.Login()->Login(QStringLiteral("admin"), QStringLiteral("admin")))
+            return false;
+        pos::cAppLogic::Objects objects = mine.logic.objects();
+        objects.gUM = &manager;
+        mine.logic.SetObjects(objects);
+        mine.logic.Settings.gPaymentCategory = 1;
+        mine.logic.Settings.gMoneyDecimals = 2;
+        entities::FoliosDocumentos folio;
+        folio.setADOCnn(&terminal);
+        folio.setReferenceKey(QStringLiteral("Block"), 3);
+        folio.set(QStringLiteral("Folio"), 0);
+        return mine.logic.PaySale(saleKey, Currency::fromUnits(230), false, {}, QStringLiteral("R"),
+                                  QDateTime(QDate(2026, 12, 18), QTime(14, 0)), Currency::fromUnits(230), Currency(),
+                                  nullptr, true, invoice, invoice ? &folio : nullptr, true);
+    }
     // `tills` tills at once, each charging a sale of its own (with an
     // invoice when told), `rounds` times: the charges refused, with what the
     // cashiers were told.
@@ -230,24 +252,7 @@ protected:
             for (int t = 0; t < tills; ++t)
                 sales << sale().key;
             const QStringList failures = database().raceTerminals(tills, [&](db::Connection& terminal, int t) {
-                SaleWorld mine(terminal);
-                gatekeep::UserManager manager;
-                manager.SetConnection(&terminal);
-                if (!manager.Login()->Login(QStringLiteral("admin"), QStringLiteral("admin")))
-                    return;
-                pos::cAppLogic::Objects objects = mine.logic.objects();
-                objects.gUM = &manager;
-                mine.logic.SetObjects(objects);
-                mine.logic.Settings.gPaymentCategory = 1;
-                mine.logic.Settings.gMoneyDecimals = 2;
-                entities::FoliosDocumentos folio;
-                folio.setADOCnn(&terminal);
-                folio.setReferenceKey(QStringLiteral("Block"), 3);
-                folio.set(QStringLiteral("Folio"), 0);
-                const bool paid = mine.logic.PaySale(sales[t], Currency::fromUnits(230), false, {}, QStringLiteral("R"),
-                                                     QDateTime(QDate(2026, 12, 18), QTime(14, 0)),
-                                                     Currency::fromUnits(230), Currency(), nullptr, true, invoice,
-                                                     invoice ? &folio : nullptr, true);
+                const bool paid = chargeAtTill(terminal, sales[t], invoice);
                 QMutexLocker lock(&guard);
                 if (!paid)
                     ++refused;
@@ -498,19 +503,7 @@ TEST_F(PaymentDbTest, TwoTerminalsChargingOneSaleLeaveOneCharge)
     // makes it wait.
     messages.expectMessage(ui::Answer::Ok, QStringLiteral("cobro"));
     const QStringList failures = database().raceTerminals(2, [&](db::Connection& terminal, int) {
-        SaleWorld mine(terminal);
-        gatekeep::UserManager manager;
-        manager.SetConnection(&terminal);
-        if (!manager.Login()->Login(QStringLiteral("admin"), QStringLiteral("admin")))
-            return;
-        pos::cAppLogic::Objects objects = mine.logic.objects();
-        objects.gUM = &manager;
-        mine.logic.SetObjects(objects);
-        mine.logic.Settings.gPaymentCategory = 1;
-        mine.logic.Settings.gMoneyDecimals = 2;
-        const bool paid = mine.logic.PaySale(t.key, Currency::fromUnits(230), false, {}, QStringLiteral("R"),
-                                             QDateTime(QDate(2026, 12, 18), QTime(14, 0)), Currency::fromUnits(230),
-                                             Currency(), nullptr, true, false, nullptr, true);
+        const bool paid = chargeAtTill(terminal, t.key, false);
         QMutexLocker lock(&guard);
         if (paid)
             ++charged;
@@ -553,20 +546,7 @@ TEST_F(PaymentDbTest, TwentyTillsChargingOneSaleChargeItOncePerRound)
         {
             RaceMessages messages;
             const QStringList failures = database().raceTerminals(Tills, [&](db::Connection& terminal, int) {
-                SaleWorld mine(terminal);
-                gatekeep::UserManager manager;
-                manager.SetConnection(&terminal);
-                if (!manager.Login()->Login(QStringLiteral("admin"), QStringLiteral("admin")))
-                    return;
-                pos::cAppLogic::Objects objects = mine.logic.objects();
-                objects.gUM = &manager;
-                mine.logic.SetObjects(objects);
-                mine.logic.Settings.gPaymentCategory = 1;
-                mine.logic.Settings.gMoneyDecimals = 2;
-                const bool paid = mine.logic.PaySale(t.key, Currency::fromUnits(230), false, {}, QStringLiteral("R"),
-                                                     QDateTime(QDate(2026, 12, 18), QTime(14, 0)),
-                                                     Currency::fromUnits(230), Currency(), nullptr, true, false,
-                                                     nullptr, true);
+                const bool paid = chargeAtTill(terminal, t.key, false);
                 QMutexLocker lock(&guard);
                 if (paid)
                     ++charged;
