@@ -37,6 +37,11 @@ QString twoStatementsText()
     return QStringLiteral("Una llamada ejecuta una sola instrucción.");
 }
 
+QString interruptedText()
+{
+    return QStringLiteral("La instrucción se interrumpió por exceder el tiempo límite.");
+}
+
 } // namespace detail
 
 namespace {
@@ -189,6 +194,7 @@ bool Connection::Open()
         fail(failure);
         return false;
     }
+    m_link->setStatementDeadline(m_deadline);
     if (m_lockTimeout > 0 && !m_link->setLockTimeout(m_lockTimeout, failure)) {
         fail(failure);
         m_link->close();
@@ -245,6 +251,13 @@ bool Connection::setLockTimeout(int seconds)
     return true;
 }
 
+void Connection::setStatementDeadline(std::optional<std::chrono::steady_clock::time_point> deadline)
+{
+    m_deadline = deadline;
+    if (m_link)
+        m_link->setStatementDeadline(deadline);
+}
+
 int Connection::cachedStatements() const
 {
     return m_link ? m_link->cachedStatements() : 0;
@@ -272,10 +285,13 @@ void Connection::fail(const detail::Failure& failure)
     if (failure.kind == ErrorKind::ConnectionLost) {
         // The link is gone, and with it whatever transaction it had.
         m_link->close();
-        if (m_level > 0)
+        if (m_level > 0 && !m_lost) {
             m_lost = true;
-    } else if (m_level > 0 && !m_link->inTransaction()) {
+            m_lostTo = failure.kind;
+        }
+    } else if (m_level > 0 && !m_lost && !m_link->inTransaction()) {
         m_lost = true;
+        m_lostTo = failure.kind;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -114,6 +115,9 @@ public:
     int transactionLevel() const { return m_level; }
     // The engine ended the open transaction by itself; roll back to level 0.
     bool transactionLost() const { return m_lost; }
+    // Why the engine ended it (DeadlockOrBusy: a deadlock with another
+    // connection, which may succeed when made again); None while not lost.
+    ErrorKind transactionLostTo() const { return m_lost ? m_lostTo : ErrorKind::None; }
     // Work that must happen only once the data it follows is committed (a
     // slip printed, the drawer opened, a hook told): inside a transaction it
     // waits for the outermost commit and runs right after it, in the order
@@ -133,6 +137,13 @@ public:
     // How long a statement waits for another connection's lock before it
     // fails with DeadlockOrBusy (10 s unless changed); kept across reopening.
     bool setLockTimeout(int seconds);
+    // Statements that are still running at `deadline` are interrupted and
+    // fail ("La instrucción se interrumpió por exceder el tiempo límite."
+    // on SQLite, the server's own text on MariaDB); none: they run to their
+    // end. Kept until changed, across reopening. On SQLite an interrupted
+    // change inside a transaction loses the transaction.
+    void setStatementDeadline(std::optional<std::chrono::steady_clock::time_point> deadline);
+    std::optional<std::chrono::steady_clock::time_point> statementDeadline() const { return m_deadline; }
     // Prepared statements held for reuse (bounded; emptied on Close).
     int cachedStatements() const;
 
@@ -152,8 +163,10 @@ private:
     unsigned char* m_secret = nullptr;
     size_t m_secretSize = 0;
     int m_lockTimeout = 0;
+    std::optional<std::chrono::steady_clock::time_point> m_deadline;
     int m_level = 0;
     bool m_lost = false;
+    ErrorKind m_lostTo = ErrorKind::None;
     // Queued after-commit work with the level it belongs to.
     QList<std::pair<int, std::function<void()>>> m_afterCommit;
     bool m_reading = false;

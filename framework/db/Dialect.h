@@ -36,6 +36,14 @@ public:
     // when it is shorter, "" for an empty text or a count of 0 or less.
     QString left(const QString& expr, int count) const;
     QString right(const QString& expr, int count) const;
+    // Ends a SELECT that must read the latest committed rows and lock them
+    // until the transaction ends (MariaDB waits for a row another
+    // connection is changing); SQLite lets one connection write at a time,
+    // so its reads need nothing.
+    QString forUpdate() const
+    {
+        return m_engine == Engine::MariaDB ? QStringLiteral(" FOR UPDATE") : QString();
+    }
     // Quotes an identifier (table or column name) for the engine.
     QString quoteIdentifier(const QString& name) const;
 

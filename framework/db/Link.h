@@ -9,8 +9,10 @@
 
 #include <QHash>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db::detail {
@@ -65,6 +67,9 @@ public:
     // Whether the engine still has a transaction open.
     virtual bool inTransaction() = 0;
     virtual bool setLockTimeout(int seconds, Failure& failure) = 0;
+    // The moment after which a running statement is interrupted (none: it
+    // runs to its end); kept for the statements that follow.
+    virtual void setStatementDeadline(std::optional<std::chrono::steady_clock::time_point> deadline) = 0;
     // Most placeholders in one statement; largest statement or value in bytes.
     virtual int placeholderLimit() const = 0;
     virtual qint64 sizeLimit() const = 0;
@@ -77,6 +82,8 @@ std::unique_ptr<Link> makeMariaDbLink();
 Failure layerFailure(const QString& text, ErrorKind kind = ErrorKind::Other);
 QString countMismatchText(qsizetype expected, qsizetype given);
 QString twoStatementsText();
+// The text of a statement interrupted at its deadline.
+QString interruptedText();
 
 // Prepared statements kept by their SQL text, the least recently used one
 // dropped when full. The cache owns its statements.

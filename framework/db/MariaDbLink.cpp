@@ -11,9 +11,16 @@ namespace {
 // Strict, so that a value that does not fit is refused as on SQLite; never
 // NO_BACKSLASH_ESCAPES or ANSI_QUOTES (values are bound, but the suite's own
 // statements quote names with backquotes).
+//
+// READ COMMITTED: each statement sees what other tills committed before it
+// ran. Under the server's default (REPEATABLE READ) a transaction keeps
+// reading the snapshot of its first read, so work that takes a sale's lock
+// and then reads its orders (a batch charging one sale after another, a
+// charge, a split) would miss what another till added meanwhile.
 constexpr const char* SessionSetUp =
     "SET SESSION sql_mode = 'STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ZERO_DATE,NO_ZERO_IN_DATE,"
-    "NO_ENGINE_SUBSTITUTION', collation_connection = 'utf8mb4_general_ci', autocommit = 1";
+    "NO_ENGINE_SUBSTITUTION', collation_connection = 'utf8mb4_general_ci', autocommit = 1, "
+    "tx_isolation = 'READ-COMMITTED'";
 
 ErrorKind kindOf(unsigned number)
 {
@@ -311,6 +318,11 @@ public:
         return runPlain(sql.constData(), f);
     }
 
+    void setStatementDeadline(std::optional<std::chrono::steady_clock::time_point> deadline) override
+    {
+        m_deadline = deadline;
+    }
+
     int placeholderLimit() const override { return 65535; }
     qint64 sizeLimit() const override { return m_maxPacket; }
     int cachedStatements() const override { return m_cache.size(); }
@@ -339,7 +351,27 @@ public:
             if (!statement)
                 return false;
         }
+        // With a deadline the server stops the statement itself when its
+        // time is up (max_statement_time, for this statement only).
+        const bool limited = m_deadline.has_value();
+        if (limited) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                *m_deadline - std::chrono::steady_clock::now());
+            const QByteArray limit = "SET SESSION max_statement_time = "
+                                     + QByteArray::number(double(qMax<qint64>(left.count(), 1)) / 1000.0, 'f', 3);
+            if (left.count() <= 0 || !runPlain(limit.constData(), f)) {
+                if (left.count() <= 0)
+                    f = layerFailure(interruptedText());
+                if (!cached)
+                    release(statement);
+                return false;
+            }
+        }
         const bool ok = execute(*statement, values, sink, outcome, f);
+        if (limited) {
+            Failure ignored;
+            runPlain("SET SESSION max_statement_time = 0", ignored);
+        }
         if (!cached) {
             if (cache && ok)
                 m_cache.insert(sql, statement);
@@ -367,6 +399,10 @@ private:
 
     Failure statementFailure(MYSQL_STMT* stmt) const
     {
+        // An error the server sends in place of a row (a statement it
+        // stopped midway) is kept on the connection, not on the statement.
+        if (mysql_stmt_errno(stmt) == 0 && mysql_errno(m_mysql) != 0)
+            return failure(mysql_errno(m_mysql), mysql_error(m_mysql));
         return failure(mysql_stmt_errno(stmt), mysql_stmt_error(stmt));
     }
 
@@ -595,6 +631,7 @@ private:
     }
 
     MYSQL* m_mysql = nullptr;
+    std::optional<std::chrono::steady_clock::time_point> m_deadline;
     qint64 m_maxPacket = 16 * 1024 * 1024;
     StatementCache<Statement> m_cache;
 };

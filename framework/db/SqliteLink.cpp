@@ -284,6 +284,7 @@ public:
         }
         sqlite3_extended_result_codes(m_db, 1);
         sqlite3_busy_timeout(m_db, 10000);
+        setStatementDeadline(m_deadline);
         if (!runPlain("PRAGMA foreign_keys = ON", failure) || !runPlain("PRAGMA journal_mode = WAL", failure)) {
             close();
             return false;
@@ -323,6 +324,13 @@ public:
         return true;
     }
 
+    void setStatementDeadline(std::optional<std::chrono::steady_clock::time_point> deadline) override
+    {
+        m_deadline = deadline;
+        if (m_db)
+            sqlite3_progress_handler(m_db, deadline ? 1000 : 0, deadline ? &SqliteLink::pastDeadline : nullptr, this);
+    }
+
     int placeholderLimit() const override { return sqlite3_limit(m_db, SQLITE_LIMIT_VARIABLE_NUMBER, -1); }
     qint64 sizeLimit() const override { return sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, -1); }
     int cachedStatements() const override { return m_cache.size(); }
@@ -349,12 +357,21 @@ public:
     }
 
 private:
+    // Called every thousand steps of a running statement while a deadline
+    // is set: non-zero interrupts it.
+    static int pastDeadline(void* link)
+    {
+        const auto& deadline = static_cast<SqliteLink*>(link)->m_deadline;
+        return deadline && std::chrono::steady_clock::now() >= *deadline ? 1 : 0;
+    }
+
     Failure failureFrom(int code) const
     {
         Failure f;
         f.number = code;
         f.kind = kindOf(code);
-        f.text = QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code));
+        f.text = (code & 0xff) == SQLITE_INTERRUPT ? interruptedText()
+                                                    : QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code));
         return f;
     }
 
@@ -525,6 +542,7 @@ private:
 
     sqlite3* m_db = nullptr;
     StatementCache<Statement> m_cache;
+    std::optional<std::chrono::steady_clock::time_point> m_deadline;
 };
 
 } // namespace

@@ -30,11 +30,43 @@ BoundValue integer(qint64 n)
     return v;
 }
 
+// A lone half of a UTF-16 surrogate pair has no UTF-8 form: it becomes the
+// replacement character (a visible mark) instead of the "?" the conversion
+// would put silently, the same on both engines.
+QString wellFormed(const QString& s)
+{
+    QString repaired;
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = s.at(i);
+        if (!c.isSurrogate()) {
+            if (!repaired.isNull())
+                repaired += c;
+            continue;
+        }
+        const bool paired = c.isHighSurrogate() && i + 1 < n && s.at(i + 1).isLowSurrogate();
+        if (repaired.isNull()) {
+            if (paired) {
+                ++i;
+                continue;
+            }
+            repaired = s.left(i);
+        }
+        if (paired) {
+            repaired += c;
+            repaired += s.at(++i);
+        } else {
+            repaired += QChar(QChar::ReplacementCharacter);
+        }
+    }
+    return repaired.isNull() ? s : repaired;
+}
+
 BoundValue text(const QString& s)
 {
     BoundValue v;
     v.kind = BoundValue::Text;
-    v.data = s.toUtf8();
+    v.data = wellFormed(s).toUtf8();
     if (v.data.isNull())
         v.data = QByteArray("", 0); // an empty text, never NULL
     return v;
@@ -279,6 +311,18 @@ QByteArray firstKeyword(const QString& sql)
             while (i < n && sql.at(i) != QLatin1Char('\n'))
                 ++i;
         } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+            // MariaDB runs what "/*!" and "/*M!" (with an optional version)
+            // hold: their text counts as the statement's own.
+            qsizetype code = i + 2;
+            if (code < n && sql.at(code) == QLatin1Char('M'))
+                ++code;
+            if (code < n && sql.at(code) == QLatin1Char('!')) {
+                ++code;
+                while (code < n && sql.at(code).isDigit())
+                    ++code;
+                i = code;
+                continue;
+            }
             const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
             i = end < 0 ? n : end + 2;
         } else {
@@ -302,7 +346,9 @@ bool isSchemaChange(const QByteArray& keyword)
 {
     return keyword == "CREATE" || keyword == "ALTER" || keyword == "DROP" || keyword == "TRUNCATE"
         || keyword == "RENAME" || keyword == "LOCK" || keyword == "UNLOCK" || keyword == "GRANT"
-        || keyword == "REVOKE";
+        || keyword == "REVOKE" || keyword == "ANALYZE" || keyword == "OPTIMIZE" || keyword == "CHECK"
+        || keyword == "REPAIR" || keyword == "FLUSH" || keyword == "RESET" || keyword == "CACHE"
+        || keyword == "INSTALL" || keyword == "UNINSTALL" || keyword == "PURGE";
 }
 
 bool isTransactionControl(const QByteArray& keyword)

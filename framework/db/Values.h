@@ -56,9 +56,12 @@ bool looksLikeDate(const char* text, qsizetype size);
 std::optional<Currency> parseAmount(const char* text, qsizetype size);
 
 // The first keyword of a statement (upper case), skipping blanks, comments and
-// opening parentheses.
+// opening parentheses; the text of an executable comment ("/*! ...",
+// "/*M!50100 ...") is read as the statement's.
 QByteArray firstKeyword(const QString& sql);
-// Statements that end a transaction implicitly (DDL) on MariaDB.
+// Statements that end a transaction implicitly on MariaDB: DDL, and the
+// table maintenance and server statements (ANALYZE, OPTIMIZE, CHECK, REPAIR,
+// FLUSH, ...).
 bool isSchemaChange(const QByteArray& keyword);
 // Statements that begin, end or mark a transaction: only the layer's own
 // BeginTrans/CommitTrans/RollbackTrans may send them.

@@ -127,11 +127,21 @@ bool LBVenta::ActualizarDetalleCardex(qint64 factura)
         return failFromDatabase(*m_connection, QStringLiteral("Error al leer la factura"));
     if (!row->hasRow() || row->field(0).asLong() != 4)
         return fail(ErrNotInvoice, QStringLiteral("No se encontró la factura indicada."));
-    if (!m_connection->Execute(
-            QStringLiteral("UPDATE DCardex SET Texto2 = ? WHERE FK_Cardex_Movimientos IN (SELECT c.Sys_PK FROM "
-                           "Cardex c JOIN Venta t ON t.Sys_PK = c.IVenta WHERE t.AplicadoA = ?)"),
-            {QString::number(factura), factura}))
-        return failFromDatabase(*m_connection, QStringLiteral("Error al actualizar el detalle de cardex"));
+    // The lines are found by a plain read, then written one by one in the
+    // order of their keys: an UPDATE over a subquery would lock the range the
+    // subquery scans (every ticket), and two tills invoicing at once would
+    // wait on each other's ranges in opposite orders.
+    std::optional<db::Recordset> lines = m_connection->OpenRecordset(
+        QStringLiteral("SELECT d.Sys_PK FROM Venta t JOIN Cardex c ON c.IVenta = t.Sys_PK "
+                       "JOIN DCardex d ON d.FK_Cardex_Movimientos = c.Sys_PK WHERE t.AplicadoA = ? ORDER BY d.Sys_PK"),
+        {factura});
+    if (!lines)
+        return failFromDatabase(*m_connection, QStringLiteral("Error al leer el detalle de cardex"));
+    const QString text = QString::number(factura);
+    for (; !lines->eof(); lines->MoveNext())
+        if (!m_connection->Execute(QStringLiteral("UPDATE DCardex SET Texto2 = ? WHERE Sys_PK = ?"),
+                                   {text, lines->field(0).asLong()}))
+            return failFromDatabase(*m_connection, QStringLiteral("Error al actualizar el detalle de cardex"));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "framework/connreg/InstallationKey.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 namespace db { class Connection; }
@@ -58,6 +59,36 @@ private:
     connreg::InstallationKey m_key;
     QString m_scriptFolder;
     mutable QString m_lastError;
+};
+
+// What a script is handed of the administrator: reading only. A script
+// can verify a file and find its way around the script folder, never trust
+// a folder or sign a file (which would let a script widen its own trust).
+// Follows the administrator it is given and answers nothing once it is gone.
+class ScriptSourceReader : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ScriptSourceReader(QObject* parent = nullptr) : QObject(parent) {}
+
+    void setSource(const ScriptSource* source) { m_source = source; }
+
+    Q_INVOKABLE QString Verify(const QString& file) const { return m_source ? m_source->Verify(file) : QString(); }
+    Q_INVOKABLE QString ScriptFolder(int which = 0) const
+    {
+        return m_source ? m_source->ScriptFolder(which) : QString();
+    }
+    Q_INVOKABLE QString ResolvePath(const QString& path) const
+    {
+        return m_source ? m_source->ResolvePath(path) : QString();
+    }
+    Q_INVOKABLE QString ModuleAlias(const QString& file) const
+    {
+        return m_source ? m_source->ModuleAlias(file) : QString();
+    }
+
+private:
+    QPointer<const ScriptSource> m_source;
 };
 
 } // namespace scriptsrc

@@ -41,8 +41,40 @@ bool eBasic::MakePath(const QString& path) const
     return QFileInfo(folder).isDir();
 }
 
+namespace {
+
+// The path with links resolved as far as it exists, so that two ways to
+// one file give one text.
+QString realPath(const QString& path)
+{
+    const QFileInfo info(normalizePath(path));
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
+}
+
+} // namespace
+
+void eBasic::setProtectedFiles(const QStringList& files)
+{
+    m_protected.clear();
+    for (const QString& file : files)
+        if (!file.isEmpty())
+            m_protected << realPath(file);
+}
+
+bool eBasic::isProtected(const QString& path) const
+{
+    if (m_protected.isEmpty() || normalizePath(path).isEmpty())
+        return false;
+    return m_protected.contains(realPath(path));
+}
+
 QString eBasic::LoadFileToStr(const QString& file) const
 {
+    if (isProtected(file))
+        return {};
     QFile in(normalizePath(file));
     if (!in.open(QIODevice::ReadOnly))
         return {};
@@ -58,7 +90,7 @@ QString eBasic::LoadFileToStr(const QString& file) const
 bool eBasic::SaveStrToFile(const QString& file, const QString& text) const
 {
     const QString path = normalizePath(file);
-    if (path.isEmpty())
+    if (path.isEmpty() || isProtected(path))
         return false;
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
@@ -94,7 +126,7 @@ QString eBasic::GetFolderName(const QString& folder) const
 
 bool eBasic::CanLoadPicture(const QString& path) const
 {
-    if (!FileExists(path))
+    if (!FileExists(path) || isProtected(path))
         return false;
     QImageReader reader(normalizePath(path));
     return reader.canRead();

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -13,6 +14,10 @@ namespace vqruntime {
 //
 // Paths may be written with "\" or "/"; results always use "/". Nothing
 // here shows a message or throws: a failure is an empty text or false.
+//
+// The program's secrets (the installation key, the connection file) are
+// protected files: no file function here reads, writes or inspects them,
+// whatever path (relative, "..", a link) leads to them.
 class eBasic : public QObject
 {
     Q_OBJECT
@@ -64,12 +69,17 @@ public:
     using HelpViewer = std::function<bool(QObject* window, const QString& file, int topic)>;
     void setHelpViewer(HelpViewer viewer) { m_helpViewer = std::move(viewer); }
 
+    // The files no file function may touch; replaces the earlier list.
+    void setProtectedFiles(const QStringList& files);
+    bool isProtected(const QString& path) const;
+
     const QString& HelpFile() const { return m_helpFile; }
     void setHelpFile(const QString& file) { m_helpFile = file; }
     const QString& AppName() const { return m_appName; }
     void setAppName(const QString& name) { m_appName = name; }
 
 private:
+    QStringList m_protected;  // as real paths
     QString m_helpFile;
     HelpViewer m_helpViewer;
     QString m_appName;

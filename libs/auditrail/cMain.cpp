@@ -60,6 +60,14 @@ void cMain::LogProcess(qint64 Sys_PK, const QString& Codigo, cEntidad Entidad, c
         m_userManager->ClearAuthorizedUser();
 }
 
+void cMain::LogRefusedLogIn(qint64 userKey, const QString& Notas)
+{
+    if (!CheckConnection() || !LoadLogSwitch())
+        return;
+    if (!insertRow(userKey, userKey, TUser, InicioRechazado, Notas, std::nullopt))
+        setLogProcessError(m_connection->lastErrorNumber(), m_connection->lastErrorText());
+}
+
 bool cMain::CheckConnection()
 {
     if (!m_connection) {

@@ -32,6 +32,7 @@ public:
         Modificado = 2,
         Eliminado = 3,
         Cancelado = 4,
+        InicioRechazado = 5,  // a refused log-in
     };
     Q_ENUM(cTipoEvento)
 
@@ -128,6 +129,11 @@ public:
     // belongs to whatever transaction the caller has open.
     Q_INVOKABLE void LogProcess(qint64 Sys_PK, const QString& Codigo, cEntidad Entidad, cTipoEvento Evento,
                                 const QString& Notas, qint16 PKUser = 0);
+
+    // Records a refused log-in, when the log is switched on. Nobody is
+    // logged in for it: the row names the account that was tried, as user
+    // and key (0 when no account has that name), under TUser.
+    void LogRefusedLogIn(qint64 userKey, const QString& Notas);
 
 private:
     bool CheckConnection();

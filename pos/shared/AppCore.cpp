@@ -40,6 +40,7 @@ AppCore::~AppCore()
     // The operation log and the rules hold the user manager and the
     // connection: they go first.
     m_logger.reset();
+    m_refusals.reset();
     if (m_floor)
         m_floor->Dispose();
 }
@@ -120,6 +121,19 @@ AppCore::OpenOutcome AppCore::OpenConnectionsCore(QString* message)
     if (!m_report || !m_report->isOpen())
         return refuse(OpenOutcome::ReportFailed,
                       QStringLiteral("No se pudo establecer la conexión local para reportes."));
+    // A damaged file is never worked on: a sale written into it could be
+    // lost or damage it further.
+    if (m_data->engine() == db::Engine::SQLite) {
+        const std::optional<QVariant> check = m_data->scalar(QStringLiteral("PRAGMA quick_check(1)"));
+        if (!check || check->toString() != QStringLiteral("ok")) {
+            m_data->Close();
+            m_report->Close();
+            return refuse(OpenOutcome::Damaged,
+                          QStringLiteral("El archivo de la base de datos está dañado y no se puede usar (%1). "
+                                         "Restáurelo desde una copia de seguridad.")
+                              .arg(check ? check->toString() : m_data->lastErrorText()));
+        }
+    }
     // A database this program was not built for is never worked on.
     QString why;
     if (!schema::checkVersion(*m_data, &why))
@@ -138,6 +152,18 @@ bool AppCore::WireBusinessObjects(QString* error)
     m_basic->setHelpFile(QString());
     m_basic->setAppName(QCoreApplication::applicationName());
     m_users->SetConnection(cnn);
+    // Every refused log-in goes to the operation log, with the account
+    // tried and how many refusals in a row it has had.
+    m_refusals = std::make_unique<auditrail::cMain>();
+    m_refusals->SetObjects(cnn, nullptr);
+    m_users->Login()->setFailureRecorder([this, cnn](const QString& userName, int failures) {
+        const std::optional<QVariant> key =
+            cnn->scalar(QStringLiteral("SELECT Sys_PK FROM TUser WHERE Usuario = ?"), {userName});
+        m_refusals->LogRefusedLogIn(key ? key->toLongLong() : 0,
+                                    QStringLiteral("Inicio de sesión rechazado para \"%1\" (fallos seguidos: %2)")
+                                        .arg(userName.left(60))
+                                        .arg(failures));
+    });
     m_appVars->SetConnection(cnn);
     m_rules->SetObjects(cnn, m_users.get(), m_basic->WorkstationID());
     m_tables->setADOCnn(cnn);

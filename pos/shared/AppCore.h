@@ -97,6 +97,7 @@ public:
         DataFailed,     // "No se pudo establecer la conexión."
         ReportFailed,   // "No se pudo establecer la conexión local para reportes."
         SchemaRefused,  // a database of another version; the text says which
+        Damaged,        // an SQLite file that fails its quick check; the text says so
     };
     // Opens the data connection and the report connection from the chosen
     // entry. Anything but Opened leaves `message` with the text to show.
@@ -141,6 +142,8 @@ private:
     std::unique_ptr<floorlogic::FlpLogic> m_floor;
     std::unique_ptr<seatbase::Seatbase> m_tables;
     std::unique_ptr<auditrail::cMain> m_logger;
+    // Records the refused log-ins.
+    std::unique_ptr<auditrail::cMain> m_refusals;
 
     bool m_hasEntry = false;
     QString m_connectionName;

@@ -364,6 +364,9 @@ scriptsrc::ScriptSource* PosApplication::gScriptSource()
         const QString keyFolder = gConnectionFile().isEmpty()
             ? vqruntime::Folders::path(vqruntime::Folder::Data)
             : QFileInfo(gConnectionFile()).absolutePath();
+        // Scripts reach files through eBasic: the key and the connection
+        // file are out of their reach.
+        eBasic()->setProtectedFiles({connreg::InstallationKey::keyFilePath(keyFolder), gConnectionFile()});
         QString error;
         auto key = connreg::InstallationKey::open(keyFolder, true, &error);
         if (!key) {

@@ -1,10 +1,40 @@
 #include "pos/shared/ScriptData.h"
 
+#include "pos/shared/ScriptHost.h"
+
 #include "framework/db/Connection.h"
 
 #include <QJSValue>
 
 namespace pos {
+
+namespace {
+
+// A statement the script runs stops when the script's call runs out of
+// time, instead of holding the till until it ends.
+class ScriptDeadline
+{
+public:
+    explicit ScriptDeadline(db::Connection* connection)
+        : m_connection(connection), m_before(connection ? connection->statementDeadline() : std::nullopt)
+    {
+        if (m_connection)
+            m_connection->setStatementDeadline(ScriptHost::runningDeadline());
+    }
+    ~ScriptDeadline()
+    {
+        if (m_connection)
+            m_connection->setStatementDeadline(m_before);
+    }
+    ScriptDeadline(const ScriptDeadline&) = delete;
+    ScriptDeadline& operator=(const ScriptDeadline&) = delete;
+
+private:
+    QPointer<db::Connection> m_connection;
+    std::optional<std::chrono::steady_clock::time_point> m_before;
+};
+
+} // namespace
 
 ScriptRecordset::ScriptRecordset(db::Recordset rows, QObject* parent) : QObject(parent), m_rows(std::move(rows)) {}
 
@@ -85,6 +115,7 @@ QObject* cDB::openOn(db::Connection* connection, const QString& sql, const QVari
 
 QObject* cDB::openRows(const QString& sql, const QVariantList& parameters)
 {
+    const ScriptDeadline deadline(m_connection);
     std::optional<db::Recordset> rows = m_connection->OpenRecordset(sql, parameters);
     if (!rows) {
         // The data layer refuses to read rows from a statement that returns
@@ -106,6 +137,7 @@ bool cDB::Execute(const QString& sql, const QVariantList& parameters)
 {
     if (!ready())
         return false;
+    const ScriptDeadline deadline(m_connection);
     if (m_connection->Execute(sql, parameters))
         return true;
     takeError();
@@ -116,6 +148,7 @@ QVariant cDB::Scalar(const QString& sql, const QVariantList& parameters)
 {
     if (!ready())
         return {};
+    const ScriptDeadline deadline(m_connection);
     const std::optional<QVariant> value = m_connection->scalar(sql, parameters);
     if (!value) {
         if (!m_connection->lastErrorText().isEmpty())

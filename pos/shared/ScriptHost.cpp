@@ -120,6 +120,17 @@ private:
     std::thread m_thread;
 };
 
+namespace {
+
+thread_local std::optional<std::chrono::steady_clock::time_point> t_deadline;
+
+} // namespace
+
+std::optional<std::chrono::steady_clock::time_point> ScriptHost::runningDeadline()
+{
+    return t_deadline;
+}
+
 ScriptHost::ScriptHost(QObject* parent) : QObject(parent), m_watchdog(std::make_unique<Watchdog>())
 {
     reset();
@@ -158,14 +169,19 @@ ScriptResult ScriptHost::evaluated(Work&& work)
     // A script may call back into the program, which may call the script
     // again: the outermost call alone is timed, and its limit covers all.
     const bool outermost = m_depth++ == 0;
-    if (outermost)
+    const std::optional<std::chrono::steady_clock::time_point> outerDeadline = t_deadline;
+    if (outermost) {
+        const auto deadline = std::chrono::steady_clock::now() + m_limit;
+        t_deadline = outerDeadline ? std::min(*outerDeadline, deadline) : deadline;
         m_watchdog->arm(engine, m_limit);
+    }
     QJSValue value = work();
     --m_depth;
     bool interrupted = false;
     if (outermost) {
         interrupted = m_watchdog->disarm();
         engine->setInterrupted(false);
+        t_deadline = outerDeadline;
     }
 
     ScriptResult result;

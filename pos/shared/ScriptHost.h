@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <optional>
 #include <memory>
 
 class QJSEngine;
@@ -67,6 +68,11 @@ public:
     // Calls the global function `name` with the arguments as values. A name
     // that is no function of the script answers a ReferenceError.
     ScriptResult call(const QString& name, const QJSValueList& arguments = {});
+
+    // The moment the outermost script call running on this thread is
+    // interrupted; none outside a call. The statements a script runs stop
+    // then too (cDB).
+    static std::optional<std::chrono::steady_clock::time_point> runningDeadline();
 
     // The longest a call may run before it is interrupted.
     void setTimeLimit(std::chrono::milliseconds limit) { m_limit = limit; }

@@ -3,6 +3,7 @@
 #include "pos/shared/SaleSettings.h"
 
 #include "framework/core/Currency.h"
+#include "framework/ui/MessageService.h"
 
 #include <QObject>
 #include <QPointer>
@@ -269,7 +270,10 @@ public:
     // Charges a sale settled in the payment control: cash with change, card
     // lines (DetalleTarjetas objects; none: nullptr) or a courtesy. True
     // once committed. Inside its transaction the sale must still be unpaid
-    // (StatusFinanciero 0) and open (status 1, 2, 4 or 5).
+    // (StatusFinanciero 0) and open (status 1, 2, 4 or 5). A charge in its
+    // own transaction that the engine rolls back for a deadlock with another
+    // till is made again from the start, a few times, before the cashier is
+    // told.
     bool PaySale(qint64 saleKey, Currency total, bool courtesy, const QString& notes, const QString& reference,
                  const QDateTime& date, Currency cash, Currency change, const QList<QObject*>* cardLines,
                  bool markProcessed, bool invoice, QObject* invoiceFolio, bool withTransaction);
@@ -465,6 +469,26 @@ private:
     bool firstStepsOfCharge(entities::Venta& sale, bool onlyArticles, QString& refusal, int& icon);
     void progress(const char* step);
     void printNewInvoice(qint64 invoiceKey);
+    // Messages raised while a charge's transaction is open wait for it to
+    // end; each sale-logic object (each till) keeps its own.
+    QList<std::pair<QString, ui::Icon>> m_heldMessages;
+    void say(const QString& text, ui::Icon icon);
+    void showHeldMessages();
+    // Ends the open work of a charge: rolls its own level back when it
+    // still holds one, then shows what was said meanwhile.
+    void endCharge(std::unique_ptr<db::Transaction>& tx);
+    // Runs a charge that opens its own transaction; when the engine rolled
+    // that transaction back for a deadlock it runs it again (at most
+    // DeadlockAttempts times), showing only the last attempt's messages.
+    bool retryingDeadlocks(const std::function<bool()>& charge);
+    static constexpr int DeadlockAttempts = 4;
+    // While retryingDeadlocks runs an attempt that may still be retried.
+    bool m_deadlockMayRetry = false;
+    // Set by endCharge when the attempt ended in a deadlock it may retry.
+    bool m_deadlocked = false;
+    bool paySaleOnce(qint64 saleKey, Currency total, bool courtesy, const QString& notes, const QString& reference,
+                     const QDateTime& date, Currency cash, Currency change, const QList<QObject*>* cardLines,
+                     bool markProcessed, bool invoice, QObject* invoiceFolio, bool withTransaction);
     // Set by PayByOtherForm once the user chose to go beyond the credit
     // limit (asked before its transaction).
     bool m_creditBeyondLimitGranted = false;

@@ -60,40 +60,6 @@ QString otherFormName(int form)
     return known ? known->caption : QString();
 }
 
-// Messages raised while a transaction is open wait for it to end.
-struct PendingMessages
-{
-    QList<std::pair<QString, ui::Icon>> texts;
-    void add(const QString& text, ui::Icon icon) { texts.append({text, icon}); }
-    void show()
-    {
-        const auto shown = std::exchange(texts, {});
-        for (const auto& [text, icon] : shown)
-            ui::msgBox(nullptr, text, icon);
-    }
-};
-
-PendingMessages& pending()
-{
-    static PendingMessages messages;
-    return messages;
-}
-
-void say(const QString& text, ui::Icon icon)
-{
-    pending().add(text, icon);
-}
-
-// Ends the open work of a charge: rolls its own level back when it still
-// holds one, then shows what was said meanwhile.
-void endCharge(std::unique_ptr<db::Transaction>& tx)
-{
-    if (tx)
-        tx->rollback();
-    tx.reset();
-    pending().show();
-}
-
 QString errorOf(const db::Connection& cnn)
 {
     return QStringLiteral("%1 (%2)").arg(cnn.lastErrorNumber()).arg(cnn.lastErrorText());
@@ -184,6 +150,53 @@ std::optional<Currency> movementReferencesExist(db::Connection& cnn, qint64 cate
 } // namespace
 
 // --- collaborators ----------------------------------------------------------
+
+void cAppLogic::say(const QString& text, ui::Icon icon)
+{
+    m_heldMessages.append({text, icon});
+}
+
+void cAppLogic::showHeldMessages()
+{
+    const auto shown = std::exchange(m_heldMessages, {});
+    for (const auto& [text, icon] : shown)
+        ui::msgBox(nullptr, text, icon);
+}
+
+void cAppLogic::endCharge(std::unique_ptr<db::Transaction>& tx)
+{
+    db::Connection* cnn = m_objects.DataAccess;
+    const bool deadlocked = tx && cnn && cnn->transactionLostTo() == db::ErrorKind::DeadlockOrBusy;
+    if (tx)
+        tx->rollback();
+    tx.reset();
+    if (deadlocked && m_deadlockMayRetry) {
+        // Made again from the start: what this attempt said is void.
+        m_heldMessages.clear();
+        m_deadlocked = true;
+        return;
+    }
+    showHeldMessages();
+}
+
+bool cAppLogic::retryingDeadlocks(const std::function<bool()>& charge)
+{
+    db::Connection* cnn = m_objects.DataAccess;
+    // Inside a caller's transaction only the caller can start again.
+    if (!cnn || cnn->transactionLevel() > 0 || m_deadlockMayRetry)
+        return charge();
+    for (int attempt = 1;; ++attempt) {
+        m_deadlockMayRetry = attempt < DeadlockAttempts;
+        m_deadlocked = false;
+        const bool done = charge();
+        const bool again = !done && m_deadlocked;
+        m_deadlockMayRetry = false;
+        m_deadlocked = false;
+        if (!again)
+            return done;
+        clearError();
+    }
+}
 
 salesrules::LBVenta* cAppLogic::LBVenta()
 {
@@ -583,6 +596,18 @@ bool cAppLogic::PaySale(qint64 saleKey, Currency total, bool courtesy, const QSt
                         const QList<QObject*>* cardLines, bool markProcessed, bool invoice, QObject* invoiceFolio,
                         bool withTransaction)
 {
+    const auto charge = [&] {
+        return paySaleOnce(saleKey, total, courtesy, notes, reference, date, cash, change, cardLines, markProcessed,
+                           invoice, invoiceFolio, withTransaction);
+    };
+    return withTransaction ? retryingDeadlocks(charge) : charge();
+}
+
+bool cAppLogic::paySaleOnce(qint64 saleKey, Currency total, bool courtesy, const QString& notes,
+                            const QString& reference, const QDateTime& date, Currency cash, Currency change,
+                            const QList<QObject*>* cardLines, bool markProcessed, bool invoice,
+                            QObject* invoiceFolio, bool withTransaction)
+{
     clearError();
     const std::optional<bool> invoiced =
         chargeMayStart(saleKey, QString::fromLatin1(courtesy ? kRightCourtesy : kRightPay), invoice, invoiceFolio);
@@ -782,7 +807,7 @@ bool cAppLogic::PaySale(qint64 saleKey, Currency total, bool courtesy, const QSt
     if (tx && !tx->commit())
         return handler();
     tx.reset();
-    pending().show();
+    showHeldMessages();
     return true;
 }
 
@@ -1066,7 +1091,7 @@ bool cAppLogic::PayByOtherForm(qint64 saleKey, int creditFlag, bool markProcesse
         return stop(QStringLiteral("Error al realizar cobro (") + cnn->lastErrorText() + QStringLiteral(")"),
                     ui::Icon::Warning);
     tx.reset();
-    pending().show();
+    showHeldMessages();
     return true;
 }
 

@@ -19,9 +19,57 @@
 
 #include <QMetaObject>
 
+#include <cmath>
+
 namespace pos {
 
 namespace {
+
+// Why an order cannot be taken, or "" when it can: every line sells a
+// quantity above zero (at least a millionth, the finest quantity stock
+// keeps) at a price of zero or more, and neither a line's amount nor the
+// order's total goes beyond what an amount can hold. Returns are made
+// elsewhere; an order never carries a negative line.
+QString orderRefusal(const cAppLogic::OrderLines& lines)
+{
+    Currency total;
+    for (const auto& line : lines) {
+        if (!line)
+            continue;
+        const fingerkit::tImporteAB base = line->ImporteBase();
+        const QString name = line->Descripcion.isEmpty() ? QStringLiteral("un producto") : line->Descripcion;
+        if (!std::isfinite(base.Cantidad) || base.Cantidad * 1e6 < 1 - 1e-9)
+            return QStringLiteral("La cantidad de %1 no es válida: debe ser mayor que cero.").arg(name);
+        if (base.PrecioU < Currency())
+            return QStringLiteral("El precio de %1 no es válido: no puede ser negativo.").arg(name);
+        const std::optional<fingerkit::tImporteAB> amount = line->tryImporteTotal();
+        const std::optional<Currency> sum =
+            amount ? Currency::checkedMul(amount->PrecioU, amount->Cantidad) : std::nullopt;
+        const std::optional<Currency> grown = sum ? Currency::checkedAdd(total, *sum) : std::nullopt;
+        if (!grown)
+            return QStringLiteral("El importe de %1 excede el máximo que se puede registrar.").arg(name);
+        total = *grown;
+    }
+    return {};
+}
+
+// Whether an open or closed account other than `saleKey` carries the table's
+// name, read once this connection has written its own claim: the read locks
+// the accounts it finds (on MariaDB it waits for one another till is moving
+// onto the table), so of two tills racing for one table the second sees the
+// first.
+std::optional<bool> tableTakenElsewhere(db::Connection& cnn, const QString& table, qint64 saleKey)
+{
+    const std::optional<db::Recordset> others = cnn.OpenRecordset(
+        QStringLiteral("SELECT Sys_PK FROM Venta WHERE tlvnMesa = ? AND Sys_PK <> ? AND StatusAdministrativo IN (%1, %2)")
+                .arg(int(sale::CuentaAbierta))
+                .arg(int(sale::CuentaCerrada))
+            + cnn.dialect().forUpdate(),
+        {table, saleKey});
+    if (!others)
+        return std::nullopt;
+    return others->hasRow();
+}
 
 const char* const kNoDefaultCustomer = "No se puede continuar porque no existe un cliente predeterminado.";
 
@@ -255,6 +303,15 @@ std::optional<cAppLogic::CreatedTicket> cAppLogic::createTicket(qint64 centre, q
         return std::nullopt;
     }
     created.key = cnn->lastInsertId();
+    if (!table.isEmpty()) {
+        const std::optional<bool> taken = tableTakenElsewhere(*cnn, table, created.key);
+        if (!taken || *taken) {
+            failWith(rulecore::cActions::RuleError,
+                     taken ? QStringLiteral("Error al guarda venta (la mesa %1 ya tiene una cuenta abierta)").arg(table)
+                           : QStringLiteral("Error al guarda venta (%1)").arg(cnn->lastErrorText()));
+            return std::nullopt;
+        }
+    }
     if (tx && !tx->commit()) {
         connectionFailed();
         return std::nullopt;
@@ -283,6 +340,8 @@ std::optional<cAppLogic::FormOrder> cAppLogic::readFormOrder() const
 
 bool cAppLogic::writeOrder(const OrderLines& lines, qint64 saleKey, qint64 waiter, const QString& notes)
 {
+    if (const QString refused = orderRefusal(lines); !refused.isEmpty())
+        return failWith(rulecore::cActions::RuleError, refused);
     rulecore::cActions* rules = TlvnBLogic();
     if (!rules->CrearOrdenProduccion(lines, saleKey, waiter, sale.centre, Settings.gDefaultCurrency, notes, false,
                                      int(Settings.gProductionMode), false))
@@ -589,8 +648,12 @@ bool cAppLogic::ActualizarTicket(qint64 saleKey, const QString& table, qint64 wa
     // unpaid and no other open or closed account carries that name: the
     // check and the change are one statement, so two terminals cannot both
     // take the table.
+    db::Connection& cnn = *m_objects.DataAccess;
+    db::Transaction tx(cnn);
+    if (!tx.ok())
+        return connectionFailed();
     qint64 matched = 0;
-    if (!m_objects.DataAccess->Execute(
+    if (!cnn.Execute(
             QStringLiteral("UPDATE Venta SET tlvnMesa = ?, IAgente = ?, ICliente = ?, TlvnPersonas = ?, TlvnNota = ? "
                            "WHERE Sys_PK = ? AND StatusAdministrativo IN (%1, %2) AND COALESCE(StatusFinanciero, 0) = 0 "
                            "AND (tlvnMesa = ? OR NOT EXISTS (SELECT 1 FROM Venta otra WHERE "
@@ -601,11 +664,17 @@ bool cAppLogic::ActualizarTicket(qint64 saleKey, const QString& table, qint64 wa
              tableNote, saleKey, table, table, saleKey},
             &matched))
         return connectionFailed();
-    if (matched != 1)
+    const std::optional<bool> taken =
+        matched == 1 && !table.isEmpty() ? tableTakenElsewhere(cnn, table, saleKey) : std::optional<bool>(false);
+    if (!taken)
+        return connectionFailed();
+    if (matched != 1 || *taken)
         return failWith(rulecore::cActions::RuleError,
                         QStringLiteral("la venta %1 no existe o la mesa %2 ya tiene una cuenta abierta")
                             .arg(saleKey)
                             .arg(table));
+    if (!tx.commit())
+        return connectionFailed();
     return true;
 }
 

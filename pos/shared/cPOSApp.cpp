@@ -41,7 +41,8 @@ QStringList declaredFunctions(const QString& code)
 } // namespace
 
 cPOSApp::cPOSApp(ScriptHost& host, db::Connection* connection, QObject* parent)
-    : QObject(parent), m_host(host), m_database(new cDB(connection, this))
+    : QObject(parent), m_host(host), m_database(new cDB(connection, this)),
+      m_sourceReader(new scriptsrc::ScriptSourceReader(this))
 {
 }
 
@@ -58,7 +59,11 @@ QObject* cPOSApp::Database() const
 
 QObject* cPOSApp::SourceAdmin() const
 {
-    return sourceAdmin ? sourceAdmin() : nullptr;
+    const scriptsrc::ScriptSource* source = sourceAdmin ? sourceAdmin() : nullptr;
+    if (!source)
+        return nullptr;
+    m_sourceReader->setSource(source);
+    return m_sourceReader;
 }
 
 QString cPOSApp::VerifyFileSource(const QString& sFile, bool MsgAlert)

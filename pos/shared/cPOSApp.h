@@ -10,7 +10,7 @@
 #include <functional>
 
 namespace db { class Connection; }
-namespace scriptsrc { class ScriptSource; }
+namespace scriptsrc { class ScriptSource; class ScriptSourceReader; }
 
 namespace pos {
 
@@ -64,6 +64,9 @@ public:
     QObject* MainForm() const { return mainForm ? mainForm() : nullptr; }
     QObject* UIUsers() const { return userManager ? userManager() : nullptr; }
     QObject* ADOCnn() const { return connection ? connection() : nullptr; }
+    // The administrator as scripts may use it: verifying and finding files,
+    // never trusting or signing (scriptsrc::ScriptSourceReader); null
+    // without an administrator.
     QObject* SourceAdmin() const;
     // Today at the start of the day (a script date carries a time).
     QDateTime CurrentDate() const { return (today ? today() : QDate::currentDate()).startOfDay(); }
@@ -88,6 +91,7 @@ public:
 private:
     ScriptHost& m_host;
     cDB* m_database;
+    scriptsrc::ScriptSourceReader* m_sourceReader;
     int m_hourglass = 0;
 };
 

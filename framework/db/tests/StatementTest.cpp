@@ -21,6 +21,30 @@ protected:
     }
 };
 
+TEST_F(StatementDbTest, ALoneSurrogateIsStoredAsAVisibleReplacementOnBothEngines)
+{
+    const struct { QString given; QString stored; } cases[] = {
+        {QStringLiteral("nota ") + QChar(0xD800) + QStringLiteral(" fin"), QStringLiteral("nota \uFFFD fin")},
+        {QString(QChar(0xDC00)), QStringLiteral("\uFFFD")},
+        {QString(QChar(0xDE00)) + QChar(0xD83D), QStringLiteral("\uFFFD\uFFFD")},
+        {QStringLiteral("sin cebolla \U0001F600 ñ"), QStringLiteral("sin cebolla \U0001F600 ñ")},
+        {QStringLiteral("fin ") + QChar(0xD83D), QStringLiteral("fin \uFFFD")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM Valores")));
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Valores (Texto, TextoLargo) VALUES (?, ?)"),
+                                  {c.given, c.given}))
+            << cnn().lastErrorText().toStdString();
+        std::optional<db::Recordset> row = cnn().OpenRecordset(QStringLiteral("SELECT Texto, TextoLargo FROM Valores"));
+        ASSERT_TRUE(row && row->hasRow());
+        EXPECT_EQ(row->field(0).asString(), c.stored);
+        EXPECT_EQ(row->field(1).asString(), c.stored);
+        // The text is found by the same value it was given.
+        EXPECT_EQ(count(QStringLiteral("Valores"), QStringLiteral("Texto = ?"), {c.given}), 1);
+    }
+}
+
 TEST_F(StatementDbTest, OneCallRunsOneStatement)
 {
     const qint64 vars = count(QStringLiteral("GlobalVar"));

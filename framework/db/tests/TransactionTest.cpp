@@ -172,6 +172,37 @@ TEST_F(TransactionDbTest, SchemaChangesAndHandWrittenTransactionStatementsAreRef
     EXPECT_EQ(cnn().transactionLevel(), 0);
 }
 
+// MariaDB commits the open transaction before table maintenance and server
+// statements, and runs what an executable comment holds: each is refused
+// inside a transaction, whatever form it takes, so that a rollback undoes.
+TEST_F(TransactionDbTest, StatementsThatWouldCommitImplicitlyAreRefusedInsideATransaction)
+{
+    const char* const cases[] = {
+        "ANALYZE TABLE Valores",
+        "analyze Valores",
+        "OPTIMIZE TABLE Valores",
+        "CHECK TABLE Valores",
+        "REPAIR TABLE Valores",
+        "FLUSH TABLES",
+        "/*! COMMIT */",
+        "/*M! COMMIT */",
+        "/*!50100 COMMIT */",
+        "/*M!100100 COMMIT */",
+        "/* nota */ /*! CREATE TABLE Otra (Id INTEGER) */",
+        "/*!ANALYZE TABLE Valores */",
+    };
+    for (const char* sql : cases) {
+        SCOPED_TRACE(sql);
+        ASSERT_EQ(cnn().BeginTrans(), 1);
+        ASSERT_TRUE(put(cnn(), QStringLiteral("dentro")));
+        EXPECT_FALSE(cnn().Execute(QString::fromLatin1(sql)));
+        EXPECT_FALSE(cnn().lastErrorText().isEmpty());
+        EXPECT_EQ(cnn().transactionLevel(), 1);
+        ASSERT_TRUE(cnn().RollbackTrans()) << cnn().lastErrorText().toStdString();
+        EXPECT_EQ(rows(QStringLiteral("dentro")), 0) << "the statement committed the transaction";
+    }
+}
+
 TEST_F(TransactionDbTest, ReconnectIsRefusedInsideATransaction)
 {
     ASSERT_EQ(cnn().BeginTrans(), 1);

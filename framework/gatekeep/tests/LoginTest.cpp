@@ -4,6 +4,7 @@
 #include "framework/gatekeep/Passwords.h"
 
 #include <QMetaObject>
+#include <QTimeZone>
 
 using gatekeep::User;
 using gatekeep::UserAdmin;
@@ -71,6 +72,62 @@ TEST_F(LoginDbTest, ARefusalSaysTheSameForAnyCauseAndChangesNothing)
     }
     ASSERT_TRUE(service->Login(QStringLiteral("admin"), QStringLiteral("admin")));
     EXPECT_EQ(service->LastError(), QString());
+}
+
+// Guesses for one user are slowed down: after a few refusals each further
+// attempt waits longer, even with the right password, and each refusal is
+// told to be recorded; another user is not held up, and a success clears
+// the count.
+TEST_F(LoginDbTest, RepeatedRefusalsForOneUserMakeEachFurtherAttemptWaitLonger)
+{
+    gatekeep::LoginService* service = users.Login();
+    QDateTime now(QDate(2026, 12, 18), QTime(9, 0), QTimeZone::utc());
+    service->setClock([&now] { return now; });
+    QStringList recorded;
+    service->setFailureRecorder(
+        [&recorded](const QString& name, int failures) { recorded << QStringLiteral("%1 %2").arg(name).arg(failures); });
+    const auto waitText = [](int seconds) {
+        return QStringLiteral("Demasiados intentos fallidos con este usuario. Espere %1 segundos antes de volver a "
+                              "intentarlo.")
+            .arg(seconds);
+    };
+
+    for (int i = 1; i <= gatekeep::LoginService::FreeFailures; ++i) {
+        EXPECT_FALSE(service->Login(QStringLiteral("gerente"), QStringLiteral("adivina")));
+        EXPECT_EQ(service->LastError(), WrongCredentials);
+    }
+    // Each wait is twice the last: 2 s, 4 s, 8 s.
+    for (const int wait : {2, 4, 8}) {
+        SCOPED_TRACE(wait);
+        EXPECT_EQ(service->secondsToWait(QStringLiteral(" GERENTE ")), wait);
+        EXPECT_FALSE(service->Login(QStringLiteral("gerente"), QStringLiteral("gerente")));
+        EXPECT_EQ(service->LastError(), waitText(wait));
+        EXPECT_EQ(users.CurrentUser(), nullptr);
+        now = now.addSecs(wait - 1);
+        EXPECT_FALSE(service->Login(QStringLiteral("Gerente"), QStringLiteral("gerente")));
+        EXPECT_EQ(service->LastError(), waitText(1));
+        now = now.addSecs(1);
+        EXPECT_FALSE(service->Login(QStringLiteral("gerente"), QStringLiteral("otra vez no")));
+        EXPECT_EQ(service->LastError(), WrongCredentials);
+    }
+    // Another user logs in meanwhile.
+    ASSERT_TRUE(service->Login(QStringLiteral("cajero"), QStringLiteral("cajero"))) << service->LastError().toStdString();
+    // Once the wait has passed the right password is heard, and the count
+    // starts again.
+    now = now.addSecs(16);
+    ASSERT_TRUE(service->Login(QStringLiteral("gerente"), QStringLiteral("gerente"))) << service->LastError().toStdString();
+    EXPECT_EQ(currentKey(), 3);
+    EXPECT_EQ(service->secondsToWait(QStringLiteral("gerente")), 0);
+    EXPECT_FALSE(service->Login(QStringLiteral("gerente"), QStringLiteral("mal")));
+    EXPECT_EQ(service->LastError(), WrongCredentials);
+    EXPECT_EQ(service->secondsToWait(QStringLiteral("gerente")), 0);
+
+    // The refusals heard were recorded, those held back by a wait were not.
+    EXPECT_EQ(recorded, (QStringList{QStringLiteral("gerente 1"), QStringLiteral("gerente 2"),
+                                     QStringLiteral("gerente 3"), QStringLiteral("gerente 4"),
+                                     QStringLiteral("gerente 5"), QStringLiteral("gerente 6"),
+                                     QStringLiteral("gerente 7"), QStringLiteral("gerente 8"),
+                                     QStringLiteral("gerente 1")}));
 }
 
 TEST_F(LoginDbTest, ADisabledUserIsRefusedAndToldSoOnlyWithTheRightPassword)

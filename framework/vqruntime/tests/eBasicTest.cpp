@@ -91,6 +91,38 @@ TEST_F(eBasicTest, SavedTextLoadsBackExactly)
     }
 }
 
+TEST_F(eBasicTest, ProtectedFilesAreNeitherReadNorWrittenByAnyPath)
+{
+    ASSERT_TRUE(QDir().mkpath(at(QStringLiteral("datos/sub"))));
+    const QString key = at(QStringLiteral("datos/instalacion.key"));
+    const QString connections = at(QStringLiteral("datos/conexiones.xml"));
+    writeBytes(key, QByteArray(32, 'k'));
+    writeBytes(connections, "<conexiones/>");
+    ASSERT_TRUE(QFile::link(key, at(QStringLiteral("enlace.key"))));
+    basic.setProtectedFiles({key, connections});
+    const QString ways[] = {
+        key,
+        QString(key).replace(QLatin1Char('/'), QLatin1Char('\\')),
+        at(QStringLiteral("datos/sub/../instalacion.key")),
+        at(QStringLiteral("enlace.key")),
+        connections,
+    };
+    for (const QString& way : ways) {
+        SCOPED_TRACE(way.toStdString());
+        EXPECT_TRUE(basic.isProtected(way));
+        EXPECT_EQ(basic.LoadFileToStr(way), QString());
+        EXPECT_FALSE(basic.SaveStrToFile(way, QStringLiteral("reemplazo")));
+        EXPECT_FALSE(basic.CanLoadPicture(way));
+    }
+    QFile kept(key);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray(32, 'k'));
+    // Other files of the same folder are served as always.
+    const QString other = at(QStringLiteral("datos/notas.txt"));
+    EXPECT_TRUE(basic.SaveStrToFile(other, QStringLiteral("nota")));
+    EXPECT_EQ(basic.LoadFileToStr(other), QStringLiteral("nota"));
+}
+
 TEST_F(eBasicTest, SaveReplacesTheWholeFile)
 {
     const QString file = at(QStringLiteral("reemplazo.txt"));

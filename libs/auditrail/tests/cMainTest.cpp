@@ -429,11 +429,12 @@ TEST(AuditrailEnums, StoredNumbersFollowTheirOrder)
         EXPECT_STREQ(entities.valueToKey(n.value), n.key);
 
     const QMetaEnum events = QMetaEnum::fromType<cMain::cTipoEvento>();
-    ASSERT_EQ(events.keyCount(), 4);
+    ASSERT_EQ(events.keyCount(), 5);
     EXPECT_EQ(events.keyToValue("Nuevo"), 1);
     EXPECT_EQ(events.keyToValue("Modificado"), 2);
     EXPECT_EQ(events.keyToValue("Eliminado"), 3);
     EXPECT_EQ(events.keyToValue("Cancelado"), 4);
+    EXPECT_EQ(events.keyToValue("InicioRechazado"), 5);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "data/seatbase/Seatbase.h"
 #include "floor/floorlogic/FlpLogic.h"
+#include "framework/gatekeep/LoginService.h"
 #include "framework/gatekeep/Passwords.h"
 #include "framework/gatekeep/UserManager.h"
 #include "framework/settings/AppVars.h"
@@ -12,6 +13,8 @@
 #include "libs/rulecore/cActions.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 namespace {
 
@@ -101,6 +104,47 @@ TEST_F(AppCoreDbTest, AConnectionThatDoesNotOpenIsToldApart)
     EXPECT_EQ(noEntry.OpenConnectionsCore(&message), pos::AppCore::OpenOutcome::DataFailed);
 }
 
+TEST_F(AppCoreDbTest, ADamagedDatabaseFileIsRefusedWithItsCause)
+{
+    if (engine() != db::Engine::SQLite)
+        GTEST_SKIP() << "the server looks after its own files";
+    // A copy of the database with the first page of the products' table
+    // overwritten: the file still opens and its version still reads.
+    const QString damaged = folders.filePath(QStringLiteral("copia.db"));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("VACUUM INTO ?"), {damaged})) << cnn().lastErrorText().toStdString();
+    db::ConnectionInfo info = database().info();
+    info.file = damaged;
+    qint64 offset = 0;
+    {
+        db::Connection copy;
+        ASSERT_TRUE(copy.Open(info)) << copy.lastErrorText().toStdString();
+        const qint64 page =
+            copy.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Producto'"))->toLongLong();
+        ASSERT_GT(page, 1);
+        offset = (page - 1) * copy.scalar(QStringLiteral("PRAGMA page_size"))->toLongLong();
+    }
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(offset));
+    file.write(QByteArray(64, char(0x5A)));
+    file.close();
+
+    core.setConnectionEntry(QStringLiteral("Dañada"), info);
+    QString message;
+    EXPECT_EQ(core.OpenConnectionsCore(&message), pos::AppCore::OpenOutcome::Damaged);
+    const QString refusal = QStringLiteral("El archivo de la base de datos está dañado y no se puede usar");
+    EXPECT_TRUE(message.startsWith(refusal)) << message.toStdString();
+    EXPECT_FALSE(core.DataAccess()->isOpen());
+
+    // The same copy undamaged opens.
+    pos::AppCore whole;
+    ASSERT_TRUE(whole.CreateGlobalObjects());
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("VACUUM INTO ?"), {folders.filePath(QStringLiteral("sana.db"))}));
+    info.file = folders.filePath(QStringLiteral("sana.db"));
+    whole.setConnectionEntry(QStringLiteral("Sana"), info);
+    EXPECT_EQ(whole.OpenConnectionsCore(&message), pos::AppCore::OpenOutcome::Opened) << message.toStdString();
+}
+
 TEST_F(AppCoreDbTest, ADatabaseOfAnotherSchemaVersionIsRefused)
 {
     ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM ut_version_esquema")));
@@ -179,6 +223,36 @@ TEST_F(AppCoreDbTest, ASuccessfulLogInCreatesTheOperationLogAndRightsStayTheMana
               pos::AppCore::LogInOutcome::LoggedIn);
     EXPECT_NE(core.gLogger(), nullptr);
     EXPECT_TRUE(core.gUM()->CheckItem(QStringLiteral("QJ1-20-11-001")));
+}
+
+TEST_F(AppCoreDbTest, RefusedLogInsGoToTheOperationLogAndRepeatedOnesAreHeldBack)
+{
+    open();
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM GlobalVar WHERE VarName = ?"),
+                              {QStringLiteral("gvar_regauditrail")}));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO GlobalVar (VarName, VarValue) VALUES (?, ?)"),
+                              {QStringLiteral("gvar_regauditrail"), QStringLiteral("True")}));
+    QString refusal;
+    for (int i = 0; i < gatekeep::LoginService::FreeFailures; ++i)
+        EXPECT_EQ(core.LogIn(QStringLiteral("gerente"), QStringLiteral("adivina"), &refusal),
+                  pos::AppCore::LogInOutcome::Refused);
+    EXPECT_EQ(core.LogIn(QStringLiteral("nadie"), QStringLiteral("nadie"), &refusal),
+              pos::AppCore::LogInOutcome::Refused);
+    // The next attempt for gerente waits, even with the right password.
+    EXPECT_EQ(core.LogIn(QStringLiteral("gerente"), QStringLiteral("gerente"), &refusal),
+              pos::AppCore::LogInOutcome::Refused);
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("Demasiados intentos fallidos con este usuario."))) << refusal.toStdString();
+    EXPECT_EQ(core.gUM()->CurrentUser(), nullptr);
+
+    EXPECT_EQ(count(QStringLiteral("ut_registro_transaccion"), QStringLiteral("Tipo = 5 AND Entidad = ? AND Clave = 3"),
+                    {int(auditrail::cMain::TUser)}),
+              gatekeep::LoginService::FreeFailures);
+    EXPECT_EQ(count(QStringLiteral("ut_registro_transaccion"), QStringLiteral("Tipo = 5 AND Notas = ?"),
+                    {QStringLiteral("Inicio de sesión rechazado para \"gerente\" (fallos seguidos: 5)")}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("ut_registro_transaccion"), QStringLiteral("Tipo = 5 AND Clave = 0 AND Notas = ?"),
+                    {QStringLiteral("Inicio de sesión rechazado para \"nadie\" (fallos seguidos: 1)")}),
+              1);
 }
 
 } // namespace

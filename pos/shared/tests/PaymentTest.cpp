@@ -53,6 +53,44 @@ void wireOutput(pos::cAppLogic& logic, db::Connection& cnn, Output& out)
     logic.setPaymentOutput(p);
 }
 
+// The messages of several tills running at once, kept in order of arrival;
+// every box is closed without choosing.
+class RaceMessages final : public ui::MessageService
+{
+public:
+    RaceMessages() : m_previous(ui::setMessageService(this)) {}
+    ~RaceMessages() override { ui::setMessageService(m_previous); }
+    RaceMessages(const RaceMessages&) = delete;
+    RaceMessages& operator=(const RaceMessages&) = delete;
+
+    ui::Answer message(QWidget*, const ui::Message& message) override
+    {
+        QMutexLocker lock(&m_guard);
+        m_texts << message.text;
+        return ui::dismissAnswer(message.buttons);
+    }
+    std::optional<QString> input(QWidget*, const QString& prompt, const QString&, const QString&) override
+    {
+        QMutexLocker lock(&m_guard);
+        m_texts << prompt;
+        return std::nullopt;
+    }
+    QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
+
+    QStringList texts() const
+    {
+        QMutexLocker lock(&m_guard);
+        return m_texts;
+    }
+
+private:
+    ui::MessageService* m_previous;
+    mutable QMutex m_guard;
+    QStringList m_texts;
+};
+
 class PaymentDbTest : public testing_support::RestaurantDatabaseTest
 {
 protected:
@@ -175,6 +213,60 @@ protected:
     qint64 status(const char* column, qint64 key)
     {
         return number(QStringLiteral("SELECT %1 FROM Venta WHERE Sys_PK = ?").arg(QLatin1String(column)), {key});
+    }
+
+    // One till of a race: its own sale logic on its own connection, logged
+    // in as admin, charging the sale in cash (with an invoice when told).
+    static bool chargeAtTill(db::Connection& terminal, qint64 saleKey, bool invoice)
+    {
+        SaleWorld mine(terminal);
+        gatekeep::UserManager manager;
+        manager.SetConnection(&terminal);
+        if (!manager.Login()->Login(QStringLiteral("admin"), QStringLiteral("admin")))
+            return false;
+        pos::cAppLogic::Objects objects = mine.logic.objects();
+        objects.gUM = &manager;
+        mine.logic.SetObjects(objects);
+        mine.logic.Settings.gPaymentCategory = 1;
+        mine.logic.Settings.gMoneyDecimals = 2;
+        entities::FoliosDocumentos folio;
+        folio.setADOCnn(&terminal);
+        folio.setReferenceKey(QStringLiteral("Block"), 3);
+        folio.set(QStringLiteral("Folio"), 0);
+        return mine.logic.PaySale(saleKey, Currency::fromUnits(230), false, {}, QStringLiteral("R"),
+                                  QDateTime(QDate(2026, 12, 18), QTime(14, 0)), Currency::fromUnits(230), Currency(),
+                                  nullptr, true, invoice, invoice ? &folio : nullptr, true);
+    }
+    // `tills` tills at once, each charging a sale of its own (with an
+    // invoice when told), `rounds` times: the charges refused, with what the
+    // cashiers were told.
+    std::pair<int, QStringList> refusedCharges(int tills, int rounds, bool invoice)
+    {
+        int refused = 0;
+        QMutex guard;
+        RaceMessages told;
+        // Enough of everything for every sale of the race.
+        EXPECT_TRUE(cnn().Execute(QStringLiteral("UPDATE Existencias SET Existencia = 10000")));
+        for (int round = 0; round < rounds; ++round) {
+            QList<qint64> sales;
+            for (int t = 0; t < tills; ++t)
+                sales << sale().key;
+            const QStringList failures = database().raceTerminals(tills, [&](db::Connection& terminal, int t) {
+                const bool paid = chargeAtTill(terminal, sales[t], invoice);
+                QMutexLocker lock(&guard);
+                if (!paid)
+                    ++refused;
+            });
+            EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+            for (const qint64 key : sales) {
+                EXPECT_EQ(status("StatusFinanciero", key), 2) << key;
+                EXPECT_EQ(stockMovements(key), 1) << key;
+                if (invoice) {
+                    EXPECT_GT(status("AplicadoA", key), 0) << key;
+                }
+            }
+        }
+        return {refused, told.texts()};
     }
 
     testing_support::TemporaryFolders folders;
@@ -411,19 +503,7 @@ TEST_F(PaymentDbTest, TwoTerminalsChargingOneSaleLeaveOneCharge)
     // makes it wait.
     messages.expectMessage(ui::Answer::Ok, QStringLiteral("cobro"));
     const QStringList failures = database().raceTerminals(2, [&](db::Connection& terminal, int) {
-        SaleWorld mine(terminal);
-        gatekeep::UserManager manager;
-        manager.SetConnection(&terminal);
-        if (!manager.Login()->Login(QStringLiteral("admin"), QStringLiteral("admin")))
-            return;
-        pos::cAppLogic::Objects objects = mine.logic.objects();
-        objects.gUM = &manager;
-        mine.logic.SetObjects(objects);
-        mine.logic.Settings.gPaymentCategory = 1;
-        mine.logic.Settings.gMoneyDecimals = 2;
-        const bool paid = mine.logic.PaySale(t.key, Currency::fromUnits(230), false, {}, QStringLiteral("R"),
-                                             QDateTime(QDate(2026, 12, 18), QTime(14, 0)), Currency::fromUnits(230),
-                                             Currency(), nullptr, true, false, nullptr, true);
+        const bool paid = chargeAtTill(terminal, t.key, false);
         QMutexLocker lock(&guard);
         if (paid)
             ++charged;
@@ -432,6 +512,55 @@ TEST_F(PaymentDbTest, TwoTerminalsChargingOneSaleLeaveOneCharge)
     EXPECT_EQ(charged, 1);
     EXPECT_EQ(movements(), before + 1);
     EXPECT_EQ(stockMovements(t.key), 1);
+}
+
+TEST_F(PaymentDbTest, TillsChargingAndInvoicingAtOnceAreAllCharged)
+{
+    struct Case
+    {
+        int tills;
+        int rounds;
+        bool invoice;
+    };
+    for (const Case c : {Case{2, 6, true}, Case{5, 3, true}, Case{20, 1, true}, Case{5, 2, false}}) {
+        SCOPED_TRACE(QStringLiteral("%1 cajas, facturando: %2").arg(c.tills).arg(c.invoice).toStdString());
+        const auto [refused, told] = refusedCharges(c.tills, c.rounds, c.invoice);
+        EXPECT_EQ(refused, 0) << told.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE Documento = 4")), 2 * 6 + 5 * 3 + 20);
+}
+
+// Twenty tills in one program charging one sale, round after round: one
+// charge each round, and each till refused is told so.
+TEST_F(PaymentDbTest, TwentyTillsChargingOneSaleChargeItOncePerRound)
+{
+    constexpr int Tills = 20;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const pos::cAppLogic::CreatedTicket t = sale();
+        const qint64 before = movements();
+        QMutex guard;
+        int charged = 0;
+        QStringList told;
+        {
+            RaceMessages messages;
+            const QStringList failures = database().raceTerminals(Tills, [&](db::Connection& terminal, int) {
+                const bool paid = chargeAtTill(terminal, t.key, false);
+                QMutexLocker lock(&guard);
+                if (paid)
+                    ++charged;
+            });
+            EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+            told = messages.texts();
+        }
+        EXPECT_EQ(charged, 1);
+        EXPECT_EQ(movements(), before + 1);
+        EXPECT_EQ(stockMovements(t.key), 1);
+        ASSERT_EQ(told.size(), Tills - 1) << told.join(QLatin1Char('\n')).toStdString();
+        for (const QString& text : std::as_const(told))
+            EXPECT_EQ(text, QStringLiteral("El cobro no fue realizado la venta ya fue cobrada o ya no está abierta."));
+    }
 }
 
 TEST_F(PaymentDbTest, SaleTotalAndParsing)

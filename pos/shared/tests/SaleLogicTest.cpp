@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QMutex>
 
 #include <unistd.h>
@@ -312,6 +314,55 @@ TEST_F(SaleLogicDbTest, TerminalsCreatingSalesAtOnceNeverShareAFolio)
     EXPECT_EQ(references, expected);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(DISTINCT IFolio) FROM Venta")), Terminals * SalesEach);
     EXPECT_EQ(number(QStringLiteral("SELECT FolioActual FROM BlockDocumentos WHERE Sys_PK = 1")), Terminals * SalesEach);
+}
+
+// An order with a quantity or price a sale cannot carry is refused whole,
+// saying which line and why; the sale keeps what it had. A quantity of a
+// few grams or half a portion is taken.
+TEST_F(SaleLogicDbTest, AnOrderWithANonPositiveQuantityANegativePriceOrAnOverflowingAmountIsRefused)
+{
+    const qint64 sale = openTable(QStringLiteral("5"));
+    ASSERT_GT(sale, 0) << world->logic.LastErrDescrip.toStdString();
+    const struct
+    {
+        double quantity;
+        qint64 price;
+        const char* refusal;
+    } cases[] = {
+        {0, 85, "La cantidad de Tacos no es válida: debe ser mayor que cero."},
+        {-3, 25, "La cantidad de Tacos no es válida: debe ser mayor que cero."},
+        {1e-9, 85, "La cantidad de Tacos no es válida: debe ser mayor que cero."},
+        {std::nan(""), 85, "La cantidad de Tacos no es válida: debe ser mayor que cero."},
+        {3, -25, "El precio de Tacos no es válido: no puede ser negativo."},
+        {1e15, 85, "El importe de Tacos excede el máximo que se puede registrar."},
+        {1e13, 85000, "El importe de Tacos excede el máximo que se puede registrar."},
+        {0.5, 85, nullptr},
+        {0.001, 85, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quantity);
+        const qint64 orders = number(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ?"), {sale});
+        const qint64 lines = number(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ?"), {sale});
+        fingerkit::cItemABCol order;
+        order.Add(item(Refresco, Barra, 1, 25));
+        auto tacos = item(Tacos, Cocina, c.quantity, c.price);
+        tacos->Descripcion = QStringLiteral("Tacos");
+        order.Add(tacos);
+        const bool taken = world->logic.CRActualizarVenta(order, sale, Mesero, QString());
+        if (!c.refusal) {
+            EXPECT_TRUE(taken) << world->logic.LastErrDescrip.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(taken);
+        EXPECT_EQ(world->logic.LastErrDescrip, QString::fromUtf8(c.refusal));
+        EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ?"), {sale}), orders);
+        EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ?"), {sale}), lines);
+        EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ? AND (Cantidad <= 0 OR "
+                                        "Precio < 0)"),
+                         {sale}),
+                  0);
+    }
+    EXPECT_EQ(world->printed.size(), 4u) << "two orders taken, each with its kitchen and bar slips";
 }
 
 TEST_F(SaleLogicDbTest, TableOrderWritesOneOrderPerCentreAndPrintsAfterTheCommit)

@@ -81,4 +81,45 @@ TEST_F(ScriptDataDbTest, StatementsWithoutRowsAndErrors)
     EXPECT_EQ(good.property(1).toInt(), 0);
 }
 
+// A statement a script runs is stopped with the script's call when the call
+// runs out of time, whichever way the script reaches the database; the
+// connection stays usable and keeps no limit of its own afterwards.
+TEST_F(ScriptDataDbTest, ARunawayStatementOfAScriptIsInterruptedWithTheCall)
+{
+    host.setTimeLimit(std::chrono::milliseconds(300));
+    // A thousand million rows to count.
+    const QString endless = QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 1000) "
+                                           "SELECT COUNT(*) FROM c a, c b, c d");
+    QStringList statements{
+        QStringLiteral("ThisCnn.Scalar(sql)"),
+        QStringLiteral("ThisCnn.OpenRecordset(sql)"),
+        QStringLiteral("ThisCnn.Execute('UPDATE GlobalVar SET VarValue = VarValue WHERE 0 > (' + sql + ')')"),
+    };
+    if (engine() == db::Engine::MariaDB)
+        statements << QStringLiteral("ThisCnn.Scalar('SELECT SLEEP(120)')");
+    for (const QString& statement : std::as_const(statements)) {
+        SCOPED_TRACE(statement.toStdString());
+        host.Engine()->globalObject().setProperty(QStringLiteral("sql"), endless);
+        ASSERT_TRUE(host.addCode(QStringLiteral("function runaway() { %1; return ThisCnn.LastErrorCode; }").arg(statement),
+                                 QStringLiteral("prueba.js"))
+                        .ok);
+        const pos::ScriptResult result = host.call(QStringLiteral("runaway"));
+        // The script saw the statement fail (unless the watchdog ended the
+        // call first).
+        if (!result.interrupted) {
+            ASSERT_TRUE(result.ok) << result.error.toStdString();
+            EXPECT_NE(result.value.toInt(), 0);
+        }
+        EXPECT_NE(database->LastErrorCode(), 0);
+        EXPECT_TRUE(database->LastErrorDescription().contains(QStringLiteral("interr"), Qt::CaseInsensitive))
+            << database->LastErrorDescription().toStdString();
+        EXPECT_FALSE(cnn().statementDeadline().has_value());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT 1 + 1")).toInt(), 2);
+    }
+    // Outside a script call a statement has no limit.
+    EXPECT_EQ(database->Scalar(QStringLiteral("SELECT COUNT(*) FROM GlobalVar")).toLongLong(),
+              scalar(QStringLiteral("SELECT COUNT(*) FROM GlobalVar")).toLongLong());
+    EXPECT_EQ(database->LastErrorCode(), 0);
+}
+
 } // namespace

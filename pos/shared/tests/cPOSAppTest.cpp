@@ -124,6 +124,35 @@ TEST_F(cPOSAppDbTest, ARefusedOrBrokenFileAddsNoModule)
               QStringLiteral("function F() { return 1;\n"));
 }
 
+// The administrator a script reaches answers what a script needs and
+// nothing that would widen its trust: no folder trusted, no file signed.
+TEST_F(cPOSAppDbTest, AScriptGetsTheAdministratorForReadingOnly)
+{
+    ScriptedMessages none;
+    install(QStringLiteral("util.js"), "var x = 1;\n");
+    const QString elsewhere = settingsFolders.filePath(QStringLiteral("ajena"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    host.Engine()->globalObject().setProperty(QStringLiteral("ajena"), elsewhere);
+    const qint64 trustedFolders = count(QStringLiteral("ut_UbicacionConfiable"));
+    const qint64 signatures = count(QStringLiteral("ut_FirmaArchivo"));
+    EXPECT_EQ(run(QStringLiteral("Application.SourceAdmin.Verify('util.js')")).toString(), QStringLiteral("var x = 1;\n"));
+    EXPECT_EQ(run(QStringLiteral("Application.ScrAdmin.ModuleAlias('util.js')")).toString(), QStringLiteral("util"));
+    EXPECT_EQ(run(QStringLiteral("Application.ScrAdmin.ResolvePath('util.js')")).toString(),
+              source->ResolvePath(QStringLiteral("util.js")));
+    for (const char* call : {"AddTrustedLocation(ajena)", "SignFile(ajena + '/x.js')"}) {
+        SCOPED_TRACE(call);
+        EXPECT_EQ(run(QStringLiteral("typeof Application.SourceAdmin.%1").arg(QString::fromLatin1(call).section(u'(', 0, 0)))
+                      .toString(),
+                  QStringLiteral("undefined"));
+        const pos::ScriptResult result =
+            host.addCode(QStringLiteral("Application.SourceAdmin.%1").arg(QLatin1String(call)), QStringLiteral("x.js"));
+        EXPECT_FALSE(result.ok);
+    }
+    EXPECT_FALSE(source->isTrustedLocation(elsewhere));
+    EXPECT_EQ(count(QStringLiteral("ut_UbicacionConfiable")), trustedFolders);
+    EXPECT_EQ(count(QStringLiteral("ut_FirmaArchivo")), signatures);
+}
+
 TEST_F(cPOSAppDbTest, EvalAndTheObjectsItHandsOut)
 {
     ScriptedMessages none;
