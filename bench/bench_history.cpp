@@ -178,6 +178,10 @@ struct Database
                   cnn, "past sales");
         }
         const qint64 lastPast = lastKey(cnn, "Venta");
+        const std::optional<QVariant> seventh =
+            cnn.scalar(QStringLiteral("SELECT Sys_PK FROM Venta WHERE Referencia = 'T-7'"));
+        check(bool(seventh), cnn, "the first day's ticket");
+        firstDayTicket = seventh->toLongLong();
         lines(1, lastPast);
         check(cnn.Execute(QStringLiteral("INSERT INTO MovCaja (TipoDocumento, Fecha, Referencia, IDivisa, ICorte, "
                                          "Efectivo, Ingreso, Cancelado, ICategoria) SELECT 6, Fecha, Referencia, 1, "
@@ -219,7 +223,10 @@ struct Database
             folios << QVariantList{1, past + i};
         check(cnn.InsertRows(QStringLiteral("FoliosDocumentos"), {QStringLiteral("Block"), QStringLiteral("Folio")}, folios),
               cnn, "today's folios");
-        const qint64 firstFolio = lastKey(cnn, "FoliosDocumentos") - Today - OpenSales + 1;
+        const std::optional<QVariant> first =
+            cnn.scalar(QStringLiteral("SELECT MIN(Sys_PK) FROM FoliosDocumentos WHERE Block = 1 AND Folio > ?"), {past});
+        check(bool(first), cnn, "today's first folio");
+        const qint64 firstFolio = first->toLongLong();
         QList<QVariantList> sales;
         for (int i = 0; i < Today + OpenSales; ++i) {
             const bool open = i >= Today;
@@ -241,7 +248,6 @@ struct Database
                                   1,
                                   QString()};
         }
-        const qint64 before = lastKey(cnn, "Venta");
         check(cnn.InsertRows(QStringLiteral("Venta"),
                              QString::fromLatin1("Documento,Fecha,Referencia,IFolio,ICliente,ICaja,ICorte,ICConsumo,"
                                                  "IDivisa,Subtotal,Impuesto1,StatusAdministrativo,StatusFinanciero,"
@@ -249,7 +255,10 @@ struct Database
                                  .split(QLatin1Char(',')),
                              sales),
               cnn, "today's sales");
-        firstToday = before + 1;
+        const std::optional<QVariant> firstSale =
+            cnn.scalar(QStringLiteral("SELECT MIN(Sys_PK) FROM Venta WHERE ICorte = ?"), {cut});
+        check(bool(firstSale), cnn, "today's first sale");
+        firstToday = firstSale->toLongLong();
         lines(firstToday, firstToday + Today + OpenSales - 1);
         check(cnn.Execute(QStringLiteral("INSERT INTO MovCaja (TipoDocumento, Fecha, Referencia, IDivisa, ICorte, "
                                          "Efectivo, Ingreso, Cancelado, ICategoria) SELECT 6, Fecha, Referencia, 1, "
@@ -303,6 +312,7 @@ struct Database
     qint64 cuts = 0;
     qint64 cut = 0;
     qint64 firstToday = 0;
+    qint64 firstDayTicket = 0;
     cashrules::LBEfectivo cash;
     pos::cAppLogic logic;
     std::unique_ptr<pos::TicketCancellation> search;
@@ -342,7 +352,7 @@ std::vector<Reading> readings()
     return {
         {"busqueda ticket de hoy",
          [](Database& d) { found(d, QStringLiteral("T-%1").arg(d.past + 100), d.firstToday + 99); }},
-        {"busqueda ticket del primer dia", [](Database& d) { found(d, QStringLiteral("T-7"), 7); }},
+        {"busqueda ticket del primer dia", [](Database& d) { found(d, QStringLiteral("T-7"), d.firstDayTicket); }},
         {"busqueda por folio", [](Database& d) { found(d, QString::number(d.past + 150), d.firstToday + 149); }},
         {"arqueo del corte abierto",
          [](Database& d) {

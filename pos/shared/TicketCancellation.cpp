@@ -76,14 +76,29 @@ std::optional<QList<TicketCancellation::Found>> TicketCancellation::search(const
     db::Connection* cnn = m_logic.objects().DataAccess;
     if (!cnn)
         return std::nullopt;
+    // Each way of matching reads through an index, so the search costs the
+    // same after years of sales: the whole reference, the folio number of a
+    // ticket series, and the text within the references of the recent days.
     const QString pattern = QLatin1Char('%') + db::escapeLike(text) + QLatin1Char('%');
+    bool isNumber = false;
+    const qint64 folio = text.toLongLong(&isNumber);
+    const QDateTime now = m_logic.TlvnBLogic() ? m_logic.TlvnBLogic()->Reloj() : QDateTime::currentDateTime();
+    const QDateTime recentFrom(now.date().addDays(-RecentDays), QTime(0, 0));
     std::optional<db::Recordset> rows = cnn->OpenRecordset(
-        QStringLiteral("SELECT v.Sys_PK, v.Referencia, c.Nombre FROM Venta v INNER JOIN Cliente c "
-                       "ON v.ICliente = c.Sys_PK WHERE v.Documento = 6 AND (v.StatusAdministrativo = 3 OR "
-                       "(v.StatusAdministrativo IN (4, 5) AND v.StatusFinanciero <> 0)) "
-                       "AND v.StatusFacturacion = 1 AND v.Referencia LIKE ?")
-            + db::likeEscape() + QStringLiteral(" ORDER BY v.Sys_PK"),
-        {pattern});
+        QStringLiteral("SELECT v.Sys_PK, v.Referencia, c.Nombre FROM ("
+                       "SELECT Sys_PK FROM Venta WHERE Referencia = ? "
+                       "UNION SELECT t.Sys_PK FROM BlockDocumentos b INNER JOIN FoliosDocumentos f ON f.Block = b.Sys_PK "
+                       "INNER JOIN Venta t ON t.IFolio = f.Sys_PK WHERE b.Documento = 6 AND f.Folio = ? "
+                       "UNION SELECT Sys_PK FROM Venta WHERE Fecha >= ? AND Referencia LIKE ?")
+            + db::likeEscape()
+            // The matches first, then each ticket by its key: SQLite joins
+            // a CROSS JOIN in the order written, MariaDB reads it as an
+            // inner join and finds the same order by itself.
+            + QStringLiteral(") m CROSS JOIN Venta v INNER JOIN Cliente c ON v.ICliente = c.Sys_PK "
+                             "WHERE v.Sys_PK = m.Sys_PK AND v.Documento = 6 AND (v.StatusAdministrativo = 3 OR "
+                             "(v.StatusAdministrativo IN (4, 5) AND v.StatusFinanciero <> 0)) "
+                             "AND v.StatusFacturacion = 1 ORDER BY v.Sys_PK"),
+        {text, isNumber && folio > 0 ? folio : qint64(-1), recentFrom, pattern});
     if (!rows) {
         LastErrCode = cnn->lastErrorNumber();
         LastErrDescrip = cnn->lastErrorText();

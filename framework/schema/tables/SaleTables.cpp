@@ -62,6 +62,10 @@ void defineSaleTables(Schema& s)
         .text(QStringLiteral("uf_FechaCFD"), 30)
         .index({QStringLiteral("Documento"), QStringLiteral("StatusAdministrativo")})
         .index({QStringLiteral("StatusAdministrativo"), QStringLiteral("tlvnMesa")})
+        // the tickets of a cash cut (the cash count, the cut's checks):
+        // ahead of the kind-and-status index, which a year of processed
+        // tickets makes as long as the table
+        .index({QStringLiteral("ICorte"), QStringLiteral("Documento")})
         // the open accounts of a centre, and whether a table has one
         .index({QStringLiteral("ICConsumo"), QStringLiteral("StatusAdministrativo")})
         .index({QStringLiteral("tlvnMesa"), QStringLiteral("StatusAdministrativo")});

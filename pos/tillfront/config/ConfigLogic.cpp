@@ -207,7 +207,7 @@ bool cutsClosedOn(db::Connection* connection, int day, QList<CutEntry>* cuts)
     auto rs = query(connection,
                     QStringLiteral("SELECT c.Sys_PK, c.FApertura, c.FCierre, j.Nombre FROM Corte c "
                                    "INNER JOIN Cajero j ON c.ICajero = j.Sys_PK "
-                                   "WHERE COALESCE(c.Cerrado, 0) <> 0 AND c.FCierre >= ? AND c.FCierre < ? "
+                                   "WHERE c.Cerrado <> 0 AND c.FCierre >= ? AND c.FCierre < ? "
                                    "ORDER BY c.FCierre DESC, c.Sys_PK DESC"),
                     {from, to});
     if (!rs)
