@@ -1,7 +1,7 @@
 // What the cashier's screens read when they open, with a year of sales
 // behind them: one database with 10,000 past sales and one with 1,000,000
-// (past tickets of closed cuts of the same register, each with its two lines
-// and its cash movement), both holding the same day in progress (an open cut
+// (past tickets of closed cuts of the same register, each with its two lines,
+// its production order and its cash movement), both holding the same day in progress (an open cut
 // with 200 charged tickets and 5 open counter sales, and yesterday's cut).
 // Read in turn, the median of each side:
 //   - the ticket search (the cancellation of a processed ticket) for a
@@ -131,8 +131,8 @@ struct Database
     explicit Database(db::Engine engine) : restaurant(engine) {}
 
     // The history: `past` tickets in closed cuts of SalesPerCut, one cut a
-    // day up to yesterday, each ticket with its folio, two lines and its
-    // cash movement. Then today: the open cut with its tickets.
+    // day up to yesterday, each ticket with its folio, two lines, its order
+    // and its cash movement. Then today: the open cut with its tickets.
     void fill(qint64 past)
     {
         QString error;
@@ -188,9 +188,23 @@ struct Database
                                          "ICorte, 116, 1, 0, 1 FROM Venta WHERE Sys_PK <= ?"),
                           {lastPast}),
               cnn, "past cash movements");
+        // Each past sale's production order, made and charged.
+        check(cnn.Execute(QStringLiteral("INSERT INTO Orden (IVenta, ICProduccion, ICConsumo, IDivisa, Status, "
+                                         "FechaPedido) SELECT Sys_PK, 1, 1, 1, 3, Fecha FROM Venta WHERE Sys_PK <= ?"),
+                          {lastPast}),
+              cnn, "past orders");
         today();
-        if (cnn.engine() == db::Engine::SQLite)
+        // A year of sales is written a few at a time, and the server keeps
+        // its statistics of each table up to date as it grows; a history
+        // written in a few statements gets them recalculated here, as a
+        // day of sales would leave them. SQLite keeps none.
+        if (cnn.engine() == db::Engine::MariaDB) {
+            for (const char* table : {"Venta", "DVenta", "MovCaja", "Orden", "Corte", "FoliosDocumentos"})
+                check(bool(cnn.OpenRecordset(QStringLiteral("ANALYZE TABLE %1").arg(QLatin1String(table)))), cnn,
+                      "statistics");
+        } else {
             check(bool(cnn.scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"))), cnn, "checkpoint");
+        }
     }
 
     // Two lines for each sale with a key in [from, to]: a dish and a drink.
@@ -260,6 +274,11 @@ struct Database
         check(bool(firstSale), cnn, "today's first sale");
         firstToday = firstSale->toLongLong();
         lines(firstToday, firstToday + Today + OpenSales - 1);
+        check(cnn.Execute(QStringLiteral("INSERT INTO Orden (IVenta, ICProduccion, ICConsumo, IDivisa, Status, "
+                                         "FechaPedido) SELECT Sys_PK, 1, 1, 1, CASE WHEN StatusAdministrativo = 1 "
+                                         "THEN 0 ELSE 3 END, Fecha FROM Venta WHERE ICorte = ?"),
+                          {cut}),
+              cnn, "today's orders");
         check(cnn.Execute(QStringLiteral("INSERT INTO MovCaja (TipoDocumento, Fecha, Referencia, IDivisa, ICorte, "
                                          "Efectivo, Ingreso, Cancelado, ICategoria) SELECT 6, Fecha, Referencia, 1, "
                                          "ICorte, 116, 1, 0, 1 FROM Venta WHERE Sys_PK BETWEEN ? AND ?"),

@@ -35,7 +35,9 @@ void defineSaleTables(Schema& s)
     venta.column(QStringLiteral("Documento"), Type::Long).notNull()
         .column(QStringLiteral("Fecha"), Type::DateTime)
         .text(QStringLiteral("Referencia"), 50)
-        .index({QStringLiteral("Fecha")})
+        // the documents of a span of days; with their references, so that
+        // the ticket search reads a part of a reference in the index alone
+        .index({QStringLiteral("Fecha"), QStringLiteral("Referencia")})
         .index({QStringLiteral("Referencia")});
     ref(venta, QStringLiteral("IFolio"), QStringLiteral("FoliosDocumentos"));
     ref(venta, QStringLiteral("ICliente"), QStringLiteral("Cliente"));
