@@ -224,30 +224,48 @@ inline QList<ChargeWrites> chargeWritesOf(db::Connection& cnn, qint64 lastCardex
 }
 
 // The same rows for `sale` (made like the charged one, its orders and their
-// lines in the same order) with one plain statement per row: every order
-// produced with its costs, every order line's costs, and each stock
-// movement with its lines, the stock they move, the sale line each takes
-// out and, for what was made, the product's last cost. Inside the caller's
-// transaction.
+// lines in the same order) written the fastest honest way: every order
+// produced with its costs and every order line's costs, rows given the same
+// costs by one statement; each stock movement's head, then its lines in one
+// multi-row insert; the stock of each product and warehouse moved once by
+// what all the movements move; the sale lines taken out by one statement;
+// and for what was made, the product's last cost once per product. Inside
+// the caller's transaction.
 inline void writeBare(db::Connection& cnn, rulecore::eGUID& guids, qint64 sale, const ChargeWrites& w)
 {
     const QList<qint64> orders = detail::ordersOf(cnn, sale);
     const QList<qint64> lines = detail::orderLinesOf(cnn, sale);
     const QList<qint64> saleLines = detail::saleLinesOf(cnn, sale);
     check(orders.size() == w.orders.size() && lines.size() == w.orderLines.size(), cnn, "same orders");
-    // Each row's costs, as the charged sale's row in the same place has them.
-    const auto costs = [&cnn](const QString& sql, const QList<QVariantList>& values, const QList<qint64>& keys) {
+    const auto marks = [](qsizetype n) { return QStringList(n, QStringLiteral("?")).join(QLatin1Char(',')); };
+    // Each row's costs, as the charged sale's row in the same place has
+    // them; the rows of equal costs together.
+    const auto costs = [&](const QString& sql, const QList<QVariantList>& values, const QList<qint64>& keys) {
+        QList<QVariantList> groups;
+        QList<QVariantList> keysOf;
         for (qsizetype i = 0; i < keys.size(); ++i) {
-            const QVariantList& c = values[i];
-            check(cnn.Execute(sql, {c[0], c[1], c[2], c[3], keys[i]}), cnn, "costs");
+            const qsizetype g = groups.indexOf(values[i]);
+            if (g < 0) {
+                groups << values[i];
+                keysOf << QVariantList{keys[i]};
+            } else {
+                keysOf[g] << keys[i];
+            }
         }
+        for (qsizetype g = 0; g < groups.size(); ++g)
+            check(cnn.Execute(sql.arg(marks(keysOf[g].size())), groups[g] + keysOf[g]), cnn, "costs");
     };
     costs(QStringLiteral("UPDATE Orden SET Status = 3, cDirecto = ?, cIndirecto = ?, cManoObra = ?, cMaquinaria = ? "
-                         "WHERE Sys_PK = ?"),
+                         "WHERE Sys_PK IN (%1)"),
           w.orders, orders);
     costs(QStringLiteral("UPDATE DOrden SET cDirecto = ?, cIndirecto = ?, cManoObra = ?, cMaquinaria = ? "
-                         "WHERE Sys_PK = ?"),
+                         "WHERE Sys_PK IN (%1)"),
           w.orderLines, lines);
+    QList<QPair<QVariant, QVariant>> stockKeys; // product, warehouse
+    QList<double> stockMoves;
+    QVariantList linesOut;
+    QList<QVariant> costed; // product
+    QList<double> lastCosts;
     for (const StockMovement& m : w.movements) {
         const QVariant order = m.order >= 0 ? QVariant(orders.value(m.order)) : QVariant();
         const QVariant venta = m.ofSale ? QVariant(sale) : QVariant();
@@ -256,29 +274,54 @@ inline void writeBare(db::Connection& cnn, rulecore::eGUID& guids, qint64 sale, 
                           {guids.GetGUID(), m.categoria, m.descripcion, m.fecha, order, venta}),
               cnn, "stock movement");
         const qint64 cardex = cnn.lastInsertId();
+        QList<QVariantList> rows;
         for (const QVariantList& l : m.lines) {
             const int saleLine = l[8].toInt();
-            check(cnn.Execute(QStringLiteral("INSERT INTO DCardex (FK_Cardex_Movimientos, IProducto, IAlmacen, "
-                                             "Entrada, Salida, Cargos, Abonos, Texto1, Texto2, IDVenta) "
-                                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                              {cardex, l[0], l[1], l[2], l[3], l[4], l[5], l[6], l[7],
-                               saleLine >= 0 ? QVariant(saleLines.value(saleLine)) : QVariant()}),
-                  cnn, "stock movement line");
-            check(cnn.Execute(QStringLiteral("UPDATE Existencias SET Existencia = Existencia + ? - ? WHERE "
-                                             "FK_Producto_IExistencias = ? AND IAlmacen = ?"),
-                              {l[2], l[3], l[0], l[1]}),
-                  cnn, "stock");
-            if (saleLine >= 0)
-                check(cnn.Execute(QStringLiteral("UPDATE DVenta SET XSalir = 0, Status = 2 WHERE Sys_PK = ?"),
-                                  {saleLines.value(saleLine)}),
-                      cnn, "sale line out");
+            rows << QVariantList{cardex, l[0], l[1], l[2], l[3], l[4], l[5], l[6], l[7],
+                                 saleLine >= 0 ? QVariant(saleLines.value(saleLine)) : QVariant()};
+            const QPair<QVariant, QVariant> where{l[0], l[1]};
+            const qsizetype s = stockKeys.indexOf(where);
+            if (s < 0) {
+                stockKeys << where;
+                stockMoves << l[2].toDouble() - l[3].toDouble();
+            } else {
+                stockMoves[s] += l[2].toDouble() - l[3].toDouble();
+            }
+            if (saleLine >= 0 && !linesOut.contains(saleLines.value(saleLine)))
+                linesOut << saleLines.value(saleLine);
             if (l[2].toDouble() > 0) {
                 const double unit = l[4].toDouble() / l[2].toDouble();
-                check(cnn.Execute(QStringLiteral("UPDATE Producto SET CostoUltimo = ? WHERE Sys_PK = ?"), {unit, l[0]}),
-                      cnn, "last cost");
+                const qsizetype c = costed.indexOf(l[0]);
+                if (c < 0) {
+                    costed << l[0];
+                    lastCosts << unit;
+                } else {
+                    lastCosts[c] = unit;
+                }
             }
         }
+        if (!rows.isEmpty())
+            check(cnn.InsertRows(QStringLiteral("DCardex"),
+                                 {QStringLiteral("FK_Cardex_Movimientos"), QStringLiteral("IProducto"),
+                                  QStringLiteral("IAlmacen"), QStringLiteral("Entrada"), QStringLiteral("Salida"),
+                                  QStringLiteral("Cargos"), QStringLiteral("Abonos"), QStringLiteral("Texto1"),
+                                  QStringLiteral("Texto2"), QStringLiteral("IDVenta")},
+                                 rows),
+                  cnn, "stock movement lines");
     }
+    for (qsizetype s = 0; s < stockKeys.size(); ++s)
+        check(cnn.Execute(QStringLiteral("UPDATE Existencias SET Existencia = Existencia + ? WHERE "
+                                         "FK_Producto_IExistencias = ? AND IAlmacen = ?"),
+                          {stockMoves[s], stockKeys[s].first, stockKeys[s].second}),
+              cnn, "stock");
+    if (!linesOut.isEmpty())
+        check(cnn.Execute(QStringLiteral("UPDATE DVenta SET XSalir = 0, Status = 2 WHERE Sys_PK IN (%1)")
+                              .arg(marks(linesOut.size())),
+                          linesOut),
+              cnn, "sale lines out");
+    for (qsizetype c = 0; c < costed.size(); ++c)
+        check(cnn.Execute(QStringLiteral("UPDATE Producto SET CostoUltimo = ? WHERE Sys_PK = ?"), {lastCosts[c], costed[c]}),
+              cnn, "last cost");
 }
 
 } // namespace bench

@@ -1,8 +1,9 @@
 // The whole cancellation of a processed cash ticket of 30 lines as the
 // ticket search does it (the conditional take of the ticket, the stock entry
 // of what left the stock, the cash-out, the lines and statuses), against the
-// bare writes of the same rows with plain prepared statements in one
-// transaction. Both engines in one run (MariaDB when SUITE_MARIADB_HOST names
+// bare writes of the same rows the fastest honest way (the stock entry's
+// lines in one multi-row insert, the stock moved once) in one transaction.
+// Both engines in one run (MariaDB when SUITE_MARIADB_HOST names
 // a server). Prints the times and the ratio (goal: at most 3); fails only
 // when a step fails. SUITE_BENCH_SCALE multiplies the number of rounds.
 
@@ -96,7 +97,7 @@ struct World
         return key;
     }
 
-    // The same rows written directly.
+    // The same rows written directly, the stock entry's lines together.
     void bare(qint64 key)
     {
         db::Transaction tx(cnn);
@@ -111,17 +112,19 @@ struct World
                           {guids.GetGUID(), QDateTime::currentDateTime()}),
               cnn.lastErrorText());
         const qint64 cardex = cnn.lastInsertId();
-        for (int i = 0; i < Lines; ++i) {
-            check(cnn.Execute(QStringLiteral("INSERT INTO DCardex (Sys_GUID, FK_Cardex_Movimientos, IProducto, "
-                                             "IAlmacen, Entrada, Salida, Cargos, Abonos) "
-                                             "VALUES (?, ?, ?, 1, 1, 0, ?, 0)"),
-                              {guids.GetGUID(), cardex, Cerveza, money(10)}),
-                  cnn.lastErrorText());
-            check(cnn.Execute(QStringLiteral("UPDATE Existencias SET Existencia = Existencia + 1 "
-                                             "WHERE FK_Producto_IExistencias = ? AND IAlmacen = 1"),
-                              {Cerveza}),
-                  cnn.lastErrorText());
-        }
+        QList<QVariantList> lines;
+        for (int i = 0; i < Lines; ++i)
+            lines << QVariantList{guids.GetGUID(), cardex, Cerveza, 1, 1, 0, money(10), 0};
+        check(cnn.InsertRows(QStringLiteral("DCardex"),
+                             {QStringLiteral("Sys_GUID"), QStringLiteral("FK_Cardex_Movimientos"),
+                              QStringLiteral("IProducto"), QStringLiteral("IAlmacen"), QStringLiteral("Entrada"),
+                              QStringLiteral("Salida"), QStringLiteral("Cargos"), QStringLiteral("Abonos")},
+                             lines),
+              cnn.lastErrorText());
+        check(cnn.Execute(QStringLiteral("UPDATE Existencias SET Existencia = Existencia + ? "
+                                         "WHERE FK_Producto_IExistencias = ? AND IAlmacen = 1"),
+                          {Lines, Cerveza}),
+              cnn.lastErrorText());
         check(cnn.Execute(QStringLiteral("INSERT INTO MovCaja (Sys_GUID, TipoDocumento, Fecha, Hora, Referencia, "
                                          "Notas, IDivisa, TipoCambio, ICategoria, ICorte, Efectivo, Ingreso, "
                                          "Cancelado) VALUES (?, 0, ?, ?, 'bare', 'bare', 1, 1, 2, ?, ?, 0, 0)"),

@@ -127,8 +127,9 @@ struct Bench
               QStringLiteral("cobro rechazado: ") + logic.LastErrDescrip);
     }
 
-    // The same rows written bare: the ticket, one order per centre with its
-    // lines, the sale lines, and the total read back.
+    // The same rows written bare, the fastest honest way: the ticket, one
+    // order per centre, the order lines in one multi-row insert and the sale
+    // lines in another, and the total read back.
     void bare()
     {
         db::Connection& cnn = restaurant.cnn();
@@ -150,16 +151,22 @@ struct Bench
                   cnn.lastErrorText());
             orders[c] = cnn.lastInsertId();
         }
+        QList<QVariantList> orderLines;
+        QList<QVariantList> saleLines;
         for (int i = 0; i < Lines; ++i) {
-            check(cnn.Execute(QStringLiteral("INSERT INTO DOrden (Sys_GUID, FK_Orden_Detalle, IProducto, Cantidad, Precio) "
-                                             "VALUES (?, ?, ?, ?, ?)"),
-                              {guids.GetGUID(), orders[i % 2], 11 + i % 4, 1 + i % 3, price(i)}),
-                  cnn.lastErrorText());
-            check(cnn.Execute(QStringLiteral("INSERT INTO DVenta (Sys_GUID, FK_Venta_Detalle, IProducto, IAlmacen, "
-                                             "Cantidad, Precio) VALUES (?, ?, ?, 1, ?, ?)"),
-                              {guids.GetGUID(), sale, 11 + i % 4, 1 + i % 3, price(i)}),
-                  cnn.lastErrorText());
+            orderLines << QVariantList{guids.GetGUID(), orders[i % 2], 11 + i % 4, 1 + i % 3, price(i)};
+            saleLines << QVariantList{guids.GetGUID(), sale, 11 + i % 4, 1, 1 + i % 3, price(i)};
         }
+        check(cnn.InsertRows(QStringLiteral("DOrden"),
+                             {QStringLiteral("Sys_GUID"), QStringLiteral("FK_Orden_Detalle"), QStringLiteral("IProducto"),
+                              QStringLiteral("Cantidad"), QStringLiteral("Precio")},
+                             orderLines),
+              cnn.lastErrorText());
+        check(cnn.InsertRows(QStringLiteral("DVenta"),
+                             {QStringLiteral("Sys_GUID"), QStringLiteral("FK_Venta_Detalle"), QStringLiteral("IProducto"),
+                              QStringLiteral("IAlmacen"), QStringLiteral("Cantidad"), QStringLiteral("Precio")},
+                             saleLines),
+              cnn.lastErrorText());
         check(cnn.Execute(QStringLiteral("UPDATE Venta SET Subtotal = ? WHERE Sys_PK = ?"), {QVariant::fromValue(Currency::fromUnits(400)), sale}),
               cnn.lastErrorText());
         check(tx.commit(), cnn.lastErrorText());

@@ -3,10 +3,11 @@
 // batch in one transaction (for each sale the status read, the lock, the
 // claim, the cut link, production, the stock exits, the cash movement, the
 // sale paid, the lock released and the batch's own update), against the bare
-// writes of the same rows with plain prepared statements in one transaction
-// (goal: at most 3 times). The dishes are kept in stock, so each line is
-// produced from its recipe; the bare writes are the rows the batch left, one
-// statement a row. Both engines (MariaDB when SUITE_MARIADB_HOST names
+// writes of the same rows in one transaction (goal: at most 3 times). The
+// dishes are kept in stock, so each line is produced from its recipe; the
+// bare writes are the rows the batch left, written the fastest honest way
+// (bench::writeBare: rows of one table together, each stock moved once).
+// Both engines (MariaDB when SUITE_MARIADB_HOST names
 // a server); SUITE_BENCH_SCALE multiplies the rounds. Fails only when a step
 // fails.
 
@@ -80,7 +81,7 @@ struct World
             throw bench::Failure(QStringLiteral("batch: ") + result.message);
     }
 
-    // The same rows for each sale with plain statements in one transaction.
+    // The same rows for each sale, the fastest honest way, in one transaction.
     void bare(const QList<tillfront::delivery::BatchSale>& sales, const QList<bench::ChargeWrites>& writes)
     {
         db::Connection& cnn = restaurant.cnn();

@@ -4,7 +4,8 @@
 //            rows (goal: at most 2 times);
 //   guardar: the write-back of 20 removed lines (cancellation records off)
 //            against the bare deletes of those lines with their extras and
-//            ingredient changes in one transaction (goal: at most 3 times).
+//            ingredient changes, each table's rows in one statement, in one
+//            transaction (goal: at most 3 times).
 // Both engines (MariaDB when SUITE_MARIADB_HOST names a server);
 // SUITE_BENCH_SCALE multiplies the rounds. A report: it fails only when a
 // step fails.
@@ -114,19 +115,25 @@ struct Bench
         return n;
     }
 
+    // The same rows deleted the fastest honest way: each table's rows of
+    // all the lines in one statement.
     void bareDelete(const QList<qint64>& lines)
     {
         db::Transaction tx(cnn());
-        for (qint64 line : lines) {
-            check(cnn().Execute(QStringLiteral("DELETE FROM DAdic2 WHERE FK_DAdicionales_IAdicionales IN "
-                                               "(SELECT Sys_PK FROM DAdicionales WHERE FK_DOrden_Adicionales = ?)"),
-                                {line})
-                      && cnn().Execute(QStringLiteral("DELETE FROM DAdicionales WHERE FK_DOrden_Adicionales = ?"), {line})
-                      && cnn().Execute(QStringLiteral("DELETE FROM DCantidades WHERE FK_DOrden_CantidadesVariadas = ?"),
-                                       {line})
-                      && cnn().Execute(QStringLiteral("DELETE FROM DOrden WHERE Sys_PK = ?"), {line}),
-                  cnn().lastErrorText());
-        }
+        QVariantList keys;
+        for (qint64 line : lines)
+            keys << line;
+        const QString in = QStringList(keys.size(), QStringLiteral("?")).join(QLatin1Char(','));
+        check(cnn().Execute(QStringLiteral("DELETE FROM DAdic2 WHERE FK_DAdicionales_IAdicionales IN "
+                                           "(SELECT Sys_PK FROM DAdicionales WHERE FK_DOrden_Adicionales IN (%1))")
+                                .arg(in),
+                            keys)
+                  && cnn().Execute(QStringLiteral("DELETE FROM DAdicionales WHERE FK_DOrden_Adicionales IN (%1)").arg(in),
+                                   keys)
+                  && cnn().Execute(
+                      QStringLiteral("DELETE FROM DCantidades WHERE FK_DOrden_CantidadesVariadas IN (%1)").arg(in), keys)
+                  && cnn().Execute(QStringLiteral("DELETE FROM DOrden WHERE Sys_PK IN (%1)").arg(in), keys),
+              cnn().lastErrorText());
         check(tx.commit(), cnn().lastErrorText());
     }
 

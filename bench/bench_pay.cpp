@@ -1,11 +1,12 @@
 // Charging a sale at the counter: PaySale on a ticket of 30 recipe lines
 // (the claim, the cut link, production with its explosion, the stock exits,
 // the cash movement and the sale's statuses, in one transaction) against the
-// bare writes of the same rows with plain prepared statements in one
-// transaction (goal: at most 3 times). The dishes are kept in stock, so each
-// line is produced: its ingredients go out of the raw-material warehouse and
-// the dish comes into the finished one, with costs on the order's rows; the
-// bare writes are those rows as the charge left them, one statement a row. Then the same charge once the
+// bare writes of the same rows in one transaction (goal: at most 3 times).
+// The dishes are kept in stock, so each line is produced: its ingredients go
+// out of the raw-material warehouse and the dish comes into the finished
+// one, with costs on the order's rows; the bare writes are those rows as the
+// charge left them, written the fastest honest way (bench::writeBare: rows of
+// one table together, each stock moved once). Then the same charge once the
 // database holds 10,000 and 1,000,000 past sales, each with its line and its
 // stock exit (goal: within 1.2 times the charge on the fresh database; the
 // three databases are charged in turn).
@@ -91,7 +92,7 @@ struct Bench
         return bench::chargeWritesOf(restaurant.cnn(), lastCardex, {sale}).first();
     }
 
-    // The same rows with plain statements in one transaction.
+    // The same rows, the fastest honest way, in one transaction.
     void bare(qint64 sale, const bench::ChargeWrites& w)
     {
         db::Connection& cnn = restaurant.cnn();

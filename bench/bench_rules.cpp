@@ -3,7 +3,7 @@
 // centres: the rules write the 3 production orders and their lines, then
 // rebuild the sale's lines and totals from them, in one transaction; the
 // bare side inserts the same orders, order lines and sale lines and writes
-// the same totals with plain prepared statements, in one transaction. Both
+// the same totals with multi-row inserts, in one transaction. Both
 // engines in one run (MariaDB when SUITE_MARIADB_HOST names a server).
 // Prints the times and the ratio rules / bare (goal: at most 3); fails only
 // when a step fails. SUITE_BENCH_SCALE multiplies the number of rounds.
@@ -78,8 +78,9 @@ void sendWithRules(db::Connection& cnn, rulecore::cActions& rules, const fingerk
     check(tx.commit(), cnn.lastErrorText());
 }
 
-// The same rows with nothing but inserts: orders, order lines, one sale line
-// per product and price, the sale's totals.
+// The same rows the fastest honest way: the orders, then the order lines in
+// one multi-row insert and the sale lines (one per product and price) in
+// another, the sale's totals.
 void sendBare(db::Connection& cnn, rulecore::eGUID& guids, qint64 sale)
 {
     db::Transaction tx(cnn);
@@ -94,22 +95,31 @@ void sendBare(db::Connection& cnn, rulecore::eGUID& guids, qint64 sale)
     }
     QHash<QPair<qint64, double>, double> saleLines;
     QList<QPair<qint64, double>> saleOrder;
+    QList<QVariantList> orderLines;
     for (int i = 0; i < Lines; ++i) {
-        check(cnn.Execute(QStringLiteral("INSERT INTO DOrden (Sys_GUID, FK_Orden_Detalle, IProducto, Cantidad, Precio, "
-                                         "IDivisa) VALUES (?, ?, ?, ?, ?, 1)"),
-                          {guids.GetGUID(), orders[centreOf(i) - 1], productOf(i), quantityOf(i), money(priceOf(i))}),
-              cnn.lastErrorText());
+        orderLines << QVariantList{guids.GetGUID(), orders[centreOf(i) - 1], productOf(i), quantityOf(i),
+                                   money(priceOf(i)), 1};
         const QPair<qint64, double> key{productOf(i), priceOf(i)};
         if (!saleLines.contains(key))
             saleOrder << key;
         saleLines[key] += quantityOf(i);
     }
+    check(cnn.InsertRows(QStringLiteral("DOrden"),
+                         {QStringLiteral("Sys_GUID"), QStringLiteral("FK_Orden_Detalle"), QStringLiteral("IProducto"),
+                          QStringLiteral("Cantidad"), QStringLiteral("Precio"), QStringLiteral("IDivisa")},
+                         orderLines),
+          cnn.lastErrorText());
+    QList<QVariantList> rows;
     for (const auto& key : saleOrder)
-        check(cnn.Execute(QStringLiteral("INSERT INTO DVenta (Sys_GUID, FK_Venta_Detalle, IProducto, Cantidad, Precio, "
-                                         "Impuesto1, IAlmacen, XFacturar, XSalir, Status) "
-                                         "VALUES (?, ?, ?, ?, ?, ?, 1, ?, 0, 2)"),
-                          {guids.GetGUID(), sale, key.first, saleLines[key], money(key.second), money(1), saleLines[key]}),
-              cnn.lastErrorText());
+        rows << QVariantList{guids.GetGUID(), sale, key.first, saleLines[key], money(key.second), money(1), 1,
+                             saleLines[key], 0, 2};
+    check(cnn.InsertRows(QStringLiteral("DVenta"),
+                         {QStringLiteral("Sys_GUID"), QStringLiteral("FK_Venta_Detalle"), QStringLiteral("IProducto"),
+                          QStringLiteral("Cantidad"), QStringLiteral("Precio"), QStringLiteral("Impuesto1"),
+                          QStringLiteral("IAlmacen"), QStringLiteral("XFacturar"), QStringLiteral("XSalir"),
+                          QStringLiteral("Status")},
+                         rows),
+          cnn.lastErrorText());
     check(cnn.Execute(QStringLiteral("UPDATE Venta SET Subtotal = ?, Impuesto1 = ? WHERE Sys_PK = ?"),
                       {money(1000), money(160), sale}),
           cnn.lastErrorText());

@@ -114,7 +114,11 @@ struct Bench
         return timer.nsecsElapsed();
     }
 
-    // The same rows written bare: what the split leaves in the database.
+    // The same rows written bare, the fastest honest way: what the split
+    // leaves in the database, the rows of one table together (each new
+    // order's lines in one insert, the moved lines in one delete, every
+    // account's sale lines deleted and inserted again at once, their notes
+    // in one update).
     qint64 bare(int round)
     {
         const qint64 sale = table(round);
@@ -134,6 +138,7 @@ struct Bench
         timer.start();
         db::Transaction tx(cnn());
         int next = 0;
+        QVariantList moved;
         for (qint64 account : keys) {
             check(cnn().Execute(QStringLiteral("INSERT INTO Orden (Sys_GUID, IVenta, IAgente, ICProduccion, ICConsumo, "
                                                "IDivisa, TipoCambio, Referencia, Status, FechaPedido, HoraPedido, "
@@ -141,28 +146,43 @@ struct Bench
                                 {guids.GetGUID(), account, guids.GetGUID(), now, now}),
                   cnn().lastErrorText());
             const qint64 order = cnn().lastInsertId();
+            QList<QVariantList> orderLines;
             for (int n = 0; n < Lines / Accounts; ++n, ++next) {
                 const QVariantList& r = rows.at(next);
-                check(cnn().Execute(QStringLiteral("INSERT INTO DOrden (Sys_GUID, FK_Orden_Detalle, IProducto, "
-                                                   "Cantidad, Precio, IDivisa, TipoCambio) VALUES (?, ?, ?, ?, ?, 1, 1)"),
-                                    {guids.GetGUID(), order, r.at(1), r.at(2), r.at(3)})
-                          && cnn().Execute(QStringLiteral("DELETE FROM DOrden WHERE Sys_PK = ?"), {r.at(0)}),
-                      cnn().lastErrorText());
+                orderLines << QVariantList{guids.GetGUID(), order, r.at(1), r.at(2), r.at(3), 1, 1};
+                moved << r.at(0);
             }
-        }
-        for (qint64 account : keys + QList<qint64>{sale}) {
-            check(cnn().Execute(QStringLiteral("DELETE FROM DVenta WHERE FK_Venta_Detalle = ?"), {account}),
+            check(cnn().InsertRows(QStringLiteral("DOrden"),
+                                   {QStringLiteral("Sys_GUID"), QStringLiteral("FK_Orden_Detalle"),
+                                    QStringLiteral("IProducto"), QStringLiteral("Cantidad"), QStringLiteral("Precio"),
+                                    QStringLiteral("IDivisa"), QStringLiteral("TipoCambio")},
+                                   orderLines),
                   cnn().lastErrorText());
+        }
+        check(cnn().Execute(QStringLiteral("DELETE FROM DOrden WHERE Sys_PK IN (%1)")
+                                .arg(QStringList(moved.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                            moved),
+              cnn().lastErrorText());
+        const QList<qint64> accounts = keys + QList<qint64>{sale};
+        QVariantList all;
+        QList<QVariantList> saleLines;
+        for (qint64 account : accounts) {
+            all << account;
             for (int p = 0; p < 4; ++p)
-                check(cnn().Execute(QStringLiteral("INSERT INTO DVenta (Sys_GUID, FK_Venta_Detalle, IProducto, "
-                                                   "Cantidad, Precio, XFacturar, XSalir, Status) "
-                                                   "VALUES (?, ?, ?, 2, 50, 2, 0, 2)"),
-                                    {guids.GetGUID(), account, 11 + p}),
-                      cnn().lastErrorText());
-            check(cnn().Execute(QStringLiteral("UPDATE Venta SET Notas = ?, Subtotal = 100 WHERE Sys_PK = ?"),
-                                {QStringLiteral("Mesa dividida"), account}),
-                  cnn().lastErrorText());
+                saleLines << QVariantList{guids.GetGUID(), account, 11 + p, 2, 50, 2, 0, 2};
         }
+        const QString marks = QStringList(all.size(), QStringLiteral("?")).join(QLatin1Char(','));
+        check(cnn().Execute(QStringLiteral("DELETE FROM DVenta WHERE FK_Venta_Detalle IN (%1)").arg(marks), all),
+              cnn().lastErrorText());
+        check(cnn().InsertRows(QStringLiteral("DVenta"),
+                               {QStringLiteral("Sys_GUID"), QStringLiteral("FK_Venta_Detalle"), QStringLiteral("IProducto"),
+                                QStringLiteral("Cantidad"), QStringLiteral("Precio"), QStringLiteral("XFacturar"),
+                                QStringLiteral("XSalir"), QStringLiteral("Status")},
+                               saleLines),
+              cnn().lastErrorText());
+        check(cnn().Execute(QStringLiteral("UPDATE Venta SET Notas = ?, Subtotal = 100 WHERE Sys_PK IN (%1)").arg(marks),
+                            QVariantList{QStringLiteral("Mesa dividida")} + all),
+              cnn().lastErrorText());
         check(tx.commit(), cnn().lastErrorText());
         return timer.nsecsElapsed();
     }

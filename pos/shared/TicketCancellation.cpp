@@ -20,6 +20,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 
 namespace pos {
@@ -76,24 +77,56 @@ std::optional<QList<TicketCancellation::Found>> TicketCancellation::search(const
     db::Connection* cnn = m_logic.objects().DataAccess;
     if (!cnn)
         return std::nullopt;
-    const QString pattern = QLatin1Char('%') + db::escapeLike(text) + QLatin1Char('%');
-    std::optional<db::Recordset> rows = cnn->OpenRecordset(
-        QStringLiteral("SELECT v.Sys_PK, v.Referencia, c.Nombre FROM Venta v INNER JOIN Cliente c "
-                       "ON v.ICliente = c.Sys_PK WHERE v.Documento = 6 AND (v.StatusAdministrativo = 3 OR "
-                       "(v.StatusAdministrativo IN (4, 5) AND v.StatusFinanciero <> 0)) "
-                       "AND v.StatusFacturacion = 1 AND v.Referencia LIKE ?")
-            + db::likeEscape() + QStringLiteral(" ORDER BY v.Sys_PK"),
-        {pattern});
-    if (!rows) {
+    const auto failed = [this, cnn]() -> std::optional<QList<Found>> {
         LastErrCode = cnn->lastErrorNumber();
         LastErrDescrip = cnn->lastErrorText();
         return std::nullopt;
-    }
+    };
+    // First the documents the text names, each way of matching through an
+    // index of its own, so the search costs the same after years of sales:
+    // the whole reference, the folio number of a ticket series, and a part
+    // of the reference among the recent days' documents (read in the index
+    // of dates and references alone). No condition on the kind or the state
+    // here: an engine without statistics would take the index of kinds and
+    // states, as long as the table, for the matches' own.
+    const QString pattern = QLatin1Char('%') + db::escapeLike(text) + QLatin1Char('%');
+    bool isNumber = false;
+    const qint64 folio = text.toLongLong(&isNumber);
+    const QDateTime now = m_logic.TlvnBLogic() ? m_logic.TlvnBLogic()->Reloj() : QDateTime::currentDateTime();
+    const QDateTime recentFrom(now.date().addDays(-RecentDays), QTime(0, 0));
+    std::optional<db::Recordset> matches = cnn->OpenRecordset(
+        QStringLiteral("SELECT Sys_PK FROM Venta WHERE Referencia = ? "
+                       "UNION SELECT t.Sys_PK FROM BlockDocumentos b INNER JOIN FoliosDocumentos f ON f.Block = b.Sys_PK "
+                       "INNER JOIN Venta t ON t.IFolio = f.Sys_PK WHERE b.Documento = 6 AND f.Folio = ? "
+                       "UNION SELECT Sys_PK FROM Venta WHERE Fecha >= ? AND Referencia LIKE ?")
+            + db::likeEscape(),
+        {text, isNumber && folio > 0 ? folio : qint64(-1), recentFrom, pattern});
+    if (!matches)
+        return failed();
+    QVariantList keys;
+    for (; !matches->eof(); matches->MoveNext())
+        keys << matches->value(0).toLongLong();
+    std::sort(keys.begin(), keys.end(), [](const QVariant& a, const QVariant& b) { return a.toLongLong() < b.toLongLong(); });
+    // Then those that are processed tickets, read by their keys, a bounded
+    // number of keys a statement.
+    constexpr qsizetype PerStatement = 500;
     QList<Found> found;
-    for (; !rows->eof(); rows->MoveNext()) {
-        found.append({rows->value(QStringLiteral("Sys_PK")).toLongLong(),
-                      rows->value(QStringLiteral("Referencia")).toString() + QLatin1Char(' ')
-                          + rows->value(QStringLiteral("Nombre")).toString()});
+    for (qsizetype from = 0; from < keys.size(); from += PerStatement) {
+        const QVariantList some = keys.mid(from, PerStatement);
+        std::optional<db::Recordset> rows = cnn->OpenRecordset(
+            QStringLiteral("SELECT v.Sys_PK, v.Referencia, c.Nombre FROM Venta v INNER JOIN Cliente c "
+                           "ON v.ICliente = c.Sys_PK WHERE v.Sys_PK IN (%1) AND v.Documento = 6 AND "
+                           "(v.StatusAdministrativo = 3 OR (v.StatusAdministrativo IN (4, 5) AND v.StatusFinanciero <> 0)) "
+                           "AND v.StatusFacturacion = 1 ORDER BY v.Sys_PK")
+                .arg(QStringList(some.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+            some);
+        if (!rows)
+            return failed();
+        for (; !rows->eof(); rows->MoveNext()) {
+            found.append({rows->value(QStringLiteral("Sys_PK")).toLongLong(),
+                          rows->value(QStringLiteral("Referencia")).toString() + QLatin1Char(' ')
+                              + rows->value(QStringLiteral("Nombre")).toString()});
+        }
     }
     return found;
 }

@@ -56,9 +56,12 @@ public:
     };
     std::optional<Ticket> load(qint64 key);
 
-    // The processed tickets whose reference contains the text (taken
-    // literally, untrimmed): not invoiced, charged; nothing when the query
-    // fails.
+    // The processed tickets (not invoiced, charged) that the text (taken
+    // literally, untrimmed) names: by their whole reference, by their folio
+    // number when the text is one, or, among the tickets of the last
+    // RecentDays days and of today, by a part of their reference. Nothing
+    // when the query fails.
+    static constexpr int RecentDays = 7;
     struct Found
     {
         qint64 key = 0;

@@ -32,9 +32,13 @@ void defineCashTables(Schema& s)
     corte.column(QStringLiteral("FApertura"), Type::DateTime)
         .column(QStringLiteral("FCierre"), Type::DateTime)
         .column(QStringLiteral("Cerrado"), Type::Boolean).notNull().defaultValue(0)
-        .index({QStringLiteral("Cerrado")});
+        .index({QStringLiteral("Cerrado")})
+        // the cuts closed on a day (the reprint of cash counts)
+        .index({QStringLiteral("FCierre")});
     ref(corte, QStringLiteral("ICajero"), QStringLiteral("Cajero"));
     ref(corte, QStringLiteral("ICaja"), QStringLiteral("Caja"));
+    // the open cut of a register (its balance), not all the cuts it had
+    corte.index({QStringLiteral("ICaja"), QStringLiteral("Cerrado")});
 
     // Cash movements: the amount of each payment form, the document they
     // pay and the cut they belong to. Ingreso tells income from outgoing;

@@ -35,7 +35,9 @@ void defineSaleTables(Schema& s)
     venta.column(QStringLiteral("Documento"), Type::Long).notNull()
         .column(QStringLiteral("Fecha"), Type::DateTime)
         .text(QStringLiteral("Referencia"), 50)
-        .index({QStringLiteral("Fecha")})
+        // the documents of a span of days; with their references, so that
+        // the ticket search reads a part of a reference in the index alone
+        .index({QStringLiteral("Fecha"), QStringLiteral("Referencia")})
         .index({QStringLiteral("Referencia")});
     ref(venta, QStringLiteral("IFolio"), QStringLiteral("FoliosDocumentos"));
     ref(venta, QStringLiteral("ICliente"), QStringLiteral("Cliente"));
@@ -62,6 +64,10 @@ void defineSaleTables(Schema& s)
         .text(QStringLiteral("uf_FechaCFD"), 30)
         .index({QStringLiteral("Documento"), QStringLiteral("StatusAdministrativo")})
         .index({QStringLiteral("StatusAdministrativo"), QStringLiteral("tlvnMesa")})
+        // the tickets of a cash cut (the cash count, the cut's checks):
+        // ahead of the kind-and-status index, which a year of processed
+        // tickets makes as long as the table
+        .index({QStringLiteral("ICorte"), QStringLiteral("Documento")})
         // the open accounts of a centre, and whether a table has one
         .index({QStringLiteral("ICConsumo"), QStringLiteral("StatusAdministrativo")})
         .index({QStringLiteral("tlvnMesa"), QStringLiteral("StatusAdministrativo")});

@@ -41,6 +41,9 @@ protected:
         if (HasFatalFailure())
             return;
         after = std::make_unique<AfterSaleWorld>(cnn());
+        // The tickets of these tests are of 18 December 2026: the search
+        // runs that day.
+        after->sale.logic.TlvnBLogic()->Reloj = [] { return QDateTime(QDate(2026, 12, 18), QTime(17, 30)); };
     }
 
     // Opens the search as the options panel does, with the caller.
@@ -134,6 +137,56 @@ TEST_F(frmBuscarTicketDbTest, SearchListsOnlyChargedUninvoicedTicketsAndTakesThe
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(f);
     EXPECT_TRUE(focusReturn);
+}
+
+// A ticket of long ago is not read by a part of its reference (that would
+// read every ticket ever made); its whole reference, in any case, or its
+// folio number finds it. A ticket of the last days is found by a part.
+TEST_F(frmBuscarTicketDbTest, AnOldTicketIsFoundByItsWholeReferenceOrItsFolioARecentOneAlsoByAPart)
+{
+    ScriptedMessages messages;
+    const PaidTicket old = after->paidTicket(1, 1, 200, QStringLiteral("T-4321"));
+    const PaidTicket lastWeek = after->paidTicket(1, 1, 200, QStringLiteral("T-4399"));
+    const PaidTicket otherSeries = after->paidTicket(1, 1, 200, QStringLiteral("X-4321"));
+    const PaidTicket creditNote = after->paidTicket(1, 1, 200, QStringLiteral("D-4321"));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO BlockDocumentos (Sys_PK, Sys_GUID, Serie, Descripcion, Documento, "
+                                             "Activo, fiscal) VALUES (40, 'SERIEX', 'X', 'Tickets X', 6, 1, 0)")));
+    const auto numbered = [this](const PaidTicket& t, int series, int folio, const QDateTime& when) {
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO FoliosDocumentos (Sys_GUID, Block, Folio) VALUES (?, ?, ?)"),
+                                  {t.reference, series, folio}));
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET IFolio = ?, Fecha = ? WHERE Sys_PK = ?"),
+                                  {cnn().lastInsertId(), when, t.key}));
+    };
+    const QDateTime longAgo(QDate(2025, 3, 2), QTime(13, 0));
+    numbered(old, 1, 4321, longAgo);
+    // Seven days before, at the first minute: the oldest day still read by a part.
+    numbered(lastWeek, 1, 4399, QDateTime(QDate(2026, 12, 11), QTime(0, 0)));
+    numbered(otherSeries, 40, 4321, longAgo);
+    // The same number in the credit notes' series names no ticket.
+    numbered(creditNote, 2, 4321, longAgo);
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET Documento = 5 WHERE Sys_PK = ?"), {creditNote.key}));
+    pos::frmBuscarTicket* f = open(nullptr, QString());
+    ASSERT_TRUE(f);
+    struct Case
+    {
+        QString text;
+        QList<qint64> keys;
+    };
+    for (const Case& c : {Case{QStringLiteral("T-4321"), {old.key}}, Case{QStringLiteral("t-4321"), {old.key}},
+                          Case{QStringLiteral("4321"), {old.key, otherSeries.key}}, Case{QStringLiteral("T-43"), {lastWeek.key}},
+                          Case{QStringLiteral("4399"), {lastWeek.key}}, Case{QStringLiteral("T-432"), {}},
+                          Case{QStringLiteral("432"), {}}, Case{QStringLiteral("04321"), {old.key, otherSeries.key}}}) {
+        SCOPED_TRACE(c.text.toStdString());
+        if (c.keys.isEmpty())
+            messages.expectMessage(ui::Answer::Ok, QStringLiteral("No se encontró ninguna coincidencia."));
+        f->lst()->clear();
+        search(*f, c.text);
+        QList<qint64> keys;
+        for (int i = 0; i < f->lst()->count(); ++i)
+            keys << f->lst()->item(i)->data(Qt::UserRole).toLongLong();
+        EXPECT_EQ(keys, c.keys);
+    }
+    f->close();
 }
 
 TEST_F(frmBuscarTicketDbTest, ChoosingWholeCancellationCancelsAndClosesClosingTheDialogKeepsSearching)

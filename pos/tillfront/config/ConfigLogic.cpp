@@ -127,19 +127,33 @@ TicketReprint::TicketReprint(db::Connection* connection, TicketPrinter print)
 TicketReprint::Outcome TicketReprint::ReimprimirRango(const QString& series, qint64 first, qint64 last)
 {
     // The series code is compared in C++ as well: the engines compare text
-    // without regard to case, a series code is exact.
-    auto rs = query(m_connection,
-                    QStringLiteral("SELECT f.Sys_PK, b.Serie FROM FoliosDocumentos f "
-                                   "INNER JOIN BlockDocumentos b ON f.Block = b.Sys_PK "
-                                   "WHERE b.Serie = ? AND f.Folio >= ? AND f.Folio <= ? ORDER BY f.Folio"),
-                    {series, first, last});
+    // without regard to case, a series code is exact. Then each series'
+    // folios in the range, by the series' key and the number, so the range
+    // is read in the index of folios whatever the number of folios issued.
+    auto rs = query(m_connection, QStringLiteral("SELECT Sys_PK, Serie FROM BlockDocumentos WHERE Serie = ?"), {series});
     if (!rs)
         return Outcome::QueryFailed;
-    QList<qint64> folios;
+    QList<qint64> blocks;
     for (; !rs->eof(); rs->MoveNext()) {
         if (rs->value(1).toString() == series)
-            folios << rs->value(0).toLongLong();
+            blocks << rs->value(0).toLongLong();
     }
+    QList<QPair<qint64, qint64>> numbered; // number, folio key
+    for (qint64 block : std::as_const(blocks)) {
+        auto range = query(m_connection,
+                           QStringLiteral("SELECT Sys_PK, Folio FROM FoliosDocumentos "
+                                          "WHERE Block = ? AND Folio >= ? AND Folio <= ? ORDER BY Folio"),
+                           {block, first, last});
+        if (!range)
+            return Outcome::QueryFailed;
+        for (; !range->eof(); range->MoveNext())
+            numbered << QPair<qint64, qint64>{range->value(1).toLongLong(), range->value(0).toLongLong()};
+    }
+    std::stable_sort(numbered.begin(), numbered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<qint64> folios;
+    for (const auto& n : std::as_const(numbered))
+        folios << n.second;
     if (folios.isEmpty())
         return Outcome::NothingFound;
     for (qint64 folio : folios)
@@ -207,7 +221,7 @@ bool cutsClosedOn(db::Connection* connection, int day, QList<CutEntry>* cuts)
     auto rs = query(connection,
                     QStringLiteral("SELECT c.Sys_PK, c.FApertura, c.FCierre, j.Nombre FROM Corte c "
                                    "INNER JOIN Cajero j ON c.ICajero = j.Sys_PK "
-                                   "WHERE COALESCE(c.Cerrado, 0) <> 0 AND c.FCierre >= ? AND c.FCierre < ? "
+                                   "WHERE c.Cerrado <> 0 AND c.FCierre >= ? AND c.FCierre < ? "
                                    "ORDER BY c.FCierre DESC, c.Sys_PK DESC"),
                     {from, to});
     if (!rs)
