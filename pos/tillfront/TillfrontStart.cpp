@@ -24,6 +24,7 @@ void prepareProgram()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Tillfront"));
     QCoreApplication::setOrganizationName(QStringLiteral("Tolvena"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(SUITE_VERSION));
     gatekeep::installAuthorizationDialog();
     widgets::installTouchStyle();
     // The split-invoicing command makes the invoicing service by name.

@@ -1051,7 +1051,7 @@ void ctrComanda::CambiarPrecio(cItemAB& line, int position)
     modif::dlgCambiarPrecio dialog(this);
     const salesrules::PriceInfo info = line.GetInfoPrecio();
     dialog.CodigoProducto = LeerCodigoProducto(line.PKProducto);
-    dialog.PreciosLista = info.prices;
+    dialog.setPreciosLista(info.prices);
     const qint16 level = NivelPrecioEnUso();
     const Currency precioCliente = info.prices[static_cast<size_t>(level - 1)];
     dialog.SetObject(&line, LeerCodigoDivisa(info.currencyKey), m_pricing.PrecioCConsumo, precioCliente,

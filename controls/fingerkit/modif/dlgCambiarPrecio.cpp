@@ -164,12 +164,12 @@ void dlgCambiarPrecio::setUp()
     for (QLabel* label : {m_lblDesc1, m_lblDesc2, m_subtotal, m_total})
         label->setText(QStringLiteral("0"));
     for (size_t i = 0; i < 5; ++i)
-        m_listPrices[i]->setText(textoImporte(PreciosLista[i]));
+        m_listPrices[i]->setText(textoImporte(precioLista(int(i))));
 
     const int centre = m_nivel - 1;
     auto levelOf = [this](Currency price) {
         for (int i = 0; i < 5; ++i)
-            if (PreciosLista[static_cast<size_t>(i)] == price)
+            if (precioLista(i) == price)
                 return i;
         return -1;
     };
@@ -191,7 +191,7 @@ void dlgCambiarPrecio::setUp()
             placeMarker(m_markerCliente, level);
             select(level);
         }
-    } else if (PreciosLista[static_cast<size_t>(centre)] == m_precioActual) {
+    } else if (precioLista(centre) == m_precioActual) {
         select(centre);
     } else {
         m_precioPropio = true;
@@ -265,7 +265,7 @@ std::optional<Currency> dlgCambiarPrecio::chosenPrice() const
         return Currency();
     if (option == kOtro)
         return Currency::parse(m_precio->text().trimmed().isEmpty() ? QStringLiteral("0") : m_precio->text());
-    return PreciosLista[static_cast<size_t>(option)];
+    return precioLista(option);
 }
 
 double dlgCambiarPrecio::percentage(const QLineEdit* field) const
@@ -353,6 +353,27 @@ void dlgCambiarPrecio::finish(bool accepted)
         accept();
     else
         reject();
+}
+
+Currency dlgCambiarPrecio::precioLista(int level) const
+{
+    switch (level) {
+    case 0: return PrecioLista1;
+    case 1: return PrecioLista2;
+    case 2: return PrecioLista3;
+    case 3: return PrecioLista4;
+    case 4: return PrecioLista5;
+    default: return Currency();
+    }
+}
+
+void dlgCambiarPrecio::setPreciosLista(const std::array<Currency, 5>& prices)
+{
+    PrecioLista1 = prices[0];
+    PrecioLista2 = prices[1];
+    PrecioLista3 = prices[2];
+    PrecioLista4 = prices[3];
+    PrecioLista5 = prices[4];
 }
 
 } // namespace fingerkit::modif

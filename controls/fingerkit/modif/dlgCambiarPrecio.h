@@ -41,7 +41,16 @@ public:
     explicit dlgCambiarPrecio(QWidget* parent = nullptr);
 
     QString CodigoProducto;
-    std::array<Currency, 5> PreciosLista{};
+    // The product's five list prices, without taxes, for the levels 1 to 5.
+    Currency PrecioLista1;
+    Currency PrecioLista2;
+    Currency PrecioLista3;
+    Currency PrecioLista4;
+    Currency PrecioLista5;
+    // The list price of a level, 0 to 4 for the levels 1 to 5.
+    Currency precioLista(int level) const;
+    // All five at once, levels 1 to 5.
+    void setPreciosLista(const std::array<Currency, 5>& prices);
 
     bool Aceptado = false;
     Currency NuevoPrecio;

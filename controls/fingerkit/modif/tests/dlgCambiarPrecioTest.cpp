@@ -69,7 +69,7 @@ protected:
     {
         dialog = std::make_unique<dlgCambiarPrecio>();
         dialog->CodigoProducto = QStringLiteral("FIL-01");
-        dialog->PreciosLista = {money("120"), money("100"), money("90"), money("80"), money("70")};
+        dialog->setPreciosLista({money("120"), money("100"), money("90"), money("80"), money("70")});
         dialog->SetObject(line.get(), QStringLiteral("MXN"), 2, precioCliente, line->ImporteBase().PrecioU, 1);
         dialog->setPricing([this](Currency net) { return pricing.ImporteVenta(0, 1, net, 1); });
         if (useRightCheck)
