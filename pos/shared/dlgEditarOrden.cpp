@@ -138,10 +138,16 @@ dlgEditarOrden::dlgEditarOrden(OrderEditHost host, QWidget* parent)
     m_ok = button(this, "btnOK", QStringLiteral("&Aceptar"));
     auto* cancel = button(this, "btnCancel", QStringLiteral("&Cerrar"));
 
-    auto* side = new QVBoxLayout;
+    // The commands in two columns, so the dialog fits above the keyboard.
+    auto* commands = new QGridLayout;
+    int k = 0;
     for (QPushButton* b : {static_cast<QPushButton*>(mas), static_cast<QPushButton*>(menos),
-                           static_cast<QPushButton*>(cambiar), static_cast<QPushButton*>(quitar), m_move, m_moveAll})
-        side->addWidget(b);
+                           static_cast<QPushButton*>(cambiar), static_cast<QPushButton*>(quitar), m_move, m_moveAll}) {
+        commands->addWidget(b, k / 2, k % 2);
+        ++k;
+    }
+    auto* side = new QVBoxLayout;
+    side->addLayout(commands);
     side->addStretch();
     auto* notes = new QVBoxLayout;
     notes->addWidget(label(this, "Label", QStringLiteral("- El importe no incluye impuestos.")));

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <iterator>
+#include <vector>
 
 namespace system_tests {
 
@@ -86,8 +87,8 @@ struct Pending
     const char* size;
     const char* why;
 };
-const Pending kPending[] = {
-    {"dlgEditarOrden", "", "shown over the whole screen, it lies under the docked keyboard"},
+const std::vector<Pending> kPending = {
+    // None today.
 };
 
 const Pending* pendingFor(const QString& screen)
