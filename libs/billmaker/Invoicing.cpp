@@ -83,6 +83,7 @@ std::optional<Concepto> conceptoFacturacion(db::Connection* cnn, qint64 divisa, 
     product.setADOCnn(cnn);
     if (product.LoadFromADOCByCodigo(QStringLiteral("<FTVN>"), cnn, 1))
         return Concepto{product.Sys_PK(), product.text(QStringLiteral("Unidad"))};
+    qint64 lineKey = 0;
     entities::Linea line;
     line.setADOCnn(cnn);
     if (!line.LoadFromADOCByCodigo(QStringLiteral("<FTV>"), cnn, 1)) {
@@ -92,11 +93,19 @@ std::optional<Concepto> conceptoFacturacion(db::Connection* cnn, qint64 divisa, 
         line.set(QStringLiteral("Clase"), 4);
         line.set(QStringLiteral("Descripcion"), QStringLiteral("CONCEPTOS PARA FACTURACION"));
         line.set(QStringLiteral("Visible"), false);
+        // Another terminal may have made it meanwhile: its code is unique.
         if (!line.Update()) {
-            *message = QStringLiteral("No se puede agregar el concepto/línea para facturar");
-            return std::nullopt;
+            entities::Linea other;
+            other.setADOCnn(cnn);
+            if (!other.LoadFromADOCByCodigo(QStringLiteral("<FTV>"), cnn, 1)) {
+                *message = QStringLiteral("No se puede agregar el concepto/línea para facturar");
+                return std::nullopt;
+            }
+            lineKey = other.Sys_PK();
         }
     }
+    if (!lineKey)
+        lineKey = line.Sys_PK();
     product.AddNew();
     product.setADOCnn(cnn);
     product.set(QStringLiteral("Codigo"), QStringLiteral("<FTVN>"));
@@ -109,8 +118,12 @@ std::optional<Concepto> conceptoFacturacion(db::Connection* cnn, qint64 divisa, 
     product.set(QStringLiteral("MetodoValuacion"), 99);
     product.setReferenceKey(QStringLiteral("IDivisa"), divisa);
     product.setReferenceKey(QStringLiteral("Impuestos"), PrimerImpuesto(cnn));
-    product.setReferenceKey(QStringLiteral("ILinea"), line.Sys_PK());
+    product.setReferenceKey(QStringLiteral("ILinea"), lineKey);
     if (!product.Update()) {
+        entities::Producto other;
+        other.setADOCnn(cnn);
+        if (other.LoadFromADOCByCodigo(QStringLiteral("<FTVN>"), cnn, 1))
+            return Concepto{other.Sys_PK(), other.text(QStringLiteral("Unidad"))};
         *message = QStringLiteral("No se puede agregar el concepto para facturar");
         return std::nullopt;
     }
@@ -118,7 +131,7 @@ std::optional<Concepto> conceptoFacturacion(db::Connection* cnn, qint64 divisa, 
 }
 
 bool GenerarFacturas(db::Connection* cnn, qint64 ticket, const QString& texto, QList<cFact>& facturas,
-                     FolioManager& folios, QString* message)
+                     FolioManager& folios, QString* message, const std::function<void(int)>& invoiceSaved)
 {
     const auto fail = [message](const QString& text) {
         *message = text;
@@ -157,6 +170,7 @@ bool GenerarFacturas(db::Connection* cnn, qint64 ticket, const QString& texto, Q
         return fail(QStringLiteral("Ocurrió un error al modificar el status del ticket de origen") + kCrLf
                     + QStringLiteral("El ticket ya fue facturado o cambió de estado."));
 
+    int invoicesSaved = 0;
     for (cFact& f : facturas) {
         std::optional<FolioManager::FolioObj> folio = folios.createFolio(cnn, folios::Factura, f.Serie, f.Folio);
         if (!folio)
@@ -205,6 +219,8 @@ bool GenerarFacturas(db::Connection* cnn, qint64 ticket, const QString& texto, Q
             return fail(QStringLiteral("Ocurrió un error al guardar la nueva factura.") + kCrLf
                         + invoice.lastErrDescrip);
         f.IFactura = invoice.Sys_PK();
+        if (invoiceSaved)
+            invoiceSaved(++invoicesSaved);
     }
     if (!tx.commit())
         return fail(QStringLiteral("Ocurrió un error al guardar la nueva factura.") + kCrLf + cnn->lastErrorText());

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace db { class Connection; }
@@ -72,9 +73,10 @@ std::optional<Concepto> conceptoFacturacion(db::Connection* cnn, qint64 divisa, 
 // its one line with the concept and the detail text. True when every
 // invoice was saved and the transaction committed; each record then holds
 // its invoice's key. Otherwise everything of the press is rolled back but
-// the concept, and `message` says why.
+// the concept, and `message` says why. `invoiceSaved`, when given, hears of
+// each invoice saved inside the still open transaction (its position, from 1).
 bool GenerarFacturas(db::Connection* cnn, qint64 ticket, const QString& texto, QList<cFact>& facturas,
-                     FolioManager& folios, QString* message);
+                     FolioManager& folios, QString* message, const std::function<void(int)>& invoiceSaved = {});
 
 // The rows of the amount split: one invoice each.
 struct ImporteRow

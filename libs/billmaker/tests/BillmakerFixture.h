@@ -3,6 +3,7 @@
 #include "framework/core/Currency.h"
 #include "framework/testing/RestaurantDatabaseTest.h"
 #include "libs/billmaker/Billmaker.h"
+#include "libs/billmaker/Invoicing.h"
 
 #include <QDateTime>
 
@@ -61,6 +62,35 @@ protected:
     {
         return Currency::fromVariant(scalar(sql, values));
     }
+};
+
+// Invoices made straight from the records of "Facturar a:", series "F".
+class InvoiceCreationDbTest : public BillmakerDbTest
+{
+protected:
+    QList<billmaker::cFact> facts(const QList<qint64>& customers, const char* subtotal, const char* tax, qint64 firstFolio)
+    {
+        QList<billmaker::cFact> list;
+        for (int i = 0; i < customers.size(); ++i) {
+            billmaker::cFact f;
+            f.Serie = QStringLiteral("F");
+            f.ISerie = 3;
+            f.Folio = firstFolio + i;
+            f.ICliente = customers.at(i);
+            f.Subtotal = money(subtotal);
+            f.IVA = money(tax);
+            f.Fecha = QDate(2026, 3, 5);
+            list.append(f);
+        }
+        return list;
+    }
+    qint64 invoices() { return count(QStringLiteral("Venta"), QStringLiteral("Documento = 4")); }
+    qint64 ticketStatus(qint64 key)
+    {
+        return scalar(QStringLiteral("SELECT StatusFacturacion FROM Venta WHERE Sys_PK = ?"), {key}).toLongLong();
+    }
+    billmaker::FolioManager folios;
+    QString message;
 };
 
 } // namespace billmaker_test

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using billmaker_test::BillmakerDbTest;
+using billmaker_test::InvoiceCreationDbTest;
 using billmaker_test::money;
 using namespace billmaker;
 
@@ -137,34 +138,6 @@ TEST_F(BillmakerDbTest, TheSearchListsOnlyTicketsThatCanBeInvoicedInKeyOrder)
     EXPECT_EQ(buscarTickets(&cnn(), QString())->size(), 5);
     EXPECT_FALSE(buscarTickets(nullptr, QString()));
 }
-
-class InvoiceCreationDbTest : public BillmakerDbTest
-{
-protected:
-    QList<cFact> facts(const QList<qint64>& customers, const char* subtotal, const char* tax, qint64 firstFolio)
-    {
-        QList<cFact> list;
-        for (int i = 0; i < customers.size(); ++i) {
-            cFact f;
-            f.Serie = QStringLiteral("F");
-            f.ISerie = 3;
-            f.Folio = firstFolio + i;
-            f.ICliente = customers.at(i);
-            f.Subtotal = money(subtotal);
-            f.IVA = money(tax);
-            f.Fecha = QDate(2026, 3, 5);
-            list.append(f);
-        }
-        return list;
-    }
-    qint64 invoices() { return count(QStringLiteral("Venta"), QStringLiteral("Documento = 4")); }
-    qint64 ticketStatus(qint64 key)
-    {
-        return scalar(QStringLiteral("SELECT StatusFacturacion FROM Venta WHERE Sys_PK = ?"), {key}).toLongLong();
-    }
-    FolioManager folios;
-    QString message;
-};
 
 TEST_F(InvoiceCreationDbTest, OneInvoiceCarriesTheConceptLineAndMarksTheTicketInvoiced)
 {

@@ -1,0 +1,164 @@
+// Invoicing from several terminals at once, and a terminal that dies in the
+// middle of a press.
+#include "libs/billmaker/Invoicing.h"
+
+#include "BillmakerFixture.h"
+
+#include "framework/db/Connection.h"
+
+#include <QMutex>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using billmaker_test::InvoiceCreationDbTest;
+using billmaker_test::money;
+using namespace billmaker;
+
+namespace {
+
+const QString kTicketTaken = QStringLiteral("Ocurrió un error al modificar el status del ticket de origen\r\n"
+                                            "El ticket ya fue facturado o cambió de estado.");
+const QString kFolioTaken = QStringLiteral("Ocurrió un error al establecer el folio de la nueva factura (");
+
+class InvoiceConcurrencyDbTest : public InvoiceCreationDbTest
+{
+protected:
+    QMutex guard;
+};
+
+// Eight terminals press "&Facturar >>" on one ticket, each for two
+// customers, on a database where the invoicing concept does not exist yet.
+TEST_F(InvoiceConcurrencyDbTest, TerminalsInvoicingOneTicketAtOnceInvoiceItOnce)
+{
+    ticket({520, QStringLiteral("T-30")});
+    QStringList messages;
+    QList<qint64> keys;
+    const QStringList failures = database().raceTerminals(8, [&](db::Connection& terminal, int) {
+        FolioManager mine;
+        QList<cFact> list = facts({101, 102}, "43.10", "6.90", mine.nextFolio(&terminal, 4, QStringLiteral("F")));
+        QString text;
+        const bool ok = GenerarFacturas(&terminal, 520, QStringLiteral("CONSUMO"), list, mine, &text);
+        QMutexLocker lock(&guard);
+        if (ok)
+            keys << list[0].IFactura << list[1].IFactura;
+        else
+            messages << text;
+    });
+    ASSERT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_EQ(messages.size(), 7);
+    for (const QString& m : messages)
+        EXPECT_EQ(m, kTicketTaken) << m.toStdString();
+    EXPECT_EQ(invoices(), 2);
+    EXPECT_EQ(count(QStringLiteral("Venta"), QStringLiteral("Documento = 4 AND Sys_PK IN (?, ?)"), {keys[0], keys[1]}),
+              2);
+    EXPECT_EQ(count(QStringLiteral("DVenta")), 2);
+    EXPECT_EQ(count(QStringLiteral("FoliosDocumentos"), QStringLiteral("Block = 3")), 2);
+    EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Codigo = '<FTVN>'")), 1);
+    EXPECT_EQ(count(QStringLiteral("Linea"), QStringLiteral("Codigo = '<FTV>'")), 1);
+    EXPECT_EQ(ticketStatus(520), 3);
+}
+
+// Eight terminals each invoice a ticket of their own in series "F", each
+// with the folio it was proposed; a terminal whose folio was taken meanwhile
+// is told so and presses again with the next one proposed.
+TEST_F(InvoiceConcurrencyDbTest, TerminalsInvoicingTicketsOfOneSeriesAtOnceNeverShareAFolio)
+{
+    constexpr int kTerminals = 8;
+    for (int i = 0; i < kTerminals; ++i)
+        ticket({530 + i, QStringLiteral("T-4%1").arg(i)});
+    QStringList unexpected;
+    QList<qint64> folioNumbers;
+    int clashes = 0;
+    const QStringList failures = database().raceTerminals(kTerminals, [&](db::Connection& terminal, int index) {
+        FolioManager mine;
+        for (int press = 0; press <= kTerminals; ++press) {
+            QList<cFact> list = facts({101}, "86.21", "13.79", mine.nextFolio(&terminal, 4, QStringLiteral("F")));
+            QString text;
+            const bool ok = GenerarFacturas(&terminal, 530 + index, QStringLiteral("CONSUMO"), list, mine, &text);
+            QMutexLocker lock(&guard);
+            if (ok) {
+                folioNumbers << list[0].Folio;
+                return;
+            }
+            if (text.startsWith(kFolioTaken))
+                ++clashes;
+            else
+                unexpected << text;
+        }
+    });
+    ASSERT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(folioNumbers.size(), kTerminals);
+    const QSet<qint64> distinct(folioNumbers.begin(), folioNumbers.end());
+    EXPECT_EQ(distinct.size(), kTerminals);
+    EXPECT_EQ(invoices(), kTerminals);
+    EXPECT_EQ(count(QStringLiteral("FoliosDocumentos"), QStringLiteral("Block = 3")), kTerminals);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT Referencia) FROM Venta WHERE Documento = 4")).toLongLong(), kTerminals);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(Folio) FROM FoliosDocumentos WHERE Block = 3")).toLongLong(), kTerminals);
+    EXPECT_EQ(count(QStringLiteral("Venta"), QStringLiteral("Documento = 6 AND StatusFacturacion = 3")), kTerminals);
+    EXPECT_EQ(folios.nextFolio(&cnn(), 4, QStringLiteral("F")), kTerminals + 1);
+}
+
+// The press of another process on its own connection, which ends itself
+// once `killAfter` invoices are saved inside the transaction.
+[[noreturn]] void invoiceInAnotherProcess(const testing_support::TestDatabase& database, qint64 ticket, int killAfter)
+{
+    std::unique_ptr<db::Connection> own = database.openAnother();
+    if (!own)
+        ::_exit(2);
+    QList<cFact> list;
+    for (const qint64 customer : {101, 102, 101}) {
+        cFact f;
+        f.Serie = QStringLiteral("F");
+        f.Folio = 120 + list.size();
+        f.ICliente = customer;
+        f.Subtotal = money("28.73");
+        f.IVA = money("4.60");
+        f.Fecha = QDate(2026, 3, 5);
+        list.append(f);
+    }
+    FolioManager folios;
+    QString message;
+    const bool ok = GenerarFacturas(own.get(), ticket, QStringLiteral("CONSUMO"), list, folios, &message,
+                                    [killAfter](int saved) {
+                                        if (saved == killAfter)
+                                            ::_exit(9);
+                                    });
+    ::_exit(ok ? 0 : 1);
+}
+
+TEST_F(InvoiceConcurrencyDbTest, AProcessKilledBetweenTwoInvoiceSavesLeavesNoInvoiceAndTheTicketUnmarked)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    ticket({540, QStringLiteral("T-50")});
+    for (const int killAfter : {1, 2}) {
+        SCOPED_TRACE(killAfter);
+        EXPECT_EXIT(invoiceInAnotherProcess(database(), 540, killAfter), ::testing::ExitedWithCode(9), "");
+        // What the next terminal finds on the database the dead one left.
+        std::unique_ptr<db::Connection> reopened = database().openAnother();
+        ASSERT_TRUE(reopened);
+        std::optional<db::Recordset> left = reopened->OpenRecordset(
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM Venta WHERE Documento = 4), (SELECT COUNT(*) FROM DVenta), "
+                           "(SELECT COUNT(*) FROM FoliosDocumentos WHERE Block = 3), "
+                           "(SELECT StatusFacturacion FROM Venta WHERE Sys_PK = 540)"));
+        ASSERT_TRUE(left);
+        EXPECT_EQ(left->field(0).asLong(), 0);
+        EXPECT_EQ(left->field(1).asLong(), 0);
+        EXPECT_EQ(left->field(2).asLong(), 0);
+        EXPECT_EQ(left->field(3).asLong(), 1);
+    }
+    // The concept, made before the transaction, stays; the ticket can still
+    // be invoiced with the folios the dead press had proposed.
+    EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Codigo = '<FTVN>'")), 1);
+    EXPECT_EQ(folios.nextFolio(&cnn(), 4, QStringLiteral("F")), 1);
+    EXPECT_EXIT(invoiceInAnotherProcess(database(), 540, 0), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(invoices(), 3);
+    EXPECT_EQ(ticketStatus(540), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MIN(Folio) FROM FoliosDocumentos WHERE Block = 3")).toLongLong(), 120);
+}
+
+} // namespace
