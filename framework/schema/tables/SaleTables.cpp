@@ -70,7 +70,10 @@ void defineSaleTables(Schema& s)
         .index({QStringLiteral("ICorte"), QStringLiteral("Documento")})
         // the open accounts of a centre, and whether a table has one
         .index({QStringLiteral("ICConsumo"), QStringLiteral("StatusAdministrativo")})
-        .index({QStringLiteral("tlvnMesa"), QStringLiteral("StatusAdministrativo")});
+        .index({QStringLiteral("tlvnMesa"), QStringLiteral("StatusAdministrativo")})
+        // the tickets still to invoice, few among a history of invoiced ones
+        .index({QStringLiteral("StatusFacturacion"), QStringLiteral("Documento"),
+                QStringLiteral("StatusAdministrativo"), QStringLiteral("StatusFinanciero")});
 
     // Sale lines. Documento: on a credit-note line, the ticket it refunds,
     // and IDVenta the ticket's line it returns; XSalir and XFacturar the
