@@ -72,8 +72,7 @@ void defineSaleTables(Schema& s)
         .index({QStringLiteral("ICConsumo"), QStringLiteral("StatusAdministrativo")})
         .index({QStringLiteral("tlvnMesa"), QStringLiteral("StatusAdministrativo")})
         // the tickets still to invoice, few among a history of invoiced ones
-        .index({QStringLiteral("StatusFacturacion"), QStringLiteral("Documento"),
-                QStringLiteral("StatusAdministrativo"), QStringLiteral("StatusFinanciero")});
+        .index({QStringLiteral("StatusFacturacion"), QStringLiteral("StatusFinanciero"), QStringLiteral("Documento")});
 
     // Sale lines. Documento: on a credit-note line, the ticket it refunds,
     // and IDVenta the ticket's line it returns; XSalir and XFacturar the
