@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -109,12 +110,17 @@ std::u16string weightsOf(const unsigned char* s, int n)
 // `text LIKE pattern` with "%" (any run) and "_" (one character); `escape`
 // (0 for none) makes the next pattern character literal. Characters compare
 // by weight, so the match ignores case and accents as "=" does; trailing
-// blanks count, as they do in the server's LIKE.
-bool likeMatch(std::u16string_view pattern, std::u16string_view text, char16_t escape)
+// blanks count, as they do in the server's LIKE. The pattern comes already
+// reduced to weights; the text is read in place, a character at a time.
+bool likeMatch(std::u16string_view pattern, const unsigned char* text, int textBytes, char16_t escape)
 {
-    size_t p = 0, t = 0;
-    size_t starP = std::u16string_view::npos, starT = 0;
-    while (t < text.size()) {
+    size_t p = 0;
+    int t = 0;
+    size_t starP = std::u16string_view::npos;
+    int starT = 0;
+    while (t < textBytes) {
+        int next = t;
+        const char16_t tc = weightOf(decodeUtf8(text, textBytes, next));
         if (p < pattern.size()) {
             const char16_t pc = pattern[p];
             if (pc == u'%') {
@@ -123,29 +129,39 @@ bool likeMatch(std::u16string_view pattern, std::u16string_view text, char16_t e
                 continue;
             }
             if (escape && pc == escape && p + 1 < pattern.size()) {
-                if (pattern[p + 1] == text[t]) {
+                if (pattern[p + 1] == tc) {
                     p += 2;
-                    ++t;
+                    t = next;
                     continue;
                 }
-            } else if (pc == u'_' || pc == text[t]) {
+            } else if (pc == u'_' || pc == tc) {
                 ++p;
-                ++t;
+                t = next;
                 continue;
             }
         }
         if (starP == std::u16string_view::npos)
             return false;
+        // Retry the run after "%" one character further on.
         p = starP;
-        t = ++starT;
+        decodeUtf8(text, textBytes, starT);
+        t = starT;
     }
     while (p < pattern.size() && pattern[p] == u'%')
         ++p;
     return p == pattern.size();
 }
 
+void dropPattern(void* pattern)
+{
+    delete static_cast<std::u16string*>(pattern);
+}
+
 // like(pattern, text[, escape]): what SQLite calls for "text LIKE pattern".
-// Without an ESCAPE clause the backslash escapes, as on the server.
+// Without an ESCAPE clause the backslash escapes, as on the server. The
+// pattern is reduced to weights once and kept with the statement for as long
+// as it stays the same (a bound value or a literal), so each row costs only
+// the reading of its text.
 void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     for (int k = 0; k < argc; ++k) {
@@ -154,10 +170,6 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             return;
         }
     }
-    const auto* pat = sqlite3_value_text(argv[0]);
-    const int patBytes = sqlite3_value_bytes(argv[0]);
-    const auto* txt = sqlite3_value_text(argv[1]);
-    const int txtBytes = sqlite3_value_bytes(argv[1]);
     char16_t escape = u'\\';
     if (argc == 3) {
         const auto* e = sqlite3_value_text(argv[2]);
@@ -170,9 +182,16 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         }
         escape = weightOf(cp);
     }
-    const std::u16string pattern = weightsOf(pat, patBytes);
-    const std::u16string text = weightsOf(txt, txtBytes);
-    sqlite3_result_int(ctx, likeMatch(pattern, text, escape) ? 1 : 0);
+    const auto* txt = sqlite3_value_text(argv[1]);
+    const int txtBytes = sqlite3_value_bytes(argv[1]);
+    if (const auto* kept = static_cast<const std::u16string*>(sqlite3_get_auxdata(ctx, 0))) {
+        sqlite3_result_int(ctx, likeMatch(*kept, txt, txtBytes, escape) ? 1 : 0);
+        return;
+    }
+    auto* pattern = new std::u16string(weightsOf(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0])));
+    sqlite3_result_int(ctx, likeMatch(*pattern, txt, txtBytes, escape) ? 1 : 0);
+    // SQLite owns the pattern from here on (and may drop it at once).
+    sqlite3_set_auxdata(ctx, 0, pattern, dropPattern);
 }
 
 // UPPER/LOWER over every letter, not only the ASCII ones; one character maps

@@ -96,6 +96,43 @@ TEST_F(CollationDbTest, LikeFoldsAsEqualityDoes)
               1);
 }
 
+// A statement keeps its pattern only while the pattern stays the same: run
+// again with another value, or with a pattern read from each row, every row
+// is matched against its own.
+TEST_F(CollationDbTest, LikeMatchesEachRunAndEachRowAgainstItsOwnPattern)
+{
+    ASSERT_TRUE(put(1, QStringLiteral("Crème Brûlée")));
+    ASSERT_TRUE(put(2, QStringLiteral("crem_")));
+    ASSERT_TRUE(put(3, QStringLiteral("ÑANDÚ%")));
+    ASSERT_TRUE(put(4, QStringLiteral("nandu y más")));
+    const QString sql = QStringLiteral("SELECT Id FROM Texto WHERE Valor LIKE ? ORDER BY Id");
+    const auto ids = [this](const QString& statement, const QVariantList& values) {
+        QList<int> found;
+        auto rs = cnn().OpenRecordset(statement, values);
+        EXPECT_TRUE(rs.has_value()) << cnn().lastErrorText().toStdString();
+        for (; rs && !rs->eof(); rs->MoveNext())
+            found << int(rs->field(0).asLong());
+        return found;
+    };
+    const struct { const char* pattern; QList<int> ids; } runs[] = {
+        {"%BRULEE", {1}},
+        {"crem%", {1, 2}},
+        {"crem\\_", {2}},
+        {"%ü%", {1, 3, 4}},
+        {"%brûlée", {1}},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.pattern);
+        EXPECT_EQ(ids(sql, {QString::fromUtf8(run.pattern)}), run.ids);
+    }
+    // Each text taken as the pattern of every other: "crem_" would take
+    // "Crème Brûlée" only with a run after it, so only itself; "ÑANDÚ%" takes
+    // "nandu y más" as well as itself.
+    const QString pairs = QStringLiteral("SELECT a.Id * 10 + b.Id FROM Texto a INNER JOIN Texto b ON b.Valor LIKE a.Valor "
+                                         "ORDER BY a.Id, b.Id");
+    EXPECT_EQ(ids(pairs, {}), (QList<int>{11, 22, 33, 34, 44}));
+}
+
 TEST_F(CollationDbTest, UpperAndLowerCoverAccentedLetters)
 {
     ASSERT_TRUE(put(1, QStringLiteral("Ñandú Crème")));
