@@ -143,11 +143,17 @@ QStringList TouchButton::captionLines(QFont* drawnFont) const
     // author meant.
     static const QRegularExpression breaks(QStringLiteral("\\r\\n|\\r|\\n"));
     const QStringList paragraphs = shown.split(breaks);
-    // Captions with a picture, or one line with room for it, are drawn as
-    // any push button draws them.
-    if (!icon().isNull() || room <= 0
-        || (paragraphs.size() == 1 && QFontMetrics(f).horizontalAdvance(shown) <= room))
+    // One line with room for it is drawn as any push button draws it.
+    if (room <= 0 || (paragraphs.size() == 1 && QFontMetrics(f).horizontalAdvance(shown) <= room))
         return {shown};
+    // Beside a picture the caption stays on one line, made smaller to fit.
+    if (!icon().isNull()) {
+        for (int points = f.pointSize() - 1; points >= 7 && QFontMetrics(f).horizontalAdvance(shown) > room; --points)
+            f.setPointSize(points);
+        if (drawnFont)
+            *drawnFont = f;
+        return {shown};
+    }
     const int height = this->height() - 4;
     QStringList lines;
     for (int points = f.pointSize(); points >= 7; --points) {
@@ -177,6 +183,17 @@ void TouchButton::paintEvent(QPaintEvent* event)
     // it; a caption made smaller to fit, or on several lines, is drawn here.
     if (lines.size() <= 1 && drawn.pointSize() == font().pointSize()) {
         QPushButton::paintEvent(event);
+        return;
+    }
+    if (lines.size() <= 1) {
+        // One line made smaller, beside its picture or alone: the button as
+        // the style draws it, at the smaller size.
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        painter.setFont(drawn);
+        option.fontMetrics = QFontMetrics(drawn);
+        painter.drawControl(QStyle::CE_PushButton, option);
         return;
     }
     QStylePainter painter(this);

@@ -15,6 +15,7 @@
 #include "pos/shared/frmMain.h"
 #include "pos/shared/mdlOutPut.h"
 
+#include "framework/widgets/ColumnFit.h"
 #include "framework/settings/NodeVars.h"
 #include "libs/rulecore/cActions.h"
 
@@ -51,9 +52,9 @@ namespace {
 constexpr double PanelWidth = 2790;
 constexpr double CaptionHeight = 465;
 constexpr double PreparationHeight = 615;
-constexpr double TopBarHeight = 1530;
+constexpr double TopBarHeight = 1695; // the search row a finger high
 constexpr double BottomBarHeight = 765;
-constexpr double SearchComboHeight = 405;
+constexpr double SearchComboHeight = 720;
 constexpr double BottomButtonHeight = 615;
 // The cancellation mode that lets the user choose through the cancel dialog.
 constexpr int CancelThroughDialog = 3;
@@ -122,7 +123,7 @@ frmHomeDelivery::frmHomeDelivery(CashierShell& shell, QWidget* parent)
     gbRepartidor->setBehaviourStyle(fingerkit::eBtnsGrid::cOptions);
     gbRepartidor->setScrollStyle(fingerkit::eBtnsGrid::cVertical);
     gbRepartidor->setWidthButtons(2600);
-    gbRepartidor->setHeightButtons(700);
+    gbRepartidor->setHeightButtons(720);
 
     PicUp = new QWidget(this);
     PicUp->setObjectName(QStringLiteral("PicUp"));
@@ -213,7 +214,8 @@ frmHomeDelivery::frmHomeDelivery(CashierShell& shell, QWidget* parent)
     persons->addWidget(lblEnvioTicket);
     persons->addWidget(btnOKRep);
     persons->addWidget(btnCancelRep);
-    eRRep->resize(px(4500), px(3300));
+    // As designed, or as much as its finger-sized controls need.
+    eRRep->resize(QSize(px(4500), px(3300)).expandedTo(eRRep->sizeHint()));
     eRRep->hide();
 
     eRFP = new widgets::FramedPanel(QString(), picDialog);
@@ -468,7 +470,7 @@ void frmHomeDelivery::ConfigurarColumnas()
         int width; // 0: hidden
     };
     static const Setup columns[ColumnCount] = {
-        {"Sys_PK", 0},      {"Fecha/Hora", 140}, {"Referencia", 70}, {"Cliente", 200},  {"Teléfono", 80},
+        {"Sys_PK", 0},      {"Fecha/Hora", 140}, {"Referencia", 80}, {"Cliente", 200},  {"Teléfono", 80},
         {"Domicilio", 150}, {"Colonia", 100},    {"Población", 100}, {"Estado", 100},   {"Pais", 100},
         {"Importe", 100},   {"IRepartidor", 0},  {"StatusFinanciero", 0}};
     QStringList captions;
@@ -480,6 +482,7 @@ void frmHomeDelivery::ConfigurarColumnas()
         if (columns[c].width > 0)
             Grid->setColumnWidth(c, columns[c].width);
     }
+    widgets::keepColumnsInView(Grid, 3);
 }
 
 bool frmHomeDelivery::CargarVentas(qint64 person)
@@ -1402,7 +1405,8 @@ void frmHomeDelivery::layoutScreen()
     const double prepTop = CaptionHeight + 100;
     const double prepWidth = PanelWidth - 200;
     place(BtnEnPrep, (PanelWidth - prepWidth) / 2, prepTop, prepWidth, PreparationHeight);
-    const double lbl2Top = prepTop + PreparationHeight + 100;
+    // The button may be taller than designed (a finger's height).
+    const double lbl2Top = prepTop + std::max(PreparationHeight, double(vb::PixelsToTwips(BtnEnPrep->minimumSizeHint().height()))) + 100;
     place(lbl2, 0, lbl2Top, PanelWidth, CaptionHeight);
     const double gridTop = lbl2Top + CaptionHeight + 100;
     const double gridWidth = PanelWidth - 200;

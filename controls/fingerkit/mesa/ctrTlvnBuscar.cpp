@@ -126,7 +126,7 @@ void ctrTlvnBuscar::buildSearchPages()
     m_label1 = label(QStringLiteral("Teléfono, RFC, Nombre o Código de cliente"), m_frame, "Label1");
     m_label1->setGeometry(20, 56, 420, 24);
     m_txtBuscar = lineEdit("txtBuscar", m_frame);
-    m_txtBuscar->setGeometry(20, 84, 300, 40);
+    m_txtBuscar->setGeometry(20, 84, 300, widgets::kTouchSize);
     m_btnBuscar = button("btnBuscar", QStringLiteral("Buscar"), m_frame);
     m_btnBuscar->move(330, 80);
     connect(m_btnBuscar, &QPushButton::clicked, this, &ctrTlvnBuscar::Search);

@@ -67,6 +67,22 @@ TEST_F(ScreensTest, EveryScreenOfTheProgramIsRegistered)
         }
     }
     EXPECT_GT(found, 40);
+
+    // Every tour the registry names is a test of this program.
+    std::set<QString> tours;
+    const auto* unit = ::testing::UnitTest::GetInstance();
+    for (int i = 0; i < unit->total_test_suite_count(); ++i) {
+        const auto* suite = unit->GetTestSuite(i);
+        for (int j = 0; j < suite->total_test_count(); ++j)
+            tours.insert(QString::fromUtf8(suite->GetTestInfo(j)->name()));
+    }
+    for (int i = 0; i < system_tests::kScreenCount; ++i) {
+        const QString tour = QString::fromUtf8(kScreens[i].tour);
+        if (tour != QLatin1String("-")) {
+            EXPECT_TRUE(tours.count(tour)) << kScreens[i].name << " names the tour " << tour.toStdString()
+                                           << ", which no test runs";
+        }
+    }
 }
 
 TEST_F(ScreensTest, StartAndSession)
