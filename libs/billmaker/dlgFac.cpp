@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -55,6 +56,21 @@ dlgFac::dlgFac(QWidget* parent) : QDialog(parent)
 }
 
 dlgFac::~dlgFac() = default;
+
+// The two instructions wrap; the window's minimum height is reckoned as if
+// they did not, which squeezed the amounts into one another. The window takes
+// the height its texts need at its own width.
+void dlgFac::showEvent(QShowEvent* event)
+{
+    if (QLayout* l = layout(); l && l->hasHeightForWidth()) {
+        const int needed = l->totalHeightForWidth(width());
+        if (needed > height()) {
+            setMinimumHeight(needed);
+            resize(width(), needed);
+        }
+    }
+    QDialog::showEvent(event);
+}
 
 void dlgFac::buildScreen()
 {

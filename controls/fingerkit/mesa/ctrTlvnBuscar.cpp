@@ -9,6 +9,8 @@
 #include "framework/widgets/CaptionBand.h"
 #include "framework/widgets/TouchButton.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -35,8 +38,6 @@ int tw(int twips)
 }
 
 // Design sizes of the pages, in pixels.
-constexpr int kTabWidth = 660;
-constexpr int kTabHeight = 330;
 constexpr int kButtonWidth = 110;
 constexpr int kButtonHeight = widgets::kTouchSize;
 
@@ -166,7 +167,6 @@ void ctrTlvnBuscar::buildCustomerPage()
 {
     m_tab = new QTabWidget(m_frame);
     m_tab->setObjectName(QStringLiteral("TabCli"));
-    m_tab->resize(kTabWidth, kTabHeight);
     m_tab->hide();
     auto* general = new QWidget;
     auto* more = new QWidget;
@@ -175,14 +175,13 @@ void ctrTlvnBuscar::buildCustomerPage()
     m_tab->addTab(more, QStringLiteral("Más datos"));
     m_tab->addTab(notes, QStringLiteral("Notas cliente"));
 
-    // Two columns of captioned boxes per tab.
-    const auto place = [](QWidget* page, const QString& caption, QWidget* field, int column, int row) {
-        const int x = 10 + column * 320;
-        const int y = 10 + row * 44;
-        if (!caption.isEmpty())
-            label(caption, page)->setGeometry(x, y + 6, 95, 24);
+    // Captioned boxes per tab; arrangeCustomerFields places them.
+    const auto place = [this](QWidget* page, const QString& caption, QWidget* field) {
+        const int index = m_tab->indexOf(page);
+        if (int(m_pageFields.size()) <= index)
+            m_pageFields.resize(index + 1);
         field->setParent(page);
-        field->setGeometry(x + 100, y, 200, 36);
+        m_pageFields[index].push_back({caption.isEmpty() ? nullptr : label(caption, page), field});
     };
     m_txtTel1 = lineEdit("txtTel1", general);
     m_txtNombre = lineEdit("txtNombre", general);
@@ -197,17 +196,17 @@ void ctrTlvnBuscar::buildCustomerPage()
     m_txtCURP = lineEdit("txtCURP", general);
     m_txtNotasVenta = lineEdit("txtNotasVenta", general);
     m_txtRef->setPlaceholderText(QStringLiteral("(Entre que calles)"));
-    place(general, QStringLiteral("Teléfono:"), m_txtTel1, 0, 0);
-    place(general, QStringLiteral("Nombre:"), m_txtNombre, 0, 1);
-    place(general, QStringLiteral("Dirección:"), m_txtDir, 0, 2);
-    place(general, QStringLiteral("Referencia:"), m_txtRef, 0, 3);
-    place(general, QStringLiteral("Colonia:"), m_txtCol, 0, 4);
-    place(general, QStringLiteral("C.P.:"), m_txtCP, 0, 5);
-    place(general, QStringLiteral("eMail:"), m_txteMail, 1, 0);
-    place(general, QString(), m_check1, 1, 1);
-    place(general, QStringLiteral("RFC:"), m_txtRFC, 1, 2);
-    place(general, QStringLiteral("CURP:"), m_txtCURP, 1, 3);
-    place(general, QStringLiteral("Notas:"), m_txtNotasVenta, 1, 4);
+    place(general, QStringLiteral("Teléfono:"), m_txtTel1);
+    place(general, QStringLiteral("Nombre:"), m_txtNombre);
+    place(general, QStringLiteral("Dirección:"), m_txtDir);
+    place(general, QStringLiteral("Referencia:"), m_txtRef);
+    place(general, QStringLiteral("Colonia:"), m_txtCol);
+    place(general, QStringLiteral("C.P.:"), m_txtCP);
+    place(general, QStringLiteral("eMail:"), m_txteMail);
+    place(general, QString(), m_check1);
+    place(general, QStringLiteral("RFC:"), m_txtRFC);
+    place(general, QStringLiteral("CURP:"), m_txtCURP);
+    place(general, QStringLiteral("Notas:"), m_txtNotasVenta);
 
     const auto combo = [](const char* name) {
         auto* c = new QComboBox;
@@ -222,18 +221,17 @@ void ctrTlvnBuscar::buildCustomerPage()
     m_txtTelAlt = lineEdit("txtTelAlt", more);
     m_txtRFC2 = lineEdit("txtRFC2", more);
     m_txtCURP2 = lineEdit("txtCURP2", more);
-    place(more, QStringLiteral("País:"), m_cmbPais, 0, 0);
-    place(more, QStringLiteral("Estado:"), m_cmbEdo, 0, 1);
-    place(more, QStringLiteral("Población:"), m_cmbCd, 0, 2);
-    place(more, QStringLiteral("Tipo cliente:"), m_cmbTCliente, 0, 3);
-    place(more, QStringLiteral("Código:"), m_txtCodigo, 1, 0);
-    place(more, QStringLiteral("Tel. alterno:"), m_txtTelAlt, 1, 1);
-    place(more, QStringLiteral("RFC:"), m_txtRFC2, 1, 2);
-    place(more, QStringLiteral("CURP:"), m_txtCURP2, 1, 3);
+    place(more, QStringLiteral("País:"), m_cmbPais);
+    place(more, QStringLiteral("Estado:"), m_cmbEdo);
+    place(more, QStringLiteral("Población:"), m_cmbCd);
+    place(more, QStringLiteral("Tipo cliente:"), m_cmbTCliente);
+    place(more, QStringLiteral("Código:"), m_txtCodigo);
+    place(more, QStringLiteral("Tel. alterno:"), m_txtTelAlt);
+    place(more, QStringLiteral("RFC:"), m_txtRFC2);
+    place(more, QStringLiteral("CURP:"), m_txtCURP2);
 
     m_txtNotasCliente = lineEdit("txtNotasCliente", notes);
-    label(QStringLiteral("Notas de cliente:"), notes)->setGeometry(10, 16, 150, 24);
-    m_txtNotasCliente->setGeometry(10, 44, kTabWidth - 30, 36);
+    m_lblNotasCliente = label(QStringLiteral("Notas de cliente:"), notes);
 
     for (QWidget* w : std::initializer_list<QWidget*>{m_txtTel1, m_txtNombre, m_txtDir, m_txtRef, m_txtCol, m_txtCP,
                                                       m_txteMail, m_txtRFC, m_txtCURP, m_txtNotasVenta, m_cmbPais,
@@ -409,7 +407,7 @@ void ctrTlvnBuscar::ArrangePage()
     m_title->move(0, 0);
     m_btnNuevo->setVisible(true);
     m_btnCancel->setVisible(true);
-    m_btnNuevo->move(tw(100), m_frame->height() - m_btnNuevo->height() - (page ? tw(300) : tw(100)));
+    m_btnNuevo->move(tw(100), m_frame->height() - m_btnNuevo->height() - tw(100));
     const int top = m_btnNuevo->y();
     m_btnBuscar2->move(m_btnNuevo->x() + m_btnNuevo->width() + tw(50), top);
     m_btnCancel->move(m_frame->width() - m_btnCancel->width() - tw(150), top);
@@ -517,19 +515,74 @@ void ctrTlvnBuscar::layoutCurrent()
         ShowResults();
         break;
     case cNuevoCliente:
-    case cConfirmarCliente:
-        centreFrame(m_tab->width() + tw(100), m_title->height() + m_btnNuevo->height() + m_tab->height() + tw(400),
-                    false);
+    case cConfirmarCliente: {
+        const int gap = tw(100);
+        const int tabHeight = arrangeCustomerFields(width() - 2 * gap,
+                                                    height() - m_title->height() - m_btnNuevo->height() - 4 * gap);
+        centreFrame(m_tab->width() + 2 * gap, m_title->height() + tabHeight + m_btnNuevo->height() + 3 * gap, true);
         m_title->resize(m_frame->width(), m_title->height());
-        m_tab->move(tw(50), m_title->height());
+        m_tab->move(gap, m_title->height() + gap);
         ArrangePage();
         break;
+    }
     case cShowDefault:
         centreFrame(m_picPred->width(), m_picPred->height() + m_title->height() + tw(30), true);
         break;
     default:
         break;
     }
+}
+
+// Lays the customer's boxes out in columns, reading down each column, and
+// sizes the tabs to hold them. Two columns where the room allows; more when
+// the room above the keyboard is low, so every box keeps a finger's height.
+// Returns the height of the tabs.
+int ctrTlvnBuscar::arrangeCustomerFields(int width, int height)
+{
+    constexpr int kMargin = 10;
+    constexpr int kSpacing = 4;
+    constexpr int kColumnGap = 16;
+    constexpr int kFieldWidth = 200;
+    constexpr int kNarrowestField = 130;
+    const int rowHeight = widgets::kTouchSize;
+    int captionWidth = 0;
+    std::size_t most = 0;
+    for (const auto& page : m_pageFields) {
+        most = std::max(most, page.size());
+        for (const PageField& f : page)
+            if (f.caption)
+                captionWidth = std::max(captionWidth, f.caption->sizeHint().width());
+    }
+    captionWidth += 6;
+    const int bar = m_tab->tabBar()->sizeHint().height();
+    const auto heightFor = [&](int columns) {
+        const int rows = int((most + columns - 1) / columns);
+        return bar + 2 * kMargin + rows * rowHeight + (rows - 1) * kSpacing + 4;
+    };
+    const auto fieldWidthFor = [&](int columns) {
+        const int room = (width - 2 * kMargin - 4 - (columns - 1) * kColumnGap) / columns - captionWidth;
+        return std::min(kFieldWidth, room);
+    };
+    int columns = 2;
+    while (heightFor(columns) > height && fieldWidthFor(columns + 1) >= kNarrowestField)
+        ++columns;
+    const int fieldWidth = std::max(kNarrowestField, fieldWidthFor(columns));
+    const int columnWidth = captionWidth + fieldWidth;
+    const int rows = int((most + columns - 1) / columns);
+    for (const auto& page : m_pageFields) {
+        for (std::size_t i = 0; i < page.size(); ++i) {
+            const int x = kMargin + int(i) / rows * (columnWidth + kColumnGap);
+            const int y = kMargin + int(i) % rows * (rowHeight + kSpacing);
+            if (page[i].caption)
+                page[i].caption->setGeometry(x, y, captionWidth - 6, rowHeight);
+            page[i].field->setGeometry(x + captionWidth, y, fieldWidth, rowHeight);
+        }
+    }
+    const int pageWidth = 2 * kMargin + columns * columnWidth + (columns - 1) * kColumnGap;
+    m_lblNotasCliente->setGeometry(kMargin, kMargin, pageWidth - 2 * kMargin, rowHeight);
+    m_txtNotasCliente->setGeometry(kMargin, kMargin + rowHeight + kSpacing, pageWidth - 2 * kMargin, rowHeight);
+    m_tab->resize(pageWidth + 4, heightFor(columns));
+    return m_tab->height();
 }
 
 void ctrTlvnBuscar::resizeEvent(QResizeEvent* event)

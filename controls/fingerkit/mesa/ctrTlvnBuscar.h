@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -88,6 +89,7 @@ private:
     void StartNewCustomer(const QString& text);
     void centreFrame(int width, int height, bool clampNegative);
     void layoutCurrent();
+    int arrangeCustomerFields(int width, int height);
     void okAction();
     void cancelAction();
 
@@ -120,6 +122,14 @@ private:
     widgets::TouchButton* m_btnBuscar;
     QTreeWidget* m_lvw;
     QTabWidget* m_tab;
+    // The captioned boxes of each page of the customer's tabs, in reading
+    // order; they are laid out in as many columns as the room asks for.
+    struct PageField {
+        QWidget* caption;
+        QWidget* field;
+    };
+    std::vector<std::vector<PageField>> m_pageFields;
+    QLabel* m_lblNotasCliente;
     widgets::TouchButton* m_btnBuscar2;
     widgets::TouchButton* m_btnNuevo;
     widgets::TouchButton* m_btnOK;

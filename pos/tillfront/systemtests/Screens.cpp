@@ -88,10 +88,6 @@ struct Pending
     const char* why;
 };
 const std::vector<Pending> kPending = {
-    {"frmHomeDelivery", "",
-     "the new customer's page of the customer step has boxes 36 px high and is taller than the room above the "
-     "keyboard"},
-    {"dlgFac", "", "the total and tip boxes overlap each other and the total's label"},
 };
 
 const Pending* pendingFor(const QString& screen)
