@@ -601,6 +601,9 @@ void ctrTlvnBuscar::ShowCustomer(qint64 key, const QString& text)
     ClearCustomer();
     LoadCountries();
     LoadCustomerTypes();
+    // The keys typed next (on the screen's keyboard too) go to the page's
+    // first empty box, never to a control behind the page.
+    QLineEdit* first = m_txtTel1;
     if (!text.isEmpty()) {
         bool number = false;
         const double value = text.toDouble(&number);
@@ -608,12 +611,13 @@ void ctrTlvnBuscar::ShowCustomer(qint64 key, const QString& text)
             m_txtTel1->setText(text);
         } else {
             m_txtNombre->setText(text);
-            m_txtNombre->setFocus();
         }
+        first = m_txtNombre;
     }
     m_mode = cConfirmarCliente;
     m_title->setText(QStringLiteral("Cliente"));
     layoutCurrent();
+    first->setFocus();
     if (key >= 1)
         LoadCustomer(key);
 }

@@ -199,7 +199,13 @@ TEST_F(DeliverySystemTest, ANewCustomersDeliveryIsSentWithItsDeliveryPersonAndCh
     QWidget* step = find("ctrB");
     ASSERT_TRUE(step);
     tap("btnNuevo", step);
-    type("txtTel1", QStringLiteral("3312345678"), step);
+    // The caret waits in the telephone box: the keys touched on the screen's
+    // keyboard go there, not to the search choice behind the page.
+    QWidget* keyboard = find("gKeyboardPane");
+    ASSERT_TRUE(keyboard);
+    for (const QChar digit : QStringLiteral("3312345678"))
+        tapCaption(QString(digit), keyboard);
+    EXPECT_EQ(find<QLineEdit>("txtTel1", step)->text(), QStringLiteral("3312345678"));
     type("txtNombre", QStringLiteral("Ana López"), step);
     type("txtDir", QStringLiteral("Av. Hidalgo 300"), step);
     type("txtRef", QStringLiteral("Entre Colon y Pino"), step);
