@@ -106,7 +106,11 @@ void frmProductos::chooseGroup(int row)
 {
     if (!m_browser || row < 0 || row >= m_groups->count())
         return;
+    m_browser->model()->setCaption(QStringLiteral("Codigo"), QStringLiteral("Código"));
+    m_browser->model()->setCaption(QStringLiteral("Descripcion"), QStringLiteral("Descripción"));
     m_browser->setQuery(m_cnn, m_level.items, {m_groups->item(row)->data(Qt::UserRole)});
+    // The key is for the members called, not for the person.
+    m_browser->view()->setColumnHidden(0, true);
     m_browser->view()->resizeColumnsToContents();
 }
 

@@ -141,8 +141,10 @@ QVariant PagedQueryModel::data(const QModelIndex& index, int role) const
 
 QVariant PagedQueryModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-        return m_columns.value(section);
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        const QString field = m_columns.value(section);
+        return m_captions.value(field.toLower(), field);
+    }
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

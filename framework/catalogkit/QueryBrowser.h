@@ -39,6 +39,9 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // The caption of a column shown (its field name until set).
+    void setCaption(const QString& field, const QString& caption) { m_captions.insert(field.toLower(), caption); }
+
     // A field of a row by name (Empty for an unknown name or row).
     QVariant value(int row, const QString& field) const;
     // The row that holds the key, -1 when none does.
@@ -52,6 +55,7 @@ private:
     QString m_select;
     QVariantList m_values;
     QStringList m_columns;
+    QHash<QString, QString> m_captions;
     int m_count = 0;
     mutable QHash<int, QList<QVariantList>> m_pages;
 };
