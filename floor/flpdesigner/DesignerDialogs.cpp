@@ -1,4 +1,6 @@
 #include "floor/flpdesigner/DesignerDialogs.h"
+
+#include "framework/widgets/TouchButton.h"
 #include "framework/widgets/BgrColor.h"
 
 #include "floor/floorlogic/FloorGeometry.h"
@@ -142,9 +144,10 @@ ColorSwatches::ColorSwatches(QWidget* parent) : QWidget(parent)
         s->setObjectName(QStringLiteral("picColor%1").arg(i));
         s->setCheckable(true);
         s->setAutoRaise(true);
-        s->setFixedSize(28, 20);
-        s->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; }"
-                                        "QToolButton:checked { border: 1px solid black; }")
+        // A finger's size: the swatches are chosen on a touch screen.
+        s->setFixedSize(widgets::kTouchSize, widgets::kTouchSize);
+        s->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid #a0a0a0; }"
+                                        "QToolButton:checked { border: 3px solid black; }")
                              .arg(widgets::colorFromBgr(floorlogic::DistintivoRGB(i)).name()));
         connect(s, &QToolButton::clicked, this, [this, i] { select(i); });
         row->addWidget(s);

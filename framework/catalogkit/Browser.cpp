@@ -6,6 +6,11 @@
 #include "framework/widgets/TouchButton.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QStyle>
+#include <QFontMetrics>
+
+#include <algorithm>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -59,7 +64,16 @@ void DlgBrowser::SetCaptionByFieldName(const QString& field, const QString& capt
 
 void DlgBrowser::SetColumnWidth(const QString& field, const QString& width)
 {
-    m_grid->setColumnWidth(field, width.toInt());
+    // Never narrower than its caption, which a person reads whole.
+    int header = 0;
+    const int column = m_grid->model()->column(field);
+    if (column >= 0) {
+        QHeaderView* h = m_grid->view()->horizontalHeader();
+        const QString caption = m_grid->model()->headerData(column, Qt::Horizontal).toString();
+        header = QFontMetrics(h->font()).horizontalAdvance(caption)
+                 + 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 4;
+    }
+    m_grid->setColumnWidth(field, std::max(width.toInt(), header));
 }
 
 void DlgBrowser::setRows(db::RecordsetObject* rs, const QString& keyField)

@@ -2,6 +2,7 @@
 
 #include "framework/db/Recordset.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 
 #include <algorithm>
@@ -61,10 +62,11 @@ PagedQueryModel::PagedQueryModel(QObject* parent) : QAbstractTableModel(parent)
 {
 }
 
-bool PagedQueryModel::setQuery(db::Connection* cnn, const QString& select)
+bool PagedQueryModel::setQuery(db::Connection* cnn, const QString& select, const QVariantList& values)
 {
     m_cnn = cnn;
     m_select = select;
+    m_values = values;
     return refresh();
 }
 
@@ -76,8 +78,8 @@ bool PagedQueryModel::refresh()
     m_count = 0;
     bool ok = false;
     if (m_cnn) {
-        const auto n = m_cnn->scalar(countOf(m_select));
-        auto head = m_cnn->OpenRecordset(m_select + QStringLiteral(" LIMIT 0"));
+        const auto n = m_cnn->scalar(countOf(m_select), m_values);
+        auto head = m_cnn->OpenRecordset(m_select + QStringLiteral(" LIMIT 0"), m_values);
         if (n && head) {
             m_count = int(n->toLongLong());
             for (int i = 0; i < head->FieldCount(); ++i)
@@ -100,12 +102,15 @@ const QList<QVariantList>* PagedQueryModel::page(int number) const
     const qint64 first = qint64(number) * PageSize;
     const qint64 end = qMin<qint64>(first + PageSize, m_count);
     const bool fromEnd = first > m_count / 2;
-    auto rs = fromEnd ? m_cnn->OpenRecordset(
-                            QStringLiteral("%1 ORDER BY Sys_PK DESC LIMIT ? OFFSET ?").arg(m_select),
-                            {end - first, m_count - end})
-                      : m_cnn->OpenRecordset(
-                            QStringLiteral("%1 ORDER BY Sys_PK LIMIT ? OFFSET ?").arg(m_select),
-                            {PageSize, first});
+    QVariantList values = m_values;
+    if (fromEnd)
+        values << (end - first) << (m_count - end);
+    else
+        values << PageSize << first;
+    auto rs = m_cnn->OpenRecordset(QString::fromLatin1(fromEnd ? "%1 ORDER BY Sys_PK DESC LIMIT ? OFFSET ?"
+                                                              : "%1 ORDER BY Sys_PK LIMIT ? OFFSET ?")
+                                       .arg(m_select),
+                                   values);
     if (!rs)
         return nullptr;
     QList<QVariantList> rows = rs->GetRows();
@@ -136,8 +141,10 @@ QVariant PagedQueryModel::data(const QModelIndex& index, int role) const
 
 QVariant PagedQueryModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-        return m_columns.value(section);
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        const QString field = m_columns.value(section);
+        return m_captions.value(field.toLower(), field);
+    }
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
@@ -160,7 +167,7 @@ int PagedQueryModel::rowOfKey(qint64 key) const
     auto rs = m_cnn->OpenRecordset(
         QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN Sys_PK = ? THEN 1 ELSE 0 END) FROM (%1) q WHERE Sys_PK >= ?")
             .arg(m_select),
-        {key, key});
+        m_values + QVariantList{key, key});
     if (!rs || !rs->hasRow() || rs->field(1).asLong() < 1)
         return -1;
     return m_count - int(rs->field(0).asLong());
@@ -184,9 +191,9 @@ cQueryBrw::cQueryBrw(QWidget* parent)
     column->addWidget(m_view);
 }
 
-bool cQueryBrw::setQuery(db::Connection* cnn, const QString& select)
+bool cQueryBrw::setQuery(db::Connection* cnn, const QString& select, const QVariantList& values)
 {
-    const bool ok = m_model->setQuery(cnn, select);
+    const bool ok = m_model->setQuery(cnn, select, values);
     setRow(m_model->rowCount() > 0 ? 0 : -1);
     return ok;
 }
@@ -237,9 +244,15 @@ void cQueryBrw::RefreshRst()
 
 // ---------------------------------------------------------------------------
 
-OwnerForm::OwnerForm(QWidget* parent) : QMainWindow(parent)
+OwnerForm::OwnerForm(QWidget* parent) : QMainWindow(parent), m_menu(new QWidget)
 {
     setObjectName(QStringLiteral("OwnerForm"));
+    m_menu->setObjectName(QStringLiteral("menuPane"));
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->addWidget(m_menu);
+    row->addStretch(1);
+    setCentralWidget(central);
 }
 
 QObject* OwnerForm::ActiveForm() const
@@ -247,10 +260,26 @@ QObject* OwnerForm::ActiveForm() const
     return m_active.data();
 }
 
-void OwnerForm::showBrowser(cQueryBrw* browser)
+void OwnerForm::showBrowser(cQueryBrw* browser, QWidget* beside)
 {
+    auto* row = static_cast<QHBoxLayout*>(centralWidget()->layout());
+    if (m_shown) {
+        row->removeWidget(m_shown);
+        m_shown->deleteLater();
+    } else if (QLayoutItem* stretch = row->takeAt(1)) {
+        delete stretch;
+    }
+    auto* shown = new QWidget(centralWidget());
+    shown->setObjectName(QStringLiteral("browserArea"));
+    auto* inside = new QHBoxLayout(shown);
+    inside->setContentsMargins(0, 0, 0, 0);
+    if (beside)
+        inside->addWidget(beside);
+    if (browser)
+        inside->addWidget(browser, 1);
+    row->addWidget(shown, 1);
+    m_shown = shown;
     m_active = browser;
-    setCentralWidget(browser);
 }
 
 } // namespace catalogkit

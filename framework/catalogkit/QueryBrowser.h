@@ -28,8 +28,9 @@ public:
 
     explicit PagedQueryModel(QObject* parent = nullptr);
 
-    // False (and no rows) when the query cannot be counted or read.
-    bool setQuery(db::Connection* cnn, const QString& select);
+    // False (and no rows) when the query cannot be counted or read. The
+    // values are bound to the query's placeholders.
+    bool setQuery(db::Connection* cnn, const QString& select, const QVariantList& values = {});
     // Counts and reads again, keeping nothing of what was read.
     bool refresh();
 
@@ -37,6 +38,9 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // The caption of a column shown (its field name until set).
+    void setCaption(const QString& field, const QString& caption) { m_captions.insert(field.toLower(), caption); }
 
     // A field of a row by name (Empty for an unknown name or row).
     QVariant value(int row, const QString& field) const;
@@ -49,7 +53,9 @@ private:
 
     QPointer<db::Connection> m_cnn;
     QString m_select;
+    QVariantList m_values;
     QStringList m_columns;
+    QHash<QString, QString> m_captions;
     int m_count = 0;
     mutable QHash<int, QList<QVariantList>> m_pages;
 };
@@ -69,7 +75,7 @@ public:
     QString myname() const { return m_name; }
     void setMyname(const QString& name) { m_name = name; }
 
-    bool setQuery(db::Connection* cnn, const QString& select);
+    bool setQuery(db::Connection* cnn, const QString& select, const QVariantList& values = {});
     PagedQueryModel* model() const { return m_model; }
     QTableView* view() const { return m_view; }
 
@@ -101,7 +107,9 @@ private:
 };
 
 // The host's main window as the catalogue reaches it: ActiveForm is the
-// query browser it shows (nullptr with none).
+// query browser it shows (nullptr with none). The window holds the host's
+// menu ("menuPane", on the left, filled by the host) and, beside it, the
+// browser shown.
 class OwnerForm : public QMainWindow
 {
     Q_OBJECT
@@ -109,11 +117,18 @@ class OwnerForm : public QMainWindow
 public:
     explicit OwnerForm(QWidget* parent = nullptr);
     QObject* ActiveForm() const;
-    // Shows a query browser in the window (the window owns it).
-    void showBrowser(cQueryBrw* browser);
+    QWidget* menuPane() const { return m_menu; }
+    // Shows a query browser in the window, with `beside` (a list that
+    // chooses its rows, none for a browser alone) on its left; the window
+    // owns both and lets the browser shown before go.
+    void showBrowser(cQueryBrw* browser, QWidget* beside = nullptr);
+    // What shows in the browser's place (nullptr with none).
+    QWidget* browserArea() const { return m_shown.data(); }
 
 private:
+    QWidget* m_menu;
     QPointer<cQueryBrw> m_active;
+    QPointer<QWidget> m_shown;
 };
 
 } // namespace catalogkit

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QTextStream;
+
 namespace db { struct ConnectionInfo; }
 namespace settings { class NodeVars; }
 
@@ -37,6 +39,13 @@ struct SampleDatabase
     // a server.
     static bool install(const db::ConnectionInfo& info, bool load, const QString& connectionFile,
                         const QString& dataFolder, settings::NodeVars& settings, QString* error);
+
+    // What a program of the suite does at its start on a workstation: when
+    // the connection file of the data folder does not exist yet, the sample
+    // is made there and where it went and how to log in are printed to
+    // `out`; a failure is printed too. False when the sample could not be
+    // made.
+    static bool prepareWorkstation(QTextStream& out);
 
     // Where the sample database goes.
     static QString databaseFile(const QString& dataFolder);

@@ -1,0 +1,25 @@
+#include "backoffice/host/BackofficeMenu.h"
+
+#include "backoffice/host/BackofficeShell.h"
+
+#include "backoffice/menuworks/cTolvenaCat.h"
+
+namespace backoffice {
+
+const std::vector<MenuEntry>& menuEntries()
+{
+    static const std::vector<MenuEntry> entries = {
+        {"mnuLineasArticulos", "Líneas de artículos", [](BackofficeShell& s) { s.catalogue().BrwLineas(4); }},
+        {"mnuLineasMateriasPrimas", "Líneas de materias primas",
+         [](BackofficeShell& s) { s.catalogue().BrwLineas(1); }},
+        {"mnuLineasRecetas", "Líneas de recetas", [](BackofficeShell& s) { s.catalogue().BrwLineas(2); }},
+        {"mnuMeseros", "Meseros", [](BackofficeShell& s) { s.catalogue().BrwAgentes(); }},
+        {"mnuProductosPorTipo", "Productos por línea", [](BackofficeShell& s) { s.showProductsByLine(4); }},
+        {"mnuProductosPorGrupo", "Productos por grupo", [](BackofficeShell& s) { s.showProductsByGroup(4); }},
+        {"mnuCentros", "Centros de producción", [](BackofficeShell& s) { s.browseProductionCentres(); }},
+        {"mnuPlano", "Plano de mesas", [](BackofficeShell& s) { s.openFloorPlan(); }},
+    };
+    return entries;
+}
+
+} // namespace backoffice

@@ -1,0 +1,111 @@
+#include "backoffice/host/BackofficeShell.h"
+
+#include "backoffice/host/frmBackoffice.h"
+#include "backoffice/host/frmPlano.h"
+#include "backoffice/host/frmProductos.h"
+
+#include "backoffice/menuworks/cTolvenaCat.h"
+#include "pos/shared/FormKit.h"
+#include "pos/shared/PosApplication.h"
+#include "pos/shared/frmMain.h"
+
+#include "framework/catalogkit/QueryBrowser.h"
+#include "framework/db/RecordsetObject.h"
+#include "framework/gatekeep/UserManager.h"
+
+#include <QTableView>
+
+namespace backoffice {
+
+BackofficeShell::BackofficeShell(pos::PosApplication& app)
+    : QObject(&app), m_app(app), m_cat(std::make_unique<menuworks::cTolvenaCat>())
+{
+}
+
+BackofficeShell::~BackofficeShell()
+{
+    delete m_plan;
+    delete m_window;
+}
+
+BackofficeShell* BackofficeShell::install(pos::PosApplication& app)
+{
+    auto* shell = new BackofficeShell(app);
+    app.afterLogIn = [shell](pos::PosApplication&) { shell->LoadConfig(); };
+    return shell;
+}
+
+frmBackoffice* BackofficeShell::mainWindow() const
+{
+    return m_window;
+}
+
+void BackofficeShell::LoadConfig()
+{
+    m_root.setADOCnn(m_app.DataAccess());
+    m_kit.Dataobjects = &m_root;
+    m_kit.UM = m_app.gUM();
+    m_cat->SetObjects(&m_root, &m_kit);
+    delete m_window;
+    m_window = new frmBackoffice(*this, m_app.MainForm());
+    m_window->setWindowFlag(Qt::Window);
+    m_kit.Browser()->setProperty("OwnerForm", QVariant::fromValue<QObject*>(m_window.data()));
+    pos::showOnWholeScreen(m_window);
+}
+
+void BackofficeShell::showProductsByLine(int productClass)
+{
+    if (!m_window)
+        return;
+    const catalogkit::StructTypeProductos s = m_cat->StructTypeProductos(productClass);
+    // Without the right the structure comes empty: nothing to show.
+    if (s.GrupoTabla.isEmpty())
+        return;
+    auto* browser = new catalogkit::cQueryBrw;
+    browser->setMyname(QStringLiteral("Productos"));
+    m_window->showBrowser(browser, new frmProductos(m_app.DataAccess(), frmProductos::byLine(s, productClass), browser));
+}
+
+void BackofficeShell::showProductsByGroup(int productClass)
+{
+    if (!m_window)
+        return;
+    const catalogkit::StructProdXGrupo s = m_cat->StructProdXGrupo(productClass);
+    if (s.GrupoTabla.isEmpty())
+        return;
+    auto* browser = new catalogkit::cQueryBrw;
+    browser->setMyname(QStringLiteral("ProductosPorGrupo"));
+    m_window->showBrowser(browser, new frmProductos(m_app.DataAccess(), frmProductos::byGroup(s), browser));
+}
+
+void BackofficeShell::browseProductionCentres()
+{
+    auto* service = static_cast<catalogkit::BrowserService*>(m_kit.Browser());
+    std::unique_ptr<QObject> browser(service->CreateDlgBrowser(true, true, true, false, false));
+    auto rows = std::make_unique<db::RecordsetObject>();
+    rows->setActiveConnection(m_app.DataAccess());
+    rows->setSource(QStringLiteral("SELECT Sys_PK, Codigo, Descripcion FROM CProduccion"));
+    rows->Open();
+    service->SetBrowser(browser.get(), rows.get(), QStringLiteral("Sys_PK"), QStringLiteral("Sys_PK"));
+    service->SetMethods(browser.get(), &m_kit, QStringLiteral("dlgCProduccion_BySysPK"),
+                        QStringLiteral("dlgCProduccion_BySysPK"), QStringLiteral("DelCProduccion_BySysPK"));
+    browser->setProperty("Caption", QStringLiteral("Centros de producción"));
+    auto* dialog = static_cast<catalogkit::DlgBrowser*>(browser.get());
+    dialog->SetCaptionByFieldName(QStringLiteral("Codigo"), QStringLiteral("Código"));
+    dialog->SetCaptionByFieldName(QStringLiteral("Descripcion"), QStringLiteral("Descripción"));
+    dialog->SetColumnWidth(QStringLiteral("Codigo"), QStringLiteral("80"));
+    dialog->SetColumnWidth(QStringLiteral("Descripcion"), QStringLiteral("380"));
+    service->ShowBrowserLng(browser.get());
+}
+
+void BackofficeShell::openFloorPlan()
+{
+    if (m_plan) {
+        m_plan->raise();
+        return;
+    }
+    m_plan = new frmPlano(m_app, m_window);
+    pos::showOnWholeScreen(m_plan);
+}
+
+} // namespace backoffice

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "framework/catalogkit/Catalogkit.h"
+#include "framework/entities/Datakernel.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+namespace pos { class PosApplication; }
+namespace menuworks { class cTolvenaCat; }
+
+namespace backoffice {
+
+class frmBackoffice;
+class frmPlano;
+
+// The back office's work after each log-in, on top of the shared start-up
+// of the POS programs (connection chooser, log-in form): the catalogue
+// object and the catalogue library's entry class wired to the open
+// database and the logged-in user, and the main window with the menu.
+// Owned by the program's application object.
+class BackofficeShell : public QObject
+{
+    Q_OBJECT
+public:
+    explicit BackofficeShell(pos::PosApplication& app);
+    ~BackofficeShell() override;
+
+    // Makes the shell the program's after-log-in step.
+    static BackofficeShell* install(pos::PosApplication& app);
+
+    pos::PosApplication& app() const { return m_app; }
+    catalogkit::Catalogkit& catalogueObject() { return m_kit; }
+    menuworks::cTolvenaCat& catalogue() { return *m_cat; }
+    frmBackoffice* mainWindow() const;
+
+    // After a successful log-in: the objects handed their connection and
+    // user, then the main window.
+    void LoadConfig();
+
+    // What the menu opens.
+    // The products of a class (4: articles and services, 1 raw materials,
+    // 2 recipes) by line, or by product group, in the main window.
+    void showProductsByLine(int productClass);
+    void showProductsByGroup(int productClass);
+    // The record browser on the production centres.
+    void browseProductionCentres();
+    // The floor-plan designer on the stored plan.
+    void openFloorPlan();
+
+private:
+    pos::PosApplication& m_app;
+    entities::Datakernel m_root;
+    catalogkit::Catalogkit m_kit;
+    std::unique_ptr<menuworks::cTolvenaCat> m_cat;
+    QPointer<frmBackoffice> m_window;
+    QPointer<frmPlano> m_plan;
+};
+
+} // namespace backoffice

@@ -1,0 +1,35 @@
+#include "backoffice/host/BackofficeStart.h"
+
+#include "backoffice/host/BackofficeShell.h"
+
+#include "pos/shared/CommandLine.h"
+#include "pos/shared/PosApplication.h"
+#include "pos/shared/SampleDatabase.h"
+
+#include "framework/gatekeep/dialogs/dlgAutorizacion.h"
+#include "framework/widgets/TouchStyle.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+namespace backoffice {
+
+void prepareProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Backoffice"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Tolvena"));
+    gatekeep::installAuthorizationDialog();
+    widgets::installTouchStyle();
+}
+
+bool start(pos::PosApplication& app, const QStringList& arguments, QTextStream& out)
+{
+    const bool ok = pos::SampleDatabase::prepareWorkstation(out);
+    BackofficeShell::install(app);
+    // The command line's text is never printed or logged: it may hold a
+    // password.
+    app.Main(pos::joinArguments(arguments));
+    return ok;
+}
+
+} // namespace backoffice

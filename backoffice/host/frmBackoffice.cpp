@@ -1,0 +1,49 @@
+#include "backoffice/host/frmBackoffice.h"
+
+#include "backoffice/host/BackofficeMenu.h"
+#include "backoffice/host/BackofficeShell.h"
+
+#include "pos/shared/PosApplication.h"
+
+#include "framework/ui/MessageService.h"
+#include "framework/widgets/TouchButton.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace backoffice {
+
+frmBackoffice::frmBackoffice(BackofficeShell& shell, QWidget* parent) : OwnerForm(parent), m_shell(shell)
+{
+    setObjectName(QStringLiteral("frmBackoffice"));
+    setWindowTitle(QStringLiteral("Tolvena — Catálogos"));
+    auto* column = new QVBoxLayout(menuPane());
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QLabel(QStringLiteral("Catálogos"), menuPane());
+    title->setObjectName(QStringLiteral("lblMenu"));
+    QFont big = title->font();
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    big.setBold(true);
+    title->setFont(big);
+    column->addWidget(title);
+    for (const MenuEntry& entry : menuEntries()) {
+        auto* b = new widgets::TouchButton(QString::fromUtf8(entry.caption), menuPane());
+        b->setObjectName(QLatin1String(entry.name));
+        b->setMinimumSize(240, widgets::kTouchSize);
+        const auto open = entry.open;
+        connect(b, &QPushButton::clicked, this, [this, open] { open(m_shell); });
+        column->addWidget(b);
+    }
+    column->addStretch(1);
+    auto* exit = new widgets::TouchButton(QStringLiteral("Salir"), menuPane());
+    exit->setObjectName(QStringLiteral("cmdSalir"));
+    exit->setMinimumSize(240, widgets::kTouchSize);
+    connect(exit, &QPushButton::clicked, this, [this] {
+        if (ui::msgBox(this, QStringLiteral("¿Desea salir del sistema?"), ui::Icon::Question, ui::Buttons::YesNo)
+            == ui::Answer::Yes)
+            m_shell.app().TerminarAplicacion();
+    });
+    column->addWidget(exit);
+}
+
+} // namespace backoffice

@@ -1,0 +1,98 @@
+// The back office's screens, each reached by touch on the sample restaurant
+// and measured as shown: texts read whole, targets a finger can hit,
+// nothing outside its window. Pictures in build/screens/backoffice.
+#include "backoffice/host/systemtests/Backoffice.h"
+
+#include "framework/testing/ScreenCheck.h"
+
+#include <QDialog>
+#include <QSet>
+
+#include <iterator>
+
+namespace {
+
+using system_tests::BackofficeSystemTest;
+
+// The program's own screens and dialogs, each with the test that reaches it.
+struct Screen
+{
+    const char* name;
+    const char* tour;
+};
+const Screen kScreens[] = {
+    {"frmLogIn", "CatalogueAndFloorPlan"},
+    {"frmBackoffice", "CatalogueAndFloorPlan"},
+    {"frmProductos", "CatalogueAndFloorPlan"},
+    {"dlgBrowser", "CatalogueAndFloorPlan"},
+    {"frmPlano", "CatalogueAndFloorPlan"},
+    {"dlgPropMesa", "CatalogueAndFloorPlan"},
+    {"dlgPropZona", "CatalogueAndFloorPlan"},
+};
+
+class BackofficeScreensTest : public BackofficeSystemTest
+{
+protected:
+    void look(QWidget* window, const QString& screen)
+    {
+        ASSERT_TRUE(window) << screen.toStdString();
+        settle();
+        const QStringList faults = testing_support::screenFaults(window);
+#ifdef SUITE_SCREENS_DIR
+        testing_support::writeScreenPicture(window, QStringLiteral(SUITE_SCREENS_DIR), QStringLiteral("backoffice"),
+                                            screen);
+#endif
+        EXPECT_TRUE(faults.isEmpty()) << screen.toStdString() << " at "
+                                      << testing_support::screenSizeName().toStdString() << ":\n  "
+                                      << faults.join(QStringLiteral("\n  ")).toStdString();
+        m_looked.insert(screen);
+    }
+    void expectTourDone()
+    {
+        const QString tour = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        for (const Screen& s : kScreens)
+            if (tour == QLatin1String(s.tour)) {
+                EXPECT_TRUE(m_looked.contains(QLatin1String(s.name))) << s.name << " was not reached";
+            }
+    }
+
+    QSet<QString> m_looked;
+};
+
+TEST_F(BackofficeScreensTest, CatalogueAndFloorPlan)
+{
+    startProgram(QStringLiteral("Ejemplo/"));
+    look(find("frmLogIn"), QStringLiteral("frmLogIn"));
+    killProgram();
+
+    QWidget* window = logIn();
+    look(window, QStringLiteral("frmBackoffice"));
+    tap("mnuProductosPorTipo", window);
+    look(window, QStringLiteral("frmProductos"));
+
+    dialogs.expectDialog(QStringLiteral("dlgBrowser"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgBrowser"));
+        tap("cmdCerrar", &d);
+        return d.result();
+    });
+    tap("mnuMeseros", window);
+
+    tap("mnuPlano", window);
+    QWidget* plan = find("frmPlano");
+    look(plan, QStringLiteral("frmPlano"));
+    dialogs.expectDialog(QStringLiteral("dlgPropMesa"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgPropMesa"));
+        tap("cmdCancelar", &d);
+        return d.result();
+    });
+    tapCaption(QStringLiteral("Agregar mesa"), plan);
+    dialogs.expectDialog(QStringLiteral("dlgPropZona"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgPropZona"));
+        tap("cmdCancelar", &d);
+        return d.result();
+    });
+    tapCaption(QStringLiteral("Agregar zona"), plan);
+    expectTourDone();
+}
+
+} // namespace
