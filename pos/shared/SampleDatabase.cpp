@@ -10,10 +10,12 @@
 #include "framework/schema/Schema.h"
 #include "framework/settings/AppVars.h"
 #include "framework/settings/NodeVars.h"
+#include "framework/vqruntime/Folders.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTextStream>
 
 namespace pos {
 
@@ -206,6 +208,25 @@ bool SampleDatabase::install(const db::ConnectionInfo& info, bool load, const QS
     if (!registry.AddEntry(entry) || !registry.SaveFile(connectionFile))
         return fail(error, QStringLiteral("No se pudo escribir el archivo de conexiones: ") + registry.LastError());
     return true;
+}
+
+} // namespace pos
+
+namespace pos {
+
+bool SampleDatabase::prepareWorkstation(QTextStream& out)
+{
+    const QString dataFolder = vqruntime::Folders::path(vqruntime::Folder::Data);
+    settings::NodeVars settings;
+    bool created = false;
+    QString error;
+    const bool ok = installIfMissing(connreg::connectionFilePath(dataFolder), dataFolder, settings, &created, &error);
+    if (!ok)
+        out << "No se pudo preparar la base de ejemplo: " << error << Qt::endl;
+    else if (created)
+        out << "Base de ejemplo creada en " << databaseFile(dataFolder) << ", conexión \"" << EntryName << "\".\n"
+            << logInHint(settings) << Qt::endl;
+    return ok;
 }
 
 } // namespace pos

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QTextStream;
+
 namespace db { struct ConnectionInfo; }
 namespace settings { class NodeVars; }
 
@@ -37,6 +39,12 @@ struct SampleDatabase
     // a server.
     static bool install(const db::ConnectionInfo& info, bool load, const QString& connectionFile,
                         const QString& dataFolder, settings::NodeVars& settings, QString* error);
+
+    // What a POS program does before its start-up on this workstation: the
+    // sample made when the workstation has no connection file yet, and how
+    // to log in printed to `out` when it was made (a failure is printed
+    // too). False when the sample could not be made.
+    static bool prepareWorkstation(QTextStream& out);
 
     // Where the sample database goes.
     static QString databaseFile(const QString& dataFolder);

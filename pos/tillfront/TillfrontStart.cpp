@@ -6,10 +6,7 @@
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/SampleDatabase.h"
 
-#include "framework/connreg/ConnectionRegistry.h"
 #include "framework/gatekeep/dialogs/dlgAutorizacion.h"
-#include "framework/settings/NodeVars.h"
-#include "framework/vqruntime/Folders.h"
 #include "framework/widgets/TouchStyle.h"
 #include "libs/billmaker/Facturacion.h"
 #include "libs/cashdrop/Screens.h"
@@ -33,28 +30,12 @@ void prepareProgram()
 
 bool start(pos::PosApplication& app, const QStringList& arguments, QTextStream& out)
 {
-    using vqruntime::Folder;
-    using vqruntime::Folders;
-    const QString dataFolder = Folders::path(Folder::Data);
-    settings::NodeVars settings;
-    bool created = false;
-    QString error;
-    const bool ok = pos::SampleDatabase::installIfMissing(connreg::connectionFilePath(dataFolder), dataFolder,
-                                                          settings, &created, &error);
-    if (!ok)
-        out << "No se pudo preparar la base de ejemplo: " << error << Qt::endl;
-    else if (created)
-        out << "Base de ejemplo creada en " << pos::SampleDatabase::databaseFile(dataFolder) << ", conexión \""
-            << pos::SampleDatabase::EntryName << "\".\n"
-            << pos::SampleDatabase::logInHint(settings) << Qt::endl;
+    const bool ok = pos::SampleDatabase::prepareWorkstation(out);
     // The script host loads "pos.js"; a workstation that has none yet (the
     // sample just made here or by a set-up program, a new till) gets the
     // program's default script, trusted, once its database is open. A
     // workstation's own script is never replaced.
-    app.scriptHostLoader = [](pos::PosApplication& a) {
-        a.InstallDefaultScript();
-        return a.InitScriptHost();
-    };
+    app.scriptHostLoader = [](pos::PosApplication& a) { return a.LoadWorkstationScript(); };
     // After each log-in: the sale settings, the cash session and the home screen.
     CashierShell::install(app);
     // The partial collection's lock screen and amounts dialog.

@@ -1,0 +1,387 @@
+#include "pos/shared/tests/ProgramSystemTest.h"
+
+#include "pos/shared/PosApplication.h"
+#include "pos/shared/QtPrinterSurface.h"
+#include "pos/shared/SampleDatabase.h"
+#include "pos/shared/tests/RecordingPoleDevice.h"
+#include "pos/shared/tests/RecordingPrinter.h"
+
+#include "framework/connreg/ConnectionRegistry.h"
+#include "framework/settings/NodeVars.h"
+#include "framework/testing/ScreenCheck.h"
+#include "framework/testing/TestDatabase.h"
+#include "framework/vqruntime/Folders.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTreeWidget>
+#include <QPixmap>
+#include <QTest>
+#include <QTextStream>
+#include <QUuid>
+#include <QWidget>
+
+namespace system_tests {
+
+namespace {
+
+// The caption a person reads on a button: no "&", no spaces around, one
+// space between words.
+QString readable(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    return text.simplified();
+}
+
+// Windows newest first, so a dialog over a screen is searched before it.
+QList<QWidget*> shownWindows()
+{
+    QList<QWidget*> windows;
+    const QWidgetList all = QApplication::topLevelWidgets();
+    for (auto it = all.crbegin(); it != all.crend(); ++it)
+        if ((*it)->isVisible())
+            windows << *it;
+    // The active modal window or popup comes first of all.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        windows.removeAll(modal);
+        windows.prepend(modal);
+    }
+    return windows;
+}
+
+} // namespace
+
+ProgramSystemTest::TillSystemTest() = default;
+ProgramSystemTest::~TillSystemTest() = default;
+
+void ProgramSystemTest::SetUp()
+{
+    // A workstation of its own: settings, data, documents.
+    ASSERT_TRUE(m_home.isValid());
+    const QByteArray base = m_home.path().toUtf8();
+    qputenv("HOME", base);
+    qputenv("XDG_CONFIG_HOME", base + "/config");
+    qputenv("XDG_DATA_HOME", base + "/data");
+    qputenv("XDG_CACHE_HOME", base + "/cache");
+    prepareProgram();
+
+    const QString dataFolder = vqruntime::Folders::path(vqruntime::Folder::Data);
+    if (testing_support::TestDatabase::useMariaDb()) {
+        // The server's sample, put there by a set-up program.
+        db::ConnectionInfo server = testing_support::mariaDbServerInfo();
+        db::Connection admin;
+        ASSERT_TRUE(admin.Open(server)) << admin.lastErrorText().toStdString();
+        m_serverDatabase = QStringLiteral("sistema_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
+        ASSERT_TRUE(admin.Execute(QStringLiteral("CREATE DATABASE ") + m_serverDatabase
+                                  + QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci")))
+            << admin.lastErrorText().toStdString();
+        m_info = server;
+        m_info.database = m_serverDatabase;
+        settings::NodeVars settings;
+        QString error;
+        ASSERT_TRUE(pos::SampleDatabase::install(m_info, true, connreg::connectionFilePath(dataFolder), dataFolder,
+                                                 settings, &error))
+            << error.toStdString();
+    } else {
+        m_info.engine = db::Engine::SQLite;
+        m_info.file = pos::SampleDatabase::databaseFile(dataFolder);
+    }
+}
+
+void ProgramSystemTest::TearDown()
+{
+    killProgram();
+    m_db.reset();
+    if (!m_serverDatabase.isEmpty()) {
+        db::Connection admin;
+        if (admin.Open(testing_support::mariaDbServerInfo()))
+            admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + m_serverDatabase);
+    }
+    EXPECT_TRUE(messages.allConsumed()) << "a message the test expected was never shown";
+    EXPECT_TRUE(dialogs.allConsumed()) << "a dialog the test expected was never opened";
+}
+
+void ProgramSystemTest::startProgram(const QString& commandLine)
+{
+    m_app = std::make_unique<pos::PosApplication>();
+    // The world outside: the printer, the drawer, the pole display, the end.
+    if (printers)
+        m_app->printSystem = [this] { return std::make_unique<pos_test::RecordingPrintSystem>(*printers, &printJobs); };
+    else
+        m_app->printerSurfaces = [this] { return std::make_unique<pos_test::RecordingPrinter>(&m_printerLog); };
+    m_app->drawerLauncher = [this](const QString& program, const QStringList& arguments) {
+        drawerOpened << (program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '))).trimmed();
+        return true;
+    };
+    m_app->poleDevices = [this] { return std::make_unique<pos_test::RecordingPoleDevice>(&poleSent, nullptr); };
+    m_app->quit = [this] { ++quits; };
+    QString output;
+    QTextStream out(&output);
+    runProgram(*m_app, commandLine, out);
+    out.flush();
+    startOutput += output;
+    settle();
+}
+
+void ProgramSystemTest::killProgram()
+{
+    if (!m_app)
+        return;
+    // Windows go with their program; nothing the program would do at its
+    // end runs first.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    m_app.reset();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && windows.contains(w))
+            w->hide();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QWidget* ProgramSystemTest::findWidget(const QMetaObject& type, const char* name, QWidget* in, bool required)
+{
+    const QString wanted = QString::fromUtf8(name);
+    const QList<QWidget*> roots = in ? QList<QWidget*>{in} : shownWindows();
+    for (QWidget* root : roots) {
+        if (root->objectName() == wanted && root->isVisible() && type.cast(root))
+            return root;
+        for (QWidget* w : root->findChildren<QWidget*>(wanted))
+            if (w->isVisible() && type.cast(w))
+                return w;
+    }
+    if (required)
+        ADD_FAILURE() << "no " << type.className() << " \"" << name << "\" is shown";
+    return nullptr;
+}
+
+QAbstractButton* ProgramSystemTest::button(const QString& caption, QWidget* in)
+{
+    const QString wanted = readable(caption);
+    const QList<QWidget*> roots = in ? QList<QWidget*>{in} : shownWindows();
+    for (QWidget* root : roots)
+        for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->isEnabled() && readable(b->text()).contains(wanted, Qt::CaseInsensitive))
+                return b;
+    return nullptr;
+}
+
+void ProgramSystemTest::tapCaption(const QString& caption, QWidget* in)
+{
+    QAbstractButton* b = button(caption, in);
+    if (!b) {
+        ADD_FAILURE() << "no button \"" << caption.toStdString() << "\" is shown";
+        return;
+    }
+    tap(b);
+}
+
+void ProgramSystemTest::tap(QWidget* widget)
+{
+    if (!widget)
+        return;
+    if (!widget->isVisible() || !widget->isEnabled()) {
+        ADD_FAILURE() << "\"" << widget->objectName().toStdString() << "\" cannot be touched: "
+                      << (widget->isVisible() ? "disabled" : "hidden");
+        return;
+    }
+    // A check box or option is touched on its box and caption, as a person
+    // does, not in the empty rest of a wide row.
+    QPoint at = widget->rect().center();
+    if (auto* check = qobject_cast<QCheckBox*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(check);
+        option.text = check->text();
+        at = check->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, check).center();
+    } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(radio);
+        option.text = radio->text();
+        at = radio->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, radio).center();
+    }
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+    settle();
+}
+
+void ProgramSystemTest::tapRow(QAbstractItemView* view, int row)
+{
+    if (!view)
+        return;
+    // The row's first cell a person can see (a key column may be hidden).
+    QModelIndex index;
+    for (int column = 0; column < view->model()->columnCount() && !index.isValid(); ++column) {
+        const QModelIndex cell = view->model()->index(row, column);
+        view->scrollTo(cell);
+        if (cell.isValid() && !view->visualRect(cell).isEmpty())
+            index = cell;
+    }
+    if (!index.isValid()) {
+        ADD_FAILURE() << "\"" << view->objectName().toStdString() << "\" shows no row " << row;
+        return;
+    }
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
+    settle();
+}
+
+void ProgramSystemTest::type(QWidget* widget, const QString& text)
+{
+    if (!widget)
+        return;
+    widget->setFocus(Qt::MouseFocusReason);
+    // Letters a keyboard gives without a key of its own ("ñ", "é") arrive
+    // as their text.
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::KeyAction::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    settle();
+}
+
+void ProgramSystemTest::snap(const QString& name)
+{
+#ifdef SUITE_SCREENS_DIR
+    const QString folder = QStringLiteral(SUITE_SCREENS_DIR "/system");
+    QDir().mkpath(folder);
+    const QString test = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    int n = 0;
+    for (QWidget* w : shownWindows())
+        w->grab().save(QStringLiteral("%1/%2-%3-%4-%5.png").arg(folder, test, name).arg(++n).arg(w->objectName()));
+#else
+    Q_UNUSED(name);
+#endif
+}
+
+QStringList ProgramSystemTest::measure(QWidget* window, const QString& program, const QString& screen,
+                                      const QStringList& elided)
+{
+    if (!window)
+        return {};
+    settle();
+    QStringList faults = testing_support::screenFaults(window, elided);
+    // A screen shown over the whole screen, which the cashier works in
+    // beside the keyboard docked at the foot of the main window, never lies
+    // under it (a dialog over a screen may).
+    if (window->isWindow() && window->objectName() != QLatin1String("frmMain")
+        && (window->isMaximized() || window->property("onWholeScreen").isValid())) {
+        if (QWidget* main = shown("frmMain")) {
+            const auto* pane = main->findChild<QWidget*>(QStringLiteral("gKeyboardPane"));
+            if (pane && pane->isVisible()) {
+                const QRect keyboard(pane->mapToGlobal(QPoint(0, 0)), pane->size());
+                if (window->geometry().intersects(keyboard))
+                    faults << QStringLiteral("%1: the window (%2,%3 %4x%5) covers the keyboard docked at (%6,%7 %8x%9)")
+                                  .arg(window->objectName())
+                                  .arg(window->x())
+                                  .arg(window->y())
+                                  .arg(window->width())
+                                  .arg(window->height())
+                                  .arg(keyboard.x())
+                                  .arg(keyboard.y())
+                                  .arg(keyboard.width())
+                                  .arg(keyboard.height());
+            }
+        }
+    }
+#ifdef SUITE_SCREENS_DIR
+    QString pictureName = screen;
+    pictureName.replace(QLatin1Char(':'), QLatin1Char('-'));
+    const QString picture = testing_support::writeScreenPicture(window, QStringLiteral(SUITE_SCREENS_DIR),
+                                                                program, pictureName);
+    // Every fault beside the picture, for the person who looks at it.
+    QFile list(picture.chopped(4) + QStringLiteral(".txt"));
+    if (faults.isEmpty())
+        list.remove();
+    else if (list.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        list.write(faults.join(QLatin1Char('\n')).toUtf8() + '\n');
+#endif
+#ifndef SUITE_SCREENS_DIR
+    Q_UNUSED(program);
+    Q_UNUSED(screen);
+#endif
+    return faults;
+}
+
+void ProgramSystemTest::settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+Currency ProgramSystemTest::shownAmount(const QLabel* label)
+{
+    if (!label)
+        return Currency::fromUnits(-999999);
+    return Currency::parse(label->text().trimmed()).value_or(Currency::fromUnits(-999999));
+}
+
+db::Connection& ProgramSystemTest::db()
+{
+    if (!m_db) {
+        m_db = std::make_unique<db::Connection>();
+        EXPECT_TRUE(m_db->Open(m_info)) << m_db->lastErrorText().toStdString();
+    }
+    return *m_db;
+}
+
+QVariant ProgramSystemTest::scalar(const QString& sql, const QVariantList& values)
+{
+    const auto value = db().scalar(sql, values);
+    EXPECT_TRUE(value.has_value()) << sql.toStdString() << ": " << db().lastErrorText().toStdString();
+    return value.value_or(QVariant());
+}
+
+QStringList ProgramSystemTest::printed() const
+{
+    return pos_test::printedDocuments(m_printerLog);
+}
+
+Currency ProgramSystemTest::printedAmount(const QString& document, const QString& caption)
+{
+    const QRegularExpression line(QStringLiteral("(?:^|\n)") + QRegularExpression::escape(caption)
+                                  + QStringLiteral(" +\\$ ?(-?[0-9,.]+)"));
+    const QRegularExpressionMatch match = line.match(document);
+    if (!match.hasMatch()) {
+        ADD_FAILURE() << caption.toStdString() << " not printed in\n" << document.toStdString();
+        return Currency::fromUnits(-999999);
+    }
+    return Currency::parse(match.captured(1).remove(QLatin1Char(','))).value_or(Currency::fromUnits(-999999));
+}
+
+QStringList ProgramSystemTest::keptDocuments(const QString& kind) const
+{
+    const QDir folder(QDir(pos::QtPrinterSurface::documentsFolder()).filePath(kind));
+    QStringList files;
+    const QFileInfoList entries =
+        folder.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed);
+    for (const QFileInfo& entry : entries)
+        files << entry.filePath();
+    return files;
+}
+
+QString ProgramSystemTest::pdfText(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext " << file.toStdString() << ": " << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace system_tests
