@@ -65,8 +65,8 @@ QList<QWidget*> shownWindows()
 
 } // namespace
 
-ProgramSystemTest::TillSystemTest() = default;
-ProgramSystemTest::~TillSystemTest() = default;
+ProgramSystemTest::ProgramSystemTest() = default;
+ProgramSystemTest::~ProgramSystemTest() = default;
 
 void ProgramSystemTest::SetUp()
 {
