@@ -2,6 +2,8 @@
 // form first, then the terminal's main window; closing it ends the program.
 #include "pos/floorpad/systemtests/Floor.h"
 
+#include "framework/testing/TestDatabase.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QWidget>
@@ -15,7 +17,11 @@ class FloorpadStartTest : public FloorSystemTest {};
 TEST_F(FloorpadStartTest, TheTerminalStartsOnTheLogInFormAndALogInByTouchShowsTheWaiterTerminal)
 {
     startProgram(QStringLiteral("Ejemplo/"));
-    EXPECT_TRUE(startOutput.contains(QStringLiteral("admin"))) << startOutput.toStdString();
+    // On SQLite the terminal made the sample itself and said how to log in;
+    // on MariaDB a set-up program installed it.
+    if (!testing_support::TestDatabase::useMariaDb())
+        EXPECT_TRUE(startOutput.contains(QStringLiteral("Inicie sesión con el usuario \"admin\"")))
+            << startOutput.toStdString();
     QWidget* form = find("frmLogIn");
     ASSERT_TRUE(form);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Acceso al sistema"));
