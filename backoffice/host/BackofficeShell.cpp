@@ -31,7 +31,7 @@ BackofficeShell::~BackofficeShell()
 BackofficeShell* BackofficeShell::install(pos::PosApplication& app)
 {
     auto* shell = new BackofficeShell(app);
-    app.afterLogIn = [shell](pos::PosApplication&) { shell->LoadConfig(); };
+    app.setProgram(shell);
     return shell;
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/catalogkit/Catalogkit.h"
 #include "framework/entities/Datakernel.h"
+#include "pos/shared/ProgramHooks.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,14 +22,14 @@ class frmPlano;
 // object and the catalogue library's entry class wired to the open
 // database and the logged-in user, and the main window with the menu.
 // Owned by the program's application object.
-class BackofficeShell : public QObject
+class BackofficeShell : public QObject, public pos::ProgramHooks
 {
     Q_OBJECT
 public:
     explicit BackofficeShell(pos::PosApplication& app);
     ~BackofficeShell() override;
 
-    // Makes the shell the program's after-log-in step.
+    // Makes the shell the program's own steps on the shared start-up.
     static BackofficeShell* install(pos::PosApplication& app);
 
     pos::PosApplication& app() const { return m_app; }
@@ -38,7 +39,7 @@ public:
 
     // After a successful log-in: the objects handed their connection and
     // user, then the main window.
-    void LoadConfig();
+    void LoadConfig() override;
 
     // What the menu opens.
     // The products of a class (4: articles and services, 1 raw materials,

@@ -110,8 +110,16 @@ bool PosApplication::CreateGlobalObjectsWithMessages()
 
 void PosApplication::CreateMainWindow()
 {
-    if (!m_main)
-        m_main = new frmMain(*this);
+    if (m_main)
+        return;
+    m_main = new frmMain(*this);
+    program().MainWindowLoad(*m_main);
+}
+
+ProgramHooks& PosApplication::program()
+{
+    static ProgramHooks shared;
+    return m_program ? *m_program : shared;
 }
 
 void PosApplication::DockKeyboard()
@@ -173,8 +181,7 @@ bool PosApplication::OpenConnections()
         return false;
     }
     ShowLogIn();
-    if (startUp)
-        startUp(*this);
+    program().CargarConfiguracion();
     QApplication::restoreOverrideCursor();
     return true;
 }
@@ -212,7 +219,10 @@ bool PosApplication::InitBusinessObjects()
     payment.displayBienvenida = [this] { poleDisplay().DisplayBienvenida(); };
     payment.abrirCajon = [this] { AbrirCajon(); };
     payment.processEvents = [] { QCoreApplication::processEvents(); };
-    payment.alProcesarVenta = [this](qint64 sale) { scriptHost().evAlProcesarVenta(int(sale)); };
+    payment.alProcesarVenta = [this](qint64 sale) {
+        if (program().raisesAfterSaleHook())
+            scriptHost().evAlProcesarVenta(int(sale));
+    };
     payment.printTicket = [this](qint64 sale, const QString& reference, const std::array<Currency, 7>& amounts) {
         output().PrintTicket(int(sale), reference, amounts, false);
     };
@@ -267,8 +277,8 @@ void PosApplication::ShowLogIn()
 void PosApplication::LoadConfig()
 {
     ++m_loadConfigCount;
-    if (afterLogIn) {
-        afterLogIn(*this);
+    if (m_program) {
+        m_program->LoadConfig();
         return;
     }
     const gatekeep::User* user = gUM() ? gUM()->CurrentUser() : nullptr;
@@ -281,6 +291,7 @@ void PosApplication::TerminarAplicacion()
     if (m_ending)
         return;
     m_ending = true;
+    program().closeProgramForms();
     if (m_chooser)
         m_chooser->deleteLater();
     if (m_logIn)
@@ -495,6 +506,12 @@ bool PosApplication::InstallDefaultScript()
     if (!QDir().mkpath(scripts.path()) || !QFile::copy(shipped, scripts.filePath(file)))
         return false;
     return source->AddTrustedLocation(scripts.path()) && source->SignFile(file);
+}
+
+bool PosApplication::LoadWorkstationScript()
+{
+    InstallDefaultScript();
+    return InitScriptHost();
 }
 
 bool PosApplication::InitScriptHost()

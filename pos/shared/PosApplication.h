@@ -2,6 +2,7 @@
 
 #include "pos/shared/AppCore.h"
 #include "pos/shared/PoleDisplay.h"
+#include "pos/shared/ProgramHooks.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -67,8 +68,10 @@ public:
     void ShowLogIn();
     // After a successful log-in: hands over to what the program does next.
     void LoadConfig();
-    // Ends the program: closes every form and leaves the event loop.
+    // Ends the program: closes the program's own forms (its hooks), then
+    // every form, and leaves the event loop. Runs once.
     void TerminarAplicacion();
+    bool ending() const { return m_ending; }
 
     // The control the on-screen keyboard types into (nullptr for none);
     // with `password` the command line masks what it collects.
@@ -89,17 +92,11 @@ public:
     // Loads the script host and "pos.js" (the last wiring step); without
     // one there is no script to load and the step succeeds.
     std::function<bool(PosApplication&)> scriptHostLoader;
-    // What the program does after a successful log-in (the sale settings and
-    // the cash session); without one the main window says who logged in.
-    std::function<void(PosApplication&)> afterLogIn;
-    // What the program reads and runs once its connections are open, while
-    // the log-in form waits on screen (the start-up settings, the script's
-    // "evAlIniciar", the pole display's greeting).
-    std::function<void(PosApplication&)> startUp;
-    // The program's routine for a command typed on the keyboard window's
-    // command line (the cashier program ignores it; the waiter terminal
-    // identifies a waiter).
-    std::function<void(const QString&)> ProcesarTextoTeclado;
+    // What the program does its own way (after the log-in, with the
+    // connections open, with typed text, at its end); not owned. Without
+    // one the shared behaviour holds and a log-in only says who logged in.
+    void setProgram(ProgramHooks* hooks) { m_program = hooks; }
+    ProgramHooks& program();
     // Opens the cash drawer with the opener the workstation names; true
     // when one was started.
     bool AbrirCajon();
@@ -160,6 +157,9 @@ public:
     // replaced). For a workstation that has no script yet (the sample, a
     // new till); false when nothing was installed.
     bool InstallDefaultScript();
+    // The programs' script seam: the default "pos.js" put in place on a
+    // workstation that has none (InstallDefaultScript), then InitScriptHost.
+    bool LoadWorkstationScript();
     // The decimals of amounts given to the script as "NDec" (0 until a
     // log-in loads the setting).
     int gAmountDecimals = 0;
@@ -183,6 +183,7 @@ private:
     std::unique_ptr<cPOSConfig> m_posConfig;
     std::unique_ptr<fingerkit::mesa::AutoCodigo> m_autoCodes;
     std::unique_ptr<FrameworkScriptObjects> m_frameworkObjects;
+    ProgramHooks* m_program = nullptr;
     bool m_ending = false;
 };
 

@@ -40,11 +40,10 @@ struct SampleDatabase
     static bool install(const db::ConnectionInfo& info, bool load, const QString& connectionFile,
                         const QString& dataFolder, settings::NodeVars& settings, QString* error);
 
-    // What a program of the suite does at its start on a workstation: when
-    // the connection file of the data folder does not exist yet, the sample
-    // is made there and where it went and how to log in are printed to
-    // `out`; a failure is printed too. False when the sample could not be
-    // made.
+    // What a POS program does before its start-up on this workstation: the
+    // sample made when the workstation has no connection file yet, and how
+    // to log in printed to `out` when it was made (a failure is printed
+    // too). False when the sample could not be made.
     static bool prepareWorkstation(QTextStream& out);
 
     // Where the sample database goes.

@@ -64,6 +64,8 @@ void cEHB::ConectarEventos()
 
 void cEHB::forward(const QString& eventName)
 {
+    if (programInput && programInput(m_proxy->Data(), Prefijo, Posfijo))
+        return;
     if (m_callScript)
         m_callScript(QStringLiteral("evAXInput"), {Name, eventName, Prefijo + m_proxy->Data() + Posfijo});
 }

@@ -44,6 +44,10 @@ public:
     QObject* AXControl() const { return m_control; }
     QObject* Manejador() const;
 
+    // Asked first with each event's data, the prefix and the suffix: true
+    // when the program used the data itself, and the script is not called.
+    std::function<bool(const QString& data, const QString& prefix, const QString& suffix)> programInput;
+
     // True when the control was created (and connected, when it can be).
     Q_INVOKABLE bool CreateAX(const QString& clsID, const QString& sName, const QString& vPrefijo,
                               const QString& vPosfijo);

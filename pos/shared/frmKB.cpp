@@ -88,8 +88,8 @@ void frmKB::ProcesarComando(const QString& text)
             }
         }
     }
-    if (m_app.ProcesarTextoTeclado)
-        m_app.ProcesarTextoTeclado(text);
+    QString typed = text;
+    m_app.program().ProcesarTextoTeclado(typed);
     m_command->clear();
 }
 

@@ -181,6 +181,10 @@ bool frmMain::CreateAX(const QString& clsID, const QString& sName, const QString
             m_app.output().CallScript(function, arguments);
         },
         this);
+    // The program may use an event's data itself before the script hears of it.
+    host->programInput = [this](const QString& data, const QString& prefix, const QString& suffix) {
+        return m_app.program().ManejadorCustomEvent(data, prefix, suffix);
+    };
     if (!host->CreateAX(clsID, sName, vPrefijo, vPosfijo)) {
         delete host;
         return false;
@@ -231,7 +235,27 @@ void frmMain::evLogin(const QString& Usuario, int PKCaja, int PKCajero)
 
 void frmMain::evAlProcesarVenta(int PKVenta)
 {
-    m_app.scriptHost().evAlProcesarVenta(PKVenta);
+    if (m_app.program().raisesAfterSaleHook())
+        m_app.scriptHost().evAlProcesarVenta(PKVenta);
+}
+
+void frmMain::AddSysCommand(const QString& sComando, const QString& sAccion, const QString& sDescrip, bool Bold,
+                            double Color)
+{
+    if (m_app.program().keepsCommands())
+        m_commands.AddSysCommand(sComando, sAccion, sDescrip, Bold, Color);
+}
+
+void frmMain::AddUserCommand(const QString& sComando, const QString& sAccion, const QString& sDescrip,
+                             const QString& sJSFunction, bool Bold, double Color)
+{
+    if (m_app.program().keepsCommands())
+        m_commands.AddUserCommand(sComando, sAccion, sDescrip, sJSFunction, Bold, Color);
+}
+
+void frmMain::Execute(const QString& text)
+{
+    m_app.program().Execute(text);
 }
 
 bool frmMain::evAlRealizarCorte(int PKCorte)

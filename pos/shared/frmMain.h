@@ -48,16 +48,15 @@ public:
     {
         return m_commands.FindProgramByCommand(sComando);
     }
+    // The script registers commands; a program that keeps no command
+    // registry accepts the calls and does nothing.
     Q_INVOKABLE void AddSysCommand(const QString& sComando, const QString& sAccion, const QString& sDescrip, bool Bold,
-                                   double Color)
-    {
-        m_commands.AddSysCommand(sComando, sAccion, sDescrip, Bold, Color);
-    }
+                                   double Color);
     Q_INVOKABLE void AddUserCommand(const QString& sComando, const QString& sAccion, const QString& sDescrip,
-                                    const QString& sJSFunction, bool Bold, double Color)
-    {
-        m_commands.AddUserCommand(sComando, sAccion, sDescrip, sJSFunction, Bold, Color);
-    }
+                                    const QString& sJSFunction, bool Bold, double Color);
+    // Text a device types: the program's own use of it (the waiter
+    // terminal runs it as if typed on the keyboard's command line).
+    Q_INVOKABLE void Execute(const QString& text);
 
     // The command chosen in the list of the program's functions; "" when
     // the list was cancelled or closed.

@@ -145,8 +145,7 @@ void CashierShell::MostrarServicioMesas()
 CashierShell* CashierShell::install(pos::PosApplication& app)
 {
     auto* shell = new CashierShell(app);
-    app.afterLogIn = [shell](pos::PosApplication&) { shell->LoadConfig(); };
-    app.startUp = [shell](pos::PosApplication&) { shell->CargarConfiguracionPOS(); };
+    app.setProgram(shell);
     app.cashCut = [shell]() -> QObject* { return shell->cash().CorteActual(); };
     app.cashLogic = [shell]() { return &shell->cash(); };
     shell->showTableService = [shell] { shell->MostrarServicioMesas(); };

@@ -7,6 +7,8 @@
 #include "pos/tillfront/frmOpt.h"
 #include "pos/tillfront/frmSesionCaja.h"
 
+#include "pos/shared/ProgramHooks.h"
+
 #include "framework/cashrules/LBEfectivo.h"
 #include "framework/payables/CashDocuments.h"
 #include "framework/stockrules/LBInventario.h"
@@ -37,14 +39,15 @@ namespace tillfront {
 // screen; the cash cut back to the log-in; the end of the program. Owns the
 // cash logic, the partial collection and the register's consumption centre
 // for the whole run.
-class CashierShell : public QObject
+class CashierShell : public QObject, public pos::ProgramHooks
 {
     Q_OBJECT
 public:
     explicit CashierShell(pos::PosApplication& app);
     ~CashierShell() override;
 
-    // Makes the shell the program's after-log-in step; owned by the program.
+    // Makes the shell the program's own part of the shared start-up (after
+    // the log-in, once the connections are open); owned by the program.
     static CashierShell* install(pos::PosApplication& app);
 
     pos::PosApplication& app() const { return m_app; }
@@ -55,11 +58,12 @@ public:
     SessionObjects sessionObjects();
 
     // After a successful log-in: the sale settings, then the cash session.
-    void LoadConfig();
+    void LoadConfig() override;
     // Once the connections are open, with the log-in form shown: the
     // script's "evAlIniciar", then the pole display's greeting when it is
     // already on (a log-in completed from the command line).
     void CargarConfiguracionPOS();
+    void CargarConfiguracion() override { CargarConfiguracionPOS(); }
     // Hands the sale logic what the cancellations and cash documents use.
     void wireAfterSale(pos::cAppLogic& logic);
     void MostrarIdentificacionCajero();

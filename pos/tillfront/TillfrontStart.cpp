@@ -35,10 +35,7 @@ bool start(pos::PosApplication& app, const QStringList& arguments, QTextStream& 
     // sample just made here or by a set-up program, a new till) gets the
     // program's default script, trusted, once its database is open. A
     // workstation's own script is never replaced.
-    app.scriptHostLoader = [](pos::PosApplication& a) {
-        a.InstallDefaultScript();
-        return a.InitScriptHost();
-    };
+    app.scriptHostLoader = [](pos::PosApplication& a) { return a.LoadWorkstationScript(); };
     // After each log-in: the sale settings, the cash session and the home screen.
     CashierShell::install(app);
     // The partial collection's lock screen and amounts dialog.

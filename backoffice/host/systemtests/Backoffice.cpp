@@ -9,9 +9,17 @@ void BackofficeSystemTest::prepareProgram()
     backoffice::prepareProgram();
 }
 
-void BackofficeSystemTest::startProgram(const QString& commandLine)
+void BackofficeSystemTest::runProgram(pos::PosApplication& app, const QString& commandLine, QTextStream& out)
 {
-    runProgram(backoffice::start, commandLine);
+    (m_start ? m_start : StartRoutine(backoffice::start))(app, QStringList{commandLine}, out);
+}
+
+void BackofficeSystemTest::startOtherProgram(const std::function<void()>& prepare, const StartRoutine& start,
+                                             const QString& commandLine)
+{
+    prepare();
+    m_start = start;
+    startProgram(commandLine);
 }
 
 QWidget* BackofficeSystemTest::logIn()

@@ -2,6 +2,8 @@
 
 #include "pos/shared/tests/ProgramSystemTest.h"
 
+#include <functional>
+
 namespace system_tests {
 
 // The back-office program as a workstation runs it, from its entry routine
@@ -11,13 +13,21 @@ class BackofficeSystemTest : public ProgramSystemTest
 {
 protected:
     void prepareProgram() override;
+    void runProgram(pos::PosApplication& app, const QString& commandLine, QTextStream& out) override;
 
-    // Starts the program with that command line.
-    void startProgram(const QString& commandLine);
+    // Another program of the suite started on the same workstation through
+    // its own entry routine (a flow that goes on at the till); `prepare`
+    // runs first, as that program's main() does.
+    using StartRoutine = std::function<bool(pos::PosApplication&, const QStringList&, QTextStream&)>;
+    void startOtherProgram(const std::function<void()>& prepare, const StartRoutine& start,
+                           const QString& commandLine);
     // Started on the sample with the log-in form first, the administrator
     // logged in there by touch: the main window with its menu (nullptr,
     // with a failure, when it did not show).
     QWidget* logIn();
+
+private:
+    StartRoutine m_start;
 };
 
 } // namespace system_tests

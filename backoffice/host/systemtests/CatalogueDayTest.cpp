@@ -150,8 +150,7 @@ TEST_F(BackofficeSystemTest, ATableAddedAndSavedOnTheFloorPlanShowsOnTheCashierT
 
     // The cashier program on the same workstation: the new table on its
     // zone of the table-service screen.
-    tillfront::prepareProgram();
-    runProgram(tillfront::start, QStringLiteral("Ejemplo/admin/admin"));
+    startOtherProgram(tillfront::prepareProgram, tillfront::start, QStringLiteral("Ejemplo/admin/admin"));
     QWidget* session = find("frmSesionCaja");
     ASSERT_TRUE(session);
     tapRow(find<QTreeWidget>("List2", session), 0);

@@ -36,12 +36,7 @@ protected:
     void look(QWidget* window, const QString& screen)
     {
         ASSERT_TRUE(window) << screen.toStdString();
-        settle();
-        const QStringList faults = testing_support::screenFaults(window);
-#ifdef SUITE_SCREENS_DIR
-        testing_support::writeScreenPicture(window, QStringLiteral(SUITE_SCREENS_DIR), QStringLiteral("backoffice"),
-                                            screen);
-#endif
+        const QStringList faults = measure(window, QStringLiteral("backoffice"), screen);
         EXPECT_TRUE(faults.isEmpty()) << screen.toStdString() << " at "
                                       << testing_support::screenSizeName().toStdString() << ":\n  "
                                       << faults.join(QStringLiteral("\n  ")).toStdString();

@@ -45,7 +45,7 @@ protected:
         command = kb->txtCmd();
         user = child<QLineEdit>(*logIn(), "Text1");
         password = child<QLineEdit>(*logIn(), "Text2");
-        app->ProcesarTextoTeclado = [this](const QString& text) { ran << text; };
+        app->setProgram(&program);
         QApplication::setActiveWindow(logIn());
     }
 
@@ -65,6 +65,13 @@ protected:
     QLineEdit* user = nullptr;
     QLineEdit* password = nullptr;
     QStringList ran;
+    // The program's routine for typed text records what reached it.
+    struct Recording : pos::ProgramHooks
+    {
+        explicit Recording(QStringList& seen) : seen(seen) {}
+        void ProcesarTextoTeclado(QString& text) override { seen << text; }
+        QStringList& seen;
+    } program{ran};
 };
 
 TEST_F(KeyboardDbTest, KeysReachTheTargetAndTheCommandLineWhichRunsOnceAfterTwoTicks)

@@ -1,10 +1,14 @@
 #include "pos/shared/tests/ProgramSystemTest.h"
 
 #include "pos/shared/PosApplication.h"
+#include "pos/shared/QtPrinterSurface.h"
 #include "pos/shared/SampleDatabase.h"
+#include "pos/shared/tests/RecordingPoleDevice.h"
+#include "pos/shared/tests/RecordingPrinter.h"
 
 #include "framework/connreg/ConnectionRegistry.h"
 #include "framework/settings/NodeVars.h"
+#include "framework/testing/ScreenCheck.h"
 #include "framework/testing/TestDatabase.h"
 #include "framework/vqruntime/Folders.h"
 
@@ -12,14 +16,24 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
-#include <QPixmap>
+#include <QDialog>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTreeWidget>
+#include <QPixmap>
 #include <QTest>
 #include <QTextStream>
 #include <QUuid>
+#include <QWidget>
 
 namespace system_tests {
 
@@ -101,16 +115,23 @@ void ProgramSystemTest::TearDown()
     EXPECT_TRUE(dialogs.allConsumed()) << "a dialog the test expected was never opened";
 }
 
-void ProgramSystemTest::runProgram(const StartRoutine& start, const QString& commandLine,
-                                   const std::function<void(pos::PosApplication&)>& outside)
+void ProgramSystemTest::startProgram(const QString& commandLine)
 {
     m_app = std::make_unique<pos::PosApplication>();
+    // The world outside: the printer, the drawer, the pole display, the end.
+    if (printers)
+        m_app->printSystem = [this] { return std::make_unique<pos_test::RecordingPrintSystem>(*printers, &printJobs); };
+    else
+        m_app->printerSurfaces = [this] { return std::make_unique<pos_test::RecordingPrinter>(&m_printerLog); };
+    m_app->drawerLauncher = [this](const QString& program, const QStringList& arguments) {
+        drawerOpened << (program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '))).trimmed();
+        return true;
+    };
+    m_app->poleDevices = [this] { return std::make_unique<pos_test::RecordingPoleDevice>(&poleSent, nullptr); };
     m_app->quit = [this] { ++quits; };
-    if (outside)
-        outside(*m_app);
     QString output;
     QTextStream out(&output);
-    start(*m_app, QStringList{commandLine}, out);
+    runProgram(*m_app, commandLine, out);
     out.flush();
     startOutput += output;
     settle();
@@ -244,12 +265,68 @@ void ProgramSystemTest::snap(const QString& name)
 #endif
 }
 
+QStringList ProgramSystemTest::measure(QWidget* window, const QString& program, const QString& screen,
+                                      const QStringList& elided)
+{
+    if (!window)
+        return {};
+    settle();
+    QStringList faults = testing_support::screenFaults(window, elided);
+    // A screen shown over the whole screen, which the cashier works in
+    // beside the keyboard docked at the foot of the main window, never lies
+    // under it (a dialog over a screen may).
+    if (window->isWindow() && window->objectName() != QLatin1String("frmMain")
+        && (window->isMaximized() || window->property("onWholeScreen").isValid())) {
+        if (QWidget* main = shown("frmMain")) {
+            const auto* pane = main->findChild<QWidget*>(QStringLiteral("gKeyboardPane"));
+            if (pane && pane->isVisible()) {
+                const QRect keyboard(pane->mapToGlobal(QPoint(0, 0)), pane->size());
+                if (window->geometry().intersects(keyboard))
+                    faults << QStringLiteral("%1: the window (%2,%3 %4x%5) covers the keyboard docked at (%6,%7 %8x%9)")
+                                  .arg(window->objectName())
+                                  .arg(window->x())
+                                  .arg(window->y())
+                                  .arg(window->width())
+                                  .arg(window->height())
+                                  .arg(keyboard.x())
+                                  .arg(keyboard.y())
+                                  .arg(keyboard.width())
+                                  .arg(keyboard.height());
+            }
+        }
+    }
+#ifdef SUITE_SCREENS_DIR
+    QString pictureName = screen;
+    pictureName.replace(QLatin1Char(':'), QLatin1Char('-'));
+    const QString picture = testing_support::writeScreenPicture(window, QStringLiteral(SUITE_SCREENS_DIR),
+                                                                program, pictureName);
+    // Every fault beside the picture, for the person who looks at it.
+    QFile list(picture.chopped(4) + QStringLiteral(".txt"));
+    if (faults.isEmpty())
+        list.remove();
+    else if (list.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        list.write(faults.join(QLatin1Char('\n')).toUtf8() + '\n');
+#endif
+#ifndef SUITE_SCREENS_DIR
+    Q_UNUSED(program);
+    Q_UNUSED(screen);
+#endif
+    return faults;
+}
+
 void ProgramSystemTest::settle()
 {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+Currency ProgramSystemTest::shownAmount(const QLabel* label)
+{
+    if (!label)
+        return Currency::fromUnits(-999999);
+    return Currency::parse(label->text().trimmed()).value_or(Currency::fromUnits(-999999));
 }
 
 db::Connection& ProgramSystemTest::db()
@@ -266,6 +343,45 @@ QVariant ProgramSystemTest::scalar(const QString& sql, const QVariantList& value
     const auto value = db().scalar(sql, values);
     EXPECT_TRUE(value.has_value()) << sql.toStdString() << ": " << db().lastErrorText().toStdString();
     return value.value_or(QVariant());
+}
+
+QStringList ProgramSystemTest::printed() const
+{
+    return pos_test::printedDocuments(m_printerLog);
+}
+
+Currency ProgramSystemTest::printedAmount(const QString& document, const QString& caption)
+{
+    const QRegularExpression line(QStringLiteral("(?:^|\n)") + QRegularExpression::escape(caption)
+                                  + QStringLiteral(" +\\$ ?(-?[0-9,.]+)"));
+    const QRegularExpressionMatch match = line.match(document);
+    if (!match.hasMatch()) {
+        ADD_FAILURE() << caption.toStdString() << " not printed in\n" << document.toStdString();
+        return Currency::fromUnits(-999999);
+    }
+    return Currency::parse(match.captured(1).remove(QLatin1Char(','))).value_or(Currency::fromUnits(-999999));
+}
+
+QStringList ProgramSystemTest::keptDocuments(const QString& kind) const
+{
+    const QDir folder(QDir(pos::QtPrinterSurface::documentsFolder()).filePath(kind));
+    QStringList files;
+    const QFileInfoList entries =
+        folder.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed);
+    for (const QFileInfo& entry : entries)
+        files << entry.filePath();
+    return files;
+}
+
+QString ProgramSystemTest::pdfText(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext " << file.toStdString() << ": " << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace system_tests

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "framework/core/Currency.h"
 #include "framework/db/Connection.h"
 #include "framework/testing/ScriptedDialogs.h"
 #include "framework/testing/ScriptedMessages.h"
+#include "pos/shared/tests/RecordingPrintSystem.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QPointer>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -15,27 +18,38 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QAbstractButton;
 class QAbstractItemView;
+class QLabel;
+class QWidget;
 class QTextStream;
 
 namespace pos { class PosApplication; }
 
+// Amounts in a failure read as amounts.
+inline void PrintTo(const Currency& value, std::ostream* os)
+{
+    *os << value.toString(2).toStdString();
+}
+
 namespace system_tests {
 
-// A program of the suite as a workstation runs it, from its entry routine
-// on, on a workstation of its own (settings, data and documents in a
-// temporary home): on SQLite the program makes the sample restaurant itself
-// on its first run; on MariaDB (SUITE_TEST_ENGINE=mariadb) the sample is
-// installed on a new database of the server, as a set-up program would, and
-// the program finds it in its connection file.
+// A POS program as a workstation runs it, from its entry routine on,
+// on a workstation of its own (settings, data and documents in a temporary
+// home): on SQLite the program makes the sample restaurant itself on its
+// first run; on MariaDB (SUITE_TEST_ENGINE=mariadb) the sample is installed
+// on a new database of the server, as a set-up program would, and the
+// program finds it in its connection file.
 //
-// A test touches widgets (found by object name or by the caption a person
-// reads), answers message boxes and fills in dialogs, then checks what the
-// screen shows and what the database holds. Each program's fixture says how
-// the program is prepared and started, and what of the world outside it
-// records.
+// Only the world outside the program is replaced: the printer records the
+// text of every document, the drawer opener and the pole display record
+// what they were sent. Everything else is the program's own wiring; a test
+// touches widgets (found by object name or by the caption a person reads),
+// answers message boxes and fills in dialogs, then checks what the screen
+// shows, what the database holds and what was printed.
 class ProgramSystemTest : public ::testing::Test
 {
 protected:
@@ -44,17 +58,13 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // What the program sets before its application object exists.
+    // Starts the program with that command line ("Ejemplo/admin/admin" logs
+    // the administrator in on the sample).
+    void startProgram(const QString& commandLine);
+    // The program's own steps: what it sets before its application object
+    // exists, and its start through its entry routine.
     virtual void prepareProgram() = 0;
-
-    // The program's start routine: the application object, the arguments,
-    // where it prints.
-    using StartRoutine = std::function<bool(pos::PosApplication&, const QStringList&, QTextStream&)>;
-    // Starts a program with that command line ("Ejemplo/admin/admin" logs
-    // the administrator in on the sample); `outside` replaces the world
-    // outside the program on its new application object first.
-    void runProgram(const StartRoutine& start, const QString& commandLine,
-                    const std::function<void(pos::PosApplication&)>& outside = {});
+    virtual void runProgram(pos::PosApplication& app, const QString& commandLine, QTextStream& out) = 0;
     // Ends the program without its normal end, as a killed process would
     // (nothing is closed or asked); the database stays.
     void killProgram();
@@ -90,28 +100,62 @@ protected:
     // A picture of every shown window, for a person to look at
     // (build/screens/system/<test>-<name>-<n>.png).
     void snap(const QString& name);
+    // The faults of a shown window as a person at a touch screen meets them
+    // (texts cut, targets too small, controls outside their window or over
+    // one another, a whole-screen window over the docked keyboard); its
+    // picture and the faults beside it go to build/screens/<program>.
+    // `elided`: objects whose text is elided on purpose; "screen:state"
+    // names a state of a screen.
+    QStringList measure(QWidget* window, const QString& program, const QString& screen,
+                        const QStringList& elided = {});
     // Lets the program run what it queued (timers at zero, posted events).
     void settle();
+
+    // An amount as a label shows it ("$ 1,234.50"); a text that is no
+    // amount gives -999999.
+    static Currency shownAmount(const QLabel* label);
 
     // --- what the program left behind -------------------------------------
     // A connection of the test's own to the program's database.
     db::Connection& db();
     QVariant scalar(const QString& sql, const QVariantList& values = {});
     qint64 count(const QString& sql, const QVariantList& values = {}) { return scalar(sql, values).toLongLong(); }
+    // The text of each document printed so far, in order.
+    QStringList printed() const;
+    // The amount printed on the line that begins with that caption
+    // ("TOTAL", "  Tarjetas"); a failure and -999999 when there is none.
+    static Currency printedAmount(const QString& document, const QString& caption);
+    QList<QByteArray> poleSent;
+    QStringList drawerOpened;
+
+    // --- documents through the program's own printer object --------------
+    // Set before startProgram: the program prints through its own printer
+    // object onto these printers of the workstation (none installed: a
+    // workstation without any printer) instead of the recording printer.
+    std::optional<pos_test::RecordingPrintSystem::Setup> printers;
+    std::vector<pos_test::RecordingPrintSystem::Job> printJobs;
+    // The PDF files kept for documents of that kind ("Ticket", "Comanda",
+    // "Corte"), oldest first.
+    QStringList keptDocuments(const QString& kind) const;
+    // The text of a PDF file, its columns kept.
+    static QString pdfText(const QString& file);
 
     ScriptedMessages messages;
     ScriptedDialogs dialogs;
     QString startOutput;
     int quits = 0;
 
-private:
+protected:
     QWidget* findWidget(const QMetaObject& type, const char* name, QWidget* in, bool required);
 
+private:
     QTemporaryDir m_home;
+    QByteArray m_savedHome;
     db::ConnectionInfo m_info;
     QString m_serverDatabase; // MariaDB: the database made for this test
     std::unique_ptr<db::Connection> m_db;
     std::unique_ptr<pos::PosApplication> m_app;
+    QStringList m_printerLog;
 };
 
 } // namespace system_tests

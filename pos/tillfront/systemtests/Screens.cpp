@@ -106,42 +106,7 @@ void ScreensTest::look(QWidget* window, const QString& screen, const QStringList
 {
     ASSERT_TRUE(window) << screen.toStdString();
     settle();
-    QStringList faults = testing_support::screenFaults(window, elided);
-    // A screen shown over the whole screen, which the cashier works in
-    // beside the keyboard docked at the foot of the main window, never lies
-    // under it (a dialog over a screen may).
-    if (window->isWindow() && window->objectName() != QLatin1String("frmMain")
-        && (window->isMaximized() || window->property("onWholeScreen").isValid())) {
-        if (QWidget* main = shown("frmMain")) {
-            const auto* pane = main->findChild<QWidget*>(QStringLiteral("gKeyboardPane"));
-            if (pane && pane->isVisible()) {
-                const QRect keyboard(pane->mapToGlobal(QPoint(0, 0)), pane->size());
-                if (window->geometry().intersects(keyboard))
-                    faults << QStringLiteral("%1: the window (%2,%3 %4x%5) covers the keyboard docked at (%6,%7 %8x%9)")
-                                  .arg(window->objectName())
-                                  .arg(window->x())
-                                  .arg(window->y())
-                                  .arg(window->width())
-                                  .arg(window->height())
-                                  .arg(keyboard.x())
-                                  .arg(keyboard.y())
-                                  .arg(keyboard.width())
-                                  .arg(keyboard.height());
-            }
-        }
-    }
-#ifdef SUITE_SCREENS_DIR
-    QString pictureName = screen;
-    pictureName.replace(QLatin1Char(':'), QLatin1Char('-'));
-    const QString picture = testing_support::writeScreenPicture(window, QStringLiteral(SUITE_SCREENS_DIR),
-                                                                QStringLiteral("tillfront"), pictureName);
-    // Every fault beside the picture, for the person who looks at it.
-    QFile list(picture.chopped(4) + QStringLiteral(".txt"));
-    if (faults.isEmpty())
-        list.remove();
-    else if (list.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        list.write(faults.join(QLatin1Char('\n')).toUtf8() + '\n');
-#endif
+    QStringList faults = measure(window, QStringLiteral("tillfront"), screen, elided);
     const QString registered = screen.section(QLatin1Char(':'), 0, 0);
     if (pendingFor(registered)) {
         if (!faults.isEmpty())

@@ -2,65 +2,24 @@
 
 #include "pos/tillfront/TillfrontStart.h"
 
-#include "pos/shared/PosApplication.h"
-#include "pos/shared/QtPrinterSurface.h"
-#include "pos/shared/SampleDatabase.h"
-#include "pos/shared/tests/RecordingPoleDevice.h"
-#include "pos/shared/tests/RecordingPrinter.h"
-
-#include "framework/connreg/ConnectionRegistry.h"
-#include "framework/settings/NodeVars.h"
-#include "framework/testing/TestDatabase.h"
-#include "framework/vqruntime/Folders.h"
+#include "framework/ui/MessageService.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QCheckBox>
 #include <QDialog>
-#include <QRadioButton>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
-#include <QPixmap>
-#include <QTest>
-#include <QTextStream>
-#include <QUuid>
-#include <QWidget>
 
 namespace system_tests {
-
-
-TillSystemTest::TillSystemTest() = default;
-TillSystemTest::~TillSystemTest() = default;
 
 void TillSystemTest::prepareProgram()
 {
     tillfront::prepareProgram();
 }
 
-
-void TillSystemTest::startProgram(const QString& commandLine)
+void TillSystemTest::runProgram(pos::PosApplication& app, const QString& commandLine, QTextStream& out)
 {
-    // The world outside: the printer, the drawer, the pole display.
-    runProgram(tillfront::start, commandLine, [this](pos::PosApplication& app) {
-        if (printers)
-            app.printSystem = [this] { return std::make_unique<pos_test::RecordingPrintSystem>(*printers, &printJobs); };
-        else
-            app.printerSurfaces = [this] { return std::make_unique<pos_test::RecordingPrinter>(&m_printerLog); };
-        app.drawerLauncher = [this](const QString& program, const QStringList& arguments) {
-            drawerOpened << (program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '))).trimmed();
-            return true;
-        };
-        app.poleDevices = [this] { return std::make_unique<pos_test::RecordingPoleDevice>(&poleSent, nullptr); };
-    });
+    tillfront::start(app, QStringList{commandLine}, out);
 }
 
 void TillSystemTest::openCashSession()
@@ -180,52 +139,6 @@ QWidget* TillSystemTest::findTicket(const QString& reference)
     EXPECT_TRUE(list->item(0)->text().startsWith(reference)) << list->item(0)->text().toStdString();
     snap(QStringLiteral("busqueda"));
     return search;
-}
-
-Currency TillSystemTest::shownAmount(const QLabel* label)
-{
-    if (!label)
-        return Currency::fromUnits(-999999);
-    return Currency::parse(label->text().trimmed()).value_or(Currency::fromUnits(-999999));
-}
-
-QStringList TillSystemTest::printed() const
-{
-    return pos_test::printedDocuments(m_printerLog);
-}
-
-Currency TillSystemTest::printedAmount(const QString& document, const QString& caption)
-{
-    const QRegularExpression line(QStringLiteral("(?:^|\n)") + QRegularExpression::escape(caption)
-                                  + QStringLiteral(" +\\$ ?(-?[0-9,.]+)"));
-    const QRegularExpressionMatch match = line.match(document);
-    if (!match.hasMatch()) {
-        ADD_FAILURE() << caption.toStdString() << " not printed in\n" << document.toStdString();
-        return Currency::fromUnits(-999999);
-    }
-    return Currency::parse(match.captured(1).remove(QLatin1Char(','))).value_or(Currency::fromUnits(-999999));
-}
-
-QStringList TillSystemTest::keptDocuments(const QString& kind) const
-{
-    const QDir folder(QDir(pos::QtPrinterSurface::documentsFolder()).filePath(kind));
-    QStringList files;
-    const QFileInfoList entries =
-        folder.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed);
-    for (const QFileInfo& entry : entries)
-        files << entry.filePath();
-    return files;
-}
-
-QString TillSystemTest::pdfText(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext " << file.toStdString() << ": " << p.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace system_tests

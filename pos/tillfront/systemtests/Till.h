@@ -1,58 +1,20 @@
 #pragma once
 
-#include "framework/core/Currency.h"
 #include "pos/shared/tests/ProgramSystemTest.h"
-#include "pos/shared/tests/RecordingPrintSystem.h"
-
-#include <QByteArray>
-#include <QList>
-#include <QPointer>
-#include <QStringList>
-#include <QTemporaryDir>
-#include <QVariant>
-#include <QWidget>
-
-#include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
-#include <optional>
-#include <vector>
 
-class QAbstractButton;
-class QAbstractItemView;
-class QLabel;
 class QWidget;
-
-namespace pos { class PosApplication; }
-
-// Amounts in a failure read as amounts.
-inline void PrintTo(const Currency& value, std::ostream* os)
-{
-    *os << value.toString(2).toStdString();
-}
 
 namespace system_tests {
 
-// The cashier program as a workstation runs it, from its entry routine on,
-// on a workstation of its own (see ProgramSystemTest).
-//
-// Only the world outside the program is replaced: the printer records the
-// text of every document, the drawer opener and the pole display record
-// what they were sent. Everything else is the program's own wiring; a test
-// touches widgets (found by object name or by the caption a person reads),
-// answers message boxes and fills in dialogs, then checks what the screen
-// shows, what the database holds and what was printed.
+// The cashier program as a workstation runs it (see ProgramSystemTest),
+// with a cashier's usual steps.
 class TillSystemTest : public ProgramSystemTest
 {
 protected:
-    TillSystemTest();
-    ~TillSystemTest() override;
     void prepareProgram() override;
-
-    // Starts the program with that command line ("Ejemplo/admin/admin" logs
-    // the administrator in on the sample).
-    void startProgram(const QString& commandLine);
+    void runProgram(pos::PosApplication& app, const QString& commandLine, QTextStream& out) override;
 
     // --- a cashier's usual steps -------------------------------------------
     // The program started with the administrator logged in from the command
@@ -87,33 +49,6 @@ protected:
     // The ticket search of the options' cancellation command (the one still
     // open, if any), with the ticket of that reference found and chosen.
     QWidget* findTicket(const QString& reference);
-    // An amount as a label shows it ("$ 1,234.50"); a text that is no
-    // amount gives -999999.
-    static Currency shownAmount(const QLabel* label);
-
-    // --- what the program left behind -------------------------------------
-    // The text of each document printed so far, in order.
-    QStringList printed() const;
-    // The amount printed on the line that begins with that caption
-    // ("TOTAL", "  Tarjetas"); a failure and -999999 when there is none.
-    static Currency printedAmount(const QString& document, const QString& caption);
-    QList<QByteArray> poleSent;
-    QStringList drawerOpened;
-
-    // --- documents through the program's own printer object --------------
-    // Set before startProgram: the program prints through its own printer
-    // object onto these printers of the workstation (none installed: a
-    // workstation without any printer) instead of the recording printer.
-    std::optional<pos_test::RecordingPrintSystem::Setup> printers;
-    std::vector<pos_test::RecordingPrintSystem::Job> printJobs;
-    // The PDF files kept for documents of that kind ("Ticket", "Comanda",
-    // "Corte"), oldest first.
-    QStringList keptDocuments(const QString& kind) const;
-    // The text of a PDF file, its columns kept.
-    static QString pdfText(const QString& file);
-
-private:
-    QStringList m_printerLog;
 };
 
 } // namespace system_tests

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "pos/floorpad/FloorForms.h"
+#include "pos/floorpad/WaiterSession.h"
+
+#include "pos/shared/ProgramHooks.h"
+
+#include "framework/widgets/Pointerwatch.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+namespace entities { class Agente; }
+namespace pos { class PosApplication; }
+
+namespace floorpad {
+
+// The waiter terminal on top of the shared start-up: the terminal settings
+// and the script's "evAlIniciar" once the connections are open, the sale
+// settings after the log-in, then the consumption-centre form, the waiter
+// list and the accepted waiter's tables; the idle time-out back to the
+// waiter list; the identification text typed on the keyboard or sent by a
+// device; the orderly end. There is no cash session, no log-in hook, no
+// after-sale hook and no command registry.
+//
+// The forms it shows are the program's shared instances in forms(); the
+// current waiter is gWaiter(), created on first use and replaced by a
+// fresh one whenever the terminal returns to the waiter list (reach it
+// through gWaiter() each time, never keep it).
+class WaiterTerminal : public QObject, public pos::ProgramHooks
+{
+    Q_OBJECT
+public:
+    explicit WaiterTerminal(pos::PosApplication& app);
+    ~WaiterTerminal() override;
+
+    // Makes the terminal the program's own part of the shared start-up;
+    // owned by the program.
+    static WaiterTerminal* install(pos::PosApplication& app);
+
+    pos::PosApplication& app() const { return m_app; }
+    WaiterSession& session() { return m_session; }
+    FloorForms& forms() { return m_forms; }
+    entities::Agente& gWaiter();
+    // The main window's pointer watcher (nullptr before the window loads).
+    widgets::Pointerwatch* mouseWatcher() const { return m_watcher; }
+
+    // --- the shared road, the waiter terminal's way ------------------------
+    // Caption "Terminal de meseros"; the pointer watcher, whose every
+    // movement restarts the idle count.
+    void MainWindowLoad(pos::frmMain& window) override;
+    // The number-pad-only switch, then CargarConfiguracionTerminal.
+    void CargarConfiguracion() override;
+    // The sale settings, then the consumption-centre form; a failure ends
+    // the program after saying why.
+    void LoadConfig() override;
+    void ProcesarTextoTeclado(QString& text) override;
+    // Runs the text through the keyboard window's command processing.
+    void Execute(const QString& text) override;
+    // Data that begins with ">01:" is identification input: the rest, with
+    // the control's prefix and suffix, goes to the main window's Execute.
+    bool ManejadorCustomEvent(const QString& data, const QString& prefix, const QString& suffix) override;
+    bool keepsCommands() const override { return false; }
+    bool raisesAfterSaleHook() const override { return false; }
+    // The waiter list goes without its exit question, then DescargarFormas.
+    void closeProgramForms() override;
+
+    // The terminal settings (title, identification mode, idle limit) and
+    // the script's "evAlIniciar"; typed text is accepted afterwards.
+    void CargarConfiguracionTerminal();
+    // No usable default ticket series: asks for one in the configuration
+    // (right QJ1-20-10-006), or ends the program.
+    void ValidarSerieTickets();
+
+    // --- the session routines ----------------------------------------------
+    void IrAListaMeseros();
+    // The waiter list on screen (current waiter cleared), then, unless
+    // kept, the order dialog (its sale unlocked) and the table screen close.
+    void MostrarListaMeseros(bool keepTableScreen, bool keepOrderDialog);
+    void MostrarCentrosConsumo();
+    void AbrirServicioMesas();
+    void SalirServicioMesas(bool keepTableScreen);
+    // One second of the idle count (the table screen's and the order
+    // dialog's timers); at the limit, back to the waiter list.
+    void TickInactividad();
+    void TerminarTurno();
+    void MostrarConfiguracion();
+    void MostrarOpciones();
+    // The orderly end of the program; every way out reaches it.
+    void TerminarAplicacion();
+    void DescargarFormas();
+    void GuardarVentanaHook(QWidget* form);
+    void LiberarVentanaHook();
+    QWidget* registeredWindow() const { return m_registered; }
+
+private:
+    // Shows a new instance of a dialog modally with the idle pause on.
+    void runPaused(QWidget* form);
+
+    pos::PosApplication& m_app;
+    WaiterSession m_session;
+    FloorForms m_forms;
+    std::unique_ptr<entities::Agente> m_waiter;
+    QPointer<widgets::Pointerwatch> m_watcher;
+    // The registered table screen: bookkeeping only, nothing is attached to it.
+    QPointer<QWidget> m_registered;
+};
+
+} // namespace floorpad

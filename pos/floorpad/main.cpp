@@ -1,0 +1,22 @@
+#include "pos/floorpad/FloorpadStart.h"
+
+#include "pos/shared/PosApplication.h"
+
+#include "framework/ui/QtDialogRunner.h"
+#include "framework/vqruntime/ProcessGuard.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+int main(int argc, char* argv[])
+{
+    vqruntime::makeProcessNotDumpable();
+    QApplication application(argc, argv);
+    floorpad::prepareProgram();
+    ui::installQtServices();
+
+    pos::PosApplication app;
+    QTextStream out(stdout);
+    floorpad::start(app, QApplication::arguments().mid(1), out);
+    return QApplication::exec();
+}

@@ -1,0 +1,89 @@
+// The registry of the waiter terminal's screens, and the start and log-in
+// screens as a waiter or a manager meets them (see Screens.h).
+#include "pos/floorpad/systemtests/Screens.h"
+
+#include "framework/ui/MessageService.h"
+#include "framework/ui/QtMessageService.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+#include <set>
+
+namespace {
+
+using system_tests::FloorScreensTest;
+using system_tests::kFloorScreens;
+
+TEST_F(FloorScreensTest, EveryScreenOfTheTerminalIsRegistered)
+{
+    std::set<QString> registered;
+    for (int i = 0; i < system_tests::kFloorScreenCount; ++i)
+        registered.insert(QLatin1String(kFloorScreens[i].name));
+    // The terminal's own screens: every screen class of its folder.
+    const QRegularExpression screenClass(QStringLiteral(
+        R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+(QDialog|QMainWindow|CompositionDialog|SelfClosingDialog|QWidget)\b)"));
+    QDirIterator it(QStringLiteral(SUITE_SOURCE_DIR "/pos/floorpad"), {QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (file.contains(QLatin1String("/tests/")) || file.contains(QLatin1String("/systemtests/")))
+            continue;
+        QFile source(file);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << file.toStdString();
+        const QString text = QString::fromUtf8(source.readAll());
+        for (auto match = screenClass.globalMatch(text); match.hasNext();) {
+            const QString name = match.next().captured(1);
+            EXPECT_TRUE(registered.count(name)) << name.toStdString() << " (" << file.toStdString()
+                                                << ") is a screen without an entry in the registry";
+        }
+    }
+    // Every tour the registry names is a test of this program.
+    std::set<QString> tours;
+    const auto* unit = ::testing::UnitTest::GetInstance();
+    for (int i = 0; i < unit->total_test_suite_count(); ++i) {
+        const auto* suite = unit->GetTestSuite(i);
+        for (int j = 0; j < suite->total_test_count(); ++j)
+            tours.insert(QString::fromUtf8(suite->GetTestInfo(j)->name()));
+    }
+    for (int i = 0; i < system_tests::kFloorScreenCount; ++i)
+        EXPECT_TRUE(tours.count(QString::fromUtf8(kFloorScreens[i].tour)))
+            << kFloorScreens[i].name << " names the tour " << kFloorScreens[i].tour << ", which no test runs";
+}
+
+TEST_F(FloorScreensTest, StartAndLogIn)
+{
+    // The connection chooser, when the command line names no entry.
+    startProgram(QString());
+    look(find("dlgCnn"), QStringLiteral("dlgCnn"));
+    killProgram();
+
+    startProgram(QStringLiteral("Ejemplo/"));
+    look(find("frmLogIn"), QStringLiteral("frmLogIn"));
+    look(find("frmKB"), QStringLiteral("frmKB"));
+    QWidget* login = find("frmLogIn");
+    type("Text1", QStringLiteral("admin"), login);
+    type("Text2", QStringLiteral("admin"), login);
+    tap("cmdAceptar", login);
+    ASSERT_FALSE(shown("frmLogIn"));
+    QWidget* main = find("frmMain");
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Terminal de meseros"));
+    look(main, QStringLiteral("frmMain"));
+
+    // A message box over the terminal, as the end of a shift without a
+    // waiter shows it.
+    ui::Message message;
+    message.text = QStringLiteral("Seleccione el mesero que desea terminar el turno.");
+    message.icon = ui::Icon::Information;
+    message.buttons = ui::Buttons::Ok;
+    auto box = ui::buildMessageBox(main, message);
+    box->show();
+    look(box.get(), QStringLiteral("MessageBox"));
+    expectTourDone();
+}
+
+} // namespace
