@@ -3,6 +3,9 @@
 #include "framework/ui/MessageService.h"
 
 #include <QWidget>
+#include <QStringList>
+
+#include <utility>
 #include <QXmlStreamReader>
 
 namespace formhost {
@@ -69,7 +72,6 @@ void DlgForm::Register(QWidget* control)
     if (m_disposed)
         return;
     m_controls << control;
-    ++m_registeredCount;
 }
 
 void DlgForm::Dispose()
@@ -143,9 +145,15 @@ bool DlgForm::SetEnabled(const QString& controlName, bool enabled)
 
 void DlgForm::MsgBox(const QString& text)
 {
-    if (m_disposed)
-        return;
-    ui::msgBox(m_form.data(), text, ui::Icon::None, ui::Buttons::Ok, Caption());
+    if (!m_disposed)
+        m_messages << text;
+}
+
+void DlgForm::showMessages()
+{
+    const QStringList messages = std::exchange(m_messages, {});
+    for (const QString& text : messages)
+        ui::msgBox(m_form.data(), text, ui::Icon::None, ui::Buttons::Ok, Caption());
 }
 
 // ----------------------------------------------------------- FormDefinition

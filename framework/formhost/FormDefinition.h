@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QWidget;
@@ -76,8 +77,13 @@ public:
     // True when the control took the value.
     Q_INVOKABLE bool SetValue(const QString& controlName, const QVariant& value);
     Q_INVOKABLE bool SetEnabled(const QString& controlName, bool enabled);
-    // Shows the text to the person, with an OK button, over the form.
+    // Asks for the text to be shown to the person, with an OK button, over
+    // the form: the program shows it as soon as the script's call returned
+    // (showMessages), so the person's time to read it never counts as the
+    // script's.
     Q_INVOKABLE void MsgBox(const QString& text);
+    // Shows what the script asked to show, in order, and forgets it.
+    void showMessages();
 
 private:
     QWidget* control(const QString& controlName, const Element** element) const;
@@ -85,7 +91,7 @@ private:
     FormDefinition* m_definition;
     QPointer<QWidget> m_form;
     QList<QPointer<QWidget>> m_controls;
-    int m_registeredCount = 0;
+    QStringList m_messages;
     bool m_disposed = false;
 };
 
