@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QMetaProperty>
 #include <QScreen>
 
@@ -96,10 +97,11 @@ QList<ExtendedControl> extendedControls(QWidget* form)
     const formhost::FormDefinition* def = definitionOf(form);
     if (!def)
         return out;
+    const QHash<QString, QWidget*> controls = formhost::controlsByName(form);
     for (const formhost::Element& e : def->eControls()) {
         if (!e.isControl() || !e.extended)
             continue;
-        if (QWidget* control = FindFormControl(e.name, form))
+        if (QWidget* control = controls.value(e.name.toCaseFolded()))
             out << ExtendedControl{&e, control};
     }
     return out;
@@ -372,6 +374,7 @@ QObject* BuildExtendedForm(QWidget* form)
     int tabs = 1;
     bool sawTab = false;
     QWidget* previous = nullptr;
+    QHash<QString, QWidget*> controls = formhost::controlsByName(form);
     for (const formhost::Element& e : def->eControls()) {
         if (!e.isControl()) {
             sawTab = true;
@@ -383,14 +386,17 @@ QObject* BuildExtendedForm(QWidget* form)
         }
         QWidget* control = nullptr;
         if (e.extended) {
-            control = formhost::createControl(e.classId, e.name, strip->area(0), form);
+            // A name the form already has is never made a second time.
+            if (!controls.contains(e.name.toCaseFolded()))
+                control = formhost::createControl(e.classId, e.name, strip->area(0), nullptr);
             if (control) {
+                controls.insert(e.name.toCaseFolded(), control);
                 present(control, e, previous);
                 if (e.classId.compare(QLatin1String(formhost::kDateFieldId), Qt::CaseInsensitive) == 0)
                     writeProperty(control, QStringLiteral("Value"), QDate::currentDate());
             }
         } else {
-            control = FindFormControl(e.name, form);
+            control = controls.value(e.name.toCaseFolded());
             if (control)
                 present(control, e, previous);
         }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHash>
 #include <QWidget>
 
 #include <algorithm>
@@ -14,15 +15,6 @@
 namespace formhost {
 
 namespace {
-
-QWidget* findByName(QWidget* form, const QString& name)
-{
-    const QList<QWidget*> all = form->findChildren<QWidget*>();
-    for (QWidget* w : all)
-        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0)
-            return w;
-    return nullptr;
-}
 
 QGridLayout* gridOf(QWidget* area, int left, int top, int gap)
 {
@@ -37,6 +29,18 @@ QGridLayout* gridOf(QWidget* area, int left, int top, int gap)
 }
 
 } // namespace
+
+QHash<QString, QWidget*> controlsByName(QWidget* form)
+{
+    QHash<QString, QWidget*> out;
+    const QList<QWidget*> all = form->findChildren<QWidget*>();
+    for (QWidget* w : all) {
+        const QString key = w->objectName().toCaseFolded();
+        if (!key.isEmpty() && !out.contains(key))
+            out.insert(key, w);
+    }
+    return out;
+}
 
 void FormLayout::arrange(QWidget* form, TabStrip* strip, const QList<Element>& elements, double scale,
                          int firstPage, double leftMargin, double topMargin, double gap, int columns) const
@@ -61,12 +65,13 @@ void FormLayout::place(QWidget* form, TabStrip* strip, const QList<Element>& ele
     const int space = toPixels(gap * scale);
     int page = std::clamp(firstPage, 0, strip->count() - 1);
     QList<int> placed(strip->count(), 0);
+    const QHash<QString, QWidget*> controls = controlsByName(form);
     for (const Element& e : elements) {
         if (!e.isControl()) {
             page = std::min(page + 1, strip->count() - 1);
             continue;
         }
-        QWidget* control = findByName(form, e.name);
+        QWidget* control = controls.value(e.name.toCaseFolded());
         QWidget* area = strip->area(page);
         if (!control || !area)
             continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -9,6 +10,10 @@ namespace formhost {
 
 struct Element;
 class TabStrip;
+
+// The form's controls by their names folded to one case (the first of a
+// name), found in one walk: the look-up of many controls by name.
+QHash<QString, QWidget*> controlsByName(QWidget* form);
 
 // Arranges the controls a definition placed on the pages of a form's tab
 // strip, in the definition's order: the controls before the first tab
