@@ -5,6 +5,7 @@
 #include "backoffice/menuworks/Library.h"
 #include "data/core/DataObject.h"
 #include "data/core/DataRoot.h"
+#include "framework/formhost/FormControls.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/TouchButton.h"
 
@@ -27,7 +28,8 @@ public:
 } // namespace
 
 EditorForm::EditorForm(QWidget* parent)
-    : QDialog(parent), m_jse(new FormScript(this)), m_body(new QWidget(this)),
+    : QDialog(parent), m_jse(new FormScript(this)), m_body(new QWidget),
+      m_strip(new formhost::TabStrip(m_body, this)),
       m_ok(new widgets::TouchButton(QStringLiteral("&Aceptar"), this)),
       m_cancel(new widgets::TouchButton(QStringLiteral("&Cancelar"), this))
 {
@@ -44,7 +46,7 @@ EditorForm::EditorForm(QWidget* parent)
     strip->addWidget(m_ok);
     strip->addWidget(m_cancel);
     auto* column = new QVBoxLayout(this);
-    column->addWidget(m_body, 1);
+    column->addWidget(m_strip, 1);
     column->addLayout(strip);
     connect(m_ok, &QPushButton::clicked, this, &EditorForm::OkButton);
     connect(m_cancel, &QPushButton::clicked, this, &EditorForm::CancelButton);
@@ -63,6 +65,11 @@ QObject* EditorForm::thisObjObject() const
 QObject* EditorForm::jseObject() const
 {
     return m_jse;
+}
+
+QObject* EditorForm::stripObject() const
+{
+    return m_strip;
 }
 
 void EditorForm::ensureLoaded()

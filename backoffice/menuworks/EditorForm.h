@@ -9,6 +9,7 @@
 #include "data/core/DataObject.h"
 #include "framework/db/Connection.h"
 
+namespace formhost { class TabStrip; }
 namespace widgets { class TouchButton; }
 
 namespace menuworks {
@@ -24,8 +25,10 @@ class FormScript;
 //
 // An editor derives from this form, puts its controls into body() and fills
 // in the hooks below; the form holds the "&Aceptar" (cmdAceptar) and
-// "&Cancelar" (cmdCancelar) buttons, the script control JSE and the calls
-// to the form-extension engine at their fixed points.
+// "&Cancelar" (cmdCancelar) buttons, the script control JSE, the tab strip
+// sTb whose first page holds body() (its tabs show only once an extended
+// form adds a second one) and the calls to the form-extension engine at
+// their fixed points.
 class EditorForm : public QDialog
 {
     Q_OBJECT
@@ -34,6 +37,7 @@ class EditorForm : public QDialog
     Q_PROPERTY(QObject* ThisObj READ thisObjObject)
     Q_PROPERTY(int CurrentAction READ CurrentAction)
     Q_PROPERTY(QObject* JSE READ jseObject)
+    Q_PROPERTY(QObject* sTb READ stripObject)
 public:
     explicit EditorForm(QWidget* parent = nullptr);
     ~EditorForm() override;
@@ -44,6 +48,7 @@ public:
     datacore::DataObject* ThisObj() const { return m_obj.data(); }
     int CurrentAction() const { return m_action; }
     FormScript* JSE() const { return m_jse; }
+    formhost::TabStrip* sTb() const { return m_strip; }
 
     // The action becomes 1: the object and its sub-records are made new
     // rows, shown, and the controls made editable.
@@ -111,6 +116,7 @@ protected:
 private:
     QObject* thisObjObject() const;
     QObject* jseObject() const;
+    QObject* stripObject() const;
 
     bool m_btnOK = false;
     bool m_loaded = false;
@@ -121,6 +127,7 @@ private:
     QPointer<db::Connection> m_cnn;
     FormScript* m_jse;
     QWidget* m_body;
+    formhost::TabStrip* m_strip;
     widgets::TouchButton* m_ok;
     widgets::TouchButton* m_cancel;
 };

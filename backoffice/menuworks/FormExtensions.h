@@ -1,17 +1,32 @@
 #pragma once
 
+#include <QString>
+
 class QObject;
 class QWidget;
 
+namespace formhost { class FormDefinition; struct Element; }
+namespace scriptsrc { class ScriptSource; }
+
 namespace menuworks {
 
-// The points at which every catalogue editor hands over to the
-// form-extension engine: the extended form is built when the editor loads,
-// its interface set up with the editor's, its data moved with the object's,
-// it is cleared, locked and unlocked with the editor's controls, asked
-// before a save, and disposed when the editor unloads. Until an
-// installation defines extended forms each of these does nothing: no
-// extended form is built, and validation lets every save go on.
+// The form-extension engine. An installation extends an editor form by
+// putting a definition file named after the form (its object name + ".xml")
+// into the extended-form folder (cTolvenaCat::SetXMLPath): the form then
+// shows extra tabs and controls bound to user fields of its data object. A
+// script file of the same name (".js") adds behaviour through hooks.
+//
+// Every editor calls these at fixed points of its life, handing over the
+// form itself (an EditorForm): the extended form is built when the editor
+// loads, its interface set up with the editor's, its data moved with the
+// object's, it is cleared, locked and unlocked with the editor's controls,
+// asked before a save, and disposed when the editor unloads. A form without
+// a definition gets nothing built, and validation lets every save go on.
+//
+// Nothing here reaches the person: a step that fails is skipped and the
+// next one runs. Only the known control classes are made, a field binds only
+// when its name is a plain column name (and no system field), and files load
+// only from inside the extended-form folder.
 QObject* BuildExtendedForm(QWidget* form);
 void InitExtendedInterface(QWidget* form);
 void PutExtendedData(QWidget* form);
@@ -20,8 +35,44 @@ void ClearExtendedForm(QWidget* form);
 void LockExtendedForm(QWidget* form);
 void UnlockExtendedForm(QWidget* form);
 void DisposeExtendedForm(QWidget* form);
-bool ValidateExtendedForm(QWidget* form);
-// Empties the cache of extended-form definitions.
+// Binds the user fields of the extended controls to the form's data object:
+// a field it lacks gets a new descriptor; one it knows keeps its value.
+void BindUserFields(QWidget* form);
+// Styles a made or found control from its definition's properties.
+void CreateExtendedControl(QWidget* control, const formhost::Element& definition);
+// The first control of the form with that name (without regard to case).
+QWidget* FindFormControl(const QString& name, QWidget* form);
+// A field type code (0-6) as the data layer's type name and as the column
+// type number.
+QString FieldTypeToVBType(int typeCode);
+QString FieldTypeToADOType(int typeCode);
+
+// The definition cache: on when the workstation setting Catalogkit / Config
+// / Cache is a number that rounds to anything but 0 (it is "1" unless set).
+// The cache exists only after the first ClearFormCache and no routine ever
+// stores a definition in it, so every build reads its files.
+bool IsFormCacheEnabled();
+formhost::FormDefinition* FindCachedFormDef(const QString& formName);
 void ClearFormCache();
+
+// --- scripts ----------------------------------------------------------------
+// Loads the form's script (its object name + ".js", beside the definition)
+// into its script control, once the definition was read: only a file inside
+// the extended-form folder whose contents the script-source administrator
+// trusts, and only when it is not blank. The script gets "eBasic",
+// "ThisForm" (the definition's dialog object, bound to the form) and
+// "ADOCnn" (the form's connection).
+void LoadFormScript(QWidget* form, formhost::FormDefinition* definition);
+// Evaluates a hook call in the form's script control; its result and any
+// failure (also a run-away call, interrupted) are ignored.
+void EvalFormHook(QWidget* form, const QString& hook);
+// "validate()": true when the script answers true, or when it has no such
+// function or fails; false for false, nothing or any text that is no
+// Boolean. The engine shows nothing: a script that refuses tells why.
+bool ValidateExtendedForm(QWidget* form);
+
+// The administrator that tells which script files may run; the host hands
+// its own. Without one no extension script runs.
+void SetExtensionScriptSource(scriptsrc::ScriptSource* source);
 
 } // namespace menuworks

@@ -2,6 +2,7 @@
 
 #include "pos/shared/CommandRegistry.h"
 
+#include "framework/scriptsrc/RunawayGuard.h"
 #include "framework/scriptsrc/ScriptSource.h"
 #include "framework/ui/MessageService.h"
 
@@ -9,116 +10,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 namespace pos {
-
-// Interrupts the engine when a call outlives its time. QJSEngine's
-// interruption is the one call that is safe from another thread.
-//
-// A call costs the calling thread two atomic writes and no clock: arming
-// publishes a new call number with its "running" bit, disarming clears the
-// bit. The thread looks a few times a limit: a call number it sees running
-// for the whole limit is interrupted. It goes to sleep once no call has
-// come for a while, and the first call after that wakes it.
-//
-// Firing and disarming meet in one compare-and-swap on the state: either the
-// call ended first (nothing is interrupted) or the thread marked it fired,
-// and then the caller waits for the thread to finish interrupting before it
-// clears the engine's flag, so no interruption outlives its call.
-class ScriptHost::Watchdog
-{
-    using Clock = std::chrono::steady_clock;
-    static constexpr quint64 Running = 1;
-    static constexpr quint64 Fired = 2;
-    static constexpr quint64 CallStep = 4;
-
-public:
-    Watchdog() : m_thread([this] { run(); }) {}
-    ~Watchdog()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_all();
-        m_thread.join();
-    }
-
-    void arm(QJSEngine* engine, std::chrono::milliseconds limit)
-    {
-        m_engine.store(engine, std::memory_order_relaxed);
-        m_limit.store(limit.count(), std::memory_order_relaxed);
-        m_call += CallStep;
-        m_state.store(m_call | Running);
-        if (m_idle.load()) {
-            // Taking the lock orders this wake-up after the thread's last
-            // look at the state before it sleeps.
-            { std::lock_guard lock(m_mutex); }
-            m_wake.notify_all();
-        }
-    }
-
-    // True when the call was interrupted.
-    bool disarm()
-    {
-        const quint64 previous = m_state.exchange(m_call);
-        if (!(previous & Fired))
-            return false;
-        // The thread is interrupting, or has: let it finish first.
-        std::lock_guard lock(m_firing);
-        return true;
-    }
-
-private:
-    void run()
-    {
-        quint64 seen = 0;
-        Clock::time_point since = Clock::now();
-        std::unique_lock lock(m_mutex);
-        while (!m_stop) {
-            const std::chrono::milliseconds limit(m_limit.load(std::memory_order_relaxed));
-            const quint64 state = m_state.load();
-            const Clock::time_point now = Clock::now();
-            if (state != seen) {
-                seen = state;
-                since = now;
-            } else if ((state & Running) && !(state & Fired) && now - since >= limit) {
-                fire(state);
-            } else if (!(state & Running) && now - since > std::chrono::seconds(1)) {
-                m_idle.store(true);
-                m_wake.wait(lock, [&] { return m_stop || (m_state.load() & Running); });
-                m_idle.store(false);
-                continue;
-            }
-            m_wake.wait_for(lock, std::clamp<std::chrono::milliseconds>(limit / 4, std::chrono::milliseconds(1),
-                                                                          std::chrono::milliseconds(50)));
-        }
-    }
-
-    void fire(quint64 state)
-    {
-        std::lock_guard firing(m_firing);
-        if (m_state.compare_exchange_strong(state, state | Fired))
-            m_engine.load(std::memory_order_relaxed)->setInterrupted(true);
-    }
-
-    // Written by the calling thread only.
-    quint64 m_call = 0;
-    std::atomic<quint64> m_state{0};
-    std::atomic<QJSEngine*> m_engine{nullptr};
-    std::atomic<qint64> m_limit{10000};
-    std::atomic<bool> m_idle{false};
-    std::mutex m_firing;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_stop = false;
-    std::thread m_thread;
-};
 
 namespace {
 
@@ -131,7 +25,8 @@ std::optional<std::chrono::steady_clock::time_point> ScriptHost::runningDeadline
     return t_deadline;
 }
 
-ScriptHost::ScriptHost(QObject* parent) : QObject(parent), m_watchdog(std::make_unique<Watchdog>())
+ScriptHost::ScriptHost(QObject* parent)
+    : QObject(parent), m_watchdog(std::make_unique<scriptsrc::RunawayGuard>())
 {
     reset();
 }

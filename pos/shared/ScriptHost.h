@@ -15,7 +15,10 @@
 
 class QJSEngine;
 
-namespace scriptsrc { class ScriptSource; }
+namespace scriptsrc {
+class RunawayGuard;
+class ScriptSource;
+}
 
 namespace pos {
 
@@ -101,13 +104,12 @@ private:
     template <class Work>
     ScriptResult evaluated(Work&& work);
 
-    class Watchdog;
     std::unique_ptr<QJSEngine> m_engine;
     // The engine's global object, where functions are looked up. Held as a
     // managed value: its look-up by name finds the engine's own name
     // without making a new script string for every call.
     QJSManagedValue m_global;
-    std::unique_ptr<Watchdog> m_watchdog;
+    std::unique_ptr<scriptsrc::RunawayGuard> m_watchdog;
     std::chrono::milliseconds m_limit{10000};
     int m_depth = 0;
     QStringList m_modules;
