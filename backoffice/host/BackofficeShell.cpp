@@ -4,6 +4,7 @@
 #include "backoffice/host/frmPlano.h"
 #include "backoffice/host/frmProductos.h"
 
+#include "backoffice/menuworks/FormExtensions.h"
 #include "backoffice/menuworks/cTolvenaCat.h"
 #include "pos/shared/FormKit.h"
 #include "pos/shared/PosApplication.h"
@@ -24,6 +25,7 @@ BackofficeShell::BackofficeShell(pos::PosApplication& app)
 
 BackofficeShell::~BackofficeShell()
 {
+    menuworks::SetExtensionScriptSource(nullptr);
     delete m_plan;
     delete m_window;
 }
@@ -46,6 +48,11 @@ void BackofficeShell::LoadConfig()
     m_kit.Dataobjects = &m_root;
     m_kit.UM = m_app.gUM();
     m_cat->SetObjects(&m_root, &m_kit);
+    // A catalogue editor gains the extra fields and the script of its
+    // extended form from the workstation's form folder; only scripts the
+    // workstation trusts run.
+    m_cat->SetXMLPath(m_app.gXMLFormsPath());
+    menuworks::SetExtensionScriptSource(m_app.gScriptSource());
     delete m_window;
     m_window = new frmBackoffice(*this, m_app.MainForm());
     m_window->setWindowFlag(Qt::Window);
