@@ -350,19 +350,23 @@ void dlgCProduccionCConsumo::consumptionCentreSelected()
 
 // ------------------------------------------------------------------ buttons
 
+void dlgCProduccionCConsumo::reloadConsumptionCentres()
+{
+    {
+        const QSignalBlocker quiet(lstCConsumo);
+        lstCConsumo->clear();
+    }
+    LoadCC();
+}
+
 void dlgCProduccionCConsumo::addConsumptionCentre()
 {
     QVariantList args{QVariant::fromValue<QObject*>(nullptr)};
     const bool saved = callCatalogue(QStringLiteral("dlgCConsumo"), args).value_or(false).toBool();
     // The new centre the editor hands back is the caller's.
     delete args.value(0).value<QObject*>();
-    if (!saved)
-        return;
-    {
-        const QSignalBlocker quiet(lstCConsumo);
-        lstCConsumo->clear();
-    }
-    LoadCC();
+    if (saved)
+        reloadConsumptionCentres();
 }
 
 void dlgCProduccionCConsumo::editConsumptionCentre()
@@ -374,13 +378,8 @@ void dlgCProduccionCConsumo::editConsumptionCentre()
     QVariantList args{QVariant::fromValue<QObject*>(m_centre->centre())};
     const bool saved = callCatalogue(QStringLiteral("dlgCConsumo"), args).value_or(false).toBool();
     m_centre->adopt(args.value(0).value<QObject*>());
-    if (!saved)
-        return;
-    {
-        const QSignalBlocker quiet(lstCConsumo);
-        lstCConsumo->clear();
-    }
-    LoadCC();
+    if (saved)
+        reloadConsumptionCentres();
 }
 
 void dlgCProduccionCConsumo::deleteConsumptionCentre()

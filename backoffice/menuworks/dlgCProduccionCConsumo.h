@@ -69,6 +69,8 @@ private:
 
     void consumptionCentreSelected();
     void productionCentreTicked(QTreeWidgetItem* item, int column);
+    // Empties the list and reads it again; its first centre is selected.
+    void reloadConsumptionCentres();
     void addConsumptionCentre();
     void editConsumptionCentre();
     void deleteConsumptionCentre();

@@ -41,9 +41,11 @@ void tap(QDialog& d, const char* button)
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
-bool tapRow(QListWidget* list, const QString& text)
+namespace {
+
+template <typename List> bool tapFound(List* list, const QString& text)
 {
-    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    const auto found = list->findItems(text, Qt::MatchExactly);
     if (found.isEmpty())
         return false;
     list->scrollToItem(found.first());
@@ -51,14 +53,16 @@ bool tapRow(QListWidget* list, const QString& text)
     return true;
 }
 
+} // namespace
+
+bool tapRow(QListWidget* list, const QString& text)
+{
+    return tapFound(list, text);
+}
+
 bool tapRow(QTreeWidget* list, const QString& text)
 {
-    const QList<QTreeWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-    if (found.isEmpty())
-        return false;
-    list->scrollToItem(found.first());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
-    return true;
+    return tapFound(list, text);
 }
 
 bool toggleTick(QTreeWidget* list, const QString& text)
