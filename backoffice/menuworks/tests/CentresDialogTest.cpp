@@ -239,6 +239,40 @@ TEST_F(CentresDialogDbTest, AfterEditingAConsumptionCentreTheListReloadsWithTheF
     EXPECT_EQ(links(QStringLiteral("Terraza norte")), (QList<qint64>{1, 2}));
 }
 
+// A production centre is edited from the list, ticked (the linked centre
+// itself) or not (by its key); its row shows the new name.
+TEST_F(CentresDialogDbTest, AProductionCentreEditedFromTheListShowsItsNewName)
+{
+    const struct
+    {
+        const char* centre;
+        bool untickFirst;
+        const char* newName;
+    } cases[] = {
+        {"Cocina", false, "Cocina caliente"},
+        {"Barra", true, "Barra fría"},
+    };
+    open([&](QDialog& d) {
+        for (const auto& c : cases) {
+            if (c.untickFirst)
+                ASSERT_TRUE(toggleTick(production(d), QString::fromUtf8(c.centre)));
+            else
+                ASSERT_TRUE(tapRow(production(d), QString::fromUtf8(c.centre)));
+            ScriptedDialogs editor;
+            editor.expectDialog(QStringLiteral("dlgCProduccion"), fillEditor({{"Descripcion", QString::fromUtf8(c.newName)}}));
+            tap(d, "btnEdit");
+        }
+        EXPECT_EQ(rows(production(d)), (QStringList{"Barra fría", "Cocina caliente"}));
+        EXPECT_EQ(ticked(production(d)), QStringList{"Cocina caliente"});
+        tap(d, "btnClose");
+    });
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Descripcion FROM CProduccion WHERE Sys_PK = 1")).toString(),
+              QStringLiteral("Cocina caliente"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Descripcion FROM CProduccion WHERE Sys_PK = 2")).toString(),
+              QStringLiteral("Barra fría"));
+    EXPECT_EQ(links(QStringLiteral("Restaurante")), QList<qint64>{1});
+}
+
 // "Modificar" and "Eliminar" of either side first want a centre selected.
 TEST_F(CentresDialogDbTest, EditingOrDeletingWithoutASelectionAsksForOne)
 {
