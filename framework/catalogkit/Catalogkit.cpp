@@ -124,8 +124,10 @@ EditorDef Catalogkit::definition(Kind k, int lineClass)
     case Kind::CConsumo:
         named(d, QStringLiteral("dlgCConsumo"), QStringLiteral("Centro de consumo"), maker<entities::CConsumo>());
         d.codeColumn.clear();
+        // A disabled centre is not offered by the point-of-sale programs.
         d.fields = {descripcion, reference("IAlmacen", "Almacén:", almacenes),
-                    kind(text("Precio", "Nivel de precio:"), FieldDef::Number)};
+                    kind(text("Precio", "Nivel de precio:"), FieldDef::Number),
+                    kind(text("uf_inhabilitado", "Inhabilitado"), FieldDef::Flag)};
         break;
     case Kind::CProduccion:
         named(d, QStringLiteral("dlgCProduccion"), QStringLiteral("Centro de producción"), maker<entities::CProduccion>());

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -98,6 +100,34 @@ TEST_F(CatalogueObjectDbTest, AProductionCentreByKeyGivesItsNewKeyOrNothingWhenC
     dialogs.expectDialog(QStringLiteral("dlgCProduccion"), fill({{"Codigo", "OTRO"}}, "cmdCancelar"));
     EXPECT_LE(kit.dlgCProduccion_BySysPK().toLongLong(), 0);
     EXPECT_EQ(count(QStringLiteral("CProduccion"), QStringLiteral("Codigo = 'OTRO'")), 0);
+}
+
+// A consumption centre is disabled, and enabled again, in its editor; the
+// point-of-sale programs offer only the enabled ones.
+TEST_F(CatalogueObjectDbTest, AConsumptionCentreIsDisabledAndEnabledInItsEditor)
+{
+    entities::CConsumo centre;
+    ASSERT_TRUE(centre.LoadFromADOConnection(1, QString(), &cnn(), 1));
+    const struct
+    {
+        bool shownTicked;
+        qint64 stored;
+    } cases[] = {{false, 1}, {true, 0}};
+    for (const auto& c : cases) {
+        ScriptedDialogs dialogs;
+        dialogs.expectDialog(QStringLiteral("dlgCConsumo"), [&](QDialog& d) {
+            auto* box = d.findChild<QCheckBox*>(QStringLiteral("txtuf_inhabilitado"));
+            EXPECT_NE(box, nullptr);
+            if (box) {
+                EXPECT_EQ(box->isChecked(), c.shownTicked);
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+            }
+            return fill({})(d);
+        });
+        QObject* obj = &centre;
+        ASSERT_TRUE(kit.dlgCConsumo(obj));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT uf_inhabilitado FROM CConsumo WHERE Sys_PK = 1")).toLongLong(), c.stored);
+    }
 }
 
 TEST_F(CatalogueObjectDbTest, AnEditorByKeyRefusesARecordOfAnotherClass)
