@@ -17,6 +17,9 @@ const std::vector<MenuEntry>& menuEntries()
         {"mnuProductosPorTipo", "Productos por línea", [](BackofficeShell& s) { s.showProductsByLine(4); }},
         {"mnuProductosPorGrupo", "Productos por grupo", [](BackofficeShell& s) { s.showProductsByGroup(4); }},
         {"mnuCentros", "Centros de producción", [](BackofficeShell& s) { s.browseProductionCentres(); }},
+        {"mnuCentrosConsumo", "Centros de consumo", [](BackofficeShell& s) { s.catalogue().dlgCProduccionCConsumo(); }},
+        {"mnuEnvioComandas", "Envío de comandas",
+         [](BackofficeShell& s) { s.catalogue().ConfiguracionEnvioComandas(); }},
         {"mnuPlano", "Plano de mesas", [](BackofficeShell& s) { s.openFloorPlan(); }},
     };
     return entries;

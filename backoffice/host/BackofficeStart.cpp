@@ -2,10 +2,13 @@
 
 #include "backoffice/host/BackofficeShell.h"
 
+#include "backoffice/menuworks/CentreForms.h"
+
 #include "pos/shared/CommandLine.h"
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/SampleDatabase.h"
 
+#include "framework/core/ObjectFactory.h"
 #include "framework/gatekeep/dialogs/dlgAutorizacion.h"
 #include "framework/widgets/TouchStyle.h"
 
@@ -20,6 +23,9 @@ void prepareProgram()
     QCoreApplication::setOrganizationName(QStringLiteral("Tolvena"));
     gatekeep::installAuthorizationDialog();
     widgets::installTouchStyle();
+    // The catalogue entry class opens the centres and kitchen-order routing
+    // dialogs by name.
+    menuworks::registerCentreForms(core::ObjectFactory::instance());
 }
 
 bool start(pos::PosApplication& app, const QStringList& arguments, QTextStream& out)

@@ -124,6 +124,16 @@ dlgEnvioComandas::dlgEnvioComandas(PrinterList printers, QWidget* parent)
     connect(lst, &QListWidget::currentRowChanged, this, [this] { centreClicked(); });
     connect(btnExaminar, &QPushButton::clicked, this, &dlgEnvioComandas::browse);
     connect(btnCerrar, &QPushButton::clicked, this, &dlgEnvioComandas::closeSaving);
+    // Only what the person changes is written: a centre merely looked at
+    // keeps its stored routing, or none, which the till reads as its ticket
+    // printer.
+    const auto changed = [this] { m_changed = true; };
+    for (QRadioButton* o : {Option1, Option2, Option3})
+        connect(o, &QRadioButton::clicked, this, changed);
+    connect(chkDup, &QCheckBox::clicked, this, changed);
+    for (QComboBox* list : {cmbImpresora, cmbCP1, cmbCP2})
+        connect(list, &QComboBox::activated, this, changed);
+    connect(txtArchivo, &QLineEdit::textEdited, this, changed);
     UpdateDestination();
 }
 
@@ -205,11 +215,12 @@ void dlgEnvioComandas::LoadRouting(qint64 PK)
     if (route.copy2)
         SelectItemData(cmbCP2, *route.copy2);
     Picture2->setEnabled(chkDup->isChecked());
+    m_changed = false;
 }
 
 bool dlgEnvioComandas::SaveRouting(qint64 PK)
 {
-    if (!lst->currentItem() || PK < 1)
+    if (!lst->currentItem() || PK < 1 || !m_changed)
         return true;
     std::optional<int> mode;
     QString target;
@@ -278,8 +289,10 @@ bool dlgEnvioComandas::centreClicked()
 void dlgEnvioComandas::browse()
 {
     const QString path = BuscarCarpeta();
-    if (!path.isEmpty())
+    if (!path.isEmpty()) {
         txtArchivo->setText(path);
+        m_changed = true;
+    }
 }
 
 void dlgEnvioComandas::closeSaving()

@@ -66,6 +66,8 @@ private:
     std::unique_ptr<KitchenRouting> m_routing;
     qint64 m_onScreen = 0;
     bool m_loaded = false;
+    // The person changed the routing on screen since it was shown.
+    bool m_changed = false;
 
     QListWidget* lst;
     QRadioButton* Option1;

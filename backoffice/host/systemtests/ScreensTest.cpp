@@ -28,6 +28,8 @@ const Screen kScreens[] = {
     {"frmPlano", "CatalogueAndFloorPlan"},
     {"dlgPropMesa", "CatalogueAndFloorPlan"},
     {"dlgPropZona", "CatalogueAndFloorPlan"},
+    {"dlgCProduccionCConsumo", "Centres"},
+    {"dlgEnvioComandas", "Centres"},
 };
 
 class BackofficeScreensTest : public BackofficeSystemTest
@@ -87,6 +89,22 @@ TEST_F(BackofficeScreensTest, CatalogueAndFloorPlan)
         return d.result();
     });
     tapCaption(QStringLiteral("Agregar zona"), plan);
+    expectTourDone();
+}
+
+TEST_F(BackofficeScreensTest, Centres)
+{
+    QWidget* window = logIn();
+    ASSERT_TRUE(window);
+    for (const char* screen : {"dlgCProduccionCConsumo", "dlgEnvioComandas"}) {
+        dialogs.expectDialog(QLatin1String(screen), [this, screen](QDialog& d) {
+            look(&d, QLatin1String(screen));
+            d.reject();
+            return d.result();
+        });
+    }
+    tap("mnuCentrosConsumo", window);
+    tap("mnuEnvioComandas", window);
     expectTourDone();
 }
 

@@ -109,7 +109,7 @@ TEST_F(KitchenRoutingDbTest, EachDestinationIsStoredInTheFormTheCashierReads)
         std::function<void(QDialog&)> set;
         const char* value;
     } cases[] = {
-        {"nothing touched", [](QDialog&) {}, "0@@-1;-1"},
+        {"nothing touched, nothing written", [](QDialog&) {}, "(nada guardado)"},
         {"not sent, no copies",
          [](QDialog& d) { tapBox(child<QCheckBox>(d, "chkDup")); }, "0@@"},
         {"its printer, no copies",
@@ -137,7 +137,8 @@ TEST_F(KitchenRoutingDbTest, EachDestinationIsStoredInTheFormTheCashierReads)
          "1@Caja@1;2"},
     };
     for (const auto& c : cases) {
-        // The first case finds nothing stored; the others the same value.
+        // The first case finds nothing stored and leaves it so; the others
+        // find the same value.
         if (&c != &cases[0])
             storedBefore(kCocina, QStringLiteral("0@@-1;-1"));
         open([&](QDialog& d) {
@@ -150,9 +151,9 @@ TEST_F(KitchenRoutingDbTest, EachDestinationIsStoredInTheFormTheCashierReads)
             closeBox(d);
         });
     }
-    // The bar, never touched, was stored as it was shown each time it was
-    // left; the last session's close box stored nothing more.
-    EXPECT_EQ(stored(kBarra), QStringLiteral("0@@-1;-1"));
+    // The bar, only looked at, keeps having no routing of its own (the till
+    // sends its orders to the ticket printer); the close box stored nothing.
+    EXPECT_EQ(stored(kBarra), kAbsent);
 }
 
 // "&Cerrar" stores the centre on screen; the close box stores nothing.
@@ -253,8 +254,8 @@ TEST_F(KitchenRoutingDbTest, ADestinationWithAnAtIsRefusedAndNothingIsWritten)
             closeBox(d);
         });
         EXPECT_EQ(stored(kCocina), kAbsent) << c.option;
-        // The bar, on screen first, was stored when the kitchen was selected.
-        EXPECT_EQ(stored(kBarra), QStringLiteral("0@@-1;-1")) << c.option;
+        // The bar, on screen first and never changed, was not written.
+        EXPECT_EQ(stored(kBarra), kAbsent) << c.option;
     }
 }
 

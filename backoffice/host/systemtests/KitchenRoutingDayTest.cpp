@@ -1,0 +1,113 @@
+// The back office and the till on one workstation: how kitchen orders are
+// routed is set in the back office, and the till prints by it.
+#include "backoffice/host/BackofficeStart.h"
+#include "pos/tillfront/TillfrontStart.h"
+#include "pos/tillfront/systemtests/Till.h"
+
+#include <QDialog>
+#include <QListWidget>
+#include <QTest>
+
+namespace {
+
+class KitchenRoutingDayTest : public system_tests::TillSystemTest
+{
+protected:
+    void prepareProgram() override
+    {
+        if (m_backoffice)
+            backoffice::prepareProgram();
+        else
+            TillSystemTest::prepareProgram();
+    }
+    void runProgram(pos::PosApplication& app, const QString& commandLine, QTextStream& out) override
+    {
+        if (m_backoffice)
+            backoffice::start(app, QStringList{commandLine}, out);
+        else
+            TillSystemTest::runProgram(app, commandLine, out);
+    }
+
+    // The back office started on this workstation, the administrator logged
+    // in by touch: its main window.
+    QWidget* openBackoffice()
+    {
+        m_backoffice = true;
+        prepareProgram();
+        startProgram(QStringLiteral("Ejemplo/"));
+        QWidget* login = find("frmLogIn");
+        if (!login)
+            return nullptr;
+        type("Text1", QStringLiteral("admin"), login);
+        type("Text2", QStringLiteral("admin"), login);
+        tap("cmdAceptar", login);
+        return find("frmBackoffice");
+    }
+    // The back office closed; the till is the program started next.
+    void closeBackoffice()
+    {
+        killProgram();
+        m_backoffice = false;
+        prepareProgram();
+    }
+
+    static int rowOf(QListWidget* list, const QString& text)
+    {
+        for (int row = 0; list && row < list->count(); ++row)
+            if (list->item(row)->text() == text)
+                return row;
+        return -1;
+    }
+    QStringList ordersOf(const QString& centre) const
+    {
+        QStringList found;
+        for (const QString& document : printed())
+            if (document.contains(QStringLiteral("Centro: ") + centre + QLatin1Char('\n')))
+                found << document;
+        return found;
+    }
+
+    bool m_backoffice = false;
+};
+
+// The kitchen set to receive no orders: an order of a drink and a dish at a
+// table prints the bar's order only.
+TEST_F(KitchenRoutingDayTest, AKitchenSetInTheBackOfficeToReceiveNoOrdersGetsNoneFromTheTill)
+{
+    QWidget* window = openBackoffice();
+    ASSERT_TRUE(window);
+    dialogs.expectDialog(QStringLiteral("dlgEnvioComandas"), [this](QDialog& d) {
+        auto* centres = find<QListWidget>("lst", &d);
+        const int kitchen = rowOf(centres, QStringLiteral("Cocina"));
+        EXPECT_GE(kitchen, 0);
+        if (kitchen >= 0) {
+            QListWidgetItem* item = centres->item(kitchen);
+            const QRect r = centres->visualItemRect(item);
+            QTest::mouseClick(centres->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+            settle();
+        }
+        tap("Option1", &d);
+        snap(QStringLiteral("envio-comandas"));
+        tap("btnCerrar", &d);
+        return d.result();
+    });
+    tap("mnuEnvioComandas", window);
+    closeBackoffice();
+
+    openCashSession();
+    ASSERT_TRUE(openTableNamed(QStringLiteral("S2")));
+    QWidget* order = find("dlgComanda");
+    ASSERT_TRUE(order);
+    for (const QString& product : {QStringLiteral("Cerveza"), QStringLiteral("Tacos de res")})
+        tapCaption(product, find("gbProductos", order));
+    tap("cmdAceptar", order);
+
+    const qint64 sale = count(QStringLiteral("SELECT MAX(Sys_PK) FROM Venta WHERE tlvnMesa = 'S2'"));
+    ASSERT_GT(sale, 0);
+    // The dish is still the kitchen's order; only its printing is off.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ? AND ICProduccion = 1"), {sale}), 1);
+    EXPECT_EQ(ordersOf(QStringLiteral("Barra")).size(), 1) << printed().join(QStringLiteral("----\n")).toStdString();
+    EXPECT_TRUE(ordersOf(QStringLiteral("Cocina")).isEmpty()) << printed().join(QStringLiteral("----\n")).toStdString();
+}
+
+} // namespace
