@@ -135,6 +135,8 @@ QHash<QString, qint64> freshCounts(const schema::Schema& schema)
     for (const testing_support::SeedTable& t : testing_support::seedTables())
         counts[t.table] = t.rows.size();
     counts[QStringLiteral("ut_version_esquema")] = 1;
+    // The installation's waiter-identification key, beside the seed's rows.
+    counts[QStringLiteral("GlobalVar")] += 1;
     return counts;
 }
 
