@@ -190,7 +190,7 @@ void frmCConsumo::layOut()
 {
     m_background->setGeometry(rect());
     const int width = qMin(PanelWidth, this->width());
-    const int height = qMin(PanelHeight, this->height());
+    const int height = qMin(PanelHeight, qMax(0, this->height() - 16));
     m_panel->setGeometry(qMax(0, (this->width() - width) / 2), qMax(0, (this->height() - height) / 2), width, height);
     m_panel->raise();
 }

@@ -28,8 +28,9 @@ namespace {
 
 const char* const NumberCaptions[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0",
                                       "Entrar", "Borrar", "Limpiar", "Salir"};
-constexpr int PadWidth = 420;   // px
-constexpr int PadHeight = 540;  // px
+constexpr int PadWidth = 460;   // px
+constexpr int PadHeight = 340;  // px
+constexpr int TitleHeight = 64; // px, at least
 constexpr int LoginWidth = 600; // px
 constexpr int LoginHeight = 330;
 
@@ -79,12 +80,13 @@ frmLstMesero::frmLstMesero(WaiterTerminalHooks& hooks, QWidget* parent) : QWidge
     m_title = new widgets::FramedPanel(QString(), this);
     m_title->setObjectName(QStringLiteral("eRTitle"));
     m_title->setAutoFillBackground(true);
-    auto* titleRow = new QVBoxLayout(m_title->body());
-    titleRow->setContentsMargins(12, 4, 12, 4);
-    m_lblTitulo = label(m_title->body(), "lblTitulo", QStringLiteral("Meseros"), 20, true);
-    m_lblMensaje = label(m_title->body(), "lblMensaje", QString(), 14);
+    auto* titleRow = new QHBoxLayout(m_title->body());
+    titleRow->setContentsMargins(12, 0, 12, 0);
+    m_lblTitulo = label(m_title->body(), "lblTitulo", QStringLiteral("Meseros"), 18, true);
+    m_lblMensaje = label(m_title->body(), "lblMensaje", QString(), 16);
+    m_lblMensaje->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     titleRow->addWidget(m_lblTitulo);
-    titleRow->addWidget(m_lblMensaje);
+    titleRow->addWidget(m_lblMensaje, 1);
 
     // The waiter frame: its heading with the options button, then the grid.
     m_waiters = new widgets::FramedPanel(QString(), this);
@@ -119,18 +121,19 @@ frmLstMesero::frmLstMesero(WaiterTerminalHooks& hooks, QWidget* parent) : QWidge
         auto* button = new widgets::TouchButton(QString::fromLatin1(NumberCaptions[i]), m_pad->body());
         button->setObjectName(QStringLiteral("btnNum_%1").arg(i));
         button->setTextSize(i < 10 ? 18 : 13);
-        button->setMinimumSize(96, 64);
+        button->setMinimumSize(96, 56);
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QAbstractButton::clicked, this, [this, i] { numberPressed(i); });
         m_numbers << button;
     }
+    // 1 2 3 Borrar / 4 5 6 Limpiar / 7 8 9 Salir / 0 Entrar.
     for (int i = 0; i < 9; ++i)
         keys->addWidget(m_numbers.at(i), i / 3, i % 3);
-    keys->addWidget(m_numbers.at(11), 3, 0); // Borrar
-    keys->addWidget(m_numbers.at(9), 3, 1);  // 0
-    keys->addWidget(m_numbers.at(12), 3, 2); // Limpiar
-    keys->addWidget(m_numbers.at(10), 4, 0, 1, 2); // Entrar
-    keys->addWidget(m_numbers.at(13), 4, 2); // Salir
+    keys->addWidget(m_numbers.at(11), 0, 3);
+    keys->addWidget(m_numbers.at(12), 1, 3);
+    keys->addWidget(m_numbers.at(13), 2, 3);
+    keys->addWidget(m_numbers.at(9), 3, 0, 1, 2);
+    keys->addWidget(m_numbers.at(10), 3, 2, 1, 2);
     padColumn->addLayout(keys, 1);
 
     // The password panel.
@@ -478,10 +481,12 @@ void frmLstMesero::layOut()
     m_background->setGeometry(rect());
     const int left = w / 12;
     const int wide = w * 5 / 6;
-    const int titleHeight = h / 7;
+    // The title takes a seventh of the height (a finger's band at least),
+    // the waiters or the pad the rest.
+    const int titleHeight = qMax(TitleHeight, h / 7);
     m_title->setGeometry(left, 4, wide, qMax(0, titleHeight - 8));
-    m_waiters->setGeometry(left, titleHeight, wide, qMax(0, h * 6 / 7 - 8));
-    m_pad->setGeometry(centred(QRect(0, titleHeight, w, h - titleHeight), PadWidth, PadHeight));
+    m_waiters->setGeometry(left, titleHeight, wide, qMax(0, h - titleHeight - 4));
+    m_pad->setGeometry(centred(QRect(0, titleHeight, w, qMax(0, h - titleHeight - 4)), PadWidth, PadHeight));
     m_login->setGeometry(centred(rect(), LoginWidth, LoginHeight));
     for (QWidget* frame : {static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_waiters),
                            static_cast<QWidget*>(m_pad), static_cast<QWidget*>(m_login)})
