@@ -86,12 +86,11 @@ int findByFingerprint(const gatekeep::WaiterKey& key, const QList<QVariantList>&
 {
     if (text.isEmpty())
         return -1;
+    // The transform of each row in turn (what a new transform object of
+    // mode 3 gives, without making one per row).
     for (int row = 0; row < rows.size(); ++row) {
         const QVariantList& r = rows.at(row);
-        gatekeep::cWaiterPwd pwd(key);
-        pwd.setMode(3);
-        pwd.setText(textOf(r.value(ColCode)) + textOf(r.value(ColPassword)));
-        if (gatekeep::sameWaiterValue(text, pwd.Result()))
+        if (gatekeep::sameWaiterValue(text, key.transform(textOf(r.value(ColCode)) + textOf(r.value(ColPassword)))))
             return row;
     }
     return -1;
@@ -110,26 +109,28 @@ int findByIdentificationText(const gatekeep::WaiterKey& key, const QList<QVarian
 
 NumberPadOutcome findByNumberPad(db::Connection& connection, const gatekeep::WaiterKey& key, const QString& text)
 {
-    const std::optional<QVariant> any = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM Agente"));
-    if (!any)
+    if (!text.isEmpty()) {
+        const QString wanted = key.transform(text);
+        std::optional<db::Recordset> rs = connection.OpenRecordset(
+            QStringLiteral("SELECT Agente.Sys_PK, tlvnPWDAgente.Cadena FROM tlvnPWDAgente INNER JOIN Agente "
+                           "ON Agente.Sys_PK = tlvnPWDAgente.FKAgente WHERE tlvnPWDAgente.Cadena = ? "
+                           "ORDER BY tlvnPWDAgente.Sys_PK"),
+            {wanted});
+        if (!rs)
+            return {};
+        // The engines compare texts without regard to case; the stored value
+        // is compared again whole.
+        for (; !rs->eof(); rs->MoveNext())
+            if (gatekeep::sameWaiterValue(wanted, rs->field(1).asString()))
+                return {NumberPadOutcome::Found, rs->field(0).asLong()};
+    }
+    // Nobody has that text: is there any waiter at all? (The key's index
+    // answers without reading the rows.)
+    const std::optional<QVariant> first = connection.scalar(QStringLiteral("SELECT MIN(Sys_PK) FROM Agente"));
+    if (!first)
         return {};
-    if (any->toLongLong() == 0)
+    if (vb::IsNull(*first) || vb::IsEmpty(*first))
         return {NumberPadOutcome::NoWaiters, 0};
-    if (text.isEmpty())
-        return {NumberPadOutcome::NotFound, 0};
-    const QString wanted = key.transform(text);
-    std::optional<db::Recordset> rs = connection.OpenRecordset(
-        QStringLiteral("SELECT Agente.Sys_PK, tlvnPWDAgente.Cadena FROM tlvnPWDAgente INNER JOIN Agente "
-                       "ON Agente.Sys_PK = tlvnPWDAgente.FKAgente WHERE tlvnPWDAgente.Cadena = ? "
-                       "ORDER BY tlvnPWDAgente.Sys_PK"),
-        {wanted});
-    if (!rs)
-        return {};
-    // The engines compare texts without regard to case; the stored value is
-    // compared again whole.
-    for (; !rs->eof(); rs->MoveNext())
-        if (gatekeep::sameWaiterValue(wanted, rs->field(1).asString()))
-            return {NumberPadOutcome::Found, rs->field(0).asLong()};
     return {NumberPadOutcome::NotFound, 0};
 }
 
