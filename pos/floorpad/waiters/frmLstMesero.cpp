@@ -216,6 +216,15 @@ void frmLstMesero::Load()
     layOut();
 }
 
+std::optional<gatekeep::WaiterKey> frmLstMesero::waiterKey()
+{
+    QString error;
+    std::optional<gatekeep::WaiterKey> key = m_hooks.waiters().waiterKey(&error);
+    if (!key)
+        ui::msgBox(this, error, ui::Icon::Critical);
+    return key;
+}
+
 QList<QVariantList> frmLstMesero::rows() const
 {
     return m_grid->getArray();
@@ -293,12 +302,9 @@ bool frmLstMesero::VerificarContrasena(const QString& text)
     const QVariant stored = m_grid->getItem(m_selectedRow, ColPassword);
     if (stored.isNull() || stored.toString().isEmpty())
         return true;
-    QString error;
-    const std::optional<gatekeep::WaiterKey> key = m_hooks.waiters().waiterKey(&error);
-    if (!key) {
-        ui::msgBox(this, error, ui::Icon::Critical);
+    const std::optional<gatekeep::WaiterKey> key = waiterKey();
+    if (!key)
         return false;
-    }
     if (passwordMatches(*key, stored, text))
         return true;
     ui::msgBox(this, QStringLiteral("La contraseña es incorrecta."), ui::Icon::Critical);
@@ -307,12 +313,9 @@ bool frmLstMesero::VerificarContrasena(const QString& text)
 
 bool frmLstMesero::BuscarPorHuella(const QString& text)
 {
-    QString error;
-    const std::optional<gatekeep::WaiterKey> key = m_hooks.waiters().waiterKey(&error);
-    if (!key) {
-        ui::msgBox(this, error, ui::Icon::Critical);
+    const std::optional<gatekeep::WaiterKey> key = waiterKey();
+    if (!key)
         return false;
-    }
     const int row = findByFingerprint(*key, rows(), text);
     if (row >= 0) {
         m_selectedRow = row;
@@ -327,12 +330,9 @@ bool frmLstMesero::BuscarPorHuella(const QString& text)
 
 bool frmLstMesero::BuscarPorCadena(const QString& text)
 {
-    QString error;
-    const std::optional<gatekeep::WaiterKey> key = m_hooks.waiters().waiterKey(&error);
-    if (!key) {
-        ui::msgBox(this, error, ui::Icon::Critical);
+    const std::optional<gatekeep::WaiterKey> key = waiterKey();
+    if (!key)
         return false;
-    }
     const int row = findByIdentificationText(*key, rows(), text);
     if (row >= 0) {
         m_selectedRow = row;
@@ -348,12 +348,9 @@ bool frmLstMesero::BuscarCadenaTecladoNumerico(const QString& text)
     db::Connection* connection = m_hooks.app().DataAccess();
     if (!connection)
         return false;
-    QString error;
-    const std::optional<gatekeep::WaiterKey> key = m_hooks.waiters().waiterKey(&error);
-    if (!key) {
-        ui::msgBox(this, error, ui::Icon::Critical);
+    const std::optional<gatekeep::WaiterKey> key = waiterKey();
+    if (!key)
         return false;
-    }
     const NumberPadOutcome found = findByNumberPad(*connection, *key, text);
     switch (found.kind) {
     case NumberPadOutcome::Failed:

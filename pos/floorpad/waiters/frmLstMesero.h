@@ -5,6 +5,10 @@
 #include <QVariantList>
 #include <QWidget>
 
+#include "framework/gatekeep/WaiterPassword.h"
+
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 namespace fingerkit { class eBtnsGrid; class GridButton; }
@@ -67,6 +71,8 @@ private:
     void layOut();
     void Unload();
     QList<QVariantList> rows() const;
+    // The installation's key of the transform; nothing, after saying why.
+    std::optional<gatekeep::WaiterKey> waiterKey();
 
     WaiterTerminalHooks& m_hooks;
     widgets::CaptionBand* m_background;

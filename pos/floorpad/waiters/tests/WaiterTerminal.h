@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pos/floorpad/waiters/tests/WaiterRows.h"
+
 #include "pos/floorpad/waiters/WaiterSession.h"
 #include "pos/floorpad/waiters/WaiterTerminalHooks.h"
 #include "pos/floorpad/waiters/frmCConsumo.h"
@@ -34,6 +36,8 @@ public:
     qint64 gCmdCentre() const override { return floorpad::commandLineCentre(commandLine); }
     bool LoadCentrePriceLevel() override
     {
+        if (!priceLevelReadable)
+            return false;
         const std::optional<QVariant> level = m_app.DataAccess()->scalar(
             QStringLiteral("SELECT Precio FROM CConsumo WHERE Sys_PK = ?"), {m_centre.keyValue()});
         priceLevel = level ? level->toLongLong() : 0;
@@ -71,6 +75,7 @@ public:
     bool padOnly = false;
     QString commandLine;
     qint64 priceLevel = 0;
+    bool priceLevelReadable = true;
     int logInFormsUnloaded = 0;
     int waiterListsShown = 0;
     QList<qint64> tablesOpenedFor;
@@ -127,23 +132,11 @@ protected:
         ASSERT_EQ(app->loadConfigCount(), 1) << "logged in";
     }
 
-    void exec(const char* sql, const QVariantList& values = {})
-    {
-        ASSERT_TRUE(cnn().Execute(QString::fromUtf8(sql), values)) << sql << ": " << cnn().lastErrorText().toStdString();
-    }
-    QString stored(const QString& text)
-    {
-        const std::optional<gatekeep::WaiterKey> key = gatekeep::WaiterKey::read(cnn());
-        EXPECT_TRUE(key.has_value());
-        return key ? key->transform(text) : QString();
-    }
-    // Gives the waiter an identification row; an empty text stores Null.
+    void exec(const char* sql, const QVariantList& values = {}) { waiter_rows::exec(cnn(), sql, values); }
+    QString stored(const QString& text) { return waiter_rows::stored(cnn(), text); }
     void identify(qint64 waiter, const QString& password, const QString& text)
     {
-        const QVariant none(QMetaType::fromType<QString>());
-        exec("INSERT INTO tlvnPWDAgente (FKAgente, PWD, Cadena) VALUES (?, ?, ?)",
-             {waiter, password.isEmpty() ? none : QVariant(stored(password)),
-              text.isEmpty() ? none : QVariant(stored(text))});
+        waiter_rows::identify(cnn(), waiter, password, text);
     }
     void setting(const QString& application, const QString& section, const QString& key, const QString& value)
     {

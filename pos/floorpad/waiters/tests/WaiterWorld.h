@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pos/floorpad/waiters/tests/WaiterRows.h"
+
 #include "pos/shared/AppCore.h"
 
 #include "framework/db/Connection.h"
@@ -39,26 +41,12 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    void exec(const char* sql, const QVariantList& values = {})
-    {
-        ASSERT_TRUE(cnn().Execute(QString::fromUtf8(sql), values)) << sql << ": " << cnn().lastErrorText().toStdString();
-    }
-
-    // The stored form of a text, as the catalogue writes it.
-    QString stored(const QString& text)
-    {
-        const std::optional<gatekeep::WaiterKey> key = gatekeep::WaiterKey::read(cnn());
-        EXPECT_TRUE(key.has_value());
-        return key ? key->transform(text) : QString();
-    }
-    // Gives the waiter an identification row; an empty text stores Null.
+    void exec(const char* sql, const QVariantList& values = {}) { waiter_rows::exec(cnn(), sql, values); }
+    QString stored(const QString& text) { return waiter_rows::stored(cnn(), text); }
     void identify(qint64 waiter, const QString& password, const QString& text)
     {
-        const QVariant pwd = password.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(stored(password));
-        const QVariant cadena = text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(stored(text));
-        exec("INSERT INTO tlvnPWDAgente (FKAgente, PWD, Cadena) VALUES (?, ?, ?)", {waiter, pwd, cadena});
+        waiter_rows::identify(cnn(), waiter, password, text);
     }
-
     void setting(const QString& application, const QString& section, const QString& key, const QString& value)
     {
         ASSERT_TRUE(core.NodeVars()->Set(application, section, key, value));

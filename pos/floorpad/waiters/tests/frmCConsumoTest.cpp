@@ -181,4 +181,18 @@ TEST_F(frmCConsumoDbTest, ACentreThatCannotBeLoadedIsReportedAndTheFormStays)
     EXPECT_EQ(terminal->waiterListsShown, 0);
 }
 
+TEST_F(frmCConsumoDbTest, APriceLevelThatCannotBeReadKeepsTheFormSilently)
+{
+    startTerminal();
+    terminal->priceLevelReadable = false;
+    terminal->MostrarCentrosConsumo();
+    ScriptedMessages messages;
+    tap("btnOK");
+    EXPECT_TRUE(messages.messagesSeen().isEmpty());
+    EXPECT_EQ(terminal->gCashRegister().keyValue(), 2) << "the centre was loaded";
+    EXPECT_TRUE(terminal->centres && terminal->centres->isVisible());
+    EXPECT_EQ(terminal->waiterListsShown, 0);
+    EXPECT_EQ(terminal->logInFormsUnloaded, 0);
+}
+
 } // namespace
