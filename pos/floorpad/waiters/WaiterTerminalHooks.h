@@ -11,7 +11,15 @@ class WaiterSession;
 
 // What the consumption-centre choice and the waiter list ask of the waiter
 // terminal that hosts them. The program implements it once, over its own
-// state; the forms never reach the program any other way.
+// state, and keeps it alive longer than the forms; the forms never reach the
+// program any other way.
+//
+// How the program uses the forms: MostrarCentrosConsumo makes a frmCConsumo
+// and calls its Load (it shows itself, and may confirm at once when the
+// command line names a centre); MostrarListaMeseros makes a frmLstMesero,
+// calls its Load and switches the typed-text acceptance on; typed text goes
+// to its Comando; TerminarAplicacion calls NoBusy on the list and deletes
+// both forms (the centre form refuses every other close while it is up).
 class WaiterTerminalHooks
 {
 public:

@@ -116,6 +116,11 @@ protected:
     }
     void TearDown() override
     {
+        // The forms go before the terminal they call.
+        if (terminal) {
+            delete terminal->list.data();
+            delete terminal->centres.data();
+        }
         terminal.reset();
         PosAppDbTest::TearDown();
     }
