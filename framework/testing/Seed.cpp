@@ -13,7 +13,10 @@
 //                           QJ1-20-10-015, QJ1-20-11-009, QJ1-20-11-010,
 //                           QJ1-20-11-011, QJ1-20-30-606
 //   UserRight    every code of gatekeep::knownRights(), in its order
-//   GlobalVar    QJCA001 "2", QJCA003 "$ #,#.#"
+//   GlobalVar    QJCA001 "2", QJCA003 "$ #,#.#", and the installation's
+//                waiter-identification key "gvar_ClaveMeseros" (random for
+//                each template: it is an installation's secret, never a
+//                constant, so it is not part of the rows above)
 //
 // The rows are plain inserts, so that no fault of the user manager can fail
 // every database test. The password hashes are Argon2id at the smallest cost
@@ -26,6 +29,7 @@
 #include "framework/gatekeep/KnownRights.h"
 
 #include <QCryptographicHash>
+#include <QRandomGenerator>
 
 namespace testing_support {
 namespace {
@@ -178,7 +182,12 @@ bool seedTestData(db::Connection& c)
                        values))
             return false;
     }
-    return true;
+    // The key the waiter-password transform reads: "1:" and 32 random
+    // bytes in hexadecimal, as the set-up programs write it.
+    QByteArray secret(32, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(secret.begin(), secret.end());
+    return c.Execute(QStringLiteral("INSERT INTO GlobalVar (VarName, VarValue) VALUES (?, ?)"),
+                     {QStringLiteral("gvar_ClaveMeseros"), QStringLiteral("1:") + QString::fromLatin1(secret.toHex())});
 }
 
 } // namespace testing_support

@@ -7,6 +7,7 @@
 #include "framework/entities/SampleRestaurant.h"
 #include "framework/gatekeep/Passwords.h"
 #include "framework/gatekeep/UserAdmin.h"
+#include "framework/gatekeep/WaiterPassword.h"
 #include "framework/schema/Schema.h"
 #include "framework/settings/AppVars.h"
 #include "framework/settings/NodeVars.h"
@@ -45,6 +46,34 @@ qint64 firstKey(db::Connection& cnn, const QString& sql, const QVariantList& val
     return value ? value->toLongLong() : 0;
 }
 
+// The installation's key of the waiters' identification, and the sample
+// waiters' identification rows: each logs in at the waiter terminal with the
+// administrator's initial password, or on its number pad with "100" followed
+// by his key ("1001", "1002", …); both are kept only as the transform gives
+// them.
+bool identifyWaiters(db::Connection& cnn, const QString& password, QString* error)
+{
+    QString why;
+    if (!gatekeep::installWaiterKey(cnn, &why))
+        return fail(error, why);
+    const std::optional<gatekeep::WaiterKey> key = gatekeep::WaiterKey::read(cnn, &why);
+    if (!key)
+        return fail(error, why);
+    std::optional<db::Recordset> waiters = cnn.OpenRecordset(
+        QStringLiteral("SELECT Sys_PK FROM Agente WHERE Sys_PK NOT IN (SELECT FKAgente FROM tlvnPWDAgente "
+                       "WHERE FKAgente IS NOT NULL) ORDER BY Sys_PK"));
+    if (!waiters)
+        return fail(error, QStringLiteral("No se pudieron leer los meseros de ejemplo: ") + cnn.lastErrorText());
+    const QString storedPassword = key->transform(password);
+    for (; !waiters->eof(); waiters->MoveNext()) {
+        const qint64 waiter = waiters->field(0).asLong();
+        if (!cnn.Execute(QStringLiteral("INSERT INTO tlvnPWDAgente (FKAgente, PWD, Cadena) VALUES (?, ?, ?)"),
+                         {waiter, storedPassword, key->transform(SampleDatabase::waiterText(waiter))}))
+            return fail(error, QStringLiteral("No se pudo identificar a los meseros de ejemplo: ") + cnn.lastErrorText());
+    }
+    return true;
+}
+
 bool createDatabase(const db::ConnectionInfo& info, const QString& password, QString* error)
 {
     db::Connection cnn;
@@ -68,6 +97,8 @@ bool createDatabase(const db::ConnectionInfo& info, const QString& password, QSt
     if (!cnn.Execute(QStringLiteral("UPDATE Cajero SET ClaveHash = ? WHERE ClaveHash IS NULL OR ClaveHash = ''"),
                      {gatekeep::hashPassword(password)}))
         return fail(error, QStringLiteral("No se pudo asignar la contraseña de los cajeros: ") + cnn.lastErrorText());
+    if (!identifyWaiters(cnn, password, error))
+        return false;
     settings::AppVars constants;
     constants.SetConnection(&cnn);
     const qint64 category = firstKey(cnn, QStringLiteral("SELECT MIN(Sys_PK) FROM Categoria"));
@@ -154,7 +185,15 @@ QString SampleDatabase::logInHint(const settings::NodeVars& settings)
                              .arg(DefaultPassword, PasswordSection, PasswordKey)
                        : QStringLiteral("la contraseña del ajuste [%1] %2 de la estación.")
                              .arg(PasswordSection, PasswordKey))
-           + QStringLiteral(" Los cajeros de ejemplo abren su caja con la misma contraseña.");
+           + QStringLiteral(" Los cajeros de ejemplo abren su caja con la misma contraseña; los meseros de ejemplo "
+                            "se identifican con ella o, en el teclado numérico, con 100 seguido de su número "
+                            "(%1, %2, …).")
+                 .arg(waiterText(1), waiterText(2));
+}
+
+QString SampleDatabase::waiterText(qint64 waiter)
+{
+    return QStringLiteral("100") + QString::number(waiter);
 }
 
 bool SampleDatabase::installIfMissing(const QString& connectionFile, const QString& dataFolder,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class QTextStream;
 
@@ -21,7 +22,11 @@ namespace pos {
 //
 // The administrator's password is the workstation setting [Initial]
 // "SamplePassword" of the application "Tolvena", "admin" when it is not
-// set; it is never written anywhere but as the user's password hash.
+// set; it is never written anywhere but as the user's password hash. The
+// sample waiters identify themselves at the waiter terminal with the same
+// password, or with their identification text (waiterText), both kept only
+// as the waiter-password transform gives them under the installation's own
+// random key.
 struct SampleDatabase
 {
     static const QString EntryName;
@@ -50,6 +55,8 @@ struct SampleDatabase
     static QString databaseFile(const QString& dataFolder);
     // How to log in, for the person who just got the sample.
     static QString logInHint(const settings::NodeVars& settings);
+    // The identification text of a sample waiter: "100" and his key.
+    static QString waiterText(qint64 waiter);
 };
 
 } // namespace pos

@@ -63,11 +63,13 @@ void definePartyTables(Schema& s)
     ref(agente, QStringLiteral("UF_IUser"), QStringLiteral("TUser"), OnDelete::SetNull);
 
     // How a waiter identifies himself at the waiter terminal: his password
-    // (as the waiter-password transform gives it) or his identification text.
+    // and his identification text, both as the waiter-password transform
+    // gives them. The number pad looks the transformed text up.
     Table& credentials = entityTable(s, QStringLiteral("tlvnPWDAgente"));
     ref(credentials, QStringLiteral("FKAgente"), QStringLiteral("Agente"));
     credentials.text(QStringLiteral("PWD"), 255)
-        .text(QStringLiteral("Cadena"), 255);
+        .text(QStringLiteral("Cadena"), 255)
+        .index({QStringLiteral("Cadena")});
 
     entityTable(s, QStringLiteral("Repartidor"))
         .text(QStringLiteral("Codigo"), 10).notNull()

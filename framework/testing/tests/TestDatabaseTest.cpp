@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using testing_support::TestDatabase;
@@ -108,8 +109,13 @@ TEST_F(SeedDbTest, EachPasswordIsTheLogInNameAndNoOther)
 
 TEST_F(SeedDbTest, GlobalsAndTheSchemaVersionAreIn)
 {
-    EXPECT_EQ(column(QStringLiteral("SELECT CONCAT(VarName, '=', VarValue) FROM GlobalVar ORDER BY Sys_PK")),
-              (QStringList{QStringLiteral("QJCA001=2"), QStringLiteral("QJCA003=$ #,#.#")}));
+    const QStringList globals =
+        column(QStringLiteral("SELECT CONCAT(VarName, '=', VarValue) FROM GlobalVar ORDER BY Sys_PK"));
+    ASSERT_EQ(globals.size(), 3);
+    EXPECT_EQ(globals.mid(0, 2), (QStringList{QStringLiteral("QJCA001=2"), QStringLiteral("QJCA003=$ #,#.#")}));
+    // The installation's waiter-identification key: random, never a constant.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^gvar_ClaveMeseros=1:[0-9a-f]{64}$")).match(globals.at(2)).hasMatch())
+        << globals.at(2).toStdString();
     EXPECT_EQ(column(QStringLiteral("SELECT Version FROM ut_version_esquema")),
               QStringList{QString::number(schema::Schema::Version)});
 }
@@ -135,6 +141,8 @@ QHash<QString, qint64> freshCounts(const schema::Schema& schema)
     for (const testing_support::SeedTable& t : testing_support::seedTables())
         counts[t.table] = t.rows.size();
     counts[QStringLiteral("ut_version_esquema")] = 1;
+    // The installation's waiter-identification key, beside the seed's rows.
+    counts[QStringLiteral("GlobalVar")] += 1;
     return counts;
 }
 
@@ -155,7 +163,7 @@ void expectFresh(TestDatabase& database, const schema::Schema& schema = ownSchem
     EXPECT_EQ(rs->FieldCount(), schema.findTable(QStringLiteral("GlobalVar"))->columns().size());
     // New keys start where a fresh database starts them.
     const struct { const char* sql; qint64 key; } inserts[] = {
-        {"INSERT INTO GlobalVar (VarName, VarValue) VALUES ('QJCA999', 'n')", 3},
+        {"INSERT INTO GlobalVar (VarName, VarValue) VALUES ('QJCA999', 'n')", 4},
         {"INSERT INTO ut_registro_transaccion (IUsuario, Tipo, Clave, Entidad, Notas) VALUES (1, 1, 1, 1, 'n')", 1},
         {"INSERT INTO zz_extra_001 (Codigo) VALUES ('n')", 1},
     };
