@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -86,7 +87,7 @@ dlgMatPrima::dlgMatPrima(int editor, QWidget* parent) : EditorForm(parent), m_ed
     connect(cancelButton(), &QPushButton::clicked, this, [this] { CancelButton(); });
     if (editor == product::RawMaterial)
         buildCommonControls();
-    resize(1000, 690);
+    resize(1000, 660);
 }
 
 dlgMatPrima::~dlgMatPrima() = default;
@@ -198,7 +199,7 @@ void dlgMatPrima::buildCommonControls()
     addOptions(c, 0, 1, "ctrlMetodoValuacion", QStringLiteral("Método de valuación"));
     m_lblCostoPromedio = new QLabel(QStringLiteral("Costo Promedio: $ 0"), c->parentWidget());
     m_lblCostoPromedio->setObjectName(QStringLiteral("lblCostoPromedio"));
-    c->addWidget(m_lblCostoPromedio, 1, 0, 1, 2);
+    c->addWidget(m_lblCostoPromedio, 1, 0);
     if (!recipe)
         c->setRowStretch(2, 1);
 
@@ -231,6 +232,15 @@ void dlgMatPrima::formatAmount(widgets::NumberField* field) const
     const QObject* cat = catalogue();
     const int decimals = cat ? cat->property("DecPreMontos").toInt() : 2;
     field->setDecimals(std::max(decimals, kAmountDecimals));
+}
+
+void dlgMatPrima::showAmount(widgets::NumberField* field, Currency amount)
+{
+    // Two decimals at least, as money is shown; as many as the amount holds.
+    QString text = amount.toString(kAmountDecimals);
+    while (text.endsWith(QLatin1Char('0')) && text.indexOf(QLatin1Char('.')) < text.size() - 3)
+        text.chop(1);
+    field->editor()->setText(text);
 }
 
 void dlgMatPrima::buildNavigationBar()
@@ -342,7 +352,9 @@ void dlgMatPrima::formLoaded()
                 strip->insertWidget(strip->indexOf(cancelButton()), m_toolBtn[8]);
     m_toolBtn[8]->show();
     cancelButton()->setText(QStringLiteral("&Cerrar"));
-    resize(std::max(width(), vb::TwipsToPixels(9030)), height() + grown);
+    // Taller by the bar, yet never beyond the screen it opens on.
+    const QRect room = screen() ? screen()->availableGeometry() : QRect(0, 0, width(), height() + grown);
+    resize(std::max(width(), vb::TwipsToPixels(9030)), std::min(height() + grown, room.height() - 16));
     showRecordPosition();
 }
 
@@ -423,8 +435,10 @@ void dlgMatPrima::moveField(const product::Field& field, entities::Producto& p, 
     case Kind::Money:
     case Kind::DeliveryDays:
         if (auto* number = qobject_cast<widgets::NumberField*>(w)) {
-            if (intoControl)
-                number->setValue(field.kind == Kind::Money ? p.money(name).toDouble() : p.real(name));
+            if (intoControl && field.kind == Kind::Money)
+                showAmount(number, p.money(name));
+            else if (intoControl)
+                number->setValue(p.real(name));
             else if (field.kind == Kind::Money)
                 p.setMoney(name, Currency::fromDouble(number->Value()));
             else if (field.kind == Kind::DeliveryDays)

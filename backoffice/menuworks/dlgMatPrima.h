@@ -118,6 +118,7 @@ protected:
     // The number fields of amounts: the catalogue's decimals, never fewer
     // than a stored amount holds.
     void formatAmount(widgets::NumberField* field) const;
+    static void showAmount(widgets::NumberField* field, Currency amount);
 
     QLabel* m_lblCostoPromedio = nullptr;
 

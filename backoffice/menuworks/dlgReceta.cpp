@@ -9,10 +9,13 @@
 #include "framework/core/ObjectFactory.h"
 #include "framework/entities/Entities.h"
 #include "framework/ui/MessageService.h"
+#include "framework/widgets/ColumnFit.h"
 #include "framework/widgets/NumberField.h"
+#include "framework/widgets/TouchButton.h"
 #include "framework/widgets/ctrlPrices.h"
 
 #include <QCheckBox>
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -33,7 +36,7 @@ constexpr qint64 kWhite = rgb(255, 255, 255);
 const QList<QPair<QString, qint64>>& colours()
 {
     static const QList<QPair<QString, qint64>> named = {
-        {QStringLiteral("Blanco"), kWhite},           {QStringLiteral("Amarillo"), rgb(255, 255, 128)},
+        {QStringLiteral("Sin color"), 0},             {QStringLiteral("Blanco"), kWhite},           {QStringLiteral("Amarillo"), rgb(255, 255, 128)},
         {QStringLiteral("Naranja"), rgb(255, 192, 128)}, {QStringLiteral("Rojo"), rgb(255, 128, 128)},
         {QStringLiteral("Verde"), rgb(128, 255, 128)},  {QStringLiteral("Azul"), rgb(128, 192, 255)},
         {QStringLiteral("Gris"), rgb(192, 192, 192)},
@@ -137,6 +140,10 @@ void dlgReceta::initRecipeControls()
     m_fixed->setObjectName(QStringLiteral("CtrRecetaConstante"));
     m_variable = new dishform::CtrRecetaVariable(e->parentWidget());
     m_variable->setObjectName(QStringLiteral("CtrRecetaVariable"));
+    // Each grid shows at least two rows; what is left of the page goes to
+    // the fixed recipe.
+    for (dishform::RecipeGrid* grid : std::initializer_list<dishform::RecipeGrid*>{m_fixed, m_variable})
+        grid->grid()->setMinimumHeight(32 + 2 * widgets::kTouchSize + 4);
     e->addWidget(m_fixed, 0, 0, 1, 6);
     e->addWidget(m_variable, 1, 0, 1, 6);
     e->setRowStretch(0, 3);
@@ -190,7 +197,7 @@ void dlgReceta::showRecipeData(entities::Producto& p)
     const std::pair<const char*, const char*> costs[] = {
         {"eNAnManoObra", "CManoObra"}, {"eNumCostoMateriaPrima", "CDirecto"}, {"eNAnCostoIndirecto", "CIndirecto"}};
     for (const auto& [name, field] : costs)
-        findChild<widgets::NumberField*>(QLatin1String(name))->setValue(p.money(QLatin1String(field)).toDouble());
+        showAmount(findChild<widgets::NumberField*>(QLatin1String(name)), p.money(QLatin1String(field)));
     handPrices(p, p.real(QStringLiteral("UtilidadMinima")) != 0 || p.money(QStringLiteral("CostoUltimo")) != Currency());
     m_prices->setPreciosAdicionales(moneyList(p, extraPriceFields()));
     m_prices->setAdicional(p.flag(QStringLiteral("Adicional")));
@@ -292,6 +299,18 @@ void dlgReceta::recipeSetUp()
         m_variable->ShowData();
     else
         m_variable->Clear();
+    // Both grids show every column without sliding sideways: the description gives way first.
+    for (dishform::RecipeGrid* grid : std::initializer_list<dishform::RecipeGrid*>{m_fixed, m_variable}) {
+        if (grid->property("columnsKeptInView").toBool() || !grid->grid()->model())
+            continue;
+        const QAbstractItemModel* model = grid->grid()->model();
+        int description = model->columnCount() - 1;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString().startsWith(QStringLiteral("Descrip")))
+                description = c;
+        widgets::keepColumnsInView(grid->grid(), description);
+        grid->setProperty("columnsKeptInView", true);
+    }
 }
 
 void dlgReceta::resetRecipeParts()

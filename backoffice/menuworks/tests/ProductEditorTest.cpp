@@ -102,7 +102,7 @@ TEST_F(RecipeEditorDbTest, YesAfterANewRecipeStartsAnEmptyOneTheNextOkAddsASecon
         EXPECT_EQ(shown(d, QStringLiteral("ctrlCodigo")), QStringLiteral("<A>"));
         EXPECT_EQ(shown(d, QStringLiteral("ctrlUnidad")), QStringLiteral("PZA"));
         EXPECT_EQ(shown(d, QStringLiteral("ctrlDescripcion")), QString());
-        EXPECT_EQ(shown(d, QStringLiteral("ctrlCostoUltimo")), QStringLiteral("0"));
+        EXPECT_EQ(shown(d, QStringLiteral("ctrlCostoUltimo")), QStringLiteral("0.00"));
         EXPECT_EQ(qobject_cast<menuworks::dlgReceta*>(&d)->tabs()->currentIndex(), 0);
         EXPECT_EQ(d.property("CurrentAction").toInt(), 1);
 
@@ -321,8 +321,9 @@ TEST_F(RecipeEditorDbTest, ThePriceControlGetsTheCostWithMarginOneWhenTheRecipeH
 
 TEST_F(RecipeEditorDbTest, DeliveryDaysRoundHalvesToEvenAndACostReadsBackExactly)
 {
-    const struct { const char* days; qint64 stored; const char* cost; } cases[] = {
-        {"2.5", 2, "12.3456"}, {"3.5", 4, "0.0001"}, {"7.51", 8, "1234.5"}};
+    // The cost is shown again with two decimals at least and every one it holds.
+    const struct { const char* days; qint64 stored; const char* cost; const char* shownCost; } cases[] = {
+        {"2.5", 2, "12.3456", "12.3456"}, {"3.5", 4, "0.0001", "0.0001"}, {"7.51", 8, "1234.5", "1234.50"}};
     for (const auto& c : cases) {
         ScriptedDialogs dialogs;
         dialogs.expectDialog(QStringLiteral("dlgMatPrima"), [&c](QDialog& d) {
@@ -338,7 +339,7 @@ TEST_F(RecipeEditorDbTest, DeliveryDaysRoundHalvesToEvenAndACostReadsBackExactly
         EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT CostoUltimo FROM Producto WHERE Sys_PK = 4"))),
                   money(c.cost));
         dialogs.expectDialog(QStringLiteral("dlgMatPrima"), [&c](QDialog& d) {
-            EXPECT_EQ(shown(d, QStringLiteral("ctrlCostoUltimo")), QLatin1String(c.cost));
+            EXPECT_EQ(shown(d, QStringLiteral("ctrlCostoUltimo")), QLatin1String(c.shownCost));
             return cancel(d);
         });
         EXPECT_EQ(cat->dlgMateriaPrima_BySysPK(4), QVariant(false));
