@@ -3,6 +3,7 @@
 #include "backoffice/host/BackofficeShell.h"
 
 #include "backoffice/menuworks/CentreForms.h"
+#include "backoffice/menuworks/dlgReceta.h"
 
 #include "pos/shared/CommandLine.h"
 #include "pos/shared/PosApplication.h"
@@ -24,8 +25,9 @@ void prepareProgram()
     gatekeep::installAuthorizationDialog();
     widgets::installTouchStyle();
     // The catalogue entry class opens the centres and kitchen-order routing
-    // dialogs by name.
+    // dialogs and the recipe and raw-material editors by name.
     menuworks::registerCentreForms(core::ObjectFactory::instance());
+    menuworks::registerProductEditors(core::ObjectFactory::instance());
 }
 
 bool start(pos::PosApplication& app, const QStringList& arguments, QTextStream& out)

@@ -4,7 +4,9 @@
 #include "pos/tillfront/TillfrontStart.h"
 #include "pos/tillfront/systemtests/Till.h"
 
+#include <QAbstractItemView>
 #include <QDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 
@@ -108,6 +110,60 @@ TEST_F(KitchenRoutingDayTest, AKitchenSetInTheBackOfficeToReceiveNoOrdersGetsNon
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ? AND ICProduccion = 1"), {sale}), 1);
     EXPECT_EQ(ordersOf(QStringLiteral("Barra")).size(), 1) << printed().join(QStringLiteral("----\n")).toStdString();
     EXPECT_TRUE(ordersOf(QStringLiteral("Cocina")).isEmpty()) << printed().join(QStringLiteral("----\n")).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A recipe renamed in the back office's recipe editor is sold under its new
+// name at the till.
+TEST_F(KitchenRoutingDayTest, ARecipeRenamedInTheBackOfficeIsSoldUnderItsNewNameAtTheTill)
+{
+    QWidget* window = openBackoffice();
+    ASSERT_TRUE(window);
+    tap("mnuRecetasPorLinea", window);
+    auto* lines = find<QListWidget>("lstGrupos", window);
+    ASSERT_TRUE(lines);
+    const int kitchen = rowOf(lines, QStringLiteral("Cocina"));
+    ASSERT_GE(kitchen, 0);
+    tapRow(lines, kitchen);
+    auto* browser = find<QWidget>("cQueryBrw", window);
+    ASSERT_TRUE(browser);
+    auto* grid = browser->findChild<QAbstractItemView*>();
+    ASSERT_TRUE(grid);
+    int tacos = -1;
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        for (int column = 0; column < grid->model()->columnCount(); ++column)
+            if (grid->model()->index(row, column).data().toString() == QLatin1String("Tacos de res"))
+                tacos = row;
+    ASSERT_GE(tacos, 0);
+    tapRow(grid, tacos);
+
+    dialogs.expectDialog(QStringLiteral("dlgReceta"), [this](QDialog& d) {
+        auto* description = find<QLineEdit>("ctrlDescripcion", &d);
+        EXPECT_EQ(description->text(), QStringLiteral("Tacos de res"));
+        description->selectAll();
+        type(description, QStringLiteral("Tacos de res norteños"));
+        snap(QStringLiteral("receta"));
+        tap("cmdAceptar", &d);
+        return d.result();
+    });
+    tap("cmdEditar", window);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Producto WHERE Sys_PK = 11 AND Descripcion = ?"),
+                    {QStringLiteral("Tacos de res norteños")}),
+              1);
+    closeBackoffice();
+
+    openCashSession();
+    ASSERT_TRUE(openTableNamed(QStringLiteral("S2")));
+    QWidget* order = find("dlgComanda");
+    ASSERT_TRUE(order);
+    tapCaption(QStringLiteral("Tacos de res norteños"), find("gbProductos", order));
+    tap("cmdAceptar", order);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DVenta d JOIN Venta v ON v.Sys_PK = d.FK_Venta_Detalle "
+                                   "WHERE v.tlvnMesa = 'S2' AND d.IProducto = 11 AND d.Precio = 85")),
+              1);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -30,6 +31,8 @@ const Screen kScreens[] = {
     {"dlgPropZona", "CatalogueAndFloorPlan"},
     {"dlgCProduccionCConsumo", "Centres"},
     {"dlgEnvioComandas", "Centres"},
+    {"dlgReceta", "ProductEditors"},
+    {"dlgMatPrima", "ProductEditors"},
 };
 
 class BackofficeScreensTest : public BackofficeSystemTest
@@ -105,6 +108,23 @@ TEST_F(BackofficeScreensTest, Centres)
     }
     tap("mnuCentrosConsumo", window);
     tap("mnuEnvioComandas", window);
+    expectTourDone();
+}
+
+TEST_F(BackofficeScreensTest, ProductEditors)
+{
+    QWidget* window = logIn();
+    ASSERT_TRUE(window);
+    for (const auto& [entry, screen] : {std::pair{"mnuRecetasPorLinea", "dlgReceta"},
+                                        std::pair{"mnuMateriasPrimasPorLinea", "dlgMatPrima"}}) {
+        tap(entry, window);
+        dialogs.expectDialog(QLatin1String(screen), [this, screen](QDialog& d) {
+            look(&d, QLatin1String(screen));
+            tap("cmdCancelar", &d);
+            return d.result();
+        });
+        tap("cmdAgregar", window);
+    }
     expectTourDone();
 }
 

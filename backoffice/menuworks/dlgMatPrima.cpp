@@ -1,0 +1,737 @@
+#include "backoffice/menuworks/dlgMatPrima.h"
+
+#include "backoffice/menuworks/FormExtensions.h"
+#include "backoffice/menuworks/FormScript.h"
+#include "backoffice/menuworks/Library.h"
+#include "backoffice/menuworks/mdlGeneral.h"
+#include "controls/fingerkit/mesa/AutoCodigo.h"
+#include "framework/core/CallByName.h"
+#include "framework/core/Vb.h"
+#include "framework/db/RecordsetObject.h"
+#include "framework/db/Transaction.h"
+#include "framework/entities/Datakernel.h"
+#include "framework/entities/Entities.h"
+#include "framework/settings/NodeVars.h"
+#include "framework/ui/MessageService.h"
+#include "framework/widgets/AppInfoPanel.h"
+#include "framework/widgets/FKField.h"
+#include "framework/widgets/NumberField.h"
+#include "framework/widgets/TouchButton.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace menuworks {
+namespace {
+
+const QString kTitle = QStringLiteral("Tolvena Velmor");
+
+// The most decimals a stored amount holds (Currency).
+constexpr int kAmountDecimals = 4;
+
+class WaitPointer
+{
+public:
+    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
+};
+
+// A caption over a control, both in one cell.
+QWidget* captioned(QWidget* parent, const QString& caption, QWidget* field)
+{
+    auto* cell = new QWidget(parent);
+    auto* column = new QVBoxLayout(cell);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto* label = new QLabel(caption, cell);
+    label->setObjectName(QStringLiteral("lbl") + field->objectName().mid(4));
+    column->addWidget(label);
+    field->setParent(cell);
+    field->setMinimumHeight(widgets::kTouchSize);
+    column->addWidget(field);
+    return cell;
+}
+
+} // namespace
+
+dlgMatPrima::dlgMatPrima(QWidget* parent) : dlgMatPrima(product::RawMaterial, parent)
+{
+    setObjectName(QStringLiteral("dlgMatPrima"));
+    setWindowTitle(QStringLiteral("Materia prima"));
+}
+
+dlgMatPrima::dlgMatPrima(int editor, QWidget* parent) : EditorForm(parent), m_editor(editor)
+{
+    m_tabs = new QTabWidget(body());
+    m_tabs->setObjectName(QStringLiteral("sTb"));
+    auto* column = new QVBoxLayout(body());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_tabs);
+    buildNavigationBar();
+    // The protocol's OK and Cancel are this editor's own.
+    disconnect(okButton(), &QPushButton::clicked, this, nullptr);
+    disconnect(cancelButton(), &QPushButton::clicked, this, nullptr);
+    connect(okButton(), &QPushButton::clicked, this, &dlgMatPrima::OkButton);
+    connect(cancelButton(), &QPushButton::clicked, this, [this] { CancelButton(); });
+    if (editor == product::RawMaterial)
+        buildCommonControls();
+    resize(1000, 660);
+}
+
+dlgMatPrima::~dlgMatPrima() = default;
+
+// ------------------------------------------------------------------ controls
+
+QGridLayout* dlgMatPrima::addPage(const QString& title, int columns)
+{
+    auto* page = new QWidget(m_tabs);
+    auto* grid = new QGridLayout(page);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(6);
+    for (int c = 0; c < columns; ++c)
+        grid->setColumnStretch(c, 1);
+    m_tabs->addTab(page, title);
+    return grid;
+}
+
+QLineEdit* dlgMatPrima::addText(QGridLayout* grid, int row, int column, const char* name, const QString& caption,
+                                int columnSpan)
+{
+    auto* edit = new QLineEdit;
+    edit->setObjectName(QLatin1String(name));
+    grid->addWidget(captioned(grid->parentWidget(), caption, edit), row, column, 1, columnSpan);
+    return edit;
+}
+
+widgets::NumberField* dlgMatPrima::addNumber(QGridLayout* grid, int row, int column, const char* name,
+                                             const QString& caption)
+{
+    auto* field = new widgets::NumberField(caption, grid->parentWidget());
+    field->setObjectName(QLatin1String(name));
+    field->setDecimals(kAmountDecimals);
+    grid->addWidget(field, row, column);
+    return field;
+}
+
+QComboBox* dlgMatPrima::addOptions(QGridLayout* grid, int row, int column, const char* name, const QString& caption)
+{
+    auto* list = new QComboBox;
+    list->setObjectName(QLatin1String(name));
+    grid->addWidget(captioned(grid->parentWidget(), caption, list), row, column);
+    return list;
+}
+
+widgets::eFKField* dlgMatPrima::addReference(QGridLayout* grid, int row, int column, const char* name,
+                                             const QString& caption, int columnSpan)
+{
+    auto* field = new widgets::eFKField(grid->parentWidget());
+    field->setObjectName(QLatin1String(name));
+    field->setListFieldName(caption);
+    // Adding or opening a brand or a supplier from here comes with its own editors.
+    field->setShowButtons(false);
+    grid->addWidget(field, row, column, 1, columnSpan);
+    return field;
+}
+
+QCheckBox* dlgMatPrima::addCheck(QGridLayout* grid, int row, int column, const char* name, const QString& caption)
+{
+    auto* box = new QCheckBox(caption, grid->parentWidget());
+    box->setObjectName(QLatin1String(name));
+    box->setMinimumHeight(widgets::kTouchSize);
+    grid->addWidget(box, row, column, Qt::AlignBottom);
+    return box;
+}
+
+void dlgMatPrima::fillOptions(QComboBox* list, const product::Options& options)
+{
+    list->clear();
+    for (const auto& [text, value] : options)
+        list->addItem(text, value);
+}
+
+void dlgMatPrima::selectOption(QComboBox* list, qint64 value)
+{
+    list->setCurrentIndex(list->findData(int(value)));
+}
+
+void dlgMatPrima::buildCommonControls()
+{
+    const bool recipe = m_editor == product::Recipe;
+    QGridLayout* g = addPage(QStringLiteral("General"), 3);
+    addText(g, 0, 0, "ctrlCodigo", QStringLiteral("Código"));
+    addText(g, 0, 1, "ctrlDescripcion", QStringLiteral("Descripción"), 2);
+    addReference(g, 1, 0, "ctrlILinea", QStringLiteral("Línea"));
+    addReference(g, 1, 1, "ctrlIMarca", QStringLiteral("Marca"));
+    addReference(g, 1, 2, "ctrlIDepartamento", QStringLiteral("Departamento"));
+    addText(g, 2, 0, "ctrlCodBar1", QStringLiteral("Código de barras 1"));
+    addText(g, 2, 1, "ctrlCodBar2", QStringLiteral("Código de barras 2"));
+    addText(g, 2, 2, "ctrlCodBar3", QStringLiteral("Código de barras 3"));
+    addReference(g, 3, 0, "ctrlIDivisa", QStringLiteral("Divisa"));
+    addReference(g, 3, 1, "ctrlImpuestos", QStringLiteral("Impuestos"));
+    addOptions(g, 3, 2, "ctrlITipo", recipe ? QStringLiteral("Tipo de receta") : QStringLiteral("Tipo de materia prima"));
+    g->setRowStretch(5, 1);
+
+    QGridLayout* u = addPage(QStringLiteral("Unidades"), 2);
+    addText(u, 0, 0, "ctrlUnidad", QStringLiteral("Unidad"));
+    const char* factors[] = {"ctrlFactorB", "ctrlFactorC", "ctrlFactorD", "ctrlFactorE"};
+    const char* units[] = {"ctrlUnidadB", "ctrlUnidadC", "ctrlUnidadD", "ctrlUnidadE"};
+    for (int i = 0; i < 4; ++i) {
+        const QChar letter(u'B' + i);
+        addNumber(u, i + 1, 0, factors[i], QStringLiteral("Factor ") + letter);
+        addText(u, i + 1, 1, units[i], QStringLiteral("Unidad ") + letter);
+    }
+    u->setRowStretch(5, 1);
+
+    QGridLayout* c = addPage(recipe ? QStringLiteral("Costos y precios") : QStringLiteral("Costos"), 3);
+    formatAmount(addNumber(c, 0, 0, "ctrlCostoUltimo", QStringLiteral("Último costo")));
+    addOptions(c, 0, 1, "ctrlMetodoValuacion", QStringLiteral("Método de valuación"));
+    m_lblCostoPromedio = new QLabel(QStringLiteral("Costo Promedio: $ 0"), c->parentWidget());
+    m_lblCostoPromedio->setObjectName(QStringLiteral("lblCostoPromedio"));
+    c->addWidget(m_lblCostoPromedio, 1, 0);
+    if (!recipe)
+        c->setRowStretch(2, 1);
+
+    QGridLayout* s = addPage(QStringLiteral("Existencias"), 3);
+    addNumber(s, 0, 0, "ctrlMinimo", QStringLiteral("Mínimo"));
+    addNumber(s, 0, 1, "ctrlMaximo", QStringLiteral("Máximo"));
+    addNumber(s, 0, 2, "ctrlPRO", QStringLiteral("Punto de reorden"));
+    addNumber(s, 1, 0, "ctrlDiasEntrega", QStringLiteral("Días de entrega"))->setDecimals(2);
+    addReference(s, 2, 0, "ctrlProveedor1", QStringLiteral("Proveedor 1"));
+    addReference(s, 2, 1, "ctrlProveedor2", QStringLiteral("Proveedor 2"));
+    addReference(s, 2, 2, "ctrlProveedor3", QStringLiteral("Proveedor 3"));
+    s->setRowStretch(3, 1);
+
+    initRecipeControls();
+
+    QGridLayout* n = addPage(QStringLiteral("Notas"), 1);
+    auto* notes = new QPlainTextEdit(n->parentWidget());
+    notes->setObjectName(QStringLiteral("ctrlNotas"));
+    n->addWidget(notes, 0, 0);
+    auto* info = new widgets::AppInfoPanel(n->parentWidget());
+    info->setObjectName(QStringLiteral("AppInfo"));
+    n->addWidget(info, 1, 0);
+    n->setRowStretch(0, 1);
+}
+
+void dlgMatPrima::formatAmount(widgets::NumberField* field) const
+{
+    if (!field)
+        return;
+    const QObject* cat = catalogue();
+    const int decimals = cat ? cat->property("DecPreMontos").toInt() : 2;
+    field->setDecimals(std::max(decimals, kAmountDecimals));
+}
+
+void dlgMatPrima::showAmount(widgets::NumberField* field, Currency amount)
+{
+    // Two decimals at least, as money is shown; as many as the amount holds.
+    QString text = amount.toString(kAmountDecimals);
+    while (text.endsWith(QLatin1Char('0')) && text.indexOf(QLatin1Char('.')) < text.size() - 3)
+        text.chop(1);
+    field->editor()->setText(text);
+}
+
+void dlgMatPrima::buildNavigationBar()
+{
+    m_picTop = new QWidget(this);
+    m_picTop->setObjectName(QStringLiteral("picTop"));
+    auto* bar = new QHBoxLayout(m_picTop);
+    bar->setContentsMargins(0, 0, 0, 0);
+    const QStringList captions = {QStringLiteral("|<"),           QStringLiteral("<"),
+                                  QStringLiteral(">"),            QStringLiteral(">|"),
+                                  QStringLiteral("Agregar (F2)"), QStringLiteral("Modificar (F3)"),
+                                  QStringLiteral("&Buscar (F11)"), QStringLiteral("&Guardar (F6)"),
+                                  QStringLiteral("Guardar y cerrar (F8)")};
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* b = new widgets::TouchButton(captions[i], this);
+        b->setObjectName(QStringLiteral("toolBtn%1").arg(i));
+        b->setMinimumSize(widgets::kTouchSize, widgets::kTouchSize);
+        m_toolBtn << b;
+    }
+    m_toolBtn[1]->setToolTip(QStringLiteral("Re. Página"));
+    m_toolBtn[2]->setToolTip(QStringLiteral("Av. Página"));
+    m_lblTitle = new QLabel(m_picTop);
+    m_lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    m_lblTitle->setAlignment(Qt::AlignCenter);
+    m_lblTitle->setMinimumWidth(120);
+    m_lblTitle->setFrameShape(QFrame::StyledPanel);
+    for (int i : {4, 5, 7, 0, 1})
+        bar->addWidget(m_toolBtn[i]);
+    bar->addWidget(m_lblTitle);
+    for (int i : {2, 3, 6})
+        bar->addWidget(m_toolBtn[i]);
+    bar->addStretch(1);
+    // Moving, searching, adding and saving from the bar come with the
+    // record navigation; until then its buttons stay off.
+    for (int i = 0; i < 8; ++i)
+        m_toolBtn[i]->setEnabled(false);
+    m_picTop->hide();
+    m_toolBtn[8]->hide();
+    connect(m_toolBtn[8], &QPushButton::clicked, this, &dlgMatPrima::OkButton);
+}
+
+// ----------------------------------------------------------------- protocol
+
+QObject* dlgMatPrima::catalogue() const
+{
+    return library().catalogue.data();
+}
+
+QWidget* dlgMatPrima::control(const char* name) const
+{
+    return findChild<QWidget*>(QLatin1String(name));
+}
+
+entities::Producto* dlgMatPrima::product() const
+{
+    return qobject_cast<entities::Producto*>(ThisObj());
+}
+
+QString dlgMatPrima::message(const char* recipe, const char* rawMaterial) const
+{
+    return QString::fromUtf8(m_editor == product::Recipe ? recipe : rawMaterial);
+}
+
+bool dlgMatPrima::detectBrowserMode()
+{
+    m_browserWindow = nullptr;
+    QObject* cat = catalogue();
+    if (!cat)
+        return false;
+    auto* browser = cat->property("Browser").value<QObject*>();
+    auto* owner = browser ? browser->property("OwnerForm").value<QObject*>() : nullptr;
+    auto* active = owner ? owner->property("ActiveForm").value<QObject*>() : nullptr;
+    if (!active || active->objectName().compare(QStringLiteral("cQueryBrw"), Qt::CaseInsensitive) != 0)
+        return false;
+    const std::optional<QVariant> listed =
+        core::callByName(cat, QStringLiteral("IsInQBNames"),
+                         {cat->property("ProductosQBNames"), active->property("myname")});
+    if (!listed || !listed->toBool())
+        return false;
+    m_browserWindow = active;
+    return true;
+}
+
+void dlgMatPrima::showRecordPosition()
+{
+    if (!m_browserWindow)
+        return;
+    m_lblTitle->setText(QStringLiteral("%1 / %2")
+                            .arg(m_browserWindow->property("RecNo").toInt())
+                            .arg(m_browserWindow->property("RecordCount").toInt()));
+}
+
+void dlgMatPrima::formLoaded()
+{
+    m_tabs->setCurrentIndex(0);
+    m_browserMode = detectBrowserMode();
+    if (!m_browserMode)
+        return;
+    auto* column = qobject_cast<QBoxLayout*>(layout());
+    if (column)
+        column->insertWidget(0, m_picTop);
+    m_picTop->show();
+    const int grown = m_picTop->sizeHint().height() + vb::TwipsToPixels(90);
+    okButton()->hide();
+    if (column)
+        for (int i = 0; i < column->count(); ++i)
+            if (auto* strip = qobject_cast<QBoxLayout*>(column->itemAt(i)->layout());
+                strip && strip->indexOf(cancelButton()) >= 0)
+                strip->insertWidget(strip->indexOf(cancelButton()), m_toolBtn[8]);
+    m_toolBtn[8]->show();
+    cancelButton()->setText(QStringLiteral("&Cerrar"));
+    // Taller by the bar, yet never beyond the screen it opens on.
+    const QRect room = screen() ? screen()->availableGeometry() : QRect(0, 0, width(), height() + grown);
+    resize(std::max(width(), vb::TwipsToPixels(9030)), std::min(height() + grown, room.height() - 16));
+    showRecordPosition();
+}
+
+void dlgMatPrima::initControls()
+{
+    const bool recipe = m_editor == product::Recipe;
+    auto* root = qobject_cast<datacore::DataRoot*>(library().dataobjects());
+    m_sources.clear();
+    std::unique_ptr<db::RecordsetObject> lines =
+        OpenRecordset(product::linesQuery(recipe ? product::kRecipeClass : product::kRawMaterialClass));
+    SetupFKField(findChild<widgets::eFKField*>(QStringLiteral("ctrlILinea")), QStringLiteral("Sys_PK"),
+                 QStringLiteral("Codigo"), QStringLiteral("Descripcion"), lines.get(), QStringLiteral("Línea"));
+    m_sources.push_back(std::move(lines));
+    for (const product::ReferenceList& list : product::referenceLists()) {
+        std::unique_ptr<db::RecordsetObject> rows;
+        if (root) {
+            const std::optional<QVariant> made = core::callByName(root, QLatin1String(list.source));
+            if (made)
+                rows.reset(made->value<db::RecordsetObject*>());
+        }
+        SetupFKField(findChild<widgets::eFKField*>(QLatin1String(list.control)), QStringLiteral("Sys_PK"),
+                     QLatin1String(list.codeField), QLatin1String(list.listField), rows.get(),
+                     QString::fromUtf8(list.caption));
+        m_sources.push_back(std::move(rows));
+    }
+    fillOptions(findChild<QComboBox*>(QStringLiteral("ctrlITipo")), product::stockTypes());
+    FillListFromArray(findChild<QComboBox*>(QStringLiteral("ctrlMetodoValuacion")),
+                      entities::Datakernel::ctcMetodosValuacionArray());
+    formatAmount(findChild<widgets::NumberField*>(QStringLiteral("ctrlCostoUltimo")));
+    FillAppInfo(findChild<widgets::AppInfoPanel*>(QStringLiteral("AppInfo")));
+}
+
+void dlgMatPrima::moveField(const product::Field& field, entities::Producto& p, bool intoControl)
+{
+    using product::Kind;
+    QWidget* w = control(field.control);
+    const QString name = QLatin1String(field.field);
+    switch (field.kind) {
+    case Kind::Text:
+    case Kind::Trimmed:
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            if (intoControl)
+                edit->setText(p.text(name));
+            else
+                p.set(name, field.kind == Kind::Trimmed ? edit->text().trimmed() : edit->text());
+        }
+        break;
+    case Kind::Memo:
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+            if (intoControl)
+                memo->setPlainText(p.text(name));
+            else
+                p.set(name, memo->toPlainText());
+        }
+        break;
+    case Kind::Reference:
+        if (auto* fk = qobject_cast<widgets::eFKField*>(w)) {
+            if (intoControl) {
+                fk->setValue(p.referenceKey(name));
+            } else if (fk->Value() <= 0) {
+                p.setReferenceKey(name, 0);
+            } else if (datacore::DataObject* ref = p.reference(name)) {
+                // Loaded by key through the reference; a key the database
+                // does not hold leaves the field as it was.
+                ref->LoadFromADOConnection(fk->Value(), QString(), connection(), 1);
+            }
+        }
+        break;
+    case Kind::Option:
+        if (auto* list = qobject_cast<QComboBox*>(w)) {
+            if (intoControl)
+                selectOption(list, p.number(name));
+            else if (list->currentIndex() >= 0)
+                p.set(name, list->currentData().toInt());
+        }
+        break;
+    case Kind::Number:
+    case Kind::Money:
+    case Kind::DeliveryDays:
+        if (auto* number = qobject_cast<widgets::NumberField*>(w)) {
+            if (intoControl && field.kind == Kind::Money)
+                showAmount(number, p.money(name));
+            else if (intoControl)
+                number->setValue(p.real(name));
+            else if (field.kind == Kind::Money)
+                p.setMoney(name, Currency::fromDouble(number->Value()));
+            else if (field.kind == Kind::DeliveryDays)
+                p.set(name, product::deliveryDays(number->Value()));
+            else
+                p.set(name, number->Value());
+        }
+        break;
+    case Kind::Flag:
+        if (auto* box = qobject_cast<QCheckBox*>(w)) {
+            if (intoControl)
+                box->setChecked(p.flag(name));
+            else
+                p.set(name, box->isChecked());
+        }
+        break;
+    }
+}
+
+void dlgMatPrima::showData()
+{
+    entities::Producto* p = product();
+    if (!p)
+        return;
+    m_loading = true;
+    findChild<QLineEdit*>(QStringLiteral("ctrlCodigo"))->setText(p->text(QStringLiteral("Codigo")));
+    const bool adding = CurrentAction() == 1;
+    for (const product::Field& f : product::fieldsOf(m_editor)) {
+        const QLatin1String name(f.field);
+        if (adding && (name == QLatin1String("Visible") || name == QLatin1String("ITipo")))
+            continue;
+        moveField(f, *p, true);
+    }
+    m_lblCostoPromedio->setText(QStringLiteral("Costo Promedio: $ ")
+                                + QLocale().toString(p->money(QStringLiteral("CostoPromedio")).toDouble(), 'f',
+                                                     QLocale::FloatingPointShortest));
+    showRecipeData(*p);
+    if (adding)
+        SetDefaults();
+    m_loading = false;
+}
+
+void dlgMatPrima::SetDefaults()
+{
+    const product::Defaults& d = product::defaults();
+    findChild<QLineEdit*>(QStringLiteral("ctrlCodigo"))->setText(d.code);
+    findChild<QLineEdit*>(QStringLiteral("ctrlUnidad"))->setText(d.unit);
+    findChild<QLineEdit*>(QStringLiteral("ctrlUnidadB"))->setText(d.unitB);
+    const std::pair<const char*, double> factors[] = {
+        {"ctrlFactorB", d.factorB}, {"ctrlFactorC", d.factorC}, {"ctrlFactorD", d.factorD}, {"ctrlFactorE", d.factorE}};
+    for (const auto& [name, value] : factors)
+        findChild<widgets::NumberField*>(QLatin1String(name))->setValue(value);
+    setRecipeDefaults();
+    selectOption(findChild<QComboBox*>(QStringLiteral("ctrlMetodoValuacion")), d.valuationMethod);
+    selectOption(findChild<QComboBox*>(QStringLiteral("ctrlITipo")), d.stockType);
+    if (auto* check = findChild<QCheckBox*>(QStringLiteral("ctrlVisible")))
+        check->setChecked(d.visible);
+    const QObject* cat = catalogue();
+    const qint64 currency = cat ? cat->property("PKDivisaPredeterminada").toLongLong() : 0;
+    if (currency > 0)
+        findChild<widgets::eFKField*>(QStringLiteral("ctrlIDivisa"))->setValue(currency);
+    setDefaultTax();
+}
+
+void dlgMatPrima::setDefaultTax()
+{
+    auto* tax = findChild<widgets::eFKField*>(QStringLiteral("ctrlImpuestos"));
+    if (m_editor == product::Recipe) {
+        const QObject* cat = catalogue();
+        const qint64 key = cat ? cat->property("PKImpuestoPredeterminado").toLongLong() : 0;
+        if (key > 0)
+            tax->setValue(key);
+        return;
+    }
+    Library& lib = library();
+    const QString setting = lib.settings().Get(lib.appName, product::kRawMaterialTaxSection,
+                                               product::kRawMaterialTaxKey, product::kRawMaterialTaxDefault);
+    tax->setValue(product::leadingNumber(setting));
+    if (tax->Value() == 0 && tax->RSource() && tax->RSource()->rows().hasRow())
+        tax->setValue(tax->RSource()->field(tax->FKField()).asLong());
+}
+
+void dlgMatPrima::ClearForm()
+{
+    entities::Producto* p = product();
+    if (!p)
+        return;
+    findChild<QLineEdit*>(QStringLiteral("ctrlCodigo"))->setText(p->text(QStringLiteral("Codigo")));
+    for (const product::Field& f : product::fieldsOf(m_editor))
+        if (QLatin1String(f.field) != QLatin1String("Impuestos"))
+            moveField(f, *p, true);
+    clearRecipeControls(*p);
+    ClearExtendedForm(this);
+}
+
+void dlgMatPrima::applyDefaults()
+{
+    recipeSetUp();
+    auto* code = findChild<QLineEdit*>(QStringLiteral("ctrlCodigo"));
+    if (code->text().trimmed().isEmpty())
+        code->setText(product::kAutoCode);
+    m_formEnabled = true;
+}
+
+void dlgMatPrima::setControlsEnabled(bool on)
+{
+    m_formEnabled = on;
+    for (const QString& name : product::lockedControls(m_editor))
+        if (QWidget* w = findChild<QWidget*>(name))
+            w->setEnabled(on);
+    enableRecipeControls(on);
+}
+
+// ---------------------------------------------------------------- checking
+
+bool dlgMatPrima::validateData()
+{
+    const auto refuse = [this](const QString& text, const char* focus) {
+        ui::msgBox(this, text, ui::Icon::Information, ui::Buttons::Ok, kTitle);
+        FocusTabOfControl(control(focus), m_tabs);
+        return false;
+    };
+    const auto key = [this](const char* name) { return findChild<widgets::eFKField*>(QLatin1String(name))->Value(); };
+    const auto option = [this](const char* name) {
+        const QComboBox* list = findChild<QComboBox*>(QLatin1String(name));
+        return list->currentIndex() < 0 ? 0 : list->currentData().toInt();
+    };
+    if (findChild<QLineEdit*>(QStringLiteral("ctrlCodigo"))->text().trimmed().isEmpty())
+        return refuse(message("Proporcione un código de receta", "Proporcione un código para la materia prima"),
+                      "ctrlCodigo");
+    if (findChild<QLineEdit*>(QStringLiteral("ctrlDescripcion"))->text().trimmed().isEmpty())
+        return refuse(message("Proporcione una descripción para la receta",
+                              "Proporcione una descripción para la materia prima"),
+                      "ctrlDescripcion");
+    if (key("ctrlIDivisa") == 0)
+        return refuse(QStringLiteral("Seleccione un tipo de divisa"), "ctrlIDivisa");
+    if (key("ctrlILinea") == 0)
+        return refuse(QStringLiteral("Seleccione un tipo de Linea"), "ctrlILinea");
+    if (key("ctrlImpuestos") == 0)
+        return refuse(QStringLiteral("Seleccione un tipo de impuesto"), "ctrlImpuestos");
+    if (option("ctrlITipo") == 0)
+        return refuse(message("Seleccione un tipo de receta", "Seleccione un tipo de materia prima"), "ctrlITipo");
+    if (option("ctrlMetodoValuacion") == 0)
+        return refuse(QString::fromUtf8("Seleccione método de valuación"), "ctrlMetodoValuacion");
+    if (findChild<QLineEdit*>(QStringLiteral("ctrlUnidad"))->text().isEmpty())
+        return refuse(message("Seleccione la unidad para receta", "Seleccione la unidad"), "ctrlUnidad");
+    return true;
+}
+
+bool dlgMatPrima::codeInUse(const QString& code) const
+{
+    db::Connection* cnn = connection();
+    const entities::Producto* p = product();
+    const auto found = cnn->scalar(
+        QStringLiteral("SELECT COUNT(*) FROM Producto WHERE UPPER(Codigo) = UPPER(?) AND Sys_PK <> ?"),
+        {code, p ? p->keyValue() : 0});
+    return !found || found->toLongLong() > 0;
+}
+
+// ------------------------------------------------------------------ saving
+
+bool dlgMatPrima::getData()
+{
+    entities::Producto* p = product();
+    if (!p)
+        return false;
+    p->set(QStringLiteral("IClase"), m_editor == product::Recipe ? product::kRecipeClass : product::kRawMaterialClass);
+    const QList<product::Field> fields = product::fieldsOf(m_editor);
+    moveField(fields.first(), *p, false); // the line, whose code the automatic code takes
+    const QString typed = findChild<QLineEdit*>(QStringLiteral("ctrlCodigo"))->text().trimmed();
+    QString code = typed;
+    if (product::asksForAutoCode(typed)) {
+        entities::Linea* line = p->ILinea();
+        const QString prefix = line && p->referenceKey(QStringLiteral("ILinea")) > 0 ? line->text(QStringLiteral("Codigo"))
+                                                                                  : QString();
+        auto* given = qobject_cast<fingerkit::mesa::AutoCodigo*>(library().autoCode.data());
+        fingerkit::mesa::AutoCodigo own;
+        fingerkit::mesa::AutoCodigo* codes = given && given->connection() == connection() ? given : &own;
+        if (codes == &own)
+            own.setConnection(connection());
+        const QString next = codes->NewCode(product::kAutoCodeEntity, prefix);
+        if (next.isEmpty()) {
+            runtimeError = QStringLiteral("No se pudo obtener el código automático: ") + codes->lastError;
+            return false;
+        }
+        code = product::withAutoCode(typed, next);
+    }
+    p->set(QStringLiteral("Codigo"), code);
+    for (qsizetype i = 1; i < fields.size(); ++i)
+        moveField(fields[i], *p, false);
+    if (m_editor == product::RawMaterial)
+        p->set(QStringLiteral("Visible"), false);
+    getRecipeData(*p);
+    return true;
+}
+
+bool dlgMatPrima::Save()
+{
+    entities::Producto* p = product();
+    db::Connection* cnn = connection();
+    runtimeError.clear();
+    if (p) {
+        p->lastErr = 0;
+        p->lastErrDescrip.clear();
+    }
+    const int action = CurrentAction();
+    if (!Validate() || !p || !cnn || action == 3)
+        return false;
+    const WaitPointer wait;
+    const QString typed = findChild<QLineEdit*>(QStringLiteral("ctrlCodigo"))->text().trimmed();
+    if (product::asksForAutoCode(typed)) {
+        // The counter is made outside the saving transaction (see AutoCodigo).
+        entities::Linea line;
+        const qint64 lineKey = findChild<widgets::eFKField*>(QStringLiteral("ctrlILinea"))->Value();
+        const QString prefix =
+            lineKey > 0 && line.LoadFromADOConnection(lineKey, QString(), cnn, 1) ? line.text(QStringLiteral("Codigo"))
+                                                                                 : QString();
+        fingerkit::mesa::AutoCodigo codes;
+        codes.setConnection(cnn);
+        codes.Prepare(product::kAutoCodeEntity, prefix);
+    }
+    db::Transaction tx(*cnn);
+    if (!tx.ok()) {
+        runtimeError = cnn->lastErrorText();
+        return false;
+    }
+    if (!getData())
+        return false;
+    GetExtendedData(this);
+    if (!collectRecipeParts())
+        return false;
+    if (codeInUse(p->text(QStringLiteral("Codigo")))) {
+        ui::msgBox(this,
+                   message("Ya existe una receta, materia prima, artículo o servicio con el código indicado",
+                           "Ya existe una materia prima, receta, artículo o servicio con el código indicado"),
+                   ui::Icon::Information, ui::Buttons::Ok, kTitle);
+        return false;
+    }
+    if (!p->Update())
+        return false;
+    if (!tx.commit()) {
+        runtimeError = cnn->lastErrorText();
+        return false;
+    }
+    afterStore();
+    JSE()->evaluate(QStringLiteral("Saved(%1,%2)").arg(action).arg(p->keyValue()));
+    return true;
+}
+
+void dlgMatPrima::OkButton()
+{
+    const bool adding = CurrentAction() == 1;
+    if (!Save()) {
+        entities::Producto* p = product();
+        const QString text = p && p->lastErr > 0 ? p->lastErrDescrip : runtimeError;
+        if (!text.isEmpty())
+            ui::msgBox(this, text, ui::Icon::None, ui::Buttons::Ok, kTitle);
+        return;
+    }
+    if (adding
+        && ui::msgBox(this,
+                      message("¿Desea agregar una nueva receta?", "¿Desea agregar una nueva materia prima?"),
+                      ui::Icon::Question, ui::Buttons::YesNo, kTitle, 1)
+               == ui::Answer::Yes) {
+        startNewProduct();
+        return;
+    }
+    setBtnOK(true);
+    QDialog::done(QDialog::Accepted);
+}
+
+void dlgMatPrima::startNewProduct()
+{
+    auto fresh = std::make_unique<entities::Producto>();
+    fresh->setADOCnn(connection());
+    fresh->AddNew();
+    entities::Producto* p = fresh.get();
+    m_made.push_back(std::move(fresh));
+    m_loading = true;
+    SetObjects(connection(), p, 1);
+    ClearForm();
+    resetRecipeParts();
+    SetDefaults();
+    m_loading = false;
+    m_tabs->setCurrentIndex(0);
+    findChild<QLineEdit*>(QStringLiteral("ctrlCodigo"))->setFocus();
+}
+
+void dlgMatPrima::CancelButton()
+{
+    JSE()->evaluate(QStringLiteral("OnDiscard()"));
+    setBtnOK(false);
+    QDialog::done(QDialog::Rejected);
+}
+
+} // namespace menuworks

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "backoffice/menuworks/EditorForm.h"
+#include "backoffice/menuworks/ProductFields.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+
+namespace db { class RecordsetObject; }
+namespace entities { class Producto; }
+namespace widgets {
+class NumberField;
+class TouchButton;
+class eFKField;
+}
+
+namespace menuworks {
+
+// The raw-material editor: one product of class 1 with its code, line,
+// brand, bar codes, description, currency, stock type, department, tax,
+// units, last cost, valuation method, suppliers, stock limits and notes.
+// It follows the editor protocol (EditorForm): the entry class makes it,
+// hands it a connection, a product and an action, shows it and reads btnOK.
+//
+// OK saves; after a new product it asks whether to add another one, and Yes
+// keeps the editor open on an empty product. Opened from the host's product
+// browser it shows the navigation bar, closes with "&Cerrar" and is at
+// least 9030 twips wide.
+//
+// The recipe editor (dlgReceta) is this editor with the recipe parts; what
+// differs goes through the protected members below.
+class dlgMatPrima : public EditorForm
+{
+    Q_OBJECT
+    Q_PROPERTY(bool FormEnabled READ FormEnabled)
+    Q_PROPERTY(QObject* Logger READ Logger WRITE setLogger)
+public:
+    explicit dlgMatPrima(QWidget* parent = nullptr);
+    ~dlgMatPrima() override;
+
+    bool FormEnabled() const { return m_formEnabled; }
+    QObject* Logger() const { return m_logger.data(); }
+    void setLogger(QObject* logger) { m_logger = logger; }
+
+    // Validates, collects the controls into the product (taking the
+    // automatic code) and stores it in one transaction; False when nothing
+    // was stored. After a store, "Saved(action,key)" runs in JSE.
+    Q_INVOKABLE bool Save();
+    // Save; after a new product, the question whether to add another one.
+    Q_INVOKABLE void OkButton();
+    // "OnDiscard()" in JSE, btnOK False, the form hides.
+    Q_INVOKABLE virtual void CancelButton();
+    // All data controls editable (FormEnabled True) or read-only (False).
+    Q_INVOKABLE void UnlockForm() { EditorForm::UnlockForm(); }
+    Q_INVOKABLE void LockForm() { EditorForm::LockForm(); }
+
+    // Whether the editor was opened from the host's product browser.
+    bool browserMode() const { return m_browserMode; }
+    QTabWidget* tabs() const { return m_tabs; }
+
+protected:
+    dlgMatPrima(int editor, QWidget* parent);
+
+    // The protocol's hooks.
+    void formLoaded() override;
+    void initControls() override;
+    void showData() override;
+    bool getData() override;
+    bool validateData() override;
+    void applyDefaults() override;
+    void setControlsEnabled(bool on) override;
+
+    // What the recipe editor adds.
+    virtual void initRecipeControls() {}
+    virtual void showRecipeData(entities::Producto&) {}
+    virtual void getRecipeData(entities::Producto&) {}
+    virtual void setRecipeDefaults() {}
+    virtual void clearRecipeControls(entities::Producto&) {}
+    virtual void enableRecipeControls(bool) {}
+    // After the fields, before the store: false (having said why) stops it.
+    virtual bool collectRecipeParts() { return true; }
+    virtual void recipeSetUp() {}
+    virtual void resetRecipeParts() {}
+    virtual void afterStore() {}
+
+    // The routines of both editors.
+    void SetDefaults();
+    void ClearForm();
+
+    entities::Producto* product() const;
+    int editor() const { return m_editor; }
+    bool loading() const { return m_loading; }
+    QObject* catalogue() const;
+    QWidget* control(const char* name) const;
+
+    // Builders of the captioned controls, placed in a grid cell.
+    QLineEdit* addText(QGridLayout* grid, int row, int column, const char* name, const QString& caption,
+                       int columnSpan = 1);
+    widgets::NumberField* addNumber(QGridLayout* grid, int row, int column, const char* name,
+                                    const QString& caption);
+    QComboBox* addOptions(QGridLayout* grid, int row, int column, const char* name, const QString& caption);
+    widgets::eFKField* addReference(QGridLayout* grid, int row, int column, const char* name,
+                                    const QString& caption, int columnSpan = 1);
+    QCheckBox* addCheck(QGridLayout* grid, int row, int column, const char* name, const QString& caption);
+    // A new tab page with a grid of `columns` equal columns.
+    QGridLayout* addPage(const QString& title, int columns);
+    static void fillOptions(QComboBox* list, const product::Options& options);
+    static void selectOption(QComboBox* list, qint64 value);
+    // The number fields of amounts: the catalogue's decimals, never fewer
+    // than a stored amount holds.
+    void formatAmount(widgets::NumberField* field) const;
+    static void showAmount(widgets::NumberField* field, Currency amount);
+
+    QLabel* m_lblCostoPromedio = nullptr;
+
+    // Builds the tabs and controls of both editors (the recipe's own parts
+    // through initRecipeControls); once, from the constructor.
+    void buildCommonControls();
+
+private:
+    void buildNavigationBar();
+    bool detectBrowserMode();
+    void showRecordPosition();
+    void moveField(const product::Field& field, entities::Producto& p, bool intoControl);
+    void startNewProduct();
+    bool codeInUse(const QString& code) const;
+    QString message(const char* recipe, const char* rawMaterial) const;
+    void setDefaultTax();
+
+    int m_editor;
+    bool m_formEnabled = false;
+    bool m_loading = false;
+    bool m_browserMode = false;
+    QPointer<QObject> m_logger;
+    QPointer<QObject> m_browserWindow;
+    QTabWidget* m_tabs = nullptr;
+    QWidget* m_picTop = nullptr;
+    QLabel* m_lblTitle = nullptr;
+    QList<widgets::TouchButton*> m_toolBtn;
+    // The rows of the reference fields (the fields do not own them).
+    std::vector<std::unique_ptr<db::RecordsetObject>> m_sources;
+    // Products made here for "add another one"; the entry class keeps the first.
+    std::vector<std::unique_ptr<entities::Producto>> m_made;
+};
+
+} // namespace menuworks

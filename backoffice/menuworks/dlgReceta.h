@@ -1,0 +1,69 @@
+#pragma once
+
+#include "backoffice/menuworks/dlgMatPrima.h"
+
+#include <QPointer>
+
+class QComboBox;
+
+namespace dishform {
+class CtrRecetaConstante;
+class CtrRecetaVariable;
+}
+namespace widgets { class ctrlPrices; }
+namespace core { class ObjectFactory; }
+
+namespace menuworks {
+
+// The recipe editor: the raw-material editor's fields plus what a dish has
+// that is sold: its visibility and colour, five prices with their margins,
+// commissions, extra prices and limits (the price control ctrlPrices), the
+// minimum margin, the commission, the points, and on the "Ensamble" tab its
+// fixed and variable recipe grids with the cost analysis. Stored with class 2.
+//
+// In browse mode a record saved during browsing still counts as saved when
+// the editor is closed.
+class dlgReceta : public dlgMatPrima
+{
+    Q_OBJECT
+    Q_PROPERTY(QObject* TolvenaCat READ TolvenaCat WRITE setTolvenaCat)
+public:
+    explicit dlgReceta(QWidget* parent = nullptr);
+    ~dlgReceta() override;
+
+    QObject* TolvenaCat() const { return m_tolvenaCat.data(); }
+    void setTolvenaCat(QObject* entry) { m_tolvenaCat = entry; }
+
+    Q_INVOKABLE void CancelButton() override;
+
+protected:
+    void initControls() override;
+    void initRecipeControls() override;
+    void showRecipeData(entities::Producto& p) override;
+    void getRecipeData(entities::Producto& p) override;
+    void setRecipeDefaults() override;
+    void clearRecipeControls(entities::Producto& p) override;
+    void enableRecipeControls(bool on) override;
+    bool collectRecipeParts() override;
+    void recipeSetUp() override;
+    void resetRecipeParts() override;
+    void afterStore() override;
+
+private:
+    void handPrices(entities::Producto& p, bool withMargins);
+
+    QPointer<QObject> m_tolvenaCat;
+    widgets::ctrlPrices* m_prices = nullptr;
+    QComboBox* m_color = nullptr;
+    dishform::CtrRecetaConstante* m_fixed = nullptr;
+    dishform::CtrRecetaVariable* m_variable = nullptr;
+};
+
+// Makes both product editors known under the names the entry class opens
+// them by ("Menuworks.dlgReceta", "Menuworks.dlgMatPrima"); true when both
+// are known afterwards. The host calls it once at start-up and then opens
+// the editors through cTolvenaCat (dlgReceta, dlgMateriaPrima and their
+// _BySysPK forms).
+bool registerProductEditors(core::ObjectFactory& factory);
+
+} // namespace menuworks
