@@ -16,6 +16,8 @@ const std::vector<MenuEntry>& menuEntries()
         {"mnuMeseros", "Meseros", [](BackofficeShell& s) { s.catalogue().BrwAgentes(); }},
         {"mnuProductosPorTipo", "Productos por línea", [](BackofficeShell& s) { s.showProductsByLine(4); }},
         {"mnuProductosPorGrupo", "Productos por grupo", [](BackofficeShell& s) { s.showProductsByGroup(4); }},
+        {"mnuBuscarProducto", "Buscar producto", [](BackofficeShell& s) { s.findProduct(); }},
+        {"mnuOrganizarGrupos", "Organizar por grupo", [](BackofficeShell& s) { s.organiseGroups(); }},
         {"mnuCentros", "Centros de producción", [](BackofficeShell& s) { s.browseProductionCentres(); }},
         {"mnuPlano", "Plano de mesas", [](BackofficeShell& s) { s.openFloorPlan(); }},
     };
