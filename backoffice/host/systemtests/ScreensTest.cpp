@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QSet>
 
+#include <string>
+
 #include <iterator>
 
 namespace {
@@ -28,6 +30,12 @@ const Screen kScreens[] = {
     {"frmPlano", "CatalogueAndFloorPlan"},
     {"dlgPropMesa", "CatalogueAndFloorPlan"},
     {"dlgPropZona", "CatalogueAndFloorPlan"},
+    {"dlgProducto", "ProductDialogs"},
+    {"dlgImagenes", "ProductDialogs"},
+    {"dlgMaxMinAlmacen", "ProductDialogs"},
+    {"dlgBarrasOpciones", "ProductDialogs"},
+    {"dlgBuscarProducto", "ProductDialogs"},
+    {"dlgOrganizarGrupos", "ProductDialogs"},
 };
 
 class BackofficeScreensTest : public BackofficeSystemTest
@@ -92,6 +100,46 @@ TEST_F(BackofficeScreensTest, CatalogueAndFloorPlan)
         return d.result();
     });
     tapCaption(QStringLiteral("Agregar zona"), plan);
+    expectTourDone();
+}
+
+// The article editor with the dialogs it opens, the product search and
+// the articles by group, each reached from the menu.
+TEST_F(BackofficeScreensTest, ProductDialogs)
+{
+    QWidget* window = logIn();
+    ASSERT_TRUE(window);
+    tap("mnuProductosPorTipo", window);
+    dialogs.expectDialog(QStringLiteral("dlgProducto"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgProducto"));
+        for (const char* command : {"cmdImagenes", "cmdMaxMin", "cmdBarras"}) {
+            const char* screen = command == std::string("cmdImagenes") ? "dlgImagenes"
+                                 : command == std::string("cmdMaxMin") ? "dlgMaxMinAlmacen"
+                                                                       : "dlgBarrasOpciones";
+            dialogs.expectDialog(QLatin1String(screen), [this, screen](QDialog& inner) {
+                look(&inner, QLatin1String(screen));
+                tap("cmdCancelar", &inner);
+                return inner.result();
+            });
+            tap(command, &d);
+        }
+        tap("cmdCancelar", &d);
+        return d.result();
+    });
+    tap("cmdEditar", window);
+
+    dialogs.expectDialog(QStringLiteral("dlgBuscarProducto"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgBuscarProducto"));
+        tap("cmdCancelar", &d);
+        return d.result();
+    });
+    tap("mnuBuscarProducto", window);
+    dialogs.expectDialog(QStringLiteral("dlgOrganizarGrupos"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgOrganizarGrupos"));
+        tap("cmdCancelar", &d);
+        return d.result();
+    });
+    tap("mnuOrganizarGrupos", window);
     expectTourDone();
 }
 
