@@ -19,6 +19,8 @@ const std::vector<MenuEntry>& menuEntries()
         {"mnuMateriasPrimasPorLinea", "Materias primas por línea",
          [](BackofficeShell& s) { s.showProductsByLine(1); }},
         {"mnuProductosPorGrupo", "Productos por grupo", [](BackofficeShell& s) { s.showProductsByGroup(4); }},
+        {"mnuBuscarProducto", "Buscar producto", [](BackofficeShell& s) { s.findProduct(); }},
+        {"mnuOrganizarGrupos", "Organizar por grupo", [](BackofficeShell& s) { s.organiseGroups(); }},
         {"mnuCentros", "Centros de producción", [](BackofficeShell& s) { s.browseProductionCentres(); }},
         {"mnuCentrosConsumo", "Centros de consumo", [](BackofficeShell& s) { s.catalogue().dlgCProduccionCConsumo(); }},
         {"mnuEnvioComandas", "Envío de comandas",

@@ -11,6 +11,7 @@
 #include "pos/shared/frmMain.h"
 
 #include "framework/catalogkit/QueryBrowser.h"
+#include "framework/db/Recordset.h"
 #include "framework/db/RecordsetObject.h"
 #include "framework/gatekeep/UserManager.h"
 
@@ -83,6 +84,31 @@ void BackofficeShell::showProductsByGroup(int productClass)
     auto* browser = new catalogkit::cQueryBrw;
     browser->setMyname(QStringLiteral("ProductosPorGrupo"));
     m_window->showBrowser(browser, new frmProductos(m_app.DataAccess(), frmProductos::byGroup(s), browser));
+}
+
+void BackofficeShell::findProduct()
+{
+    if (!m_window)
+        return;
+    const qint64 key = m_kit.BuscarProducto();
+    if (key < 1)
+        return;
+    auto found = m_app.DataAccess()->OpenRecordset(QStringLiteral("SELECT IClase, ILinea FROM Producto WHERE Sys_PK = ?"),
+                                                   {key});
+    if (!found || !found->hasRow())
+        return;
+    const qint64 productClass = found->field(0).asLong();
+    showProductsByLine(productClass == 1 || productClass == 2 ? int(productClass) : 4);
+    auto* products = m_window->browserArea() ? m_window->browserArea()->findChild<frmProductos*>() : nullptr;
+    auto* browser = qobject_cast<catalogkit::cQueryBrw*>(m_window->ActiveForm());
+    if (products && browser && products->chooseGroupKey(found->field(1).asLong()))
+        browser->GoToKey(key);
+}
+
+void BackofficeShell::organiseGroups()
+{
+    m_kit.ShowDlgOrgGpo(m_cat->StructProdXGrupo(4), m_app.DataAccess(), QStringLiteral("Organizar artículos por grupo"),
+                        QStringLiteral("Clase >= 3 AND Clase <= 5"), QStringLiteral("IClase = 4"));
 }
 
 void BackofficeShell::browseProductionCentres()

@@ -46,6 +46,10 @@ public:
     // 2 recipes) by line, or by product group, in the main window.
     void showProductsByLine(int productClass);
     void showProductsByGroup(int productClass);
+    // The product search; the product chosen shown among those of its line.
+    void findProduct();
+    // Which articles of each line belong to each product group.
+    void organiseGroups();
     // The record browser on the production centres.
     void browseProductionCentres();
     // The floor-plan designer on the stored plan.

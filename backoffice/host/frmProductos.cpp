@@ -114,6 +114,16 @@ void frmProductos::chooseGroup(int row)
     m_browser->view()->resizeColumnsToContents();
 }
 
+bool frmProductos::chooseGroupKey(qint64 key)
+{
+    for (int row = 0; row < m_groups->count(); ++row)
+        if (m_groups->item(row)->data(Qt::UserRole).toLongLong() == key) {
+            m_groups->setCurrentRow(row);
+            return true;
+        }
+    return false;
+}
+
 void frmProductos::call(const QString& member, qint64 key)
 {
     if (!m_level.target || member.isEmpty())

@@ -46,6 +46,8 @@ public:
     QListWidget* groups() const { return m_groups; }
     // Shows the products of the group in that row of the list.
     void chooseGroup(int row);
+    // Makes the group of that key the current one; false when not listed.
+    bool chooseGroupKey(qint64 key);
 
 private:
     void call(const QString& member, qint64 key);

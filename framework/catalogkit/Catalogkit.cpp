@@ -1,6 +1,7 @@
 #include "framework/catalogkit/Catalogkit.h"
 
 #include "data/core/DataRoot.h"
+#include "framework/core/CallByName.h"
 #include "framework/db/Transaction.h"
 #include "framework/entities/Entities.h"
 #include "framework/entities/Usage.h"
@@ -63,8 +64,100 @@ bool lineOfClass(qint64 stored, int asked)
 
 } // namespace
 
-Catalogkit::Catalogkit(QObject* parent) : QObject(parent), m_browser(this)
+Catalogkit::Catalogkit(QObject* parent)
+    : QObject(parent), m_browser(this), m_images([this] { return connection(); }, this)
 {
+}
+
+qint64 Catalogkit::BuscarProducto()
+{
+    dlgBuscarProducto dialog(connection());
+    if (ui::runDialog(dialog) != QDialog::Accepted)
+        return 0;
+    return dialog.chosen();
+}
+
+bool Catalogkit::ShowDlgOrgGpo(const StructProdXGrupo& s, db::Connection* cnn, const QString& title,
+                               const QString& lineFilter, const QString& productFilter)
+{
+    RowFilter lines;
+    RowFilter products;
+    if (!cnn || !dlgOrganizarGrupos::fits(s) || !RowFilter::parse(lineFilter, s.LineaTabla, &lines)
+        || !RowFilter::parse(productFilter, s.ItemTabla, &products))
+        return false;
+    dlgOrganizarGrupos dialog(s, cnn, title.isEmpty() ? QStringLiteral("Organizar productos por grupo") : title, lines,
+                              products);
+    ui::runDialog(dialog);
+    return dialog.saved();
+}
+
+std::optional<QString> Catalogkit::describe(qint64 key, int kind, const QString& unsaved)
+{
+    db::Connection* cnn = connection();
+    if (!cnn)
+        return std::nullopt;
+    if (key < 1) {
+        ui::msgBox(nullptr, unsaved, ui::Icon::Information, ui::Buttons::Ok, kTitle);
+        return std::nullopt;
+    }
+    const auto found = cnn->scalar(kind == 0 ? QStringLiteral("SELECT Descripcion FROM Linea WHERE Sys_PK = ?")
+                                             : QStringLiteral("SELECT Descripcion FROM Producto WHERE Sys_PK = ?"),
+                                   {key});
+    if (!found || found->isNull()) {
+        ui::msgBox(nullptr, !found ? cnn->lastErrorText()
+                                   : kind == 0 ? QStringLiteral("No se encontró la línea.")
+                                               : QStringLiteral("No se encontró el producto."),
+                   ui::Icon::Warning, ui::Buttons::Ok, kTitle);
+        return std::nullopt;
+    }
+    return found->toString();
+}
+
+bool Catalogkit::MaximoMinimoXAlmacen(qint64 PKProducto)
+{
+    const auto product = describe(PKProducto, 1,
+                                  QStringLiteral("Guarde primero el producto para indicar sus máximos y mínimos por almacén."));
+    if (!product)
+        return false;
+    dlgMaxMinAlmacen dialog(connection(), PKProducto, *product);
+    ui::runDialog(dialog);
+    return dialog.saved();
+}
+
+bool Catalogkit::ConfigurarBarraOpciones(qint64 PK, qint16 Tipo)
+{
+    const auto owner = describe(PK, Tipo,
+                                Tipo == 0 ? QStringLiteral("Guarde primero la línea para asignarle barras de opciones.")
+                                          : QStringLiteral("Guarde primero el producto para asignarle barras de opciones."));
+    if (!owner)
+        return false;
+    dlgBarrasOpciones dialog(connection(), PK, Tipo, *owner);
+    ui::runDialog(dialog);
+    return dialog.saved();
+}
+
+// The article editor's images, stock limits per warehouse and option bars.
+// The images go into the record, stored when it is saved; the other two
+// are rows of their own, stored by their dialogs.
+void Catalogkit::addProductCommands(EditorDef& def)
+{
+    def.commands << EditorCommand{QStringLiteral("cmdImagenes"), QStringLiteral("Imágenes"), [this](RecordEditor& e) {
+        datacore::DataObject* record = e.record();
+        const std::optional<QVariant> chosen =
+            core::callByName(PicManager, QStringLiteral("SelectImage"), {record->keyValue()});
+        if (!chosen || !chosen->toBool())
+            return;
+        const QString first = PicManager->property("PathImg1").toString();
+        const QString second = PicManager->property("PathImg2").toString();
+        record->setFieldbyName(QStringLiteral("PathImg1"), first);
+        record->setFieldbyName(QStringLiteral("PathImg2"), second);
+        record->setFieldbyName(QStringLiteral("TieneImagenes"),
+                               !(first.trimmed().isEmpty() && second.trimmed().isEmpty()) ? 1 : 0);
+    }};
+    def.commands << EditorCommand{QStringLiteral("cmdMaxMin"), QStringLiteral("Máximos y mínimos"),
+                                  [this](RecordEditor& e) { MaximoMinimoXAlmacen(e.record()->keyValue()); }};
+    def.commands << EditorCommand{QStringLiteral("cmdBarras"), QStringLiteral("Barras de opciones"),
+                                  [this](RecordEditor& e) { ConfigurarBarraOpciones(e.record()->keyValue(), 1); }};
 }
 
 EditorDef Catalogkit::definition(Kind k, int lineClass)
@@ -184,7 +277,9 @@ bool Catalogkit::acceptsRecord(Kind k, datacore::DataObject* record, int lineCla
 
 bool Catalogkit::edit(Kind k, QObject*& obj, int lineClass)
 {
-    const EditorDef def = definition(k, lineClass);
+    EditorDef def = definition(k, lineClass);
+    if (k == Kind::Producto)
+        addProductCommands(def);
     std::unique_ptr<datacore::DataObject> made;
     auto* record = qobject_cast<datacore::DataObject*>(obj);
     if (!record) {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "framework/catalogkit/Browser.h"
+#include "framework/catalogkit/CatalogDialogs.h"
 #include "framework/catalogkit/RecordEditor.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+
+#include <optional>
 
 namespace db { class Connection; }
 
@@ -47,7 +50,8 @@ public:
 
     QObject* Dataobjects = nullptr;
     QObject* UM = nullptr;
-    QObject* PicManager = nullptr;
+    // The catalogue's own image manager until the host hands in another.
+    QObject* PicManager = &m_images;
     QObject* QJLands = nullptr;
     QObject* Browser() { return &m_browser; }
 
@@ -101,6 +105,22 @@ public:
     Q_INVOKABLE QVariant dlgCProduccion_BySysPK(qint64 Sys_PK = 0);
     Q_INVOKABLE bool DelCProduccion_BySysPK(qint64 Sys_PK);
 
+    // The product search: the chosen product's key, 0 when none was chosen.
+    Q_INVOKABLE qint64 BuscarProducto();
+    // Products by line and product group from a structure record: which
+    // products of the lines `lineFilter` admits (and `productFilter`) belong
+    // to each group. True when the person stored the changes. A record
+    // naming tables or columns the suite lacks, or a filter of another
+    // shape than RowFilter's, opens nothing.
+    bool ShowDlgOrgGpo(const StructProdXGrupo& s, db::Connection* cnn, const QString& title = {},
+                       const QString& lineFilter = {}, const QString& productFilter = {});
+    // A product's minimum and maximum stock per warehouse. A product not
+    // stored yet (key 0) has none: the person is told to save it first.
+    Q_INVOKABLE bool MaximoMinimoXAlmacen(qint64 PKProducto);
+    // The indication bars a product (kind 1) or a product line (kind 0)
+    // offers on the cashier's order lines; True when stored.
+    Q_INVOKABLE bool ConfigurarBarraOpciones(qint64 PK, qint16 Tipo = 1);
+
     // The editor descriptions, by kind.
     enum class Kind { Linea, Marca, Departamento, Divisa, CfgImpuesto, Proveedor, Producto, GrupoProductos, CConsumo, CProduccion };
     static EditorDef definition(Kind kind, int lineClass = 4);
@@ -114,7 +134,13 @@ private:
     bool remove(Kind kind, qint64 key, bool ask);
     bool removeRecord(Kind kind, datacore::DataObject* record, bool ask);
 
+    // The description of a stored product (Tipo 1) or line (Tipo 0); told
+    // to the person and nullopt when there is none.
+    std::optional<QString> describe(qint64 key, int kind, const QString& unsaved);
+    void addProductCommands(EditorDef& def);
+
     BrowserService m_browser;
+    ImageManager m_images;
 };
 
 } // namespace catalogkit

@@ -167,7 +167,9 @@ int PagedQueryModel::rowOfKey(qint64 key) const
     auto rs = m_cnn->OpenRecordset(
         QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN Sys_PK = ? THEN 1 ELSE 0 END) FROM (%1) q WHERE Sys_PK >= ?")
             .arg(m_select),
-        m_values + QVariantList{key, key});
+        // Bound in the order of the placeholders: the one of the count, the
+        // query's own, the one of the condition.
+        QVariantList{key} + m_values + QVariantList{key});
     if (!rs || !rs->hasRow() || rs->field(1).asLong() < 1)
         return -1;
     return m_count - int(rs->field(0).asLong());

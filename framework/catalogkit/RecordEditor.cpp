@@ -1,5 +1,6 @@
 #include "framework/catalogkit/RecordEditor.h"
 
+#include "framework/catalogkit/CatalogDialogs.h"
 #include "framework/core/Currency.h"
 #include "framework/db/RecordsetObject.h"
 #include "framework/db/Transaction.h"
@@ -70,22 +71,24 @@ RecordEditor::RecordEditor(const EditorDef& def, db::Connection* cnn, datacore::
         m_editors.insert(f.column.toLower(), editor);
         form->addRow(f.caption, editor);
     }
-    auto* strip = new QHBoxLayout;
-    strip->addStretch(1);
-    auto* ok = new widgets::TouchButton(QStringLiteral("&Aceptar"), this);
-    ok->setObjectName(QStringLiteral("cmdAceptar"));
-    auto* cancel = new widgets::TouchButton(QStringLiteral("&Cancelar"), this);
-    cancel->setObjectName(QStringLiteral("cmdCancelar"));
-    for (widgets::TouchButton* b : {ok, cancel}) {
-        b->setMinimumSize(140, widgets::kTouchSize);
-        strip->addWidget(b);
+    if (!m_def.commands.isEmpty()) {
+        auto* commands = new QHBoxLayout;
+        for (const EditorCommand& c : m_def.commands) {
+            auto* b = new widgets::TouchButton(c.caption, this);
+            b->setObjectName(c.name);
+            b->setMinimumSize(140, widgets::kTouchSize);
+            commands->addWidget(b);
+            const auto run = c.run;
+            connect(b, &QPushButton::clicked, this, [this, run] { run(*this); });
+        }
+        commands->addStretch(1);
+        column->addLayout(commands);
     }
-    column->addLayout(strip);
+    widgets::TouchButton* ok = addAcceptStrip(*this, *column);
     connect(ok, &QPushButton::clicked, this, [this] {
         if (save())
             accept();
     });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     showRecord();
 }
 

@@ -28,6 +28,17 @@ struct FieldDef
     QString codeColumn;
 };
 
+class RecordEditor;
+
+// A command of a record editor beside its fields: a button that works on
+// the record shown (its images, its stock limits, ...).
+struct EditorCommand
+{
+    QString name;
+    QString caption;
+    std::function<void(RecordEditor&)> run;
+};
+
 // A record editor described as data: the dialog's object name and caption,
 // the entity it edits (its table), the code column (trimmed, required and
 // unique without regard to case; none: no code) with the texts of a
@@ -41,6 +52,7 @@ struct EditorDef
     QString duplicateText = QStringLiteral("Ya existe un registro con el código indicado.");
     QList<FieldDef> fields;
     QHash<QString, QVariant> fixed;
+    QList<EditorCommand> commands;
 };
 
 // The catalogue's record editor: a form of one row per field over one
@@ -48,7 +60,8 @@ struct EditorDef
 // stores the record (a blank code refused with "Indique el código.", a
 // code another record holds with the editor's duplicate text, checked
 // inside the saving transaction); a failure keeps the form open with its
-// reason. saved() says whether the record was stored.
+// reason. saved() says whether the record was stored. The definition's
+// commands are a row of buttons above.
 class RecordEditor : public QDialog
 {
     Q_OBJECT

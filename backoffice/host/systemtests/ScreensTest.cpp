@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QSet>
 
+#include <string>
+
 #include <iterator>
 #include <utility>
 
@@ -33,6 +35,12 @@ const Screen kScreens[] = {
     {"dlgEnvioComandas", "Centres"},
     {"dlgReceta", "ProductEditors"},
     {"dlgMatPrima", "ProductEditors"},
+    {"dlgProducto", "ProductDialogs"},
+    {"dlgImagenes", "ProductDialogs"},
+    {"dlgMaxMinAlmacen", "ProductDialogs"},
+    {"dlgBarrasOpciones", "ProductDialogs"},
+    {"dlgBuscarProducto", "ProductDialogs"},
+    {"dlgOrganizarGrupos", "ProductDialogs"},
 };
 
 class BackofficeScreensTest : public BackofficeSystemTest
@@ -125,6 +133,46 @@ TEST_F(BackofficeScreensTest, ProductEditors)
         });
         tap("cmdAgregar", window);
     }
+    expectTourDone();
+}
+
+// The article editor with the dialogs it opens, the product search and
+// the articles by group, each reached from the menu.
+TEST_F(BackofficeScreensTest, ProductDialogs)
+{
+    QWidget* window = logIn();
+    ASSERT_TRUE(window);
+    tap("mnuProductosPorTipo", window);
+    dialogs.expectDialog(QStringLiteral("dlgProducto"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgProducto"));
+        for (const char* command : {"cmdImagenes", "cmdMaxMin", "cmdBarras"}) {
+            const char* screen = command == std::string("cmdImagenes") ? "dlgImagenes"
+                                 : command == std::string("cmdMaxMin") ? "dlgMaxMinAlmacen"
+                                                                       : "dlgBarrasOpciones";
+            dialogs.expectDialog(QLatin1String(screen), [this, screen](QDialog& inner) {
+                look(&inner, QLatin1String(screen));
+                tap("cmdCancelar", &inner);
+                return inner.result();
+            });
+            tap(command, &d);
+        }
+        tap("cmdCancelar", &d);
+        return d.result();
+    });
+    tap("cmdEditar", window);
+
+    dialogs.expectDialog(QStringLiteral("dlgBuscarProducto"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgBuscarProducto"));
+        tap("cmdCancelar", &d);
+        return d.result();
+    });
+    tap("mnuBuscarProducto", window);
+    dialogs.expectDialog(QStringLiteral("dlgOrganizarGrupos"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgOrganizarGrupos"));
+        tap("cmdCancelar", &d);
+        return d.result();
+    });
+    tap("mnuOrganizarGrupos", window);
     expectTourDone();
 }
 

@@ -77,6 +77,28 @@ TEST_F(QueryBrowserDbTest, GoToKeyReachesAProductOnTheLastPageReadingOnlyThatPag
     EXPECT_EQ(browser.RecNo(), 266);
 }
 
+TEST_F(QueryBrowserDbTest, GoToKeyFindsARowOfAQueryWithBoundValues)
+{
+    // The products of one line, as the back office's browser shows them.
+    ASSERT_TRUE(browser.setQuery(&cnn(), QStringLiteral("SELECT Sys_PK, Codigo, Descripcion FROM Producto WHERE ILinea = ?"),
+                                 {2}));
+    const struct
+    {
+        qint64 key;
+        bool found;
+        int recNo;
+    } cases[] = {{13, true, 3}, {16, true, 6}, {11, true, 1}, {20, false, 1}, {999999, false, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(browser.GoToKey(c.key), c.found);
+        EXPECT_EQ(browser.RecNo(), c.recNo);
+        if (c.found) {
+            EXPECT_EQ(key(), c.key);
+        }
+        browser.MoveFirst();
+    }
+}
+
 TEST_F(QueryBrowserDbTest, ARefreshShowsNewRowsAndKeepsTheCurrentOne)
 {
     ASSERT_TRUE(browser.GoToKey(20));

@@ -29,6 +29,16 @@ void defineStockTables(Schema& s)
         .text(QStringLiteral("Texto2"), 50)
         .index({QStringLiteral("Texto1")});
     ref(dcardex, QStringLiteral("IDVenta"), QStringLiteral("DVenta"), OnDelete::SetNull);
+
+    // The stock a product should keep in one warehouse: Minimo (0 when not
+    // given) and Maximo (NULL: no maximum). One row per product and
+    // warehouse; a product or warehouse removed takes its rows along.
+    Table& maxmin = s.addTable(QStringLiteral("MaxMinAlmacen")).key(QStringLiteral("Sys_PK"));
+    owner(maxmin, QStringLiteral("IProducto"), QStringLiteral("Producto"));
+    owner(maxmin, QStringLiteral("IAlmacen"), QStringLiteral("Almacen"));
+    maxmin.column(QStringLiteral("Minimo"), Type::Double).notNull().defaultValue(0)
+        .column(QStringLiteral("Maximo"), Type::Double)
+        .unique({QStringLiteral("IProducto"), QStringLiteral("IAlmacen")});
 }
 
 void defineAccountTables(Schema& s)
