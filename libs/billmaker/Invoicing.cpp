@@ -93,10 +93,12 @@ QString FolioManager::folioText(const FolioObj& folio)
 
 std::optional<Concepto> conceptoFacturacion(db::Connection* cnn, qint64 divisa, QString* message)
 {
+    // Made once, read at every press: its key and unit are all it needs.
+    if (const std::optional<db::Recordset> made = AbrirConsulta(
+            cnn, QStringLiteral("SELECT Sys_PK, Unidad FROM Producto WHERE Codigo = ?"), {QStringLiteral("<FTVN>")}))
+        return Concepto{made->field(0).asLong(), made->field(1).asString()};
     entities::Producto product;
     product.setADOCnn(cnn);
-    if (product.LoadFromADOCByCodigo(QStringLiteral("<FTVN>"), cnn, 1))
-        return Concepto{product.Sys_PK(), product.text(QStringLiteral("Unidad"))};
     qint64 lineKey = 0;
     entities::Linea line;
     line.setADOCnn(cnn);
