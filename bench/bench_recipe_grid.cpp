@@ -4,7 +4,9 @@
 // with 20,000 products: the list is read a page at a time and a code or a
 // bar code is found through its index, so both sizes should cost about the
 // same. The variable grid costs a row whose group holds 50 or 5,000
-// products: each cost is one aggregate query over the group's links. Runs on SQLite always and on MariaDB when SUITE_MARIADB_HOST (with
+// products: the group's cost figures are one row kept as its products
+// change, so both sizes should cost about the same (goal: within 2 times).
+// Runs on SQLite always and on MariaDB when SUITE_MARIADB_HOST (with
 // _PORT, _USER, _PASSWORD) names a server; SUITE_BENCH_SCALE scales the
 // product counts. A failed step is an error and makes the program end with 1.
 

@@ -345,23 +345,24 @@ std::optional<CtrRecetaVariable::GroupSums> CtrRecetaVariable::readGroup(qint64 
     db::Connection* cnn = m_root ? m_root->ADOCnn() : nullptr;
     if (!cnn)
         return std::nullopt;
-    // One reading of the group's products for its three costs: each cost
-    // column's sum, the last costs' sum, the count and the smallest direct
-    // cost (a database null counts as 0).
+    // The group's figures, kept as its products' costs and its members
+    // change: each cost column's sum, the last costs' sum, the count and how
+    // many products have no positive direct cost (a database null counts as
+    // 0). A group without figures has no products.
     const auto rs = cnn->OpenRecordset(
-        QStringLiteral("SELECT SUM(COALESCE(p.CDirecto,0)) AS CDirecto, SUM(COALESCE(p.CManoObra,0)) AS CManoObra, "
-                       "SUM(COALESCE(p.CIndirecto,0)) AS CIndirecto, SUM(COALESCE(p.CostoUltimo,0)) AS CostoUltimo, "
-                       "COUNT(*) AS Cuantos, MIN(COALESCE(p.CDirecto,0)) AS Menor "
-                       "FROM GrupoProductos_Producto_ gp INNER JOIN Producto p ON p.Sys_PK = gp.IProductos "
-                       "WHERE gp.IGrupos = ?"),
+        QStringLiteral("SELECT c.Cuantos, c.SinCDirecto, c.CDirecto, c.CManoObra, c.CIndirecto, c.CostoUltimo "
+                       "FROM GrupoProductosCostos c WHERE c.IGrupo = ?"),
         {group});
-    if (!rs || !rs->hasRow())
+    if (!rs)
         return std::nullopt;
     GroupSums sums;
-    sums.count = rs->field(QStringLiteral("Cuantos")).asLong();
-    sums.smallestDirect = rs->field(QStringLiteral("Menor")).asCurrency();
     for (const char* name : {"CDirecto", "CManoObra", "CIndirecto", "CostoUltimo"})
-        sums.sum.insert(QString::fromLatin1(name).toLower(), rs->field(QLatin1String(name)).asCurrency());
+        sums.sum.insert(QString::fromLatin1(name).toLower(), rs->hasRow() ? rs->field(QLatin1String(name)).asCurrency()
+                                                                          : Currency());
+    if (rs->hasRow()) {
+        sums.count = rs->field(QStringLiteral("Cuantos")).asLong();
+        sums.withoutDirectCost = rs->field(QStringLiteral("SinCDirecto")).asLong();
+    }
     return sums;
 }
 
@@ -381,7 +382,7 @@ Currency CtrRecetaVariable::groupCost(const QString& column, const std::optional
     }
     // A product without a positive direct cost: the group is costed on its
     // products' last costs.
-    if (lower == QLatin1String("cdirecto") && !(group->smallestDirect > Currency()))
+    if (lower == QLatin1String("cdirecto") && group->withoutDirectCost > 0)
         return groupCost(QStringLiteral("costoultimo"), group, factor, maximum);
     const double average = group->sum.value(lower).toDouble() / double(group->count);
     return Currency::fromDouble(average * double(factor) * maximum).round(m_decPreMontos);

@@ -72,7 +72,7 @@ private:
     {
         qint64 count = 0;
         QHash<QString, Currency> sum;  // by lower-case column
-        Currency smallestDirect;
+        qint64 withoutDirectCost = 0;  // products whose direct cost is not positive
     };
     // Nothing when the group cannot be read.
     std::optional<GroupSums> readGroup(qint64 group) const;

@@ -265,6 +265,19 @@ void release(Statement* s)
     delete s;
 }
 
+// A savepoint keeps the pages it changes in a statement journal. Spilled to
+// a temporary file (past 64 KiB by default), every page a save inside a
+// transaction touches costs a write to that file; kept in memory it costs
+// no more than the pages the transaction changes anyway. Set once, before
+// the library's first use.
+void configureLibrary()
+{
+    static const bool configured = [] {
+        return sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, -1) == SQLITE_OK;
+    }();
+    (void)configured;
+}
+
 class SqliteLink final : public Link
 {
 public:
@@ -274,6 +287,7 @@ public:
     bool open(const ConnectionInfo& info, const char*, Failure& failure) override
     {
         close();
+        configureLibrary();
         const QByteArray file = info.file.toUtf8();
         const int rc = sqlite3_open_v2(file.constData(), &m_db,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -208,17 +208,33 @@ std::optional<Folio> FolioService::take(qint64 seriesKey)
     return f;
 }
 
-std::optional<Folio> FolioService::create(qint64 seriesKey, qint64 number)
+bool FolioService::validNumber(qint64 number)
 {
     lastErr = 0;
     lastErrDescrip.clear();
-    if (number < 1 || number > 2147483647) {
-        fail(ErrBadNumber, QStringLiteral("El folio %1 no es válido.").arg(number));
+    if (number >= 1 && number <= 2147483647)
+        return true;
+    return fail(ErrBadNumber, QStringLiteral("El folio %1 no es válido.").arg(number));
+}
+
+std::optional<Folio> FolioService::create(qint64 seriesKey, qint64 number)
+{
+    if (!validNumber(number))
         return std::nullopt;
-    }
-    std::optional<Folio> f = prepare(seriesKey);
+    const std::optional<Series> s = series(seriesKey);
+    if (!s)
+        return std::nullopt;
+    return create(*s, number);
+}
+
+std::optional<Folio> FolioService::create(const Series& series, qint64 number)
+{
+    if (!validNumber(number))
+        return std::nullopt;
+    std::optional<Folio> f = prepare(series);
     if (!f || !inTransaction())
         return std::nullopt;
+    const qint64 seriesKey = series.key;
     qint64 affected = 0;
     if (!m_cnn.Execute(QStringLiteral("UPDATE BlockDocumentos SET FolioActual = CASE WHEN FolioActual < ? THEN ? "
                                       "ELSE FolioActual END WHERE Sys_PK = ? AND Activo <> 0"),

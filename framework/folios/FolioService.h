@@ -72,6 +72,10 @@ public:
     // in). Refused when that number was given already; a number beyond the
     // series' counter moves the counter to it. Only inside a transaction.
     std::optional<Folio> create(qint64 seriesKey, qint64 number);
+    // The same on a series the caller has read already (several documents
+    // of one series in one transaction read it once). The series' counter
+    // row still decides: a series made inactive since is refused.
+    std::optional<Folio> create(const Series& series, qint64 number);
     // The number the next take would give now. Nothing is reserved: for
     // display only.
     std::optional<qint64> peekNext(qint64 seriesKey);
@@ -100,6 +104,9 @@ public:
 private:
     std::optional<Series> readSeries(const SeriesLookup& lookup);
     bool inTransaction();
+    // Clears the last error; false with ErrBadNumber for a number no folio
+    // can take.
+    bool validNumber(qint64 number);
     bool insertFolio(Folio& folio);
     bool fail(int number, const QString& text);
     bool failFromConnection();

@@ -272,6 +272,11 @@ void Schema::addView(const QString& name, const QString& select)
     m_views << View{name, select};
 }
 
+void Schema::addTrigger(Trigger trigger)
+{
+    m_triggers << std::move(trigger);
+}
+
 const Table* Schema::findTable(const QString& name) const
 {
     for (const Table& t : m_tables)
@@ -288,6 +293,12 @@ QStringList Schema::ddl(db::Engine engine) const
         statements << t.ddl(engine);
     for (const View& v : m_views)
         statements << QStringLiteral("CREATE VIEW %1 AS %2").arg(dialect.quoteIdentifier(v.name), v.select);
+    // The same text on both engines: each takes a compound body of
+    // statements ended by semicolons.
+    for (const Trigger& t : m_triggers)
+        statements << QStringLiteral("CREATE TRIGGER %1 %2 ON %3 FOR EACH ROW BEGIN %4; END")
+                          .arg(dialect.quoteIdentifier(t.name), t.when, dialect.quoteIdentifier(t.table),
+                               t.statements.join(QStringLiteral("; ")));
     return statements;
 }
 

@@ -89,6 +89,18 @@ struct View
     QString select; // portable SELECT in the MySQL form
 };
 
+// A row trigger: statements both engines run alike, on NEW and OLD, after
+// (or before) each row an INSERT, UPDATE or DELETE touches. A row deleted by
+// a foreign key's cascade fires its table's triggers on SQLite but not on
+// MariaDB: a trigger that must see such rows deletes them itself first.
+struct Trigger
+{
+    QString name;
+    QString table;
+    QString when;  // "AFTER INSERT", "BEFORE DELETE", ...
+    QStringList statements;
+};
+
 // The description of every table and view of the suite, from which each
 // engine's DDL is produced.
 class Schema
@@ -101,11 +113,13 @@ public:
     // added after it.
     Table& addTable(const QString& name);
     void addView(const QString& name, const QString& select);
+    void addTrigger(Trigger trigger);
 
     // In the order they were added, which is the order they are created in:
     // a table comes after the tables its columns reference.
     const std::deque<Table>& tables() const { return m_tables; }
     const QList<View>& views() const { return m_views; }
+    const QList<Trigger>& triggers() const { return m_triggers; }
     const Table* findTable(const QString& name) const;
 
     QStringList ddl(db::Engine engine) const;
@@ -126,6 +140,7 @@ private:
     // A deque keeps every table where it is when more are added.
     std::deque<Table> m_tables;
     QList<View> m_views;
+    QList<Trigger> m_triggers;
 };
 
 // Whether the database on `connection` holds the version of the schema this

@@ -4,6 +4,8 @@
 #include "framework/db/Transaction.h"
 #include "framework/entities/Entities.h"
 
+#include <QHash>
+
 namespace billmaker {
 
 namespace {
@@ -41,13 +43,21 @@ std::optional<FolioManager::FolioObj> FolioManager::createFolio(db::Connection* 
     if (!cnn || folio < 1)
         return std::nullopt;
     folios::FolioService service(*cnn);
-    std::optional<folios::Series> s = service.seriesByCode(documento, serie);
-    if (!s || !s->activo)
+    const std::optional<folios::Series> s = service.seriesByCode(documento, serie);
+    if (!s)
+        return std::nullopt;
+    return createFolio(*s, folio);
+}
+
+std::optional<FolioManager::FolioObj> FolioManager::createFolio(const folios::Series& series, qint64 folio)
+{
+    if (!series.activo || folio < 1)
         return std::nullopt;
     FolioObj f;
-    f.seriesKey = s->key;
-    f.serie = s->serie;
+    f.seriesKey = series.key;
+    f.serie = series.serie;
     f.number = folio;
+    f.series = series;
     return f;
 }
 
@@ -58,7 +68,11 @@ bool FolioManager::save(db::Connection* cnn, FolioObj& folio)
         return false;
     }
     folios::FolioService service(*cnn);
-    std::optional<folios::Folio> saved = service.create(folio.seriesKey, folio.number);
+    // A folio made from a series read already takes its number without
+    // reading the series again.
+    std::optional<folios::Folio> saved = folio.series.key > 0 && folio.series.key == folio.seriesKey
+                                             ? service.create(folio.series, folio.number)
+                                             : service.create(folio.seriesKey, folio.number);
     if (!saved) {
         folio.lastErrorDescription = service.lastErrDescrip;
         return false;
@@ -79,10 +93,12 @@ QString FolioManager::folioText(const FolioObj& folio)
 
 std::optional<Concepto> conceptoFacturacion(db::Connection* cnn, qint64 divisa, QString* message)
 {
+    // Made once, read at every press: its key and unit are all it needs.
+    if (const std::optional<db::Recordset> made = AbrirConsulta(
+            cnn, QStringLiteral("SELECT Sys_PK, Unidad FROM Producto WHERE Codigo = ?"), {QStringLiteral("<FTVN>")}))
+        return Concepto{made->field(0).asLong(), made->field(1).asString()};
     entities::Producto product;
     product.setADOCnn(cnn);
-    if (product.LoadFromADOCByCodigo(QStringLiteral("<FTVN>"), cnn, 1))
-        return Concepto{product.Sys_PK(), product.text(QStringLiteral("Unidad"))};
     qint64 lineKey = 0;
     entities::Linea line;
     line.setADOCnn(cnn);
@@ -171,8 +187,17 @@ bool GenerarFacturas(db::Connection* cnn, qint64 ticket, const QString& texto, Q
                     + QStringLiteral("El ticket ya fue facturado o cambió de estado."));
 
     int invoicesSaved = 0;
+    // Each series of the press is read once, by its first invoice.
+    QHash<QString, folios::Series> seriesRead;
     for (cFact& f : facturas) {
-        std::optional<FolioManager::FolioObj> folio = folios.createFolio(cnn, folios::Factura, f.Serie, f.Folio);
+        std::optional<FolioManager::FolioObj> folio;
+        if (const auto known = seriesRead.constFind(f.Serie); known != seriesRead.cend()) {
+            folio = FolioManager::createFolio(*known, f.Folio);
+        } else {
+            folio = folios.createFolio(cnn, folios::Factura, f.Serie, f.Folio);
+            if (folio)
+                seriesRead.insert(f.Serie, folio->series);
+        }
         if (!folio)
             return fail(QStringLiteral("Ocurrió un error al crear el folio"));
         if (!folios.save(cnn, *folio))

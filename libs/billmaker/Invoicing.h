@@ -38,6 +38,7 @@ public:
         qint64 seriesKey = 0;
         QString serie;
         qint64 number = 0;
+        folios::Series series;
         folios::Folio saved;
         QString lastErrorDescription;
     };
@@ -48,6 +49,9 @@ public:
     // A folio of that series and number, not yet recorded; nothing when the
     // series is not known or not active.
     std::optional<FolioObj> createFolio(db::Connection* cnn, int documento, const QString& serie, qint64 folio);
+    // The same on a series read already (the invoices of one press read
+    // their series once); nothing when it is not active.
+    static std::optional<FolioObj> createFolio(const folios::Series& series, qint64 folio);
     // Records the folio (only inside a transaction); false with
     // lastErrorDescription when the number was given already.
     bool save(db::Connection* cnn, FolioObj& folio);

@@ -262,6 +262,44 @@ TEST_F(FolioDbTest, AChosenNumberIsRecordedOnceAndMovesTheCounterForward)
     EXPECT_EQ(count(QStringLiteral("FoliosDocumentos"), QStringLiteral("Block = 2")), 4);
 }
 
+TEST_F(FolioDbTest, ChosenNumbersOfASeriesReadOnceAreTakenAsOnItsKey)
+{
+    FolioService service(cnn());
+    const std::optional<folios::Series> invoices = service.series(2);
+    ASSERT_TRUE(invoices);
+    db::Transaction tx(cnn());
+    for (const qint64 number : {7, 8, 3}) {
+        const std::optional<Folio> f = service.create(*invoices, number);
+        ASSERT_TRUE(f) << number << service.lastErrDescrip.toStdString();
+        EXPECT_EQ(f->number, number);
+        EXPECT_EQ(f->series, 2);
+        EXPECT_EQ(FolioService::text(*f), QStringLiteral("F-%1").arg(number));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Folio FROM FoliosDocumentos WHERE Sys_PK = ?"), {f->key}).toLongLong(),
+                  number);
+    }
+    EXPECT_EQ(counter(2), 8);
+    // The series as read earlier does not decide: the counter's row does.
+    const std::optional<folios::Series> tickets = service.series(1);
+    ASSERT_TRUE(tickets);
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE BlockDocumentos SET Activo = 0 WHERE Sys_PK = 1")));
+    const struct
+    {
+        folios::Series series;
+        qint64 number;
+        int error;
+    } refused[] = {{*invoices, 8, folios::ErrUsed},
+                   {*invoices, 0, folios::ErrBadNumber},
+                   {*tickets, 4, folios::ErrNoSeries},
+                   {*service.series(3), 4, folios::ErrNoSeries}};
+    for (const auto& r : refused) {
+        EXPECT_FALSE(service.create(r.series, r.number)) << r.series.serie.toStdString() << r.number;
+        EXPECT_EQ(service.lastErr, r.error) << r.series.serie.toStdString() << r.number;
+    }
+    ASSERT_TRUE(tx.commit());
+    EXPECT_EQ(count(QStringLiteral("FoliosDocumentos")), 3);
+    EXPECT_EQ(counter(1), 0);
+}
+
 TEST_F(FolioDbTest, ANumberAlreadyRecordedIsSkipped)
 {
     // Numbers given before the counter was kept (an import) are never given again.

@@ -5,6 +5,71 @@ namespace schema {
 
 using namespace tables;
 
+namespace {
+
+const char* const kGroupCostColumns[] = {"CDirecto", "CManoObra", "CIndirecto", "CostoUltimo"};
+
+// Whether a product's direct cost, as `row` (NEW, OLD or p) holds it, is
+// not positive: 1 or 0.
+QString withoutDirectCost(const QString& row)
+{
+    return QStringLiteral("CASE WHEN COALESCE(%1.CDirecto, 0) <= 0 THEN 1 ELSE 0 END").arg(row);
+}
+
+// Adds (sign "+") or takes away ("-") one product from one group's figures.
+// Every sum is rounded to the four decimals of an amount, so that SQLite's
+// doubles add and take away amounts exactly as MariaDB's decimals do.
+QString countProduct(const QString& sign, const QString& product, const QString& group)
+{
+    const QString read = QStringLiteral("(SELECT %1 FROM Producto p WHERE p.Sys_PK = ") + product + QLatin1Char(')');
+    QStringList set{QStringLiteral("Cuantos = Cuantos ") + sign + QStringLiteral(" 1"),
+                    QStringLiteral("SinCDirecto = SinCDirecto ") + sign + QStringLiteral(" COALESCE(")
+                        + read.arg(withoutDirectCost(QStringLiteral("p"))) + QStringLiteral(", 0)")};
+    for (const char* column : kGroupCostColumns) {
+        const QString c = QLatin1String(column);
+        set << QStringLiteral("%1 = ROUND(%1 %2 COALESCE(%3, 0), 4)").arg(c, sign, read.arg(QStringLiteral("p.") + c));
+    }
+    return QStringLiteral("UPDATE GrupoProductosCostos SET ") + set.join(QStringLiteral(", "))
+           + QStringLiteral(" WHERE IGrupo = ") + group;
+}
+
+void defineGroupCostTriggers(Schema& s)
+{
+    s.addTrigger({QStringLiteral("tr_grupoproductos_costos"), QStringLiteral("GrupoProductos"),
+                  QStringLiteral("AFTER INSERT"),
+                  {QStringLiteral("INSERT INTO GrupoProductosCostos (IGrupo) VALUES (NEW.Sys_PK)")}});
+    s.addTrigger({QStringLiteral("tr_grupoproducto_alta"), QStringLiteral("GrupoProductos_Producto_"),
+                  QStringLiteral("AFTER INSERT"),
+                  {countProduct(QStringLiteral("+"), QStringLiteral("NEW.IProductos"), QStringLiteral("NEW.IGrupos"))}});
+    s.addTrigger({QStringLiteral("tr_grupoproducto_baja"), QStringLiteral("GrupoProductos_Producto_"),
+                  QStringLiteral("AFTER DELETE"),
+                  {countProduct(QStringLiteral("-"), QStringLiteral("OLD.IProductos"), QStringLiteral("OLD.IGrupos"))}});
+    s.addTrigger({QStringLiteral("tr_grupoproducto_cambio"), QStringLiteral("GrupoProductos_Producto_"),
+                  QStringLiteral("AFTER UPDATE"),
+                  {countProduct(QStringLiteral("-"), QStringLiteral("OLD.IProductos"), QStringLiteral("OLD.IGrupos")),
+                   countProduct(QStringLiteral("+"), QStringLiteral("NEW.IProductos"), QStringLiteral("NEW.IGrupos"))}});
+    // A product's costs changed: the difference goes to each of its groups.
+    QStringList set{QStringLiteral("SinCDirecto = SinCDirecto + ") + withoutDirectCost(QStringLiteral("NEW"))
+                    + QStringLiteral(" - ") + withoutDirectCost(QStringLiteral("OLD"))};
+    QStringList changed;
+    for (const char* column : kGroupCostColumns) {
+        const QString c = QLatin1String(column);
+        set << QStringLiteral("%1 = ROUND(%1 + COALESCE(NEW.%1, 0) - COALESCE(OLD.%1, 0), 4)").arg(c);
+        changed << QStringLiteral("COALESCE(NEW.%1, 0) <> COALESCE(OLD.%1, 0)").arg(c);
+    }
+    s.addTrigger({QStringLiteral("tr_producto_costos"), QStringLiteral("Producto"), QStringLiteral("AFTER UPDATE"),
+                  {QStringLiteral("UPDATE GrupoProductosCostos SET ") + set.join(QStringLiteral(", "))
+                   + QStringLiteral(" WHERE (") + changed.join(QStringLiteral(" OR "))
+                   + QStringLiteral(") AND IGrupo IN (SELECT gp.IGrupos FROM GrupoProductos_Producto_ gp WHERE "
+                                    "gp.IProductos = NEW.Sys_PK)")}});
+    // A product leaves its groups before it goes: MariaDB's cascade would
+    // delete its memberships without telling their triggers.
+    s.addTrigger({QStringLiteral("tr_producto_baja"), QStringLiteral("Producto"), QStringLiteral("BEFORE DELETE"),
+                  {QStringLiteral("DELETE FROM GrupoProductos_Producto_ WHERE IProductos = OLD.Sys_PK")}});
+}
+
+} // namespace
+
 void defineCatalogTables(Schema& s)
 {
     // Currencies and their exchange rate to the base currency.
@@ -127,6 +192,19 @@ void defineCatalogTables(Schema& s)
     owner(grupos, QStringLiteral("IGrupos"), QStringLiteral("GrupoProductos"));
     owner(grupos, QStringLiteral("IProductos"), QStringLiteral("Producto"));
     grupos.unique({QStringLiteral("IGrupos"), QStringLiteral("IProductos")});
+
+    // The cost figures of each group's products, kept by the triggers below
+    // in the statement that changes a product's costs or a group's members:
+    // the products counted, those whose direct cost is not positive, and
+    // the sums of each cost column (a NULL counts as 0). A group row is
+    // costed from them without reading its products.
+    Table& figuras = s.addTable(QStringLiteral("GrupoProductosCostos")).key(QStringLiteral("Sys_PK"));
+    owner(figuras, QStringLiteral("IGrupo"), QStringLiteral("GrupoProductos"));
+    figuras.unique({QStringLiteral("IGrupo")});
+    figuras.column(QStringLiteral("Cuantos"), Type::Long).notNull().defaultValue(0)
+        .column(QStringLiteral("SinCDirecto"), Type::Long).notNull().defaultValue(0);
+    columns(figuras, {"CDirecto", "CManoObra", "CIndirecto", "CostoUltimo"}, Type::Money);
+    defineGroupCostTriggers(s);
 
     // The fixed ingredients of a recipe: Elemento is the ingredient, the
     // three further quantities replace Cantidad when an order asks for
