@@ -30,8 +30,9 @@ void FloorScreensTest::expectTourDone()
 {
     const QString tour = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
     for (const FloorScreen& screen : kFloorScreens) {
-        if (tour == QLatin1String(screen.tour))
+        if (tour == QLatin1String(screen.tour)) {
             EXPECT_TRUE(m_looked.contains(QLatin1String(screen.name))) << screen.name << " was not reached";
+        }
     }
 }
 
