@@ -14,6 +14,10 @@ const FloorScreen kFloorScreens[] = {
     {"frmMain", "StartAndLogIn"},
     {"frmKB", "StartAndLogIn"},
     {"MessageBox", "StartAndLogIn"},
+    // After the log-in: the consumption centre, then the waiter list with
+    // the sample's number pad.
+    {"frmCConsumo", "CentreAndWaiterList"},
+    {"frmLstMesero", "CentreAndWaiterList"},
 };
 const int kFloorScreenCount = int(std::size(kFloorScreens));
 
