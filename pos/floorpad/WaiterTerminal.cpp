@@ -35,13 +35,8 @@ WaiterTerminal::WaiterTerminal(pos::PosApplication& app)
     : QObject(&app), m_app(app), m_session(app.gModalDialogOpen), m_waiters(app)
 {
     setObjectName(QStringLiteral("WaiterTerminal"));
-    // The two forms load themselves (each shows itself on the whole screen;
-    // the centre form may confirm at once).
-    m_forms.provide(FloorForm::CentreForm, [this](QWidget* parent) {
-        auto* form = new frmCConsumo(*this, parent);
-        form->Load();
-        return form;
-    });
+    // The waiter list loads as it is made; the centre form when it is shown.
+    m_forms.provide(FloorForm::CentreForm, [this](QWidget* parent) { return new frmCConsumo(*this, parent); });
     m_forms.provide(FloorForm::WaiterList, [this](QWidget* parent) {
         auto* form = new frmLstMesero(*this, parent);
         form->Load();
@@ -211,8 +206,10 @@ void WaiterTerminal::SalirServicioMesas(bool keepTableScreen)
 
 void WaiterTerminal::MostrarCentrosConsumo()
 {
-    // The form shows itself as it loads, and may be confirmed already.
-    m_forms.instance(FloorForm::CentreForm);
+    if (!m_forms.show(FloorForm::CentreForm))
+        return;
+    // A centre the command line names is chosen as the form loads.
+    m_forms.call(FloorForm::CentreForm, "Load");
 }
 
 void WaiterTerminal::unloadWaiterList()
