@@ -105,7 +105,7 @@ TEST_F(WaiterListTest, EachSampleWaiterIsAcceptedWithHisTextOnTheNumberPadAndAWr
     EXPECT_EQ(shown("frmLstMesero"), waiters);
     EXPECT_EQ(find<QLineEdit>("txtNum", waiters)->text(), QStringLiteral("9999"));
     snap(QStringLiteral("rechazado"));
-    // "Limpiar" empties the text; "Borrar" takes back the last digit.
+    // "Limpiar" empties the text.
     tap("btnNum_12", waiters);
     EXPECT_EQ(find<QLineEdit>("txtNum", waiters)->text(), QString());
 
@@ -113,20 +113,22 @@ TEST_F(WaiterListTest, EachSampleWaiterIsAcceptedWithHisTextOnTheNumberPadAndAWr
     {
         qint64 waiter;
         QString typed;
+        // Typed after one "Borrar" (none when empty).
+        QString corrected;
     } cases[] = {
-        {1, QStringLiteral("1001")},
-        {2, QStringLiteral("1002")},
-        // A slip taken back with "Borrar".
-        {3, QStringLiteral("1004")},
+        {1, QStringLiteral("1001"), QString()},
+        {2, QStringLiteral("1002"), QString()},
+        // A slip taken back.
+        {3, QStringLiteral("1004"), QStringLiteral("3")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         waiters = find("frmLstMesero");
         ASSERT_TRUE(waiters);
         typeOnPad(waiters, c.typed);
-        if (c.waiter == 3) {
+        if (!c.corrected.isEmpty()) {
             tap("btnNum_11", waiters);
-            typeOnPad(waiters, QStringLiteral("3"));
+            typeOnPad(waiters, c.corrected);
         }
         EXPECT_EQ(find<QLineEdit>("txtNum", waiters)->text(), QStringLiteral("100%1").arg(c.waiter));
         const QString name = scalar(QStringLiteral("SELECT Nombre FROM Agente WHERE Sys_PK = ?"), {c.waiter}).toString();
