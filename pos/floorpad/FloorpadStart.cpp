@@ -31,7 +31,9 @@ WaiterTerminal* start(pos::PosApplication& app, const QStringList& arguments, QT
     WaiterTerminal* terminal = WaiterTerminal::install(app);
     // The command line's text is never printed or logged: it may hold a
     // password.
-    app.Main(pos::joinArguments(arguments));
+    const QString commandLine = pos::joinArguments(arguments);
+    terminal->setCommandLine(commandLine);
+    app.Main(commandLine);
     return terminal;
 }
 

@@ -1,8 +1,13 @@
 #include "pos/floorpad/WaiterTerminal.h"
 
+#include "pos/floorpad/waiters/frmCConsumo.h"
+#include "pos/floorpad/waiters/frmLstMesero.h"
+
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/cAppLogic.h"
+#include "pos/shared/dlgCnn.h"
 #include "pos/shared/frmKB.h"
+#include "pos/shared/frmLogIn.h"
 #include "pos/shared/frmMain.h"
 #include "pos/shared/mdlOutPut.h"
 
@@ -22,13 +27,21 @@ namespace floorpad {
 namespace {
 
 const QString kIdentificationMark = QStringLiteral(">01:");
+const QString kProgramTitle = QStringLiteral("Terminal de meseros");
 
 } // namespace
 
 WaiterTerminal::WaiterTerminal(pos::PosApplication& app)
-    : QObject(&app), m_app(app), m_session(app.gModalDialogOpen)
+    : QObject(&app), m_app(app), m_session(app.gModalDialogOpen), m_waiters(app)
 {
     setObjectName(QStringLiteral("WaiterTerminal"));
+    // The waiter list loads as it is made; the centre form when it is shown.
+    m_forms.provide(FloorForm::CentreForm, [this](QWidget* parent) { return new frmCConsumo(*this, parent); });
+    m_forms.provide(FloorForm::WaiterList, [this](QWidget* parent) {
+        auto* form = new frmLstMesero(*this, parent);
+        form->Load();
+        return form;
+    });
 }
 
 WaiterTerminal::~WaiterTerminal() = default;
@@ -40,16 +53,37 @@ WaiterTerminal* WaiterTerminal::install(pos::PosApplication& app)
     return terminal;
 }
 
-entities::Agente& WaiterTerminal::gWaiter()
+QString WaiterTerminal::programTitle() const
 {
-    if (!m_waiter)
-        m_waiter = std::make_unique<entities::Agente>();
-    return *m_waiter;
+    return kProgramTitle;
+}
+
+bool WaiterTerminal::LoadCentrePriceLevel()
+{
+    pos::cAppLogic* logic = m_app.gAppLogic();
+    logic->sale.centre = m_cashRegister.keyValue();
+    return logic->LoadCentrePriceLevel();
+}
+
+void WaiterTerminal::UnloadLogInForms()
+{
+    for (QWidget* form : {static_cast<QWidget*>(m_app.connectionDialog()), static_cast<QWidget*>(m_app.logInForm())}) {
+        if (form) {
+            form->hide();
+            form->deleteLater();
+        }
+    }
+}
+
+void WaiterTerminal::EjecutarComandoTeclado(const QString& command)
+{
+    if (command == QLatin1String("3"))
+        MostrarConfiguracion();
 }
 
 void WaiterTerminal::MainWindowLoad(pos::frmMain& window)
 {
-    window.setWindowTitle(QStringLiteral("Terminal de meseros"));
+    window.setWindowTitle(kProgramTitle);
     m_forms.setParent(&window);
     m_watcher = new widgets::Pointerwatch(&window);
     m_watcher->setObjectName(QStringLiteral("MouseWatcher"));
@@ -154,7 +188,7 @@ void WaiterTerminal::MostrarListaMeseros(bool keepTableScreen, bool keepOrderDia
 {
     LiberarVentanaHook();
     m_session.acceptsTypedText = true;
-    m_waiter = std::make_unique<entities::Agente>();
+    m_waiters.gWaiter().Reset();
     m_forms.show(FloorForm::WaiterList);
     // The list is on screen before the order and the tables close.
     if (!keepOrderDialog) {
@@ -172,11 +206,36 @@ void WaiterTerminal::SalirServicioMesas(bool keepTableScreen)
 
 void WaiterTerminal::MostrarCentrosConsumo()
 {
-    m_forms.show(FloorForm::CentreForm);
+    if (!m_forms.show(FloorForm::CentreForm))
+        return;
+    // A centre the command line names is chosen as the form loads.
+    m_forms.call(FloorForm::CentreForm, "Load");
+}
+
+void WaiterTerminal::unloadWaiterList()
+{
+    if (QWidget* list = m_forms.loaded(FloorForm::WaiterList)) {
+        m_forms.call(FloorForm::WaiterList, "NoBusy");
+        // Its settings (typed text, keyboard target) are given back now,
+        // before another form takes them.
+        list->close();
+    }
+    m_forms.unload(FloorForm::WaiterList);
 }
 
 void WaiterTerminal::AbrirServicioMesas()
 {
+    if (!m_forms.provided(FloorForm::TableService)) {
+        // No table screen on this terminal yet: the waiter is told, and the
+        // list starts afresh for the next waiter.
+        ui::msgBox(m_forms.loaded(FloorForm::WaiterList),
+                   QStringLiteral("Bienvenido, %1. El servicio de mesas aún no está disponible en esta terminal.")
+                       .arg(m_waiters.gWaiter().Nombre()),
+                   ui::Icon::Information);
+        unloadWaiterList();
+        IrAListaMeseros();
+        return;
+    }
     if (!m_forms.show(FloorForm::TableService))
         return;
     m_forms.call(FloorForm::TableService, "Init");
@@ -184,7 +243,7 @@ void WaiterTerminal::AbrirServicioMesas()
         m_forms.call(FloorForm::Options, "Configurar");
     if (m_forms.answer(FloorForm::TableService, "ZonasCount", 0) < 1)
         m_forms.call(FloorForm::TableService, "MostrarLista");
-    m_forms.unload(FloorForm::WaiterList);
+    unloadWaiterList();
 }
 
 void WaiterTerminal::TickInactividad()
@@ -242,10 +301,7 @@ void WaiterTerminal::TerminarAplicacion()
 
 void WaiterTerminal::closeProgramForms()
 {
-    if (m_forms.visible(FloorForm::WaiterList)) {
-        m_forms.call(FloorForm::WaiterList, "NoBusy");
-        m_forms.unload(FloorForm::WaiterList);
-    }
+    unloadWaiterList();
     DescargarFormas();
     // And whatever else of the terminal is still loaded.
     m_forms.unloadAll();

@@ -2,9 +2,12 @@
 
 #include "pos/floorpad/FloorForms.h"
 #include "pos/floorpad/WaiterSession.h"
+#include "pos/floorpad/waiters/WaiterRights.h"
+#include "pos/floorpad/waiters/WaiterTerminalHooks.h"
 
 #include "pos/shared/ProgramHooks.h"
 
+#include "framework/entities/Entities.h"
 #include "framework/widgets/Pointerwatch.h"
 
 #include <QObject>
@@ -12,7 +15,6 @@
 
 #include <memory>
 
-namespace entities { class Agente; }
 namespace pos { class PosApplication; }
 
 namespace floorpad {
@@ -25,11 +27,13 @@ namespace floorpad {
 // device; the orderly end. There is no cash session, no log-in hook, no
 // after-sale hook and no command registry.
 //
-// The forms it shows are the program's shared instances in forms(); the
-// current waiter is gWaiter(), created on first use and replaced by a
-// fresh one whenever the terminal returns to the waiter list (reach it
-// through gWaiter() each time, never keep it).
-class WaiterTerminal : public QObject, public pos::ProgramHooks
+// The forms it shows are the program's shared instances in forms(): the
+// consumption-centre choice and the waiter list (which reach the terminal
+// through WaiterTerminalHooks only), and the forms later parts of the
+// program provide. The current waiter is the one gWaiter of waiters(),
+// replaced by no waiter whenever the terminal returns to the waiter list
+// (reach it through gWaiter() each time, never keep it).
+class WaiterTerminal : public QObject, public pos::ProgramHooks, public WaiterTerminalHooks
 {
     Q_OBJECT
 public:
@@ -40,10 +44,12 @@ public:
     // owned by the program.
     static WaiterTerminal* install(pos::PosApplication& app);
 
-    pos::PosApplication& app() const { return m_app; }
     WaiterSession& session() { return m_session; }
     FloorForms& forms() { return m_forms; }
-    entities::Agente& gWaiter();
+    entities::Agente& gWaiter() { return m_waiters.gWaiter().row(); }
+    // The consumption centre the start-up command line names (0 for none);
+    // only the number is kept of the line, never its text.
+    void setCommandLine(const QString& commandLine) { m_cmdCentre = commandLineCentre(commandLine); }
     // The main window's pointer watcher (nullptr before the window loads).
     widgets::Pointerwatch* mouseWatcher() const { return m_watcher; }
 
@@ -74,22 +80,41 @@ public:
     // (right QJ1-20-10-006), or ends the program.
     void ValidarSerieTickets();
 
+    // --- what the centre form and the waiter list ask of the terminal -------
+    pos::PosApplication& app() override { return m_app; }
+    WaiterRights& waiters() override { return m_waiters; }
+    entities::CConsumo& gCashRegister() override { return m_cashRegister; }
+    QString programTitle() const override;
+    QString terminalTitle() const override { return m_session.title; }
+    int identificationMode() const override { return m_session.identificationMode; }
+    bool soloCadenaLibre() const override { return m_session.soloCadenaLibre; }
+    qint64 gCmdCentre() const override { return m_cmdCentre; }
+    // The chosen centre becomes the sale logic's centre, with its price level.
+    bool LoadCentrePriceLevel() override;
+    void UnloadLogInForms() override;
+    // "3" opens the configuration; the calculator ("2") and the ticket
+    // search ("4") are not part of this terminal yet.
+    void EjecutarComandoTeclado(const QString& command) override;
+    void setTypedTextAccepted(bool accepted) override { m_session.acceptsTypedText = accepted; }
+
     // --- the session routines ----------------------------------------------
-    void IrAListaMeseros();
+    void IrAListaMeseros() override;
     // The waiter list on screen (current waiter cleared), then, unless
     // kept, the order dialog (its sale unlocked) and the table screen close.
     void MostrarListaMeseros(bool keepTableScreen, bool keepOrderDialog);
     void MostrarCentrosConsumo();
-    void AbrirServicioMesas();
+    // The accepted waiter's tables; while this terminal has no table screen
+    // he is told so and the waiter list starts afresh for the next one.
+    void AbrirServicioMesas() override;
     void SalirServicioMesas(bool keepTableScreen);
     // One second of the idle count (the table screen's and the order
     // dialog's timers); at the limit, back to the waiter list.
     void TickInactividad();
     void TerminarTurno();
     void MostrarConfiguracion();
-    void MostrarOpciones();
+    void MostrarOpciones() override;
     // The orderly end of the program; every way out reaches it.
-    void TerminarAplicacion();
+    void TerminarAplicacion() override;
     void DescargarFormas();
     void GuardarVentanaHook(QWidget* form);
     void LiberarVentanaHook();
@@ -98,11 +123,15 @@ public:
 private:
     // Shows a new instance of a dialog modally with the idle pause on.
     void runPaused(QWidget* form);
+    // The waiter list goes at once, without its exit question.
+    void unloadWaiterList();
 
     pos::PosApplication& m_app;
     WaiterSession m_session;
     FloorForms m_forms;
-    std::unique_ptr<entities::Agente> m_waiter;
+    WaiterRights m_waiters;
+    entities::CConsumo m_cashRegister;
+    qint64 m_cmdCentre = 0;
     QPointer<widgets::Pointerwatch> m_watcher;
     // The registered table screen: bookkeeping only, nothing is attached to it.
     QPointer<QWidget> m_registered;

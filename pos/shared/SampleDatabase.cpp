@@ -164,6 +164,10 @@ bool writeSettings(const db::ConnectionInfo& info, const QString& dataFolder, se
         && (production == 0
             || settings.Set(Application, QStringLiteral("NodeVars"), QStringLiteral("QJCT206"),
                             QString::number(production)))
+        // The sample's waiters identify on the waiter terminal's number pad
+        // with their identification texts ("1001", …), never by a mere
+        // press on a name.
+        && settings.Set(Application, QStringLiteral("POSVAR"), QStringLiteral("cSoloCadenaLibre"), QStringLiteral("1"))
         && settings.Set(Application, QStringLiteral("POSVAR"), QStringLiteral("URLHome"), page)
         && settings.Set(Application, QStringLiteral("POSVAR"), QStringLiteral("URLFastFood"), page);
     return stored || fail(error, QStringLiteral("No se pudieron guardar los ajustes de la estación."));

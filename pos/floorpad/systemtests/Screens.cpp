@@ -14,6 +14,10 @@ const FloorScreen kFloorScreens[] = {
     {"frmMain", "StartAndLogIn"},
     {"frmKB", "StartAndLogIn"},
     {"MessageBox", "StartAndLogIn"},
+    // After the log-in: the consumption centre, then the waiter list with
+    // the sample's number pad.
+    {"frmCConsumo", "CentreAndWaiterList"},
+    {"frmLstMesero", "CentreAndWaiterList"},
 };
 const int kFloorScreenCount = int(std::size(kFloorScreens));
 
@@ -30,8 +34,9 @@ void FloorScreensTest::expectTourDone()
 {
     const QString tour = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
     for (const FloorScreen& screen : kFloorScreens) {
-        if (tour == QLatin1String(screen.tour))
+        if (tour == QLatin1String(screen.tour)) {
             EXPECT_TRUE(m_looked.contains(QLatin1String(screen.name))) << screen.name << " was not reached";
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QRegularExpression>
 
@@ -83,6 +84,29 @@ TEST_F(FloorScreensTest, StartAndLogIn)
     auto box = ui::buildMessageBox(main, message);
     box->show();
     look(box.get(), QStringLiteral("MessageBox"));
+    expectTourDone();
+}
+
+TEST_F(FloorScreensTest, CentreAndWaiterList)
+{
+    startProgram(QStringLiteral("Ejemplo/"));
+    logIn(QStringLiteral("admin"), QStringLiteral("admin"));
+    QWidget* centres = find("frmCConsumo");
+    ASSERT_TRUE(centres);
+    look(centres, QStringLiteral("frmCConsumo"));
+    auto* list = find<QListWidget>("lst", centres);
+    ASSERT_TRUE(list);
+    ASSERT_GE(list->count(), 1);
+    tapRow(list, 0);
+    tap("btnOK", centres);
+    settle();
+    QWidget* waiters = find("frmLstMesero");
+    ASSERT_TRUE(waiters);
+    look(waiters, QStringLiteral("frmLstMesero"));
+    // With a text typed on the pad.
+    for (const char* key : {"btnNum_0", "btnNum_9", "btnNum_9", "btnNum_0"})
+        tap(key, waiters);
+    look(waiters, QStringLiteral("frmLstMesero:tecleado"));
     expectTourDone();
 }
 

@@ -19,9 +19,10 @@ TEST_F(FloorpadStartTest, TheTerminalStartsOnTheLogInFormAndALogInByTouchShowsTh
     startProgram(QStringLiteral("Ejemplo/"));
     // On SQLite the terminal made the sample itself and said how to log in;
     // on MariaDB a set-up program installed it.
-    if (!testing_support::TestDatabase::useMariaDb())
+    if (!testing_support::TestDatabase::useMariaDb()) {
         EXPECT_TRUE(startOutput.contains(QStringLiteral("Inicie sesión con el usuario \"admin\"")))
             << startOutput.toStdString();
+    }
     QWidget* form = find("frmLogIn");
     ASSERT_TRUE(form);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Acceso al sistema"));

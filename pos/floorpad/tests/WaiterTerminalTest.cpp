@@ -251,10 +251,11 @@ TEST_F(WaiterTerminalDbTest, TheIdleTimeOutReturnsToTheListAfterUnlockingAndClos
     atTheWaiterList();
     terminal->AbrirServicioMesas();
     settle();
-    // The waiter list goes last, once the tables are ready.
+    // The waiter list goes last, without its exit question, once the tables
+    // are ready.
     EXPECT_EQ(journal.calls.join(QLatin1Char('|')).toStdString(),
               QStringLiteral("frmTableService.Init [lista]|frmOpt.Configurar|frmTableService.ZonasCount [lista]|"
-                             "frmTableService.MostrarLista [lista]|frmLstMesero.unloaded")
+                             "frmTableService.MostrarLista [lista]|frmLstMesero.NoBusy [lista]|frmLstMesero.unloaded")
                   .toStdString());
     terminal->forms().show(FloorForm::OrderDialog);
     terminal->session().idleLimit = 15;

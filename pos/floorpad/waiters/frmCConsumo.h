@@ -27,7 +27,7 @@ public:
     ~frmCConsumo() override;
 
     // Shows the form on the whole screen and fills the list.
-    void Load();
+    Q_INVOKABLE void Load();
     void LlenarLista();
     // btnOK, or the command line's choice.
     void Aceptar();

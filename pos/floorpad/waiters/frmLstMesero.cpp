@@ -115,6 +115,7 @@ frmLstMesero::frmLstMesero(WaiterTerminalHooks& hooks, QWidget* parent) : QWidge
     m_pad->setAutoFillBackground(true);
     auto* padColumn = new QVBoxLayout(m_pad->body());
     m_txtNum = starBox(m_pad->body(), "txtNum");
+    m_txtNum->setPlaceholderText(QStringLiteral("Escriba su número y toque Entrar"));
     padColumn->addWidget(m_txtNum);
     auto* keys = new QGridLayout;
     for (int i = 0; i < 14; ++i) {
