@@ -79,6 +79,7 @@ dlgAgente::dlgAgente(QWidget* parent)
     for (widgets::TouchButton* b : {m_help, m_login})
         b->setMinimumHeight(widgets::kTouchSize);
     m_help->setMinimumWidth(140);
+    m_login->setMinimumWidth(m_login->fontMetrics().horizontalAdvance(m_login->text()) + 40);
 
     auto* grid = new QGridLayout(body());
     grid->setHorizontalSpacing(12);
@@ -95,7 +96,7 @@ dlgAgente::dlgAgente(QWidget* parent)
     grid->addWidget(captioned(body(), QStringLiteral("CodNomina"), m_payroll), 3, 2, Qt::AlignTop);
     auto* info = new widgets::AppInfoPanel(body());
     info->setObjectName(QStringLiteral("AppInfo"));
-    grid->addWidget(info, 4, 0, 1, 3, Qt::AlignRight | Qt::AlignBottom);
+    grid->addWidget(info, 4, 0, 1, 3);
     grid->setRowStretch(3, 1);
 
     // The button strip: help and the log-in set-up on the left, the
