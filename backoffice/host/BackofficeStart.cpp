@@ -3,6 +3,7 @@
 #include "backoffice/host/BackofficeShell.h"
 
 #include "backoffice/menuworks/CentreForms.h"
+#include "backoffice/menuworks/dlgAgente.h"
 #include "backoffice/menuworks/dlgReceta.h"
 
 #include "pos/shared/CommandLine.h"
@@ -25,9 +26,11 @@ void prepareProgram()
     gatekeep::installAuthorizationDialog();
     widgets::installTouchStyle();
     // The catalogue entry class opens the centres and kitchen-order routing
-    // dialogs and the recipe and raw-material editors by name.
+    // dialogs, the recipe and raw-material editors and the waiter editor by
+    // name.
     menuworks::registerCentreForms(core::ObjectFactory::instance());
     menuworks::registerProductEditors(core::ObjectFactory::instance());
+    menuworks::registerWaiterEditors(core::ObjectFactory::instance());
 }
 
 bool start(pos::PosApplication& app, const QStringList& arguments, QTextStream& out)

@@ -41,6 +41,7 @@ const Screen kScreens[] = {
     {"dlgBarrasOpciones", "ProductDialogs"},
     {"dlgBuscarProducto", "ProductDialogs"},
     {"dlgOrganizarGrupos", "ProductDialogs"},
+    {"dlgAgente", "Waiters"},
 };
 
 class BackofficeScreensTest : public BackofficeSystemTest
@@ -116,6 +117,24 @@ TEST_F(BackofficeScreensTest, Centres)
     }
     tap("mnuCentrosConsumo", window);
     tap("mnuEnvioComandas", window);
+    expectTourDone();
+}
+
+TEST_F(BackofficeScreensTest, Waiters)
+{
+    QWidget* window = logIn();
+    ASSERT_TRUE(window);
+    dialogs.expectDialog(QStringLiteral("dlgBrowser"), [this](QDialog& d) {
+        tap("cmdAgregar", &d);
+        tap("cmdCerrar", &d);
+        return d.result();
+    });
+    dialogs.expectDialog(QStringLiteral("dlgAgente"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgAgente"));
+        tap("cmdCancelar", &d);
+        return d.result();
+    });
+    tap("mnuMeseros", window);
     expectTourDone();
 }
 
