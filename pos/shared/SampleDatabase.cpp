@@ -166,7 +166,8 @@ bool writeSettings(const db::ConnectionInfo& info, const QString& dataFolder, se
                             QString::number(production)))
         // The sample's waiters identify on the waiter terminal's number pad
         // with their identification texts ("1001", …), never by a mere
-        // press on a name.
+        // press on a name; the back office's waiter editor sets those texts.
+        && settings.Set(Application, QStringLiteral("NodeVars"), QStringLiteral("QJCT205"), QStringLiteral("3"))
         && settings.Set(Application, QStringLiteral("POSVAR"), QStringLiteral("cSoloCadenaLibre"), QStringLiteral("1"))
         && settings.Set(Application, QStringLiteral("POSVAR"), QStringLiteral("URLHome"), page)
         && settings.Set(Application, QStringLiteral("POSVAR"), QStringLiteral("URLFastFood"), page);

@@ -2,6 +2,7 @@
 // waiter's data typed into his editor, and the new waiter in the list.
 #include "backoffice/host/systemtests/Backoffice.h"
 
+#include "framework/ui/MessageService.h"
 #include "framework/widgets/DataGrid.h"
 
 #include <QAbstractButton>
@@ -28,8 +29,9 @@ TEST_F(BackofficeSystemTest, AManagerAddsAWaiterWithHisAddressAndTheNextAutomati
     });
     dialogs.expectDialog(QStringLiteral("dlgAgente"), [&](QDialog& d) {
         EXPECT_EQ(find<QLineEdit>("ctrlCodigo", &d)->text(), QStringLiteral("<A>"));
-        // The sample workstation identifies no waiter: nothing to set up.
-        EXPECT_FALSE(find<QAbstractButton>("btnCfgTM", &d)->isEnabled());
+        // The waiter's log-in data wait until he is stored.
+        messages.expectMessage(ui::Answer::Ok, QStringLiteral("El mesero debe estar guardado previamente."));
+        tap("btnCfgTM", &d);
         type("ctrlNombre", QString::fromUtf8("Lucía Gómez"), &d);
         type("ctrlTelefono", QStringLiteral("3312345678"), &d);
         type("txtDireccion", QString::fromUtf8("Av. Juárez 12"), &d);
