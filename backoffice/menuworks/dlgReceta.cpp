@@ -159,7 +159,9 @@ void dlgReceta::initRecipeControls()
     for (int i = 0; i < 6; ++i)
         addNumber(e, 2, i, kAnalysis[i], captions[i]);
 
-    auto* panel = new QWidget(e->parentWidget());
+    // The centres go on the first page, where a new recipe is named, and
+    // leave the grids their room.
+    auto* panel = new QWidget(general->parentWidget());
     panel->setObjectName(QStringLiteral("PicAnalisisCP"));
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
@@ -175,7 +177,9 @@ void dlgReceta::initRecipeControls()
     m_centres->setSpacing(2);
     m_centres->setFixedHeight(widgets::kTouchSize + 12);
     column->addWidget(m_centres);
-    e->addWidget(panel, 3, 0, 1, 6);
+    general->addWidget(panel, 5, 0, 1, 3);
+    general->setRowStretch(5, 0);
+    general->setRowStretch(6, 1);
     // A tap anywhere on a centre ticks or unticks it.
     connect(m_centres, &QListWidget::itemClicked, this, [](QListWidgetItem* item) {
         item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);

@@ -252,6 +252,7 @@ TEST_F(KitchenRoutingDayTest, ANewRecipeMadeInTheBackOfficeWithTheKitchenTickedI
             return d.result();
         typeInCell(grid, 0, QStringLiteral("Código"), QStringLiteral("MP-POLLO"));
         typeInCell(grid, 0, QStringLiteral("Cantidad"), QStringLiteral("2"));
+        showTab(d, QStringLiteral("General"));
         auto* centres = find<QListWidget>("lvwCProduccion", &d);
         const int cocina = rowOf(centres, QStringLiteral("Cocina"));
         EXPECT_GE(cocina, 0);

@@ -43,9 +43,8 @@ void fillNewRecipe(QDialog& d, const QString& code, const QString& description)
     showTab(d, QStringLiteral("Costos y precios"));
     type(d, QStringLiteral("ctrlCostoUltimo"), QStringLiteral("10"));
     type(d, QStringLiteral("txtPrecio1"), QStringLiteral("25"));
-    showTab(d, QStringLiteral("Ensamble"));
-    tapLine(d, QStringLiteral("lvwCProduccion"), QStringLiteral("Cocina"));
     showTab(d, QStringLiteral("General"));
+    tapLine(d, QStringLiteral("lvwCProduccion"), QStringLiteral("Cocina"));
 }
 
 // A raw material of line MP (1), currency 1 and last cost 5; its tax is the
@@ -269,7 +268,6 @@ TEST_F(RecipeEditorDbTest, ARecipeIsStoredWithClassTwoEvenWhenTheRowHadAnother)
     ASSERT_TRUE(other.Update()) << other.lastErrDescrip.toStdString();
     ScriptedDialogs dialogs;
     dialogs.expectDialog(QStringLiteral("dlgReceta"), [](QDialog& d) {
-        showTab(d, QStringLiteral("Ensamble"));
         tapLine(d, QStringLiteral("lvwCProduccion"), QStringLiteral("Cocina"));
         tap(d, QStringLiteral("cmdAceptar"));
         return d.result();

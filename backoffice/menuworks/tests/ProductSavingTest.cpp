@@ -108,7 +108,11 @@ TEST_F(ProductSavingDbTest, ARecipesChecksSpeakInTheirOrderAndANewRecipeAsksForI
              QStringLiteral("Existe Factores incorrectos en la receta. Verifique sus datos"), Answer::Ok},
             {[&] { type(d, QStringLiteral("ctrlUnidad"), QStringLiteral("PZA")); },
              QStringLiteral("Seleccione un centro de producción para la receta actual."), Answer::Ok},
-            {[&] { tapLine(d, QStringLiteral("lvwCProduccion"), QStringLiteral("Cocina")); }, kNoCost, Answer::No},
+            {[&] {
+                 showTab(d, QStringLiteral("General"));
+                 tapLine(d, QStringLiteral("lvwCProduccion"), QStringLiteral("Cocina"));
+             },
+             kNoCost, Answer::No},
             {[] {}, kNoCost, Answer::Yes},
         };
         for (const auto& step : steps) {
@@ -241,6 +245,7 @@ TEST_F(ProductSavingDbTest, ANewRecipeStoresItsIngredientAndCentreAndAnEditLogsW
         grid.settle();
         type(d, QStringLiteral("eNAnManoObra"), QStringLiteral("5"));
         type(d, QStringLiteral("eNAnCostoIndirecto"), QStringLiteral("3"));
+        showTab(d, QStringLiteral("General"));
         tapLine(d, QStringLiteral("lvwCProduccion"), QStringLiteral("Cocina"));
         messages.expectMessage(Answer::No, kAddRecipe);
         tap(d, QStringLiteral("cmdAceptar"));
@@ -274,6 +279,7 @@ TEST_F(ProductSavingDbTest, ANewRecipeStoresItsIngredientAndCentreAndAnEditLogsW
         grid.type(1, QStringLiteral("Codigo"), QStringLiteral("MP-ARROZ"));
         grid.type(1, QStringLiteral("Cantidad"), QStringLiteral("0.5"));
         grid.settle();
+        showTab(d, QStringLiteral("General"));
         tapLine(d, QStringLiteral("lvwCProduccion"), QStringLiteral("Cocina"));
         tapLine(d, QStringLiteral("lvwCProduccion"), QStringLiteral("Barra"));
         tap(d, QStringLiteral("cmdAceptar"));
@@ -330,7 +336,6 @@ TEST_F(ProductSavingDbTest, ATickedCentreDeletedMeanwhileKeepsTheOldLinksAndTheR
     ScriptedMessages messages;
     dialogs.expectDialog(QStringLiteral("dlgReceta"), [&](QDialog& d) {
         type(d, QStringLiteral("ctrlDescripcion"), QStringLiteral("Tacos de res al pastor"));
-        showTab(d, QStringLiteral("Ensamble"));
         tapLine(d, QStringLiteral("lvwCProduccion"), QStringLiteral("Terraza"));
         // Another workstation deletes it.
         EXPECT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM CProduccion WHERE Sys_PK = 7")));
