@@ -1,5 +1,6 @@
 #include "backoffice/menuworks/ProductFields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -165,6 +166,156 @@ QStringList lockedControls(int editor)
               << QStringLiteral("ctrlflagUtilidad") << QStringLiteral("ctrlFormaComision")
               << QStringLiteral("ctrlTipoComision") << QStringLiteral("ctrlComision") << QStringLiteral("ctrlPPuntos");
     return names;
+}
+
+// ------------------------------------------------------------- checking
+
+FactorCheck checkUnitFactor(double factor, const QString& unit, const QString& standardUnit, bool unitB)
+{
+    // "Not a number" fails the positive factor as 0 does.
+    if (!(factor > 0) && (!unit.isEmpty() || unitB))
+        return {QStringLiteral("El Factor debe ser mayor a 0"), true};
+    const QString standard = standardUnit.trimmed();
+    const QString alternative = unit.trimmed();
+    if (alternative == standard && factor != 1)
+        return {QStringLiteral("El factor no es correcto,debe ser 1"), true};
+    if (alternative != standard && factor == 1)
+        return {QStringLiteral("El factor no es correcto,debe ser diferente de 1"), true};
+    if (standard.isEmpty() || alternative.isEmpty())
+        return {QString(), std::nullopt};
+    return {QStringLiteral("1 ") + unit + QStringLiteral(" es equivalente a ")
+                + QLocale().toString(factor, 'g', QLocale::FloatingPointShortest).remove(QLocale().groupSeparator())
+                + QLatin1Char(' ') + standardUnit,
+            false};
+}
+
+const QList<UniqueField>& uniqueFields()
+{
+    static const QList<UniqueField> fields = {
+        {"Codigo", "ctrlCodigo", "Ya existe una receta, materia prima, artículo o servicio con el código indicado",
+         "Ya existe una materia prima, receta, artículo o servicio con el código indicado"},
+        {"CodBar1", "ctrlCodBar1",
+         "Ya existe una receta, materia prima, artículo o servicio con el Código de Barras 1 indicado",
+         "Ya existe una materia prima, receta, artículo o servicio con el Código de Barras 1 indicado"},
+        {"CodBar2", "ctrlCodBar2",
+         "Ya existe una receta, materia prima, artículo o servicio con el Código de Barras 2 indicado",
+         "Ya existe una materia prima, receta, artículo o servicio con el Código de Barras 2 indicado"},
+        {"CodBar3", "ctrlCodBar3",
+         "Ya existe una receta, materia prima, artículo o servicio con el Código de Barras 3 indicado",
+         "Ya existe una materia prima, receta, artículo o servicio con el Código de Barras 3 indicado"},
+    };
+    return fields;
+}
+
+// -------------------------------------------------------------- the log
+
+namespace {
+
+// An amount as plain decimals: at most four, no trailing zeros, no grouping.
+QString amountText(Currency amount, const QLocale& locale)
+{
+    QString text = amount.toString(4);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text.replace(QLatin1Char('.'), locale.decimalPoint());
+}
+
+// A quantity with up to 15 significant digits.
+QString quantityText(double quantity, const QLocale& locale)
+{
+    return QString::number(quantity, 'g', 15).replace(QLatin1Char('.'), locale.decimalPoint());
+}
+
+QString changed(const char* opening, const QString& before, const QString& now)
+{
+    return QString::fromUtf8(opening) + before + QStringLiteral(" - Actual: ") + now + QStringLiteral(") | ");
+}
+
+} // namespace
+
+const QStringList& snapshotMoneyFields()
+{
+    static const QStringList names = {QStringLiteral("CostoUltimo"), QStringLiteral("CDirecto"),
+                                      QStringLiteral("CIndirecto"),  QStringLiteral("Precio1"),
+                                      QStringLiteral("Precio2"),     QStringLiteral("Precio3"),
+                                      QStringLiteral("Precio4"),     QStringLiteral("Precio5")};
+    return names;
+}
+
+QString composeChangeLog(const ChangeSnapshot& before, const ChangeSnapshot& now, const QLocale& locale)
+{
+    static const char* const openings[] = {
+        "Se cambió el costo ultimo (Anterior: ", "Se cambió el costo directo (Anterior: ",
+        "Se cambió el costo indirecto (Anterior: ", "Se cambió el precio 1 (Anterior: ",
+        "Se cambió el precio 2 (Anterior: ", "Se cambió el precio 3(Anterior: ",
+        "Se cambió el precio 4 (Anterior: ", "Se cambió el precio 5 (Anterior: "};
+    QString text;
+    for (int i = 0; i < 8; ++i) {
+        const Currency was = before.money.value(i);
+        const Currency is = now.money.value(i);
+        if (was != is)
+            text += changed(openings[i], amountText(was, locale), amountText(is, locale));
+    }
+    if (before.description != now.description)
+        text += changed("Se cambió la descripción (Anterior: ", before.description, now.description);
+    if (before.code != now.code)
+        text += changed("Se cambió la código (Anterior: ", before.code, now.code);
+    if (before.line != now.line)
+        text += changed("Se cambió la línea (Anterior: ", before.lineDescription, now.lineDescription);
+
+    const auto holds = [](const QList<QPair<qint64, QString>>& groups, qint64 key) {
+        return std::any_of(groups.begin(), groups.end(), [key](const auto& g) { return g.first == key; });
+    };
+    for (const auto& [key, name] : now.groups)
+        if (!holds(before.groups, key))
+            text += QStringLiteral("El producto se añadió al grupo ") + name + QStringLiteral(" | ");
+    for (const auto& [key, name] : before.groups)
+        if (!holds(now.groups, key))
+            text += QStringLiteral("El producto se eliminó del grupo ") + name + QStringLiteral(" | ");
+
+    for (const cElementosReceta& item : now.ingredients) {
+        bool matched = false;
+        for (const cElementosReceta& was : before.ingredients) {
+            if (was.Elemento != item.Elemento)
+                continue;
+            matched = true;
+            if (was.Cantidad != item.Cantidad)
+                text += QStringLiteral(" Se modificó la cantidad del ingrediente ") + item.DescripcionIngrediente
+                        + QStringLiteral(" (Anterior: ") + quantityText(was.Cantidad, locale)
+                        + QStringLiteral(" , Actual: ") + quantityText(item.Cantidad, locale) + QStringLiteral(" ) | ");
+        }
+        if (!matched)
+            text += QStringLiteral("Se agregó el ingrediente ") + item.DescripcionIngrediente
+                    + QStringLiteral(" a la receta | ");
+    }
+    for (const cElementosReceta& was : before.ingredients)
+        if (std::none_of(now.ingredients.begin(), now.ingredients.end(),
+                         [&was](const cElementosReceta& i) { return i.Elemento == was.Elemento; }))
+            text += QStringLiteral("Se eliminó el ingrediente ") + was.DescripcionIngrediente
+                    + QStringLiteral(" a la receta | ");
+    return text;
+}
+
+QString recipeAddedNote(const QString& code, const QString& description)
+{
+    return QStringLiteral("Se agregó la receta ") + code + QStringLiteral(" - ") + description + QLatin1Char('.');
+}
+
+QString recipeChangedNote(const QString& code, const QString& description, const QString& changes)
+{
+    return QStringLiteral("Se modificó la receta ") + code + QStringLiteral(" - ") + description + QStringLiteral(": ")
+           + changes + QLatin1Char('.');
+}
+
+QString rawMaterialNote(bool added, const QString& code, const QString& description)
+{
+    return (added ? QStringLiteral("Se ha agregado al catálogo la siguiente materia prima: ")
+                  : QStringLiteral("Se ha modificado al catálogo la siguiente materia prima: "))
+           + code + QStringLiteral(" -- ") + description;
 }
 
 } // namespace menuworks::product

@@ -3,9 +3,13 @@
 #include "framework/core/Currency.h"
 
 #include <QList>
+#include <QLocale>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <optional>
 
 // What the two product editors (recipes and raw materials) decide without a
 // widget, each rule in one place: the fields they move between the product
@@ -109,5 +113,72 @@ const Options& commissionForms();
 
 // The data controls that UnlockForm and LockForm switch together.
 QStringList lockedControls(int editor);
+
+// ------------------------------------------------------------- checking
+
+// The check of one alternative unit and its factor (units B to E) as the
+// person edits them: the unit's status caption and what becomes of the
+// editor's factor-error flag (empty: it keeps its value). The unit texts
+// are as typed; a unit of blanks counts as filled in for the positive
+// factor and as empty afterwards.
+struct FactorCheck
+{
+    QString caption;
+    std::optional<bool> error;
+};
+FactorCheck checkUnitFactor(double factor, const QString& unit, const QString& standardUnit, bool unitB);
+
+// The product columns that name one product among all classes, in the
+// order they are checked, with the control each is typed in and what each
+// editor says when another product holds the typed value.
+struct UniqueField
+{
+    const char* field;
+    const char* control;
+    const char* recipeMessage;
+    const char* rawMaterialMessage;
+};
+const QList<UniqueField>& uniqueFields();
+// The text a product's code or bar code is looked up and stored by.
+inline QString uniqueValue(const QString& typed) { return typed.trimmed(); }
+
+// -------------------------------------------------------------- the log
+
+// One ingredient of a recipe as its change log compares them.
+class cElementosReceta
+{
+public:
+    qint64 Elemento = 0;
+    double Cantidad = 0;
+    QString DescripcionIngrediente;
+};
+
+// What the change log of a recipe compares: the values of the product as
+// stored, its line, its groups and its ingredients.
+struct ChangeSnapshot
+{
+    // CostoUltimo, CDirecto, CIndirecto, Precio1..Precio5, in that order.
+    QList<Currency> money;
+    QString description;
+    QString code;
+    qint64 line = 0;
+    QString lineDescription;
+    QList<QPair<qint64, QString>> groups; // (key, name) in the stored order
+    QList<cElementosReceta> ingredients;
+};
+// The money columns of a snapshot, in its order.
+const QStringList& snapshotMoneyFields();
+// The text of what changed from `before` to `now`, empty when nothing did;
+// each change ends with " | ". Numbers use `locale`'s decimal sign.
+QString composeChangeLog(const ChangeSnapshot& before, const ChangeSnapshot& now, const QLocale& locale);
+
+// The notes of the operation log. A recipe: added, or changed (`changes`
+// not empty), with the code and description it had before.
+QString recipeAddedNote(const QString& code, const QString& description);
+QString recipeChangedNote(const QString& code, const QString& description, const QString& changes);
+QString rawMaterialNote(bool added, const QString& code, const QString& description);
+// The entities the editors log their products under (auditrail::cMain).
+inline constexpr int kRecipeEntity = 48;
+inline constexpr int kRawMaterialEntity = 49;
 
 } // namespace menuworks::product

@@ -165,6 +165,8 @@ bool cTolvenaCat::openEditor(Kind kind, QObject*& obj)
         EnsureLogger();
         break;
     case Kind::Recipe:
+        // The editor logs its own saves, the first one of a session too.
+        EnsureLogger();
         form->setProperty("TolvenaCat", QVariant::fromValue<QObject*>(this));
         form->setProperty("Logger", QVariant::fromValue<QObject*>(m_logger.data()));
         break;

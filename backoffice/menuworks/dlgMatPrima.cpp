@@ -6,6 +6,7 @@
 #include "backoffice/menuworks/mdlGeneral.h"
 #include "controls/fingerkit/mesa/AutoCodigo.h"
 #include "framework/core/CallByName.h"
+#include "libs/auditrail/cMain.h"
 #include "framework/core/Vb.h"
 #include "framework/db/RecordsetObject.h"
 #include "framework/db/Transaction.h"
@@ -223,6 +224,19 @@ void dlgMatPrima::buildCommonControls()
     info->setObjectName(QStringLiteral("AppInfo"));
     n->addWidget(info, 1, 0);
     n->setRowStretch(0, 1);
+
+    // Each alternative unit is checked as its factor or name is edited; a
+    // change of the standard unit checks unit B.
+    const char* factorNames[] = {"ctrlFactorB", "ctrlFactorC", "ctrlFactorD", "ctrlFactorE"};
+    const char* unitNames[] = {"ctrlUnidadB", "ctrlUnidadC", "ctrlUnidadD", "ctrlUnidadE"};
+    for (int i = 0; i < 4; ++i) {
+        const auto check = [this, f = factorNames[i], un = unitNames[i], b = i == 0] { checkUnitFactor(f, un, b); };
+        connect(findChild<widgets::NumberField*>(QLatin1String(factorNames[i])), &widgets::NumberField::ValueChanged,
+                this, check);
+        connect(findChild<QLineEdit*>(QLatin1String(unitNames[i])), &QLineEdit::textChanged, this, check);
+    }
+    connect(findChild<QLineEdit*>(QStringLiteral("ctrlUnidad")), &QLineEdit::textChanged, this,
+            [this] { checkUnitFactor("ctrlFactorB", "ctrlUnidadB", true); });
 }
 
 void dlgMatPrima::formatAmount(widgets::NumberField* field) const
@@ -541,6 +555,7 @@ void dlgMatPrima::applyDefaults()
     if (code->text().trimmed().isEmpty())
         code->setText(product::kAutoCode);
     m_formEnabled = true;
+    takeChangeSnapshot();
 }
 
 void dlgMatPrima::setControlsEnabled(bool on)
@@ -566,13 +581,21 @@ bool dlgMatPrima::validateData()
         const QComboBox* list = findChild<QComboBox*>(QLatin1String(name));
         return list->currentIndex() < 0 ? 0 : list->currentData().toInt();
     };
-    if (findChild<QLineEdit*>(QStringLiteral("ctrlCodigo"))->text().trimmed().isEmpty())
+    const auto text = [this](const char* name) { return findChild<QLineEdit*>(QLatin1String(name))->text(); };
+    if (text("ctrlCodigo").trimmed().isEmpty())
         return refuse(message("Proporcione un código de receta", "Proporcione un código para la materia prima"),
                       "ctrlCodigo");
-    if (findChild<QLineEdit*>(QStringLiteral("ctrlDescripcion"))->text().trimmed().isEmpty())
+    if (text("ctrlDescripcion").trimmed().isEmpty())
         return refuse(message("Proporcione una descripción para la receta",
                               "Proporcione una descripción para la materia prima"),
                       "ctrlDescripcion");
+    bool isNumber = false;
+    const QString factorB = findChild<widgets::NumberField*>(QStringLiteral("ctrlFactorB"))->editor()->text().trimmed();
+    QLocale().toDouble(factorB, &isNumber);
+    if (!isNumber)
+        factorB.toDouble(&isNumber);
+    if (!isNumber)
+        return refuse(QStringLiteral("Proporcione Factor B"), "ctrlFactorB");
     if (key("ctrlIDivisa") == 0)
         return refuse(QStringLiteral("Seleccione un tipo de divisa"), "ctrlIDivisa");
     if (key("ctrlILinea") == 0)
@@ -583,19 +606,84 @@ bool dlgMatPrima::validateData()
         return refuse(message("Seleccione un tipo de receta", "Seleccione un tipo de materia prima"), "ctrlITipo");
     if (option("ctrlMetodoValuacion") == 0)
         return refuse(QString::fromUtf8("Seleccione método de valuación"), "ctrlMetodoValuacion");
-    if (findChild<QLineEdit*>(QStringLiteral("ctrlUnidad"))->text().isEmpty())
+    if (text("ctrlUnidad").isEmpty())
         return refuse(message("Seleccione la unidad para receta", "Seleccione la unidad"), "ctrlUnidad");
-    return true;
+    if (m_factorError)
+        return refuse(message("Existe Factores incorrectos en la receta. Verifique sus datos",
+                              "Existe Factores incorrectos en la materia prima. Verifique sus datos"),
+                      "ctrlFactorB");
+    if (!checkRecipeParts())
+        return false;
+    if (CurrentAction() == 1) {
+        if (findChild<widgets::NumberField*>(QStringLiteral("ctrlCostoUltimo"))->Value() == 0
+            && ui::msgBox(this, QStringLiteral("Aun no ha asignado el costo. ¿Está seguro que desea continuar?"),
+                          ui::Icon::Question, ui::Buttons::YesNo, kTitle, 1)
+                   != ui::Answer::Yes) {
+            FocusTabOfControl(control("ctrlCostoUltimo"), m_tabs);
+            return false;
+        }
+        if (!confirmRecipePrices())
+            return false;
+    }
+    return !refuseTakenValue(uniqueFieldsToCheck(), nullptr);
 }
 
-bool dlgMatPrima::codeInUse(const QString& code) const
+QList<product::UniqueField> dlgMatPrima::uniqueFieldsToCheck() const
+{
+    QList<product::UniqueField> fields;
+    entities::Producto* p = product();
+    for (const product::UniqueField& f : product::uniqueFields()) {
+        const QString typed = product::uniqueValue(findChild<QLineEdit*>(QLatin1String(f.control))->text());
+        if (typed.isEmpty())
+            continue;
+        if (CurrentAction() == 1 || !p || typed != p->text(QLatin1String(f.field)))
+            fields << f;
+    }
+    return fields;
+}
+
+bool dlgMatPrima::valueInUse(const char* field, const QString& value) const
 {
     db::Connection* cnn = connection();
     const entities::Producto* p = product();
-    const auto found = cnn->scalar(
-        QStringLiteral("SELECT COUNT(*) FROM Producto WHERE UPPER(Codigo) = UPPER(?) AND Sys_PK <> ?"),
-        {code, p ? p->keyValue() : 0});
+    const QString column = QLatin1String(field);
+    const auto found = cnn->scalar(QStringLiteral("SELECT COUNT(*) FROM Producto WHERE UPPER(%1) = UPPER(?) AND Sys_PK <> ?")
+                                       .arg(column),
+                                   {value, p ? p->keyValue() : 0});
     return !found || found->toLongLong() > 0;
+}
+
+bool dlgMatPrima::refuseTakenValue(const QList<product::UniqueField>& fields, entities::Producto* collected)
+{
+    for (const product::UniqueField& f : fields) {
+        // What was typed while validating; inside the store, what the product
+        // got (the automatic code taken).
+        const QString value = collected ? collected->text(QLatin1String(f.field))
+                                        : product::uniqueValue(findChild<QLineEdit*>(QLatin1String(f.control))->text());
+        if (value.isEmpty() || (!collected && product::asksForAutoCode(value)))
+            continue;
+        if (valueInUse(f.field, value)) {
+            ui::msgBox(this, message(f.recipeMessage, f.rawMaterialMessage), ui::Icon::Information, ui::Buttons::Ok,
+                       kTitle);
+            return true;
+        }
+    }
+    return false;
+}
+
+void dlgMatPrima::checkUnitFactor(const char* factor, const char* unit, bool unitB)
+{
+    if (m_loading)
+        return; // what the person edits is checked, not each field as a record is shown
+    const product::FactorCheck outcome = product::checkUnitFactor(
+        findChild<widgets::NumberField*>(QLatin1String(factor))->Value(),
+        findChild<QLineEdit*>(QLatin1String(unit))->text(), findChild<QLineEdit*>(QStringLiteral("ctrlUnidad"))->text(),
+        unitB);
+    if (outcome.error)
+        m_factorError = *outcome.error;
+    const QString caption = unitB ? QStringLiteral("lblFactor") : QStringLiteral("lblFactor") + QLatin1Char(unit[11]);
+    if (auto* label = findChild<QLabel*>(caption))
+        label->setText(outcome.caption);
 }
 
 // ------------------------------------------------------------------ saving
@@ -660,32 +748,53 @@ bool dlgMatPrima::Save()
         codes.setConnection(cnn);
         codes.Prepare(product::kAutoCodeEntity, prefix);
     }
-    db::Transaction tx(*cnn);
-    if (!tx.ok()) {
-        runtimeError = cnn->lastErrorText();
-        return false;
-    }
-    if (!getData())
-        return false;
-    GetExtendedData(this);
-    if (!collectRecipeParts())
-        return false;
-    if (codeInUse(p->text(QStringLiteral("Codigo")))) {
-        ui::msgBox(this,
-                   message("Ya existe una receta, materia prima, artículo o servicio con el código indicado",
-                           "Ya existe una materia prima, receta, artículo o servicio con el código indicado"),
-                   ui::Icon::Information, ui::Buttons::Ok, kTitle);
-        return false;
-    }
-    if (!p->Update())
-        return false;
-    if (!tx.commit()) {
-        runtimeError = cnn->lastErrorText();
-        return false;
+    // Looked up again inside the store, so that two editors saving one
+    // code at once cannot both succeed.
+    const QList<product::UniqueField> unique = uniqueFieldsToCheck();
+    {
+        db::Transaction tx(*cnn);
+        if (!tx.ok()) {
+            runtimeError = cnn->lastErrorText();
+            return false;
+        }
+        if (!getData())
+            return false;
+        GetExtendedData(this);
+        if (!collectRecipeParts())
+            return false;
+        if (refuseTakenValue(unique, p))
+            return false;
+        if (!p->Update())
+            return false;
+        if (!tx.commit()) {
+            runtimeError = cnn->lastErrorText();
+            return false;
+        }
     }
     afterStore();
+    logStore(action);
+    if (m_editor == product::Recipe)
+        Edit(); // a saved recipe is edited from now on
     JSE()->evaluate(QStringLiteral("Saved(%1,%2)").arg(action).arg(p->keyValue()));
     return true;
+}
+
+QString dlgMatPrima::logNote(int action)
+{
+    entities::Producto* p = product();
+    return product::rawMaterialNote(action == 1, p->text(QStringLiteral("Codigo")), p->text(QStringLiteral("Descripcion")));
+}
+
+void dlgMatPrima::logStore(int action)
+{
+    const QString note = logNote(action);
+    auto* log = qobject_cast<auditrail::cMain*>(m_logger.data());
+    entities::Producto* p = product();
+    if (note.isEmpty() || !log || !p)
+        return;
+    log->LogProcess(p->keyValue(), p->text(QStringLiteral("Codigo")),
+                    m_editor == product::Recipe ? auditrail::cMain::Receta : auditrail::cMain::Materia_Prima,
+                    action == 1 ? auditrail::cMain::Nuevo : auditrail::cMain::Modificado, note);
 }
 
 void dlgMatPrima::OkButton()

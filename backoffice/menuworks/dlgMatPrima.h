@@ -52,8 +52,11 @@ public:
     void setLogger(QObject* logger) { m_logger = logger; }
 
     // Validates, collects the controls into the product (taking the
-    // automatic code) and stores it in one transaction; False when nothing
-    // was stored. After a store, "Saved(action,key)" runs in JSE.
+    // automatic code) and stores it with its recipe rows in one
+    // transaction, where the code and bar codes are checked once more; False
+    // when nothing was stored. After a store the recipe's production centres
+    // are rewritten, the operation log gets its note and "Saved(action,key)"
+    // runs in JSE.
     Q_INVOKABLE bool Save();
     // Save; after a new product, the question whether to add another one.
     Q_INVOKABLE void OkButton();
@@ -90,7 +93,18 @@ protected:
     virtual bool collectRecipeParts() { return true; }
     virtual void recipeSetUp() {}
     virtual void resetRecipeParts() {}
+    // After the store was committed: the recipe's own writes.
     virtual void afterStore() {}
+    // The recipe's checks after the field checks (its production centres),
+    // and its question on the prices of a new recipe: false (having said
+    // why, or answered No) refuses the save.
+    virtual bool checkRecipeParts() { return true; }
+    virtual bool confirmRecipePrices() { return true; }
+    // The operation-log note of a store made with `action`; empty: nothing
+    // is logged.
+    virtual QString logNote(int action);
+    // Takes the before-image of the product the editor was given.
+    virtual void takeChangeSnapshot() {}
 
     // The routines of both editors.
     void SetDefaults();
@@ -132,12 +146,24 @@ private:
     void showRecordPosition();
     void moveField(const product::Field& field, entities::Producto& p, bool intoControl);
     void startNewProduct();
-    bool codeInUse(const QString& code) const;
+    // The unique columns the save must look up: every one for a new
+    // product, those typed anew for a stored one; empty bar codes never.
+    QList<product::UniqueField> uniqueFieldsToCheck() const;
+    // Whether another product holds `value` in `field` (letter case aside);
+    // true as well when the database cannot answer.
+    bool valueInUse(const char* field, const QString& value) const;
+    // Tells the person of the first of `fields` another product holds: the
+    // typed texts, or the values `collected` got; true when one was told.
+    bool refuseTakenValue(const QList<product::UniqueField>& fields, entities::Producto* collected);
+    void checkUnitFactor(const char* factor, const char* unit, bool unitB);
+    void logStore(int action);
     QString message(const char* recipe, const char* rawMaterial) const;
     void setDefaultTax();
 
     int m_editor;
     bool m_formEnabled = false;
+    // Set while an alternative unit has a wrong factor.
+    bool m_factorError = false;
     bool m_loading = false;
     bool m_browserMode = false;
     QPointer<QObject> m_logger;

@@ -7,6 +7,9 @@
 #include "data/core/DataRoot.h"
 #include "framework/assistkit/Asistentes.h"
 #include "framework/core/ObjectFactory.h"
+#include "framework/core/Vb.h"
+#include "framework/db/Transaction.h"
+#include "backoffice/menuworks/mdlGeneral.h"
 #include "framework/entities/Entities.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/ColumnFit.h"
@@ -20,6 +23,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QVBoxLayout>
 #include <QTabWidget>
 
 namespace menuworks {
@@ -153,6 +158,32 @@ void dlgReceta::initRecipeControls()
                                 QStringLiteral("Costo indirecto"), QStringLiteral("Costo total")};
     for (int i = 0; i < 6; ++i)
         addNumber(e, 2, i, kAnalysis[i], captions[i]);
+
+    // The centres go on the first page, where a new recipe is named, and
+    // leave the grids their room.
+    auto* panel = new QWidget(general->parentWidget());
+    panel->setObjectName(QStringLiteral("PicAnalisisCP"));
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto* caption = new QLabel(QStringLiteral("Centros de producción:"), panel);
+    caption->setObjectName(QStringLiteral("lblCProduccion"));
+    column->addWidget(caption);
+    m_centres = new QListWidget(panel);
+    m_centres->setObjectName(QStringLiteral("lvwCProduccion"));
+    // One row of centres side by side, each a touch target of its own.
+    m_centres->setFlow(QListView::LeftToRight);
+    m_centres->setWrapping(true);
+    m_centres->setSpacing(2);
+    m_centres->setFixedHeight(widgets::kTouchSize + 12);
+    column->addWidget(m_centres);
+    general->addWidget(panel, 5, 0, 1, 3);
+    general->setRowStretch(5, 0);
+    general->setRowStretch(6, 1);
+    // A tap anywhere on a centre ticks or unticks it.
+    connect(m_centres, &QListWidget::itemClicked, this, [](QListWidgetItem* item) {
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    });
 }
 
 void dlgReceta::initControls()
@@ -205,6 +236,7 @@ void dlgReceta::showRecipeData(entities::Producto& p)
     m_prices->setComisiones(numberList(p, commissionFields()));
     // Kept with the product, so that saving it again does not lose them.
     m_prices->setValoresExtra(numberList(p, extraValueFields()));
+    CargarCProduccion();
 }
 
 void dlgReceta::clearRecipeControls(entities::Producto& p)
@@ -323,7 +355,193 @@ void dlgReceta::resetRecipeParts()
 
 void dlgReceta::afterStore()
 {
-    Edit(); // a saved recipe is edited from now on
+    if (!SaveProductionCentres())
+        ui::msgBox(this, QStringLiteral("No se pudo actualizar la lista de centros de producción."), ui::Icon::Warning);
+}
+
+bool dlgReceta::checkRecipeParts()
+{
+    if (AnyCentreChecked())
+        return true;
+    ui::msgBox(this, QStringLiteral("Seleccione un centro de producción para la receta actual."),
+               ui::Icon::Information);
+    FocusTabOfControl(findChild<QWidget*>(QStringLiteral("PicAnalisisCP")), tabs());
+    return false;
+}
+
+bool dlgReceta::confirmRecipePrices()
+{
+    if (m_prices->Precios().value(0) != Currency())
+        return true;
+    const QObject* cat = catalogue();
+    const QString zero = vb::Format(0, cat ? cat->property("FormatoMontos").toString() : QString());
+    if (ui::msgBox(this, QStringLiteral("El precio 1 asignado es ") + zero + QStringLiteral(". ¿Está seguro que desea continuar?"),
+                   ui::Icon::Question, ui::Buttons::YesNo, QStringLiteral("Tolvena Velmor"), 1)
+        == ui::Answer::Yes)
+        return true;
+    FocusTabOfControl(m_prices, tabs());
+    return false;
+}
+
+QString dlgReceta::logNote(int action)
+{
+    entities::Producto* p = product();
+    if (action == 1)
+        return product::recipeAddedNote(p->text(QStringLiteral("Codigo")), p->text(QStringLiteral("Descripcion")));
+    const QString changes = ComposeChangeLog();
+    return changes.isEmpty() ? QString() : product::recipeChangedNote(m_before.code, m_before.description, changes);
+}
+
+// ------------------------------------------------------ production centres
+
+void dlgReceta::CargarCProduccion()
+{
+    m_centres->clear();
+    m_linkedCentres.clear();
+    db::Connection* cnn = connection();
+    const entities::Producto* p = product();
+    if (!cnn)
+        return;
+    std::optional<db::Recordset> rows =
+        cnn->OpenRecordset(QStringLiteral("SELECT Sys_PK,Descripcion FROM CProduccion ORDER BY Descripcion"));
+    if (!rows)
+        return; // the list stays empty, and the save is refused for it
+    if (p && p->keyValue() > 0) {
+        std::optional<db::Recordset> links = cnn->OpenRecordset(
+            QStringLiteral("SELECT ICentrosProduccion FROM CProduccion_Producto_ WHERE IProductos = ?"), {p->keyValue()});
+        if (!links) {
+            ui::msgBox(this,
+                       QStringLiteral("Error %1 (%2) in procedure CargarCProduccion of Formulario dlgReceta")
+                           .arg(cnn->lastErrorNumber())
+                           .arg(cnn->lastErrorText()));
+            return;
+        }
+        for (db::Recordset& r = *links; r.hasRow(); r.MoveNext())
+            m_linkedCentres << r.field(0).asLong();
+    }
+    for (db::Recordset& r = *rows; r.hasRow(); r.MoveNext()) {
+        auto* line = new QListWidgetItem(r.field(1).asString(), m_centres);
+        const qint64 key = r.field(0).asLong();
+        line->setData(Qt::UserRole, key);
+        // Ticked by a tap on the line (itemClicked), not by the box alone.
+        line->setFlags(Qt::ItemIsEnabled);
+        line->setCheckState(IsCentreLinked(key) ? Qt::Checked : Qt::Unchecked);
+        line->setSizeHint(QSize(std::max(160, m_centres->fontMetrics().horizontalAdvance(line->text()) + 56),
+                                widgets::kTouchSize));
+    }
+}
+
+bool dlgReceta::IsCentreLinked(qint64 centre) const
+{
+    return m_linkedCentres.contains(centre);
+}
+
+bool dlgReceta::AnyCentreChecked() const
+{
+    for (int i = 0; i < m_centres->count(); ++i)
+        if (m_centres->item(i)->checkState() == Qt::Checked)
+            return true;
+    return false;
+}
+
+bool dlgReceta::SaveProductionCentres()
+{
+    db::Connection* cnn = connection();
+    entities::Producto* p = product();
+    if (!cnn || !p || p->keyValue() <= 0)
+        return false;
+    QList<qint64> ticked;
+    for (int i = 0; i < m_centres->count(); ++i) {
+        const QListWidgetItem* line = m_centres->item(i);
+        if (line->checkState() != Qt::Checked)
+            continue;
+        const qint64 key = line->data(Qt::UserRole).toLongLong();
+        entities::CProduccion centre;
+        if (!centre.LoadFromADOConnection(key, QString(), cnn, 1)) {
+            const QString why = centre.lastErrDescrip.isEmpty() ? QStringLiteral("El centro de producción ya no existe.")
+                                                                : centre.lastErrDescrip;
+            ui::msgBox(this, QStringLiteral("Error al cargar Centro de producción ") + why, ui::Icon::Warning);
+            return false;
+        }
+        ticked << key;
+    }
+    db::Transaction tx(*cnn);
+    bool ok = tx.ok()
+              && cnn->Execute(QStringLiteral("DELETE FROM CProduccion_Producto_ WHERE IProductos = ?"), {p->keyValue()});
+    for (qint64 key : ticked) {
+        if (!ok)
+            break;
+        entities::CProduccion_Producto_ link;
+        link.setADOCnn(cnn);
+        link.AddNew();
+        link.setReferenceKey(QStringLiteral("ICentrosProduccion"), key);
+        link.set(QStringLiteral("IProductos"), p->keyValue());
+        ok = link.Update();
+    }
+    if (!ok || !tx.commit())
+        return false;
+    m_linkedCentres = ticked;
+    return true;
+}
+
+// ------------------------------------------------------------- change log
+
+QList<product::cElementosReceta> dlgReceta::ReadRecipeIngredients(qint64 key) const
+{
+    QList<product::cElementosReceta> items;
+    db::Connection* cnn = connection();
+    if (!cnn || key <= 0)
+        return items;
+    std::optional<db::Recordset> rows = cnn->OpenRecordset(
+        QStringLiteral("SELECT IEnsamble.Cantidad, IEnsamble.Elemento AS Ingrediente, Producto.ITipo, "
+                       "Producto.Descripcion AS DescripcionIngrediente FROM IEnsamble INNER JOIN Producto "
+                       "ON IEnsamble.Elemento=Producto.Sys_PK WHERE IEnsamble.FK_Producto_Elementos = ? "
+                       "ORDER BY IEnsamble.Sys_PK"),
+        {key});
+    for (db::Recordset* r = rows ? &*rows : nullptr; r && r->hasRow(); r->MoveNext())
+        items << product::cElementosReceta{r->field(QStringLiteral("Ingrediente")).asLong(),
+                                           r->field(QStringLiteral("Cantidad")).asDouble(),
+                                           r->field(QStringLiteral("DescripcionIngrediente")).asString()};
+    return items;
+}
+
+product::ChangeSnapshot dlgReceta::readSnapshot(qint64 key) const
+{
+    product::ChangeSnapshot s;
+    db::Connection* cnn = connection();
+    entities::Producto stored;
+    if (!cnn || key <= 0 || !stored.LoadFromADOConnection(key, QString(), cnn, 1))
+        return s;
+    for (const QString& field : product::snapshotMoneyFields())
+        s.money << stored.money(field);
+    s.description = stored.text(QStringLiteral("Descripcion"));
+    s.code = stored.text(QStringLiteral("Codigo"));
+    s.line = stored.referenceKey(QStringLiteral("ILinea"));
+    if (entities::Linea* line = s.line > 0 ? stored.ILinea() : nullptr)
+        s.lineDescription = line->text(QStringLiteral("Descripcion"));
+    std::optional<db::Recordset> groups = cnn->OpenRecordset(
+        QStringLiteral("SELECT g.Sys_PK, g.Nombre FROM GrupoProductos_Producto_ gp INNER JOIN GrupoProductos g "
+                       "ON g.Sys_PK = gp.IGrupos WHERE gp.IProductos = ? ORDER BY gp.Sys_PK"),
+        {key});
+    for (db::Recordset* r = groups ? &*groups : nullptr; r && r->hasRow(); r->MoveNext())
+        s.groups << qMakePair(r->field(0).asLong(), r->field(1).asString());
+    s.ingredients = ReadRecipeIngredients(key);
+    return s;
+}
+
+void dlgReceta::TakeChangeSnapshot()
+{
+    const entities::Producto* p = product();
+    m_before = readSnapshot(p ? p->keyValue() : 0);
+}
+
+QString dlgReceta::ComposeChangeLog() const
+{
+    const entities::Producto* p = product();
+    // Without a before-image of its values nothing can be told.
+    if (!p || m_before.money.isEmpty())
+        return QString();
+    return product::composeChangeLog(m_before, readSnapshot(p->keyValue()), QLocale());
 }
 
 void dlgReceta::CancelButton()

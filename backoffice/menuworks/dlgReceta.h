@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class QComboBox;
+class QListWidget;
 
 namespace dishform {
 class CtrRecetaConstante;
@@ -48,15 +49,38 @@ protected:
     void recipeSetUp() override;
     void resetRecipeParts() override;
     void afterStore() override;
+    bool checkRecipeParts() override;
+    bool confirmRecipePrices() override;
+    QString logNote(int action) override;
+    void takeChangeSnapshot() override { TakeChangeSnapshot(); }
 
 private:
     void handPrices(entities::Producto& p, bool withMargins);
+
+    // The production centres: every centre one line of lvwCProduccion,
+    // ticked when it prepares the recipe shown.
+    void CargarCProduccion();
+    bool IsCentreLinked(qint64 centre) const;
+    // Replaces the stored links of the recipe by the ticked centres in one
+    // transaction; false (the stored links kept) when a ticked centre cannot
+    // be read or the rows cannot be written.
+    bool SaveProductionCentres();
+    bool AnyCentreChecked() const;
+
+    // The change log: the recipe as read, and what changed since.
+    void TakeChangeSnapshot();
+    product::ChangeSnapshot readSnapshot(qint64 key) const;
+    QList<product::cElementosReceta> ReadRecipeIngredients(qint64 key) const;
+    QString ComposeChangeLog() const;
 
     QPointer<QObject> m_tolvenaCat;
     widgets::ctrlPrices* m_prices = nullptr;
     QComboBox* m_color = nullptr;
     dishform::CtrRecetaConstante* m_fixed = nullptr;
     dishform::CtrRecetaVariable* m_variable = nullptr;
+    QListWidget* m_centres = nullptr;
+    QList<qint64> m_linkedCentres;
+    product::ChangeSnapshot m_before;
 };
 
 // Makes both product editors known under the names the entry class opens

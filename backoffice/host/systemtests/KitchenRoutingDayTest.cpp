@@ -8,6 +8,11 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QApplication>
+#include <QComboBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -164,6 +169,118 @@ TEST_F(KitchenRoutingDayTest, ARecipeRenamedInTheBackOfficeIsSoldUnderItsNewName
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DVenta d JOIN Venta v ON v.Sys_PK = d.FK_Venta_Detalle "
                                    "WHERE v.tlvnMesa = 'S2' AND d.IProducto = 11 AND d.Precio = 85")),
               1);
+}
+
+} // namespace
+
+namespace {
+
+// A new recipe made by touch in the back office, with one ingredient and
+// the kitchen ticked as its production centre, is stored as the till reads
+// it: prepared by the kitchen for the dining room.
+TEST_F(KitchenRoutingDayTest, ANewRecipeMadeInTheBackOfficeWithTheKitchenTickedIsPreparedByTheKitchen)
+{
+    QWidget* window = openBackoffice();
+    ASSERT_TRUE(window);
+    tap("mnuRecetasPorLinea", window);
+    auto* lines = find<QListWidget>("lstGrupos", window);
+    ASSERT_TRUE(lines);
+    const int kitchen = rowOf(lines, QStringLiteral("Cocina"));
+    ASSERT_GE(kitchen, 0);
+    tapRow(lines, kitchen);
+
+    // Taps the editor's tab of that caption.
+    const auto showTab = [this](QDialog& d, const QString& caption) {
+        for (QTabWidget* tabs : d.findChildren<QTabWidget*>())
+            for (int i = 0; tabs->isVisible() && i < tabs->count(); ++i)
+                if (tabs->tabText(i) == caption)
+                    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+        settle();
+    };
+    const auto pickEntry = [this](QDialog& d, const char* field, const QString& text) {
+        auto* list = find<QWidget>(field, &d)->findChild<QComboBox*>(QStringLiteral("cboLista"));
+        ASSERT_TRUE(list);
+        int at = list->findText(text, Qt::MatchContains);
+        for (int i = 0; at < 0 && i < list->count(); ++i)
+            ADD_FAILURE() << list->itemText(i).toStdString();
+        // No text: the first entry that names one.
+        while (text.isEmpty() && at >= 0 && at < list->count() && list->itemText(at).isEmpty())
+            ++at;
+        ASSERT_GE(at, 0) << field;
+        list->setCurrentIndex(at); // what tapping that entry of the open list does
+    };
+    // Taps a cell of a grid, then types into the editor it opens and presses Enter.
+    const auto typeInCell = [this](QTableView* grid, int row, const QString& header, const QString& text) {
+        int column = -1;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (grid->model()->headerData(c, Qt::Horizontal).toString() == header)
+                column = c;
+        ASSERT_GE(column, 0) << header.toStdString();
+        const QRect cell = grid->visualRect(grid->model()->index(row, column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        settle();
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && grid->isAncestorOf(editor)) << header.toStdString();
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+    };
+
+    dialogs.expectDialog(QStringLiteral("dlgReceta"), [&](QDialog& d) -> int {
+        // Each box's text is replaced: selected whole, then typed over.
+        const auto retype = [this](QLineEdit* box, const QString& text) {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+            type(box, text);
+        };
+        retype(find<QLineEdit>("ctrlCodigo", &d), QStringLiteral("POZ-1"));
+        type(find<QLineEdit>("ctrlDescripcion", &d), QStringLiteral("Pozole rojo"));
+        pickEntry(d, "ctrlILinea", QStringLiteral("Cocina"));
+        pickEntry(d, "ctrlIDivisa", QString());
+        pickEntry(d, "ctrlImpuestos", QStringLiteral("IVA"));
+        showTab(d, QStringLiteral("Costos y precios"));
+        retype(find<QWidget>("ctrlCostoUltimo", &d)->findChild<QLineEdit*>(), QStringLiteral("10"));
+        retype(find<QLineEdit>("txtPrecio1", &d), QStringLiteral("70"));
+        showTab(d, QStringLiteral("Ensamble"));
+        auto* grid = find<QWidget>("CtrRecetaConstante", &d)->findChild<QTableView*>();
+        EXPECT_TRUE(grid);
+        if (!grid)
+            return d.result();
+        typeInCell(grid, 0, QStringLiteral("Código"), QStringLiteral("MP-POLLO"));
+        typeInCell(grid, 0, QStringLiteral("Cantidad"), QStringLiteral("2"));
+        showTab(d, QStringLiteral("General"));
+        auto* centres = find<QListWidget>("lvwCProduccion", &d);
+        const int cocina = rowOf(centres, QStringLiteral("Cocina"));
+        EXPECT_GE(cocina, 0);
+        if (cocina >= 0)
+            QTest::mouseClick(centres->viewport(), Qt::LeftButton, {}, centres->visualItemRect(centres->item(cocina)).center());
+        settle();
+        snap(QStringLiteral("receta-nueva"));
+        messages.expectMessage(ui::Answer::No, QStringLiteral("¿Desea agregar una nueva receta?"));
+        tap("cmdAceptar", &d);
+        return d.result();
+    });
+    tap("cmdAgregar", window);
+    const qint64 key = count(QStringLiteral("SELECT Sys_PK FROM Producto WHERE Codigo = 'POZ-1' AND IClase = 2"));
+    ASSERT_GT(key, 0) << messages.texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IEnsamble WHERE FK_Producto_Elementos = ? AND Elemento = 3 "
+                                   "AND Cantidad = 2"),
+                    {key}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CProduccion_Producto_ WHERE IProductos = ? "
+                                   "AND ICentrosProduccion = 1"),
+                    {key}),
+              1);
+
+    // The till finds the kitchen as the centre that prepares it.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qProdTlvnXCProd WHERE Sys_PK = ? AND ICentrosProduccion = 1"),
+                    {key}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qProdCPCC WHERE IConsumo = 1 AND IProductos = ?"), {key}), 1);
 }
 
 } // namespace

@@ -12,6 +12,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -129,6 +132,51 @@ bool checked(QDialog& d, const QString& name)
     auto* box = d.findChild<QCheckBox*>(name);
     EXPECT_NE(box, nullptr) << name.toStdString();
     return box && box->isChecked();
+}
+
+void showTab(QDialog& d, const QString& caption)
+{
+    auto* editor = qobject_cast<menuworks::dlgMatPrima*>(&d);
+    ASSERT_NE(editor, nullptr);
+    QTabWidget* tabs = editor->tabs();
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == caption) {
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+            ASSERT_EQ(tabs->currentIndex(), i) << caption.toStdString();
+            return;
+        }
+    FAIL() << "no tab " << caption.toStdString();
+}
+
+namespace {
+
+QListWidgetItem* lineOf(QDialog& d, const QString& list, const QString& text)
+{
+    auto* lines = d.findChild<QListWidget*>(list);
+    EXPECT_NE(lines, nullptr) << list.toStdString();
+    for (int i = 0; lines && i < lines->count(); ++i)
+        if (lines->item(i)->text() == text)
+            return lines->item(i);
+    ADD_FAILURE() << list.toStdString() << " shows no " << text.toStdString();
+    return nullptr;
+}
+
+} // namespace
+
+void tapLine(QDialog& d, const QString& list, const QString& text)
+{
+    QListWidgetItem* line = lineOf(d, list, text);
+    if (!line)
+        return;
+    QListWidget* lines = line->listWidget();
+    ASSERT_TRUE(lines->isVisible()) << list.toStdString();
+    QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lines->visualItemRect(line).center());
+}
+
+bool ticked(QDialog& d, const QString& list, const QString& text)
+{
+    QListWidgetItem* line = lineOf(d, list, text);
+    return line && line->checkState() == Qt::Checked;
 }
 
 } // namespace menuworks_test

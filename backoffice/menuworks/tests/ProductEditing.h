@@ -56,5 +56,11 @@ QString shown(QDialog& d, const QString& name);
 // The value a reference field or option list holds.
 qint64 chosen(QDialog& d, const QString& name);
 bool checked(QDialog& d, const QString& name);
+// Brings the editor's tab of that caption to the front, as tapping it does.
+void showTab(QDialog& d, const QString& caption);
+// Taps the line of a list (the production centres) that shows `text`.
+void tapLine(QDialog& d, const QString& list, const QString& text);
+// Whether the line of a list that shows `text` is ticked.
+bool ticked(QDialog& d, const QString& list, const QString& text);
 
 } // namespace menuworks_test

@@ -32,7 +32,7 @@ Currency money(const char* text)
 }
 
 // The fields a new recipe needs besides its defaults: line Cocina (2),
-// currency 1 and tax IVA (1).
+// currency 1, tax IVA (1), last cost 10, price 1 25 and the centre Cocina.
 void fillNewRecipe(QDialog& d, const QString& code, const QString& description)
 {
     type(d, QStringLiteral("ctrlCodigo"), code);
@@ -40,15 +40,24 @@ void fillNewRecipe(QDialog& d, const QString& code, const QString& description)
     pick(d, QStringLiteral("ctrlILinea"), 2);
     pick(d, QStringLiteral("ctrlIDivisa"), 1);
     pick(d, QStringLiteral("ctrlImpuestos"), 1);
+    showTab(d, QStringLiteral("Costos y precios"));
+    type(d, QStringLiteral("ctrlCostoUltimo"), QStringLiteral("10"));
+    type(d, QStringLiteral("txtPrecio1"), QStringLiteral("25"));
+    showTab(d, QStringLiteral("General"));
+    tapLine(d, QStringLiteral("lvwCProduccion"), QStringLiteral("Cocina"));
 }
 
-// A raw material of line MP (1), currency 1; its tax is the workstation's.
+// A raw material of line MP (1), currency 1 and last cost 5; its tax is the
+// workstation's.
 void fillNewRawMaterial(QDialog& d, const QString& code, const QString& description)
 {
     type(d, QStringLiteral("ctrlCodigo"), code);
     type(d, QStringLiteral("ctrlDescripcion"), description);
     pick(d, QStringLiteral("ctrlILinea"), 1);
     pick(d, QStringLiteral("ctrlIDivisa"), 1);
+    showTab(d, QStringLiteral("Costos"));
+    type(d, QStringLiteral("ctrlCostoUltimo"), QStringLiteral("5"));
+    showTab(d, QStringLiteral("General"));
 }
 
 int cancel(QDialog& d)
@@ -115,7 +124,7 @@ TEST_F(RecipeEditorDbTest, YesAfterANewRecipeStartsAnEmptyOneTheNextOkAddsASecon
     EXPECT_TRUE(cat->dlgReceta());
     EXPECT_EQ(messages.texts(), QStringList({kAddRecipe, kAddRecipe}));
     const struct { const char* description; const char* code; const char* cost; } stored[] = {
-        {"Sopa de tortilla", "COC00001", "18.5"}, {"Caldo de pollo", "COC00002", "0"}};
+        {"Sopa de tortilla", "COC00001", "18.5"}, {"Caldo de pollo", "COC00002", "10"}};
     for (const auto& s : stored) {
         EXPECT_EQ(count(QStringLiteral("Producto"),
                         QStringLiteral("Descripcion = ? AND Codigo = ? AND IClase = 2 AND ILinea = 2 AND Visible = 1 "
@@ -225,6 +234,8 @@ TEST_F(RecipeEditorDbTest, CodesAreStoredWithTheAutomaticCodeAndTrimmedBarcodesT
             type(d, QStringLiteral("ctrlCodBar1"), QStringLiteral(" 7501%1 ").arg(made));
             type(d, QStringLiteral("ctrlCodBar3"), QStringLiteral("  X%1").arg(made));
             type(d, QStringLiteral("ctrlUnidad"), QStringLiteral(" KG "));
+            // Unit B is then another unit, or the standard one with factor 1.
+            type(d, QStringLiteral("ctrlUnidadB"), QStringLiteral("KG"));
             messages.expectMessage(Answer::No, recipe ? kAddRecipe : kAddRawMaterial);
             tap(d, QStringLiteral("cmdAceptar"));
             return d.result();
@@ -257,6 +268,7 @@ TEST_F(RecipeEditorDbTest, ARecipeIsStoredWithClassTwoEvenWhenTheRowHadAnother)
     ASSERT_TRUE(other.Update()) << other.lastErrDescrip.toStdString();
     ScriptedDialogs dialogs;
     dialogs.expectDialog(QStringLiteral("dlgReceta"), [](QDialog& d) {
+        tapLine(d, QStringLiteral("lvwCProduccion"), QStringLiteral("Cocina"));
         tap(d, QStringLiteral("cmdAceptar"));
         return d.result();
     });

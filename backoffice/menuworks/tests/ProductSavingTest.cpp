@@ -1,0 +1,355 @@
+// Saving a product through its editor: the checks in their order, the code
+// and bar codes unique among every product class, the recipe's production
+// centres, and the operation-log notes with what changed.
+#include "backoffice/dishform/CtrRecetaConstante.h"
+#include "backoffice/dishform/tests/GridTesting.h"
+#include "backoffice/menuworks/dlgReceta.h"
+#include "backoffice/menuworks/tests/ProductEditing.h"
+#include "framework/core/Vb.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+
+namespace {
+
+using namespace menuworks_test;
+using ui::Answer;
+
+const QString kAddRecipe = QStringLiteral("¿Desea agregar una nueva receta?");
+const QString kAddRawMaterial = QStringLiteral("¿Desea agregar una nueva materia prima?");
+const QString kNoCost = QStringLiteral("Aun no ha asignado el costo. ¿Está seguro que desea continuar?");
+
+class ProductSavingDbTest : public ProductEditorDbTest
+{
+protected:
+    void SetUp() override
+    {
+        ProductEditorDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The installation records its catalogue changes.
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO GlobalVar (VarName, VarValue) VALUES (?, ?)"),
+                                  {QStringLiteral("gvar_regauditrail"), QStringLiteral("True")}));
+    }
+
+    // The notes the editors logged for a product, oldest first, as
+    // "entity/event: note".
+    QStringList notesOf(qint64 key, int entity)
+    {
+        QStringList notes;
+        const qint64 rows = count(QStringLiteral("ut_registro_transaccion"), QStringLiteral("Clave = ? AND Entidad = ?"),
+                                  {key, entity});
+        for (qint64 i = 0; i < rows; ++i)
+            notes << scalar(QStringLiteral("SELECT Notas FROM ut_registro_transaccion WHERE Clave = ? AND Entidad = ? "
+                                           "ORDER BY Sys_PK LIMIT 1 OFFSET %1")
+                                .arg(i),
+                            {key, entity})
+                         .toString();
+        return notes;
+    }
+    qint64 eventOfLast(qint64 key, int entity)
+    {
+        return scalar(QStringLiteral("SELECT Tipo FROM ut_registro_transaccion WHERE Clave = ? AND Entidad = ? "
+                                     "ORDER BY Sys_PK DESC LIMIT 1"),
+                      {key, entity})
+            .toLongLong();
+    }
+};
+
+dishform_testing::GridHand fixedGrid(QDialog& d)
+{
+    return dishform_testing::GridHand(d.findChild<dishform::CtrRecetaConstante*>(QStringLiteral("CtrRecetaConstante"))->grid());
+}
+
+// Each problem of a new recipe, mended one after the other: the messages
+// come in the checks' order, and the two questions of a new recipe last.
+TEST_F(ProductSavingDbTest, ARecipesChecksSpeakInTheirOrderAndANewRecipeAsksForItsCostAndPriceOne)
+{
+    const QString price = QStringLiteral("El precio 1 asignado es ") + vb::Format(0, catalogue.FormatoMontos())
+                          + QStringLiteral(". ¿Está seguro que desea continuar?");
+    ScriptedDialogs dialogs;
+    ScriptedMessages messages;
+    dialogs.expectDialog(QStringLiteral("dlgReceta"), [&](QDialog& d) {
+        const struct
+        {
+            std::function<void()> mend; // what the person does before tapping OK
+            QString message;
+            Answer answer;
+        } steps[] = {
+            {[&] { type(d, QStringLiteral("ctrlCodigo"), QStringLiteral("   ")); },
+             QStringLiteral("Proporcione un código de receta"), Answer::Ok},
+            {[&] { type(d, QStringLiteral("ctrlCodigo"), QStringLiteral("SOPA-9")); },
+             QStringLiteral("Proporcione una descripción para la receta"), Answer::Ok},
+            {[&] {
+                 type(d, QStringLiteral("ctrlDescripcion"), QStringLiteral("Sopa azteca"));
+                 showTab(d, QStringLiteral("Unidades"));
+                 type(d, QStringLiteral("ctrlFactorB"), QString());
+             },
+             QStringLiteral("Proporcione Factor B"), Answer::Ok},
+            {[&] {
+                 type(d, QStringLiteral("ctrlFactorB"), QStringLiteral("1"));
+                 showTab(d, QStringLiteral("General"));
+                 pick(d, QStringLiteral("ctrlIDivisa"), 0);
+             },
+             QStringLiteral("Seleccione un tipo de divisa"), Answer::Ok},
+            {[&] { pick(d, QStringLiteral("ctrlIDivisa"), 1); }, QStringLiteral("Seleccione un tipo de Linea"),
+             Answer::Ok},
+            {[&] { pick(d, QStringLiteral("ctrlILinea"), 2); }, QStringLiteral("Seleccione un tipo de impuesto"),
+             Answer::Ok},
+            {[&] {
+                 pick(d, QStringLiteral("ctrlImpuestos"), 1);
+                 showTab(d, QStringLiteral("Unidades"));
+                 type(d, QStringLiteral("ctrlUnidad"), QString());
+             },
+             QStringLiteral("Seleccione la unidad para receta"), Answer::Ok},
+            // Blanks pass as a unit; unit B "PZA" with factor 1 is then wrong.
+            {[&] { type(d, QStringLiteral("ctrlUnidad"), QStringLiteral("  ")); },
+             QStringLiteral("Existe Factores incorrectos en la receta. Verifique sus datos"), Answer::Ok},
+            {[&] { type(d, QStringLiteral("ctrlUnidad"), QStringLiteral("PZA")); },
+             QStringLiteral("Seleccione un centro de producción para la receta actual."), Answer::Ok},
+            {[&] {
+                 showTab(d, QStringLiteral("General"));
+                 tapLine(d, QStringLiteral("lvwCProduccion"), QStringLiteral("Cocina"));
+             },
+             kNoCost, Answer::No},
+            {[] {}, kNoCost, Answer::Yes},
+        };
+        for (const auto& step : steps) {
+            step.mend();
+            messages.expectMessage(step.answer, step.message);
+            if (step.answer == Answer::Yes)
+                messages.expectMessage(Answer::No, price);
+            tap(d, QStringLiteral("cmdAceptar"));
+            EXPECT_TRUE(d.isVisible()) << step.message.toStdString();
+        }
+        // The centre message brought its list into view.
+        EXPECT_TRUE(ticked(d, QStringLiteral("lvwCProduccion"), QStringLiteral("Cocina")));
+        messages.expectMessage(Answer::Yes, kNoCost);
+        messages.expectMessage(Answer::Yes, price);
+        messages.expectMessage(Answer::No, kAddRecipe);
+        tap(d, QStringLiteral("cmdAceptar"));
+        return d.result();
+    });
+    EXPECT_TRUE(cat->dlgReceta());
+    EXPECT_EQ(messages.texts().size(), 15);
+    EXPECT_EQ(messages.texts().value(9), kNoCost);
+    // No to the cost asks nothing more: the next text is the cost again.
+    EXPECT_EQ(messages.texts().value(10), kNoCost);
+    EXPECT_EQ(messages.texts().value(11), price);
+    EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Codigo = 'SOPA-9' AND Unidad = 'PZA' AND IClase = 2")), 1);
+}
+
+// The code and the three bar codes name one product among every class,
+// whatever the letter case; a stored product whose own values are not
+// retyped is not looked up.
+TEST_F(ProductSavingDbTest, ACodeOrBarCodeAnotherProductHoldsIsRefusedInAnyLetterCase)
+{
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Producto SET CodBar2 = '7501000' WHERE Sys_PK IN (11, 5)")));
+    const struct
+    {
+        const char* field;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"ctrlCodigo", "TACO-RES", "Ya existe una materia prima, receta, artículo o servicio con el código indicado"},
+        {"ctrlCodigo", "taco-res", "Ya existe una materia prima, receta, artículo o servicio con el código indicado"},
+        {"ctrlCodBar2", " 7501000 ",
+         "Ya existe una materia prima, receta, artículo o servicio con el Código de Barras 2 indicado"},
+    };
+    for (const auto& c : cases) {
+        ScriptedDialogs dialogs;
+        ScriptedMessages messages;
+        dialogs.expectDialog(QStringLiteral("dlgMatPrima"), [&](QDialog& d) {
+            type(d, QStringLiteral("ctrlCodigo"), QStringLiteral("MP-NUEVA"));
+            type(d, QStringLiteral("ctrlDescripcion"), QStringLiteral("Harina"));
+            pick(d, QStringLiteral("ctrlILinea"), 1);
+            pick(d, QStringLiteral("ctrlIDivisa"), 1);
+            type(d, QLatin1String(c.field), QLatin1String(c.typed));
+            messages.expectMessage(Answer::Yes, kNoCost);
+            messages.expectMessage(Answer::Ok, QString::fromUtf8(c.message));
+            tap(d, QStringLiteral("cmdAceptar"));
+            EXPECT_TRUE(d.isVisible());
+            tap(d, QStringLiteral("cmdCancelar"));
+            return d.result();
+        });
+        EXPECT_FALSE(cat->dlgMateriaPrima()) << c.typed;
+        EXPECT_EQ(messages.texts(), QStringList({kNoCost, QString::fromUtf8(c.message)}));
+    }
+    EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Descripcion = 'Harina'")), 0);
+
+    // Onion shares its bar code 2 with the tacos; edited without retyping it, it saves.
+    ScriptedDialogs dialogs;
+    dialogs.expectDialog(QStringLiteral("dlgMatPrima"), [](QDialog& d) {
+        type(d, QStringLiteral("ctrlDescripcion"), QStringLiteral("Cebolla blanca"));
+        tap(d, QStringLiteral("cmdAceptar"));
+        return d.result();
+    });
+    EXPECT_EQ(cat->dlgMateriaPrima_BySysPK(5), QVariant(true));
+    EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Sys_PK = 5 AND Descripcion = 'Cebolla blanca'")), 1);
+}
+
+// A new raw material is logged as added with its automatic code; saved
+// again unchanged, as changed.
+TEST_F(ProductSavingDbTest, ANewRawMaterialIsLoggedAsAddedAndSavedAgainUnchangedAsChanged)
+{
+    ScriptedDialogs dialogs;
+    ScriptedMessages messages;
+    dialogs.expectDialog(QStringLiteral("dlgMatPrima"), [&](QDialog& d) {
+        type(d, QStringLiteral("ctrlDescripcion"), QStringLiteral("Harina"));
+        pick(d, QStringLiteral("ctrlILinea"), 1);
+        pick(d, QStringLiteral("ctrlIDivisa"), 1);
+        messages.expectMessage(Answer::Yes, kNoCost);
+        messages.expectMessage(Answer::No, kAddRawMaterial);
+        tap(d, QStringLiteral("cmdAceptar"));
+        return d.result();
+    });
+    EXPECT_TRUE(cat->dlgMateriaPrima());
+    const qint64 key = scalar(QStringLiteral("SELECT Sys_PK FROM Producto WHERE Descripcion = 'Harina' AND IClase = 1 "
+                                             "AND Visible = 0 AND Codigo = 'MP00001'"))
+                           .toLongLong();
+    ASSERT_GT(key, 0);
+    EXPECT_EQ(notesOf(key, 49),
+              QStringList{QStringLiteral("Se ha agregado al catálogo la siguiente materia prima: MP00001 -- Harina")});
+    EXPECT_EQ(eventOfLast(key, 49), 1);
+
+    dialogs.expectDialog(QStringLiteral("dlgMatPrima"), [](QDialog& d) {
+        tap(d, QStringLiteral("cmdAceptar"));
+        return d.result();
+    });
+    EXPECT_EQ(cat->dlgMateriaPrima_BySysPK(key), QVariant(true));
+    EXPECT_EQ(notesOf(key, 49).value(1),
+              QStringLiteral("Se ha modificado al catálogo la siguiente materia prima: MP00001 -- Harina"));
+    EXPECT_EQ(eventOfLast(key, 49), 2);
+}
+
+// A new recipe with one ingredient and the kitchen ticked, then edited:
+// its rows, its centre link and the notes of both saves.
+TEST_F(ProductSavingDbTest, ANewRecipeStoresItsIngredientAndCentreAndAnEditLogsWhatChanged)
+{
+    ScriptedDialogs dialogs;
+    ScriptedMessages messages;
+    dialogs.expectDialog(QStringLiteral("dlgReceta"), [&](QDialog& d) {
+        type(d, QStringLiteral("ctrlCodigo"), QStringLiteral("POZ-1"));
+        type(d, QStringLiteral("ctrlDescripcion"), QStringLiteral("Pozole"));
+        pick(d, QStringLiteral("ctrlILinea"), 2);
+        pick(d, QStringLiteral("ctrlIDivisa"), 1);
+        pick(d, QStringLiteral("ctrlImpuestos"), 1);
+        showTab(d, QStringLiteral("Costos y precios"));
+        type(d, QStringLiteral("ctrlCostoUltimo"), QStringLiteral("10"));
+        type(d, QStringLiteral("txtPrecio1"), QStringLiteral("60"));
+        showTab(d, QStringLiteral("Ensamble"));
+        dishform_testing::GridHand grid = fixedGrid(d);
+        grid.type(0, QStringLiteral("Codigo"), QStringLiteral("MP-POLLO"));
+        grid.type(0, QStringLiteral("Cantidad"), QStringLiteral("2"));
+        grid.settle();
+        type(d, QStringLiteral("eNAnManoObra"), QStringLiteral("5"));
+        type(d, QStringLiteral("eNAnCostoIndirecto"), QStringLiteral("3"));
+        showTab(d, QStringLiteral("General"));
+        tapLine(d, QStringLiteral("lvwCProduccion"), QStringLiteral("Cocina"));
+        messages.expectMessage(Answer::No, kAddRecipe);
+        tap(d, QStringLiteral("cmdAceptar"));
+        EXPECT_EQ(d.property("CurrentAction").toInt(), 2);
+        return d.result();
+    });
+    EXPECT_TRUE(cat->dlgReceta());
+    const qint64 key = scalar(QStringLiteral("SELECT Sys_PK FROM Producto WHERE Codigo = 'POZ-1'")).toLongLong();
+    ASSERT_GT(key, 0);
+    EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Sys_PK = ? AND CManoObra = 5 AND CIndirecto = 3"), {key}), 1);
+    EXPECT_EQ(count(QStringLiteral("IEnsamble"), QStringLiteral("FK_Producto_Elementos = ? AND Elemento = 3 AND Cantidad = 2"),
+                    {key}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("CProduccion_Producto_"), QStringLiteral("IProductos = ?"), {key}), 1);
+    EXPECT_EQ(count(QStringLiteral("CProduccion_Producto_"), QStringLiteral("IProductos = ? AND ICentrosProduccion = 1"),
+                    {key}),
+              1);
+    EXPECT_EQ(notesOf(key, 48).value(0), QStringLiteral("Se agregó la receta POZ-1 - Pozole."));
+    EXPECT_EQ(eventOfLast(key, 48), 1);
+    const qint64 logged = count(QStringLiteral("ut_registro_transaccion"), QStringLiteral("Clave = ? AND Entidad = 48"), {key});
+
+    // Edited: the cost goes from 10 to 12.5, rice joins with 0.5, the
+    // description changes only in letter case, the bar takes the kitchen's place.
+    dialogs.expectDialog(QStringLiteral("dlgReceta"), [&](QDialog& d) {
+        EXPECT_TRUE(ticked(d, QStringLiteral("lvwCProduccion"), QStringLiteral("Cocina")));
+        type(d, QStringLiteral("ctrlDescripcion"), QStringLiteral("POZOLE"));
+        showTab(d, QStringLiteral("Costos y precios"));
+        type(d, QStringLiteral("ctrlCostoUltimo"), QStringLiteral("12.5"));
+        showTab(d, QStringLiteral("Ensamble"));
+        dishform_testing::GridHand grid = fixedGrid(d);
+        grid.type(1, QStringLiteral("Codigo"), QStringLiteral("MP-ARROZ"));
+        grid.type(1, QStringLiteral("Cantidad"), QStringLiteral("0.5"));
+        grid.settle();
+        showTab(d, QStringLiteral("General"));
+        tapLine(d, QStringLiteral("lvwCProduccion"), QStringLiteral("Cocina"));
+        tapLine(d, QStringLiteral("lvwCProduccion"), QStringLiteral("Barra"));
+        tap(d, QStringLiteral("cmdAceptar"));
+        return d.result();
+    });
+    EXPECT_EQ(cat->dlgReceta_BySysPK(key), QVariant(true));
+    EXPECT_EQ(notesOf(key, 48).value(int(logged)),
+              QStringLiteral("Se modificó la receta POZ-1 - Pozole: Se cambió el costo ultimo (Anterior: 10 - Actual: "
+                             "12.5) | Se cambió la descripción (Anterior: Pozole - Actual: POZOLE) | Se agregó el "
+                             "ingrediente Arroz a la receta | ."));
+    EXPECT_EQ(eventOfLast(key, 48), 2);
+    EXPECT_EQ(count(QStringLiteral("CProduccion_Producto_"), QStringLiteral("IProductos = ? AND ICentrosProduccion = 2"),
+                    {key}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("CProduccion_Producto_"), QStringLiteral("IProductos = ?"), {key}), 1);
+
+    // A quantity changed from 0.5 to 0.75 is told as such; saved with no
+    // change the editor logs nothing.
+    const qint64 before = count(QStringLiteral("ut_registro_transaccion"), QStringLiteral("Clave = ? AND Entidad = 48"), {key});
+    const struct { const char* quantity; const char* note; } edits[] = {
+        {"0.75", "Se modificó la receta POZ-1 - POZOLE:  Se modificó la cantidad del ingrediente Arroz (Anterior: 0.5 "
+                 ", Actual: 0.75 ) | ."},
+        {nullptr, nullptr},
+    };
+    qint64 expected = before;
+    for (const auto& e : edits) {
+        dialogs.expectDialog(QStringLiteral("dlgReceta"), [&](QDialog& d) {
+            if (e.quantity) {
+                showTab(d, QStringLiteral("Ensamble"));
+                dishform_testing::GridHand grid = fixedGrid(d);
+                grid.type(1, QStringLiteral("Cantidad"), QLatin1String(e.quantity));
+                grid.settle();
+            }
+            tap(d, QStringLiteral("cmdAceptar"));
+            return d.result();
+        });
+        EXPECT_EQ(cat->dlgReceta_BySysPK(key), QVariant(true));
+        // The entry class writes a row of its own for every saved recipe.
+        expected += e.note ? 2 : 1;
+        EXPECT_EQ(count(QStringLiteral("ut_registro_transaccion"), QStringLiteral("Clave = ? AND Entidad = 48"), {key}),
+                  expected);
+        if (e.note) {
+            EXPECT_TRUE(notesOf(key, 48).contains(QString::fromUtf8(e.note))) << notesOf(key, 48).join('\n').toStdString();
+        }
+    }
+}
+
+// A ticked centre deleted meanwhile: the recipe is saved, its stored links stay.
+TEST_F(ProductSavingDbTest, ATickedCentreDeletedMeanwhileKeepsTheOldLinksAndTheRecipeSaved)
+{
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO CProduccion (Sys_PK, Codigo, Descripcion, AlmacenMP, AlmacenPT) "
+                                             "VALUES (7, 'TER', 'Terraza', 1, 1)")));
+    ScriptedDialogs dialogs;
+    ScriptedMessages messages;
+    dialogs.expectDialog(QStringLiteral("dlgReceta"), [&](QDialog& d) {
+        type(d, QStringLiteral("ctrlDescripcion"), QStringLiteral("Tacos de res al pastor"));
+        tapLine(d, QStringLiteral("lvwCProduccion"), QStringLiteral("Terraza"));
+        // Another workstation deletes it.
+        EXPECT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM CProduccion WHERE Sys_PK = 7")));
+        messages.expectMessage(Answer::Ok, QStringLiteral("Error al cargar Centro de producción "));
+        messages.expectMessage(Answer::Ok, QStringLiteral("No se pudo actualizar la lista de centros de producción."));
+        tap(d, QStringLiteral("cmdAceptar"));
+        return d.result();
+    });
+    EXPECT_EQ(cat->dlgReceta_BySysPK(11), QVariant(true));
+    EXPECT_EQ(messages.texts().size(), 2);
+    EXPECT_GT(messages.texts().value(0).size(), QStringLiteral("Error al cargar Centro de producción ").size());
+    EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Sys_PK = 11 AND Descripcion = 'Tacos de res al pastor'")), 1);
+    EXPECT_EQ(count(QStringLiteral("CProduccion_Producto_"), QStringLiteral("IProductos = 11")), 1);
+    EXPECT_EQ(count(QStringLiteral("CProduccion_Producto_"), QStringLiteral("IProductos = 11 AND ICentrosProduccion = 1")), 1);
+}
+
+} // namespace
