@@ -102,7 +102,8 @@ void assignGroups(dlgMatPrima& editor)
     if (!p)
         return;
     entities::Coleccion* groups = p->IGrupos();
-    if (!groups->hasElements() && p->keyValue() > 0)
+    // Read once from the database; a collection emptied in the dialog stays empty.
+    if (p->keyValue() > 0 && groups->Count() == 0 && !groups->changesStoredRows())
         groups->load();
     db::Connection* cnn = editor.connection();
     QPointer<dlgMatPrima> owner(&editor);
@@ -210,8 +211,9 @@ void installSideCommands(dlgMatPrima& editor, bool recipe)
     auto* column = qobject_cast<QBoxLayout*>(editor.layout());
     if (!column)
         return;
-    // The side buttons stand right of the editor's pages.
-    auto* side = new QVBoxLayout;
+    // The side buttons: a row under the editor's pages, so that the pages
+    // keep the editor's whole width.
+    auto* side = new QHBoxLayout;
     dlgMatPrima* e = &editor;
     QObject::connect(sideButton(editor, "cmdExitencia", QStringLiteral("Exitencias   "), side), &QPushButton::clicked,
                      e, [e] { showStock(*e); });
@@ -226,18 +228,12 @@ void installSideCommands(dlgMatPrima& editor, bool recipe)
                          &QPushButton::clicked, e, [e] { configureOptionBars(*e); });
     }
     side->addStretch(1);
-    for (int i = 0; i < column->count(); ++i) {
-        QLayoutItem* item = column->itemAt(i);
-        if (item->widget() && item->widget() == editor.property("sTb").value<QObject*>()) {
-            QWidget* pages = item->widget();
-            column->removeWidget(pages);
-            auto* row = new QHBoxLayout;
-            row->addWidget(pages, 1);
-            row->addLayout(side);
-            column->insertLayout(i, row, 1);
+    side->setContentsMargins(vb::TwipsToPixels(240), 0, 0, 0);
+    for (int i = 0; i < column->count(); ++i)
+        if (column->itemAt(i)->widget() == editor.property("sTb").value<QObject*>()) {
+            column->insertLayout(i + 1, side);
             break;
         }
-    }
     // The bottom bar: help at its left, OK and Cancel at its right.
     QWidget* cancel = editor.findChild<QWidget*>(QStringLiteral("cmdCancelar"));
     for (int i = 0; i < column->count(); ++i) {
