@@ -37,7 +37,8 @@ QString quantityText(double value)
 } // namespace
 
 ProductStatistics::ProductStatistics(QWidget* parent)
-    : QWidget(parent, Qt::Window), m_product(new QLabel(this)), m_grid(new QTableWidget(0, 3, this))
+    : QWidget(parent, Qt::Window), m_product(new QLabel(this)), m_none(new QLabel(QStringLiteral("Este producto no tiene ventas registradas."), this)),
+      m_grid(new QTableWidget(0, 3, this))
 {
     setObjectName(QStringLiteral("frmEstadisticas"));
     setWindowTitle(QStringLiteral("Estadísticas"));
@@ -47,6 +48,8 @@ ProductStatistics::ProductStatistics(QWidget* parent)
     QFont bold = m_product->font();
     bold.setBold(true);
     m_product->setFont(bold);
+    m_none->setObjectName(QStringLiteral("lblSinVentas"));
+    m_none->hide();
     m_grid->setObjectName(QStringLiteral("grdVentas"));
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Mes"), QStringLiteral("Cantidad"), QStringLiteral("Importe")});
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -61,6 +64,7 @@ ProductStatistics::ProductStatistics(QWidget* parent)
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto* column = new QVBoxLayout(this);
     column->addWidget(m_product);
+    column->addWidget(m_none);
     column->addWidget(m_grid, 1);
     auto* strip = new QHBoxLayout;
     strip->addStretch(1);
@@ -72,6 +76,7 @@ ProductStatistics::ProductStatistics(QWidget* parent)
 void ProductStatistics::Display()
 {
     load();
+    m_none->setVisible(m_grid->rowCount() == 0);
     show();
     raise();
 }

@@ -14,7 +14,8 @@ namespace catalogkit {
 // month first: the quantity sold and its amount (quantity by price) on the
 // tickets and invoices that were not cancelled. Given the connection and
 // the product's key, Display shows it as a window of its own (no owner);
-// it closes itself with "&Cerrar" and is gone once closed.
+// it closes itself with "&Cerrar" and is gone once closed. A product
+// never sold says so.
 class ProductStatistics : public QWidget
 {
     Q_OBJECT
@@ -34,6 +35,7 @@ private:
     QPointer<db::Connection> m_cnn;
     qint64 m_key = 0;
     QLabel* m_product;
+    QLabel* m_none;
     QTableWidget* m_grid;
 };
 

@@ -445,6 +445,7 @@ TEST_F(SideCommandsDbTest, StatisticsOfANewProductAskForASaveFirst)
             if (shown) {
                 EXPECT_EQ(shown->findChild<QLabel*>(QStringLiteral("lblProducto"))->text(), QStringLiteral("Producto ") + code);
                 EXPECT_EQ(shown->grid()->rowCount(), 0);
+                EXPECT_TRUE(shown->findChild<QLabel*>(QStringLiteral("lblSinVentas"))->isVisible());
                 shown->close();
             }
             EXPECT_EQ(d.property("CurrentAction").toInt(), c.stored ? 2 : 1);
@@ -489,6 +490,7 @@ TEST_F(SideCommandsDbTest, TheStatisticsShowAStoredProductsSalesByMonthLeavingCa
         if (shown) {
             EXPECT_EQ(shown->windowTitle(), QStringLiteral("Estadísticas"));
             EXPECT_EQ(rowTexts(shown->grid()), QStringList({"Abril 2026|1.5|$ 127.50", "Marzo 2026|5|$ 425.00"}));
+            EXPECT_FALSE(shown->findChild<QLabel*>(QStringLiteral("lblSinVentas"))->isVisible());
             tap(*qobject_cast<QDialog*>(&d), QStringLiteral("cmdCancelar"));
             QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("cmdCerrar")), Qt::LeftButton);
         }
