@@ -82,6 +82,8 @@ public:
 
     // The connection handed to SetObjects.
     db::Connection* connection() const { return m_cnn.data(); }
+    // Why the last save failed when the object holds no error of its own.
+    const QString& lastRuntimeError() const { return runtimeError; }
 
 protected:
     // The area under the caption where an editor puts its controls.

@@ -163,6 +163,7 @@ bool cTolvenaCat::openEditor(Kind kind, QObject*& obj)
     switch (kind) {
     case Kind::RawMaterial:
         EnsureLogger();
+        form->setProperty("TolvenaCat", QVariant::fromValue<QObject*>(this));
         break;
     case Kind::Recipe:
         // The editor logs its own saves, the first one of a session too.

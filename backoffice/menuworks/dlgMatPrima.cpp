@@ -3,6 +3,7 @@
 #include "backoffice/menuworks/FormExtensions.h"
 #include "backoffice/menuworks/FormScript.h"
 #include "backoffice/menuworks/Library.h"
+#include "backoffice/menuworks/ProductSideCommands.h"
 #include "backoffice/menuworks/mdlGeneral.h"
 #include "controls/fingerkit/mesa/AutoCodigo.h"
 #include "framework/core/CallByName.h"
@@ -86,6 +87,7 @@ dlgMatPrima::dlgMatPrima(int editor, QWidget* parent) : EditorForm(parent), m_ed
     disconnect(cancelButton(), &QPushButton::clicked, this, nullptr);
     connect(okButton(), &QPushButton::clicked, this, &dlgMatPrima::OkButton);
     connect(cancelButton(), &QPushButton::clicked, this, [this] { CancelButton(); });
+    installSideCommands(*this, editor == product::Recipe);
     if (editor == product::RawMaterial)
         buildCommonControls();
     resize(1000, 660);

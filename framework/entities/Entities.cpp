@@ -125,7 +125,7 @@ Existencias::Existencias(QObject* parent) : Entity(table(), parent) {}
 
 const datacore::EntityTable& Producto::table()
 {
-    static const datacore::EntityTable t = describe(QStringLiteral("Producto"), {refTo<Linea>("ILinea", "Datakernel.Linea"), refTo<Marca>("IMarca", "Datakernel.Marca"), refTo<Divisa>("IDivisa", "Datakernel.Divisa"), refTo<Departamento>("IDepartamento", "Datakernel.Departamento"), refTo<CfgImpuesto>("Impuestos", "Datakernel.CfgImpuesto"), refTo<Proveedor>("Proveedor1", "Datakernel.Proveedor"), refTo<Proveedor>("Proveedor2", "Datakernel.Proveedor"), refTo<Proveedor>("Proveedor3", "Datakernel.Proveedor")}, {childOf<IEnsamble>("Elementos", "FK_Producto_Elementos"), childOf<IVariable>("IVariables", "FK_Producto_IVariables"), childOf<Existencias>("IExistencias", "FK_Producto_IExistencias"), childOf<CProduccion_Producto_>("CentrosProduccion", "IProductos")}, {QStringLiteral("Codigo"), QStringLiteral("CodBar1"), QStringLiteral("CodBar2"), QStringLiteral("CodBar3")});
+    static const datacore::EntityTable t = describe(QStringLiteral("Producto"), {refTo<Linea>("ILinea", "Datakernel.Linea"), refTo<Marca>("IMarca", "Datakernel.Marca"), refTo<Divisa>("IDivisa", "Datakernel.Divisa"), refTo<Departamento>("IDepartamento", "Datakernel.Departamento"), refTo<CfgImpuesto>("Impuestos", "Datakernel.CfgImpuesto"), refTo<Proveedor>("Proveedor1", "Datakernel.Proveedor"), refTo<Proveedor>("Proveedor2", "Datakernel.Proveedor"), refTo<Proveedor>("Proveedor3", "Datakernel.Proveedor")}, {childOf<IEnsamble>("Elementos", "FK_Producto_Elementos"), childOf<IVariable>("IVariables", "FK_Producto_IVariables"), childOf<Existencias>("IExistencias", "FK_Producto_IExistencias"), childOf<CProduccion_Producto_>("CentrosProduccion", "IProductos"), childOf<GrupoProductos_Producto_>("IGrupos", "IProductos")}, {QStringLiteral("Codigo"), QStringLiteral("CodBar1"), QStringLiteral("CodBar2"), QStringLiteral("CodBar3")});
     return t;
 }
 
@@ -138,6 +138,14 @@ const datacore::EntityTable& CProduccion_Producto_::table()
 }
 
 CProduccion_Producto_::CProduccion_Producto_(QObject* parent) : Entity(table(), parent) {}
+
+const datacore::EntityTable& GrupoProductos_Producto_::table()
+{
+    static const datacore::EntityTable t = describe(QStringLiteral("GrupoProductos_Producto_"), {refTo<GrupoProductos>("IGrupos", "Datakernel.GrupoProductos")}, {}, {});
+    return t;
+}
+
+GrupoProductos_Producto_::GrupoProductos_Producto_(QObject* parent) : Entity(table(), parent) {}
 
 const datacore::EntityTable& CProduccion::table()
 {
@@ -376,6 +384,7 @@ const ClassEntry kClasses[] = {
     {"Datakernel.Producto", make<Producto>},
     {"Datakernel.CProduccion", make<CProduccion>},
     {"Datakernel.CProduccion_Producto_", make<CProduccion_Producto_>},
+    {"Datakernel.GrupoProductos_Producto_", make<GrupoProductos_Producto_>},
     {"Datakernel.CConsumo", make<CConsumo>},
     {"Datakernel.Domicilio", make<Domicilio>},
     {"Datakernel.TipoCliente", make<TipoCliente>},

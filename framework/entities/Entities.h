@@ -22,6 +22,7 @@ class Existencias;
 class Producto;
 class CProduccion;
 class CProduccion_Producto_;
+class GrupoProductos_Producto_;
 class CConsumo;
 class Domicilio;
 class TipoCliente;
@@ -244,6 +245,8 @@ public:
     Coleccion* IExistencias() { return collection(QStringLiteral("IExistencias")); }
     // The production centres that prepare a recipe (links of CProduccion_Producto_).
     Coleccion* CentrosProduccion() { return collection(QStringLiteral("CentrosProduccion")); }
+    // The product groups the product belongs to (links of GrupoProductos_Producto_).
+    Coleccion* IGrupos() { return collection(QStringLiteral("IGrupos")); }
     Q_INVOKABLE bool LoadFromADOCByCodigo(const QString& value, db::Connection* Cnn = nullptr, int NivelCarga = 1)
     {
         return loadByText(QStringLiteral("Codigo"), value, Cnn, NivelCarga);
@@ -296,6 +299,16 @@ public:
     Q_INVOKABLE explicit CProduccion_Producto_(QObject* parent = nullptr);
     static const datacore::EntityTable& table();
     CProduccion* ICentrosProduccion() { return ref<CProduccion>(QStringLiteral("ICentrosProduccion")); }
+};
+
+// A product's membership of a product group. Table "GrupoProductos_Producto_".
+class GrupoProductos_Producto_ : public Entity
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit GrupoProductos_Producto_(QObject* parent = nullptr);
+    static const datacore::EntityTable& table();
+    GrupoProductos* IGrupos() { return ref<GrupoProductos>(QStringLiteral("IGrupos")); }
 };
 
 // A consumption centre. Table "CConsumo".

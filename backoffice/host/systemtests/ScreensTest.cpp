@@ -3,9 +3,11 @@
 // nothing outside its window. Pictures in build/screens/backoffice.
 #include "backoffice/host/systemtests/Backoffice.h"
 
+#include "framework/catalogkit/QueryBrowser.h"
 #include "framework/testing/ScreenCheck.h"
 
 #include <QDialog>
+#include <QTableView>
 #include <QSet>
 
 #include <string>
@@ -42,6 +44,9 @@ const Screen kScreens[] = {
     {"dlgBuscarProducto", "ProductDialogs"},
     {"dlgOrganizarGrupos", "ProductDialogs"},
     {"dlgAgente", "Waiters"},
+    {"dlgExistencias", "ProductSideCommands"},
+    {"dlgOrgGpo", "ProductSideCommands"},
+    {"frmEstadisticas", "ProductSideCommands"},
 };
 
 class BackofficeScreensTest : public BackofficeSystemTest
@@ -192,6 +197,38 @@ TEST_F(BackofficeScreensTest, ProductDialogs)
         return d.result();
     });
     tap("mnuOrganizarGrupos", window);
+    expectTourDone();
+}
+
+// The raw-material editor's stock, groups and statistics of a stored raw
+// material, and the recipe editor's organise-by-group of the recipes.
+TEST_F(BackofficeScreensTest, ProductSideCommands)
+{
+    QWidget* window = logIn();
+    ASSERT_TRUE(window);
+    tap("mnuMateriasPrimasPorLinea", window);
+    auto* products = find<catalogkit::cQueryBrw>("cQueryBrw", window);
+    ASSERT_TRUE(products);
+    tapRow(products->view(), 0);
+    dialogs.expectDialog(QStringLiteral("dlgMatPrima"), [this](QDialog& d) {
+        for (const auto& [command, screen] : {std::pair{"cmdExitencia", "dlgExistencias"},
+                                              std::pair{"cmdGrupos", "dlgOrgGpo"}}) {
+            dialogs.expectDialog(QLatin1String(screen), [this, screen](QDialog& inner) {
+                look(&inner, QLatin1String(screen));
+                inner.reject();
+                return inner.result();
+            });
+            tap(command, &d);
+        }
+        tap("cmdEstadisticas", &d);
+        QWidget* statistics = find("frmEstadisticas");
+        look(statistics, QStringLiteral("frmEstadisticas"));
+        if (statistics)
+            tap("cmdCerrar", statistics);
+        tap("cmdCancelar", &d);
+        return d.result();
+    });
+    tap("cmdEditar", window);
     expectTourDone();
 }
 

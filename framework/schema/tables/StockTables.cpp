@@ -140,9 +140,11 @@ void defineFrameworkViews(Schema& s)
     s.addView(QStringLiteral("V_Proveedores"), QStringLiteral("SELECT Sys_PK, Codigo, Nombre FROM Proveedor"));
     s.addView(QStringLiteral("V_Agentes"),
               QStringLiteral("SELECT Sys_PK, Codigo, Nombre, CodNomina, Telefono, eMail, uf_Capitan FROM Agente"));
+    // A product's stock in each warehouse, counted in the product's unit;
+    // PKAlmacen orders warehouses of one name.
     s.addView(QStringLiteral("qryExistenciasByAlmacen"),
               QStringLiteral("SELECT e.FK_Producto_IExistencias AS PKProducto, a.Descripcion AS Almacen, "
-                             "p.Unidad AS Unidad, e.Existencia AS Existencia "
+                             "p.Unidad AS Unidad, e.Existencia AS Existencia, a.Sys_PK AS PKAlmacen "
                              "FROM Existencias e INNER JOIN Almacen a ON a.Sys_PK = e.IAlmacen "
                              "INNER JOIN Producto p ON p.Sys_PK = e.FK_Producto_IExistencias"));
     // An executive is the waiter row itself; it is known by the GUID kept

@@ -1,0 +1,254 @@
+#include "backoffice/menuworks/ProductSideCommands.h"
+
+#include "backoffice/dishform/CtrRecetaVariable.h"
+#include "backoffice/menuworks/Library.h"
+#include "backoffice/menuworks/cTolvenaCat.h"
+#include "backoffice/menuworks/dlgExistencias.h"
+#include "backoffice/menuworks/dlgMatPrima.h"
+#include "backoffice/menuworks/dlgOrgGpo.h"
+#include "framework/catalogkit/Catalogkit.h"
+#include "framework/catalogkit/ProductStatistics.h"
+#include "framework/core/Vb.h"
+#include "framework/entities/Entities.h"
+#include "framework/ui/DialogRunner.h"
+#include "framework/ui/MessageService.h"
+#include "framework/vqruntime/eBasic.h"
+#include "framework/widgets/TouchButton.h"
+
+#include <QBoxLayout>
+
+namespace menuworks {
+namespace {
+
+const QString kTitle = QStringLiteral("Tolvena Velmor");
+constexpr int kHelpTopic = 10079;
+
+entities::Producto* productOf(const dlgMatPrima& editor)
+{
+    return qobject_cast<entities::Producto*>(editor.ThisObj());
+}
+
+bool isRecipe(const dlgMatPrima& editor)
+{
+    return editor.objectName() == QLatin1String("dlgReceta");
+}
+
+QString said(const dlgMatPrima& editor, const char* recipe, const char* rawMaterial)
+{
+    return QString::fromUtf8(isRecipe(editor) ? recipe : rawMaterial);
+}
+
+catalogkit::Catalogkit* catalogue()
+{
+    return qobject_cast<catalogkit::Catalogkit*>(library().catalogue.data());
+}
+
+cTolvenaCat* entryOf(const dlgMatPrima& editor)
+{
+    return qobject_cast<cTolvenaCat*>(editor.property("TolvenaCat").value<QObject*>());
+}
+
+// Stores a new product; what went wrong has been told when it answers false.
+bool saveNow(dlgMatPrima& editor, const QString& failurePrefix, const QString& title)
+{
+    if (editor.Save()) {
+        if (editor.CurrentAction() == 1)
+            editor.Edit();
+        return true;
+    }
+    const entities::Producto* p = productOf(editor);
+    const QString cause = p && p->lastErr > 0 ? p->lastErrDescrip : editor.lastRuntimeError();
+    if (!cause.isEmpty())
+        ui::msgBox(&editor, failurePrefix + cause, ui::Icon::Warning, ui::Buttons::Ok, title);
+    return false;
+}
+
+void showStock(dlgMatPrima& editor)
+{
+    entities::Producto* p = productOf(editor);
+    if (!p)
+        return;
+    if (editor.CurrentAction() == 1) {
+        ui::msgBox(&editor, said(editor, "La receta no tiene existencias.", "La materia prima no tiene existencias."),
+                   ui::Icon::Information, ui::Buttons::Ok, kTitle);
+        return;
+    }
+    dlgExistencias stock(&editor);
+    stock.SetObject(p->text(QStringLiteral("Descripcion")), p->keyValue(), editor.connection());
+    ui::runDialog(stock);
+}
+
+void organiseRecipes(dlgMatPrima& editor)
+{
+    if (!EnsureSaved(editor))
+        return;
+    cTolvenaCat* entry = entryOf(editor);
+    catalogkit::Catalogkit* cat = catalogue();
+    entities::Producto* p = productOf(editor);
+    if (!entry || !cat || !p)
+        return;
+    cat->ShowDlgOrgGpo(entry->StructProdXGrupo(2), editor.connection(), QStringLiteral("Organizar recetas por grupo"),
+                       QStringLiteral("where Clase=2"), QStringLiteral("Iclase=2"));
+    // What the organiser stored is the product's now; the variable recipe
+    // lists the groups again.
+    p->IGrupos()->load();
+    if (auto* variable = editor.findChild<dishform::CtrRecetaVariable*>())
+        variable->UpdateList();
+}
+
+void assignGroups(dlgMatPrima& editor)
+{
+    entities::Producto* p = productOf(editor);
+    if (!p)
+        return;
+    entities::Coleccion* groups = p->IGrupos();
+    // Read once from the database; a collection emptied in the dialog stays empty.
+    if (p->keyValue() > 0 && groups->Count() == 0 && !groups->changesStoredRows())
+        groups->load();
+    db::Connection* cnn = editor.connection();
+    QPointer<dlgMatPrima> owner(&editor);
+    const auto organise = [owner, cnn] {
+        cTolvenaCat* entry = owner ? entryOf(*owner) : nullptr;
+        if (catalogkit::Catalogkit* cat = catalogue(); cat && entry)
+            cat->ShowDlgOrgGpo(entry->StructProdXGrupo(1), cnn, QStringLiteral("Organizar materias primas por grupo"),
+                               QStringLiteral("where Clase=1"), QStringLiteral("Iclase=1"));
+    };
+    dlgOrgGpo dialog(&editor);
+    dialog.SetObjects(library().catalogue.data(),
+                      {QStringLiteral("GrupoProductos"), QStringLiteral("Sys_PK"), QStringLiteral("Nombre")},
+                      {QStringLiteral("dlgGrupoProductos"), QStringLiteral("dlgGrupoProductos_BySysPK"),
+                       QStringLiteral("DelGrupoProductos_BySysPK")},
+                      organise, groups, cnn, p->text(QStringLiteral("Descripcion")),
+                      QStringLiteral("Asignar a Grupos"));
+    ui::runDialog(dialog);
+}
+
+void showStatistics(dlgMatPrima& editor)
+{
+    if (!EnsureSaved(editor))
+        return;
+    entities::Producto* p = productOf(editor);
+    if (!p)
+        return;
+    auto* viewer = new catalogkit::ProductStatistics; // a window of its own, gone when closed
+    viewer->SetConnection(p->ADOCnn() ? p->ADOCnn() : editor.connection());
+    viewer->SetProduct(p->keyValue());
+    viewer->Display();
+}
+
+void chooseImages(dlgMatPrima& editor)
+{
+    if (!EnsureSaved(editor))
+        return;
+    entities::Producto* p = productOf(editor);
+    catalogkit::Catalogkit* cat = catalogue();
+    QObject* pictures = cat ? cat->PicManager : nullptr;
+    auto* images = qobject_cast<catalogkit::ImageManager*>(pictures);
+    if (!p || !images || !images->SelectImage(p->keyValue()))
+        return;
+    p->set(QStringLiteral("PathImg1"), images->PathImg1());
+    p->set(QStringLiteral("PathImg2"), images->PathImg2());
+    p->set(QStringLiteral("TieneImagenes"),
+           !(images->PathImg1().trimmed().isEmpty() && images->PathImg2().trimmed().isEmpty()));
+}
+
+void configureOptionBars(dlgMatPrima& editor)
+{
+    entities::Producto* p = productOf(editor);
+    catalogkit::Catalogkit* cat = catalogue();
+    if (!p || !cat)
+        return;
+    if (p->keyValue() < 1) {
+        if (ui::msgBox(&editor, QStringLiteral("Para continuar debe guardar primero la receta. ¿Desea guardarla ahora?"),
+                       ui::Icon::Question, ui::Buttons::YesNo)
+            != ui::Answer::Yes)
+            return;
+        if (!saveNow(editor, QStringLiteral("Error al guardar. "), QString()))
+            return;
+    }
+    cat->ConfigurarBarraOpciones(p->keyValue(), 1);
+}
+
+widgets::TouchButton* sideButton(dlgMatPrima& editor, const char* name, const QString& caption, QBoxLayout* column)
+{
+    auto* b = new widgets::TouchButton(caption, &editor);
+    b->setObjectName(QLatin1String(name));
+    b->setMinimumSize(160, widgets::kTouchSize);
+    column->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+bool showCatalogueHelp(QObject* window, int topic)
+{
+    Library& lib = library();
+    auto* runtime = qobject_cast<vqruntime::eBasic*>(lib.eBasic.data());
+    if (!runtime) {
+        if (!lib.ownEBasic)
+            lib.ownEBasic = std::make_unique<vqruntime::eBasic>();
+        lib.eBasic = lib.ownEBasic.get();
+        runtime = lib.ownEBasic.get();
+    }
+    return runtime->Help(window, topic);
+}
+
+bool EnsureSaved(dlgMatPrima& editor)
+{
+    if (editor.CurrentAction() != 1)
+        return true;
+    if (ui::msgBox(&editor,
+                   said(editor, "Para continuar es necesario que la receta esté guardada. ¿Desea guardar ahora?",
+                        "Para continuar es necesario que el producto esté guardado. ¿Desea guardar ahora?"),
+                   ui::Icon::Question, ui::Buttons::YesNo, kTitle, 1)
+        != ui::Answer::Yes)
+        return false;
+    return saveNow(editor, QString(), kTitle);
+}
+
+void installSideCommands(dlgMatPrima& editor, bool recipe)
+{
+    auto* column = qobject_cast<QBoxLayout*>(editor.layout());
+    if (!column)
+        return;
+    // The side buttons: a row under the editor's pages, so that the pages
+    // keep the editor's whole width.
+    auto* side = new QHBoxLayout;
+    dlgMatPrima* e = &editor;
+    QObject::connect(sideButton(editor, "cmdExitencia", QStringLiteral("Exitencias   "), side), &QPushButton::clicked,
+                     e, [e] { showStock(*e); });
+    QObject::connect(sideButton(editor, "cmdGrupos", QStringLiteral("Grupos        "), side), &QPushButton::clicked,
+                     e, [e, recipe] { recipe ? organiseRecipes(*e) : assignGroups(*e); });
+    QObject::connect(sideButton(editor, "cmdEstadisticas", QStringLiteral("Estadísticas"), side),
+                     &QPushButton::clicked, e, [e] { showStatistics(*e); });
+    if (recipe) {
+        QObject::connect(sideButton(editor, "CmdImagenes", QStringLiteral("Imágenes      "), side),
+                         &QPushButton::clicked, e, [e] { chooseImages(*e); });
+        QObject::connect(sideButton(editor, "KewlButtons1", QStringLiteral("Barra opciones"), side),
+                         &QPushButton::clicked, e, [e] { configureOptionBars(*e); });
+    }
+    side->addStretch(1);
+    side->setContentsMargins(vb::TwipsToPixels(240), 0, 0, 0);
+    for (int i = 0; i < column->count(); ++i)
+        if (column->itemAt(i)->widget() == editor.property("sTb").value<QObject*>()) {
+            column->insertLayout(i + 1, side);
+            break;
+        }
+    // The bottom bar: help at its left, OK and Cancel at its right.
+    QWidget* cancel = editor.findChild<QWidget*>(QStringLiteral("cmdCancelar"));
+    for (int i = 0; i < column->count(); ++i) {
+        auto* strip = qobject_cast<QBoxLayout*>(column->itemAt(i)->layout());
+        if (!strip || strip->indexOf(cancel) < 0)
+            continue;
+        auto* help = new widgets::TouchButton(QStringLiteral("A&yuda"), &editor);
+        help->setObjectName(QStringLiteral("cmdAyuda"));
+        help->setMinimumSize(140, widgets::kTouchSize);
+        strip->insertWidget(0, help);
+        strip->setContentsMargins(vb::TwipsToPixels(240), 0, vb::TwipsToPixels(100), 0);
+        strip->setSpacing(vb::TwipsToPixels(100));
+        QObject::connect(help, &QPushButton::clicked, e, [e] { showCatalogueHelp(e, kHelpTopic); });
+        break;
+    }
+}
+
+} // namespace menuworks
