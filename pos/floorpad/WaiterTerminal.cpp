@@ -1,5 +1,7 @@
 #include "pos/floorpad/WaiterTerminal.h"
 
+#include "pos/floorpad/FloorSaleLogic.h"
+
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/cAppLogic.h"
 #include "pos/shared/frmKB.h"
@@ -37,6 +39,13 @@ WaiterTerminal* WaiterTerminal::install(pos::PosApplication& app)
 {
     auto* terminal = new WaiterTerminal(app);
     app.setProgram(terminal);
+    // The terminal's own sale logic, printing through the program's script
+    // and report printer.
+    app.appLogicFactory = [&app] {
+        return std::make_unique<FloorSaleLogic>(FloorPrinting::Devices{[&app] { return &app.output(); },
+                                                                       [&app] { return &app.Impresora(); },
+                                                                       [&app] { return app.AppVars(); }});
+    };
     return terminal;
 }
 
