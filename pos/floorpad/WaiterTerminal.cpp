@@ -1,5 +1,6 @@
 #include "pos/floorpad/WaiterTerminal.h"
 
+#include "pos/floorpad/FloorSaleLogic.h"
 #include "pos/floorpad/waiters/frmCConsumo.h"
 #include "pos/floorpad/waiters/frmLstMesero.h"
 
@@ -50,6 +51,13 @@ WaiterTerminal* WaiterTerminal::install(pos::PosApplication& app)
 {
     auto* terminal = new WaiterTerminal(app);
     app.setProgram(terminal);
+    // The terminal's own sale logic, printing through the program's script
+    // and report printer.
+    app.appLogicFactory = [&app] {
+        return std::make_unique<FloorSaleLogic>(FloorPrinting::Devices{[&app] { return &app.output(); },
+                                                                       [&app] { return &app.Impresora(); },
+                                                                       [&app] { return app.AppVars(); }});
+    };
     return terminal;
 }
 
@@ -61,7 +69,10 @@ QString WaiterTerminal::programTitle() const
 bool WaiterTerminal::LoadCentrePriceLevel()
 {
     pos::cAppLogic* logic = m_app.gAppLogic();
+    // The terminal's orders and courtesies take the centre's own
+    // warehouse, as the cashier's do.
     logic->sale.centre = m_cashRegister.keyValue();
+    logic->sale.warehouse = m_cashRegister.referenceKey(QStringLiteral("IAlmacen"));
     return logic->LoadCentrePriceLevel();
 }
 

@@ -79,7 +79,7 @@ bool AppCore::CreateGlobalObjects(QString* error)
 cAppLogic* AppCore::gAppLogic()
 {
     if (!m_appLogic)
-        m_appLogic = std::make_unique<cAppLogic>();
+        m_appLogic = appLogicFactory ? appLogicFactory() : std::make_unique<cAppLogic>();
     return m_appLogic.get();
 }
 

@@ -71,6 +71,9 @@ public:
     bool CreateGlobalObjects(QString* error = nullptr);
 
     cAppLogic* gAppLogic();
+    // Makes the program's own sale logic in place of the shared one; set
+    // before the global objects are created.
+    std::function<std::unique_ptr<cAppLogic>()> appLogicFactory;
     rulecore::cActions* gBLogic() const { return m_rules; }
     gatekeep::UserManager* gUM() const { return m_users.get(); }
     settings::AppVars* AppVars() const { return m_appVars.get(); }

@@ -163,6 +163,11 @@ void cAppLogic::clearError()
 
 bool cAppLogic::LoadVars()
 {
+    return loadVars(VarsOptions{});
+}
+
+bool cAppLogic::loadVars(const VarsOptions& options)
+{
     clearError();
     const Reader read(m_objects.AppVars, m_objects.NodeVars);
     SaleSettings& s = Settings;
@@ -256,9 +261,9 @@ bool cAppLogic::LoadVars()
            longValue(read.nodeNumber(QStringLiteral("QJCT206"), QStringLiteral("0"))));
 
     assign(s.gRefreshSeconds,
-           longValue(read.nodeNumber(QStringLiteral("ScrRefreshTime"), QStringLiteral("30"), QStringLiteral("Config"))));
+           longValue(read.nodeNumber(QStringLiteral("ScrRefreshTime"), options.refreshDefault, QStringLiteral("Config"))));
 
-    if (!CargarSerieDevoluciones(kApplication)) {
+    if (options.returnSeries && !CargarSerieDevoluciones(kApplication)) {
         ui::msgBox(nullptr,
                    QStringLiteral("No existe una serie para devoluciones. Por favor agregue una serie no fiscal desde "
                                   "el panel de control del BackOffice y asigne la serie desde la ventana de "

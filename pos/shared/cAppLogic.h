@@ -26,7 +26,7 @@ namespace gatekeep { class UserManager; }
 namespace receivables { class LBCXC; }
 namespace salesrules { class LBPromocion; class LBVenta; }
 namespace payables { class CashDocuments; }
-namespace entities { class MovCaja; class Venta; }
+namespace entities { class Corte; class MovCaja; class Venta; }
 namespace db { class Connection; class Recordset; class Transaction; }
 namespace fingerkit { class cItemAB; template <typename T> class Collection; }
 namespace rulecore { class cActions; }
@@ -95,8 +95,9 @@ public:
 
     // Loads the sale settings and hands them to the business rules and the
     // cash logic. A step that fails leaves its value as it was and the next
-    // one runs. Always true.
-    Q_INVOKABLE bool LoadVars();
+    // one runs. Always true. A program that reads some keys its own way
+    // overrides it (see loadVars).
+    Q_INVOKABLE virtual bool LoadVars();
     // Loads the workstation's return series under the application name:
     // true when a non-fiscal series was loaded. A fiscal one is refused with
     // a warning and the setting is put back to "0".
@@ -140,7 +141,9 @@ public:
         qint64 key = 0;
         QString reference;
     };
-    std::optional<CreatedTicket> CreateTicket(qint64 centre, qint64 customer, qint64 currency, const QString& table,
+    // The cashier's ticket belongs to the register's open cut from the start;
+    // a program without a cash session overrides it.
+    virtual std::optional<CreatedTicket> CreateTicket(qint64 centre, qint64 customer, qint64 currency, const QString& table,
                                               qint64 waiter, int guests, const QString& tableNote,
                                               const QString& notes, int statusAdministrativo);
 
@@ -153,7 +156,7 @@ public:
     Q_INVOKABLE bool EDActualizarVenta();
     Q_INVOKABLE bool EDComandaCancelada();
     Q_INVOKABLE void SMComandaCancelada();
-    Q_INVOKABLE bool SMActualizarCuentaMesa();
+    Q_INVOKABLE virtual bool SMActualizarCuentaMesa();
     // The counter and delivery screens' direct calls with their own order.
     using OrderLines = fingerkit::Collection<fingerkit::cItemAB>;
     bool CRActualizarVenta(OrderLines& lines, qint64 saleKey, qint64 waiter, const QString& notes);
@@ -340,9 +343,9 @@ public:
     bool CourtesyRight(bool ask);
     // The money side of a payment by another form, inside the caller's
     // transaction unless ownTransaction.
-    bool PagarContado(entities::Venta& sale, int option, bool ownTransaction, bool markProcessed,
+    virtual bool PagarContado(entities::Venta& sale, int option, bool ownTransaction, bool markProcessed,
                       const OtherPayment& other = {});
-    bool PagarCredito(entities::Venta& sale, bool ownTransaction, bool markProcessed, qint64 invoiceKey);
+    virtual bool PagarCredito(entities::Venta& sale, bool ownTransaction, bool markProcessed, qint64 invoiceKey);
     // Ties the sale to this workstation's register and open cut when it has
     // none yet.
     bool LinkSaleToCashCut(entities::Venta& sale);
@@ -419,11 +422,11 @@ public:
     // caller's when it has none of its own); the cancelled orders print
     // after the commit, once per order with lines; the lock is released on
     // every way out.
-    Q_INVOKABLE bool CancelarTicket(qint64 saleKey, QObject* caller, const QString& method, int mode,
+    Q_INVOKABLE virtual bool CancelarTicket(qint64 saleKey, QObject* caller, const QString& method, int mode,
                                     const QString& caption, bool ownTransaction, bool wholeEnabled, bool editEnabled,
                                     const QString& wholeRight, const QString& editRight);
     // Opens the ticket search for processed tickets (right QJ1-20-10-015).
-    void CancelarTicketProcesado(QObject* caller, const QString& method);
+    virtual void CancelarTicketProcesado(QObject* caller, const QString& method);
     // Logs the reason of a cancellation in ut_TvCancel (order 0: the whole
     // account). Each CR LF pair of the texts becomes one space; the rest is
     // kept as typed.
@@ -442,6 +445,58 @@ public:
     // The user's right check (rightGranted); an empty code is granted.
     bool granted(const QString& right);
 
+protected:
+    // --- what a program without the cashier's session changes --------------
+    // How LoadVars reads the keys a program treats its own way.
+    struct VarsOptions
+    {
+        // ScrRefreshTime when the workstation has none.
+        QString refreshDefault = QStringLiteral("30");
+        // The returns series is loaded and its absence said.
+        bool returnSeries = true;
+    };
+    bool loadVars(const VarsOptions& options);
+    // The cut a charge belongs to: the workstation's open cut (the cash
+    // logic's current one); nullptr when there is none.
+    virtual entities::Corte* currentCut();
+    // After the outermost commit of a charge: promotions, display, drawer,
+    // the processed-sale hook, the ticket, a new invoice (key above 0), the
+    // welcome text.
+    virtual void afterPayment(qint64 saleKey, const QString& reference, bool withTransaction,
+                              const std::array<Currency, 7>& amounts, qint64 newInvoice);
+    // A cancellation that stopped where the calling screen was hidden or
+    // waiting: the cashier leaves it as it is.
+    virtual void callerStaysAfterRefusal(QObject* caller) { (void)caller; }
+    void applyPromotionsOf(qint64 saleKey, bool withTransaction);
+    // A new invoice: the script's "generarCFD" with electronic invoicing on,
+    // printInvoice otherwise.
+    void printNewInvoice(qint64 invoiceKey);
+    // The invoice's printed document (the script's "Factura").
+    virtual void printInvoice(qint64 invoiceKey);
+    bool failWith(qint64 code, const QString& text);
+    // The order of the current form's control; false when there is none.
+    struct FormOrder
+    {
+        std::shared_ptr<OrderLines> lines;
+        qint64 sale = 0;
+        qint64 waiter = 0;
+        QString notes;
+    };
+    std::optional<FormOrder> readFormOrder() const;
+    // Production orders and the sale lines in one transaction (one
+    // reconnect at depth 0 with `retry`); the sale must still take orders.
+    bool updateSale(OrderLines& lines, qint64 saleKey, qint64 waiter, const QString& notes, bool retry);
+    // Shows the screen and moves it to the front.
+    void bringBack(QObject* screen, bool maximised);
+    // CreateTicket; with `ownLevel` false it works directly in the caller's
+    // open transaction, which the caller rolls back whole on a failure.
+    // Without `withCut` the ticket belongs to no register and no cut until
+    // it is paid.
+    std::optional<CreatedTicket> createTicket(qint64 centre, qint64 customer, qint64 currency, const QString& table,
+                                              qint64 waiter, int guests, const QString& tableNote,
+                                              const QString& notes, int statusAdministrativo, bool ownLevel,
+                                              bool withCut = true);
+
 private:
     bool ValidarLimiteCredito(qint64 customer, Currency amount, db::Connection* connection);
     bool rightGranted(const QString& code);
@@ -449,7 +504,6 @@ private:
     QDateTime now() const;
     void runAfterSale(qint64 saleKey, const QString& reference, bool withTransaction,
                       const std::array<Currency, 7>& amounts);
-    void applyPromotionsOf(qint64 saleKey, bool withTransaction);
     // The after-sale steps queued for the outermost commit; a new invoice
     // (key above 0) is printed after the ticket.
     void queueAfterSale(qint64 saleKey, const QString& reference, bool withTransaction,
@@ -468,7 +522,6 @@ private:
     // its icon (a ui::Icon).
     bool firstStepsOfCharge(entities::Venta& sale, bool onlyArticles, QString& refusal, int& icon);
     void progress(const char* step);
-    void printNewInvoice(qint64 invoiceKey);
     // Messages raised while a charge's transaction is open wait for it to
     // end; each sale-logic object (each till) keeps its own.
     QList<std::pair<QString, ui::Icon>> m_heldMessages;
@@ -517,33 +570,15 @@ private:
     bool lockOpenSale(qint64 saleKey);
     bool cashDocument(const char* right, const std::function<std::unique_ptr<entities::MovCaja>()>& create,
                       const std::function<void(qint64)>& print);
-    bool failWith(qint64 code, const QString& text);
     bool connectionFailed();
     // A transaction level on the sale connection; with `retry`, a begin
     // that fails at depth 0 reconnects once and begins again.
     std::unique_ptr<db::Transaction> beginWork(bool retry);
-    // The order of the current form's control; false when there is none.
-    struct FormOrder
-    {
-        std::shared_ptr<OrderLines> lines;
-        qint64 sale = 0;
-        qint64 waiter = 0;
-        QString notes;
-    };
-    std::optional<FormOrder> readFormOrder() const;
     // Production orders and the sale lines, inside the open transaction.
     bool writeOrder(const OrderLines& lines, qint64 saleKey, qint64 waiter, const QString& notes);
-    bool updateSale(OrderLines& lines, qint64 saleKey, qint64 waiter, const QString& notes, bool retry);
-    // Shows the screen and moves it to the front.
-    void bringBack(QObject* screen, bool maximised);
     // A new sale with its first order, in one transaction; its key.
     std::optional<qint64> createSaleWithOrder(const FormOrder& order, qint64 customer, const QString& notes,
                                               int status, qint64 waiter, bool retry, bool* saleFailed = nullptr);
-    // CreateTicket; with `ownLevel` false it works directly in the caller's
-    // open transaction, which the caller rolls back whole on a failure.
-    std::optional<CreatedTicket> createTicket(qint64 centre, qint64 customer, qint64 currency, const QString& table,
-                                              qint64 waiter, int guests, const QString& tableNote,
-                                              const QString& notes, int statusAdministrativo, bool ownLevel);
     // Gives the screen the order's lines and notes and brings it back.
     void handOrderTo(QObject* target, const FormOrder& order, bool maximised);
     // The delivery screen refreshed and brought back.

@@ -153,6 +153,7 @@ bool cAppLogic::cancelWholeAccount(qint64 saleKey, QObject* caller, const QStrin
         rules->UnLockSale(saleKey);
         if (!logFailure.isEmpty())
             ui::msgBox(nullptr, logFailure + QStringLiteral("\nNo se guardó la razón de la cancelación."));
+        callerStaysAfterRefusal(caller);
         return false;
     }
     callBack(caller, method);
@@ -162,14 +163,20 @@ bool cAppLogic::cancelWholeAccount(qint64 saleKey, QObject* caller, const QStrin
 bool cAppLogic::editOrders(qint64 saleKey, QObject* caller, const QString& method, const QString& right,
                            bool hideCaller)
 {
-    if (!granted(right))
+    if (!granted(right)) {
+        // Entered directly, the caller is still the screen on view.
+        if (!hideCaller)
+            callerStaysAfterRefusal(caller);
         return false;
+    }
     if (CheckExistingInvoice(saleKey, true, true, true, true))
         return false;
     if (hideCaller && caller)
         QMetaObject::invokeMethod(caller, "hide");
-    if (!lockOpenSale(saleKey))
+    if (!lockOpenSale(saleKey)) {
+        callerStaysAfterRefusal(caller);
         return false;
+    }
     if (!orderEditor || !orderEditor(saleKey, caller, method)) {
         TlvnBLogic()->UnLockSale(saleKey);
         if (LastErrDescrip.isEmpty())

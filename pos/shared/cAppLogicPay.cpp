@@ -330,10 +330,14 @@ Currency cAppLogic::GetSaleTotal(qint64 saleKey)
 
 // --- cut link, stock exits, promotions -------------------------------------------
 
+entities::Corte* cAppLogic::currentCut()
+{
+    return m_objects.LBEfectivo ? m_objects.LBEfectivo->CorteActual() : nullptr;
+}
+
 bool cAppLogic::LinkSaleToCashCut(entities::Venta& sale)
 {
-    std::optional<CutLink> link =
-        cutLinkOf(m_objects.LBEfectivo ? m_objects.LBEfectivo->CorteActual() : nullptr, sale);
+    std::optional<CutLink> link = cutLinkOf(currentCut(), sale);
     if (!link)
         return false;
     if (link->columns.isEmpty())
@@ -466,12 +470,18 @@ void cAppLogic::queueAfterSale(qint64 saleKey, const QString& reference, bool wi
                                const std::array<Currency, 7>& amounts, qint64 newInvoice)
 {
     m_objects.DataAccess->afterCommit([this, saleKey, reference, withTransaction, amounts, newInvoice] {
-        runAfterSale(saleKey, reference, withTransaction, amounts);
-        if (newInvoice > 0)
-            printNewInvoice(newInvoice);
-        if (Settings.gPoleEnabled && payment.displayBienvenida)
-            payment.displayBienvenida();
+        afterPayment(saleKey, reference, withTransaction, amounts, newInvoice);
     });
+}
+
+void cAppLogic::afterPayment(qint64 saleKey, const QString& reference, bool withTransaction,
+                             const std::array<Currency, 7>& amounts, qint64 newInvoice)
+{
+    runAfterSale(saleKey, reference, withTransaction, amounts);
+    if (newInvoice > 0)
+        printNewInvoice(newInvoice);
+    if (Settings.gPoleEnabled && payment.displayBienvenida)
+        payment.displayBienvenida();
 }
 
 std::optional<bool> cAppLogic::chargeMayStart(qint64 saleKey, const QString& right, bool invoice,
@@ -542,9 +552,7 @@ bool cAppLogic::firstStepsOfCharge(entities::Venta& sale, bool onlyArticles, QSt
     // sale that cannot be linked is still claimed first, so that a sale paid
     // elsewhere is refused as such.
     const bool ownConnection = !sale.ADOCnn() || sale.ADOCnn() == cnn;
-    const std::optional<CutLink> link =
-        ownConnection ? cutLinkOf(m_objects.LBEfectivo ? m_objects.LBEfectivo->CorteActual() : nullptr, sale)
-                      : std::nullopt;
+    const std::optional<CutLink> link = ownConnection ? cutLinkOf(currentCut(), sale) : std::nullopt;
     if (!claimSale(*cnn, saleKey, link ? *link : CutLink())) {
         refusal = cnn->lastErrorNumber() != 0
                       ? QStringLiteral("Error al realizar cobro (") + cnn->lastErrorText() + QStringLiteral(")")
@@ -584,9 +592,15 @@ void cAppLogic::printNewInvoice(qint64 invoiceKey)
     if (electronic) {
         if (payment.callScript)
             payment.callScript(QStringLiteral("generarCFD"), QString::number(invoiceKey));
-    } else if (payment.printInvoice) {
-        payment.printInvoice(invoiceKey);
+    } else {
+        printInvoice(invoiceKey);
     }
+}
+
+void cAppLogic::printInvoice(qint64 invoiceKey)
+{
+    if (payment.printInvoice)
+        payment.printInvoice(invoiceKey);
 }
 
 // --- cash, cards and courtesy -----------------------------------------------------
@@ -616,9 +630,15 @@ bool cAppLogic::paySaleOnce(qint64 saleKey, Currency total, bool courtesy, const
     const bool alreadyInvoiced = *invoiced;
     const bool onlyArticles = onlyArticlesLeaveStock();
     db::Connection* cnn = m_objects.DataAccess;
-    if (!cnn || !m_objects.LBEfectivo) {
+    if (!cnn) {
         ui::msgBox(nullptr, QStringLiteral("Error no se pudo cargar la venta venta (No hay conexión con la base de datos.)"),
                    ui::Icon::Critical);
+        return false;
+    }
+    // Every charge belongs to an open cut: without one nothing is written.
+    entities::Corte* cut = currentCut();
+    if (!cut || cut->keyValue() < 1) {
+        ui::msgBox(nullptr, QStringLiteral("Error al cargar corte actual."), ui::Icon::Critical);
         return false;
     }
     // The cash taken is what was handed over less the change; a payment
@@ -687,8 +707,7 @@ bool cAppLogic::paySaleOnce(qint64 saleKey, Currency total, bool courtesy, const
     entities::MovCaja& movement = batch ? *batch->m_movement : *ownMovement;
     movement.AddNew();
     movement.setADOCnn(cnn);
-    entities::Corte* cut = m_objects.LBEfectivo->CorteActual();
-    const qint64 cutKey = cut ? cut->keyValue() : 0;
+    const qint64 cutKey = cut->keyValue();
     // The movement refers to its category, currency and cut by key once one
     // read has found all three (once per batch: they are the same for all its
     // sales); otherwise they are loaded one by one, and the first one missing
@@ -1231,7 +1250,7 @@ std::unique_ptr<entities::Venta> cAppLogic::Consolidate(entities::Venta& ticket,
     invoice->set(QStringLiteral("StatusEntrega"), 3);
     invoice->set(QStringLiteral("StatusFacturacion"), 0);
     invoice->set(QStringLiteral("StatusFinanciero"), 2);
-    entities::Corte* cut = m_objects.LBEfectivo ? m_objects.LBEfectivo->CorteActual() : nullptr;
+    entities::Corte* cut = currentCut();
     if (cut) {
         invoice->setReferenceKey(QStringLiteral("ICorte"), cut->keyValue());
         invoice->setReferenceKey(QStringLiteral("ICaja"), cashrules::LBEfectivo::registerOf(*cut));

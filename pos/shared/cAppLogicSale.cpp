@@ -164,13 +164,14 @@ std::optional<cAppLogic::CreatedTicket> cAppLogic::CreateTicket(qint64 centre, q
                                                                 int statusAdministrativo)
 {
     return createTicket(centre, customer, currency, table, waiter, guests, tableNote, notes, statusAdministrativo,
-                        true);
+                        true, true);
 }
 
 std::optional<cAppLogic::CreatedTicket> cAppLogic::createTicket(qint64 centre, qint64 customer, qint64 currency,
                                                                 const QString& table, qint64 waiter, int guests,
                                                                 const QString& tableNote, const QString& notes,
-                                                                int statusAdministrativo, bool ownLevel)
+                                                                int statusAdministrativo, bool ownLevel,
+                                                                bool withCut)
 {
     clearError();
     db::Connection* cnn = m_objects.DataAccess;
@@ -179,7 +180,7 @@ std::optional<cAppLogic::CreatedTicket> cAppLogic::createTicket(qint64 centre, q
         return std::nullopt;
     }
 
-    const qint64 cut = m_objects.LBEfectivo ? m_objects.LBEfectivo->currentCutKey() : 0;
+    const qint64 cut = withCut && m_objects.LBEfectivo ? m_objects.LBEfectivo->currentCutKey() : 0;
     folios::FolioService folios(*cnn);
     const folios::FolioService::SeriesLookup series =
         Settings.gTicketSeriesKey > 0
@@ -191,26 +192,33 @@ std::optional<cAppLogic::CreatedTicket> cAppLogic::createTicket(qint64 centre, q
     // The cut's register, the currency's rate and the ticket series in one
     // read. When one of them is missing (or the read fails) they are read
     // again one by one, so that the first one missing gives its message.
+    // Without the cut the register is not read either.
     std::optional<db::Recordset> basis =
-        cnn->OpenRecordset(QStringLiteral("SELECT c.ICaja, d.TCambio, ") + series.columns
-                               + QStringLiteral(" FROM Corte c, Divisa d, BlockDocumentos b WHERE c.Sys_PK = ? AND "
-                                                "d.Sys_PK = ? AND ")
-                               + series.condition,
-                           QVariantList{cut, currency} + series.values);
+        withCut ? cnn->OpenRecordset(QStringLiteral("SELECT c.ICaja, d.TCambio, ") + series.columns
+                                         + QStringLiteral(" FROM Corte c, Divisa d, BlockDocumentos b WHERE "
+                                                          "c.Sys_PK = ? AND d.Sys_PK = ? AND ")
+                                         + series.condition,
+                                     QVariantList{cut, currency} + series.values)
+                : cnn->OpenRecordset(QStringLiteral("SELECT 0, d.TCambio, ") + series.columns
+                                         + QStringLiteral(" FROM Divisa d, BlockDocumentos b WHERE d.Sys_PK = ? AND ")
+                                         + series.condition,
+                                     QVariantList{currency} + series.values);
     if (HasRows(basis ? &*basis : nullptr)) {
         cashRegister = basis->field(0).asLong();
         rate = basis->field(1).asCurrency();
         folio = folios.prepare(folios::FolioService::seriesOf(*basis, 2), folios::Ticket);
     } else {
-        std::optional<db::Recordset> cutRow =
-            cnn->OpenRecordset(QStringLiteral("SELECT ICaja FROM Corte WHERE Sys_PK = ?"), {cut});
-        if (!HasRows(cutRow ? &*cutRow : nullptr)) {
-            const QString why = cutRow ? QStringLiteral("no hay corte abierto") : cnn->lastErrorText();
-            failWith(cutRow ? rulecore::cActions::RuleError : cnn->lastErrorNumber(),
-                     QStringLiteral("Error al obtener corte actual en la nueva venta (%1)").arg(why));
-            return std::nullopt;
+        if (withCut) {
+            std::optional<db::Recordset> cutRow =
+                cnn->OpenRecordset(QStringLiteral("SELECT ICaja FROM Corte WHERE Sys_PK = ?"), {cut});
+            if (!HasRows(cutRow ? &*cutRow : nullptr)) {
+                const QString why = cutRow ? QStringLiteral("no hay corte abierto") : cnn->lastErrorText();
+                failWith(cutRow ? rulecore::cActions::RuleError : cnn->lastErrorNumber(),
+                         QStringLiteral("Error al obtener corte actual en la nueva venta (%1)").arg(why));
+                return std::nullopt;
+            }
+            cashRegister = keyOf(cutRow->value(QStringLiteral("ICaja")));
         }
-        cashRegister = keyOf(cutRow->value(QStringLiteral("ICaja")));
 
         std::optional<db::Recordset> currencyRow =
             cnn->OpenRecordset(QStringLiteral("SELECT TCambio FROM Divisa WHERE Sys_PK = ?"), {currency});
@@ -265,7 +273,7 @@ std::optional<cAppLogic::CreatedTicket> cAppLogic::createTicket(qint64 centre, q
                               int(sale::NoFacturada),
                               int(sale::NoCobrada),
                               cashRegister > 0 ? QVariant(cashRegister) : QVariant(),
-                              cut,
+                              cut > 0 ? QVariant(cut) : QVariant(),
                               centre > 0 ? QVariant(centre) : QVariant(),
                               customer > 0 ? QVariant(customer) : QVariant(),
                               currency,

@@ -96,11 +96,11 @@ protected:
         provideForms();
         app->scriptHostLoader = [](pos::PosApplication& a) { return a.LoadWorkstationScript(); };
         // The test's database has no ticket series: the log-in asks for one
-        // in the configuration, then says the return series is missing.
+        // in the configuration. The terminal has no returns series and says
+        // nothing about it.
         messages.expectMessage(ui::Answer::Ok,
                                QStringLiteral("Por favor seleccione la serie predeterminada para la creación de tickets."));
         dialogs.expectDialog(QStringLiteral("dlgConfig"), [](QDialog&) { return int(QDialog::Accepted); });
-        messages.expectMessage(ui::Answer::Ok, QStringLiteral("No existe una serie para devoluciones."));
         app->Main(QStringLiteral("Meseros/admin/admin"));
         settle();
         ASSERT_TRUE(messages.allConsumed());

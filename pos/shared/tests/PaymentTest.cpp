@@ -632,10 +632,12 @@ TEST_F(PaymentDbTest, TheClaimLinksAnUnlinkedSaleToTheCutAndARefusedOneStaysUnli
     EXPECT_TRUE(linkOf(paid.key)[0].isNull());
     EXPECT_TRUE(linkOf(paid.key)[1].isNull());
 
-    // No cut to link to: claimed, then stopped, and nothing stays.
+    // No cut to link to: stopped with its message before anything is
+    // written.
     const pos::cAppLogic::CreatedTicket noCut = sale();
     unlink(noCut.key, "");
     world->cash.setCorteActual(nullptr);
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Error al cargar corte actual."));
     EXPECT_FALSE(pay(noCut.key, Currency::fromUnits(230), Currency()));
     EXPECT_EQ(status("StatusFinanciero", noCut.key), 0);
     EXPECT_TRUE(linkOf(noCut.key)[0].isNull());
