@@ -1,20 +1,18 @@
-// Opening an extended editor: a waiter editor whose definition adds 40
-// controls on 3 tabs (text, number, date fields and check boxes bound to
-// user fields), against the same editor without a definition. Each open
+// Opening an extended editor: the catalogue's waiter editor whose definition
+// adds 40 controls on 3 tabs (text, number, date fields and check boxes bound
+// to user fields), against the same editor without a definition. Each open
 // makes the editor, sets it up with a new waiter and shows it. Prints the
 // median times and their ratio (the goal is at most 2x); it fails only on
 // an error.
 
-#include "backoffice/menuworks/EditorForm.h"
+#include "backoffice/menuworks/dlgAgente.h"
 #include "backoffice/menuworks/cTolvenaCat.h"
 #include "framework/entities/Entities.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLineEdit>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,28 +20,13 @@
 
 namespace {
 
-class BenchEditor : public menuworks::EditorForm
-{
-public:
-    BenchEditor()
-    {
-        setObjectName(QStringLiteral("dlgMeseroBench"));
-        auto* column = new QVBoxLayout(body());
-        for (const char* name : {"txtCodigo", "txtNombre", "txtTelefono", "txtEMail", "txtCodNomina", "txtNotas"}) {
-            auto* box = new QLineEdit(body());
-            box->setObjectName(QLatin1String(name));
-            column->addWidget(box);
-        }
-    }
-};
-
 QString definition()
 {
     static const char* const kinds[][3] = {{"gqorvixCtrls.etextfield", "1", "Value"},
                                            {"gqorvixCtrls.enumberfield", "2", "Value"},
                                            {"gqorvixCtrls.edatefield", "4", "Value"},
                                            {"QCheckBox", "0", "Value"}};
-    QString xml = QStringLiteral("<form name=\"dlgMeseroBench\" caption=\"Mesero\" width=\"9000\" height=\"7200\">");
+    QString xml = QStringLiteral("<form name=\"dlgAgente\" caption=\"Mesero\" width=\"9000\" height=\"7200\">");
     for (int i = 0; i < 40; ++i) {
         if (i == 14 || i == 27)
             xml += QStringLiteral("<tab caption=\"Extra %1\"/>").arg(i);
@@ -67,7 +50,7 @@ double openTime(int rounds)
         timer.start();
         {
             entities::Agente waiter;
-            BenchEditor editor;
+            menuworks::dlgAgente editor;
             editor.SetObjects(nullptr, &waiter, 1);
             editor.show();
             QApplication::processEvents();
@@ -86,7 +69,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir folder;
-    QFile file(folder.filePath(QStringLiteral("dlgMeseroBench.xml")));
+    QFile file(folder.filePath(QStringLiteral("dlgAgente.xml")));
     if (!folder.isValid() || !file.open(QIODevice::WriteOnly)) {
         std::fprintf(stderr, "cannot write the definition\n");
         return 1;
@@ -100,7 +83,7 @@ int main(int argc, char** argv)
     catalogue.SetXMLPath(folder.path());
     {
         entities::Agente waiter;
-        BenchEditor check;
+        menuworks::dlgAgente check;
         check.SetObjects(nullptr, &waiter, 1);
         if (!check.findChild<QWidget*>(QStringLiteral("ctlExtra39")) || !check.ThisEForm()) {
             std::fprintf(stderr, "the definition was not built\n");

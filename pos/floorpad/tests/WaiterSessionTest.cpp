@@ -132,8 +132,9 @@ TEST(WaiterSessionTest, WithALimitOf15TheListReturnsOnThe16thTickAndActivityOrTh
         session.idleLimit = c.limit;
         EXPECT_EQ(returnTick(session, 200, c.activityAt, &pause, c.pauseFrom), c.returnsAt);
         // Paused, each tick starts again from 0.
-        if (c.pauseFrom)
+        if (c.pauseFrom) {
             EXPECT_LE(session.idleCounter, 1);
+        }
     }
     // After a return the count starts again from 0.
     bool pause = false;
