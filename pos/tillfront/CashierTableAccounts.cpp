@@ -7,7 +7,6 @@
 #include "pos/shared/SaleCodes.h"
 #include "pos/shared/cAppLogic.h"
 #include "pos/shared/dlgComanda.h"
-#include "pos/shared/dlgCortesia.h"
 #include "pos/shared/dlgJoin.h"
 #include "pos/shared/dlgSelCuenta.h"
 #include "pos/shared/dlgSplit.h"
@@ -20,7 +19,6 @@
 #include "controls/fingerkit/cobro/ctrCobro.h"
 #include "framework/cashrules/LBEfectivo.h"
 #include "framework/db/Connection.h"
-#include "framework/db/Transaction.h"
 #include "framework/gatekeep/UserManager.h"
 #include "framework/ui/DialogRunner.h"
 #include "framework/ui/MessageService.h"
@@ -210,32 +208,10 @@ bool CashierTableAccounts::ReabrirCuentaMesa()
 
 void CashierTableAccounts::AbrirComandaMesa(qint64 saleKey)
 {
-    if (saleKey <= 0) {
-        saleKey = m_screen.ObtenerCuentaSeleccionada(true);
-        if (saleKey < 1)
-            return;
-    }
-    const QVariant status = m_screen.CampoCuentaSel(6);
-    const qint64 waiter = m_screen.CampoCuentaSel(1).toLongLong();
-    if (status.toLongLong() == 2) {
-        ui::msgBox(&m_screen,
-                   QStringLiteral("No se puede continuar porque la mesa se encuentra cerrada. Abra la mesa e intentelo "
-                                  "de nuevo."),
-                   ui::Icon::Warning);
+    qint64 waiter = 0;
+    saleKey = m_screen.CuentaParaComandar(saleKey, waiter);
+    if (saleKey < 1)
         return;
-    }
-    if (!status.isValid() || status.toLongLong() != 1) {
-        ui::msgBox(&m_screen,
-                   QString::fromUtf8("No se pude continuar porque la mesa actual no se encuentra disponible, está "
-                                     "cerrada o ha ocurrido un error de acceso."),
-                   ui::Icon::Warning);
-        return;
-    }
-    if (waiter < 1) {
-        ui::msgBox(&m_screen, QStringLiteral("No se pudo obtener el mesero asignado a la mesa seleccionada."),
-                   ui::Icon::Warning);
-        return;
-    }
     pos::PosApplication& app = m_shell.app();
     if (!m_orderDialog)
         m_orderDialog = new pos::dlgComanda(pos::orderDialogHost(app), app.MainForm());
@@ -289,89 +265,7 @@ void CashierTableAccounts::AgregarPropinaCuenta(Currency amount)
 
 void CashierTableAccounts::Cortesia()
 {
-    const qint64 key = m_screen.ObtenerCuentaSeleccionada(true);
-    if (key < 1 || !granted("QJ1-20-11-011"))
-        return;
-    pos::PosApplication& app = m_shell.app();
-    pos::cAppLogic* logic = app.gAppLogic();
-    if (logic->CheckExistingInvoice(key, true, true, true, true) || !logic->BloquearVenta(key))
-        return;
-    pos::dlgCortesia dialog(*logic, true, app.MainForm());
-    dialog.LoadData(key);
-    ui::runDialog(dialog);
-    if (!dialog.OKButton || !dialog.WithChanges) {
-        logic->DesbloquearVenta(key);
-        return;
-    }
-    // Everything the user chose is known: the writing runs in one
-    // transaction and nothing is shown until it has ended. A courtesy charge
-    // that needs a supervisor's authorisation ends the first try; the
-    // supervisor is asked with nothing open and the work is done again.
-    QString failure;
-    QString cause;
-    bool charged = false;
-    bool authorised = false;
-    for (;;) {
-        bool needsAuthorisation = false;
-        {
-            db::Transaction work(*app.DataAccess());
-            if (!work.ok()) {
-                failure = QStringLiteral("Error el proceso no pudo concluirse.");
-            } else if (!dialog.Update()) {
-                cause = dialog.UpdateError;
-                failure = QStringLiteral("Error el proceso no pudo concluirse.");
-            } else {
-                const Currency total = logic->GetSaleTotal(key);
-                if (total < Currency()) {
-                    // The total could not be read: nothing is charged on a guess.
-                    failure = QStringLiteral("Error el proceso no pudo concluirse.");
-                } else if (total < Currency::fromDouble(0.1)) {
-                    // The courtesies leave nothing to pay: the account is
-                    // charged as a courtesy inside this transaction; its
-                    // ticket, drawer and hook wait for the commit.
-                    if (!authorised && !logic->CourtesyRight(false)) {
-                        needsAuthorisation = true;
-                    } else {
-                        const QString reference = logic->objects().LBEfectivo->Funciones()->NewReference();
-                        if (logic->PayCourtesyInTransaction(key, total, QString::fromUtf8("Descuentos por cortesía"),
-                                                            reference, QDateTime::currentDateTime(), authorised)) {
-                            charged = true;
-                        } else {
-                            cause = logic->LastErrDescrip;
-                            failure = QStringLiteral("Error al procesar documento.");
-                        }
-                    }
-                }
-                if (failure.isEmpty() && !needsAuthorisation && !work.commit()) {
-                    charged = false;
-                    failure = QStringLiteral("Error el proceso no pudo concluirse.");
-                }
-            }
-            // Leaving the block without a commit rolls everything back.
-        }
-        if (!needsAuthorisation)
-            break;
-        if (!logic->CourtesyRight(true)) {
-            // Refused (and said so): the courtesies went back with the try.
-            logic->DesbloquearVenta(key);
-            return;
-        }
-        authorised = true;
-    }
-    if (charged)
-        logic->TlvnBLogic()->UnLockSale(key);
-    else
-        logic->DesbloquearVenta(key);
-    if (!failure.isEmpty()) {
-        if (!cause.isEmpty())
-            ui::msgBox(&m_screen, cause, ui::Icon::Warning);
-        ui::msgBox(&m_screen, failure, ui::Icon::Warning);
-        return;
-    }
-    if (charged)
-        m_screen.DespuesDeCobrar();
-    else
-        m_screen.ActualizarTodo();
+    m_screen.Cortesia(true);
 }
 
 void CashierTableAccounts::ElegirSubcuenta(const QStringList& accounts)
@@ -386,16 +280,8 @@ void CashierTableAccounts::ElegirSubcuenta(const QStringList& accounts)
 void CashierTableAccounts::NotasLibres()
 {
     pos::PosApplication& app = m_shell.app();
-    if (!m_notes) {
-        pos::dlgNotasLibres::Services services;
-        services.DataAccess = app.DataAccess();
-        services.gUM = app.gUM();
-        services.PrintFreeNotes = [&app](qint64 centre, const QString& table, const QString& waiter,
-                                         const QString& note) {
-            app.output().PrintFreeNotes(int(centre), table, waiter, note);
-        };
-        m_notes = new pos::dlgNotasLibres(services, app.MainForm());
-    }
+    if (!m_notes)
+        m_notes = new pos::dlgNotasLibres(pos::dlgNotasLibres::servicesOf(app), app.MainForm());
     m_notes->PKCuenta = m_screen.ObtenerCuentaSeleccionada(false);
     m_notes->PKMesero = 0;
     m_notes->Mostrar();
