@@ -81,6 +81,8 @@ bool WaiterTerminal::LoadCentrePriceLevel()
     // warehouse, as the cashier's do.
     logic->sale.centre = m_cashRegister.keyValue();
     logic->sale.warehouse = m_cashRegister.referenceKey(QStringLiteral("IAlmacen"));
+    // New tables take the workstation's default customer.
+    logic->LoadDefaultCustomer();
     return logic->LoadCentrePriceLevel();
 }
 
@@ -247,6 +249,8 @@ void WaiterTerminal::AbrirServicioMesas()
     if (!m_forms.show(FloorForm::TableService))
         return;
     m_forms.call(FloorForm::TableService, "Init");
+    // The plan's zones, drawn; the list view when there are none.
+    m_forms.call(FloorForm::TableService, "MostrarPlano");
     if (m_forms.instance(FloorForm::Options))
         m_forms.call(FloorForm::Options, "Configurar");
     if (m_forms.answer(FloorForm::TableService, "ZonasCount", 0) < 1)
