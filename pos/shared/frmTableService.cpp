@@ -1219,6 +1219,12 @@ void frmTableService::MostrarInformacionCuenta(qint64 saleKey)
         LimpiarInformacionCuenta();
         return;
     }
+    // The waiter terminal redraws nothing by itself: the plan's account is
+    // read as it is now (an order just taken, another terminal's change).
+    if (!cobra() && !listaPulsada()) {
+        if (std::optional<db::Recordset> rows = ts::cargarCuentas(cnn(), centre(), 0, true))
+            mCuentas = std::move(rows);
+    }
     CargarDMesa(saleKey);
     const qint64 status = keyOf(CampoCuentaSel(ts::ColStatus));
     m_btnCerrarMesa->setCaption(status == 2 ? QStringLiteral("   Reabrir") : QStringLiteral("Impr/Cerrar"));
