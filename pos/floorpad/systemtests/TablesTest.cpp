@@ -10,10 +10,12 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTreeWidget>
 
 namespace {
 
@@ -289,6 +291,76 @@ TEST_F(FloorTablesTest, OnlyThePersonsAreAskedWhenTheWorkstationSaysSoAndF5Alone
     touchTable(tables, QStringLiteral("S6"));
     EXPECT_FALSE(shown("ctrAbrirMesa", tables));
     EXPECT_EQ(find<widgets::TouchButton>("btnDatosMesa", tables)->Caption(), QStringLiteral("Datos de S6"));
+}
+
+TEST_F(FloorTablesTest, TheCourtesyAsksTheWaitersPermissionAndNeverGivesTheWholeAccount)
+{
+    QWidget* tables = startAsWaiter(QStringLiteral("1002"));
+    ASSERT_TRUE(tables);
+    touchTable(tables, QStringLiteral("S7"));
+    ASSERT_TRUE(shown("ctrAbrirMesa", tables));
+    tap("btnOK", find("ctrAbrirMesa", tables));
+    settle();
+    QWidget* order = shown("dlgComanda");
+    ASSERT_TRUE(order);
+    tapCaption(QStringLiteral("Tacos de res"), find("gbProductos", order));
+    tapCaption(QStringLiteral("Cerveza"), find("gbProductos", order));
+    tap("cmdAceptar", order);
+    settle();
+    tables = shown("frmTableService");
+    ASSERT_TRUE(tables);
+    const qint64 sale = openSale(QStringLiteral("S7"));
+    ASSERT_GT(sale, 0);
+    const QString lock = QStringLiteral("SELECT COUNT(*) FROM Venta WHERE Sys_PK = ? AND Sys_Info IS NOT NULL AND Sys_Info <> ''");
+
+    // The workstation gives no waiter the courtesy: refused before anything
+    // is locked or shown.
+    setting("POSVAR", "tmCortesiaCortesia", "0");
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Permiso denegado."));
+    tap("btnCortesia", tables);
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_EQ(count(lock, {sale}), 0);
+
+    // Allowed: the dialog offers no whole-account courtesy, refuses 100 % on
+    // every order, and a cancel leaves the account as it was, released.
+    setting("POSVAR", "tmCortesiaCortesia", "1");
+    dialogs.expectDialog(QStringLiteral("dlgCortesia"), [&](QDialog& d) {
+        EXPECT_EQ(count(lock, {sale}), 1);
+        EXPECT_FALSE(shown("btnTodoCortesia", &d));
+        auto* list = find<QTreeWidget>("lvw", &d);
+        if (list) {
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                tapRow(list, i);
+                tap("btnPorcentaje_0", &d);
+            }
+        }
+        messages.expectMessage(ui::Answer::Ok, QStringLiteral("No se puede aplicar el 100% de descuento"));
+        tap("btnOK", &d);
+        tap("btnCancel", &d);
+        return d.result();
+    });
+    tap("btnCortesia", tables);
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_EQ(count(lock, {sale}), 0);
+    EXPECT_EQ(shownAmount(find<QLabel>("lblMDesc", tables)), Currency());
+
+    // Half off the first order: written, the account stays open with the
+    // discount shown, and it is released.
+    dialogs.expectDialog(QStringLiteral("dlgCortesia"), [&](QDialog& d) {
+        auto* list = find<QTreeWidget>("lvw", &d);
+        if (list && list->topLevelItemCount() > 0) {
+            tapRow(list, 0);
+            tap("btnPorcentaje_1", &d);
+        }
+        tap("btnOK", &d);
+        return d.result();
+    });
+    tap("btnCortesia", tables);
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_EQ(count(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {sale}), 1);
+    EXPECT_EQ(count(lock, {sale}), 0);
+    EXPECT_GT(shownAmount(find<QLabel>("lblMDesc", tables)), Currency());
+    EXPECT_TRUE(messages.allConsumed());
 }
 
 } // namespace
