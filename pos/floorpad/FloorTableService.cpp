@@ -4,6 +4,7 @@
 
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/SaleCodes.h"
+#include "pos/shared/TableAccountOperations.h"
 #include "pos/shared/cAppLogic.h"
 #include "pos/shared/dlgComanda.h"
 #include "pos/shared/dlgNotasLibres.h"
@@ -127,11 +128,22 @@ void FloorTableService::OperacionCuenta(pos::frmTableService& screen, const QStr
             return m_terminal.waiters().VerificarPermisoMesero(QStringLiteral("Cortesia"), QStringLiteral("tmCortesia"),
                                                                true);
         });
-    } else if (button == QLatin1String("btnReimprimir")) {
-        const qint64 key = screen.ObtenerCuentaSeleccionada(true);
-        if (key >= 1)
-            screen.ReimprimirTicketCuenta(key);
+    } else {
+        // Closing and reopening, reprinting, joining and splitting, as at
+        // the cashier's.
+        pos::TableAccountOperations::of(m_terminal.app(), screen).Operacion(button);
     }
+}
+
+void FloorTableService::UnirMesasSeleccionadas(pos::frmTableService& screen, const QString& previous,
+                                               const QString& current)
+{
+    pos::TableAccountOperations::of(m_terminal.app(), screen).UnirMesasSeleccionadas(previous, current);
+}
+
+void FloorTableService::ElegirSubcuenta(pos::frmTableService& screen, const QStringList& accounts)
+{
+    pos::TableAccountOperations::of(m_terminal.app(), screen).ElegirSubcuenta(accounts);
 }
 
 void FloorTableService::NotasLibres(pos::frmTableService& screen)

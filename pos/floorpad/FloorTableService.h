@@ -50,6 +50,8 @@ public:
     // account's when none is); the dialog's caption names the account's
     // table and persons.
     void AbrirComandaMesa(pos::frmTableService& screen, qint64 saleKey) override;
+    void UnirMesasSeleccionadas(pos::frmTableService& screen, const QString& previous, const QString& current) override;
+    void ElegirSubcuenta(pos::frmTableService& screen, const QStringList& accounts) override;
 
     // The two texts of the identified waiter the caption shows.
     QString primerTexto() const;

@@ -5,6 +5,7 @@
 
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/SaleCodes.h"
+#include "pos/shared/TableAccountOperations.h"
 #include "pos/shared/cAppLogic.h"
 #include "pos/shared/dlgComanda.h"
 #include "pos/shared/dlgJoin.h"
@@ -35,9 +36,6 @@ namespace tillfront {
 
 namespace {
 
-const QString kCerrar = QStringLiteral("Impr/Cerrar");
-const QString kReabrir = QStringLiteral("   Reabrir");
-
 void runtimeError(QWidget* parent, const std::exception& e, ui::Icon icon)
 {
     ui::msgBox(parent, QStringLiteral("Error 0 (") + QString::fromLocal8Bit(e.what()) + QLatin1Char(')'), icon);
@@ -45,29 +43,10 @@ void runtimeError(QWidget* parent, const std::exception& e, ui::Icon icon)
 
 } // namespace
 
-// What the join and split dialogs call back on the screen.
-class CashierTableAccounts::ScreenLink : public pos::TableServiceLink
-{
-public:
-    explicit ScreenLink(pos::frmTableService& screen) : m_screen(screen) {}
-    void ActualizarTodo() override { m_screen.ActualizarTodo(); }
-    void SeleccionarNuevaMesaUnida(const QString& name) override { m_screen.SeleccionarNuevaMesaUnida(name); }
-    void SeleccionarExt(const QString& name) override { m_screen.SeleccionarExt(name); }
-    void setJoinButton(bool down) override
-    {
-        if (auto* join = m_screen.findChild<widgets::TouchButton*>(QStringLiteral("btnUnir")))
-            join->setValue(down);
-    }
-    QWidget* window() override { return &m_screen; }
-
-private:
-    pos::frmTableService& m_screen;
-};
-
 CashierTableAccounts::~CashierTableAccounts() = default;
 
 CashierTableAccounts::CashierTableAccounts(CashierShell& shell, pos::frmTableService& screen)
-    : QObject(&screen), m_shell(shell), m_screen(screen), m_link(std::make_unique<ScreenLink>(screen))
+    : QObject(&screen), m_shell(shell), m_screen(screen)
 {
     setObjectName(QStringLiteral("CashierTableAccounts"));
     fingerkit::ctrCobro* cobro = screen.cobro();
@@ -101,22 +80,8 @@ CashierTableAccounts& CashierTableAccounts::of(CashierShell& shell, pos::frmTabl
 
 bool CashierTableAccounts::Operacion(const QString& button)
 {
-    if (button == QLatin1String("BtnCerrarMesa")) {
-        if (m_screen.ObtenerCuentaSeleccionada(true) < 1)
-            return true;
-        const qint64 status = m_screen.CampoCuentaSel(6).toLongLong();
-        if (status == 1)
-            CerrarCuentaMesa();
-        else if (status == 2)
-            ReabrirCuentaMesa();
+    if (pos::TableAccountOperations::of(m_shell.app(), m_screen).Operacion(button))
         return true;
-    }
-    if (button == QLatin1String("btnReimprimir")) {
-        const qint64 key = m_screen.ObtenerCuentaSeleccionada(true);
-        if (key >= 1)
-            m_screen.ReimprimirTicketCuenta(key);
-        return true;
-    }
     if (button == QLatin1String("btnArqueo")) {
         m_shell.ImprimirArqueo();
         return true;
@@ -127,22 +92,6 @@ bool CashierTableAccounts::Operacion(const QString& button)
     }
     if (button == QLatin1String("btnMas")) {
         m_shell.MostrarOcultarOpciones();
-        return true;
-    }
-    if (button == QLatin1String("btnUnir")) {
-        // Released: the join dialog lets the user choose the second
-        // account; pressed: the next account selected completes the join.
-        if (!m_screen.findChild<widgets::TouchButton*>(QStringLiteral("btnUnir"))->Value())
-            UnirMesasSeleccionadas(m_screen.mesaSeleccionada(), QString());
-        return true;
-    }
-    if (button == QLatin1String("btnDividir")) {
-        const qint64 key = m_screen.ObtenerCuentaSeleccionada(true);
-        if (key < 1)
-            return true;
-        if (!m_split)
-            m_split = new pos::dlgSplit(dialogContext(), m_shell.app().MainForm());
-        m_split->Dividir(key);
         return true;
     }
     if (button == QLatin1String("btnNotasLibres")) {
@@ -164,46 +113,14 @@ bool CashierTableAccounts::Operacion(const QString& button)
     return false;
 }
 
-bool CashierTableAccounts::granted(const char* right) const
-{
-    gatekeep::UserManager* users = m_shell.app().gUM();
-    return users && users->CheckItem(QString::fromLatin1(right), true, true);
-}
-
 bool CashierTableAccounts::CerrarCuentaMesa()
 {
-    const qint64 key = m_screen.ObtenerCuentaSeleccionada(true);
-    if (key < 1 || !granted("QJ1-20-11-007"))
-        return false;
-    // The bill prints first: a close the rules refuse has still printed.
-    m_screen.ReimprimirTicketCuenta(key);
-    rulecore::cActions* rules = m_shell.app().gAppLogic()->TlvnBLogic();
-    if (!rules->CerrarCuenta(key)) {
-        ui::msgBox(&m_screen, rules->LastErrDescrip, ui::Icon::Warning);
-        return false;
-    }
-    // The refresh paints the account by its new status.
-    m_screen.ActualizarTodo();
-    m_screen.botonCerrarMesa()->setCaption(kReabrir);
-    return true;
+    return pos::TableAccountOperations::of(m_shell.app(), m_screen).CerrarCuentaMesa();
 }
 
 bool CashierTableAccounts::ReabrirCuentaMesa()
 {
-    const qint64 key = m_screen.ObtenerCuentaSeleccionada(true);
-    if (key < 1 || !granted("QJ1-20-11-008"))
-        return false;
-    pos::cAppLogic* logic = m_shell.app().gAppLogic();
-    if (logic->CheckExistingInvoice(key, true, true, true, true))
-        return false;
-    rulecore::cActions* rules = logic->TlvnBLogic();
-    if (!rules->ReAbrirCuenta(key)) {
-        ui::msgBox(&m_screen, rules->LastErrDescrip, ui::Icon::Warning);
-        return false;
-    }
-    m_screen.ActualizarTodo();
-    m_screen.botonCerrarMesa()->setCaption(kCerrar);
-    return true;
+    return pos::TableAccountOperations::of(m_shell.app(), m_screen).ReabrirCuentaMesa();
 }
 
 void CashierTableAccounts::AbrirComandaMesa(qint64 saleKey)
@@ -225,24 +142,9 @@ void CashierTableAccounts::AbrirComandaMesa(qint64 saleKey)
         m_screen.hide();
 }
 
-pos::AccountDialogContext CashierTableAccounts::dialogContext()
-{
-    pos::PosApplication& app = m_shell.app();
-    pos::AccountDialogContext context;
-    context.logic = app.gAppLogic();
-    context.cnn = app.DataAccess();
-    context.screen = m_link.get();
-    context.focoComando = m_screen.host().keepCommandFocus;
-    context.setKeyboardTarget = m_screen.host().keyboardTarget;
-    context.checkRight = [this](const QString& right) { return granted(right.toLatin1().constData()); };
-    return context;
-}
-
 void CashierTableAccounts::UnirMesasSeleccionadas(const QString& first, const QString& second)
 {
-    if (!m_join)
-        m_join = new pos::dlgJoin(dialogContext(), m_shell.app().MainForm());
-    m_join->Unir(first, second);
+    pos::TableAccountOperations::of(m_shell.app(), m_screen).UnirMesasSeleccionadas(first, second);
 }
 
 void CashierTableAccounts::AgregarPropinaCuenta(Currency amount)
@@ -270,11 +172,7 @@ void CashierTableAccounts::Cortesia()
 
 void CashierTableAccounts::ElegirSubcuenta(const QStringList& accounts)
 {
-    if (accounts.isEmpty())
-        return;
-    if (!m_subAccounts)
-        m_subAccounts = new pos::dlgSelCuenta(dialogContext(), m_shell.app().MainForm());
-    m_subAccounts->Ofrecer(accounts, fingerkit::AccountNames::baseTable(accounts.first()));
+    pos::TableAccountOperations::of(m_shell.app(), m_screen).ElegirSubcuenta(accounts);
 }
 
 void CashierTableAccounts::NotasLibres()

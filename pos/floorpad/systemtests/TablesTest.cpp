@@ -127,7 +127,7 @@ TEST_F(FloorTablesTest, AWaiterOpensATableByTouchingThePlanConfirmsThePersonsOrd
     tables = shown("frmTableService");
     ASSERT_TRUE(tables);
     EXPECT_EQ(find<QLabel>("lblCaja", tables)->text(), QString::fromUtf8(" Mesero:Ana López"));
-    const Currency total = Currency::fromVariant(scalar(QStringLiteral("SELECT Total FROM Venta WHERE Sys_PK = ?"), {sale}));
+    const Currency total = Currency::fromVariant(scalar(QStringLiteral("SELECT Total FROM qVentasServicioMesa WHERE Sys_PK = ?"), {sale}));
     EXPECT_GT(total, Currency());
     EXPECT_EQ(shownAmount(find<QLabel>("lblMTotal", tables)), total);
     EXPECT_EQ(find<widgets::TouchButton>("btnDatosMesa", tables)->Caption(), QStringLiteral("Datos de S3"));
