@@ -128,6 +128,18 @@ void FloorTableService::OperacionCuenta(pos::frmTableService& screen, const QStr
             return m_terminal.waiters().VerificarPermisoMesero(QStringLiteral("Cortesia"), QStringLiteral("tmCortesia"),
                                                                true);
         });
+    } else if (button == QLatin1String("BtnCancelarMesa")) {
+        // Another waiter's account only when the workstation allows it;
+        // the idle count waits while the cancellation's dialogs are open.
+        const qint64 accountWaiter = screen.CampoCuentaSel(1).toLongLong();
+        if (accountWaiter != meseroActual() && !nodeSwitch("_TM_ComandarMesasOtros", "1")) {
+            ui::msgBox(&screen, QStringLiteral("No se puede comandar a una mesa de otro mesero."));
+            return;
+        }
+        bool& pause = m_terminal.app().gModalDialogOpen;
+        pause = true;
+        pos::TableAccountOperations::of(m_terminal.app(), screen).CancelarCuentaMesa();
+        pause = false;
     } else {
         // Closing and reopening, reprinting, joining and splitting, as at
         // the cashier's.

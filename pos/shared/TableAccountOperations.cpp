@@ -136,6 +136,18 @@ bool TableAccountOperations::ReabrirCuentaMesa()
     return true;
 }
 
+void TableAccountOperations::CancelarCuentaMesa()
+{
+    const qint64 key = m_screen.ObtenerCuentaSeleccionada(true);
+    if (key < 1)
+        return;
+    cAppLogic* logic = m_app.gAppLogic();
+    if (!logic->CancelarTicket(key, &m_screen, QStringLiteral("ActualizarTodo"), 3, QString(), true, true, true,
+                               QStringLiteral("QJ1-20-11-009"), QStringLiteral("QJ1-20-11-010"))
+        && !logic->LastErrDescrip.isEmpty())
+        ui::msgBox(&m_screen, QStringLiteral("Error al cancelar venta ") + logic->LastErrDescrip, ui::Icon::Warning);
+}
+
 AccountDialogContext TableAccountOperations::dialogContext()
 {
     AccountDialogContext context;

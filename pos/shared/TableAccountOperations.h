@@ -37,6 +37,10 @@ public:
     bool Operacion(const QString& button);
 
     bool CerrarCuentaMesa();
+    // Hands the selected account to the sale's cancellation (the whole
+    // account or its orders, rights QJ1-20-11-009 and QJ1-20-11-010); the
+    // cancellation refreshes the screen itself.
+    void CancelarCuentaMesa();
     bool ReabrirCuentaMesa();
     // The sub-account chooser for a split table's accounts.
     void ElegirSubcuenta(const QStringList& accounts);

@@ -187,16 +187,7 @@ void CashierTableAccounts::NotasLibres()
 
 void CashierTableAccounts::CancelarCuentaMesa()
 {
-    const qint64 key = m_screen.ObtenerCuentaSeleccionada(true);
-    if (key < 1)
-        return;
-    // The user chooses between the whole account and its orders; the
-    // cancellation refreshes the screen itself.
-    pos::cAppLogic* logic = m_shell.app().gAppLogic();
-    if (!logic->CancelarTicket(key, &m_screen, QStringLiteral("ActualizarTodo"), 3, QString(), true, true, true,
-                               QStringLiteral("QJ1-20-11-009"), QStringLiteral("QJ1-20-11-010"))
-        && !logic->LastErrDescrip.isEmpty())
-        ui::msgBox(&m_screen, QStringLiteral("Error al cancelar venta ") + logic->LastErrDescrip, ui::Icon::Warning);
+    pos::TableAccountOperations::of(m_shell.app(), m_screen).CancelarCuentaMesa();
 }
 
 void CashierTableAccounts::IniciarCobro(bool forInvoice)

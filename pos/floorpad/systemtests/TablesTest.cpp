@@ -161,6 +161,11 @@ TEST_F(FloorTablesTest, AnotherWaitersAccountIsOrderedOnOnlyWhenTheWorkstationAl
     ASSERT_FALSE(messages.messagesSeen().isEmpty());
     EXPECT_EQ(messages.messagesSeen().last().icon, ui::Icon::None);
     EXPECT_FALSE(shown("dlgComanda"));
+    // Nor cancel it.
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("No se puede comandar a una mesa de otro mesero."));
+    tap("BtnCancelarMesa", tables);
+    EXPECT_EQ(openSale(QStringLiteral("S1")) > 0, true);
+    EXPECT_FALSE(shown("dlgCancelar"));
     // The list view: her own account only.
     tap("BtnLista", tables);
     QWidget* list = find("gbMesas", tables);
