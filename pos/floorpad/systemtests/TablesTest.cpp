@@ -368,4 +368,49 @@ TEST_F(FloorTablesTest, TheCourtesyAsksTheWaitersPermissionAndNeverGivesTheWhole
     EXPECT_TRUE(messages.allConsumed());
 }
 
+TEST_F(FloorTablesTest, TheTableDataButtonShortensALongNameAndRenamingOffThePlanRenamesThePlansTable)
+{
+    setting("NodeVars", "QJCT201", "0");
+    QWidget* tables = startAsWaiter(QStringLiteral("1002"));
+    ASSERT_TRUE(tables);
+    const struct
+    {
+        const char* table;
+        const char* caption;
+    } names[] = {
+        {"TerrazaNorte1234", "Datos de TerrazaNorte1234"},     // 16: whole
+        {"TerrazaNorte12345", "Datos de TerrazaNorte1234..."}, // 17: the first 25 and "..."
+    };
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.table);
+        openTyped(tables, QString::fromLatin1(n.table));
+        ASSERT_GT(openSale(QString::fromLatin1(n.table)), 0);
+        EXPECT_EQ(find<widgets::TouchButton>("btnDatosMesa", tables)->Caption(), QString::fromLatin1(n.caption));
+    }
+
+    // S8's account moved to a name no zone has: the plan's table S8 takes
+    // that name and keeps Ana's code.
+    openTyped(tables, QStringLiteral("S8"));
+    const qint64 sale = openSale(QStringLiteral("S8"));
+    ASSERT_GT(sale, 0);
+    tap("btnDatosMesa", tables);
+    QWidget* panel = shown("ctrAbrirMesa", tables);
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(find<QComboBox>("cmbMesero", panel)->isEnabled());
+    auto* table = find<QComboBox>("cmbMesa", panel);
+    table->setEditText(QString());
+    type(table, QStringLiteral("S9"));
+    tap("btnOK", panel);
+    settle();
+    EXPECT_FALSE(shown("ctrAbrirMesa", tables));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT tlvnMesa FROM Venta WHERE Sys_PK = ?"), {sale}).toString(),
+              QStringLiteral("S9"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tlvnMesa WHERE ID = 'S8'")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Mesero FROM tlvnMesa WHERE ID = 'S9'")).toString(), QStringLiteral("M02"));
+    // Nothing stays locked.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE Sys_PK = ? AND Sys_Info IS NOT NULL AND Sys_Info <> ''"),
+                    {sale}),
+              0);
+}
+
 } // namespace
