@@ -4,6 +4,7 @@
 // on other waiters' tables and accounts; the courtesy.
 #include "pos/floorpad/systemtests/Floor.h"
 
+#include "floor/flpviewer/FlpViewer.h"
 #include "framework/settings/NodeVars.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/TouchButton.h"
@@ -411,6 +412,30 @@ TEST_F(FloorTablesTest, TheTableDataButtonShortensALongNameAndRenamingOffThePlan
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE Sys_PK = ? AND Sys_Info IS NOT NULL AND Sys_Info <> ''"),
                     {sale}),
               0);
+}
+
+TEST_F(FloorTablesTest, ATouchThatComesWhileAZoneButtonIsHandledOpensNothing)
+{
+    QWidget* tables = startAsWaiter(QStringLiteral("1002"));
+    ASSERT_TRUE(tables);
+    auto* plan = find<floorplan::FlpViewer>("Flp", tables);
+    ASSERT_TRUE(plan);
+    // The waiter touches S1 as the dining room is being drawn.
+    bool touched = false;
+    const QMetaObject::Connection during =
+        QObject::connect(plan, &floorplan::FlpViewer::OnShowZone, plan, [&](const QString& zone) {
+            if (touched || zone != QString::fromUtf8("Salón"))
+                return;
+            touched = true;
+            tapCaption(QStringLiteral("S1"), plan);
+        });
+    tapCaption(QString::fromUtf8("Salón"), find("gbZonas", tables));
+    QObject::disconnect(during);
+    ASSERT_TRUE(touched);
+    EXPECT_FALSE(shown("ctrAbrirMesa", tables));
+    // Once the zone is shown, the same touch opens the table.
+    touchTable(tables, QStringLiteral("S1"));
+    EXPECT_TRUE(shown("ctrAbrirMesa", tables));
 }
 
 } // namespace
