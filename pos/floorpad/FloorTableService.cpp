@@ -1,5 +1,6 @@
 #include "pos/floorpad/FloorTableService.h"
 
+#include "pos/floorpad/FloorSaleLogic.h"
 #include "pos/floorpad/WaiterTerminal.h"
 
 #include "pos/shared/PosApplication.h"
@@ -156,6 +157,32 @@ void FloorTableService::UnirMesasSeleccionadas(pos::frmTableService& screen, con
 void FloorTableService::ElegirSubcuenta(pos::frmTableService& screen, const QStringList& accounts)
 {
     pos::TableAccountOperations::of(m_terminal.app(), screen).ElegirSubcuenta(accounts);
+}
+
+bool* FloorTableService::modoOrdenes()
+{
+    auto* logic = dynamic_cast<FloorSaleLogic*>(m_terminal.app().gAppLogic());
+    return logic ? &logic->gOrdersGridMode : nullptr;
+}
+
+bool FloorTableService::PermiteRepetirDe(pos::frmTableService& screen, qint64 accountWaiter)
+{
+    if (accountWaiter == meseroActual() || nodeSwitch("_TM_ComandarMesasOtros", "0"))
+        return true;
+    ui::msgBox(&screen, QStringLiteral("No se puede comandar a una mesa de otro mesero."));
+    return false;
+}
+
+bool FloorTableService::preguntarRepetir() const
+{
+    const settings::NodeVars* node = m_terminal.app().NodeVars();
+    return !(node && node->GetSwitch(QString::fromLatin1(settings::kSuiteApplication), QStringLiteral("POSVAR"),
+                                     QStringLiteral("cNoPreguntarRepetir"), true));
+}
+
+void FloorTableService::TickInactividad()
+{
+    m_terminal.TickInactividad();
 }
 
 void FloorTableService::NotasLibres(pos::frmTableService& screen)

@@ -52,6 +52,15 @@ public:
     void AbrirComandaMesa(pos::frmTableService& screen, qint64 saleKey) override;
     void UnirMesasSeleccionadas(pos::frmTableService& screen, const QString& previous, const QString& current) override;
     void ElegirSubcuenta(pos::frmTableService& screen, const QStringList& accounts) override;
+    // The grid's view is the sale logic's (cDetalleOrden at log-in).
+    bool* modoOrdenes() override;
+    // Another waiter's account only with "_TM_ComandarMesasOtros" on (here
+    // off when missing).
+    bool PermiteRepetirDe(pos::frmTableService& screen, qint64 accountWaiter) override;
+    // Unless "cNoPreguntarRepetir" (POSVAR, default "1") is on.
+    bool preguntarRepetir() const override;
+    bool cuentaInactividad() const override { return true; }
+    void TickInactividad() override;
 
     // The two texts of the identified waiter the caption shows.
     QString primerTexto() const;

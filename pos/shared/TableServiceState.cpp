@@ -1,6 +1,7 @@
 #include "pos/shared/TableServiceState.h"
 
 #include "framework/db/Connection.h"
+#include "libs/rulecore/SaleTaxes.h"
 
 #include <algorithm>
 
@@ -79,6 +80,89 @@ std::optional<db::Recordset> lineasDeCuenta(db::Connection* cnn, qint64 saleKey)
         {saleKey});
 }
 
+std::optional<db::Recordset> ordenesDeCuenta(db::Connection* cnn, qint64 saleKey)
+{
+    if (!cnn)
+        return std::nullopt;
+    return cnn->OpenRecordset(
+        QStringLiteral("SELECT DOrden.Sys_PK AS PKDOrden, DOrden.Sys_TimeStamp, DOrden.Cantidad, Producto.Descripcion, "
+                       "DOrden.Especificaciones, DOrden.Precio, DOrden.D1, DOrden.D2, DOrden.TiempoServicio AS Tiempo, "
+                       "CfgImpuesto.I1Venta, CfgImpuesto.I2Venta, CfgImpuesto.I3Venta, CfgImpuesto.I4Venta "
+                       "FROM DOrden INNER JOIN Orden ON DOrden.FK_Orden_Detalle = Orden.Sys_PK "
+                       "INNER JOIN Venta ON Orden.IVenta = Venta.Sys_PK "
+                       "INNER JOIN Producto ON DOrden.IProducto = Producto.Sys_PK "
+                       "INNER JOIN CfgImpuesto ON Producto.Impuestos = CfgImpuesto.Sys_PK "
+                       "WHERE Venta.Sys_PK = ? ORDER BY DOrden.TiempoServicio, DOrden.Sys_PK"),
+        {saleKey});
+}
+
+QHash<qint64, QString> adicionalesDeCuenta(db::Connection* cnn, qint64 saleKey, int* failed)
+{
+    QHash<qint64, QString> texts;
+    if (failed)
+        *failed = 0;
+    if (!cnn)
+        return texts;
+    // Second level first: each extra's own extras, by the extra's key.
+    QHash<qint64, QString> second;
+    std::optional<db::Recordset> rows = cnn->OpenRecordset(
+        QStringLiteral("SELECT DAdic2.FK_DAdicionales_IAdicionales AS PKAdicional, DAdic2.Cantidad, "
+                       "Producto.Descripcion FROM DAdic2 "
+                       "INNER JOIN Producto ON DAdic2.IProducto = Producto.Sys_PK "
+                       "INNER JOIN DAdicionales ON DAdic2.FK_DAdicionales_IAdicionales = DAdicionales.Sys_PK "
+                       "INNER JOIN DOrden ON DAdicionales.FK_DOrden_Adicionales = DOrden.Sys_PK "
+                       "INNER JOIN Orden ON DOrden.FK_Orden_Detalle = Orden.Sys_PK "
+                       "WHERE Orden.IVenta = ? ORDER BY DAdic2.Sys_PK"),
+        {saleKey});
+    if (!rows) {
+        if (failed)
+            *failed = 2;
+    } else {
+        for (rows->MoveFirst(); !rows->eof(); rows->MoveNext())
+            second[rows->value(QStringLiteral("PKAdicional")).toLongLong()] +=
+                QStringLiteral("\n  +") + rows->value(QStringLiteral("Cantidad")).toString() + QLatin1Char(' ') +
+                rows->value(QStringLiteral("Descripcion")).toString();
+    }
+    rows = cnn->OpenRecordset(
+        QStringLiteral("SELECT DAdicionales.Sys_PK, DAdicionales.FK_DOrden_Adicionales AS PKDOrden, "
+                       "DAdicionales.Cantidad, Producto.Descripcion FROM DAdicionales "
+                       "INNER JOIN Producto ON DAdicionales.IProducto = Producto.Sys_PK "
+                       "INNER JOIN DOrden ON DAdicionales.FK_DOrden_Adicionales = DOrden.Sys_PK "
+                       "INNER JOIN Orden ON DOrden.FK_Orden_Detalle = Orden.Sys_PK "
+                       "WHERE Orden.IVenta = ? ORDER BY DAdicionales.Sys_PK"),
+        {saleKey});
+    if (!rows) {
+        if (failed)
+            *failed = 1;
+        return texts;
+    }
+    for (rows->MoveFirst(); !rows->eof(); rows->MoveNext())
+        texts[rows->value(QStringLiteral("PKDOrden")).toLongLong()] +=
+            QStringLiteral("\n +") + rows->value(QStringLiteral("Cantidad")).toString() + QLatin1Char(' ') +
+            rows->value(QStringLiteral("Descripcion")).toString() +
+            second.value(rows->value(QStringLiteral("Sys_PK")).toLongLong());
+    return texts;
+}
+
+Currency importeOrden(double cantidad, Currency precio, Currency d1, Currency d2, const QStringList& tasas,
+                      bool borderZone, int decimals)
+{
+    // The per-unit discounts of the line, as the sale's own rule reads them.
+    rulecore::LineAmounts line{precio, cantidad, (d1 + d2) * cantidad, Currency()};
+    std::array<double, 4> rates{0, 0, 0, 0};
+    for (int k = 0; k < 4; ++k)
+        rates[k] = rulecore::taxRate(tasas.value(k), borderZone).value_or(0);
+    Currency total = rulecore::taxBase(line, decimals);
+    for (const Currency& tax : rulecore::lineTaxes(line, rates, decimals))
+        total = total + tax;
+    return total.round(decimals);
+}
+
+QString PrimeraLinea(const QString& text)
+{
+    return text.section(QLatin1Char('\n'), 0, 0);
+}
+
 qint64 meseroPorCodigo(db::Connection* cnn, const QString& code)
 {
     if (!cnn || code.isEmpty())
@@ -117,6 +201,20 @@ QString textoDatosMesa(const QString& table)
 }
 
 // --- layout ---------------------------------------------------------------------------
+
+QList<Rect> botonesBarraMesero(double barWidth)
+{
+    const double u = barWidth / 9;
+    const double notas = 2 * u / 3;
+    QList<Rect> rects;
+    rects << Rect{25, 0, 1.5 * u, 0};
+    rects << Rect{rects.first().width + 100, 0, 1.5 * u, 0};
+    for (double w : {u, u, u, u, notas, notas, notas}) {
+        const Rect& previous = rects.last();
+        rects << Rect{previous.left + previous.width + 25, 0, w, 0};
+    }
+    return rects;
+}
 
 QList<Rect> botonesBarra(double barWidth)
 {
@@ -179,6 +277,24 @@ PanelCuenta acomodarCuenta(double width, double height, const MedidasCuenta& m)
     p.grid = Rect{0, gridTop, width, std::max(kAltoMinimoGrid, height - gridTop - m.totalBoxHeight - 30)};
     p.picDTotal = Rect{0, p.grid.bottom() + 30, width, m.totalBoxHeight};
     return p;
+}
+
+FilaOrdenes acomodarFilaOrdenes(const Rect& room, double buttonHeight, double arrowWidth)
+{
+    FilaOrdenes f;
+    const double gap = 30;
+    const double wide = (room.width - 2 * gap) / 3;
+    double left = room.left;
+    for (Rect& b : f.botones) {
+        b = Rect{left, room.top, wide, buttonHeight};
+        left += wide + gap;
+    }
+    const double top = room.top + buttonHeight + gap;
+    f.grid = Rect{room.left, top, room.width - arrowWidth - gap, std::max(kAltoMinimoGrid, room.bottom() - top)};
+    // The arrows stand beside the grid: up at its top, down at its bottom.
+    f.flechas[0] = Rect{f.grid.right() + gap, top, arrowWidth, buttonHeight};
+    f.flechas[1] = Rect{f.grid.right() + gap, f.grid.bottom() - buttonHeight, arrowWidth, buttonHeight};
+    return f;
 }
 
 Plano acomodarPlano(double width, double height, bool reservarFranja, double zoneCaptionHeight, double legendHeight)

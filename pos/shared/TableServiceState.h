@@ -1,6 +1,9 @@
 #pragma once
 
+#include "framework/core/Currency.h"
 #include "framework/db/Recordset.h"
+
+#include <QHash>
 
 #include <QList>
 #include <QString>
@@ -70,6 +73,29 @@ std::optional<QStringList> mesasAjenas(db::Connection* cnn, qint64 centre);
 // The lines of an account: PKDVenta, Cantidad, Descripcion, Importe.
 std::optional<db::Recordset> lineasDeCuenta(db::Connection* cnn, qint64 saleKey);
 
+// The kitchen order lines of an account, by course and line key, with
+// their product's four sale tax texts: PKDOrden, Sys_TimeStamp, Cantidad,
+// Descripcion, Especificaciones, Precio, D1, D2, Tiempo, I1Venta..I4Venta.
+// A product without a tax configuration is not listed.
+std::optional<db::Recordset> ordenesDeCuenta(db::Connection* cnn, qint64 saleKey);
+
+// The extras text of every order line of an account, by DOrden key: for
+// each extra a line break, " +", its quantity, a blank and its product,
+// each followed by its own extras (a line break, "  +", quantity, blank,
+// product). Two queries for the whole account; a line without extras has
+// no entry. `failed` tells which level could not be read (1 or 2, 0: none).
+QHash<qint64, QString> adicionalesDeCuenta(db::Connection* cnn, qint64 saleKey, int* failed = nullptr);
+
+// The amount of an order line with its four taxes (CalcAmountWithTaxes):
+// the base is quantity x price less quantity x (D1 + D2), rounded; taxes 1
+// and 2 on the base, 3 and 4 on the base with 1 and 2; each rounded half to
+// even to `decimals`. A rate text that holds no rate adds nothing.
+Currency importeOrden(double cantidad, Currency precio, Currency d1, Currency d2, const QStringList& tasas,
+                      bool borderZone, int decimals);
+
+// The first line of a text.
+QString PrimeraLinea(const QString& text);
+
 // The key of the waiter whose code the plan gives (Agente.Codigo); 0 for an
 // empty code, an unknown one or a failed query.
 qint64 meseroPorCodigo(db::Connection* cnn, const QString& code);
@@ -97,6 +123,11 @@ struct Rect
     double right() const { return left + width; }
     double bottom() const { return top + height; }
 };
+
+// The waiter screen's bar of nine buttons: with u a ninth of the width, the
+// first at 25, 1.5 u wide; the second 100 past the first's width, as wide;
+// four of u, then three of 2u/3, each 25 after the one before.
+QList<Rect> botonesBarraMesero(double barWidth);
 
 inline constexpr int kBotonesBarra = 11;
 // The command bar's buttons, left to right, for a bar of that width: their
@@ -136,6 +167,18 @@ struct MedidasCuenta
 };
 inline constexpr double kAltoMinimoGrid = 1200;
 PanelCuenta acomodarCuenta(double width, double height, const MedidasCuenta& m);
+
+// The orders grid's three view buttons in a row where the account panel
+// gives the grid its room, the grid below them, at least kAltoMinimoGrid
+// high, and its two arrows (that wide) beside it, up at its top and down
+// at its bottom.
+struct FilaOrdenes
+{
+    Rect botones[3];
+    Rect flechas[2];
+    Rect grid;
+};
+FilaOrdenes acomodarFilaOrdenes(const Rect& gridRoom, double buttonHeight, double arrowWidth);
 
 struct Plano
 {

@@ -28,6 +28,8 @@
 #include "framework/widgets/TextFields.h"
 #include "framework/widgets/TouchButton.h"
 #include "libs/rulecore/cActions.h"
+#include "libs/backtools/cFunctions.h"
+#include "framework/entities/Entities.h"
 #include "data/seatbase/Seatbase.h"
 
 #include <QApplication>
@@ -120,6 +122,9 @@ TableServiceHost tableServiceHost(PosApplication& app, TableServiceProgram* prog
     host.keyboardTarget = [&app](QWidget* target) { app.SetKeyboardTarget(target, false); };
     host.printTicket = [&app](qint64 key, const QString& reference) {
         app.output().PrintTicket(static_cast<int>(key), reference, {}, false);
+    };
+    host.askAmount = [&app](double start, const QString& title) {
+        return app.gCFunctions() ? app.gCFunctions()->SetAmount(start, title) : -1.0;
     };
     host.program = program;
     return host;
@@ -282,6 +287,31 @@ void frmTableService::build()
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_modoOrdenes = m_host.program ? m_host.program->modoOrdenes() : nullptr;
+    if (m_modoOrdenes) {
+        m_grid->setColumnCount(5);
+        m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+        m_grid->setWordWrap(true);
+        const char* const names[3] = {"cmdOrdenes0", "cmdOrdenes1", "cmdOrdenes2"};
+        const char* const captions[3] = {"Detalle", "Resumen", "Repetir"};
+        for (int i = 0; i < 3; ++i) {
+            m_cmdOrdenes[i] = accountButton(names[i], QString::fromLatin1(captions[i]), m_picOpciones);
+            if (i < 2)
+                m_cmdOrdenes[i]->setCheckBoxBehaviour(true);
+            connect(m_cmdOrdenes[i], &QAbstractButton::clicked, this, [this, i] { cmdOrdenesClick(i); });
+        }
+        const char* const arrows[2] = {"btnMoveGrid0", "btnMoveGrid1"};
+        const QString arrowCaptions[2] = {QString::fromUtf8("\u25B2"), QString::fromUtf8("\u25BC")};
+        for (int i = 0; i < 2; ++i) {
+            m_btnMoveGrid[i] = namedButton(m_picOpciones, arrows[i], arrowCaptions[i]);
+            connect(m_btnMoveGrid[i], &QAbstractButton::clicked, this, [this, i] { btnMoveGridClick(i); });
+        }
+        // A touch on a row is remembered for this table's account.
+        connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) {
+            m_grid->setProperty("Tag", mMesaSel + QStringLiteral("::") + QString::number(row + 1));
+        });
+    }
     m_picDTotal = new QFrame(m_picOpciones);
     m_picDTotal->setObjectName(QStringLiteral("picDTotal"));
     widgets::TouchButton* descuentos = accountButton("btnDescuentos", QStringLiteral("Descuentos"), m_picDTotal);
@@ -326,6 +356,13 @@ void frmTableService::build()
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_idleTimer = new QTimer(this);
+    m_idleTimer->setObjectName(QStringLiteral("Timer"));
+    m_idleTimer->setInterval(1000);
+    connect(m_idleTimer, &QTimer::timeout, this, [this] {
+        if (isVisible() && m_host.program)
+            m_host.program->TickInactividad();
+    });
 
     // Wiring.
     connect(m_btnPlano, &QAbstractButton::clicked, this, [this] { btnPlanoClick(); });
@@ -1133,6 +1170,10 @@ bool frmTableService::CargarListaCuentas()
 
 void frmTableService::ConfigurarGridCuenta()
 {
+    if (m_modoOrdenes) {
+        ConfigurarGridOrdenes();
+        return;
+    }
     m_grid->setHorizontalHeaderLabels(
         {QStringLiteral("Cant"), QString::fromUtf8("Descripción"), QStringLiteral("Importe")});
     m_grid->setColumnWidth(0, vb::TwipsToPixels(600));
@@ -1176,29 +1217,25 @@ void frmTableService::CargarDMesa(qint64& saleKey)
     m_lblCaja->setText(line.isEmpty() ? QStringLiteral(" Caja:") + ts::textoCajaDeCorte(cnn(), cut) : line);
     m_lblNTicket->setText(QStringLiteral("Ticket:") + CampoCuentaSel(ts::ColReferencia).toString() +
                           QStringLiteral("  "));
-    m_grid->clearContents();
-    m_grid->setRowCount(1);
-    m_grid->setRowHeight(0, widgets::kTouchSize + m_grid->showGrid());
-    std::optional<db::Recordset> lines = ts::lineasDeCuenta(cnn(), saleKey);
-    if (!lines) {
-        ui::msgBox(this, QStringLiteral("Error al obtener productos de la venta %1").arg(saleKey), ui::Icon::Warning);
+    if (m_modoOrdenes) {
+        // Nothing of the account shown before stays behind.
+        m_grid->setUpdatesEnabled(false);
+        m_grid->clearContents();
+        m_grid->setRowCount(1);
+        filaGrid(0, 1);
+        if (*m_modoOrdenes)
+            CargarDOrden(saleKey);
+        else
+            cargarLineasVenta(saleKey);
+        marcarVista();
+        m_grid->setUpdatesEnabled(true);
+        m_grid->viewport()->update();
+        RestaurarFilaGrid();
     } else {
-        int row = 0;
-        for (lines->MoveFirst(); !lines->eof(); lines->MoveNext()) {
-            m_grid->setRowCount(row + 1);
-            const auto cell = [this, row](int col, const QString& text, bool right) {
-                auto* item = new QTableWidgetItem(text);
-                if (right)
-                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                m_grid->setItem(row, col, item);
-            };
-            cell(0, vb::Format(lines->value(QStringLiteral("Cantidad")), QString()), true);
-            cell(1, lines->value(QStringLiteral("Descripcion")).toString(), false);
-            cell(2, dinero(lines->value(QStringLiteral("Importe"))), true);
-            // A finger-high row beside the line between rows.
-            m_grid->setRowHeight(row, widgets::kTouchSize + m_grid->showGrid());
-            ++row;
-        }
+        m_grid->clearContents();
+        m_grid->setRowCount(1);
+        m_grid->setRowHeight(0, widgets::kTouchSize + m_grid->showGrid());
+        cargarLineasVenta(saleKey);
     }
     const Currency discounts = Currency::fromVariant(CampoCuentaSel(ts::ColDescuento1)) +
                                Currency::fromVariant(CampoCuentaSel(ts::ColDescuento2));
@@ -1208,6 +1245,266 @@ void frmTableService::CargarDMesa(qint64& saleKey)
     m_lblMPropina->setText(dinero(CampoCuentaSel(ts::ColPropina)));
     m_lblMTotal->setText(dinero(QVariant::fromValue(total)));
     m_btnDatosMesa->setCaption(ts::textoDatosMesa(CampoCuentaSel(ts::ColMesa).toString()));
+}
+
+// --- the account grid ------------------------------------------------------------------
+
+void frmTableService::filaGrid(int row, int lines)
+{
+    // A finger-high line of text beside the line between rows.
+    m_grid->setRowHeight(row, (widgets::kTouchSize + m_grid->showGrid()) * std::max(1, lines));
+}
+
+void frmTableService::cargarLineasVenta(qint64 saleKey)
+{
+    std::optional<db::Recordset> lines = ts::lineasDeCuenta(cnn(), saleKey);
+    if (!lines) {
+        ui::msgBox(this, QStringLiteral("Error al obtener productos de la venta %1").arg(saleKey), ui::Icon::Warning);
+        return;
+    }
+    int row = 0;
+    for (lines->MoveFirst(); !lines->eof(); lines->MoveNext()) {
+        m_grid->setRowCount(row + 1);
+        const auto cell = [this, row](int col, const QString& text, bool right) {
+            auto* item = new QTableWidgetItem(text);
+            if (right)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_grid->setItem(row, col, item);
+        };
+        cell(0, vb::Format(lines->value(QStringLiteral("Cantidad")), QString()), true);
+        cell(1, lines->value(QStringLiteral("Descripcion")).toString(), false);
+        cell(2, dinero(lines->value(QStringLiteral("Importe"))), true);
+        if (m_modoOrdenes) {
+            cell(3, lines->value(QStringLiteral("PKDVenta")).toString(), false);
+            cell(4, QStringLiteral("DVENTA"), false);
+        }
+        filaGrid(row, 1);
+        ++row;
+    }
+}
+
+void frmTableService::ConfigurarGridOrdenes()
+{
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("Cant"), QString::fromUtf8("Descripción"),
+                                       QStringLiteral("Importe"), QStringLiteral("cve"), QStringLiteral("tip")});
+    // Wide enough for its header.
+    m_grid->setColumnWidth(0, vb::TwipsToPixels(600));
+    m_grid->setColumnWidth(1, vb::TwipsToPixels(2230));
+    m_grid->setColumnWidth(2, vb::TwipsToPixels(1000));
+    // The line's key and kind are the program's, never shown.
+    m_grid->setColumnHidden(3, true);
+    m_grid->setColumnHidden(4, true);
+    widgets::keepColumnsInView(m_grid, 1);
+}
+
+void frmTableService::CargarDOrden(qint64 saleKey)
+{
+    std::optional<db::Recordset> rows = ts::ordenesDeCuenta(cnn(), saleKey);
+    if (!rows) {
+        ui::msgBox(this, QStringLiteral("Error al obtener detalles de orden en venta con clave %1").arg(saleKey),
+                   ui::Icon::Warning);
+        return;
+    }
+    // The extras of the whole account, read once.
+    int failed = 0;
+    const QHash<qint64, QString> extras = ts::adicionalesDeCuenta(cnn(), saleKey, &failed);
+    if (failed == 2)
+        ui::msgBox(this, QStringLiteral("Error al obtener adicionales en Adicionales2 de la venta %1").arg(saleKey),
+                   ui::Icon::Warning);
+    else if (failed == 1)
+        ui::msgBox(this, QStringLiteral("Error al obtener adicionales en DOrden de la venta %1").arg(saleKey),
+                   ui::Icon::Warning);
+    const int decimals = m_host.logic ? m_host.logic->Settings.gMoneyDecimals : 2;
+    rulecore::cActions* rules = m_host.logic ? m_host.logic->TlvnBLogic() : nullptr;
+    const bool border = rules && rules->ImpuestoFrontera;
+    const QColor white(0xFF, 0xFF, 0xFF);
+    const QColor grey(0xE0, 0xE0, 0xE0);
+    QColor colour = white;
+    int row = 0;
+    int previous = -1;
+    const auto put = [this](int r, int c, const QString& text, Qt::Alignment align, const QColor* background) {
+        auto* item = new QTableWidgetItem(text);
+        item->setTextAlignment(align);
+        if (background)
+            item->setBackground(*background);
+        m_grid->setItem(r, c, item);
+    };
+    for (rows->MoveFirst(); !rows->eof(); rows->MoveNext()) {
+        // A line without a course is served with the first.
+        const int course = std::max(1, rows->value(QStringLiteral("Tiempo")).toInt());
+        if (previous >= 0 && course != previous) {
+            m_grid->setRowCount(row + 1);
+            put(row, 0, QStringLiteral("==="), Qt::AlignCenter, nullptr);
+            put(row, 1, QStringLiteral("======%1 Tiempo=======").arg(course), Qt::AlignLeft | Qt::AlignVCenter,
+                nullptr);
+            put(row, 2, QStringLiteral("==="), Qt::AlignLeft | Qt::AlignVCenter, nullptr);
+            filaGrid(row, 1);
+            ++row;
+            colour = colour == white ? grey : white;
+        }
+        previous = course;
+        const qint64 key = rows->value(QStringLiteral("PKDOrden")).toLongLong();
+        QString text = rows->value(QStringLiteral("Descripcion")).toString() + extras.value(key);
+        const QString specs = rows->value(QStringLiteral("Especificaciones")).toString();
+        if (!specs.isEmpty())
+            text += QLatin1Char('\n') + specs;
+        const QDateTime stamp = rows->value(QStringLiteral("Sys_TimeStamp")).toDateTime();
+        text += QStringLiteral("\n[") + stamp.time().toString(QStringLiteral("HH:mm:ss")) +
+                QLatin1Char(']');
+        const double quantity = rows->value(QStringLiteral("Cantidad")).toDouble();
+        const QStringList rates = {rows->value(QStringLiteral("I1Venta")).toString(),
+                                   rows->value(QStringLiteral("I2Venta")).toString(),
+                                   rows->value(QStringLiteral("I3Venta")).toString(),
+                                   rows->value(QStringLiteral("I4Venta")).toString()};
+        const Currency amount = ts::importeOrden(quantity, Currency::fromVariant(rows->value(QStringLiteral("Precio"))),
+                                                 Currency::fromVariant(rows->value(QStringLiteral("D1"))),
+                                                 Currency::fromVariant(rows->value(QStringLiteral("D2"))), rates,
+                                                 border, decimals);
+        m_grid->setRowCount(row + 1);
+        put(row, 0, vb::Format(rows->value(QStringLiteral("Cantidad")), QString()), Qt::AlignHCenter | Qt::AlignTop,
+            &colour);
+        put(row, 1, text, Qt::AlignLeft | Qt::AlignTop, &colour);
+        filaGrid(row, int(text.count(QLatin1Char('\n'))) + 1);
+        put(row, 2, dinero(QVariant::fromValue(amount)), Qt::AlignRight | Qt::AlignTop, &colour);
+        put(row, 3, QString::number(key), Qt::AlignLeft, nullptr);
+        put(row, 4, QStringLiteral("DORDEN"), Qt::AlignLeft, nullptr);
+        ++row;
+    }
+}
+
+void frmTableService::marcarVista()
+{
+    if (!m_modoOrdenes)
+        return;
+    m_cmdOrdenes[0]->setValue(*m_modoOrdenes);
+    m_cmdOrdenes[1]->setValue(!*m_modoOrdenes);
+    // Only an order line is repeated.
+    m_cmdOrdenes[2]->setEnabled(m_cmdOrdenes[0]->isEnabled() && *m_modoOrdenes);
+}
+
+void frmTableService::RestaurarFilaGrid()
+{
+    if (m_grid->rowCount() < 1)
+        return;
+    m_grid->setCurrentCell(0, 0);
+    const QString tag = m_grid->property("Tag").toString();
+    const int mark = tag.indexOf(QStringLiteral("::"));
+    if (mark < 0 || tag.left(mark) != mMesaSel)
+        return;
+    const int row = tag.mid(mark + 2).toInt();
+    if (row >= 1 && row <= m_grid->rowCount()) {
+        m_grid->setCurrentCell(row - 1, 0);
+        m_grid->selectRow(row - 1);
+    }
+}
+
+void frmTableService::cmdOrdenesClick(int index)
+{
+    const qint64 key = ObtenerCuentaSeleccionada(true);
+    if (key < 1 || !m_modoOrdenes) {
+        marcarVista();
+        return;
+    }
+    if (index == 2) {
+        RepetirOrden();
+        return;
+    }
+    *m_modoOrdenes = index == 0;
+    qint64 shown = key;
+    CargarDMesa(shown);
+}
+
+void frmTableService::btnMoveGridClick(int index)
+{
+    // The command line does not take the keys meant for the grid.
+    const bool previous = m_host.keepCommandFocus ? *m_host.keepCommandFocus : false;
+    if (m_host.keepCommandFocus)
+        *m_host.keepCommandFocus = false;
+    m_grid->setFocus();
+    QApplication::processEvents();
+    const int key = index == 0 ? Qt::Key_Up : Qt::Key_Down;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(m_grid, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(m_grid, &release);
+    QApplication::processEvents();
+    if (m_host.keepCommandFocus)
+        *m_host.keepCommandFocus = previous;
+}
+
+bool frmTableService::RepetirOrden()
+{
+    const qint64 saleKey = ObtenerCuentaSeleccionada(true);
+    if (saleKey < 1 || !m_host.logic)
+        return false;
+    if (m_host.program && m_host.program->FacturaImpideCambios(saleKey))
+        return false;
+    const qint64 status = keyOf(CampoCuentaSel(ts::ColStatus));
+    const qint64 waiter = keyOf(CampoCuentaSel(ts::ColMesero));
+    if (status == 2) {
+        ui::msgBox(this,
+                   QStringLiteral("No se puede continuar porque la mesa se encuentra cerrada. Abra la mesa e intentelo "
+                                  "de nuevo."),
+                   ui::Icon::Warning);
+        return false;
+    }
+    if (status != 1) {
+        ui::msgBox(this,
+                   QString::fromUtf8("No se pude continuar porque la mesa actual no se encuentra disponible, está "
+                                     "cerrada o ha ocurrido un error de acceso."),
+                   ui::Icon::Warning);
+        return false;
+    }
+    if (waiter < 1) {
+        ui::msgBox(this, QStringLiteral("No se pudo obtener el mesero asignado a la mesa seleccionada."),
+                   ui::Icon::Warning);
+        return false;
+    }
+    if (m_host.program && !m_host.program->PermiteRepetirDe(*this, waiter))
+        return false;
+    const int row = m_grid->currentRow();
+    const auto text = [this, row](int column) {
+        const QTableWidgetItem* item = row >= 0 ? m_grid->item(row, column) : nullptr;
+        return item ? item->text() : QString();
+    };
+    const qint64 lineKey = static_cast<qint64>(vb::Val(text(3)));
+    if (row < 0 || lineKey < 1) {
+        ui::msgBox(this, QStringLiteral("Seleccione una orden."), ui::Icon::Information);
+        return false;
+    }
+    if (m_host.program && m_host.program->preguntarRepetir() &&
+        ui::msgBox(this, QStringLiteral("Desea ordenar nuevamente ") + text(1), ui::Icon::Question,
+                   ui::Buttons::YesNo) != ui::Answer::Yes)
+        return false;
+    double quantity = vb::Val(text(0));
+    if (quantity != 1)
+        quantity = m_host.askAmount ? m_host.askAmount(quantity, ts::PrimeraLinea(text(1))) : -1;
+    if (!(quantity > 0)) {
+        ui::msgBox(this, QStringLiteral("Cantidad incorrecta."), ui::Icon::Information);
+        return false;
+    }
+    rulecore::cActions* rules = m_host.logic->TlvnBLogic();
+    if (!rules)
+        return false;
+    // Another terminal working on the account keeps it; the lock says so.
+    if (!m_host.logic->BloquearVenta(saleKey))
+        return false;
+    bool done = false;
+    if (text(4).toUpper() == QLatin1String("DVENTA")) {
+        done = rules->RepetirDetalleVentaNoReceta(lineKey, quantity, true);
+    } else if (std::unique_ptr<entities::Orden> order = rules->RepetirDetalleOrden(lineKey, quantity, true)) {
+        done = true;
+        if (m_host.logic->sale.printOrder)
+            m_host.logic->sale.printOrder(order->Sys_PK());
+    }
+    const QString error = rules->LastErrDescrip;
+    m_host.logic->DesbloquearVenta(saleKey);
+    if (!done) {
+        ui::msgBox(this, QStringLiteral("Error ") + error, ui::Icon::Warning);
+        return false;
+    }
+    MostrarInformacionCuenta(saleKey);
+    return true;
 }
 
 void frmTableService::MostrarInformacionCuenta(qint64 saleKey)
@@ -1840,7 +2137,12 @@ void frmTableService::AcomodarVentana(int innerWidthTwips, int innerHeightTwips)
     m_picOpciones->hide();
     const ts::Ventana v = ts::acomodarVentana(innerWidthTwips, innerHeightTwips, kAltoBarra, kAnchoOpciones);
     placeTwips(m_picUp, v.barra.left, v.barra.top, v.barra.width, v.barra.height);
-    const QList<ts::Rect> buttons = botonesAlDedo(ts::botonesBarra(v.barra.width, int(m_commands.size())));
+    // The waiter's bar has its own nine buttons.
+    const QList<ts::Rect> buttons =
+        // The rule's gaps (300 in all) are taken off its width: the last button
+        // ends inside the bar.
+        botonesAlDedo(!cobra() && m_commands.size() == 9 ? ts::botonesBarraMesero(v.barra.width - 300)
+                                                         : ts::botonesBarra(v.barra.width, int(m_commands.size())));
     for (int i = 0; i < m_commands.size() && i < buttons.size(); ++i) {
         widgets::TouchButton* b = m_commands.at(i);
         const int top = b->y();
@@ -1886,8 +2188,29 @@ void frmTableService::AcomodarVentana(int innerWidthTwips, int innerHeightTwips)
         if (any)
             ++shown;
     }
-    placeTwips(m_grid, p.grid.left, p.grid.top, p.grid.width, p.grid.height);
-    placeTwips(m_picDTotal, p.picDTotal.left, p.picDTotal.top, p.picDTotal.width, p.picDTotal.height);
+    ts::Rect gridRect = p.grid;
+    ts::Rect totals = p.picDTotal;
+    if (m_modoOrdenes) {
+        // The view buttons stand in one row above the grid, the arrows
+        // beside it.
+        ts::FilaOrdenes f = ts::acomodarFilaOrdenes(p.grid, kMedidasCuenta.buttonHeight, kAnchoDedo + 60);
+        for (int i = 0; i < 3; ++i)
+            placeTwips(m_cmdOrdenes[i], f.botones[i].left, f.botones[i].top, f.botones[i].width, f.botones[i].height);
+        for (int i = 0; i < 2; ++i)
+            placeTwips(m_btnMoveGrid[i], f.flechas[i].left, f.flechas[i].top, f.flechas[i].width, f.flechas[i].height);
+        // The grid takes the panel down to its foot: the account's total
+        // heads the panel.
+        gridRect = f.grid;
+        gridRect.height = std::max(ts::kAltoMinimoGrid, v.opciones.height - gridRect.top - 30);
+        f = ts::acomodarFilaOrdenes(ts::Rect{p.grid.left, p.grid.top, p.grid.width,
+                                             gridRect.bottom() - p.grid.top},
+                                    kMedidasCuenta.buttonHeight, kAnchoDedo + 60);
+        for (int i = 0; i < 2; ++i)
+            placeTwips(m_btnMoveGrid[i], f.flechas[i].left, f.flechas[i].top, f.flechas[i].width, f.flechas[i].height);
+        m_picDTotal->hide();
+    }
+    placeTwips(m_grid, gridRect.left, gridRect.top, gridRect.width, gridRect.height);
+    placeTwips(m_picDTotal, totals.left, totals.top, totals.width, totals.height);
     m_picUp->show();
     m_picOpciones->show();
     if (planoPulsado())
@@ -1998,6 +2321,19 @@ void frmTableService::closeEvent(QCloseEvent* event)
     if (m_host.program)
         m_host.program->Descargado(*this);
     event->accept();
+}
+
+void frmTableService::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_host.program && m_host.program->cuentaInactividad())
+        m_idleTimer->start();
+}
+
+void frmTableService::hideEvent(QHideEvent* event)
+{
+    m_idleTimer->stop();
+    QWidget::hideEvent(event);
 }
 
 void frmTableService::changeEvent(QEvent* event)

@@ -96,6 +96,25 @@ public:
     // The close command; false leaves it to the screen (it closes itself and
     // goes home).
     virtual bool CerrarServicio(frmTableService& screen) { (void)screen; return false; }
+
+    // --- the orders grid ---------------------------------------------------------
+    // The program's view switch of the account grid (true: the kitchen
+    // orders of the account, false: its sale lines); none for a screen
+    // whose grid shows the sale lines only.
+    virtual bool* modoOrdenes() { return nullptr; }
+    // Whether an order line of that waiter's account may be repeated here;
+    // a refusal tells the user itself.
+    virtual bool PermiteRepetirDe(frmTableService& screen, qint64 accountWaiter)
+    {
+        (void)screen; (void)accountWaiter;
+        return true;
+    }
+    // Whether a repeat is confirmed first.
+    virtual bool preguntarRepetir() const { return true; }
+    // One second of the screen's idle timer, while it is shown (a screen
+    // without idle count has none).
+    virtual bool cuentaInactividad() const { return false; }
+    virtual void TickInactividad() {}
 };
 
 // What the screen works with. Not owned.
@@ -110,6 +129,9 @@ struct TableServiceHost
     std::function<void(QWidget*)> keyboardTarget;
     // Prints an account's ticket again ("Ticket" of the script).
     std::function<void(qint64 saleKey, const QString& reference)> printTicket;
+    // The touch keypad: a quantity from that start under that title, -1
+    // when it was cancelled.
+    std::function<double(double start, const QString& title)> askAmount;
     TableServiceProgram* program = nullptr;
 };
 
@@ -166,6 +188,21 @@ public:
     Q_INVOKABLE void btnCloseTService_Click();
     // Closes the screen without going anywhere.
     Q_INVOKABLE void CloseForm();
+
+    // --- the orders grid ----------------------------------------------------------
+    // The kitchen orders of the account, course by course (a course row
+    // between courses, the colour changing at each), with their extras,
+    // specifications, time and amount with taxes.
+    void CargarDOrden(qint64 saleKey);
+    // Orders again the grid's selected line (an order line, or a sale
+    // line) on the selected account; true when it was.
+    Q_INVOKABLE bool RepetirOrden();
+    // The row clicked last on this table's account is current again; any
+    // other table's starts on the first row.
+    void RestaurarFilaGrid();
+    QTableWidget* grid() const { return m_grid; }
+    // The screen's idle timer (one second), running while it is shown.
+    QTimer* idleTimer() const { return m_idleTimer; }
 
     // --- what the account operations use ----------------------------------------
     // A column of the selected open account by its code; the status (6) is
@@ -247,6 +284,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -303,6 +342,12 @@ private:
     void actualizarMesaDelPlano(const QString& previous, const QString& table, qint64 waiter, int guests);
 
     void ConfigurarGridCuenta();
+    void ConfigurarGridOrdenes();
+    void cargarLineasVenta(qint64 saleKey);
+    void cmdOrdenesClick(int index);
+    void btnMoveGridClick(int index);
+    void marcarVista();
+    void filaGrid(int row, int lines);
     void cerrarClick();
     void buildTipControls();
     void buildDiscountControls();
@@ -392,6 +437,10 @@ private:
     fingerkit::ctrAbrirMesa* m_abrirMesa = nullptr;
     fingerkit::ctrCobro* m_cobro = nullptr;
     QTimer* m_timer = nullptr;
+    QTimer* m_idleTimer = nullptr;
+    bool* m_modoOrdenes = nullptr;   // the program's view switch (orders grid only)
+    widgets::TouchButton* m_cmdOrdenes[3] = {nullptr, nullptr, nullptr};
+    widgets::TouchButton* m_btnMoveGrid[2] = {nullptr, nullptr};
 };
 
 } // namespace pos
