@@ -149,6 +149,78 @@ TEST(TableServiceLayoutTest, PlanLeavesRoomForTheStripOnlyWhenAsked)
     EXPECT_DOUBLE_EQ(tall.stripButtonHeight, 1950);
 }
 
+TEST(TableServiceLayoutTest, TheWaitersBarOfNineButtonsFollowsItsUnit)
+{
+    // A bar 9000 wide: a unit of 1000.
+    const QList<Rect> b = botonesBarraMesero(9000);
+    ASSERT_EQ(b.size(), 9);
+    EXPECT_DOUBLE_EQ(b[0].left, 25);
+    EXPECT_DOUBLE_EQ(b[0].width, 1500);
+    EXPECT_DOUBLE_EQ(b[1].left, 1600);
+    EXPECT_DOUBLE_EQ(b[1].width, 1500);
+    EXPECT_DOUBLE_EQ(b[2].left, 3125);
+    for (int i = 2; i < 6; ++i) {
+        EXPECT_DOUBLE_EQ(b[i].width, 1000) << i;
+    }
+    for (int i = 6; i < 9; ++i) {
+        EXPECT_NEAR(b[i].width, 2000.0 / 3, 1e-9) << i;
+    }
+    for (int i = 3; i < 9; ++i) {
+        EXPECT_DOUBLE_EQ(b[i].left, b[i - 1].right() + 25) << i;
+    }
+}
+
+TEST(TableServiceLayoutTest, TheOrdersGridKeepsItsLeastHeightUnderItsButtons)
+{
+    struct Case
+    {
+        const char* what;
+        double roomHeight;
+        double gridHeight;
+    };
+    for (const Case& c : {Case{"a tall panel", 5000, 5000 - 700 - 30}, Case{"a short one", 900, 1200}}) {
+        const FilaOrdenes f = acomodarFilaOrdenes(Rect{0, 2000, 3800, c.roomHeight}, 700, 750);
+        EXPECT_DOUBLE_EQ(f.grid.top, 2730) << c.what;
+        EXPECT_DOUBLE_EQ(f.grid.height, c.gridHeight) << c.what;
+        EXPECT_DOUBLE_EQ(f.botones[2].right(), 3800) << c.what;
+        EXPECT_DOUBLE_EQ(f.flechas[0].left, f.grid.right() + 30) << c.what;
+        EXPECT_DOUBLE_EQ(f.flechas[1].bottom(), f.grid.bottom()) << c.what;
+        EXPECT_LE(f.flechas[0].right(), 3800) << c.what;
+    }
+}
+
+TEST(TableServiceOrdersTest, TheAmountOfAnOrderLineCarriesItsFourTaxes)
+{
+    struct Case
+    {
+        const char* what;
+        double quantity;
+        const char* price;
+        const char* d1;
+        QStringList rates;
+        bool border;
+        const char* expected;
+    };
+    const QStringList none = {QString(), QString(), QString(), QString()};
+    for (const Case& c : {
+             Case{"two rates, normal zone", 2, "10", "1", {QStringLiteral("16%|11%"), {}, {}, {}}, false, "20.88"},
+             Case{"two rates, border zone", 2, "10", "1", {QStringLiteral("16%|11%"), {}, {}, {}}, true, "19.98"},
+             Case{"one rate, normal zone", 2, "10", "1", {QStringLiteral("16%"), {}, {}, {}}, false, "20.88"},
+             Case{"one rate, border zone", 2, "10", "1", {QStringLiteral("16%"), {}, {}, {}}, true, "20.88"},
+             Case{"taxes 3 and 4 on the first two", 1, "100", "0",
+                  {QStringLiteral("10%|10%"), {}, QStringLiteral("5%|5%"), {}}, false, "115.50"},
+             Case{"half a cent to the even digit", 1, "0.125", "0", none, false, "0.12"},
+             Case{"no rate at all", 3, "1.5", "0", {QStringLiteral("abc"), {}, {}, {}}, false, "4.50"},
+         }) {
+        const Currency amount = importeOrden(c.quantity, *Currency::parse(QString::fromLatin1(c.price)),
+                                             *Currency::parse(QString::fromLatin1(c.d1)), Currency(), c.rates,
+                                             c.border, 2);
+        EXPECT_EQ(amount, *Currency::parse(QString::fromLatin1(c.expected))) << c.what;
+    }
+    EXPECT_EQ(PrimeraLinea(QStringLiteral("Tacos\n +1 Queso")), QStringLiteral("Tacos"));
+    EXPECT_EQ(PrimeraLinea(QString()), QString());
+}
+
 TEST(TableServiceKeysTest, KeysRunTheirOptionsCommands)
 {
     const struct

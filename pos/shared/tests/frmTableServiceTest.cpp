@@ -59,10 +59,24 @@ public:
         if (!choose.isEmpty())
             screen.SeleccionarExt(choose);
     }
+    // The waiter screen's orders grid, when `ordenes`.
+    bool* modoOrdenes() override { return ordenes ? &modo : nullptr; }
+    bool PermiteRepetirDe(pos::frmTableService&, qint64 waiter) override
+    {
+        calls << QStringLiteral("PermiteRepetirDe %1").arg(waiter);
+        return true;
+    }
+    bool preguntarRepetir() const override { return preguntar; }
+    bool cuentaInactividad() const override { return ordenes; }
+    void TickInactividad() override { ++ticks; }
     QStringList calls;
     QStringList offered;
     QString choose;
     bool invoiced = false;
+    bool ordenes = false;
+    bool modo = true;
+    bool preguntar = false;
+    int ticks = 0;
 };
 
 QString guid()
@@ -108,6 +122,10 @@ protected:
         h.keyboardTarget = [](QWidget*) {};
         h.printTicket = [this](qint64 key, const QString& reference) {
             printed << QStringLiteral("%1 %2").arg(key).arg(reference);
+        };
+        h.askAmount = [this](double start, const QString& title) {
+            asked << QStringLiteral("%1 %2").arg(start).arg(title);
+            return keypadAnswer;
         };
         h.program = &program;
         return h;
@@ -223,6 +241,8 @@ protected:
     RecordingProgram program;
     bool keepFocus = true;
     QStringList printed;
+    QStringList asked;
+    double keypadAnswer = -1;
     QPointer<pos::frmTableService> screen;
 };
 
@@ -768,3 +788,263 @@ TEST_F(TableServiceScreenDbTest, AccountPanelShowsTheSelectedAccount)
 }
 
 } // namespace
+
+// --- the waiter's orders grid ---------------------------------------------------------------
+
+class OrdersGridDbTest : public TableServiceScreenDbTest
+{
+protected:
+    void SetUp() override
+    {
+        TableServiceScreenDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        program.ordenes = true;
+        world->logic.sale.printOrder = [this](qint64 order) { ordersPrinted << order; };
+    }
+    // An order of the sale with one line; its key.
+    qint64 orderLine(qint64 sale, qint64 product, double quantity, double price, int course, const QString& specs = {},
+                     double d1 = 0)
+    {
+        const qint64 order = 1 + scalar(QStringLiteral("SELECT COALESCE(MAX(Sys_PK), 0) FROM Orden")).toLongLong();
+        EXPECT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Orden (Sys_PK, IVenta, ICProduccion, IAgente, Status) "
+                                                 "VALUES (?, ?, ?, ?, 0)"),
+                                  {order, sale, Cocina, Mesero}))
+            << cnn().lastErrorText().toStdString();
+        const qint64 line = 1 + scalar(QStringLiteral("SELECT COALESCE(MAX(Sys_PK), 0) FROM DOrden")).toLongLong();
+        EXPECT_TRUE(cnn().Execute(
+            QStringLiteral("INSERT INTO DOrden (Sys_PK, Sys_GUID, Sys_TimeStamp, FK_Orden_Detalle, IProducto, Cantidad, "
+                           "Precio, D1, D2, TiempoServicio, Especificaciones) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"),
+            {line, guid(), QDateTime(QDate(2026, 3, 4), QTime(9, 5, 7)), order, product, quantity, price, d1, course,
+             specs}))
+            << cnn().lastErrorText().toStdString();
+        return line;
+    }
+    qint64 extra(qint64 line, qint64 product, double quantity)
+    {
+        const qint64 key = 1 + scalar(QStringLiteral("SELECT COALESCE(MAX(Sys_PK), 0) FROM DAdicionales")).toLongLong();
+        EXPECT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO DAdicionales (Sys_PK, FK_DOrden_Adicionales, IProducto, "
+                                                 "Cantidad) VALUES (?, ?, ?, ?)"),
+                                  {key, line, product, quantity}))
+            << cnn().lastErrorText().toStdString();
+        return key;
+    }
+    void extraOfExtra(qint64 extraKey, qint64 product, double quantity)
+    {
+        EXPECT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO DAdic2 (FK_DAdicionales_IAdicionales, IProducto, "
+                                                 "Cantidad) VALUES (?, ?, ?)"),
+                                  {extraKey, product, quantity}))
+            << cnn().lastErrorText().toStdString();
+    }
+    void taxText(qint64 product, const QString& text)
+    {
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE CfgImpuesto SET I1Venta = ?, I2Venta = '', I3Venta = '', "
+                                                 "I4Venta = '' WHERE Sys_PK = (SELECT Impuestos FROM Producto "
+                                                 "WHERE Sys_PK = ?)"),
+                                  {text, product}));
+    }
+    QString description(qint64 product)
+    {
+        return scalar(QStringLiteral("SELECT Descripcion FROM Producto WHERE Sys_PK = ?"), {product}).toString();
+    }
+    QTableWidget* orders() { return find<QTableWidget>("Grid"); }
+    QString cell(int row, int column)
+    {
+        const QTableWidgetItem* item = orders()->item(row, column);
+        return item ? item->text() : QString();
+    }
+    int lineHeight() { return widgets::kTouchSize + orders()->showGrid(); }
+    void tapRow(int row)
+    {
+        QTableWidget* g = orders();
+        const QRect r = g->visualRect(g->model()->index(row, 1));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        QCoreApplication::processEvents();
+    }
+    QList<qint64> ordersPrinted;
+};
+
+TEST_F(OrdersGridDbTest, OrdersAreListedByCourseWithExtrasSpecificationsTimeAndTheirAmountWithTaxes)
+{
+    plan({QStringLiteral("5")});
+    const qint64 five = open(QStringLiteral("5"));
+    taxText(Tacos, QStringLiteral("16%|11%"));
+    taxText(Refresco, QStringLiteral("16%|11%"));
+    // Courses 1, 0 (served with the first) and 2.
+    const qint64 first = orderLine(five, Tacos, 2, 10, 1, {}, 1);
+    const qint64 plain = orderLine(five, Refresco, 2, 10, 0, {}, 1);
+    const qint64 second = orderLine(five, Tacos, 1, 100, 2, QStringLiteral("sin cebolla"));
+    const qint64 cheese = extra(first, Refresco, 1);
+    extra(first, Tacos, 2);
+    extraOfExtra(cheese, Tacos, 3);
+    showScreen();
+    click(table(QStringLiteral("5")));
+
+    QTableWidget* g = orders();
+    ASSERT_EQ(g->columnCount(), 5);
+    EXPECT_TRUE(g->isColumnHidden(3));
+    EXPECT_TRUE(g->isColumnHidden(4));
+    EXPECT_EQ(g->horizontalHeaderItem(0)->text(), QStringLiteral("Cant"));
+    EXPECT_EQ(g->horizontalHeaderItem(2)->text(), QStringLiteral("Importe"));
+    ASSERT_EQ(g->rowCount(), 4);
+    // Line, line (course 0 is served with the first, and sorts first), the
+    // second course's row, line on grey.
+    const QString tacos = description(Tacos);
+    const QString soda = description(Refresco);
+    EXPECT_EQ(cell(0, 3), QString::number(plain));
+    EXPECT_EQ(cell(0, 1), soda + QStringLiteral("\n[09:05:07]"));
+    EXPECT_EQ(g->rowHeight(0), 2 * lineHeight());
+    EXPECT_EQ(cell(1, 1), tacos + QStringLiteral("\n +1 ") + soda + QStringLiteral("\n  +3 ") + tacos +
+                              QStringLiteral("\n +2 ") + tacos + QStringLiteral("\n[09:05:07]"));
+    EXPECT_EQ(g->rowHeight(1), 5 * lineHeight());
+    EXPECT_EQ(cell(1, 3), QString::number(first));
+    EXPECT_EQ(cell(1, 4), QStringLiteral("DORDEN"));
+    EXPECT_EQ(cell(2, 0), QStringLiteral("==="));
+    EXPECT_EQ(cell(2, 1), QStringLiteral("======2 Tiempo======="));
+    EXPECT_EQ(cell(2, 2), QStringLiteral("==="));
+    EXPECT_TRUE(cell(2, 3).isEmpty());
+    EXPECT_EQ(cell(3, 1), tacos + QStringLiteral("\nsin cebolla\n[09:05:07]"));
+    EXPECT_EQ(g->rowHeight(3), 3 * lineHeight());
+    EXPECT_EQ(cell(3, 3), QString::number(second));
+    EXPECT_EQ(g->item(0, 1)->background().color(), QColor(0xFF, 0xFF, 0xFF));
+    EXPECT_EQ(g->item(1, 1)->background().color(), QColor(0xFF, 0xFF, 0xFF));
+    EXPECT_EQ(g->item(3, 1)->background().color(), QColor(0xE0, 0xE0, 0xE0));
+    // 10 x 2 less 1 a unit, 16 % of the base.
+    EXPECT_EQ(cell(0, 2), QStringLiteral("$ 20.88"));
+    EXPECT_EQ(cell(1, 2), QStringLiteral("$ 20.88"));
+    EXPECT_EQ(cell(3, 2), QStringLiteral("$ 116.00"));
+    EXPECT_TRUE(find<widgets::TouchButton>("cmdOrdenes0")->Value());
+    EXPECT_FALSE(find<widgets::TouchButton>("cmdOrdenes1")->Value());
+    EXPECT_TRUE(find<QWidget>("cmdOrdenes2")->isEnabled());
+
+    // Border zone: 11 %.
+    world->logic.TlvnBLogic()->ImpuestoFrontera = true;
+    click("btnActualizar");
+    EXPECT_EQ(cell(0, 2), QStringLiteral("$ 19.98"));
+    EXPECT_EQ(cell(1, 2), QStringLiteral("$ 19.98"));
+
+    // "Resumen": the sale lines, then "Detalle" again.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO DVenta (Sys_GUID, FK_Venta_Detalle, IProducto, Cantidad, "
+                                             "Precio, Impuesto1) VALUES (?, ?, ?, 2, 50, 16)"),
+                              {guid(), five, Tacos}));
+    click("cmdOrdenes1");
+    EXPECT_FALSE(program.modo);
+    ASSERT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(cell(0, 1), tacos);
+    EXPECT_EQ(cell(0, 2), QStringLiteral("$ 116.00"));
+    EXPECT_EQ(cell(0, 4), QStringLiteral("DVENTA"));
+    EXPECT_TRUE(find<widgets::TouchButton>("cmdOrdenes1")->Value());
+    EXPECT_FALSE(find<widgets::TouchButton>("cmdOrdenes0")->Value());
+    EXPECT_FALSE(find<QWidget>("cmdOrdenes2")->isEnabled());
+    click("cmdOrdenes0");
+    EXPECT_TRUE(program.modo);
+    EXPECT_EQ(g->rowCount(), 4);
+}
+
+TEST_F(OrdersGridDbTest, TheTouchedRowIsKeptForItsTableOnlyAndTheArrowsDoNotChangeIt)
+{
+    plan({QStringLiteral("12"), QStringLiteral("14")});
+    const qint64 twelve = open(QStringLiteral("12"));
+    const qint64 fourteen = open(QStringLiteral("14"));
+    for (int i = 0; i < 6; ++i)
+        orderLine(twelve, Tacos, 1, 10, 1);
+    orderLine(fourteen, Tacos, 1, 10, 1);
+    orderLine(fourteen, Tacos, 1, 10, 1);
+    showScreen();
+    click(table(QStringLiteral("12")));
+    tapRow(4);
+    EXPECT_EQ(orders()->property("Tag").toString(), QStringLiteral("12::5"));
+    click("btnActualizar");
+    EXPECT_EQ(orders()->currentRow(), 4);
+    // The arrows move the selection, not the remembered row.
+    const bool focusSwitch = keepFocus;
+    click("btnMoveGrid0");
+    EXPECT_EQ(orders()->currentRow(), 3);
+    EXPECT_EQ(keepFocus, focusSwitch) << "the command-line switch is back";
+    click("btnActualizar");
+    EXPECT_EQ(orders()->currentRow(), 4);
+    click(table(QStringLiteral("14")));
+    EXPECT_EQ(orders()->currentRow(), 0);
+    click("btnMoveGrid1");
+    EXPECT_EQ(orders()->currentRow(), 1);
+    EXPECT_EQ(orders()->property("Tag").toString(), QStringLiteral("12::5"));
+}
+
+TEST_F(OrdersGridDbTest, RepeatingAsksTheQuantityOfMoreThanOneAndRefusesCourseRowsEmptyRowsAndLockedSales)
+{
+    plan({QStringLiteral("5"), QStringLiteral("6")});
+    const qint64 five = open(QStringLiteral("5"));
+    const qint64 six = open(QStringLiteral("6"));
+    (void)six;
+    const qint64 one = orderLine(five, Tacos, 1, 10, 1);
+    orderLine(five, Tacos, 2, 10, 2);
+    showScreen();
+    ScriptedMessages messages;
+    click(table(QStringLiteral("5")));
+    ASSERT_EQ(orders()->rowCount(), 3);
+
+    // Quantity 1: no keypad; the new order is printed, the grid refilled.
+    const qint64 before = count(QStringLiteral("DOrden"));
+    tapRow(0);
+    click("cmdOrdenes2");
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("DOrden")), before + 1);
+    ASSERT_EQ(ordersPrinted.size(), 1);
+    EXPECT_EQ(ordersPrinted.first(),
+              scalar(QStringLiteral("SELECT FK_Orden_Detalle FROM DOrden WHERE Sys_PK = "
+                                    "(SELECT MAX(Sys_PK) FROM DOrden)")).toLongLong());
+    EXPECT_EQ(orders()->rowCount(), 4);
+    EXPECT_TRUE(lockHolder(five).isEmpty()) << "released";
+    EXPECT_NE(cell(1, 3), QString::number(one));
+
+    // Quantity 2: the keypad preset to 2, titled by the first line; cancelled.
+    const int courseRow = 2;
+    ASSERT_EQ(cell(courseRow, 0), QStringLiteral("==="));
+    tapRow(3);
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Cantidad incorrecta."));
+    click("cmdOrdenes2");
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first(), QStringLiteral("2 ") + description(Tacos));
+    EXPECT_EQ(count(QStringLiteral("DOrden")), before + 1);
+    // Answered 3: a line of 3.
+    keypadAnswer = 3;
+    click("cmdOrdenes2");
+    EXPECT_EQ(count(QStringLiteral("DOrden")), before + 2);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Cantidad FROM DOrden WHERE Sys_PK = (SELECT MAX(Sys_PK) FROM DOrden)"))
+                         .toDouble(),
+                     3);
+
+    // The course row.
+    tapRow(courseRow);
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Seleccione una orden."));
+    click("cmdOrdenes2");
+    // The empty account shown after this one: its only row is empty.
+    click(table(QStringLiteral("6")));
+    ASSERT_EQ(orders()->rowCount(), 1);
+    EXPECT_TRUE(cell(0, 3).isEmpty());
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Seleccione una orden."));
+    click("cmdOrdenes2");
+    EXPECT_EQ(count(QStringLiteral("DOrden")), before + 2);
+
+    // Another terminal holds the sale: refused with the lock's message.
+    click(table(QStringLiteral("5")));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET Sys_Info = 'OTRA' WHERE Sys_PK = ?"), {five}));
+    tapRow(0);
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("bloqueada"));
+    click("cmdOrdenes2");
+    EXPECT_EQ(count(QStringLiteral("DOrden")), before + 2);
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_TRUE(program.calls.contains(QStringLiteral("PermiteRepetirDe %1").arg(Mesero)));
+}
+
+TEST_F(OrdersGridDbTest, TheIdleTimerRunsOnlyWhileTheScreenIsShown)
+{
+    plan({QStringLiteral("5")});
+    showScreen();
+    EXPECT_EQ(screen->idleTimer()->interval(), 1000);
+    EXPECT_TRUE(screen->idleTimer()->isActive());
+    screen->hide();
+    EXPECT_FALSE(screen->idleTimer()->isActive());
+    screen->show();
+    EXPECT_TRUE(screen->idleTimer()->isActive());
+}
