@@ -12,6 +12,9 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QTableWidget>
+#include <QThread>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -439,3 +442,84 @@ TEST_F(FloorTablesTest, ATouchThatComesWhileAZoneButtonIsHandledOpensNothing)
 }
 
 } // namespace
+
+TEST_F(FloorTablesTest, TheOrdersGridShowsWhatWasOrderedAndRepeatsALineAsANewKitchenOrder)
+{
+    setting("POSVAR", "cDetalleOrden", "1");
+    QWidget* tables = startAsWaiter(QStringLiteral("1002"));
+    ASSERT_TRUE(tables);
+    touchTable(tables, QStringLiteral("S3"));
+    QWidget* panel = shown("ctrAbrirMesa", tables);
+    ASSERT_TRUE(panel);
+    tap("btnOK", panel);
+    settle();
+    QWidget* order = shown("dlgComanda");
+    ASSERT_TRUE(order);
+    tapCaption(QStringLiteral("Tacos de res"), find("gbProductos", order));
+    tap("cmdAceptar", order);
+    settle();
+    const qint64 sale = openSale(QStringLiteral("S3"));
+    ASSERT_GT(sale, 0);
+    tables = shown("frmTableService");
+    ASSERT_TRUE(tables);
+
+    // The workstation starts on the orders: the line, its time, its amount.
+    auto* grid = find<QTableWidget>("Grid", tables);
+    ASSERT_GE(grid->rowCount(), 1);
+    ASSERT_TRUE(grid->item(0, 1));
+    const QStringList block = grid->item(0, 1)->text().split(QLatin1Char('\n'));
+    EXPECT_EQ(block.first(), QStringLiteral("Tacos de res"));
+    EXPECT_TRUE(block.last().startsWith(QLatin1Char('[')) && block.last().endsWith(QLatin1Char(']')))
+        << block.last().toStdString();
+    EXPECT_EQ(grid->item(0, 4)->text(), QStringLiteral("DORDEN"));
+    EXPECT_TRUE(find<widgets::TouchButton>("cmdOrdenes0", tables)->Value());
+    const Currency lineTotal = Currency::fromVariant(
+        scalar(QStringLiteral("SELECT SUM(Precio * Cantidad - Descuento1 - Descuento2 + Impuesto1 + Impuesto2 + "
+                              "Impuesto3 + Impuesto4) FROM DVenta WHERE FK_Venta_Detalle = ?"),
+               {sale}));
+    EXPECT_EQ(Currency::parse(grid->item(0, 2)->text().remove(QLatin1Char('$')).remove(QLatin1Char(',')).trimmed()),
+              lineTotal);
+    snap(QStringLiteral("ordenes"));
+
+    // "Repetir" on it: quantity 1, nothing asked; a second kitchen order,
+    // printed, and the grid shows both.
+    const qint64 ordersBefore = count(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ?"), {sale});
+    const int printedBefore = int(printed().size());
+    tapRow(grid, 0);
+    tap("cmdOrdenes2", tables);
+    settle();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ?"), {sale}), ordersBefore + 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DOrden d INNER JOIN Orden o ON d.FK_Orden_Detalle = o.Sys_PK "
+                                   "WHERE o.IVenta = ?"),
+                    {sale}),
+              2);
+    EXPECT_GT(printed().size(), printedBefore);
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT COALESCE(Sys_Info, '') FROM Venta WHERE Sys_PK = ?"), {sale})
+                    ->toString()
+                    .isEmpty());
+
+    // "Resumen": the sale lines.
+    tap("cmdOrdenes1", tables);
+    ASSERT_TRUE(grid->item(0, 4));
+    EXPECT_EQ(grid->item(0, 4)->text(), QStringLiteral("DVENTA"));
+    EXPECT_FALSE(find<QWidget>("cmdOrdenes2", tables)->isEnabled());
+    EXPECT_TRUE(messages.allConsumed());
+}
+
+TEST_F(FloorTablesTest, LeftIdleTheTableScreenGoesBackToTheWaiterList)
+{
+    setting("NodeVars", "QJCT211", "1");
+    QWidget* tables = startAsWaiter(QStringLiteral("1002"));
+    ASSERT_TRUE(tables);
+    // The screen's timer counts each second it is shown: at the limit the
+    // terminal is back at the waiter list.
+    QElapsedTimer waited;
+    waited.start();
+    while (shown("frmTableService") && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+    }
+    EXPECT_FALSE(shown("frmTableService"));
+    EXPECT_TRUE(shown("frmLstMesero"));
+}
