@@ -60,6 +60,8 @@ constexpr int kAltoBoton = 780;
 constexpr int kAltoZonaCaption = 330;
 constexpr int kAltoLeyenda = 1000;
 constexpr ts::MedidasCuenta kMedidasCuenta{495, 300, 1700, 700, 1700};
+// The waiter's totals: three rows of two.
+constexpr int kAltoTotalesMesero = 960;
 // A touch target a finger hits (widgets::kTouchSize and a little), in twips.
 constexpr int kAltoBotonDedo = 780;
 constexpr double kAnchoDedo = widgets::kTouchSize * 15.0;
@@ -317,13 +319,26 @@ void frmTableService::build()
     widgets::TouchButton* descuentos = accountButton("btnDescuentos", QStringLiteral("Descuentos"), m_picDTotal);
     widgets::TouchButton* propina = accountButton("btnPropina", QStringLiteral("Propina"), m_picDTotal);
     widgets::TouchButton* cortesia = accountButton("btnCortesia", QString::fromUtf8("Cortesía"), m_picOpciones);
+    // The waiter's box (no discount or tip buttons) stands in two columns,
+    // under the orders grid.
     const auto money = [this](const char* name, const char* caption, int top) {
         auto* cap = new QLabel(QString::fromUtf8(caption), m_picDTotal);
-        placeTwips(cap, 60, top, 1200, 280);
         auto* value = new QLabel(m_picDTotal);
         value->setObjectName(QString::fromLatin1(name));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        placeTwips(value, 1260, top, 1300, 280);
+        if (m_modoOrdenes) {
+            const int index = (top - 30) / 300;
+            const int column = index / 3;
+            const int rowTop = 30 + (index % 3) * 300;
+            // The first column has the longer captions.
+            const int left = column == 0 ? 60 : 2110;
+            const int captionWidth = column == 0 ? 1150 : 800;
+            placeTwips(cap, left, rowTop, captionWidth, 280);
+            placeTwips(value, left + captionWidth, rowTop, column == 0 ? 800 : 880, 280);
+        } else {
+            placeTwips(cap, 60, top, 1200, 280);
+            placeTwips(value, 1260, top, 1300, 280);
+        }
         return value;
     };
     m_lblMSub = money("lblMSub", "Subtotal:", 30);
@@ -2198,16 +2213,16 @@ void frmTableService::AcomodarVentana(int innerWidthTwips, int innerHeightTwips)
             placeTwips(m_cmdOrdenes[i], f.botones[i].left, f.botones[i].top, f.botones[i].width, f.botones[i].height);
         for (int i = 0; i < 2; ++i)
             placeTwips(m_btnMoveGrid[i], f.flechas[i].left, f.flechas[i].top, f.flechas[i].width, f.flechas[i].height);
-        // The grid takes the panel down to its foot: the account's total
-        // heads the panel.
+        // The grid takes the panel down to its totals, in their two columns.
         gridRect = f.grid;
-        gridRect.height = std::max(ts::kAltoMinimoGrid, v.opciones.height - gridRect.top - 30);
+        gridRect.height =
+            std::max(ts::kAltoMinimoGrid, v.opciones.height - gridRect.top - kAltoTotalesMesero - 60);
         f = ts::acomodarFilaOrdenes(ts::Rect{p.grid.left, p.grid.top, p.grid.width,
                                              gridRect.bottom() - p.grid.top},
                                     kMedidasCuenta.buttonHeight, kAnchoDedo + 60);
         for (int i = 0; i < 2; ++i)
             placeTwips(m_btnMoveGrid[i], f.flechas[i].left, f.flechas[i].top, f.flechas[i].width, f.flechas[i].height);
-        m_picDTotal->hide();
+        totals = ts::Rect{0, gridRect.bottom() + 30, v.opciones.width, kAltoTotalesMesero};
     }
     placeTwips(m_grid, gridRect.left, gridRect.top, gridRect.width, gridRect.height);
     placeTwips(m_picDTotal, totals.left, totals.top, totals.width, totals.height);
