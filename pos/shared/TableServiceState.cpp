@@ -87,11 +87,11 @@ std::optional<db::Recordset> ordenesDeCuenta(db::Connection* cnn, qint64 saleKey
     return cnn->OpenRecordset(
         QStringLiteral("SELECT DOrden.Sys_PK AS PKDOrden, DOrden.Sys_TimeStamp, DOrden.Cantidad, Producto.Descripcion, "
                        "DOrden.Especificaciones, DOrden.Precio, DOrden.D1, DOrden.D2, DOrden.TiempoServicio AS Tiempo, "
-                       "CfgImpuesto.I1Venta, CfgImpuesto.I2Venta, CfgImpuesto.I3Venta, CfgImpuesto.I4Venta "
+                       "cfgImpuesto.I1Venta, cfgImpuesto.I2Venta, cfgImpuesto.I3Venta, cfgImpuesto.I4Venta "
                        "FROM DOrden INNER JOIN Orden ON DOrden.FK_Orden_Detalle = Orden.Sys_PK "
                        "INNER JOIN Venta ON Orden.IVenta = Venta.Sys_PK "
                        "INNER JOIN Producto ON DOrden.IProducto = Producto.Sys_PK "
-                       "INNER JOIN CfgImpuesto ON Producto.Impuestos = CfgImpuesto.Sys_PK "
+                       "INNER JOIN cfgImpuesto ON Producto.Impuestos = cfgImpuesto.Sys_PK "
                        "WHERE Venta.Sys_PK = ? ORDER BY DOrden.TiempoServicio, DOrden.Sys_PK"),
         {saleKey});
 }

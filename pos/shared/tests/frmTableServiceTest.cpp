@@ -838,7 +838,7 @@ protected:
     }
     void taxText(qint64 product, const QString& text)
     {
-        ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE CfgImpuesto SET I1Venta = ?, I2Venta = '', I3Venta = '', "
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE cfgImpuesto SET I1Venta = ?, I2Venta = '', I3Venta = '', "
                                                  "I4Venta = '' WHERE Sys_PK = (SELECT Impuestos FROM Producto "
                                                  "WHERE Sys_PK = ?)"),
                                   {text, product}));
