@@ -937,20 +937,27 @@ QVariant frmTableService::CampoCuentaSel(qint64 code)
     return vb::IsNull(v) ? QVariant() : v;
 }
 
+void frmTableService::guardarCuentas(db::Recordset rows)
+{
+    // Each account's row by its key, once per load: a plan of many tables
+    // looks every one up.
+    mFilaCuenta.clear();
+    const QList<QVariantList> all = rows.GetRows();
+    for (const QVariantList& row : all)
+        if (!row.isEmpty())
+            mFilaCuenta.insert(keyOf(row.first()), row);
+    mCuentas = std::move(rows);
+}
+
 QVariant frmTableService::CampoCuenta(qint64 saleKey, const QString& column) const
 {
     if (!mCuentas || column.isEmpty())
         return {};
-    db::Recordset rows = *mCuentas;
-    if (rows.RecordCount() > 0)
-        rows.MoveFirst();
-    const int index = rows.FieldIndex(column);
+    const int index = mCuentas->FieldIndex(column);
     if (index < 0)
         return {};
-    for (; !rows.eof(); rows.MoveNext())
-        if (keyOf(rows.value(0)) == saleKey)
-            return rows.value(index);
-    return {};
+    const auto row = mFilaCuenta.constFind(saleKey);
+    return row == mFilaCuenta.cend() ? QVariant() : row->value(index);
 }
 
 void frmTableService::ReimprimirTicketCuenta(qint64 saleKey)
@@ -1176,7 +1183,7 @@ bool frmTableService::CargarListaCuentas()
         if (m_gbMesas->Rows() == 0)
             m_gbMesas->ClearAll();
     } else {
-        mCuentas = std::move(rows);
+        guardarCuentas(std::move(*rows));
     }
     return true;
 }
@@ -1535,7 +1542,7 @@ void frmTableService::MostrarInformacionCuenta(qint64 saleKey)
     // read as it is now (an order just taken, another terminal's change).
     if (!cobra() && !listaPulsada()) {
         if (std::optional<db::Recordset> rows = ts::cargarCuentas(cnn(), centre(), 0, true))
-            mCuentas = std::move(rows);
+            guardarCuentas(std::move(*rows));
     }
     CargarDMesa(saleKey);
     const qint64 status = keyOf(CampoCuentaSel(ts::ColStatus));
@@ -1927,6 +1934,21 @@ bool frmTableService::RutinaUnidaDividida(const QString& table)
         if (!accounts.isEmpty() && m_host.program)
             m_host.program->ElegirSubcuenta(*this, accounts);
         return true;
+    }
+    if (!cobra() && mCuentas) {
+        // The open accounts of the plan's last load tell a table of a joined
+        // account (whose button the strip has not: the waiter looks for it
+        // in the list) from a split table whose sub-accounts are gone: both
+        // are handled here.
+        for (auto it = mFilaCuenta.cbegin(); it != mFilaCuenta.cend(); ++it) {
+            const QString name = it->value(mCuentas->FieldIndex(ts::NombreColumnaCuenta(ts::ColMesa))).toString();
+            if (AN::hasJoinPart(name, table)) {
+                ui::msgBox(this, QStringLiteral("No se pudo encontrar la cuenta, busque en la lista de mesas"));
+                return true;
+            }
+            if (AN::isSubAccountOf(name, table))
+                return true;
+        }
     }
     // A marked table whose account is gone (paid, cancelled): the cashier
     // keeps its mark until the screen is loaded again; the waiter terminal
@@ -2329,6 +2351,7 @@ void frmTableService::closeEvent(QCloseEvent* event)
     m_timer->stop();
     mZonas.reset();
     mCuentas.reset();
+    mFilaCuenta.clear();
     m_flp->setZona(nullptr);
     if (m_host.keyboardTarget)
         m_host.keyboardTarget(nullptr);

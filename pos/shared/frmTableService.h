@@ -371,6 +371,8 @@ private:
     bool mFocoGuardado = false;
     std::unique_ptr<floorlogic::cZonas> mZonas;
     std::optional<db::Recordset> mCuentas;
+    QHash<qint64, QVariantList> mFilaCuenta;   // the rows of mCuentas by sale key
+    void guardarCuentas(db::Recordset rows);
     int mZonaActual = 0;
     int mPaginaZona = 0;
     QString mMesaSel;

@@ -61,6 +61,7 @@ public:
     }
     // The waiter screen's orders grid, when `ordenes`.
     bool* modoOrdenes() override { return ordenes ? &modo : nullptr; }
+    bool cobra() const override { return !ordenes; }
     bool PermiteRepetirDe(pos::frmTableService&, qint64 waiter) override
     {
         calls << QStringLiteral("PermiteRepetirDe %1").arg(waiter);
@@ -1047,4 +1048,21 @@ TEST_F(OrdersGridDbTest, TheIdleTimerRunsOnlyWhileTheScreenIsShown)
     EXPECT_FALSE(screen->idleTimer()->isActive());
     screen->show();
     EXPECT_TRUE(screen->idleTimer()->isActive());
+}
+
+TEST_F(OrdersGridDbTest, AJoinedTableIsFoundFromEitherOfItsTablesByWholeNames)
+{
+    plan({QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("7"), QStringLiteral("11")});
+    const qint64 joined = open(QStringLiteral("5+7"));
+    open(QStringLiteral("11+6"));
+    showScreen();
+    for (const char* t : {"5", "7"}) {
+        screen->Init();
+        EXPECT_TRUE(screen->RutinaUnidaDividida(QString::fromLatin1(t))) << t;
+        EXPECT_EQ(screen->ObtenerCuentaSeleccionada(false), joined) << t;
+    }
+    // Table 1 is no part of "11+6".
+    screen->Init();
+    EXPECT_FALSE(screen->RutinaUnidaDividida(QStringLiteral("1")));
+    EXPECT_EQ(screen->ObtenerCuentaSeleccionada(false), 0);
 }
