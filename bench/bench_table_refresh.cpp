@@ -8,6 +8,12 @@
 // exits non-zero only when a step fails (an SQL error, a screen that shows
 // the wrong number of open tables).
 //
+// The waiter terminal's screen is measured the same way (its refresh, which
+// also fills the account's orders grid), and its orders view apart: an
+// account of 200 order lines with two extras each against one of 20, goal
+// linear (at most 12 times the time for ten times the lines), since the
+// extras of a whole account are read in two queries.
+//
 // Environment:
 //   SUITE_BENCH_SCALE     factor applied to the counts of past sales (default 1)
 //   SUITE_MARIADB_HOST    a server to measure MariaDB on as well (with _PORT,
@@ -28,6 +34,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTableWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,6 +47,19 @@ constexpr int Tables = 200;
 constexpr int OpenAccounts = 150;
 constexpr int Refreshes = 15;
 constexpr double Goal = 1.2;
+constexpr double WaiterGoal = 1.5;
+constexpr int FewLines = 20;
+constexpr int ManyLines = 200;
+constexpr double LinesGoal = 12;
+
+// The waiter terminal's program of the screen: no charging, the orders grid.
+class WaiterProgram : public pos::TableServiceProgram
+{
+public:
+    bool cobra() const override { return false; }
+    bool* modoOrdenes() override { return &modo; }
+    bool modo = true;
+};
 
 using BenchError = bench::Failure;
 using bench::check;
@@ -64,6 +84,58 @@ void fill(db::Connection& cnn)
                           {a % 5 == 0 ? 2 : 1, a < 140 ? QString::number(a + 1) : QStringLiteral("%1+%2").arg(a).arg(a + 30)}),
               cnn, "open account");
     check(tx.commit(), cnn, "commit");
+}
+
+// `lines` order lines of one sale, two extras each, in one transaction.
+void fillOrders(db::Connection& cnn, qint64 sale, int lines)
+{
+    db::Transaction tx(cnn);
+    check(tx.ok(), cnn, "begin orders");
+    check(cnn.Execute(QStringLiteral("INSERT INTO Orden (IVenta, Status) VALUES (?, 0)"), {sale}), cnn, "order");
+    const qint64 order = cnn.lastInsertId();
+    for (int l = 0; l < lines; ++l) {
+        check(cnn.Execute(QStringLiteral("INSERT INTO DOrden (FK_Orden_Detalle, IProducto, Cantidad, Precio, D1, D2, "
+                                         "TiempoServicio, Especificaciones) VALUES (?, 1, 2, 10, 1, 0, ?, '')"),
+                          {order, 1 + l / 50}),
+              cnn, "order line");
+        const qint64 line = cnn.lastInsertId();
+        for (int e = 0; e < 2; ++e)
+            check(cnn.Execute(QStringLiteral("INSERT INTO DAdicionales (FK_DOrden_Adicionales, IProducto, Cantidad) "
+                                             "VALUES (?, 2, 1)"),
+                              {line}),
+                  cnn, "extra");
+    }
+    check(tx.commit(), cnn, "commit orders");
+}
+
+// The products and their tax configuration.
+void fillProducts(db::Connection& cnn)
+{
+    check(cnn.Execute(QStringLiteral("INSERT INTO cfgImpuesto (Sys_PK, Nombre, I1Venta, I2Venta, I3Venta, I4Venta) "
+                                     "VALUES (1, 'IVA', '16%|11%', '', '', '')")),
+          cnn, "taxes");
+    for (int p = 1; p <= 2; ++p)
+        check(cnn.Execute(QStringLiteral("INSERT INTO Producto (Sys_PK, Codigo, Descripcion, IClase, Impuestos) "
+                                         "VALUES (?, ?, ?, 2, 1)"),
+                          {p, QStringLiteral("P%1").arg(p), p == 1 ? QStringLiteral("Tacos") : QStringLiteral("Queso")}),
+              cnn, "product");
+}
+
+// The shortest time of filling the orders view of that account.
+double measureOrders(pos::frmTableService& screen, qint64 sale, int expectedRows)
+{
+    std::vector<double> times;
+    for (int i = 0; i < Refreshes; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        screen.CargarDOrden(sale);
+        times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    }
+    if (screen.grid()->rowCount() != expectedRows)
+        throw BenchError(QStringLiteral("the orders view shows %1 rows, %2 expected")
+                             .arg(screen.grid()->rowCount())
+                             .arg(expectedRows));
+    return *std::min_element(times.begin(), times.end());
 }
 
 // Past sales until there are `wanted`.
@@ -140,10 +212,34 @@ void run(db::Engine engine, const char* name)
         throw BenchError(QStringLiteral("the plan does not show"));
     screen.show();
 
+    // The waiter's screen, with the account of table 1 selected.
+    fillProducts(cnn);
+    const qint64 few = cnn.scalar(QStringLiteral("SELECT Sys_PK FROM Venta WHERE tlvnMesa = '2'"))->toLongLong();
+    const qint64 many = cnn.scalar(QStringLiteral("SELECT Sys_PK FROM Venta WHERE tlvnMesa = '3'"))->toLongLong();
+    fillOrders(cnn, few, FewLines);
+    fillOrders(cnn, many, ManyLines);
+    WaiterProgram program;
+    pos::TableServiceHost waiterHost = host;
+    waiterHost.program = &program;
+    pos::frmTableService waiter(waiterHost);
+    waiter.setAttribute(Qt::WA_DeleteOnClose, false);
+    if (!waiter.MostrarPlano())
+        throw BenchError(QStringLiteral("the waiter's plan does not show"));
+    waiter.show();
+    waiter.SeleccionarExt(QStringLiteral("2"));
+    // Course rows: one between each 50 lines.
+    const double fewTime = measureOrders(waiter, few, FewLines);
+    const double manyTime = measureOrders(waiter, many, ManyLines + (ManyLines - 1) / 50);
+    const double linesRatio = fewTime > 0 ? manyTime / fewTime : 0;
+    std::printf("%-8s orders view, %d lines: %8.3f ms; %d lines: %8.3f ms; ratio %.2f (goal <= %.0f)%s\n", name,
+                FewLines, fewTime, ManyLines, manyTime, linesRatio, LinesGoal,
+                linesRatio <= LinesGoal ? "" : "  ABOVE GOAL");
+
     const qint64 small = bench::scaled(10000);
     const qint64 large = bench::scaled(1000000);
     growPastSales(cnn, small);
     const double before = measure(screen);
+    const double waiterBefore = measure(waiter);
     const double queriesBefore = measureQueries(cnn);
     int painted = 0;
     for (int k = 1; k <= screen.viewer()->ButtonCount(); ++k)
@@ -152,12 +248,17 @@ void run(db::Engine engine, const char* name)
         throw BenchError(QStringLiteral("%1 tables show an open account, 140 expected").arg(painted));
     growPastSales(cnn, large);
     const double after = measure(screen);
+    const double waiterAfter = measure(waiter);
+    const double waiterRatio = waiterBefore > 0 ? waiterAfter / waiterBefore : 0;
     const double queriesAfter = measureQueries(cnn);
     const double ratio = before > 0 ? after / before : 0;
     const double queryRatio = queriesBefore > 0 ? queriesAfter / queriesBefore : 0;
     std::printf("%-8s refresh, %lld past sales: %8.2f ms; %lld past sales: %8.2f ms; ratio %.2f (goal <= %.1f)%s\n",
                 name, static_cast<long long>(small), before, static_cast<long long>(large), after, ratio, Goal,
                 ratio <= Goal ? "" : "  ABOVE GOAL");
+    std::printf("%-8s waiter refresh, %lld past sales: %8.2f ms; %lld past sales: %8.2f ms; ratio %.2f (goal <= %.1f)%s\n",
+                name, static_cast<long long>(small), waiterBefore, static_cast<long long>(large), waiterAfter,
+                waiterRatio, WaiterGoal, waiterRatio <= WaiterGoal ? "" : "  ABOVE GOAL");
     std::printf("%-8s queries, %lld past sales: %8.3f ms; %lld past sales: %8.3f ms; ratio %.2f (goal <= %.1f)%s\n",
                 name, static_cast<long long>(small), queriesBefore, static_cast<long long>(large), queriesAfter,
                 queryRatio, Goal, queryRatio <= Goal ? "" : "  ABOVE GOAL");
