@@ -125,8 +125,12 @@ TableServiceHost tableServiceHost(PosApplication& app, TableServiceProgram* prog
     host.printTicket = [&app](qint64 key, const QString& reference) {
         app.output().PrintTicket(static_cast<int>(key), reference, {}, false);
     };
+    // The idle count waits while the keypad is up.
     host.askAmount = [&app](double start, const QString& title) {
-        return app.gCFunctions() ? app.gCFunctions()->SetAmount(start, title) : -1.0;
+        const bool paused = std::exchange(app.gModalDialogOpen, true);
+        const double amount = app.gCFunctions() ? app.gCFunctions()->SetAmount(start, title) : -1.0;
+        app.gModalDialogOpen = paused;
+        return amount;
     };
     host.program = program;
     return host;
