@@ -523,3 +523,30 @@ TEST_F(FloorTablesTest, LeftIdleTheTableScreenGoesBackToTheWaiterList)
     EXPECT_FALSE(shown("frmTableService"));
     EXPECT_TRUE(shown("frmLstMesero"));
 }
+
+TEST_F(FloorTablesTest, TheIdleTimeOutNeverFiresWhileTheCancellationDialogIsOpen)
+{
+    setting("NodeVars", "QJCT201", "0");
+    setting("NodeVars", "QJCT211", "1");
+    QWidget* tables = startAsWaiter(QStringLiteral("1002"));
+    ASSERT_TRUE(tables);
+    openTyped(tables, QStringLiteral("S4"));
+    ASSERT_GT(openSale(QStringLiteral("S4")), 0);
+    bool stayed = false;
+    dialogs.expectDialog(QStringLiteral("dlgCancelar"), [&](QDialog& d) {
+        // Well past the limit with the dialog up.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 3000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QThread::msleep(20);
+        }
+        stayed = shown("frmTableService") != nullptr && !shown("frmLstMesero");
+        d.reject();
+        return int(QDialog::Rejected);
+    });
+    tap("BtnCancelarMesa", tables);
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_GT(openSale(QStringLiteral("S4")), 0);
+}
