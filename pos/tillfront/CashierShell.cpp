@@ -34,8 +34,6 @@
 #include <QVBoxLayout>
 #include <QDir>
 #include <QHash>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <limits>
 
@@ -462,20 +460,9 @@ void CashierShell::EjecutarComandoTeclado(const QString& command)
     if (!ok || number < 1 || number > 14 || QString::number(number) != command)
         return;
     switch (number) {
-    case 1: {
-        // The first calculator found on the path.
-        QString program;
-        for (const char* name : {"gnome-calculator", "kcalc", "galculator", "xcalc", "qalculate-gtk"}) {
-            program = QStandardPaths::findExecutable(QString::fromLatin1(name));
-            if (!program.isEmpty())
-                break;
-        }
-        const bool started = !program.isEmpty()
-            && (startProgram ? startProgram(program) : QProcess::startDetached(program, {}));
-        if (!started)
-            ui::msgBox(m_app.MainForm(), QStringLiteral("No se encontró el archivo."), ui::Icon::Critical);
+    case 1:
+        pos::AbrirCalculadora(m_app.MainForm(), startProgram);
         return;
-    }
     case 2: {
         // With the delivery screen on view the search returns to it.
         QObject* delivery = m_app.gAppLogic()->screen(pos::sale::screens::Delivery);
