@@ -40,13 +40,15 @@ const Switch kSwitchList[dlgOpcionesAdicionales::kSwitches] = {
      "POSVAR", "cCantidadAuto", "0", false},
     {"Check2", "No mostrar precio en recetas o artículos al comandar.", "POSVAR", "cNoMostrarPrecio", "0", false},
     {"Check3", "Mostrar detalles de orden al seleccionar mesa.", "POSVAR", "cDetalleOrden", "0", false},
-    {"Check4", "Mostrar detalles de orden al comandar (adicionales e indicaciones)", "POSVAR", "cDetalleComanda", "0",
-     false},
+    // The order entry's own default: the suite has one per key.
+    {"Check4", "Mostrar detalles de orden al comandar (adicionales e indicaciones)", "POSVAR", "cDetalleComanda",
+     settings::node::cDetalleComanda.defaultValue, false},
     {"Check5", "Mostrar teclado en pantalla", "POSVAR", "cMostrarTeclado", "1", false},
     {"Check6", "Identificacion de mesero solo por cadena libre en teclado numérico.", "POSVAR", "cSoloCadenaLibre",
      "0", false},
     // Waiters may order on other waiters' tables unless told otherwise.
-    {"Check7", "No comandar a mesas de otros meseros", "NodeVars", "_TM_ComandarMesasOtros", "1", true},
+    {"Check7", "No comandar a mesas de otros meseros", "NodeVars", "_TM_ComandarMesasOtros",
+     settings::node::TM_ComandarMesasOtros.defaultValue, true},
     {"Check8",
      "Activar modificadores de texto libre. Maque esta casilla si no desea usar las barras de opciones. Los "
      "indicadores se configuran en cada una de las líneas de recetas.",

@@ -21,7 +21,8 @@ namespace floorpad {
 // A switch reads as on when its stored number is not 0, whatever its sign,
 // and is written "1"/"0"; "No comandar a mesas de otros meseros" is the
 // opposite of its setting (_TM_ComandarMesasOtros "0" checks it, and a
-// fresh workstation leaves it unchecked). A permission is stored as the
+// fresh workstation leaves it unchecked). Keys never written read with the
+// suite's one default per key. A permission is stored as the
 // tab explains it: "-1" for a checked box (captains only), "1" for an
 // unchecked one (every waiter).
 class dlgOpcionesAdicionales : public QDialog
