@@ -18,6 +18,12 @@ const FloorScreen kFloorScreens[] = {
     // the sample's number pad.
     {"frmCConsumo", "CentreAndWaiterList"},
     {"frmLstMesero", "CentreAndWaiterList"},
+    // From the waiter list: the options panel, the configuration with its
+    // printer chooser and its additional options.
+    {"frmOpt", "OptionsAndConfiguration"},
+    {"dlgConfig", "OptionsAndConfiguration"},
+    {"dlgPrinter", "OptionsAndConfiguration"},
+    {"dlgOpcionesAdicionales", "OptionsAndConfiguration"},
 };
 const int kFloorScreenCount = int(std::size(kFloorScreens));
 
