@@ -177,6 +177,13 @@ void dlgCambiarTurno::reject()
         QDialog::reject();
 }
 
+void dlgCambiarTurno::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The choice is what the waiter makes here.
+    m_list->setFocus(Qt::OtherFocusReason);
+}
+
 void dlgCambiarTurno::hideEvent(QHideEvent* event)
 {
     QDialog::hideEvent(event);
