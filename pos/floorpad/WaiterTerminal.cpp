@@ -1,6 +1,7 @@
 #include "pos/floorpad/WaiterTerminal.h"
 
 #include "pos/floorpad/FloorSaleLogic.h"
+#include "pos/floorpad/FloorTableService.h"
 #include "pos/floorpad/options/dlgCambiarTurno.h"
 #include "pos/floorpad/options/dlgConfig.h"
 #include "pos/floorpad/options/frmOpt.h"
@@ -10,6 +11,7 @@
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/cAppLogic.h"
 #include "pos/shared/dlgCnn.h"
+#include "pos/shared/dlgComanda.h"
 #include "pos/shared/frmKB.h"
 #include "pos/shared/frmLogIn.h"
 #include "pos/shared/frmMain.h"
@@ -49,6 +51,12 @@ WaiterTerminal::WaiterTerminal(pos::PosApplication& app)
     m_forms.provide(FloorForm::Options, [this](QWidget* parent) { return new frmOpt(*this, parent); });
     m_forms.provide(FloorForm::ShiftChange, [this](QWidget* parent) { return new dlgCambiarTurno(*this, parent); });
     m_forms.provide(FloorForm::Configuration, [this](QWidget* parent) { return new dlgConfig(*this, parent); });
+    // The tables, and the shared order dialog on an account.
+    m_tables = new FloorTableService(*this);
+    m_forms.provide(FloorForm::TableService, [this](QWidget* parent) -> QWidget* { return m_tables->make(parent); });
+    m_forms.provide(FloorForm::OrderDialog, [this](QWidget* parent) -> QWidget* {
+        return new pos::dlgComanda(pos::orderDialogHost(m_app), parent);
+    });
 }
 
 WaiterTerminal::~WaiterTerminal() = default;
@@ -79,6 +87,8 @@ bool WaiterTerminal::LoadCentrePriceLevel()
     // warehouse, as the cashier's do.
     logic->sale.centre = m_cashRegister.keyValue();
     logic->sale.warehouse = m_cashRegister.referenceKey(QStringLiteral("IAlmacen"));
+    // New tables take the workstation's default customer.
+    logic->LoadDefaultCustomer();
     return logic->LoadCentrePriceLevel();
 }
 
@@ -243,20 +253,11 @@ void WaiterTerminal::unloadWaiterList()
 
 void WaiterTerminal::AbrirServicioMesas()
 {
-    if (!m_forms.provided(FloorForm::TableService)) {
-        // No table screen on this terminal yet: the waiter is told, and the
-        // list starts afresh for the next waiter.
-        ui::msgBox(m_forms.loaded(FloorForm::WaiterList),
-                   QStringLiteral("Bienvenido, %1. El servicio de mesas aún no está disponible en esta terminal.")
-                       .arg(m_waiters.gWaiter().Nombre()),
-                   ui::Icon::Information);
-        unloadWaiterList();
-        IrAListaMeseros();
-        return;
-    }
     if (!m_forms.show(FloorForm::TableService))
         return;
     m_forms.call(FloorForm::TableService, "Init");
+    // The plan's zones, drawn; the list view when there are none.
+    m_forms.call(FloorForm::TableService, "MostrarPlano");
     if (m_forms.instance(FloorForm::Options))
         m_forms.call(FloorForm::Options, "Configurar");
     if (m_forms.answer(FloorForm::TableService, "ZonasCount", 0) < 1)

@@ -8,6 +8,7 @@
 #include "framework/ui/MessageService.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -41,15 +42,8 @@ protected:
             node.Set(QStringLiteral("Tolvena"), QStringLiteral("POSVAR"), QStringLiteral("cSoloCadenaLibre"),
                      QStringLiteral("0"));
         }
-        startProgram(QStringLiteral("Ejemplo/"));
-        logIn(QStringLiteral("admin"), QStringLiteral("admin"));
-        QWidget* centres = find("frmCConsumo");
-        if (!centres)
-            return nullptr;
-        tapRow(find<QListWidget>("lst", centres), 0);
-        tap("btnOK", centres);
-        settle();
-        return find("frmLstMesero");
+        startAndLogIn();
+        return chooseFirstCentre();
     }
     // Replaces a box's text as a person does: all of it selected, then typed.
     void retype(QLineEdit* box, const QString& text)
@@ -128,6 +122,80 @@ TEST_F(FloorOptionsTest, TheManagerSetsPrinterMessageOptionsAndPermissionsAndThe
     settle();
     EXPECT_TRUE(dialogs.allConsumed());
     EXPECT_EQ(shown("frmLstMesero"), waiters);
+    EXPECT_EQ(quits, 0);
+}
+
+TEST_F(FloorOptionsTest, AWaiterEndsHisShiftAndHisOpenAccountsPassToTheColleagueHeChooses)
+{
+    // Ana López's tables.
+    QWidget* tables = startAsWaiter(QStringLiteral("1002"));
+    ASSERT_TRUE(tables);
+    // She opens S1 and orders.
+    tap("BtnAbrirMesa", tables);
+    QWidget* panel = shown("ctrAbrirMesa", tables);
+    ASSERT_TRUE(panel);
+    type("cmbMesa", QStringLiteral("S1"), panel);
+    tap("btnOK", panel);
+    settle();
+    QWidget* order = shown("dlgComanda");
+    ASSERT_TRUE(order);
+    tapCaption(QStringLiteral("Tacos de res"), find("gbProductos", order));
+    tap("cmdAceptar", order);
+    settle();
+    const qint64 s1 = count(QStringLiteral("SELECT Sys_PK FROM Venta WHERE tlvnMesa = 'S1' AND StatusAdministrativo = 1"));
+    ASSERT_GT(s1, 0);
+    ASSERT_EQ(count(QStringLiteral("SELECT IAgente FROM Venta WHERE Sys_PK = ?"), {s1}), 2);
+    // What other terminals left of the day: an account of hers with its
+    // bill printed, one she was paid, and an open one of Luis García.
+    auto account = [this](int status, qint64 waiter) {
+        EXPECT_TRUE(db().Execute(QStringLiteral("INSERT INTO Venta (Documento, StatusAdministrativo, IDivisa, IAgente) "
+                                                "VALUES (6, ?, 1, ?)"),
+                                 {status, waiter}));
+        return db().lastInsertId();
+    };
+    const qint64 printedBill = account(2, 2);
+    const qint64 paid = account(3, 2);
+    const qint64 luis = account(1, 3);
+
+    // "Más...", "Terminar turno": the dialog names her and offers the others.
+    tables = shown("frmTableService");
+    ASSERT_TRUE(tables);
+    dialogs.expectDialog(QStringLiteral("frmOpt"), [&](QDialog& options) {
+        tapCaption(QStringLiteral("Terminar turno"), &options);
+        return options.result();
+    });
+    tap("btnMas", tables);
+    settle();
+    ASSERT_TRUE(dialogs.allConsumed());
+    QWidget* shift = find("dlgCambiarTurno");
+    ASSERT_TRUE(shift);
+    EXPECT_EQ(find<QLineEdit>("Text1", shift)->text(), QStringLiteral("Ana López"));
+    auto* colleagues = find<QComboBox>("Combo1", shift);
+    ASSERT_TRUE(colleagues);
+    ASSERT_EQ(colleagues->count(), 2);
+    EXPECT_EQ(colleagues->currentText(), QStringLiteral("Juan Pérez"));
+    tap(colleagues);
+    QTest::keyClick(colleagues, Qt::Key_Down);
+    ASSERT_EQ(colleagues->currentText(), QStringLiteral("Luis García"));
+    messages.expectMessage(ui::Answer::Yes, QStringLiteral("¿Está seguro que desea terminar el turno?"));
+    tap("btnOK", shift);
+    settle();
+    ASSERT_TRUE(messages.allConsumed());
+
+    // Her open accounts are Luis's now; the paid one stays hers.
+    EXPECT_EQ(count(QStringLiteral("SELECT IAgente FROM Venta WHERE Sys_PK = ?"), {s1}), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT IAgente FROM Venta WHERE Sys_PK = ?"), {printedBill}), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT IAgente FROM Venta WHERE Sys_PK = ?"), {paid}), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT IAgente FROM Venta WHERE Sys_PK = ?"), {luis}), 3);
+    // The terminal is back at the waiter list for the next waiter.
+    EXPECT_FALSE(shown("dlgCambiarTurno"));
+    EXPECT_FALSE(shown("frmTableService"));
+    ASSERT_TRUE(shown("frmLstMesero"));
+
+    // Luis takes over: S1 is his table now.
+    tables = identify(QStringLiteral("1003"));
+    ASSERT_TRUE(tables);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE IAgente = 3 AND StatusAdministrativo IN (1, 2)")), 3);
     EXPECT_EQ(quits, 0);
 }
 

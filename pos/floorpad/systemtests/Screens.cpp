@@ -24,6 +24,12 @@ const FloorScreen kFloorScreens[] = {
     {"dlgConfig", "OptionsAndConfiguration"},
     {"dlgPrinter", "OptionsAndConfiguration"},
     {"dlgOpcionesAdicionales", "OptionsAndConfiguration"},
+    // From a waiter's tables: the end of his shift.
+    {"dlgCambiarTurno", "ShiftChange"},
+    // The identified waiter's tables: the plan, an account, the open-table
+    // panel over them, and the order dialog on the new account.
+    {"frmTableService", "WaiterTables"},
+    {"dlgComanda", "WaiterTables"},
 };
 const int kFloorScreenCount = int(std::size(kFloorScreens));
 

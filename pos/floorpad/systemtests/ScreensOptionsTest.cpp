@@ -27,14 +27,8 @@ TEST_F(FloorScreensTest, OptionsAndConfiguration)
         ASSERT_TRUE(node.Set(QStringLiteral("Tolvena"), QStringLiteral("POSVAR"), QStringLiteral("cSoloCadenaLibre"),
                              QStringLiteral("0")));
     }
-    startProgram(QStringLiteral("Ejemplo/"));
-    logIn(QStringLiteral("admin"), QStringLiteral("admin"));
-    QWidget* centres = find("frmCConsumo");
-    ASSERT_TRUE(centres);
-    tapRow(find<QListWidget>("lst", centres), 0);
-    tap("btnOK", centres);
-    settle();
-    QWidget* waiters = find("frmLstMesero");
+    startAndLogIn();
+    QWidget* waiters = chooseFirstCentre();
     ASSERT_TRUE(waiters);
 
     dialogs.expectDialog(QStringLiteral("frmOpt"), [&](QDialog& panel) {
@@ -66,6 +60,25 @@ TEST_F(FloorScreensTest, OptionsAndConfiguration)
     tap("btnOpciones", waiters);
     settle();
     EXPECT_TRUE(dialogs.allConsumed());
+    expectTourDone();
+}
+
+TEST_F(FloorScreensTest, ShiftChange)
+{
+    QWidget* tables = startAsWaiter(QStringLiteral("1002"));
+    ASSERT_TRUE(tables);
+    dialogs.expectDialog(QStringLiteral("frmOpt"), [&](QDialog& panel) {
+        look(&panel, QStringLiteral("frmOpt:mesero"));
+        tapCaption(QStringLiteral("Terminar turno"), &panel);
+        return panel.result();
+    });
+    tap("btnMas", tables);
+    settle();
+    QWidget* shift = find("dlgCambiarTurno");
+    look(shift, QStringLiteral("dlgCambiarTurno"));
+    tap("btnCancel", shift);
+    settle();
+    EXPECT_FALSE(shown("dlgCambiarTurno"));
     expectTourDone();
 }
 
