@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QListView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QDockWidget>
@@ -281,6 +283,18 @@ QCheckBox* captionedSwitch(QWidget* page, QBoxLayout* into, const QString& name,
     row->addWidget(label, 1);
     into->addLayout(row);
     return box;
+}
+
+} // namespace pos
+
+namespace pos {
+
+void fingerSizedChoices(QComboBox* list)
+{
+    auto* rows = new QListView(list);
+    rows->setObjectName(list->objectName() + QStringLiteral("_rows"));
+    rows->setStyleSheet(QStringLiteral("QListView::item { min-height: %1px; }").arg(widgets::kTouchSize));
+    list->setView(rows);
 }
 
 } // namespace pos

@@ -7,6 +7,7 @@
 
 class QBoxLayout;
 class QCheckBox;
+class QComboBox;
 class QEvent;
 class QLineEdit;
 class QObject;
@@ -85,5 +86,12 @@ namespace pos {
 // broken into lines no wider than `width` pixels; a tap on the caption
 // switches the box too. The row goes at the end of `into`.
 QCheckBox* captionedSwitch(QWidget* page, QBoxLayout* into, const QString& name, const QString& caption, int width);
+
+} // namespace pos
+
+namespace pos {
+
+// A drop-down list whose open list has rows a finger can pick.
+void fingerSizedChoices(QComboBox* list);
 
 } // namespace pos

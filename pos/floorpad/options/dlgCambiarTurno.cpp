@@ -61,6 +61,7 @@ dlgCambiarTurno::dlgCambiarTurno(TerminalCommands& terminal, QWidget* parent)
     label2->setObjectName(QStringLiteral("Label2"));
     m_list = new QComboBox(m_panel->body());
     m_list->setObjectName(QStringLiteral("Combo1"));
+    pos::fingerSizedChoices(m_list);
     for (QWidget* field : {static_cast<QWidget*>(m_current), static_cast<QWidget*>(m_list)}) {
         field->setMinimumHeight(widgets::kTouchSize);
         field->setMinimumWidth(6 * widgets::kTouchSize);

@@ -106,6 +106,7 @@ dlgConfig::dlgConfig(TerminalCommands& terminal, QWidget* parent)
     a->addWidget(namedLabel(advanced, "Label8", QStringLiteral("Serie de folios para Tickets (ventas):")));
     m_series = new QComboBox(advanced);
     m_series->setObjectName(QStringLiteral("Combo1"));
+    pos::fingerSizedChoices(m_series);
     m_series->setMinimumHeight(widgets::kTouchSize);
     a->addWidget(m_series);
     auto* reload = rowButton(advanced, "KewlButtons", QStringLiteral("Volver a cargar script"));

@@ -6,7 +6,6 @@
 
 #include <QAbstractButton>
 #include <QDialog>
-#include <QListWidget>
 
 namespace {
 

@@ -3,6 +3,9 @@
 
 #include "pos/floorpad/options/dlgCambiarTurno.h"
 
+#include "framework/widgets/TouchButton.h"
+
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -79,6 +82,8 @@ TEST_F(ShiftChangeDbTest, TheOpenAccountsPassToTheChosenWaiterAndTheTerminalRetu
     EXPECT_EQ(list->itemData(0).toLongLong(), 1);
     EXPECT_EQ(list->itemText(1), QStringLiteral("Luis García"));
     EXPECT_EQ(list->currentIndex(), 0);
+    // Its rows, open, are for a finger.
+    EXPECT_GE(list->view()->sizeHintForRow(0), widgets::kTouchSize);
     EXPECT_EQ(app->gKeyboardTarget(), list);
     EXPECT_FALSE(app->gKeepCommandFocus);
 
