@@ -161,24 +161,6 @@ void dlgReceta::initRecipeControls()
     });
 
     QGridLayout* e = addPage(QStringLiteral("Ensamble"), 6);
-    // Above each grid, the buttons that make what it can take.
-    const auto buttons = [this, e](int row, std::initializer_list<std::pair<const char*, const char*>> named) {
-        auto* strip = new QWidget(e->parentWidget());
-        auto* line = new QHBoxLayout(strip);
-        line->setContentsMargins(0, 0, 0, 0);
-        for (const auto& [name, caption] : named) {
-            auto* b = new widgets::TouchButton(QString::fromUtf8(caption), strip);
-            b->setObjectName(QLatin1String(name));
-            b->setMinimumHeight(widgets::kTouchSize);
-            line->addWidget(b);
-        }
-        line->addStretch(1);
-        e->addWidget(strip, row, 0, 1, 6);
-    };
-    buttons(0, {{"btnAddMateriaPrima", "Agregar materia prima"},
-                {"btnAddSubreceta", "Agregar subreceta"},
-                {"btnAddArticulo", "Agregar artículo o servicio"}});
-    buttons(2, {{"btnAgrRecEnVariable", "Agregar subreceta"}, {"btnAgregarGrupo", "Agregar grupo"}});
     m_fixed = new dishform::CtrRecetaConstante(e->parentWidget());
     m_fixed->setObjectName(QStringLiteral("CtrRecetaConstante"));
     m_variable = new dishform::CtrRecetaVariable(e->parentWidget());
@@ -187,22 +169,38 @@ void dlgReceta::initRecipeControls()
     // the fixed recipe.
     for (dishform::RecipeGrid* grid : std::initializer_list<dishform::RecipeGrid*>{m_fixed, m_variable})
         grid->grid()->setMinimumHeight(32 + 2 * widgets::kTouchSize + 4);
-    e->addWidget(m_fixed, 1, 0, 1, 6);
-    e->addWidget(m_variable, 3, 0, 1, 6);
-    e->setRowStretch(1, 3);
-    e->setRowStretch(3, 2);
+    e->addWidget(m_fixed, 0, 0, 1, 6);
+    e->addWidget(m_variable, 1, 0, 1, 6);
+    e->setRowStretch(0, 3);
+    e->setRowStretch(1, 2);
+    // Beside each grid's own row buttons, the buttons that make what it can take.
+    const auto buttons = [](dishform::RecipeGrid* grid, std::initializer_list<std::pair<const char*, const char*>> named) {
+        auto* line = qobject_cast<QHBoxLayout*>(grid->toolbar()->layout());
+        for (const auto& [name, caption] : named) {
+            auto* b = new widgets::TouchButton(QString::fromUtf8(caption), grid->toolbar());
+            b->setObjectName(QLatin1String(name));
+            b->setMinimumSize(widgets::kTouchSize * 3, widgets::kTouchSize);
+            if (line)
+                line->addWidget(b);
+        }
+    };
+    buttons(m_fixed, {{"btnAddMateriaPrima", "Agregar materia prima"},
+                      {"btnAddSubreceta", "Agregar subreceta"},
+                      {"btnAddArticulo", "Agregar artículo o servicio"}});
+    buttons(m_variable, {{"btnAgrRecEnVariable", "Agregar subreceta"}, {"btnAgregarGrupo", "Agregar grupo"}});
     const QString captions[] = {QStringLiteral("Materia prima"), QStringLiteral("Costo promedio"),
                                 QStringLiteral("Materias primas"), QStringLiteral("Mano de obra"),
                                 QStringLiteral("Costo indirecto"), QStringLiteral("Costo total")};
     for (int i = 0; i < 6; ++i)
-        addNumber(e, 4, i, kAnalysis[i], captions[i]);
+        addNumber(e, 2, i, kAnalysis[i], captions[i]);
     for (const char* typed : {"eNAnManoObra", "eNAnCostoIndirecto"}) {
         auto* field = findChild<widgets::NumberField*>(QLatin1String(typed));
         field->setAllowNegative(true); // typed below 0, it becomes 0
         connect(field, &widgets::NumberField::ValueChanged, this, [this] { RecalcCostTotal(); });
     }
     connect(m_fixed, &dishform::CtrRecetaConstante::OnAfterCalcularPorcentaje, this, [this] {
-        findChild<widgets::NumberField*>(QStringLiteral("eNumCostoMateriaPrima"))->setValue(m_fixed->CostoDirecto());
+        showAmount(findChild<widgets::NumberField*>(QStringLiteral("eNumCostoMateriaPrima")),
+                   Currency::fromDouble(m_fixed->CostoDirecto()));
         RecalcMaterials();
         RecalcCostTotal();
     });
