@@ -106,6 +106,12 @@ void fillNewRawMaterial(QDialog& d, const QString& code, const QString& descript
     showTab(d, QStringLiteral("General"));
 }
 
+int cancel(QDialog& d)
+{
+    tap(d, QStringLiteral("cmdCancelar"));
+    return d.result();
+}
+
 class ProductFieldRulesDbTest : public ProductEditorDbTest {};
 
 // ------------------------------------------------------------------ units
@@ -562,6 +568,99 @@ TEST_F(ProductFieldRulesDbTest, AStoredRecipeAddsItsVariablePartToTheFixedOneAnd
     });
     EXPECT_EQ(cat->dlgReceta_BySysPK(14), QVariant(true));
     EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Sys_PK = 14 AND CDirecto = 27.5 AND CostoUltimo = 99")), 1);
+}
+
+// ------------------------------------------------------- the panels' buttons
+
+bool offers(QDialog& d, const char* grid, const char* column, const QString& entry)
+{
+    GridHand hand(gridOf(d, grid));
+    const QStringList listed = hand.offered(0, QLatin1String(column));
+    for (const QString& text : listed)
+        if (text.contains(entry))
+            return true;
+    return false;
+}
+
+void insertRawMaterial(db::Connection& cnn, const char* code, const char* description)
+{
+    ASSERT_TRUE(cnn.Execute(QStringLiteral("INSERT INTO Producto (Codigo, Descripcion, IClase, ITipo, ILinea, IDivisa, "
+                                           "Impuestos, Unidad, UnidadB, FactorB, MetodoValuacion, Visible) "
+                                           "VALUES (?, ?, 1, 2, 1, 1, 3, 'kg', 'kg', 1, 1, 0)"),
+                            {QLatin1String(code), QString::fromUtf8(description)}));
+}
+
+TEST_F(ProductFieldRulesDbTest, ARawMaterialAddedFromTheFixedPanelIsOfferedAtOnceAndPickedAsAnIngredient)
+{
+    ScriptedDialogs dialogs;
+    ScriptedMessages messages;
+    dialogs.expectDialog(QStringLiteral("dlgReceta"), [&](QDialog& d) {
+        showTab(d, QStringLiteral("Ensamble"));
+        EXPECT_FALSE(offers(d, "CtrRecetaConstante", "Descripcion", QStringLiteral("Chile guajillo")));
+        // Cancelled, nothing is made and the grid's rows stay as they were.
+        dialogs.expectDialog(QStringLiteral("dlgMatPrima"), [](QDialog& raw) { return cancel(raw); });
+        tap(d, QStringLiteral("btnAddMateriaPrima"));
+        EXPECT_TRUE(d.isVisible());
+        // Stored by another workstation meanwhile, it is listed as well.
+        insertRawMaterial(cnn(), "MP-EPAZ", "Epazote");
+        dialogs.expectDialog(QStringLiteral("dlgMatPrima"), [&](QDialog& raw) {
+            fillNewRawMaterial(raw, QStringLiteral("MP-CHILE"), QStringLiteral("Chile guajillo"));
+            messages.expectMessage(Answer::No, kAddRawMaterial);
+            tap(raw, QStringLiteral("cmdAceptar"));
+            return raw.result();
+        });
+        tap(d, QStringLiteral("btnAddMateriaPrima"));
+        EXPECT_TRUE(offers(d, "CtrRecetaConstante", "Descripcion", QStringLiteral("Chile guajillo")));
+        EXPECT_TRUE(offers(d, "CtrRecetaConstante", "Descripcion", QStringLiteral("Epazote")));
+        // Picked from the list it is an ingredient like any other.
+        GridHand grid(gridOf(d, "CtrRecetaConstante"));
+        grid.pick(0, QStringLiteral("Descripcion"), QStringLiteral("Chile guajillo"));
+        grid.settle();
+        EXPECT_EQ(grid.text(0, QStringLiteral("Codigo")), QStringLiteral("MP-CHILE"));
+        return cancel(d);
+    });
+    EXPECT_FALSE(cat->dlgReceta());
+    EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Codigo = 'MP-CHILE' AND IClase = 1")), 1);
+}
+
+TEST_F(ProductFieldRulesDbTest, AGroupEditorCancelledStillListsTheGroupsAndASubRecipeFromEitherPanelIsOffered)
+{
+    ScriptedDialogs dialogs;
+    ScriptedMessages messages;
+    dialogs.expectDialog(QStringLiteral("dlgReceta"), [&](QDialog& d) {
+        showTab(d, QStringLiteral("Ensamble"));
+        EXPECT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO GrupoProductos (Nombre) VALUES ('Salsas')")));
+        dialogs.expectDialog(QStringLiteral("dlgGrupoProductos"), fill({{"Nombre", "Bebidas"}}, "cmdCancelar"));
+        tap(d, QStringLiteral("btnAgregarGrupo"));
+        EXPECT_TRUE(offers(d, "CtrRecetaVariable", "Grupo", QStringLiteral("Salsas")));
+        EXPECT_FALSE(offers(d, "CtrRecetaVariable", "Grupo", QStringLiteral("Bebidas")));
+
+        // A sub-recipe from either panel: the fixed grid lists it.
+        const struct { const char* button; const char* code; const char* description; } cases[] = {
+            {"btnAddSubreceta", "SUB-1", "Salsa martajada"}, {"btnAgrRecEnVariable", "SUB-2", "Frijoles charros"}};
+        for (const auto& c : cases) {
+            dialogs.expectDialog(QStringLiteral("dlgReceta"), [&](QDialog& sub) {
+                type(sub, QStringLiteral("ctrlCodigo"), QLatin1String(c.code) + QStringLiteral("R"));
+                type(sub, QStringLiteral("ctrlDescripcion"), QString::fromUtf8(c.description) + QStringLiteral(" (receta)"));
+                pick(sub, QStringLiteral("ctrlILinea"), 2);
+                pick(sub, QStringLiteral("ctrlImpuestos"), 1);
+                showTab(sub, QStringLiteral("Costos y precios"));
+                type(sub, QStringLiteral("ctrlCostoUltimo"), QStringLiteral("4"));
+                type(sub, QStringLiteral("txtPrecio1"), QStringLiteral("9"));
+                showTab(sub, QStringLiteral("General"));
+                tapLine(sub, QStringLiteral("lvwCProduccion"), QStringLiteral("Cocina"));
+                messages.expectMessage(Answer::No, kAddRecipe);
+                tap(sub, QStringLiteral("cmdAceptar"));
+                return sub.result();
+            });
+            tap(d, QLatin1String(c.button));
+            EXPECT_TRUE(offers(d, "CtrRecetaConstante", "Descripcion", QString::fromUtf8(c.description) + QStringLiteral(" (receta)")))
+                << c.button;
+        }
+        return cancel(d);
+    });
+    EXPECT_FALSE(cat->dlgReceta());
+    EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Codigo IN ('SUB-1R', 'SUB-2R') AND IClase = 2")), 2);
 }
 
 } // namespace
