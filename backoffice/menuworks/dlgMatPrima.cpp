@@ -850,9 +850,13 @@ void dlgMatPrima::CheckUnitFactors()
             product::checkUnitFactor(findChild<widgets::NumberField*>(QLatin1String(unit.factor))->Value(),
                                      findChild<QLineEdit*>(QLatin1String(unit.unit))->text(), standard,
                                      unit.factor == kAlternativeUnits[0].factor);
-        wrong = wrong || outcome.error.value_or(false);
-        if (auto* label = findChild<QLabel*>(QLatin1String(unit.caption)))
+        const bool error = outcome.error.value_or(false);
+        wrong = wrong || error;
+        if (auto* label = findChild<QLabel*>(QLatin1String(unit.caption))) {
             label->setText(outcome.caption);
+            // A wrong unit stands out from the equivalences.
+            label->setStyleSheet(error ? QStringLiteral("color: #b00020; font-weight: bold;") : QString());
+        }
     }
     m_factorError = wrong;
 }
