@@ -264,10 +264,15 @@ TEST_F(ProductFieldRulesDbTest, ABrandAddedFromItsFieldIsListedAndChosenACancell
         EXPECT_EQ(chosen(d, QStringLiteral("ctrlIMarca")), first);
         // The other reference fields were left alone.
         EXPECT_EQ(chosen(d, QStringLiteral("ctrlIDepartamento")), 0);
+        // Opened with nothing chosen the catalogue adds a row, which is then chosen.
+        dialogs.expectDialog(QStringLiteral("dlgDepartamento"), fill({{"Codigo", "ABR"}, {"Descripcion", "Abarrotes"}}));
+        request(d, "ctrlIDepartamento", false);
+        EXPECT_EQ(shown(d, QStringLiteral("ctrlIDepartamento")), QStringLiteral("ABR - Abarrotes"));
         return d.result();
     });
     EXPECT_FALSE(cat->dlgMateriaPrima());
     EXPECT_EQ(count(QStringLiteral("Marca")), 1);
+    EXPECT_EQ(count(QStringLiteral("Departamento")), 1);
 }
 
 TEST_F(ProductFieldRulesDbTest, ACurrencyRenamedFromItsFieldShowsItsNewNameStillChosen)
