@@ -595,7 +595,7 @@ void insertRawMaterial(db::Connection& cnn, const char* code, const char* descri
                             {QLatin1String(code), QString::fromUtf8(description)}));
 }
 
-TEST_F(ProductFieldRulesDbTest, ARawMaterialAddedFromTheFixedPanelIsOfferedAtOnceAndPickedAsAnIngredient)
+TEST_F(ProductFieldRulesDbTest, ARawMaterialOrArticleAddedFromTheFixedPanelIsOfferedAtOnceAndPickedAsAnIngredient)
 {
     ScriptedDialogs dialogs;
     ScriptedMessages messages;
@@ -622,10 +622,16 @@ TEST_F(ProductFieldRulesDbTest, ARawMaterialAddedFromTheFixedPanelIsOfferedAtOnc
         grid.pick(0, QStringLiteral("Descripcion"), QStringLiteral("Chile guajillo"));
         grid.settle();
         EXPECT_EQ(grid.text(0, QStringLiteral("Codigo")), QStringLiteral("MP-CHILE"));
+        // An article or service made in the catalogue's own editor, likewise.
+        dialogs.expectDialog(QStringLiteral("dlgProducto"),
+                             fill({{"Codigo", "EMP-1"}, {"Descripcion", "Empaque para llevar"}}));
+        tap(d, QStringLiteral("btnAddArticulo"));
+        EXPECT_TRUE(offers(d, "CtrRecetaConstante", "Descripcion", QStringLiteral("Empaque para llevar")));
         return cancel(d);
     });
     EXPECT_FALSE(cat->dlgReceta());
     EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Codigo = 'MP-CHILE' AND IClase = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Codigo = 'EMP-1' AND IClase = 4")), 1);
 }
 
 TEST_F(ProductFieldRulesDbTest, AGroupEditorCancelledStillListsTheGroupsAndASubRecipeFromEitherPanelIsOffered)
