@@ -284,9 +284,6 @@ TEST_F(ProductSavingDbTest, ANewRecipeStoresItsIngredientAndCentreAndAnEditLogsW
         pick(d, QStringLiteral("ctrlILinea"), 2);
         pick(d, QStringLiteral("ctrlIDivisa"), 1);
         pick(d, QStringLiteral("ctrlImpuestos"), 1);
-        showTab(d, QStringLiteral("Costos y precios"));
-        type(d, QStringLiteral("ctrlCostoUltimo"), QStringLiteral("10"));
-        type(d, QStringLiteral("txtPrecio1"), QStringLiteral("60"));
         showTab(d, QStringLiteral("Ensamble"));
         dishform_testing::GridHand grid = fixedGrid(d);
         grid.type(0, QStringLiteral("Codigo"), QStringLiteral("MP-POLLO"));
@@ -294,6 +291,11 @@ TEST_F(ProductSavingDbTest, ANewRecipeStoresItsIngredientAndCentreAndAnEditLogsW
         grid.settle();
         type(d, QStringLiteral("eNAnManoObra"), QStringLiteral("5"));
         type(d, QStringLiteral("eNAnCostoIndirecto"), QStringLiteral("3"));
+        // The last cost followed the analysis; typed afterwards it stands.
+        showTab(d, QStringLiteral("Costos y precios"));
+        EXPECT_EQ(shown(d, QStringLiteral("ctrlCostoUltimo")), QStringLiteral("8.00"));
+        type(d, QStringLiteral("ctrlCostoUltimo"), QStringLiteral("10"));
+        type(d, QStringLiteral("txtPrecio1"), QStringLiteral("60"));
         showTab(d, QStringLiteral("General"));
         tapLine(d, QStringLiteral("lvwCProduccion"), QStringLiteral("Cocina"));
         messages.expectMessage(Answer::No, kAddRecipe);
