@@ -43,6 +43,7 @@ WaiterTerminal::WaiterTerminal(pos::PosApplication& app)
         form->Load();
         return form;
     });
+    provideOrderDialog();
 }
 
 WaiterTerminal::~WaiterTerminal() = default;

@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QResizeEvent>
+#include <QTimer>
 
 namespace pos {
 
@@ -40,6 +41,7 @@ OrderDialogHost orderDialogHost(PosApplication& app)
     host.setKeyboardTarget = [&app](QWidget* target, bool password) { app.SetKeyboardTarget(target, password); };
     host.endProgram = [&app] { app.TerminarAplicacion(); };
     host.showOnPole = [&app](const QString& item, Currency amount) { app.MostrarEnDisplay(item, amount); };
+    app.program().orderDialogSetup(host);
     return host;
 }
 
@@ -59,9 +61,20 @@ dlgComanda::dlgComanda(OrderDialogHost host, QWidget* parent)
     });
     connect(m_control, &fingerkit::ctrComanda::OnFreeFocusedOcject, this, &dlgComanda::Dispose);
     connect(m_control, &fingerkit::ctrComanda::OnAddElement, this, [this](const QString& description, Currency price) {
-        if (m_host.showOnPole)
+        if (m_host.idleTick)
+            MouseMove();
+        else if (m_host.showOnPole)
             m_host.showOnPole(description, price);
     });
+    connect(m_control, &fingerkit::ctrComanda::OnFrmModalOnScreen, this,
+            [this](bool onScreen) { m_modalOnScreen = onScreen; });
+    if (m_host.idleTick) {
+        m_timer = new QTimer(this);
+        m_timer->setObjectName(QStringLiteral("Timer"));
+        m_timer->setInterval(1000);
+        connect(m_timer, &QTimer::timeout, this, &dlgComanda::idleTick);
+        m_timer->start();
+    }
 }
 
 dlgComanda::~dlgComanda()
@@ -81,7 +94,7 @@ int dlgComanda::debugMode() const
 
 void dlgComanda::debug(const QString& line) const
 {
-    if (m_host.debugLog)
+    if (m_host.checkSavedTotal && m_host.debugLog)
         m_host.debugLog(line);
 }
 
@@ -103,6 +116,7 @@ void dlgComanda::Iniciar()
     m_control->setDescuentoCliente(comandaDescuentoCliente);
     m_control->setMetodoPorcentajes(qint16(m_host.percentMethod));
     m_control->setDecimalesDinero(qint16(m_host.moneyDecimals));
+    MouseMove();
     if (!m_control->adocnn() || !m_control->adocnn()->isOpen())
         m_control->InitInterface(m_host.connection, m_host.users, qint32(comandaPKCConsumo));
     else
@@ -168,7 +182,7 @@ void dlgComanda::OnOkButton()
     // that cannot be read (not one that is 0) asks for one reconnect; still
     // unreadable, the connection is not to be trusted and the program ends.
     cAppLogic* logic = qobject_cast<cAppLogic*>(ExecObject.data());
-    if (debugMode() != 1 && sale > 0 && logic) {
+    if (m_host.checkSavedTotal && debugMode() != 1 && sale > 0 && logic) {
         debug(QStringLiteral("(Método 2) PK de la venta = %1 se intentará obtener subtotal.").arg(sale));
         if (!logic->SaleTotalRaw(sale)) {
             debug(QStringLiteral("(Método 2) Error al obtener total de la venta con sys_pk.%1 se intentará "
@@ -214,6 +228,37 @@ void dlgComanda::closingStep()
         *m_host.keepCommandFocus = m_savedKeepFocus;
     Dispose();
     UnLockSaleOnUnload = false;
+    if (m_host.releaseWindow)
+        m_host.releaseWindow();
+}
+
+void dlgComanda::UnlockVenta()
+{
+    unlockSale();
+}
+
+void dlgComanda::CloseForm()
+{
+    m_taking = false;
+    m_control->Clear();
+    closingStep();
+    hide();
+}
+
+void dlgComanda::MouseMove()
+{
+    if (m_host.activity)
+        m_host.activity();
+}
+
+void dlgComanda::idleTick()
+{
+    // A hidden dialog (between orders) leaves the count alone.
+    if (!isVisible() || !m_host.idleTick)
+        return;
+    if (m_modalOnScreen)
+        MouseMove();
+    m_host.idleTick();
 }
 
 void dlgComanda::Dispose()
@@ -235,6 +280,11 @@ void dlgComanda::closeEvent(QCloseEvent* event)
 
 void dlgComanda::changeEvent(QEvent* event)
 {
+    // Back on top, no window of the control is in front of it any more. A
+    // deactivation keeps the flag: the control's own window taking the
+    // front is what deactivates the dialog.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_modalOnScreen = false;
     if (event->type() == QEvent::ActivationChange && !isActiveWindow() && m_taking) {
         if (m_host.keepCommandFocus)
             *m_host.keepCommandFocus = m_savedKeepFocus;
