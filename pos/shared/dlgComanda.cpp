@@ -1,6 +1,7 @@
 #include "pos/shared/dlgComanda.h"
 
 #include "pos/shared/PosApplication.h"
+#include "pos/shared/ProductSearch.h"
 #include "pos/shared/SaleCodes.h"
 #include "pos/shared/FormKit.h"
 #include "pos/shared/cAppLogic.h"
@@ -8,10 +9,8 @@
 #include "controls/fingerkit/comanda/ctrComanda.h"
 #include "libs/backtools/ComandaTouchInput.h"
 #include "framework/db/Connection.h"
-#include "framework/db/Dialect.h"
 #include "framework/gatekeep/UserManager.h"
 #include "framework/salesrules/LBVenta.h"
-#include "framework/db/Recordset.h"
 #include "framework/ui/MessageService.h"
 #include "libs/rulecore/cActions.h"
 
@@ -302,27 +301,14 @@ void dlgComanda::resizeEvent(QResizeEvent* event)
 
 void dlgComanda::EjecutarComando(const QString& text)
 {
-    if (text.trimmed().isEmpty() || !m_host.connection)
+    if (!m_host.connection)
         return;
-    const QString pattern = QLatin1Char('%') + db::escapeLike(text) + QLatin1Char('%');
-    const QString like = QStringLiteral(" LIKE ?") + db::likeEscape();
-    std::optional<db::Recordset> rows = m_host.connection->OpenRecordset(
-        QStringLiteral("SELECT Sys_PK, Descripcion FROM Producto WHERE (Codigo%1 OR CodBar1%1 OR CodBar2%1 OR "
-                       "CodBar3%1) AND COALESCE(uf_inhabilitado, 0) <> 1 ORDER BY Sys_PK")
-            .arg(like),
-        {pattern, pattern, pattern, pattern});
-    if (cAppLogic::HasRows(rows ? &*rows : nullptr)) {
-        m_control->FindFirst(rows->value(QStringLiteral("Descripcion")).toString());
-        m_control->SelectBySys_PK(qint32(rows->value(QStringLiteral("Sys_PK")).toLongLong()));
+    const std::optional<TypedProduct> found = findTypedProduct(*m_host.connection, text);
+    if (!found)
         return;
-    }
-    rows = m_host.connection->OpenRecordset(
-        QStringLiteral("SELECT Sys_PK, Descripcion FROM Producto WHERE Descripcion%1 "
-                       "AND COALESCE(uf_inhabilitado, 0) <> 1 ORDER BY Sys_PK")
-            .arg(like),
-        {pattern});
-    if (cAppLogic::HasRows(rows ? &*rows : nullptr))
-        m_control->FindFirst(rows->value(QStringLiteral("Descripcion")).toString());
+    m_control->FindFirst(found->description);
+    if (found->byCode)
+        m_control->SelectBySys_PK(qint32(found->key));
 }
 
 bool OpenOrderDialog(cAppLogic& logic, dlgComanda& dialog, const OrderDialogRequest& request)
