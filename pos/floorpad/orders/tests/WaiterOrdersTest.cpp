@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -145,11 +146,11 @@ protected:
         rules.SetObjects(other.get(), nullptr, QStringLiteral("caja9"));
         return rules.LockSale(sale);
     }
-    qint64 openTable()
+    qint64 openTable(const QString& table = QStringLiteral("S1"))
     {
         // The table-opening panel hands over the default customer.
         qint64 customer = PublicoGeneral;
-        const qint64 sale = app->gAppLogic()->AbrirMesa(QStringLiteral("S1"), Mesero2, customer, 2, QString());
+        const qint64 sale = app->gAppLogic()->AbrirMesa(table, Mesero2, customer, 2, QString());
         EXPECT_GT(sale, 0) << app->gAppLogic()->LastErrDescrip.toStdString();
         return sale;
     }
@@ -574,6 +575,45 @@ TEST_F(WaiterOrdersDbTest, AWaiterWithoutAnyPermissionCanStillOpenSaveAndClose)
     EXPECT_TRUE(!alive || !alive->isVisible());
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM DOrden")), 2);
     EXPECT_TRUE(lockedByAnother(sale)) << "the editing gave the sale back";
+}
+
+TEST_F(WaiterOrdersDbTest, MovingAllLinesAsksOnceAndHoldsTheIdleCountWhileTheTableIsChosen)
+{
+    const qint64 sale = accountWithOrder();
+    const qint64 target = openTable(QStringLiteral("S4"));
+    setting("POSVAR", "tmCambiarMover", "-1");
+    terminal->waiters().CargarCapitan(Capitan);
+    pos::dlgEditarOrden* d = editOrders(sale);
+    ASSERT_TRUE(d);
+    atTheTables();
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectDialog(QStringLiteral("dlgMoverOrden"), [&](QDialog& m) {
+            EXPECT_TRUE(app->gModalDialogOpen);
+            // However long the waiter takes, the terminal stays.
+            for (int i = 0; i < 10; ++i)
+                terminal->TickInactividad();
+            EXPECT_FALSE(terminal->forms().visible(FloorForm::WaiterList));
+            auto* list = m.findChild<QListWidget*>(QStringLiteral("lstmesa"));
+            const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("S4"), Qt::MatchExactly);
+            EXPECT_EQ(found.size(), 1);
+            if (!found.isEmpty()) {
+                list->setCurrentItem(found.first());
+                found.first()->setSelected(true);
+            }
+            click(m, "btnOK");
+            return m.result();
+        });
+        click(*d, "btnMoverTodo");
+    }
+    EXPECT_FALSE(app->gModalDialogOpen);
+    const QString lines = QStringLiteral("SELECT COUNT(*) FROM DOrden d INNER JOIN Orden o ON o.Sys_PK = "
+                                         "d.FK_Orden_Detalle WHERE o.IVenta = ?");
+    EXPECT_EQ(number(lines, {target}), 2);
+    EXPECT_EQ(number(lines, {sale}), 0);
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::No, QStringLiteral("La cuenta actual ya no contiene ninguna orden."));
+    click(*d, "btnCancel");
 }
 
 TEST_F(WaiterOrdersDbTest, CancelAllIsGatedTheOtherChoicesAndTheTimeOutAreNot)
