@@ -16,13 +16,6 @@ bool allowChange(WaiterRights& rights, const QString& action)
 
 } // namespace orders
 
-void WaiterTerminal::provideOrderDialog()
-{
-    m_forms.provide(FloorForm::OrderDialog, [this](QWidget* parent) -> QWidget* {
-        return new pos::dlgComanda(pos::orderDialogHost(m_app), parent);
-    });
-}
-
 void WaiterTerminal::orderDialogSetup(pos::OrderDialogHost& host)
 {
     host.checkSavedTotal = false;

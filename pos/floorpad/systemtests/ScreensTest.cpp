@@ -110,4 +110,61 @@ TEST_F(FloorScreensTest, CentreAndWaiterList)
     expectTourDone();
 }
 
+TEST_F(FloorScreensTest, WaiterTables)
+{
+    QWidget* tables = startAsWaiter(QStringLiteral("1002"));
+    ASSERT_TRUE(tables);
+    look(tables, QStringLiteral("frmTableService"));
+    tapCaption(QString::fromUtf8("Salón"), find("gbZonas", tables));
+    tapCaption(QStringLiteral("S2"), find("Flp", tables));
+    ASSERT_TRUE(shown("ctrAbrirMesa", tables));
+    look(tables, QStringLiteral("frmTableService:abrir"));
+    tap("btnOK", find("ctrAbrirMesa", tables));
+    settle();
+    QWidget* order = shown("dlgComanda");
+    ASSERT_TRUE(order);
+    look(order, QStringLiteral("dlgComanda"));
+    tapCaption(QStringLiteral("Tacos de res"), find("gbProductos", order));
+    tap("cmdAceptar", order);
+    settle();
+    tables = shown("frmTableService");
+    ASSERT_TRUE(tables);
+    look(tables, QStringLiteral("frmTableService:cuenta"));
+    tap("BtnLista", tables);
+    look(tables, QStringLiteral("frmTableService:lista"));
+    expectTourDone();
+}
+
+TEST_F(FloorScreensTest, WaiterOrderChanges)
+{
+    QWidget* tables = startAsWaiter(QStringLiteral("1002"));
+    ASSERT_TRUE(tables);
+    tapCaption(QString::fromUtf8("Salón"), find("gbZonas", tables));
+    tapCaption(QStringLiteral("S3"), find("Flp", tables));
+    ASSERT_TRUE(shown("ctrAbrirMesa", tables));
+    tap("btnOK", find("ctrAbrirMesa", tables));
+    settle();
+    QWidget* order = shown("dlgComanda");
+    ASSERT_TRUE(order);
+    tapCaption(QStringLiteral("Tacos de res"), find("gbProductos", order));
+    tap("cmdAceptar", order);
+    settle();
+    tables = shown("frmTableService");
+    ASSERT_TRUE(tables);
+    // The account's cancellation: the choice, then the editing of its orders.
+    dialogs.expectDialog(QStringLiteral("dlgCancelar"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgCancelar"));
+        tap("btn1", &d);
+        return d.result();
+    });
+    tap("BtnCancelarMesa", tables);
+    settle();
+    QWidget* editing = shown("dlgEditarOrden");
+    ASSERT_TRUE(editing);
+    look(editing, QStringLiteral("dlgEditarOrden"));
+    tap("btnCancel", editing);
+    settle();
+    expectTourDone();
+}
+
 } // namespace
