@@ -4,8 +4,6 @@
 // to the waiter list with the table given back.
 #include "pos/floorpad/systemtests/Floor.h"
 
-#include "framework/settings/NodeVars.h"
-
 #include <QLineEdit>
 #include <QTest>
 
@@ -16,23 +14,16 @@ using system_tests::FloorSystemTest;
 class FloorOrdersTest : public FloorSystemTest
 {
 protected:
-    static void setting(const char* section, const char* key, const char* value)
-    {
-        settings::NodeVars node;
-        ASSERT_TRUE(node.Set(QStringLiteral("Tolvena"), QString::fromLatin1(section), QString::fromLatin1(key),
-                             QString::fromLatin1(value)));
-    }
     // "Abrir mesa" with the table typed and confirmed: the order dialog.
     QWidget* openTable(QWidget* tables, const QString& table)
     {
-        tap("BtnAbrirMesa", tables);
-        QWidget* panel = shown("ctrAbrirMesa", tables);
-        if (!panel)
-            return nullptr;
-        type("cmbMesa", table, panel);
-        tap("btnOK", panel);
-        settle();
+        openTyped(tables, table);
         return shown("dlgComanda");
+    }
+    // The terminal that holds the account's lock ("" none).
+    QString holder(qint64 sale)
+    {
+        return scalar(QStringLiteral("SELECT COALESCE(Sys_Info, '') FROM Venta WHERE Sys_PK = ?"), {sale}).toString();
     }
     // Text typed on the keyboard window's command line and entered.
     void command(const QString& text)
@@ -58,10 +49,7 @@ TEST_F(FloorOrdersTest, AWaiterOrdersAProductByItsCodeOnTheCommandLineAndTheAcco
     ASSERT_TRUE(order);
     const qint64 sale = openSale(QStringLiteral("S5"));
     ASSERT_GT(sale, 0);
-    EXPECT_FALSE(scalar(QStringLiteral("SELECT COALESCE(Sys_Info, '') FROM Venta WHERE Sys_PK = ?"), {sale})
-                     .toString()
-                     .isEmpty())
-        << "the order holds the account";
+    EXPECT_FALSE(holder(sale).isEmpty()) << "the order holds the account";
 
     command(QStringLiteral("ENCH-POLLO"));
     snap(QStringLiteral("comanda"));
@@ -74,8 +62,7 @@ TEST_F(FloorOrdersTest, AWaiterOrdersAProductByItsCodeOnTheCommandLineAndTheAcco
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ? AND IProducto = 12"), {sale}),
               1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ?"), {sale}), 1);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COALESCE(Sys_Info, '') FROM Venta WHERE Sys_PK = ?"), {sale}).toString(),
-              QString());
+    EXPECT_EQ(holder(sale), QString());
     EXPECT_EQ(quits, 0);
 }
 
@@ -96,9 +83,7 @@ TEST_F(FloorOrdersTest, AnOrderLeftUntouchedIsDroppedAndTheTerminalGoesBackToThe
     EXPECT_FALSE(shown("frmTableService"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ?"), {sale}), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ?"), {sale}), 0);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COALESCE(Sys_Info, '') FROM Venta WHERE Sys_PK = ?"), {sale}).toString(),
-              QString())
-        << "the account is given back";
+    EXPECT_EQ(holder(sale), QString()) << "the account is given back";
     EXPECT_EQ(quits, 0);
 }
 
