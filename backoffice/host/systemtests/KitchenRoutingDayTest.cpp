@@ -245,7 +245,7 @@ TEST_F(KitchenRoutingDayTest, ANewRecipeMadeInTheBackOfficeWithTheKitchenTickedI
         showTab(d, QStringLiteral("Costos y precios"));
         retype(find<QWidget>("ctrlCostoUltimo", &d)->findChild<QLineEdit*>(), QStringLiteral("10"));
         retype(find<QLineEdit>("txtPrecio1", &d), QStringLiteral("70"));
-        showTab(d, QStringLiteral("Ensamble"));
+        showTab(d, QStringLiteral("Receta"));
         auto* grid = find<QWidget>("CtrRecetaConstante", &d)->findChild<QTableView*>();
         EXPECT_TRUE(grid);
         if (!grid)

@@ -238,11 +238,12 @@ TEST_F(ProductSavingDbTest, ANewRecipeStoresItsIngredientAndCentreAndAnEditLogsW
         showTab(d, QStringLiteral("Costos y precios"));
         type(d, QStringLiteral("ctrlCostoUltimo"), QStringLiteral("10"));
         type(d, QStringLiteral("txtPrecio1"), QStringLiteral("60"));
-        showTab(d, QStringLiteral("Ensamble"));
+        showTab(d, QStringLiteral("Receta"));
         dishform_testing::GridHand grid = fixedGrid(d);
         grid.type(0, QStringLiteral("Codigo"), QStringLiteral("MP-POLLO"));
         grid.type(0, QStringLiteral("Cantidad"), QStringLiteral("2"));
         grid.settle();
+        showTab(d, QStringLiteral("Análisis de costos"));
         type(d, QStringLiteral("eNAnManoObra"), QStringLiteral("5"));
         type(d, QStringLiteral("eNAnCostoIndirecto"), QStringLiteral("3"));
         showTab(d, QStringLiteral("General"));
@@ -274,7 +275,7 @@ TEST_F(ProductSavingDbTest, ANewRecipeStoresItsIngredientAndCentreAndAnEditLogsW
         type(d, QStringLiteral("ctrlDescripcion"), QStringLiteral("POZOLE"));
         showTab(d, QStringLiteral("Costos y precios"));
         type(d, QStringLiteral("ctrlCostoUltimo"), QStringLiteral("12.5"));
-        showTab(d, QStringLiteral("Ensamble"));
+        showTab(d, QStringLiteral("Receta"));
         dishform_testing::GridHand grid = fixedGrid(d);
         grid.type(1, QStringLiteral("Codigo"), QStringLiteral("MP-ARROZ"));
         grid.type(1, QStringLiteral("Cantidad"), QStringLiteral("0.5"));
@@ -308,7 +309,7 @@ TEST_F(ProductSavingDbTest, ANewRecipeStoresItsIngredientAndCentreAndAnEditLogsW
     for (const auto& e : edits) {
         dialogs.expectDialog(QStringLiteral("dlgReceta"), [&](QDialog& d) {
             if (e.quantity) {
-                showTab(d, QStringLiteral("Ensamble"));
+                showTab(d, QStringLiteral("Receta"));
                 dishform_testing::GridHand grid = fixedGrid(d);
                 grid.type(1, QStringLiteral("Cantidad"), QLatin1String(e.quantity));
                 grid.settle();
