@@ -151,7 +151,7 @@ TEST_F(KitchenRoutingDayTest, ARecipeRenamedInTheBackOfficeIsSoldUnderItsNewName
         description->selectAll();
         type(description, QStringLiteral("Tacos de res norteños"));
         snap(QStringLiteral("receta"));
-        tap("cmdAceptar", &d);
+        tap("toolBtn8", &d); // opened from the product browser: "Guardar y cerrar (F8)"
         return d.result();
     });
     tap("cmdEditar", window);
@@ -261,7 +261,7 @@ TEST_F(KitchenRoutingDayTest, ANewRecipeMadeInTheBackOfficeWithTheKitchenTickedI
         settle();
         snap(QStringLiteral("receta-nueva"));
         messages.expectMessage(ui::Answer::No, QStringLiteral("¿Desea agregar una nueva receta?"));
-        tap("cmdAceptar", &d);
+        tap("toolBtn8", &d);
         return d.result();
     });
     tap("cmdAgregar", window);

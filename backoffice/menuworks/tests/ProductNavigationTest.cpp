@@ -37,6 +37,11 @@ struct Editor
     qint64 searchKey;
 };
 
+void PrintTo(const Editor& e, std::ostream* os)
+{
+    *os << e.form;
+}
+
 const Editor kRecipe{"dlgReceta", 2, "Recetas", "GUAR-FRIJOL", 16};
 const Editor kRawMaterial{"dlgMatPrima", 1, "Materias primas", "MP-FRIJOL", 8};
 
