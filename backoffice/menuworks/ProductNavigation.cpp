@@ -29,6 +29,18 @@ public:
     ~WaitPointer() { QApplication::restoreOverrideCursor(); }
 };
 
+// The rights of the user manager that adding and modifying a product of
+// each editor take, as the catalogue's entry class checks them on opening.
+QString addRight(int editor)
+{
+    return editor == product::Recipe ? QStringLiteral("QJ1-10-242-002") : QStringLiteral("QJ1-10-241-002");
+}
+
+QString editRight(int editor)
+{
+    return editor == product::Recipe ? QStringLiteral("QJ1-10-242-003") : QStringLiteral("QJ1-10-241-003");
+}
+
 QObject* member(const QObject* owner, const char* name)
 {
     return owner ? owner->property(name).value<QObject*>() : nullptr;
@@ -140,6 +152,13 @@ bool ProductNavigation::keyReleased(int key)
         return false;
     click(index);
     return true;
+}
+
+bool ProductNavigation::allowed(const QString& right) const
+{
+    QObject* users = member(m_editor.catalogue(), "UM");
+    const std::optional<QVariant> granted = core::callByName(users, QStringLiteral("CheckItem"), {right, true});
+    return granted && granted->toBool();
 }
 
 void ProductNavigation::setStatus(const QString& text)
@@ -267,6 +286,8 @@ bool ProductNavigation::saveFromToolbar()
 
 void ProductNavigation::addFromToolbar()
 {
+    if (!allowed(addRight(m_editor.editor())))
+        return;
     const entities::Producto* p = m_editor.product();
     if ((!p || p->CurrentAction() != datacore::AddNew)
         && !leaveRecord(QStringLiteral("¿Guardar cambios al registro actual antes de agregar uno nuevo?")))
@@ -302,9 +323,10 @@ void ProductNavigation::searchRecord()
 
 void ProductNavigation::modify()
 {
+    if (!allowed(editRight(m_editor.editor())))
+        return;
     m_editor.Edit();
     showEditing();
-    m_editor.tabs()->setCurrentIndex(0);
     m_editor.findChild<QLineEdit*>(QStringLiteral("ctrlCodigo"))->setFocus();
 }
 

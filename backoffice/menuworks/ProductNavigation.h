@@ -29,6 +29,9 @@ class dlgMatPrima;
 // modified the reverse, so 5 off also means that the record may hold
 // unsaved changes.
 //
+// Adding and modifying take the user's rights to add and to edit products
+// of the editor's class, as opening the editor does.
+//
 // The browser window and the catalogue object are reached by member name
 // only (the host's query browser "cQueryBrw": myname, GoToKey,
 // GetFieldValue, MoveFirst/Prev/Next/Last, RefreshRst, dxGrid.Dataset;
@@ -81,6 +84,8 @@ private:
     // person wanted it saved and it could not be: the editor stays on it.
     bool leaveRecord(const QString& question);
     qint64 browserKey() const;
+    // Whether the user holds the right; when not, he is told so.
+    bool allowed(const QString& right) const;
     void showReadOnly();
     void showEditing();
     void setStatus(const QString& text);

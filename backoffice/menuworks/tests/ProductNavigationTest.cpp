@@ -5,6 +5,8 @@
 #include "backoffice/menuworks/dlgReceta.h"
 #include "framework/catalogkit/QueryBrowser.h"
 #include "framework/core/Vb.h"
+#include "framework/gatekeep/LoginService.h"
+#include "framework/gatekeep/UserAdmin.h"
 
 #include <gtest/gtest.h>
 
@@ -463,6 +465,36 @@ TEST_P(BothEditorsDbTest, TheAssemblyTabIsNeverShownAndATabShownFollowsTheLockSt
         EXPECT_TRUE(widget(d, control)->isVisible());
         EXPECT_FALSE(widget(d, control)->isEnabled());
         EXPECT_FALSE(tabs->isTabVisible(assembly));
+    });
+    EXPECT_TRUE(messages.allConsumed());
+}
+
+TEST_P(BothEditorsDbTest, AddingAndModifyingFromTheBarTakeTheUsersRights)
+{
+    const Editor e = GetParam();
+    const QString family = e.productClass == 2 ? QStringLiteral("QJ1-10-242-") : QStringLiteral("QJ1-10-241-");
+    gatekeep::UserAdmin admin(cnn());
+    const qint64 manager = admin.userKey(QStringLiteral("gerente"));
+    ASSERT_GT(manager, 0);
+    // Allowed to edit, not to add.
+    ASSERT_TRUE(admin.grantToUser(family + QStringLiteral("003"), manager));
+    ASSERT_TRUE(users.Login()->Login(QStringLiteral("gerente"), QStringLiteral("gerente")));
+    browse(e, {}, keyAt(e, 2));
+    open(e, [&](QDialog& d) {
+        messages.expectMessage(Answer::No, kMoveQuestion);
+        press(d, 2);
+        messages.expectMessage(Answer::Ok, QStringLiteral("Permiso: ") + family + QStringLiteral("002"));
+        press(d, 4);
+        EXPECT_EQ(title(d), QStringLiteral("3 / %1").arg(browser->RecordCount()));
+        expectReadOnly(d, e);
+        press(d, 5);
+        expectEditing(d);
+        ASSERT_TRUE(admin.revokeFromUser(family + QStringLiteral("003"), manager));
+        messages.expectMessage(Answer::No, kMoveQuestion);
+        press(d, 2);
+        messages.expectMessage(Answer::Ok, QStringLiteral("Permiso: ") + family + QStringLiteral("003"));
+        press(d, 5);
+        expectReadOnly(d, e);
     });
     EXPECT_TRUE(messages.allConsumed());
 }
