@@ -182,7 +182,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    const int rounds = int(bench::scaled(10));
+    const int rounds = int(bench::scaled(30));
     std::printf("Editor de recetas desde el navegador: pasar al registro siguiente (40 ingredientes, 10 grupos, 20 "
                 "centros) con 2,000 y con 20,000 productos (metas: razón <= 1.5 y menos de 300 ms); ms por paso.\n");
     std::printf("%-8s %6s %10s %10s %8s %s %s\n", "motor", "vueltas", "2,000", "20,000", "razón", "meta", "<300");

@@ -335,12 +335,12 @@ void dlgReceta::setRecipeDefaults()
 
 void dlgReceta::enableRecipeControls(bool on)
 {
-    // The two recipe panels carry their grids; the cost analysis and its
-    // centres are not switched here.
+    // The two recipe panels carry their grids. The production centres
+    // follow as well: a record shown read-only takes no tap.
     for (const char* name : {"dxColor", "btnAddArticulo", "btnAddMateriaPrima", "btnAddSubreceta",
                              "btnAgrRecEnVariable", "btnAgregarGrupo", "eNumCostoMateriaPrima",
                              "eNumCostoPromedioMatPrima", "eNAnManoObra", "eNAnCostoIndirecto", "PicRecetaConstante",
-                             "PicRecetaVariable"})
+                             "PicRecetaVariable", "lvwCProduccion"})
         if (QWidget* w = findChild<QWidget*>(QLatin1String(name)))
             w->setEnabled(on);
 }

@@ -155,6 +155,10 @@ protected:
         const int editor = e.productClass == 2 ? menuworks::product::Recipe : menuworks::product::RawMaterial;
         for (const QString& name : menuworks::product::lockedControls(editor))
             EXPECT_FALSE(widget(d, name)->isEnabled()) << name.toStdString();
+        if (e.productClass == 2) {
+            EXPECT_FALSE(widget(d, QStringLiteral("lvwCProduccion"))->isEnabled());
+            EXPECT_FALSE(widget(d, QStringLiteral("PicRecetaConstante"))->isEnabled());
+        }
     }
 
     void expectEditing(QDialog& d)
