@@ -584,13 +584,17 @@ QList<product::UniqueField> dlgMatPrima::uniqueFieldsToCheck() const
     return fields;
 }
 
-bool dlgMatPrima::valueInUse(const char* field, const QString& value) const
+bool dlgMatPrima::valueInUse(const char* field, const QString& value, bool locking) const
 {
     db::Connection* cnn = connection();
     const entities::Producto* p = product();
     const QString column = QLatin1String(field);
+    // Inside the store the rows read stay locked until the commit, so that a
+    // second editor storing the same value waits and then sees it (SQLite's
+    // write transaction is exclusive already).
     const auto found = cnn->scalar(QStringLiteral("SELECT COUNT(*) FROM Producto WHERE UPPER(%1) = UPPER(?) AND Sys_PK <> ?")
-                                       .arg(column),
+                                           .arg(column)
+                                       + (locking ? cnn->dialect().forUpdate() : QString()),
                                    {value, p ? p->keyValue() : 0});
     return !found || found->toLongLong() > 0;
 }
@@ -604,7 +608,7 @@ bool dlgMatPrima::refuseTakenValue(const QList<product::UniqueField>& fields, en
                                         : product::uniqueValue(findChild<QLineEdit*>(QLatin1String(f.control))->text());
         if (value.isEmpty() || (!collected && product::asksForAutoCode(value)))
             continue;
-        if (valueInUse(f.field, value)) {
+        if (valueInUse(f.field, value, collected != nullptr)) {
             ui::msgBox(this, message(f.recipeMessage, f.rawMaterialMessage), ui::Icon::Information, ui::Buttons::Ok,
                        kTitle);
             return true;

@@ -156,7 +156,7 @@ private:
     QList<product::UniqueField> uniqueFieldsToCheck() const;
     // Whether another product holds `value` in `field` (letter case aside);
     // true as well when the database cannot answer.
-    bool valueInUse(const char* field, const QString& value) const;
+    bool valueInUse(const char* field, const QString& value, bool locking) const;
     // Tells the person of the first of `fields` another product holds: the
     // typed texts, or the values `collected` got; true when one was told.
     bool refuseTakenValue(const QList<product::UniqueField>& fields, entities::Producto* collected);

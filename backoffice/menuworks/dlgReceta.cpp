@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSet>
 #include <QVBoxLayout>
 #include <QTabWidget>
 
@@ -511,31 +512,42 @@ bool dlgReceta::SaveProductionCentres()
     QList<qint64> ticked;
     for (int i = 0; i < m_centres->count(); ++i) {
         const QListWidgetItem* line = m_centres->item(i);
-        if (line->checkState() != Qt::Checked)
-            continue;
-        const qint64 key = line->data(Qt::UserRole).toLongLong();
-        entities::CProduccion centre;
-        if (!centre.LoadFromADOConnection(key, QString(), cnn, 1)) {
-            const QString why = centre.lastErrDescrip.isEmpty() ? QStringLiteral("El centro de producción ya no existe.")
-                                                                : centre.lastErrDescrip;
+        if (line->checkState() == Qt::Checked)
+            ticked << line->data(Qt::UserRole).toLongLong();
+    }
+    // Every ticked centre must still exist: read together, in one query.
+    if (!ticked.isEmpty()) {
+        QStringList marks;
+        QVariantList keys;
+        for (qint64 key : std::as_const(ticked)) {
+            marks << QStringLiteral("?");
+            keys << key;
+        }
+        std::optional<db::Recordset> found = cnn->OpenRecordset(
+            QStringLiteral("SELECT Sys_PK FROM CProduccion WHERE Sys_PK IN (%1)").arg(marks.join(QLatin1Char(','))),
+            keys);
+        QString why = found ? QString() : cnn->lastErrorText();
+        if (found) {
+            QSet<qint64> present;
+            for (found->MoveFirst(); !found->eof(); found->MoveNext())
+                present.insert(found->field(0).asLong());
+            if (present.size() < QSet<qint64>(ticked.cbegin(), ticked.cend()).size())
+                why = QStringLiteral("El centro de producción ya no existe.");
+        }
+        if (!why.isEmpty()) {
             ui::msgBox(this, QStringLiteral("Error al cargar Centro de producción ") + why, ui::Icon::Warning);
             return false;
         }
-        ticked << key;
     }
+    QList<QVariantList> links;
+    for (qint64 key : std::as_const(ticked))
+        links << QVariantList{key, p->keyValue()};
     db::Transaction tx(*cnn);
-    bool ok = tx.ok()
-              && cnn->Execute(QStringLiteral("DELETE FROM CProduccion_Producto_ WHERE IProductos = ?"), {p->keyValue()});
-    for (qint64 key : ticked) {
-        if (!ok)
-            break;
-        entities::CProduccion_Producto_ link;
-        link.setADOCnn(cnn);
-        link.AddNew();
-        link.setReferenceKey(QStringLiteral("ICentrosProduccion"), key);
-        link.set(QStringLiteral("IProductos"), p->keyValue());
-        ok = link.Update();
-    }
+    const bool ok =
+        tx.ok() && cnn->Execute(QStringLiteral("DELETE FROM CProduccion_Producto_ WHERE IProductos = ?"), {p->keyValue()})
+        && (links.isEmpty()
+            || cnn->InsertRows(QStringLiteral("CProduccion_Producto_"),
+                               {QStringLiteral("ICentrosProduccion"), QStringLiteral("IProductos")}, links));
     if (!ok || !tx.commit())
         return false;
     m_linkedCentres = ticked;

@@ -11,6 +11,11 @@
 
 #include <QDialog>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
 namespace {
 
 using namespace menuworks_test;
@@ -189,6 +194,50 @@ TEST_F(ProductSavingDbTest, ACodeOrBarCodeAnotherProductHoldsIsRefusedInAnyLette
     EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Sys_PK = 5 AND Descripcion = 'Cebolla blanca'")), 1);
 }
 
+// Another workstation stores a raw material under the same new code while
+// this editor saves it: the editor waits for that store, then refuses the
+// code, and one product holds it.
+TEST_F(ProductSavingDbTest, TwoEditorsStoringOneNewCodeAtOnceStoreItOnce)
+{
+    std::promise<void> inserted;
+    std::thread otherWorkstation([&] {
+        std::unique_ptr<db::Connection> other = database().openAnother();
+        const bool begun = other->isOpen() && other->BeginTrans() == 1;
+        const bool stored =
+            begun && other->Execute(QStringLiteral("INSERT INTO Producto (Codigo, Descripcion, IClase, ILinea, IDivisa) "
+                                                   "VALUES ('MP-DOBLE', 'Harina de la otra terminal', 1, 1, 1)"));
+        inserted.set_value();
+        // Long enough for this editor to reach its store while the row is not committed.
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        if (stored)
+            other->CommitTrans();
+        else if (begun)
+            other->RollbackTrans();
+    });
+    inserted.get_future().wait();
+
+    ScriptedDialogs dialogs;
+    ScriptedMessages messages;
+    const QString taken = QStringLiteral("Ya existe una materia prima, receta, artículo o servicio con el código indicado");
+    dialogs.expectDialog(QStringLiteral("dlgMatPrima"), [&](QDialog& d) {
+        type(d, QStringLiteral("ctrlCodigo"), QStringLiteral("MP-DOBLE"));
+        type(d, QStringLiteral("ctrlDescripcion"), QStringLiteral("Harina de esta terminal"));
+        pick(d, QStringLiteral("ctrlILinea"), 1);
+        pick(d, QStringLiteral("ctrlIDivisa"), 1);
+        messages.expectMessage(Answer::Yes, kNoCost);
+        messages.expectMessage(Answer::Ok, taken);
+        tap(d, QStringLiteral("cmdAceptar"));
+        EXPECT_TRUE(d.isVisible());
+        tap(d, QStringLiteral("cmdCancelar"));
+        return d.result();
+    });
+    EXPECT_FALSE(cat->dlgMateriaPrima());
+    otherWorkstation.join();
+    EXPECT_EQ(messages.texts(), QStringList({kNoCost, taken}));
+    EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Codigo = 'MP-DOBLE'")), 1);
+    EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Descripcion = 'Harina de la otra terminal'")), 1);
+}
+
 // A new raw material is logged as added with its automatic code; saved
 // again unchanged, as changed.
 TEST_F(ProductSavingDbTest, ANewRawMaterialIsLoggedAsAddedAndSavedAgainUnchangedAsChanged)
@@ -326,6 +375,56 @@ TEST_F(ProductSavingDbTest, ANewRecipeStoresItsIngredientAndCentreAndAnEditLogsW
             EXPECT_TRUE(notesOf(key, 48).contains(QString::fromUtf8(e.note))) << notesOf(key, 48).join('\n').toStdString();
         }
     }
+}
+
+// The engine refuses the recipe's variable groups after its product row and
+// ingredient rows were written: the whole store is undone, the editor stays
+// open with the engine's reason, and the recipe keeps its stored rows.
+TEST_F(ProductSavingDbTest, AStoreRefusedHalfwayKeepsTheStoredRecipeAndTheEditorOpen)
+{
+    const bool mariaDb = testing_support::TestDatabase::useMariaDb();
+    ASSERT_TRUE(cnn().Execute(
+        mariaDb ? QStringLiteral("CREATE TRIGGER sin_grupos BEFORE INSERT ON IVariable FOR EACH ROW "
+                                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'grupos bloqueados'")
+                : QStringLiteral("CREATE TRIGGER sin_grupos BEFORE INSERT ON IVariable "
+                                 "BEGIN SELECT RAISE(ABORT, 'grupos bloqueados'); END")))
+        << cnn().lastErrorText().toStdString();
+    // The MariaDB test database is kept between tests: the trigger goes with this one.
+    const std::shared_ptr<void> dropTrigger(nullptr, [this](void*) {
+        cnn().Execute(QStringLiteral("DROP TRIGGER IF EXISTS sin_grupos"));
+    });
+    const auto ingredients = [this] {
+        QStringList rows;
+        auto rs = cnn().OpenRecordset(QStringLiteral("SELECT Sys_PK, Elemento, Cantidad FROM IEnsamble "
+                                                     "WHERE FK_Producto_Elementos = 14 ORDER BY Sys_PK"));
+        for (rs->MoveFirst(); !rs->eof(); rs->MoveNext())
+            rows << QStringLiteral("%1:%2:%3").arg(rs->field(0).asLong()).arg(rs->field(1).asLong()).arg(rs->field(2).asDouble());
+        return rows;
+    };
+    const QStringList before = ingredients();
+    ASSERT_EQ(before.size(), 2);
+
+    ScriptedDialogs dialogs;
+    ScriptedMessages messages;
+    dialogs.expectDialog(QStringLiteral("dlgReceta"), [&](QDialog& d) {
+        type(d, QStringLiteral("ctrlDescripcion"), QStringLiteral("Plato combinado grande"));
+        showTab(d, QStringLiteral("Ensamble"));
+        dishform_testing::GridHand grid = fixedGrid(d);
+        grid.type(1, QStringLiteral("Cantidad"), QStringLiteral("4"));
+        grid.settle();
+        messages.expectMessage(Answer::Ok, QStringLiteral("grupos bloqueados"));
+        tap(d, QStringLiteral("cmdAceptar"));
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(shown(d, QStringLiteral("ctrlDescripcion")), QStringLiteral("Plato combinado grande"));
+        tap(d, QStringLiteral("cmdCancelar"));
+        return d.result();
+    });
+    EXPECT_NE(cat->dlgReceta_BySysPK(14), QVariant(true));
+    EXPECT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(ingredients(), before);
+    EXPECT_EQ(count(QStringLiteral("IVariable"), QStringLiteral("FK_Producto_IVariables = 14")), 2);
+    EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Sys_PK = 14 AND Descripcion = 'Plato combinado'")), 1);
+    EXPECT_EQ(count(QStringLiteral("ut_registro_transaccion"), QStringLiteral("Clave = 14 AND Entidad = 48")), 0);
 }
 
 // A ticked centre deleted meanwhile: the recipe is saved, its stored links stay.
