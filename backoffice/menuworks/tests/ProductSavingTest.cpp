@@ -408,7 +408,7 @@ TEST_F(ProductSavingDbTest, AStoreRefusedHalfwayKeepsTheStoredRecipeAndTheEditor
     ScriptedMessages messages;
     dialogs.expectDialog(QStringLiteral("dlgReceta"), [&](QDialog& d) {
         type(d, QStringLiteral("ctrlDescripcion"), QStringLiteral("Plato combinado grande"));
-        showTab(d, QStringLiteral("Ensamble"));
+        showTab(d, QStringLiteral("Receta"));
         dishform_testing::GridHand grid = fixedGrid(d);
         grid.type(1, QStringLiteral("Cantidad"), QStringLiteral("4"));
         grid.settle();
