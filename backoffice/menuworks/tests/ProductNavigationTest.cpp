@@ -274,7 +274,7 @@ TEST_P(BothEditorsDbTest, ASearchLoadsTheProductFoundAndTellsWhenTheBrowserDoesN
         EXPECT_EQ(title(d), QStringLiteral("Registro encontrado"));
         expectReadOnly(d, e);
 
-        // Found and listed: the browser's row becomes current.
+        // Found and listed (F11 this time): the browser's row becomes current.
         ASSERT_TRUE(browser->setQuery(&cnn(), QStringLiteral("SELECT Sys_PK, Codigo FROM Producto WHERE IClase = ?"),
                                       {e.productClass}));
         dialogs.expectDialog(QStringLiteral("dlgBuscarProducto"), [&](QDialog& search) {
@@ -282,7 +282,7 @@ TEST_P(BothEditorsDbTest, ASearchLoadsTheProductFoundAndTellsWhenTheBrowserDoesN
             tap(search, QStringLiteral("cmdAceptar"));
             return search.result();
         });
-        press(d, 6);
+        key(d, Qt::Key_F11);
         EXPECT_EQ(browser->GetFieldValue(QStringLiteral("Sys_PK")).toLongLong(), e.searchKey);
         EXPECT_EQ(title(d), QStringLiteral("%1 / %2").arg(browser->RecNo()).arg(browser->RecordCount()));
     });
