@@ -90,6 +90,11 @@ bool ProductNavigation::detect()
 {
     m_browser = nullptr;
     m_active = false;
+    // An editor opened from another one (an ingredient made from a recipe
+    // panel) edits that one record: the browser behind belongs to the first.
+    if (QWidget* open = QApplication::activeModalWidget();
+        open && open != &m_editor && open->inherits("menuworks::EditorForm"))
+        return false;
     QObject* cat = m_editor.catalogue();
     QObject* window = member(member(member(cat, "Browser"), "OwnerForm"), "ActiveForm");
     if (!window || window->objectName().compare(QStringLiteral("cQueryBrw"), Qt::CaseInsensitive) != 0)
