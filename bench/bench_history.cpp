@@ -13,9 +13,11 @@
 //     cash drop and the cash documents read);
 //   - the counter screen's list of open sales;
 //   - the reprint lists: the cuts closed yesterday, and ten tickets of
-//     today by their folio range.
+//     today by their folio range;
+//   - opening a table at the waiter terminal: the table's availability, the
+//     new sale and its folio, in one transaction (a new table each round).
 // Goal: the database with 1,000,000 past sales within 1.2 times the one with
-// 10,000, each reading, both engines (MariaDB when SUITE_MARIADB_HOST names
+// 10,000 (1.5 times for opening a table), each reading, both engines (MariaDB when SUITE_MARIADB_HOST names
 // a server). A ratio above the goal is reported, not failed; the program
 // exits non-zero only when a step fails or a reading finds the wrong rows.
 //
@@ -38,6 +40,8 @@
 #include "pos/shared/cAppLogic.h"
 #include "pos/shared/cPrinter.h"
 #include "pos/shared/mdlOutPut.h"
+#include "pos/floorpad/FloorSaleLogic.h"
+#include "libs/rulecore/cActions.h"
 #include "pos/tillfront/config/ConfigLogic.h"
 
 #include <QCoreApplication>
@@ -237,6 +241,11 @@ struct Database
             folios << QVariantList{1, past + i};
         check(cnn.InsertRows(QStringLiteral("FoliosDocumentos"), {QStringLiteral("Block"), QStringLiteral("Folio")}, folios),
               cnn, "today's folios");
+        // The series' counter stands at the last folio taken, as the year of
+        // sales left it.
+        check(cnn.Execute(QStringLiteral("UPDATE BlockDocumentos SET FolioActual = ? WHERE Sys_PK = 1"),
+                          {past + Today + OpenSales}),
+              cnn, "folio counter");
         const std::optional<QVariant> first =
             cnn.scalar(QStringLiteral("SELECT MIN(Sys_PK) FROM FoliosDocumentos WHERE Block = 1 AND Folio > ?"), {past});
         check(bool(first), cnn, "today's first folio");
@@ -324,6 +333,19 @@ struct Database
         if (!loaded.ok)
             throw Failure(QStringLiteral("pos.js: ") + loaded.error);
         output = std::make_unique<pos::mdlOutPut>(host, nodeVars, [] { return true; });
+        // The waiter terminal's sale logic on the same database.
+        waiterLogic.TlvnBLogic()->SetObjects(&cnn, nullptr, QStringLiteral("meseros1"));
+        pos::cAppLogic::Objects waiterObjects;
+        waiterObjects.DataAccess = &cnn;
+        waiterLogic.SetObjects(waiterObjects);
+        waiterLogic.Settings.gTicketSeries = QStringLiteral("T");
+        waiterLogic.Settings.gDefaultCurrency = 1;
+        waiterLogic.Settings.gMoneyDecimals = 2;
+        pos::cAppLogic::SaleSetup setup;
+        setup.defaultCustomer = 1;
+        setup.centre = 1;
+        setup.warehouse = 1;
+        waiterLogic.setSaleSetup(setup);
     }
 
     bench::Restaurant restaurant;
@@ -334,6 +356,8 @@ struct Database
     qint64 firstDayTicket = 0;
     cashrules::LBEfectivo cash;
     pos::cAppLogic logic;
+    floorpad::FloorSaleLogic waiterLogic;
+    int tablesOpened = 0;
     std::unique_ptr<pos::TicketCancellation> search;
     std::unique_ptr<tillfront::TicketReprint> reprint;
     int reprinted = 0;
@@ -352,6 +376,8 @@ struct Reading
 {
     const char* name;
     std::function<void(Database&)> run;
+    // The largest ratio the reading may show.
+    double goal = Goal;
 };
 
 void found(Database& d, const QString& text, qint64 key)
@@ -416,6 +442,19 @@ std::vector<Reading> readings()
              if (d.reprinted != before + 10)
                  throw Failure(QStringLiteral("%1 tickets reimpresos").arg(d.reprinted - before));
          }},
+        {"abrir una mesa (meseros)",
+         [](Database& d) {
+             const QString table = QStringLiteral("B%1").arg(++d.tablesOpened);
+             qint64 customer = 0;
+             const qint64 key = d.waiterLogic.AbrirMesa(table, 1, customer, 2, QString());
+             if (key < 1)
+                 throw Failure(QStringLiteral("la mesa %1 no se abrió: %2").arg(table, d.waiterLogic.LastErrDescrip));
+             // The same table again: taken.
+             customer = 0;
+             if (d.waiterLogic.AbrirMesa(table, 1, customer, 2, QString()) > 0)
+                 throw Failure(QStringLiteral("la mesa %1 se abrió dos veces").arg(table));
+         },
+         1.5},
     };
 }
 
@@ -451,7 +490,7 @@ void run(const char* name, db::Engine engine, const QString& script)
         const double large = median(times[1]);
         const double ratio = small > 0 ? large / small : 0;
         std::printf("%-8s %-32s %9.3f ms %9.3f ms %6.2f %s\n", name, reading.name, small, large, ratio,
-                    ratio <= Goal ? "sí" : "NO");
+                    ratio <= reading.goal ? "sí" : "NO");
         std::fflush(stdout);
     }
 }
@@ -468,7 +507,7 @@ int main(int argc, char** argv)
     // this run.
     qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
     std::printf("Lo que leen las pantallas del cajero al abrir (ms, mediana): con %lld ventas pasadas, con %lld, y "
-                "la razón (meta <= %.1f).\n",
+                "la razón (meta <= %.1f; al abrir una mesa, <= 1.5).\n",
                 static_cast<long long>(bench::scaled(10000)), static_cast<long long>(bench::scaled(1000000)), Goal);
     QString script;
     try {

@@ -7,6 +7,7 @@
 #include "backoffice/menuworks/ProductTabs.h"
 #include "data/core/DataRoot.h"
 #include "framework/assistkit/Asistentes.h"
+#include "framework/core/CallByName.h"
 #include "framework/core/ObjectFactory.h"
 #include "framework/core/Vb.h"
 #include "framework/db/Transaction.h"
@@ -28,6 +29,8 @@
 #include <QListWidget>
 #include <QSet>
 #include <QVBoxLayout>
+
+#include <cmath>
 #include <QTabWidget>
 
 namespace menuworks {
@@ -105,6 +108,9 @@ void selectColour(QComboBox* list, qint64 colour)
     list->setCurrentIndex(at);
 }
 
+// Beyond this an amount is not added up (a Currency holds about 9e14).
+constexpr double kLargestAmount = 9e14;
+
 const char* const kAnalysis[] = {"eNumCostoMateriaPrima", "eNumCostoPromedioMatPrima", "eNAnMateriasPrimas",
                                  "eNAnManoObra",          "eNAnCostoIndirecto",        "eNAnCostoTotal"};
 
@@ -137,11 +143,24 @@ void dlgReceta::initRecipeControls()
     prices->setRowStretch(3, 1);
 
     QGridLayout* c = addPage(QStringLiteral("Comisiones"), 2);
+    connect(findChild<QCheckBox*>(QStringLiteral("ctrlFlaglimites")), &QCheckBox::toggled, this,
+            [this](bool on) { m_prices->setHidelim(!on); });
+    for (const char* name : {"ctrlCostoUltimo", "ctrlMUtil"})
+        connect(findChild<widgets::NumberField*>(QLatin1String(name)), &widgets::NumberField::ValueChanged, this, [this] {
+            m_prices->SetCosto(Currency::fromDouble(findChild<widgets::NumberField*>(QStringLiteral("ctrlCostoUltimo"))->Value()),
+                               findChild<widgets::NumberField*>(QStringLiteral("ctrlMUtil"))->Value());
+        });
     addOptions(c, 0, 0, "ctrlTipoComision", QStringLiteral("Tipo de comisión"));
     addOptions(c, 0, 1, "ctrlFormaComision", QStringLiteral("Forma de comisión"));
     addNumber(c, 1, 0, "ctrlComision", QStringLiteral("Comisión"));
     addNumber(c, 1, 1, "ctrlPPuntos", QStringLiteral("Puntos"));
     c->setRowStretch(2, 1);
+    connect(findChild<QComboBox*>(QStringLiteral("ctrlTipoComision")), &QComboBox::currentIndexChanged, this,
+            [this] { FillCommissionForms(); });
+    connect(findChild<QComboBox*>(QStringLiteral("ctrlFormaComision")), &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_fillingForms)
+            CommissionFormChanged();
+    });
 
     // The centres go on the first page, where a new recipe is named and
     // where the save asks for one.
@@ -166,6 +185,45 @@ void dlgReceta::initRecipeControls()
     general->setRowStretch(6, 1);
 
     buildRecipePanels();
+    // Beside each grid's own row buttons, the buttons that make what it can take.
+    const auto buttons = [](dishform::RecipeGrid* grid, std::initializer_list<std::pair<const char*, const char*>> named) {
+        auto* line = qobject_cast<QHBoxLayout*>(grid->toolbar()->layout());
+        for (const auto& [name, caption] : named) {
+            auto* b = new widgets::TouchButton(QString::fromUtf8(caption), grid->toolbar());
+            b->setObjectName(QLatin1String(name));
+            b->setMinimumSize(widgets::kTouchSize * 3, widgets::kTouchSize);
+            if (line)
+                line->addWidget(b);
+        }
+    };
+    buttons(m_fixed, {{"btnAddMateriaPrima", "Agregar materia prima"},
+                      {"btnAddSubreceta", "Agregar subreceta"},
+                      {"btnAddArticulo", "Agregar artículo o servicio"}});
+    buttons(m_variable, {{"btnAgrRecEnVariable", "Agregar subreceta"}, {"btnAgregarGrupo", "Agregar grupo"}});
+    for (const char* typed : {"eNAnManoObra", "eNAnCostoIndirecto"}) {
+        auto* field = findChild<widgets::NumberField*>(QLatin1String(typed));
+        field->setAllowNegative(true); // typed below 0, it becomes 0
+        connect(field, &widgets::NumberField::ValueChanged, this, [this] { RecalcCostTotal(); });
+    }
+    connect(m_fixed, &dishform::CtrRecetaConstante::OnAfterCalcularPorcentaje, this, [this] {
+        showAmount(findChild<widgets::NumberField*>(QStringLiteral("eNumCostoMateriaPrima")),
+                   Currency::fromDouble(m_fixed->CostoDirecto()));
+        RecalcMaterials();
+        RecalcCostTotal();
+    });
+    connect(m_variable, &dishform::CtrRecetaVariable::OnCDirectoChange, this, [this](Currency& direct) {
+        showAmount(findChild<widgets::NumberField*>(QStringLiteral("eNumCostoPromedioMatPrima")), direct);
+        RecalcMaterials();
+        RecalcCostTotal();
+    });
+    const auto clicked = [this](const char* name, auto handler) {
+        connect(findChild<QPushButton*>(QLatin1String(name)), &QPushButton::clicked, this, handler);
+    };
+    clicked("btnAddMateriaPrima", [this] { addIngredient("dlgMateriaPrima_BySysPK", false); });
+    clicked("btnAddSubreceta", [this] { addIngredient("dlgReceta_BySysPK", false); });
+    clicked("btnAgrRecEnVariable", [this] { addIngredient("dlgReceta_BySysPK", false); });
+    clicked("btnAddArticulo", [this] { addIngredient("dlgProducto_BySysPK", true); });
+    clicked("btnAgregarGrupo", [this] { addGroup(); });
     // A tap anywhere on a centre ticks or unticks it.
     connect(m_centres, &QListWidget::itemClicked, this, [](QListWidgetItem* item) {
         item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
@@ -245,9 +303,7 @@ void dlgReceta::initControls()
 {
     dlgMatPrima::initControls();
     fillOptions(findChild<QComboBox*>(QStringLiteral("ctrlTipoComision")), product::commissionTypes());
-    // The forms a commission may take; which of them each type allows is
-    // decided with the commission type's own rules.
-    fillOptions(findChild<QComboBox*>(QStringLiteral("ctrlFormaComision")), product::commissionForms());
+    FillCommissionForms();
     for (const char* name : {"eNumCostoMateriaPrima", "eNumCostoPromedioMatPrima"})
         findChild<widgets::NumberField*>(QLatin1String(name))->editor()->setReadOnly(true);
     for (const char* name : {"eNAnMateriasPrimas", "eNAnCostoTotal"})
@@ -258,7 +314,145 @@ void dlgReceta::initControls()
     const QObject* cat = catalogue();
     m_prices->SetFormat(cat ? cat->property("DecPreMontos").toInt() : 2,
                         cat ? cat->property("FormatoMontos").toString() : QString());
-    m_prices->setHidecom(false);
+    // Neither the per-level commissions nor the limits until the commission
+    // form or the limits switch asks for them.
+    m_prices->setHidecom(true);
+    m_prices->setHidelim(!findChild<QCheckBox*>(QStringLiteral("ctrlFlaglimites"))->isChecked());
+}
+
+// --------------------------------------------------------------- commission
+
+int dlgReceta::commissionType() const
+{
+    const QComboBox* list = findChild<QComboBox*>(QStringLiteral("ctrlTipoComision"));
+    return list->currentIndex() < 0 ? -1 : list->currentData().toInt();
+}
+
+int dlgReceta::commissionForm() const
+{
+    const QComboBox* list = findChild<QComboBox*>(QStringLiteral("ctrlFormaComision"));
+    return list->currentIndex() < 0 ? -1 : list->currentData().toInt();
+}
+
+void dlgReceta::FillCommissionForms()
+{
+    auto* forms = findChild<QComboBox*>(QStringLiteral("ctrlFormaComision"));
+    const int type = commissionType();
+    product::Options allowed;
+    for (const auto& form : product::commissionForms())
+        if (type == 0 ? form.second == 0 : form.second > 0 && (form.second < 3 || type != 1))
+            allowed << form;
+    m_fillingForms = true;
+    fillOptions(forms, allowed);
+    // While a record is shown its stored form is chosen afterwards.
+    forms->setCurrentIndex(loading() ? -1 : 0);
+    m_fillingForms = false;
+    if (type == 0)
+        m_prices->setHidecom(true);
+    else
+        CommissionFormChanged();
+    applyCommissionState();
+}
+
+void dlgReceta::CommissionFormChanged()
+{
+    auto* amount = findChild<widgets::NumberField*>(QStringLiteral("ctrlComision"));
+    switch (commissionForm()) {
+    case 1: {
+        // An amount in the catalogue's money format, or a percentage.
+        const QObject* cat = catalogue();
+        if (commissionType() == 1 && cat) {
+            const QString format = cat->property("FormatoMontos").toString();
+            amount->setProperty("Formato", format);
+            amount->setDecimals(cat->property("DecPreMontos").toInt());
+            const QString symbol = format.left(format.indexOf(QLatin1Char('#'))).trimmed();
+            amount->setCaption(symbol.isEmpty() ? QStringLiteral("Comisión")
+                                                : QStringLiteral("Comisión (") + symbol + QLatin1Char(')'));
+        } else if (commissionType() != 1) {
+            amount->setProperty("Formato", QStringLiteral("#.## %"));
+            amount->setDecimals(2);
+            amount->setCaption(QStringLiteral("Comisión (%)"));
+        }
+        m_prices->setHidecom(true);
+        break;
+    }
+    case 2: // given per price level in the price control
+        m_prices->setHidecom(false);
+        break;
+    case 3:
+        m_prices->setHidecom(true);
+        break;
+    default:
+        break;
+    }
+    applyCommissionState();
+}
+
+void dlgReceta::applyCommissionState()
+{
+    if (!unlocked())
+        return;
+    const int type = commissionType();
+    const int form = commissionForm();
+    findChild<QWidget*>(QStringLiteral("ctrlFormaComision"))->setEnabled(type != 0);
+    auto* amount = findChild<QWidget*>(QStringLiteral("ctrlComision"));
+    if (type == 0 || form == 2 || form == 3)
+        amount->setEnabled(false);
+    else if (form == 1)
+        amount->setEnabled(true);
+}
+
+// ------------------------------------------------------------ cost analysis
+
+void dlgReceta::RecalcMaterials()
+{
+    const auto value = [this](const char* name) {
+        return findChild<widgets::NumberField*>(QLatin1String(name))->Value();
+    };
+    const double variable = value("eNumCostoPromedioMatPrima");
+    const double fixed = value("eNumCostoMateriaPrima");
+    if (!std::isfinite(variable + fixed) || std::abs(variable + fixed) > kLargestAmount)
+        return;
+    showAmount(findChild<widgets::NumberField*>(QStringLiteral("eNAnMateriasPrimas")),
+               Currency::fromDouble(variable) + Currency::fromDouble(fixed));
+}
+
+void dlgReceta::RecalcCostTotal()
+{
+    const auto field = [this](const char* name) { return findChild<widgets::NumberField*>(QLatin1String(name)); };
+    for (const char* typed : {"eNAnCostoIndirecto", "eNAnManoObra"})
+        if (field(typed)->Value() < 0)
+            field(typed)->setValue(0);
+    const double labour = field("eNAnManoObra")->Value();
+    const double materials = field("eNAnMateriasPrimas")->Value();
+    const double indirect = field("eNAnCostoIndirecto")->Value();
+    const double sum = labour + materials + indirect;
+    if (!std::isfinite(sum) || std::abs(sum) > kLargestAmount)
+        return;
+    const Currency total = Currency::fromDouble(labour) + Currency::fromDouble(materials) + Currency::fromDouble(indirect);
+    showAmount(field("eNAnCostoTotal"), total);
+    // A new recipe costs what it is made of; a stored one keeps its last cost.
+    if (CurrentAction() == 1 && !loading())
+        showAmount(field("ctrlCostoUltimo"), total);
+}
+
+void dlgReceta::addIngredient(const char* operation, bool fromCatalogue)
+{
+    QObject* owner = fromCatalogue ? catalogue() : m_tolvenaCat.data();
+    if (!owner)
+        return;
+    const std::optional<QVariant> key = fromCatalogue ? core::callByName(owner, QLatin1String(operation))
+                                                      : core::callByName(owner, QLatin1String(operation), {qint64(0)});
+    if (key && key->typeId() != QMetaType::Bool && key->toLongLong() > 0)
+        m_fixed->UpdateList();
+}
+
+void dlgReceta::addGroup()
+{
+    if (QObject* cat = catalogue())
+        core::callByName(cat, QStringLiteral("dlgGrupoProductos"));
+    // Whatever the group editor did, the list of groups is read again.
+    m_variable->UpdateList();
 }
 
 void dlgReceta::handPrices(entities::Producto& p, bool withMargins)
@@ -284,6 +478,11 @@ void dlgReceta::showRecipeData(entities::Producto& p)
         {"eNAnManoObra", "CManoObra"}, {"eNumCostoMateriaPrima", "CDirecto"}, {"eNAnCostoIndirecto", "CIndirecto"}};
     for (const auto& [name, field] : costs)
         showAmount(findChild<widgets::NumberField*>(QLatin1String(name)), p.money(QLatin1String(field)));
+    // Until the grids report their costs the stored direct cost stands for
+    // the raw materials.
+    findChild<widgets::NumberField*>(QStringLiteral("eNumCostoPromedioMatPrima"))->setValue(0);
+    RecalcMaterials();
+    RecalcCostTotal();
     handPrices(p, p.real(QStringLiteral("UtilidadMinima")) != 0 || p.money(QStringLiteral("CostoUltimo")) != Currency());
     m_prices->setPreciosAdicionales(moneyList(p, extraPriceFields()));
     m_prices->setAdicional(p.flag(QStringLiteral("Adicional")));
@@ -344,6 +543,7 @@ void dlgReceta::enableRecipeControls(bool on)
                              "PicRecetaVariable", "lvwCProduccion"})
         if (QWidget* w = findChild<QWidget*>(QLatin1String(name)))
             w->setEnabled(on);
+    applyCommissionState();
 }
 
 bool dlgReceta::collectRecipeParts()

@@ -63,6 +63,26 @@ private:
     void buildRecipePanels();
     void handPrices(entities::Producto& p, bool withMargins);
 
+    // The commission: the forms each type allows, and what the chosen form
+    // asks of the commission field and of the price control.
+    void FillCommissionForms();
+    void CommissionFormChanged();
+    // The commission field and form list as the type and form chosen allow
+    // (while the editor is unlocked).
+    void applyCommissionState();
+    int commissionType() const;
+    int commissionForm() const;
+
+    // The cost analysis: the raw materials are the fixed and the variable
+    // part, the total adds labour and indirect cost; a new recipe's last
+    // cost follows the total.
+    void RecalcMaterials();
+    void RecalcCostTotal();
+    // The panels' buttons: a product (or group) made in its own editor
+    // becomes selectable in the grid's lists.
+    void addIngredient(const char* operation, bool fromCatalogue);
+    void addGroup();
+
     // The production centres: every centre one line of lvwCProduccion,
     // ticked when it prepares the recipe shown.
     void CargarCProduccion();
@@ -85,6 +105,7 @@ private:
     dishform::CtrRecetaConstante* m_fixed = nullptr;
     dishform::CtrRecetaVariable* m_variable = nullptr;
     QListWidget* m_centres = nullptr;
+    bool m_fillingForms = false;
     QList<qint64> m_linkedCentres;
     product::ChangeSnapshot m_before;
 };

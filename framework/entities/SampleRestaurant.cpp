@@ -10,7 +10,8 @@
 //                   into warehouse 1)
 //   CConsumo        1 "Restaurante" (warehouse 1, price level 1, group 1),
 //                   served by Cocina and Barra
-//   Producto        every product is stocked (ITipo 2):
+//   Producto        every product is stocked (ITipo 2), unit B its own unit
+//                   at factor 1:
 //                   1-10 raw materials with stock in warehouse 1:
 //                     1 tortilla, 2 beef, 3 chicken, 4 cheese, 5 onion,
 //                     6 coriander, 7 rice, 8 beans, 9 green sauce, 10 red sauce
@@ -172,12 +173,13 @@ QList<SampleTable> build()
 
     SampleTable productos{QStringLiteral("Producto"),
                           cols("Sys_PK,Codigo,Descripcion,IClase,ITipo,ILinea,IDivisa,Impuestos,Unidad,Precio1,"
-                               "Adicional,PrecioAdicional1,MetodoValuacion,Visible"),
+                               "Adicional,PrecioAdicional1,MetodoValuacion,Visible,UnidadB,FactorB"),
                           {}};
+    // Unit B is the standard unit (factor 1), as the product editors give a new product.
     for (const SampleProduct& p : kProducts)
         productos.rows << QVariantList{p.key, s(p.code), s(p.description), p.clase, p.tipo, p.linea, 1,
                                        p.impuestos, s(p.unidad), p.precio, p.adicional, p.precioAdicional,
-                                       p.tipo == 2 ? 1 : 99, p.clase == 1 ? 0 : 1};
+                                       p.tipo == 2 ? 1 : 99, p.clase == 1 ? 0 : 1, s(p.unidad), 1.0};
     t << productos;
 
     SampleTable ensamble{QStringLiteral("IEnsamble"),

@@ -1,12 +1,14 @@
 #include "pos/floorpad/WaiterTerminal.h"
 
 #include "pos/floorpad/FloorSaleLogic.h"
+#include "pos/floorpad/FloorTableService.h"
 #include "pos/floorpad/waiters/frmCConsumo.h"
 #include "pos/floorpad/waiters/frmLstMesero.h"
 
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/cAppLogic.h"
 #include "pos/shared/dlgCnn.h"
+#include "pos/shared/dlgComanda.h"
 #include "pos/shared/frmKB.h"
 #include "pos/shared/frmLogIn.h"
 #include "pos/shared/frmMain.h"
@@ -43,6 +45,12 @@ WaiterTerminal::WaiterTerminal(pos::PosApplication& app)
         form->Load();
         return form;
     });
+    // The tables, and the shared order dialog on an account.
+    m_tables = new FloorTableService(*this);
+    m_forms.provide(FloorForm::TableService, [this](QWidget* parent) -> QWidget* { return m_tables->make(parent); });
+    m_forms.provide(FloorForm::OrderDialog, [this](QWidget* parent) -> QWidget* {
+        return new pos::dlgComanda(pos::orderDialogHost(m_app), parent);
+    });
 }
 
 WaiterTerminal::~WaiterTerminal() = default;
@@ -73,6 +81,8 @@ bool WaiterTerminal::LoadCentrePriceLevel()
     // warehouse, as the cashier's do.
     logic->sale.centre = m_cashRegister.keyValue();
     logic->sale.warehouse = m_cashRegister.referenceKey(QStringLiteral("IAlmacen"));
+    // New tables take the workstation's default customer.
+    logic->LoadDefaultCustomer();
     return logic->LoadCentrePriceLevel();
 }
 
@@ -236,20 +246,11 @@ void WaiterTerminal::unloadWaiterList()
 
 void WaiterTerminal::AbrirServicioMesas()
 {
-    if (!m_forms.provided(FloorForm::TableService)) {
-        // No table screen on this terminal yet: the waiter is told, and the
-        // list starts afresh for the next waiter.
-        ui::msgBox(m_forms.loaded(FloorForm::WaiterList),
-                   QStringLiteral("Bienvenido, %1. El servicio de mesas aún no está disponible en esta terminal.")
-                       .arg(m_waiters.gWaiter().Nombre()),
-                   ui::Icon::Information);
-        unloadWaiterList();
-        IrAListaMeseros();
-        return;
-    }
     if (!m_forms.show(FloorForm::TableService))
         return;
     m_forms.call(FloorForm::TableService, "Init");
+    // The plan's zones, drawn; the list view when there are none.
+    m_forms.call(FloorForm::TableService, "MostrarPlano");
     if (m_forms.instance(FloorForm::Options))
         m_forms.call(FloorForm::Options, "Configurar");
     if (m_forms.answer(FloorForm::TableService, "ZonasCount", 0) < 1)

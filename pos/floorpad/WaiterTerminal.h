@@ -19,6 +19,8 @@ namespace pos { class PosApplication; }
 
 namespace floorpad {
 
+class FloorTableService;
+
 // The waiter terminal on top of the shared start-up: the terminal settings
 // and the script's "evAlIniciar" once the connections are open, the sale
 // settings after the log-in, then the consumption-centre form, the waiter
@@ -103,8 +105,8 @@ public:
     // kept, the order dialog (its sale unlocked) and the table screen close.
     void MostrarListaMeseros(bool keepTableScreen, bool keepOrderDialog);
     void MostrarCentrosConsumo();
-    // The accepted waiter's tables; while this terminal has no table screen
-    // he is told so and the waiter list starts afresh for the next one.
+    // The accepted waiter's tables: the table screen, ready for him (the
+    // list view when the plan has no zones); the waiter list goes.
     void AbrirServicioMesas() override;
     void SalirServicioMesas(bool keepTableScreen);
     // One second of the idle count (the table screen's and the order
@@ -135,6 +137,7 @@ private:
     QPointer<widgets::Pointerwatch> m_watcher;
     // The registered table screen: bookkeeping only, nothing is attached to it.
     QPointer<QWidget> m_registered;
+    FloorTableService* m_tables = nullptr;
 };
 
 } // namespace floorpad

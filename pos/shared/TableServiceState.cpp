@@ -26,19 +26,25 @@ QString NombreColumnaCuenta(qint64 code)
     return QString::fromLatin1(names[code]);
 }
 
-std::optional<db::Recordset> cargarCuentas(db::Connection* cnn, qint64 centre)
+std::optional<db::Recordset> cargarCuentas(db::Connection* cnn, qint64 centre, qint64 waiter, bool byTable)
 {
     if (!cnn)
         return std::nullopt;
-    return cnn->OpenRecordset(
-        QStringLiteral("SELECT Sys_PK, IAgente AS Mesero, tlvnMesa, TlvnPersonas AS tlvnPersonas, "
+    QString sql = QStringLiteral("SELECT Sys_PK, IAgente AS Mesero, tlvnMesa, TlvnPersonas AS tlvnPersonas, "
                        "TlvnNota AS tlvnNota, Total, StatusAdministrativo, Referencia, ICliente, Subtotal, "
                        "Descuento1, Descuento2, "
                        "(COALESCE(Impuesto1, 0) + COALESCE(Impuesto2, 0) + COALESCE(Impuesto3, 0) "
                        "+ COALESCE(Impuesto4, 0)) AS Impuestos, "
                        "ImporteAdicional AS Propina, Notas AS NotasVenta "
-                       "FROM qVentasServicioMesa WHERE ICConsumo = ?"),
-        {centre});
+                                 "FROM qVentasServicioMesa WHERE ICConsumo = ?");
+    QVariantList values{centre};
+    if (waiter > 0) {
+        sql += QStringLiteral(" AND IAgente = ?");
+        values << waiter;
+    }
+    if (byTable)
+        sql += QStringLiteral(" ORDER BY tlvnMesa");
+    return cnn->OpenRecordset(sql, values);
 }
 
 std::optional<QStringList> mesasAjenas(db::Connection* cnn, qint64 centre)
@@ -120,6 +126,24 @@ QList<Rect> botonesBarra(double barWidth)
     QList<Rect> rects;
     double left = 25;
     for (double w : widths) {
+        rects << Rect{left, 0, w, 0};
+        left += w + 25;
+    }
+    return rects;
+}
+
+QList<Rect> botonesBarra(double barWidth, int count)
+{
+    if (count == kBotonesBarra)
+        return botonesBarra(barWidth);
+    QList<Rect> rects;
+    if (count < 1)
+        return rects;
+    const double wide = count >= 2 ? 2 : count;
+    const double u = (barWidth - 25.0 * (count + 1)) / (count + wide * 0.5);
+    double left = 25;
+    for (int i = 0; i < count; ++i) {
+        const double w = i < 2 ? 1.5 * u : u;
         rects << Rect{left, 0, w, 0};
         left += w + 25;
     }

@@ -57,9 +57,11 @@ inline constexpr int kColumnas = 15;
 // The column name of a code; "" for any other code.
 QString NombreColumnaCuenta(qint64 code);
 
-// The open accounts of a consumption centre, one row each, unordered;
-// nothing when the query fails.
-std::optional<db::Recordset> cargarCuentas(db::Connection* cnn, qint64 centre);
+// The open accounts of a consumption centre, one row each, unordered
+// unless by table name; only one waiter's accounts for a waiter key of 1 or
+// more; nothing when the query fails.
+std::optional<db::Recordset> cargarCuentas(db::Connection* cnn, qint64 centre, qint64 waiter = 0,
+                                          bool byTable = false);
 
 // The table names of the open accounts of every other consumption centre;
 // nothing when the query fails.
@@ -100,6 +102,9 @@ inline constexpr int kBotonesBarra = 11;
 // The command bar's buttons, left to right, for a bar of that width: their
 // lefts and widths (tops and heights are the buttons' own).
 QList<Rect> botonesBarra(double barWidth);
+// A bar of another number of buttons: the first two one and a half times
+// as wide as each of the others.
+QList<Rect> botonesBarra(double barWidth, int count);
 
 struct Ventana
 {

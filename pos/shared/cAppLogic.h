@@ -222,6 +222,9 @@ public:
     std::optional<OrderCustomer> LoadOrderCustomer(qint64 saleKey, qint64 customer);
     bool LoadCentrePriceLevel();
     qint64 gCentrePriceLevel = 0;
+    // The customer of the workstation's sale defaults (QJCT112) becomes
+    // sale.defaultCustomer; 0 when none is set or it cannot be read.
+    void LoadDefaultCustomer();
 
     // The sale's total with its tip; nothing when it cannot be read.
     std::optional<qint64> SaleTotalRaw(qint64 saleKey);

@@ -784,6 +784,16 @@ bool cAppLogic::LoadCentrePriceLevel()
     return true;
 }
 
+void cAppLogic::LoadDefaultCustomer()
+{
+    entities::VentaPredeterminada defaults;
+    sale.defaultCustomer = Settings.gSaleDefaultsKey > 0 && m_objects.DataAccess
+                                   && defaults.LoadFromADOConnection(Settings.gSaleDefaultsKey, {},
+                                                                     m_objects.DataAccess, 1)
+                               ? defaults.referenceKey(QStringLiteral("ICliente"))
+                               : 0;
+}
+
 std::optional<qint64> cAppLogic::SaleTotalRaw(qint64 saleKey)
 {
     if (!m_objects.DataAccess)

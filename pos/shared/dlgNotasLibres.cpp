@@ -1,6 +1,8 @@
 #include "pos/shared/dlgNotasLibres.h"
 
 #include "pos/shared/FormKit.h"
+#include "pos/shared/PosApplication.h"
+#include "pos/shared/mdlOutPut.h"
 #include "pos/shared/dlgWhatDo.h"
 
 #include "controls/fingerkit/HStdKeyboard.h"
@@ -31,6 +33,17 @@ QLabel* namedLabel(QWidget* parent, const char* name, const QString& text)
 }
 
 } // namespace
+
+dlgNotasLibres::Services dlgNotasLibres::servicesOf(PosApplication& app)
+{
+    Services services;
+    services.DataAccess = app.DataAccess();
+    services.gUM = app.gUM();
+    services.PrintFreeNotes = [&app](qint64 centre, const QString& table, const QString& waiter, const QString& note) {
+        app.output().PrintFreeNotes(int(centre), table, waiter, note);
+    };
+    return services;
+}
 
 dlgNotasLibres::dlgNotasLibres(Services services, QWidget* parent)
     : QDialog(parent), m_services(std::move(services))

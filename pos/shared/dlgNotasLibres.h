@@ -15,6 +15,8 @@ namespace gatekeep { class UserManager; }
 
 namespace pos {
 
+class PosApplication;
+
 // "Notas libres": a free text sent to one production centre outside any
 // order (the kitchen is told a table wants its main course now). The note is
 // recorded in ut_NotasLibres and then printed. Every showing starts afresh
@@ -33,6 +35,8 @@ public:
     };
 
     explicit dlgNotasLibres(Services services, QWidget* parent = nullptr);
+    // What a POS program's application object gives the dialog.
+    static Services servicesOf(PosApplication& app);
 
     // Set by the caller before Mostrar: the account's sale (0 for none) and
     // a waiter key (0 takes the account's waiter).

@@ -4,6 +4,7 @@
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/TableServiceState.h"
 #include "pos/shared/cAppLogic.h"
+#include "pos/shared/dlgCortesia.h"
 #include "pos/shared/mdlOutPut.h"
 
 #include "controls/fingerkit/AccountNames.h"
@@ -17,7 +18,10 @@
 #include "framework/core/Currency.h"
 #include "framework/core/Vb.h"
 #include "framework/db/Connection.h"
+#include "framework/db/Transaction.h"
 #include "framework/gatekeep/UserManager.h"
+#include "framework/ui/DialogRunner.h"
+#include "framework/vqlbn/vqLBN.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/BgrColor.h"
 #include "framework/widgets/CaptionBand.h"
@@ -28,6 +32,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -135,7 +140,8 @@ frmTableService::frmTableService(TableServiceHost host, QWidget* parent)
     mActualizando = false;
     mMesaSel.clear();
     ConfigurarGridCuenta();
-    m_cobro->SetDataObjects(m_host.dataRoot);
+    if (m_cobro)
+        m_cobro->SetDataObjects(m_host.dataRoot);
     m_abrirMesa->setlUM(m_host.users);
     LimpiarInformacionCuenta();
     if (m_host.logic)
@@ -363,8 +369,31 @@ void frmTableService::build()
     });
     connect(m_timer, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 
+    if (!cobra())
+        quitarCobro();
     resize(vb::TwipsToPixels(12000), vb::TwipsToPixels(9000));
     AcomodarVentana(12000, 9000);
+}
+
+bool frmTableService::cobra() const
+{
+    return !m_host.program || m_host.program->cobra();
+}
+
+void frmTableService::quitarCobro()
+{
+    // The commands of charging, invoicing, discounts, tips, cash count and
+    // cut go, with the payment control; the account's amounts stay.
+    for (const char* name : {"BtnCobrar", "btnFacturar", "btnDescuentos", "btnPropina", "btnArqueo", "btnCorte"}) {
+        auto* b = findChild<widgets::TouchButton*>(QString::fromLatin1(name));
+        if (!b)
+            continue;
+        m_commands.removeAll(b);
+        m_accountButtons.removeAll(b);
+        delete b;
+    }
+    delete m_cobro;
+    m_cobro = nullptr;
 }
 
 namespace {
@@ -890,13 +919,16 @@ void frmTableService::CerrarPanelDialogo()
     if (m_host.keyboardTarget)
         m_host.keyboardTarget(nullptr);
     m_picDialog->hide();
-    m_cobro->hide();
+    if (m_cobro)
+        m_cobro->hide();
     mCierreBloqueado = false;
     mVentaPanel = 0;
 }
 
 void frmTableService::MostrarCobro()
 {
+    if (!m_cobro)
+        return;
     guardarFoco();
     m_cobro->show();
     m_cobro->raise();
@@ -947,9 +979,141 @@ qint64 frmTableService::ObtenerCuentaSeleccionada(bool showMessages)
     return key;
 }
 
+qint64 frmTableService::CuentaParaComandar(qint64 saleKey, qint64& waiter)
+{
+    waiter = 0;
+    if (saleKey <= 0) {
+        saleKey = ObtenerCuentaSeleccionada(true);
+        if (saleKey < 1)
+            return 0;
+    }
+    const QVariant status = CampoCuentaSel(ts::ColStatus);
+    const qint64 accountWaiter = keyOf(CampoCuentaSel(ts::ColMesero));
+    if (status.toLongLong() == 2) {
+        ui::msgBox(this,
+                   QStringLiteral("No se puede continuar porque la mesa se encuentra cerrada. Abra la mesa e intentelo "
+                                  "de nuevo."),
+                   ui::Icon::Warning);
+        return 0;
+    }
+    if (!status.isValid() || status.toLongLong() != 1) {
+        ui::msgBox(this,
+                   QString::fromUtf8("No se pude continuar porque la mesa actual no se encuentra disponible, está "
+                                     "cerrada o ha ocurrido un error de acceso."),
+                   ui::Icon::Warning);
+        return 0;
+    }
+    if (accountWaiter < 1) {
+        ui::msgBox(this, QStringLiteral("No se pudo obtener el mesero asignado a la mesa seleccionada."),
+                   ui::Icon::Warning);
+        return 0;
+    }
+    waiter = accountWaiter;
+    return saleKey;
+}
+
+QDateTime frmTableService::cortesiaFecha() const
+{
+    // The waiter terminal's courtesy closes on today's date, without a time.
+    return cobra() ? QDateTime::currentDateTime() : QDateTime(QDate::currentDate(), QTime());
+}
+
+void frmTableService::Cortesia(bool wholeCourtesy, const std::function<bool()>& permission)
+{
+    const qint64 key = ObtenerCuentaSeleccionada(true);
+    cAppLogic* logic = m_host.logic;
+    if (key < 1 || !logic || !cnn() || !granted("QJ1-20-11-011"))
+        return;
+    if (logic->CheckExistingInvoice(key, true, true, true, true))
+        return;
+    if (permission && !permission())
+        return;
+    if (!logic->BloquearVenta(key))
+        return;
+    dlgCortesia dialog(*logic, wholeCourtesy, this);
+    dialog.LoadData(key);
+    ui::runDialog(dialog);
+    if (!dialog.OKButton || !dialog.WithChanges) {
+        logic->DesbloquearVenta(key);
+        return;
+    }
+    // Everything the user chose is known: the writing runs in one
+    // transaction and nothing is shown until it has ended. A courtesy charge
+    // that needs a supervisor's authorisation ends the first try; the
+    // supervisor is asked with nothing open and the work is done again.
+    QString failure;
+    QString cause;
+    bool charged = false;
+    bool authorised = false;
+    for (;;) {
+        bool needsAuthorisation = false;
+        {
+            db::Transaction work(*cnn());
+            if (!work.ok()) {
+                failure = QStringLiteral("Error el proceso no pudo concluirse.");
+            } else if (!dialog.Update()) {
+                cause = dialog.UpdateError;
+                failure = QStringLiteral("Error el proceso no pudo concluirse.");
+            } else {
+                const Currency total = logic->GetSaleTotal(key);
+                if (total < Currency()) {
+                    // The total could not be read: nothing is charged on a guess.
+                    failure = QStringLiteral("Error el proceso no pudo concluirse.");
+                } else if (total < Currency::fromDouble(0.1)) {
+                    // The courtesies leave nothing to pay: the account is
+                    // charged as a courtesy inside this transaction; its
+                    // documents wait for the commit.
+                    if (!authorised && !logic->CourtesyRight(false)) {
+                        needsAuthorisation = true;
+                    } else {
+                        const QString reference = logic->objects().LBEfectivo->Funciones()->NewReference();
+                        if (logic->PayCourtesyInTransaction(key, total, QString::fromUtf8("Descuentos por cortesía"),
+                                                            reference, cortesiaFecha(), authorised)) {
+                            charged = true;
+                        } else {
+                            cause = logic->LastErrDescrip;
+                            failure = QStringLiteral("Error al procesar documento.");
+                        }
+                    }
+                }
+                if (failure.isEmpty() && !needsAuthorisation && !work.commit()) {
+                    charged = false;
+                    failure = QStringLiteral("Error el proceso no pudo concluirse.");
+                }
+            }
+            // Leaving the block without a commit rolls everything back.
+        }
+        if (!needsAuthorisation)
+            break;
+        if (!logic->CourtesyRight(true)) {
+            // Refused (and said so): the courtesies went back with the try.
+            logic->DesbloquearVenta(key);
+            return;
+        }
+        authorised = true;
+    }
+    if (charged)
+        logic->TlvnBLogic()->UnLockSale(key);
+    else
+        logic->DesbloquearVenta(key);
+    if (!failure.isEmpty()) {
+        if (!cause.isEmpty())
+            ui::msgBox(this, cause, ui::Icon::Warning);
+        ui::msgBox(this, failure, ui::Icon::Warning);
+        return;
+    }
+    if (charged)
+        DespuesDeCobrar();
+    else
+        ActualizarTodo();
+}
+
 bool frmTableService::CargarListaCuentas()
 {
-    std::optional<db::Recordset> rows = ts::cargarCuentas(cnn(), centre());
+    // A screen that never charges lists the accounts by table; its list
+    // view may show one waiter's accounts only.
+    const qint64 waiter = listaPulsada() && m_host.program ? m_host.program->meseroDeLista() : 0;
+    std::optional<db::Recordset> rows = ts::cargarCuentas(cnn(), centre(), waiter, !cobra());
     if (!rows) {
         ui::msgBox(this, QStringLiteral("Error al cargar lista de mesas."), ui::Icon::Warning);
         return false;
@@ -1008,7 +1172,8 @@ void frmTableService::CargarDMesa(qint64& saleKey)
     const qint64 cut = m_host.logic && m_host.logic->objects().LBEfectivo
                            ? m_host.logic->objects().LBEfectivo->currentCutKey()
                            : 0;
-    m_lblCaja->setText(QStringLiteral(" Caja:") + ts::textoCajaDeCorte(cnn(), cut));
+    const QString line = m_host.program ? m_host.program->textoCuenta() : QString();
+    m_lblCaja->setText(line.isEmpty() ? QStringLiteral(" Caja:") + ts::textoCajaDeCorte(cnn(), cut) : line);
     m_lblNTicket->setText(QStringLiteral("Ticket:") + CampoCuentaSel(ts::ColReferencia).toString() +
                           QStringLiteral("  "));
     m_grid->clearContents();
@@ -1054,6 +1219,12 @@ void frmTableService::MostrarInformacionCuenta(qint64 saleKey)
         LimpiarInformacionCuenta();
         return;
     }
+    // The waiter terminal redraws nothing by itself: the plan's account is
+    // read as it is now (an order just taken, another terminal's change).
+    if (!cobra() && !listaPulsada()) {
+        if (std::optional<db::Recordset> rows = ts::cargarCuentas(cnn(), centre(), 0, true))
+            mCuentas = std::move(rows);
+    }
     CargarDMesa(saleKey);
     const qint64 status = keyOf(CampoCuentaSel(ts::ColStatus));
     m_btnCerrarMesa->setCaption(status == 2 ? QStringLiteral("   Reabrir") : QStringLiteral("Impr/Cerrar"));
@@ -1090,8 +1261,10 @@ void frmTableService::LlenarZonas()
 
 void frmTableService::onZoneClick(fingerkit::GridButton* button)
 {
+    const bool before = std::exchange(mCambiandoZona, true);
     MostrarZona(button->tagText().toInt());
     mPaginaZona = m_gbZonas->CurrentPage();
+    mCambiandoZona = before;
 }
 
 bool frmTableService::MostrarZona(int index)
@@ -1235,12 +1408,28 @@ void frmTableService::onTableClick(const QString& id)
         m_seleccionando = true;
         m_flp->setIdxMesaSel(0);
         m_seleccionando = false;
-        RutinaUnidaDividida(id);
-        return;
+        const bool handled = RutinaUnidaDividida(id);
+        // The cashier stops here; the waiter terminal opens a table whose
+        // joined or split account is gone.
+        if (handled || cobra())
+            return;
+        mesa->Notas.clear();
+        seleccionarEnPlano(id);
+    }
+    const qint64 assigned = MeseroDeMesaSel();
+    qint64 waiter = assigned;
+    if (!cobra()) {
+        if (assigned >= 1 && m_host.program && !m_host.program->PermiteAbrirMesaDe(*this, assigned))
+            return;
+        // A touch that comes while a zone button is handled opens nothing.
+        if (mCambiandoZona)
+            return;
+        waiter = m_host.program ? m_host.program->meseroActual() : 0;
     }
     const qint64 customer = m_host.logic ? m_host.logic->sale.defaultCustomer : 0;
-    MostrarAbrirMesa(id, MeseroDeMesaSel(), customer, mesa ? mesa->Personas : 0, mesa ? mesa->Notas : QString(), false,
-                     0);
+    const QString table = cobra() ? id : m_flp->GetSelIDMesa();
+    MostrarAbrirMesa(table.isEmpty() ? id : table, waiter, customer, mesa ? mesa->Personas : 0,
+                     mesa ? mesa->Notas : QString(), false, 0);
 }
 
 void frmTableService::btnPlanoClick()
@@ -1409,12 +1598,12 @@ int frmTableService::FilaCuentaDividida(const QString& table) const
     return 0;
 }
 
-void frmTableService::RutinaUnidaDividida(const QString& table)
+bool frmTableService::RutinaUnidaDividida(const QString& table)
 {
     if (const int row = FilaCuentaUnida(table)) {
         m_gbExt->GoToPage(m_gbExt->PageOfRow(row - 1));
         m_gbExt->ClickByTag(m_gbExt->getItem(row - 1, 1).toString());
-        return;
+        return true;
     }
     if (FilaCuentaDividida(table)) {
         QStringList accounts;
@@ -1425,11 +1614,14 @@ void frmTableService::RutinaUnidaDividida(const QString& table)
         }
         if (!accounts.isEmpty() && m_host.program)
             m_host.program->ElegirSubcuenta(*this, accounts);
-        return;
+        return true;
     }
-    // A marked table whose account is gone (paid, cancelled) keeps its mark
-    // until the screen is loaded again.
-    ui::msgBox(this, QStringLiteral("No se pudo encontrar la cuenta, busque en la lista de mesas"));
+    // A marked table whose account is gone (paid, cancelled): the cashier
+    // keeps its mark until the screen is loaded again; the waiter terminal
+    // goes on to open it.
+    if (cobra())
+        ui::msgBox(this, QStringLiteral("No se pudo encontrar la cuenta, busque en la lista de mesas"));
+    return false;
 }
 
 void frmTableService::SeleccionarNuevaMesaUnida(const QString& table)
@@ -1456,7 +1648,8 @@ void frmTableService::SeleccionarExt(const QString& table)
 void frmTableService::abrirMesaClick()
 {
     const qint64 customer = m_host.logic ? m_host.logic->sale.defaultCustomer : 0;
-    MostrarAbrirMesa(QString(), 0, customer, 2, QString(), false, 0);
+    const qint64 waiter = m_host.program ? m_host.program->meseroActual() : 0;
+    MostrarAbrirMesa(QString(), waiter, customer, 2, QString(), false, 0);
 }
 
 void frmTableService::datosMesaClick()
@@ -1481,10 +1674,13 @@ void frmTableService::MostrarAbrirMesa(const QString& table, qint64 waiter, qint
         return;
     }
     guardarFoco();
+    m_abrirMesa->setSoloIndicarNumPersonas(m_host.program && m_host.program->soloPersonas());
     m_abrirMesa->DivisaPredeterminada = m_host.logic ? m_host.logic->Settings.gDefaultCurrency : 0;
     m_abrirMesa->LoadData(cnn());
     m_abrirMesa->SetDefault(table, waiter, customer, guests, note, edit);
     m_abrirMesa->Sys_PKVenta = saleKey;
+    // The waiter terminal's waiter is the one identified.
+    m_abrirMesa->DiseableWaiter(!cobra());
     m_abrirMesa->show();
     m_abrirMesa->raise();
     if (edit && m_host.program && m_host.program->FacturaImpideCambios(saleKey))
@@ -1644,7 +1840,7 @@ void frmTableService::AcomodarVentana(int innerWidthTwips, int innerHeightTwips)
     m_picOpciones->hide();
     const ts::Ventana v = ts::acomodarVentana(innerWidthTwips, innerHeightTwips, kAltoBarra, kAnchoOpciones);
     placeTwips(m_picUp, v.barra.left, v.barra.top, v.barra.width, v.barra.height);
-    const QList<ts::Rect> buttons = botonesAlDedo(ts::botonesBarra(v.barra.width));
+    const QList<ts::Rect> buttons = botonesAlDedo(ts::botonesBarra(v.barra.width, int(m_commands.size())));
     for (int i = 0; i < m_commands.size() && i < buttons.size(); ++i) {
         widgets::TouchButton* b = m_commands.at(i);
         const int top = b->y();
@@ -1658,7 +1854,8 @@ void frmTableService::AcomodarVentana(int innerWidthTwips, int innerHeightTwips)
     m_gbMesas->setGeometryTwips(0, 0, vb::PixelsToTwips(m_picLista->width()), vb::PixelsToTwips(m_picLista->height()));
     AcomodarPlano(false);
     for (QWidget* panel : {static_cast<QWidget*>(m_abrirMesa), static_cast<QWidget*>(m_cobro), static_cast<QWidget*>(m_picDialog)})
-        placeTwips(panel, v.paneles.left, v.paneles.top, v.paneles.width, v.paneles.height);
+        if (panel)
+            placeTwips(panel, v.paneles.left, v.paneles.top, v.paneles.width, v.paneles.height);
     m_bk->setGeometry(0, 0, m_picDialog->width(), m_picDialog->height());
     placeTwips(m_picOpciones, v.opciones.left, v.opciones.top, v.opciones.width, v.opciones.height);
     const ts::PanelCuenta p = ts::acomodarCuenta(v.opciones.width, v.opciones.height, kMedidasCuenta);
@@ -1669,19 +1866,25 @@ void frmTableService::AcomodarVentana(int innerWidthTwips, int innerHeightTwips)
                                              {"BtnCobrar", "btnFacturar"},
                                              {"BtnCerrarMesa", "BtnCancelarMesa"},
                                              {"BtnComandar", "btnReimprimir"}};
+    // A pair whose buttons this screen has not leaves no empty row.
+    int shown = 0;
     for (int r = 0; r < pairs.size(); ++r) {
+        bool any = false;
         for (int c = 0; c < 2; ++c) {
             auto* b = m_picOpciones->findChild<widgets::TouchButton*>(QString::fromLatin1(pairs.at(r).at(c)));
             if (!b)
                 continue;
-            const int top = static_cast<int>(p.filas[r]);
+            any = true;
+            const int top = static_cast<int>(p.filas[shown]);
             if (p.cuatroColumnas) {
-                const int column = 2 * (r % 2) + c;
+                const int column = 2 * (shown % 2) + c;
                 placeTwips(b, column * (p.anchoBoton + 50), top, p.anchoBoton, kMedidasCuenta.buttonHeight);
             } else {
                 placeTwips(b, c == 0 ? 0 : 1900, top, 1850, kMedidasCuenta.buttonHeight);
             }
         }
+        if (any)
+            ++shown;
     }
     placeTwips(m_grid, p.grid.left, p.grid.top, p.grid.width, p.grid.height);
     placeTwips(m_picDTotal, p.picDTotal.left, p.picDTotal.top, p.picDTotal.width, p.picDTotal.height);
@@ -1718,6 +1921,11 @@ void frmTableService::AcomodarPlano(bool reserveStrip)
 
 void frmTableService::Activar()
 {
+    if (!cobra()) {
+        if (m_host.program)
+            m_host.program->Activado(*this);
+        return;
+    }
     guardarFoco();
     const qint64 seconds = m_host.logic ? m_host.logic->Settings.gRefreshSeconds : 0;
     if (seconds > 0) {
@@ -1734,13 +1942,39 @@ void frmTableService::Desactivar()
 
 void frmTableService::Timer1_Timer()
 {
-    if (!m_picDialog->isHidden() || !m_cobro->isHidden() || !m_abrirMesa->isHidden())
+    // The waiter terminal's tables are redrawn when asked only.
+    if (!cobra())
+        return;
+    if (!m_picDialog->isHidden() || (m_cobro && !m_cobro->isHidden()) || !m_abrirMesa->isHidden())
         return;
     ActualizarTodo();
 }
 
+void frmTableService::btnCloseTService_Click()
+{
+    cerrarClick();
+}
+
+void frmTableService::CloseForm()
+{
+    close();
+}
+
+void frmTableService::Init()
+{
+    guardarFoco();
+    mMesaSel.clear();
+    mMesaAnterior.clear();
+    mActualizando = false;
+    ConfigurarGridCuenta();
+    m_abrirMesa->setlUM(m_host.users);
+    LimpiarInformacionCuenta();
+}
+
 void frmTableService::cerrarClick()
 {
+    if (m_host.program && m_host.program->CerrarServicio(*this))
+        return;
     if (!close())
         return;
     if (m_host.program)
@@ -1761,6 +1995,8 @@ void frmTableService::closeEvent(QCloseEvent* event)
     if (m_host.keyboardTarget)
         m_host.keyboardTarget(nullptr);
     devolverFoco();
+    if (m_host.program)
+        m_host.program->Descargado(*this);
     event->accept();
 }
 
@@ -1800,9 +2036,10 @@ bool frmTableService::eventFilter(QObject* watched, QEvent* event)
             QTimer::singleShot(0, box, [box] { box->selectAll(); });
         }
     }
+    // The waiter terminal's screen has F5 only.
     if (screenKeyReleased(this, watched, event, [this] { ActualizarTodo(); },
                           [this](const QString& command) {
-                              if (m_host.program)
+                              if (m_host.program && cobra())
                                   m_host.program->EjecutarComandoTeclado(command);
                           }))
         return true;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class QDateTime;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -66,6 +67,35 @@ public:
     {
         (void)screen; (void)accounts;
     }
+
+    // --- the waiter terminal's screen ------------------------------------------
+    // False for a screen that never charges: it has no payment panel and no
+    // charging, invoicing, discount, tip, cash-count or cut command, no
+    // periodic refresh and no key but F5.
+    virtual bool cobra() const { return true; }
+    // The identified waiter (0: none, or a screen without one). A screen
+    // with a waiter opens every table with him and keeps him in the
+    // open-table panel.
+    virtual qint64 meseroActual() const { return 0; }
+    // The waiter whose accounts alone the list view shows (0: everybody's).
+    virtual qint64 meseroDeLista() const { return 0; }
+    // Whether a free table the plan assigns to that waiter (a key of 1 or
+    // more) may be opened here; a refusal tells the user itself.
+    virtual bool PermiteAbrirMesaDe(frmTableService& screen, qint64 assignedWaiter)
+    {
+        (void)screen; (void)assignedWaiter;
+        return true;
+    }
+    // Whether the open-table panel asks only for the number of persons.
+    virtual bool soloPersonas() const { return false; }
+    // The account panel's second line (empty: the cash register's).
+    virtual QString textoCuenta() const { return {}; }
+    // Every activation of the screen, and its unloading.
+    virtual void Activado(frmTableService& screen) { (void)screen; }
+    virtual void Descargado(frmTableService& screen) { (void)screen; }
+    // The close command; false leaves it to the screen (it closes itself and
+    // goes home).
+    virtual bool CerrarServicio(frmTableService& screen) { (void)screen; return false; }
 };
 
 // What the screen works with. Not owned.
@@ -125,8 +155,17 @@ public:
     Q_INVOKABLE void ActualizarTodo();
     Q_INVOKABLE void MostrarInformacionCuenta(qint64 saleKey);
     Q_INVOKABLE void SeleccionarNuevaMesaUnida(const QString& table);
-    Q_INVOKABLE void RutinaUnidaDividida(const QString& table);
+    // True when it found the table's joined or split account (and selected
+    // it or offered its sub-accounts).
+    Q_INVOKABLE bool RutinaUnidaDividida(const QString& table);
     Q_INVOKABLE void SeleccionarExt(const QString& table);
+    // Ready for the next person: no selection, the account panel clear, the
+    // command-line focus switch kept aside.
+    Q_INVOKABLE void Init();
+    // The close command, also run by the sale logic after an order.
+    Q_INVOKABLE void btnCloseTService_Click();
+    // Closes the screen without going anywhere.
+    Q_INVOKABLE void CloseForm();
 
     // --- what the account operations use ----------------------------------------
     // A column of the selected open account by its code; the status (6) is
@@ -139,6 +178,16 @@ public:
     void CerrarPanelDialogo();
     // The key of the selected open account, 0 for none (told when asked).
     qint64 ObtenerCuentaSeleccionada(bool showMessages);
+    // The account an order is taken on (0: the selected one) when it is
+    // open and has a waiter, with that waiter; 0 after telling the user why
+    // not.
+    qint64 CuentaParaComandar(qint64 saleKey, qint64& waiter);
+    // Courtesies on the lines of the selected account, written in one
+    // transaction; an account they leave with less than 0.1 to pay is
+    // charged as a courtesy in that same transaction. `permission` (when
+    // given) is asked after the invoice check, before the lock;
+    // `wholeCourtesy`: whether the dialog may give every line 100 %.
+    void Cortesia(bool wholeCourtesy, const std::function<bool()>& permission = {});
     bool CargarListaCuentas();
     void LimpiarInformacionCuenta();
     void HabilitarBotonesCuenta(bool enabled);
@@ -202,6 +251,9 @@ protected:
 
 private:
     void build();
+    bool cobra() const;
+    void quitarCobro();
+    QDateTime cortesiaFecha() const;
     widgets::TouchButton* commandButton(const char* name, const QString& caption);
     widgets::TouchButton* accountButton(const char* name, const QString& caption, QWidget* parent);
     db::Connection* cnn() const { return m_host.connection; }
@@ -283,6 +335,7 @@ private:
     bool mAcomodando = false;
     bool mActualizando = false;
     bool mCierreBloqueado = false;
+    bool mCambiandoZona = false;   // a zone button is being handled
     bool mLlenandoPanel = false;   // code fills the discount boxes: their change handlers wait
     qint64 mVentaPanel = 0;        // the account the discount or tip frame locked
     Currency mTotalDescuento;      // the account total the discount frame works on

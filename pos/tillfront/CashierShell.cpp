@@ -326,12 +326,7 @@ void CashierShell::CargarDatosVenta()
     logic->sale.centre = m_centre.keyValue();
     logic->sale.warehouse = m_centre.referenceKey(QStringLiteral("IAlmacen"));
     logic->gCentrePriceLevel = m_priceLevel;
-    entities::VentaPredeterminada defaults;
-    logic->sale.defaultCustomer =
-        logic->Settings.gSaleDefaultsKey > 0
-                && defaults.LoadFromADOConnection(logic->Settings.gSaleDefaultsKey, {}, m_app.DataAccess(), 1)
-            ? defaults.referenceKey(QStringLiteral("ICliente"))
-            : 0;
+    logic->LoadDefaultCustomer();
 }
 
 void CashierShell::MostrarMostrador()

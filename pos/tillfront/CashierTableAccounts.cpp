@@ -5,9 +5,9 @@
 
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/SaleCodes.h"
+#include "pos/shared/TableAccountOperations.h"
 #include "pos/shared/cAppLogic.h"
 #include "pos/shared/dlgComanda.h"
-#include "pos/shared/dlgCortesia.h"
 #include "pos/shared/dlgJoin.h"
 #include "pos/shared/dlgSelCuenta.h"
 #include "pos/shared/dlgSplit.h"
@@ -20,7 +20,6 @@
 #include "controls/fingerkit/cobro/ctrCobro.h"
 #include "framework/cashrules/LBEfectivo.h"
 #include "framework/db/Connection.h"
-#include "framework/db/Transaction.h"
 #include "framework/gatekeep/UserManager.h"
 #include "framework/ui/DialogRunner.h"
 #include "framework/ui/MessageService.h"
@@ -37,9 +36,6 @@ namespace tillfront {
 
 namespace {
 
-const QString kCerrar = QStringLiteral("Impr/Cerrar");
-const QString kReabrir = QStringLiteral("   Reabrir");
-
 void runtimeError(QWidget* parent, const std::exception& e, ui::Icon icon)
 {
     ui::msgBox(parent, QStringLiteral("Error 0 (") + QString::fromLocal8Bit(e.what()) + QLatin1Char(')'), icon);
@@ -47,29 +43,10 @@ void runtimeError(QWidget* parent, const std::exception& e, ui::Icon icon)
 
 } // namespace
 
-// What the join and split dialogs call back on the screen.
-class CashierTableAccounts::ScreenLink : public pos::TableServiceLink
-{
-public:
-    explicit ScreenLink(pos::frmTableService& screen) : m_screen(screen) {}
-    void ActualizarTodo() override { m_screen.ActualizarTodo(); }
-    void SeleccionarNuevaMesaUnida(const QString& name) override { m_screen.SeleccionarNuevaMesaUnida(name); }
-    void SeleccionarExt(const QString& name) override { m_screen.SeleccionarExt(name); }
-    void setJoinButton(bool down) override
-    {
-        if (auto* join = m_screen.findChild<widgets::TouchButton*>(QStringLiteral("btnUnir")))
-            join->setValue(down);
-    }
-    QWidget* window() override { return &m_screen; }
-
-private:
-    pos::frmTableService& m_screen;
-};
-
 CashierTableAccounts::~CashierTableAccounts() = default;
 
 CashierTableAccounts::CashierTableAccounts(CashierShell& shell, pos::frmTableService& screen)
-    : QObject(&screen), m_shell(shell), m_screen(screen), m_link(std::make_unique<ScreenLink>(screen))
+    : QObject(&screen), m_shell(shell), m_screen(screen)
 {
     setObjectName(QStringLiteral("CashierTableAccounts"));
     fingerkit::ctrCobro* cobro = screen.cobro();
@@ -103,22 +80,8 @@ CashierTableAccounts& CashierTableAccounts::of(CashierShell& shell, pos::frmTabl
 
 bool CashierTableAccounts::Operacion(const QString& button)
 {
-    if (button == QLatin1String("BtnCerrarMesa")) {
-        if (m_screen.ObtenerCuentaSeleccionada(true) < 1)
-            return true;
-        const qint64 status = m_screen.CampoCuentaSel(6).toLongLong();
-        if (status == 1)
-            CerrarCuentaMesa();
-        else if (status == 2)
-            ReabrirCuentaMesa();
+    if (pos::TableAccountOperations::of(m_shell.app(), m_screen).Operacion(button))
         return true;
-    }
-    if (button == QLatin1String("btnReimprimir")) {
-        const qint64 key = m_screen.ObtenerCuentaSeleccionada(true);
-        if (key >= 1)
-            m_screen.ReimprimirTicketCuenta(key);
-        return true;
-    }
     if (button == QLatin1String("btnArqueo")) {
         m_shell.ImprimirArqueo();
         return true;
@@ -129,22 +92,6 @@ bool CashierTableAccounts::Operacion(const QString& button)
     }
     if (button == QLatin1String("btnMas")) {
         m_shell.MostrarOcultarOpciones();
-        return true;
-    }
-    if (button == QLatin1String("btnUnir")) {
-        // Released: the join dialog lets the user choose the second
-        // account; pressed: the next account selected completes the join.
-        if (!m_screen.findChild<widgets::TouchButton*>(QStringLiteral("btnUnir"))->Value())
-            UnirMesasSeleccionadas(m_screen.mesaSeleccionada(), QString());
-        return true;
-    }
-    if (button == QLatin1String("btnDividir")) {
-        const qint64 key = m_screen.ObtenerCuentaSeleccionada(true);
-        if (key < 1)
-            return true;
-        if (!m_split)
-            m_split = new pos::dlgSplit(dialogContext(), m_shell.app().MainForm());
-        m_split->Dividir(key);
         return true;
     }
     if (button == QLatin1String("btnNotasLibres")) {
@@ -166,76 +113,22 @@ bool CashierTableAccounts::Operacion(const QString& button)
     return false;
 }
 
-bool CashierTableAccounts::granted(const char* right) const
-{
-    gatekeep::UserManager* users = m_shell.app().gUM();
-    return users && users->CheckItem(QString::fromLatin1(right), true, true);
-}
-
 bool CashierTableAccounts::CerrarCuentaMesa()
 {
-    const qint64 key = m_screen.ObtenerCuentaSeleccionada(true);
-    if (key < 1 || !granted("QJ1-20-11-007"))
-        return false;
-    // The bill prints first: a close the rules refuse has still printed.
-    m_screen.ReimprimirTicketCuenta(key);
-    rulecore::cActions* rules = m_shell.app().gAppLogic()->TlvnBLogic();
-    if (!rules->CerrarCuenta(key)) {
-        ui::msgBox(&m_screen, rules->LastErrDescrip, ui::Icon::Warning);
-        return false;
-    }
-    // The refresh paints the account by its new status.
-    m_screen.ActualizarTodo();
-    m_screen.botonCerrarMesa()->setCaption(kReabrir);
-    return true;
+    return pos::TableAccountOperations::of(m_shell.app(), m_screen).CerrarCuentaMesa();
 }
 
 bool CashierTableAccounts::ReabrirCuentaMesa()
 {
-    const qint64 key = m_screen.ObtenerCuentaSeleccionada(true);
-    if (key < 1 || !granted("QJ1-20-11-008"))
-        return false;
-    pos::cAppLogic* logic = m_shell.app().gAppLogic();
-    if (logic->CheckExistingInvoice(key, true, true, true, true))
-        return false;
-    rulecore::cActions* rules = logic->TlvnBLogic();
-    if (!rules->ReAbrirCuenta(key)) {
-        ui::msgBox(&m_screen, rules->LastErrDescrip, ui::Icon::Warning);
-        return false;
-    }
-    m_screen.ActualizarTodo();
-    m_screen.botonCerrarMesa()->setCaption(kCerrar);
-    return true;
+    return pos::TableAccountOperations::of(m_shell.app(), m_screen).ReabrirCuentaMesa();
 }
 
 void CashierTableAccounts::AbrirComandaMesa(qint64 saleKey)
 {
-    if (saleKey <= 0) {
-        saleKey = m_screen.ObtenerCuentaSeleccionada(true);
-        if (saleKey < 1)
-            return;
-    }
-    const QVariant status = m_screen.CampoCuentaSel(6);
-    const qint64 waiter = m_screen.CampoCuentaSel(1).toLongLong();
-    if (status.toLongLong() == 2) {
-        ui::msgBox(&m_screen,
-                   QStringLiteral("No se puede continuar porque la mesa se encuentra cerrada. Abra la mesa e intentelo "
-                                  "de nuevo."),
-                   ui::Icon::Warning);
+    qint64 waiter = 0;
+    saleKey = m_screen.CuentaParaComandar(saleKey, waiter);
+    if (saleKey < 1)
         return;
-    }
-    if (!status.isValid() || status.toLongLong() != 1) {
-        ui::msgBox(&m_screen,
-                   QString::fromUtf8("No se pude continuar porque la mesa actual no se encuentra disponible, está "
-                                     "cerrada o ha ocurrido un error de acceso."),
-                   ui::Icon::Warning);
-        return;
-    }
-    if (waiter < 1) {
-        ui::msgBox(&m_screen, QStringLiteral("No se pudo obtener el mesero asignado a la mesa seleccionada."),
-                   ui::Icon::Warning);
-        return;
-    }
     pos::PosApplication& app = m_shell.app();
     if (!m_orderDialog)
         m_orderDialog = new pos::dlgComanda(pos::orderDialogHost(app), app.MainForm());
@@ -249,24 +142,9 @@ void CashierTableAccounts::AbrirComandaMesa(qint64 saleKey)
         m_screen.hide();
 }
 
-pos::AccountDialogContext CashierTableAccounts::dialogContext()
-{
-    pos::PosApplication& app = m_shell.app();
-    pos::AccountDialogContext context;
-    context.logic = app.gAppLogic();
-    context.cnn = app.DataAccess();
-    context.screen = m_link.get();
-    context.focoComando = m_screen.host().keepCommandFocus;
-    context.setKeyboardTarget = m_screen.host().keyboardTarget;
-    context.checkRight = [this](const QString& right) { return granted(right.toLatin1().constData()); };
-    return context;
-}
-
 void CashierTableAccounts::UnirMesasSeleccionadas(const QString& first, const QString& second)
 {
-    if (!m_join)
-        m_join = new pos::dlgJoin(dialogContext(), m_shell.app().MainForm());
-    m_join->Unir(first, second);
+    pos::TableAccountOperations::of(m_shell.app(), m_screen).UnirMesasSeleccionadas(first, second);
 }
 
 void CashierTableAccounts::AgregarPropinaCuenta(Currency amount)
@@ -289,113 +167,19 @@ void CashierTableAccounts::AgregarPropinaCuenta(Currency amount)
 
 void CashierTableAccounts::Cortesia()
 {
-    const qint64 key = m_screen.ObtenerCuentaSeleccionada(true);
-    if (key < 1 || !granted("QJ1-20-11-011"))
-        return;
-    pos::PosApplication& app = m_shell.app();
-    pos::cAppLogic* logic = app.gAppLogic();
-    if (logic->CheckExistingInvoice(key, true, true, true, true) || !logic->BloquearVenta(key))
-        return;
-    pos::dlgCortesia dialog(*logic, true, app.MainForm());
-    dialog.LoadData(key);
-    ui::runDialog(dialog);
-    if (!dialog.OKButton || !dialog.WithChanges) {
-        logic->DesbloquearVenta(key);
-        return;
-    }
-    // Everything the user chose is known: the writing runs in one
-    // transaction and nothing is shown until it has ended. A courtesy charge
-    // that needs a supervisor's authorisation ends the first try; the
-    // supervisor is asked with nothing open and the work is done again.
-    QString failure;
-    QString cause;
-    bool charged = false;
-    bool authorised = false;
-    for (;;) {
-        bool needsAuthorisation = false;
-        {
-            db::Transaction work(*app.DataAccess());
-            if (!work.ok()) {
-                failure = QStringLiteral("Error el proceso no pudo concluirse.");
-            } else if (!dialog.Update()) {
-                cause = dialog.UpdateError;
-                failure = QStringLiteral("Error el proceso no pudo concluirse.");
-            } else {
-                const Currency total = logic->GetSaleTotal(key);
-                if (total < Currency()) {
-                    // The total could not be read: nothing is charged on a guess.
-                    failure = QStringLiteral("Error el proceso no pudo concluirse.");
-                } else if (total < Currency::fromDouble(0.1)) {
-                    // The courtesies leave nothing to pay: the account is
-                    // charged as a courtesy inside this transaction; its
-                    // ticket, drawer and hook wait for the commit.
-                    if (!authorised && !logic->CourtesyRight(false)) {
-                        needsAuthorisation = true;
-                    } else {
-                        const QString reference = logic->objects().LBEfectivo->Funciones()->NewReference();
-                        if (logic->PayCourtesyInTransaction(key, total, QString::fromUtf8("Descuentos por cortesía"),
-                                                            reference, QDateTime::currentDateTime(), authorised)) {
-                            charged = true;
-                        } else {
-                            cause = logic->LastErrDescrip;
-                            failure = QStringLiteral("Error al procesar documento.");
-                        }
-                    }
-                }
-                if (failure.isEmpty() && !needsAuthorisation && !work.commit()) {
-                    charged = false;
-                    failure = QStringLiteral("Error el proceso no pudo concluirse.");
-                }
-            }
-            // Leaving the block without a commit rolls everything back.
-        }
-        if (!needsAuthorisation)
-            break;
-        if (!logic->CourtesyRight(true)) {
-            // Refused (and said so): the courtesies went back with the try.
-            logic->DesbloquearVenta(key);
-            return;
-        }
-        authorised = true;
-    }
-    if (charged)
-        logic->TlvnBLogic()->UnLockSale(key);
-    else
-        logic->DesbloquearVenta(key);
-    if (!failure.isEmpty()) {
-        if (!cause.isEmpty())
-            ui::msgBox(&m_screen, cause, ui::Icon::Warning);
-        ui::msgBox(&m_screen, failure, ui::Icon::Warning);
-        return;
-    }
-    if (charged)
-        m_screen.DespuesDeCobrar();
-    else
-        m_screen.ActualizarTodo();
+    m_screen.Cortesia(true);
 }
 
 void CashierTableAccounts::ElegirSubcuenta(const QStringList& accounts)
 {
-    if (accounts.isEmpty())
-        return;
-    if (!m_subAccounts)
-        m_subAccounts = new pos::dlgSelCuenta(dialogContext(), m_shell.app().MainForm());
-    m_subAccounts->Ofrecer(accounts, fingerkit::AccountNames::baseTable(accounts.first()));
+    pos::TableAccountOperations::of(m_shell.app(), m_screen).ElegirSubcuenta(accounts);
 }
 
 void CashierTableAccounts::NotasLibres()
 {
     pos::PosApplication& app = m_shell.app();
-    if (!m_notes) {
-        pos::dlgNotasLibres::Services services;
-        services.DataAccess = app.DataAccess();
-        services.gUM = app.gUM();
-        services.PrintFreeNotes = [&app](qint64 centre, const QString& table, const QString& waiter,
-                                         const QString& note) {
-            app.output().PrintFreeNotes(int(centre), table, waiter, note);
-        };
-        m_notes = new pos::dlgNotasLibres(services, app.MainForm());
-    }
+    if (!m_notes)
+        m_notes = new pos::dlgNotasLibres(pos::dlgNotasLibres::servicesOf(app), app.MainForm());
     m_notes->PKCuenta = m_screen.ObtenerCuentaSeleccionada(false);
     m_notes->PKMesero = 0;
     m_notes->Mostrar();
@@ -403,16 +187,7 @@ void CashierTableAccounts::NotasLibres()
 
 void CashierTableAccounts::CancelarCuentaMesa()
 {
-    const qint64 key = m_screen.ObtenerCuentaSeleccionada(true);
-    if (key < 1)
-        return;
-    // The user chooses between the whole account and its orders; the
-    // cancellation refreshes the screen itself.
-    pos::cAppLogic* logic = m_shell.app().gAppLogic();
-    if (!logic->CancelarTicket(key, &m_screen, QStringLiteral("ActualizarTodo"), 3, QString(), true, true, true,
-                               QStringLiteral("QJ1-20-11-009"), QStringLiteral("QJ1-20-11-010"))
-        && !logic->LastErrDescrip.isEmpty())
-        ui::msgBox(&m_screen, QStringLiteral("Error al cancelar venta ") + logic->LastErrDescrip, ui::Icon::Warning);
+    pos::TableAccountOperations::of(m_shell.app(), m_screen).CancelarCuentaMesa();
 }
 
 void CashierTableAccounts::IniciarCobro(bool forInvoice)

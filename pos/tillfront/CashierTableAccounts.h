@@ -54,9 +54,6 @@ public:
     void UnirMesasSeleccionadas(const QString& first, const QString& second);
 
 private:
-    class ScreenLink;
-    pos::AccountDialogContext dialogContext();
-    bool granted(const char* right) const;
     void paid(qint32 sale, Currency total, Currency cash, Currency change, const QList<QObject*>& cards,
               const QString& reference, const QString& notes, const QDateTime& date);
     void courtesy(qint32 sale, Currency total, const QString& reference, const QString& notes, const QDateTime& date);
@@ -67,10 +64,6 @@ private:
     pos::frmTableService& m_screen;
     QPointer<pos::dlgComanda> m_orderDialog;
     QPointer<pos::dlgNotasLibres> m_notes;
-    QPointer<pos::dlgJoin> m_join;
-    QPointer<pos::dlgSplit> m_split;
-    QPointer<pos::dlgSelCuenta> m_subAccounts;
-    std::unique_ptr<ScreenLink> m_link;
 };
 
 } // namespace tillfront

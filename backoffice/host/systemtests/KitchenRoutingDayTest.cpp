@@ -242,9 +242,6 @@ TEST_F(KitchenRoutingDayTest, ANewRecipeMadeInTheBackOfficeWithTheKitchenTickedI
         pickEntry(d, "ctrlILinea", QStringLiteral("Cocina"));
         pickEntry(d, "ctrlIDivisa", QString());
         pickEntry(d, "ctrlImpuestos", QStringLiteral("IVA"));
-        showTab(d, QStringLiteral("Costos y precios"));
-        retype(find<QWidget>("ctrlCostoUltimo", &d)->findChild<QLineEdit*>(), QStringLiteral("10"));
-        retype(find<QLineEdit>("txtPrecio1", &d), QStringLiteral("70"));
         showTab(d, QStringLiteral("Receta"));
         auto* grid = find<QWidget>("CtrRecetaConstante", &d)->findChild<QTableView*>();
         EXPECT_TRUE(grid);
@@ -252,6 +249,10 @@ TEST_F(KitchenRoutingDayTest, ANewRecipeMadeInTheBackOfficeWithTheKitchenTickedI
             return d.result();
         typeInCell(grid, 0, QStringLiteral("Código"), QStringLiteral("MP-POLLO"));
         typeInCell(grid, 0, QStringLiteral("Cantidad"), QStringLiteral("2"));
+        // The chicken costs nothing yet: the last cost is typed over the analysis.
+        showTab(d, QStringLiteral("Costos y precios"));
+        retype(find<QWidget>("ctrlCostoUltimo", &d)->findChild<QLineEdit*>(), QStringLiteral("10"));
+        retype(find<QLineEdit>("txtPrecio1", &d), QStringLiteral("70"));
         showTab(d, QStringLiteral("General"));
         auto* centres = find<QListWidget>("lvwCProduccion", &d);
         const int cocina = rowOf(centres, QStringLiteral("Cocina"));

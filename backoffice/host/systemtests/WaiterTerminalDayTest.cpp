@@ -57,25 +57,8 @@ protected:
     // chosen: the waiter list.
     QWidget* openWaiterList()
     {
-        startProgram(QStringLiteral("Ejemplo/"));
-        if (!find("frmLogIn"))
-            return nullptr;
-        logIn(QStringLiteral("admin"), QStringLiteral("admin"));
-        QWidget* centres = find("frmCConsumo");
-        if (!centres)
-            return nullptr;
-        tapRow(find<QListWidget>("lst", centres), 0);
-        tap("btnOK", centres);
-        settle();
-        return shown("frmLstMesero");
-    }
-    void typeOnPad(QWidget* list, const QString& digits)
-    {
-        for (const QChar digit : digits) {
-            const int value = digit.digitValue();
-            const QByteArray name = "btnNum_" + QByteArray::number(value == 0 ? 9 : value - 1);
-            tap(name.constData(), list);
-        }
+        startAndLogIn();
+        return chooseFirstCentre();
     }
 
     bool m_backoffice = false;
@@ -128,10 +111,13 @@ TEST_F(WaiterTerminalDayTest, AnIdentificationTextSetInTheBackOfficeIsTheOneTheW
     typeOnPad(list, QStringLiteral("1002"));
     tap("btnNum_10", list);
     tap("btnNum_12", list);
-    messages.expectMessage(ui::Answer::Ok, QString::fromUtf8("Bienvenido, Ana López."));
     typeOnPad(list, QStringLiteral("2468"));
     tap("btnNum_10", list);
     settle();
+    // Her tables open, in her name.
+    QWidget* tables = shown("frmTableService");
+    ASSERT_TRUE(tables);
+    EXPECT_EQ(tables->windowTitle(), QString::fromUtf8("Terminal de meseros - Ana López- M02"));
 }
 
 } // namespace

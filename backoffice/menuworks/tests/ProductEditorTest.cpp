@@ -263,6 +263,8 @@ TEST_F(RecipeEditorDbTest, ARecipeIsStoredWithClassTwoEvenWhenTheRowHadAnother)
     other.setReferenceKey(QStringLiteral("IDivisa"), 1);
     other.setReferenceKey(QStringLiteral("Impuestos"), 1);
     other.set(QStringLiteral("Unidad"), QStringLiteral("PZA"));
+    other.set(QStringLiteral("UnidadB"), QStringLiteral("PZA"));
+    other.set(QStringLiteral("FactorB"), 1.0);
     other.set(QStringLiteral("ITipo"), 2);
     other.set(QStringLiteral("MetodoValuacion"), 1);
     ASSERT_TRUE(other.Update()) << other.lastErrDescrip.toStdString();

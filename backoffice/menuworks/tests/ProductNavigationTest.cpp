@@ -551,6 +551,29 @@ TEST_F(RecipePanelsDbTest, EachRecipePanelFillsItsTabWhenSelectedAndAShrunkPanel
     });
 }
 
+TEST_F(RecipePanelsDbTest, AnIngredientMadeFromARecipePanelIsEditedWithoutTheBrowsersBar)
+{
+    browse(kRecipe, {}, 14);
+    open(kRecipe, [&](QDialog& d) {
+        EXPECT_EQ(title(d), QStringLiteral("4 / 8"));
+        showTab(d, QStringLiteral("Receta"));
+        dialogs.expectDialog(QStringLiteral("dlgMatPrima"), [](QDialog& raw) {
+            EXPECT_FALSE(widget(raw, QStringLiteral("picTop"))->isVisible());
+            EXPECT_TRUE(widget(raw, QStringLiteral("cmdAceptar"))->isVisible());
+            type(raw, QStringLiteral("ctrlDescripcion"), QStringLiteral("Chile ancho"));
+            key(raw, Qt::Key_F2);
+            key(raw, Qt::Key_PageDown);
+            EXPECT_EQ(shown(raw, QStringLiteral("ctrlDescripcion")), QStringLiteral("Chile ancho"));
+            tap(raw, QStringLiteral("cmdCancelar"));
+            return raw.result();
+        });
+        tap(d, QStringLiteral("btnAddMateriaPrima"));
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(title(d), QStringLiteral("4 / 8"));
+    });
+    EXPECT_TRUE(dialogs.allConsumed());
+}
+
 TEST_F(RecipePanelsDbTest, AStripOfASingleTabPlacesNoPanel)
 {
     menuworks::dlgReceta editor;

@@ -2,6 +2,7 @@
 
 #include "pos/floorpad/FloorpadStart.h"
 
+#include <QListWidget>
 #include <QWidget>
 
 namespace system_tests {
@@ -26,6 +27,55 @@ void FloorSystemTest::logIn(const QString& user, const QString& password)
     tap("Text2", form);
     type("Text2", password, form);
     tap("cmdAceptar", form);
+}
+
+void FloorSystemTest::startAndLogIn()
+{
+    startProgram(QStringLiteral("Ejemplo/"));
+    logIn(QStringLiteral("admin"), QStringLiteral("admin"));
+}
+
+QWidget* FloorSystemTest::chooseFirstCentre()
+{
+    QWidget* centres = find("frmCConsumo");
+    if (!centres)
+        return nullptr;
+    auto* list = find<QListWidget>("lst", centres);
+    if (!list || list->count() < 1)
+        return nullptr;
+    tapRow(list, 0);
+    chosenCentre = list->item(0)->text();
+    tap("btnOK", centres);
+    settle();
+    return shown("frmLstMesero");
+}
+
+void FloorSystemTest::typeOnPad(QWidget* list, const QString& digits)
+{
+    for (const QChar digit : digits) {
+        const int value = digit.digitValue();
+        const QByteArray name = "btnNum_" + QByteArray::number(value == 0 ? 9 : value - 1);
+        tap(name.constData(), list);
+    }
+}
+
+QWidget* FloorSystemTest::identify(const QString& text)
+{
+    QWidget* list = shown("frmLstMesero");
+    if (!list)
+        return nullptr;
+    typeOnPad(list, text);
+    tap("btnNum_10", list);
+    settle();
+    return shown("frmTableService");
+}
+
+QWidget* FloorSystemTest::startAsWaiter(const QString& text)
+{
+    startAndLogIn();
+    if (!chooseFirstCentre())
+        return nullptr;
+    return identify(text);
 }
 
 } // namespace system_tests

@@ -16,6 +16,21 @@ protected:
     // The log-in form filled in by touch (the user name, then the password,
     // each typed into its box) and accepted.
     void logIn(const QString& user, const QString& password);
+    // Started on the sample restaurant, logged in as the administrator by
+    // touch.
+    void startAndLogIn();
+    // The centre form's first centre chosen by touch and confirmed: the
+    // waiter list on screen (nullptr when it is not).
+    QWidget* chooseFirstCentre();
+    // Types the digits on the waiter list's number pad, key by key.
+    void typeOnPad(QWidget* list, const QString& digits);
+    // The waiter's identification text typed on the pad and accepted: the
+    // table screen on screen (nullptr when it is not).
+    QWidget* identify(const QString& text);
+    // From the start to the tables of the waiter with that text.
+    QWidget* startAsWaiter(const QString& text);
+
+    QString chosenCentre;
 };
 
 } // namespace system_tests

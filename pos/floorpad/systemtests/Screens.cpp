@@ -18,6 +18,10 @@ const FloorScreen kFloorScreens[] = {
     // the sample's number pad.
     {"frmCConsumo", "CentreAndWaiterList"},
     {"frmLstMesero", "CentreAndWaiterList"},
+    // The identified waiter's tables: the plan, an account, the open-table
+    // panel over them, and the order dialog on the new account.
+    {"frmTableService", "WaiterTables"},
+    {"dlgComanda", "WaiterTables"},
 };
 const int kFloorScreenCount = int(std::size(kFloorScreens));
 

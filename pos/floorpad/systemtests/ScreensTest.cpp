@@ -110,4 +110,29 @@ TEST_F(FloorScreensTest, CentreAndWaiterList)
     expectTourDone();
 }
 
+TEST_F(FloorScreensTest, WaiterTables)
+{
+    QWidget* tables = startAsWaiter(QStringLiteral("1002"));
+    ASSERT_TRUE(tables);
+    look(tables, QStringLiteral("frmTableService"));
+    tapCaption(QString::fromUtf8("Salón"), find("gbZonas", tables));
+    tapCaption(QStringLiteral("S2"), find("Flp", tables));
+    ASSERT_TRUE(shown("ctrAbrirMesa", tables));
+    look(tables, QStringLiteral("frmTableService:abrir"));
+    tap("btnOK", find("ctrAbrirMesa", tables));
+    settle();
+    QWidget* order = shown("dlgComanda");
+    ASSERT_TRUE(order);
+    look(order, QStringLiteral("dlgComanda"));
+    tapCaption(QStringLiteral("Tacos de res"), find("gbProductos", order));
+    tap("cmdAceptar", order);
+    settle();
+    tables = shown("frmTableService");
+    ASSERT_TRUE(tables);
+    look(tables, QStringLiteral("frmTableService:cuenta"));
+    tap("BtnLista", tables);
+    look(tables, QStringLiteral("frmTableService:lista"));
+    expectTourDone();
+}
+
 } // namespace

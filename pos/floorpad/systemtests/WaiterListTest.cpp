@@ -16,49 +16,12 @@ using system_tests::FloorSystemTest;
 
 class WaiterListTest : public FloorSystemTest
 {
-protected:
-    // Started on the sample, logged in as the administrator by touch.
-    void startAndLogIn()
-    {
-        startProgram(QStringLiteral("Ejemplo/"));
-        ASSERT_TRUE(find("frmLogIn"));
-        logIn(QStringLiteral("admin"), QStringLiteral("admin"));
-        ASSERT_FALSE(shown("frmLogIn"));
-    }
-
-    // The centre form's first centre chosen by touch and confirmed: the
-    // waiter list is on screen.
-    QWidget* chooseFirstCentre()
-    {
-        QWidget* centres = find("frmCConsumo");
-        if (!centres)
-            return nullptr;
-        auto* list = find<QListWidget>("lst", centres);
-        if (!list || list->count() < 1)
-            return nullptr;
-        tapRow(list, 0);
-        chosenCentre = list->item(0)->text();
-        tap("btnOK", centres);
-        settle();
-        return shown("frmLstMesero");
-    }
-
-    // Types the text on the list's number pad, key by key.
-    void typeOnPad(QWidget* list, const QString& digits)
-    {
-        for (const QChar digit : digits) {
-            const int value = digit.digitValue();
-            const QByteArray name = "btnNum_" + QByteArray::number(value == 0 ? 9 : value - 1);
-            tap(name.constData(), list);
-        }
-    }
-
-    QString chosenCentre;
 };
 
 TEST_F(WaiterListTest, AfterTheLogInTheCentreChosenByTouchShowsTheWaiterListWithItsNumberPad)
 {
     startAndLogIn();
+    ASSERT_FALSE(shown("frmLogIn"));
     QWidget* centres = find("frmCConsumo");
     ASSERT_TRUE(centres);
     EXPECT_EQ(centres->windowTitle(), QStringLiteral("Centro de consumo"));
@@ -132,16 +95,20 @@ TEST_F(WaiterListTest, EachSampleWaiterIsAcceptedWithHisTextOnTheNumberPadAndAWr
         }
         EXPECT_EQ(find<QLineEdit>("txtNum", waiters)->text(), QStringLiteral("100%1").arg(c.waiter));
         const QString name = scalar(QStringLiteral("SELECT Nombre FROM Agente WHERE Sys_PK = ?"), {c.waiter}).toString();
+        const QString code = scalar(QStringLiteral("SELECT Codigo FROM Agente WHERE Sys_PK = ?"), {c.waiter}).toString();
         ASSERT_FALSE(name.isEmpty());
-        // No table screen on this terminal yet: the waiter is greeted by
-        // name and told so, and the list starts afresh for the next one.
-        const qsizetype before = messages.messagesSeen().size();
-        messages.expectMessage(ui::Answer::Ok, QStringLiteral("Bienvenido, ") + name + QStringLiteral("."));
+        // The waiter's tables, with his name and code in the caption; the
+        // list is gone.
         tap("btnNum_10", waiters);
         settle();
-        ASSERT_EQ(messages.messagesSeen().size(), before + 1);
-        EXPECT_TRUE(messages.messagesSeen().last().text.contains(
-            QStringLiteral("El servicio de mesas aún no está disponible en esta terminal.")));
+        QWidget* tables = shown("frmTableService");
+        ASSERT_TRUE(tables);
+        EXPECT_EQ(tables->windowTitle(), QStringLiteral("Terminal de meseros - ") + name + QStringLiteral("- ") + code);
+        EXPECT_FALSE(shown("frmLstMesero"));
+        // Its close command brings the list back, afresh for the next one.
+        tap("btnCloseTService", tables);
+        settle();
+        EXPECT_FALSE(shown("frmTableService"));
         QWidget* fresh = find("frmLstMesero");
         ASSERT_TRUE(fresh);
         EXPECT_EQ(find<QLineEdit>("txtNum", fresh)->text(), QString());

@@ -30,6 +30,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
+#include <QMutex>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -607,6 +608,98 @@ TEST_F(FloorSaleLogicDbTest, TheTicketGetsItsTextsAndAmountsAsValuesInAnyLocale)
     EXPECT_EQ(args[2].toDouble(), 12.5);
     EXPECT_EQ(args[5].toDouble(), 0.125);
     EXPECT_EQ(args[8].toDouble(), 3.0);
+}
+
+// A terminal of its own on its own connection, as the waiter terminal sets
+// its sale logic up for tables.
+std::unique_ptr<floorpad::FloorSaleLogic> terminalLogic(db::Connection& connection, int terminal)
+{
+    auto logic = std::make_unique<floorpad::FloorSaleLogic>();
+    logic->TlvnBLogic()->SetObjects(&connection, nullptr, QStringLiteral("meseros%1").arg(terminal + 1));
+    logic->TlvnBLogic()->DecPreMontos = 2;
+    pos::cAppLogic::Objects objects;
+    objects.DataAccess = &connection;
+    logic->SetObjects(objects);
+    logic->Settings.gTicketSeries = QStringLiteral("T");
+    logic->Settings.gDefaultCurrency = Pesos;
+    logic->Settings.gMoneyDecimals = 2;
+    pos::cAppLogic::SaleSetup s;
+    s.defaultCustomer = PublicoGeneral;
+    s.centre = Salon;
+    s.warehouse = 1;
+    logic->setSaleSetup(s);
+    return logic;
+}
+
+// Two waiters confirming the same free table at the same moment, fifty
+// times over: each time exactly one sale (with one folio) is created; the
+// other terminal gets no sale, writes nothing, and finds the table taken
+// (what its screen then tells the waiter).
+TEST_F(FloorSaleLogicDbTest, TwoTerminalsConfirmingTheSameFreeTableCreateExactlyOneSaleEachRound)
+{
+    constexpr int Rounds = 50;
+    for (int round = 0; round < Rounds; ++round) {
+        const QString table = QStringLiteral("R%1").arg(round);
+        SCOPED_TRACE(table.toStdString());
+        const qint64 salesBefore = number(QStringLiteral("SELECT COUNT(*) FROM Venta"));
+        const qint64 foliosBefore = number(QStringLiteral("SELECT COUNT(*) FROM FoliosDocumentos"));
+        QMutex guard;
+        QList<qint64> opened;
+        int losersSeeTaken = 0;
+        int losers = 0;
+        const QStringList failures = database().raceTerminals(2, [&](db::Connection& terminal, int t) {
+            std::unique_ptr<floorpad::FloorSaleLogic> mine = terminalLogic(terminal, t);
+            qint64 customer = 0;
+            const qint64 key = mine->AbrirMesa(table, Mesero, customer, 2, QString());
+            const bool free = key > 0 || mine->TlvnBLogic()->MesaDisponible(table);
+            QMutexLocker lock(&guard);
+            if (key > 0) {
+                opened << key;
+            } else {
+                ++losers;
+                if (!free)
+                    ++losersSeeTaken;
+            }
+        });
+        ASSERT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(losers, 1);
+        EXPECT_EQ(losersSeeTaken, 1);
+        EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Venta")), salesBefore + 1);
+        EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM FoliosDocumentos")), foliosBefore + 1);
+        EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE tlvnMesa = ? AND StatusAdministrativo IN (1, 2)"),
+                         {table}),
+                  1);
+    }
+}
+
+// Two accounts moved onto the same free table at once: one of them gets it.
+TEST_F(FloorSaleLogicDbTest, RenamingTwoAccountsOntoOneFreeTableAtOnceLetsOneWin)
+{
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        const qint64 first = openTable(QStringLiteral("A%1").arg(round));
+        const qint64 second = openTable(QStringLiteral("B%1").arg(round));
+        ASSERT_GT(first, 0);
+        ASSERT_GT(second, 0);
+        const QString target = QStringLiteral("X%1").arg(round);
+        QMutex guard;
+        QList<qint64> moved;
+        const QStringList failures = database().raceTerminals(2, [&](db::Connection& terminal, int t) {
+            std::unique_ptr<floorpad::FloorSaleLogic> mine = terminalLogic(terminal, t);
+            const qint64 sale = t == 0 ? first : second;
+            const bool ok = mine->ActualizarTicket(sale, target, Mesero, PublicoGeneral, 2, QString());
+            QMutexLocker lock(&guard);
+            if (ok)
+                moved << sale;
+        });
+        ASSERT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(moved.size(), 1);
+        EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE tlvnMesa = ?"), {target}), 1);
+        const qint64 loser = moved.first() == first ? second : first;
+        EXPECT_EQ(text(QStringLiteral("SELECT tlvnMesa FROM Venta WHERE Sys_PK = ?"), {loser}),
+                  QStringLiteral("%1%2").arg(loser == first ? QLatin1Char('A') : QLatin1Char('B')).arg(round));
+    }
 }
 
 } // namespace
