@@ -24,7 +24,9 @@
 #include <QPushButton>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <stdexcept>
 
 namespace {
@@ -109,7 +111,9 @@ void fill(db::Connection& cnn, int products)
     }
 }
 
-// Milliseconds per move, after one round that warms the statements.
+// Milliseconds per move (the median of the rounds, so that another program
+// busy on the machine does not decide it), after one round that warms the
+// statements.
 double moves(db::Connection& cnn, int rounds)
 {
     entities::Datakernel root;
@@ -146,19 +150,20 @@ double moves(db::Connection& cnn, int rounds)
     browser->MoveFirst();
     previous->click();
     check(modify->isEnabled(), QStringLiteral("the record is not shown read-only"));
-    qint64 ns = 0;
+    std::vector<qint64> ns;
     QElapsedTimer timer;
     for (int r = 0; r <= rounds; ++r) {
         QPushButton* button = r % 2 == 0 ? next : previous;
         timer.start();
         button->click();
         if (r > 0)
-            ns += timer.nsecsElapsed();
+            ns.push_back(timer.nsecsElapsed());
         const QString expected = r % 2 == 0 ? QStringLiteral("2 / 2") : QStringLiteral("1 / 2");
         check(title->text() == expected, QStringLiteral("the bar shows %1, not %2").arg(title->text(), expected));
         check(recipe.Elementos()->Count() == 40, QStringLiteral("the recipe holds %1 ingredients").arg(recipe.Elementos()->Count()));
     }
-    return ns / 1e6 / rounds;
+    std::sort(ns.begin(), ns.end());
+    return ns[ns.size() / 2] / 1e6;
 }
 
 void run(const char* name, db::Engine engine, int rounds)
