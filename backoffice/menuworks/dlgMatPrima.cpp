@@ -3,6 +3,8 @@
 #include "backoffice/menuworks/FormExtensions.h"
 #include "backoffice/menuworks/FormScript.h"
 #include "backoffice/menuworks/Library.h"
+#include "backoffice/menuworks/ProductNavigation.h"
+#include "backoffice/menuworks/ProductTabs.h"
 #include "backoffice/menuworks/ProductSideCommands.h"
 #include "backoffice/menuworks/mdlGeneral.h"
 #include "controls/fingerkit/mesa/AutoCodigo.h"
@@ -116,7 +118,8 @@ dlgMatPrima::dlgMatPrima(int editor, QWidget* parent) : EditorForm(parent), m_ed
     auto* column = new QVBoxLayout(body());
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_tabs);
-    buildNavigationBar();
+    m_nav = new ProductNavigation(*this);
+    m_productTabs = new ProductTabs(*this, m_tabs);
     // The protocol's OK and Cancel are this editor's own.
     disconnect(okButton(), &QPushButton::clicked, this, nullptr);
     disconnect(cancelButton(), &QPushButton::clicked, this, nullptr);
@@ -423,45 +426,6 @@ void dlgMatPrima::showAmount(widgets::NumberField* field, Currency amount)
     field->editor()->setText(text);
 }
 
-void dlgMatPrima::buildNavigationBar()
-{
-    m_picTop = new QWidget(this);
-    m_picTop->setObjectName(QStringLiteral("picTop"));
-    auto* bar = new QHBoxLayout(m_picTop);
-    bar->setContentsMargins(0, 0, 0, 0);
-    const QStringList captions = {QStringLiteral("|<"),           QStringLiteral("<"),
-                                  QStringLiteral(">"),            QStringLiteral(">|"),
-                                  QStringLiteral("Agregar (F2)"), QStringLiteral("Modificar (F3)"),
-                                  QStringLiteral("&Buscar (F11)"), QStringLiteral("&Guardar (F6)"),
-                                  QStringLiteral("Guardar y cerrar (F8)")};
-    for (int i = 0; i < captions.size(); ++i) {
-        auto* b = new widgets::TouchButton(captions[i], this);
-        b->setObjectName(QStringLiteral("toolBtn%1").arg(i));
-        b->setMinimumSize(widgets::kTouchSize, widgets::kTouchSize);
-        m_toolBtn << b;
-    }
-    m_toolBtn[1]->setToolTip(QStringLiteral("Re. Página"));
-    m_toolBtn[2]->setToolTip(QStringLiteral("Av. Página"));
-    m_lblTitle = new QLabel(m_picTop);
-    m_lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    m_lblTitle->setAlignment(Qt::AlignCenter);
-    m_lblTitle->setMinimumWidth(120);
-    m_lblTitle->setFrameShape(QFrame::StyledPanel);
-    for (int i : {4, 5, 7, 0, 1})
-        bar->addWidget(m_toolBtn[i]);
-    bar->addWidget(m_lblTitle);
-    for (int i : {2, 3, 6})
-        bar->addWidget(m_toolBtn[i]);
-    bar->addStretch(1);
-    // Moving, searching, adding and saving from the bar come with the
-    // record navigation; until then its buttons stay off.
-    for (int i = 0; i < 8; ++i)
-        m_toolBtn[i]->setEnabled(false);
-    m_picTop->hide();
-    m_toolBtn[8]->hide();
-    connect(m_toolBtn[8], &QPushButton::clicked, this, &dlgMatPrima::OkButton);
-}
-
 // ----------------------------------------------------------------- protocol
 
 QObject* dlgMatPrima::catalogue() const
@@ -484,58 +448,32 @@ QString dlgMatPrima::message(const char* recipe, const char* rawMaterial) const
     return QString::fromUtf8(m_editor == product::Recipe ? recipe : rawMaterial);
 }
 
-bool dlgMatPrima::detectBrowserMode()
-{
-    m_browserWindow = nullptr;
-    QObject* cat = catalogue();
-    if (!cat)
-        return false;
-    auto* browser = cat->property("Browser").value<QObject*>();
-    auto* owner = browser ? browser->property("OwnerForm").value<QObject*>() : nullptr;
-    auto* active = owner ? owner->property("ActiveForm").value<QObject*>() : nullptr;
-    if (!active || active->objectName().compare(QStringLiteral("cQueryBrw"), Qt::CaseInsensitive) != 0)
-        return false;
-    const std::optional<QVariant> listed =
-        core::callByName(cat, QStringLiteral("IsInQBNames"),
-                         {cat->property("ProductosQBNames"), active->property("myname")});
-    if (!listed || !listed->toBool())
-        return false;
-    m_browserWindow = active;
-    return true;
-}
-
-void dlgMatPrima::showRecordPosition()
-{
-    if (!m_browserWindow)
-        return;
-    m_lblTitle->setText(QStringLiteral("%1 / %2")
-                            .arg(m_browserWindow->property("RecNo").toInt())
-                            .arg(m_browserWindow->property("RecordCount").toInt()));
-}
-
 void dlgMatPrima::formLoaded()
 {
+    m_productTabs->prepareAssemblyTab();
     m_tabs->setCurrentIndex(0);
-    m_browserMode = detectBrowserMode();
+    m_browserMode = m_nav->detect();
     if (!m_browserMode)
         return;
+    QWidget* bar = m_nav->bar();
+    widgets::TouchButton* saveAndClose = m_nav->button(8);
     auto* column = qobject_cast<QBoxLayout*>(layout());
     if (column)
-        column->insertWidget(0, m_picTop);
-    m_picTop->show();
-    const int grown = m_picTop->sizeHint().height() + vb::TwipsToPixels(90);
+        column->insertWidget(0, bar);
+    bar->show();
+    const int grown = bar->sizeHint().height() + vb::TwipsToPixels(90);
     okButton()->hide();
     if (column)
         for (int i = 0; i < column->count(); ++i)
             if (auto* strip = qobject_cast<QBoxLayout*>(column->itemAt(i)->layout());
                 strip && strip->indexOf(cancelButton()) >= 0)
-                strip->insertWidget(strip->indexOf(cancelButton()), m_toolBtn[8]);
-    m_toolBtn[8]->show();
+                strip->insertWidget(strip->indexOf(cancelButton()), saveAndClose);
+    saveAndClose->show();
     cancelButton()->setText(QStringLiteral("&Cerrar"));
     // Taller by the bar, yet never beyond the screen it opens on.
     const QRect room = screen() ? screen()->availableGeometry() : QRect(0, 0, width(), height() + grown);
     resize(std::max(width(), vb::TwipsToPixels(9030)), std::min(height() + grown, room.height() - 16));
-    showRecordPosition();
+    m_nav->showRecordPosition();
 }
 
 void dlgMatPrima::initControls()
@@ -725,6 +663,8 @@ void dlgMatPrima::applyDefaults()
         code->setText(product::kAutoCode);
     m_formEnabled = true;
     takeChangeSnapshot();
+    if (m_browserMode)
+        m_nav->showRecordPosition();
 }
 
 void dlgMatPrima::setControlsEnabled(bool on)

@@ -25,6 +25,9 @@ class eFKField;
 
 namespace menuworks {
 
+class ProductNavigation;
+class ProductTabs;
+
 // The raw-material editor: one product of class 1 with its code, line,
 // brand, bar codes, description, currency, stock type, department, tax,
 // units, last cost, valuation method, suppliers, stock limits and notes.
@@ -69,6 +72,8 @@ public:
     // Whether the editor was opened from the host's product browser.
     bool browserMode() const { return m_browserMode; }
     QTabWidget* tabs() const { return m_tabs; }
+    ProductNavigation* navigation() const { return m_nav; }
+    ProductTabs* productTabs() const { return m_productTabs; }
 
 protected:
     dlgMatPrima(int editor, QWidget* parent);
@@ -143,9 +148,9 @@ protected:
     void buildCommonControls();
 
 private:
-    void buildNavigationBar();
-    bool detectBrowserMode();
-    void showRecordPosition();
+    friend class ProductNavigation;
+    friend class ProductTabs;
+
     void moveField(const product::Field& field, entities::Producto& p, bool intoControl);
     void startNewProduct();
     // The unique columns the save must look up: every one for a new
@@ -188,11 +193,9 @@ private:
     bool m_loading = false;
     bool m_browserMode = false;
     QPointer<QObject> m_logger;
-    QPointer<QObject> m_browserWindow;
     QTabWidget* m_tabs = nullptr;
-    QWidget* m_picTop = nullptr;
-    QLabel* m_lblTitle = nullptr;
-    QList<widgets::TouchButton*> m_toolBtn;
+    ProductNavigation* m_nav = nullptr;
+    ProductTabs* m_productTabs = nullptr;
     // The rows of the reference fields (the fields do not own them).
     std::vector<std::unique_ptr<db::RecordsetObject>> m_sources;
     // Products made here for "add another one"; the entry class keeps the first.

@@ -4,6 +4,7 @@
 #include "backoffice/dishform/CtrRecetaVariable.h"
 #include "backoffice/menuworks/FormScript.h"
 #include "backoffice/menuworks/Library.h"
+#include "backoffice/menuworks/ProductTabs.h"
 #include "data/core/DataRoot.h"
 #include "framework/assistkit/Asistentes.h"
 #include "framework/core/CallByName.h"
@@ -161,19 +162,29 @@ void dlgReceta::initRecipeControls()
             CommissionFormChanged();
     });
 
-    QGridLayout* e = addPage(QStringLiteral("Ensamble"), 6);
-    m_fixed = new dishform::CtrRecetaConstante(e->parentWidget());
-    m_fixed->setObjectName(QStringLiteral("CtrRecetaConstante"));
-    m_variable = new dishform::CtrRecetaVariable(e->parentWidget());
-    m_variable->setObjectName(QStringLiteral("CtrRecetaVariable"));
-    // Each grid shows at least two rows; what is left of the page goes to
-    // the fixed recipe.
-    for (dishform::RecipeGrid* grid : std::initializer_list<dishform::RecipeGrid*>{m_fixed, m_variable})
-        grid->grid()->setMinimumHeight(32 + 2 * widgets::kTouchSize + 4);
-    e->addWidget(m_fixed, 0, 0, 1, 6);
-    e->addWidget(m_variable, 1, 0, 1, 6);
-    e->setRowStretch(0, 3);
-    e->setRowStretch(1, 2);
+    // The centres go on the first page, where a new recipe is named and
+    // where the save asks for one.
+    auto* panel = new QWidget(general->parentWidget());
+    panel->setObjectName(QStringLiteral("pnlCProduccion"));
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto* caption = new QLabel(QStringLiteral("Centros de producción:"), panel);
+    caption->setObjectName(QStringLiteral("lblCProduccion"));
+    column->addWidget(caption);
+    m_centres = new QListWidget(panel);
+    m_centres->setObjectName(QStringLiteral("lvwCProduccion"));
+    // One row of centres side by side, each a touch target of its own.
+    m_centres->setFlow(QListView::LeftToRight);
+    m_centres->setWrapping(true);
+    m_centres->setSpacing(2);
+    m_centres->setFixedHeight(widgets::kTouchSize + 12);
+    column->addWidget(m_centres);
+    general->addWidget(panel, 5, 0, 1, 3);
+    general->setRowStretch(5, 0);
+    general->setRowStretch(6, 1);
+
+    buildRecipePanels();
     // Beside each grid's own row buttons, the buttons that make what it can take.
     const auto buttons = [](dishform::RecipeGrid* grid, std::initializer_list<std::pair<const char*, const char*>> named) {
         auto* line = qobject_cast<QHBoxLayout*>(grid->toolbar()->layout());
@@ -189,11 +200,6 @@ void dlgReceta::initRecipeControls()
                       {"btnAddSubreceta", "Agregar subreceta"},
                       {"btnAddArticulo", "Agregar artículo o servicio"}});
     buttons(m_variable, {{"btnAgrRecEnVariable", "Agregar subreceta"}, {"btnAgregarGrupo", "Agregar grupo"}});
-    const QString captions[] = {QStringLiteral("Materia prima"), QStringLiteral("Costo promedio"),
-                                QStringLiteral("Materias primas"), QStringLiteral("Mano de obra"),
-                                QStringLiteral("Costo indirecto"), QStringLiteral("Costo total")};
-    for (int i = 0; i < 6; ++i)
-        addNumber(e, 2, i, kAnalysis[i], captions[i]);
     for (const char* typed : {"eNAnManoObra", "eNAnCostoIndirecto"}) {
         auto* field = findChild<widgets::NumberField*>(QLatin1String(typed));
         field->setAllowNegative(true); // typed below 0, it becomes 0
@@ -218,32 +224,79 @@ void dlgReceta::initRecipeControls()
     clicked("btnAgrRecEnVariable", [this] { addIngredient("dlgReceta_BySysPK", false); });
     clicked("btnAddArticulo", [this] { addIngredient("dlgProducto_BySysPK", true); });
     clicked("btnAgregarGrupo", [this] { addGroup(); });
-
-    // The centres go on the first page, where a new recipe is named, and
-    // leave the grids their room.
-    auto* panel = new QWidget(general->parentWidget());
-    panel->setObjectName(QStringLiteral("PicAnalisisCP"));
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    auto* caption = new QLabel(QStringLiteral("Centros de producción:"), panel);
-    caption->setObjectName(QStringLiteral("lblCProduccion"));
-    column->addWidget(caption);
-    m_centres = new QListWidget(panel);
-    m_centres->setObjectName(QStringLiteral("lvwCProduccion"));
-    // One row of centres side by side, each a touch target of its own.
-    m_centres->setFlow(QListView::LeftToRight);
-    m_centres->setWrapping(true);
-    m_centres->setSpacing(2);
-    m_centres->setFixedHeight(widgets::kTouchSize + 12);
-    column->addWidget(m_centres);
-    general->addWidget(panel, 5, 0, 1, 3);
-    general->setRowStretch(5, 0);
-    general->setRowStretch(6, 1);
     // A tap anywhere on a centre ticks or unticks it.
     connect(m_centres, &QListWidget::itemClicked, this, [](QListWidgetItem* item) {
         item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     });
+}
+
+QWidget* dlgReceta::recipePanel(const char* name, const QString& caption)
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QLatin1String(name));
+    auto* row = new QWidget(panel);
+    row->setObjectName(QStringLiteral("hdr") + panel->objectName());
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(caption, row);
+    label->setObjectName(QStringLiteral("lbl") + panel->objectName());
+    line->addWidget(label);
+    line->addStretch(1);
+    return panel;
+}
+
+void dlgReceta::buildRecipePanels()
+{
+    // The fixed recipe: its grid between the caption row and its cost.
+    QWidget* fixed = recipePanel("PicRecetaConstante", QStringLiteral("Seleccione los elementos que incluye la receta:"));
+    m_fixed = new dishform::CtrRecetaConstante(fixed);
+    m_fixed->setObjectName(QStringLiteral("CtrRecetaConstante"));
+    auto* materials = new widgets::NumberField(QStringLiteral("Costo de materias primas:"), fixed);
+    materials->setObjectName(QStringLiteral("eNumCostoMateriaPrima"));
+
+    QWidget* variable = recipePanel("PicRecetaVariable",
+                                    QStringLiteral("Seleccione los elementos variables que se pueden incluir en la receta:"));
+    m_variable = new dishform::CtrRecetaVariable(variable);
+    m_variable->setObjectName(QStringLiteral("CtrRecetaVariable"));
+    auto* average = new widgets::NumberField(QStringLiteral("Costo promedio de materias primas"), variable);
+    average->setObjectName(QStringLiteral("eNumCostoPromedioMatPrima"));
+    for (widgets::NumberField* cost : {materials, average}) {
+        cost->setDecimals(4);
+        cost->resize(std::max(cost->sizeHint().width(), 320), cost->sizeHint().height());
+    }
+
+    // The cost analysis: what the recipe costs to make.
+    auto* analysis = new QWidget(this);
+    analysis->setObjectName(QStringLiteral("PicAnalisisCP"));
+    auto* column = new QVBoxLayout(analysis);
+    auto* costs = new QGridLayout;
+    column->addLayout(costs);
+    const auto group = [&](int at, const QString& title) {
+        auto* heading = new QLabel(title, analysis);
+        heading->setObjectName(QStringLiteral("lblAn%1").arg(at));
+        costs->addWidget(heading, 0, at);
+    };
+    group(0, QStringLiteral("Costo directo:"));
+    group(2, QStringLiteral("Costo indirecto:"));
+    group(3, QStringLiteral("Costo total de producción:"));
+    const std::pair<const char*, const char*> figures[] = {{"eNAnMateriasPrimas", "Materias primas:"},
+                                                           {"eNAnManoObra", "Mano de obra:"},
+                                                           {"eNAnCostoIndirecto", "Costo indirecto:"},
+                                                           {"eNAnCostoTotal", "Total:"}};
+    for (int i = 0; i < 4; ++i) {
+        auto* field = new widgets::NumberField(QString::fromUtf8(figures[i].second), analysis);
+        field->setObjectName(QLatin1String(figures[i].first));
+        field->setDecimals(4);
+        costs->addWidget(field, 1, i);
+    }
+    column->addStretch(1);
+
+    // Each grid shows at least two rows.
+    for (dishform::RecipeGrid* grid : std::initializer_list<dishform::RecipeGrid*>{m_fixed, m_variable})
+        grid->grid()->setMinimumHeight(32 + 2 * widgets::kTouchSize + 4);
+    productTabs()->addRecipePanels({fixed, variable, analysis},
+                                   {QStringLiteral("Receta"), QStringLiteral("Receta variable"),
+                                    QString::fromUtf8("Análisis de costos")});
 }
 
 void dlgReceta::initControls()
@@ -482,11 +535,14 @@ void dlgReceta::setRecipeDefaults()
 
 void dlgReceta::enableRecipeControls(bool on)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_fixed, m_variable, m_color})
-        w->setEnabled(on);
-    for (const char* name : {"eNAnManoObra", "eNAnCostoIndirecto", "btnAddMateriaPrima", "btnAddSubreceta",
-                             "btnAddArticulo", "btnAgrRecEnVariable", "btnAgregarGrupo"})
-        findChild<QWidget*>(QLatin1String(name))->setEnabled(on);
+    // The two recipe panels carry their grids. The production centres
+    // follow as well: a record shown read-only takes no tap.
+    for (const char* name : {"dxColor", "btnAddArticulo", "btnAddMateriaPrima", "btnAddSubreceta",
+                             "btnAgrRecEnVariable", "btnAgregarGrupo", "eNumCostoMateriaPrima",
+                             "eNumCostoPromedioMatPrima", "eNAnManoObra", "eNAnCostoIndirecto", "PicRecetaConstante",
+                             "PicRecetaVariable", "lvwCProduccion"})
+        if (QWidget* w = findChild<QWidget*>(QLatin1String(name)))
+            w->setEnabled(on);
     applyCommissionState();
 }
 
@@ -568,7 +624,7 @@ bool dlgReceta::checkRecipeParts()
         return true;
     ui::msgBox(this, QStringLiteral("Seleccione un centro de producción para la receta actual."),
                ui::Icon::Information);
-    FocusTabOfControl(findChild<QWidget*>(QStringLiteral("PicAnalisisCP")), tabs());
+    FocusTabOfControl(m_centres, tabs());
     return false;
 }
 

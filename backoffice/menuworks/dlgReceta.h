@@ -19,8 +19,9 @@ namespace menuworks {
 // The recipe editor: the raw-material editor's fields plus what a dish has
 // that is sold: its visibility and colour, five prices with their margins,
 // commissions, extra prices and limits (the price control ctrlPrices), the
-// minimum margin, the commission, the points, and on the "Ensamble" tab its
-// fixed and variable recipe grids with the cost analysis. Stored with class 2.
+// minimum margin, the commission, the points, and on tabs of their own its
+// fixed and variable recipe grids and the cost analysis with the production
+// centres. Stored with class 2.
 //
 // In browse mode a record saved during browsing still counts as saved when
 // the editor is closed.
@@ -55,6 +56,11 @@ protected:
     void takeChangeSnapshot() override { TakeChangeSnapshot(); }
 
 private:
+    // A recipe panel with its caption row (where its add buttons go).
+    QWidget* recipePanel(const char* name, const QString& caption);
+    // The fixed recipe, the variable recipe and the cost analysis, each
+    // shown in a tab of its own.
+    void buildRecipePanels();
     void handPrices(entities::Producto& p, bool withMargins);
 
     // The commission: the forms each type allows, and what the chosen form

@@ -48,7 +48,9 @@
 //   VentaPredeterminada 1 (customer 1)
 //   BlockDocumentos 1 "T" tickets (active), 2 "D" credit notes, 3 "F" invoices (fiscal)
 //   Categoria       1 sales income, 2 refunds, 3 production
-//   GlobalVar       QJCA013 "1" (default currency), QJCA026 "1" (income category)
+//   GlobalVar       QJCA013 "1" (default currency), QJCA026 "1" (income category),
+//                   CAT_ProductosQBNames: the back office's product browsers, from
+//                   which the product editors move through the rows listed
 //   ut_cc_linea     centre 1 offers the lines Cocina (2) and Barra (3)
 //   Promocion       101 "Cubeta": for every 4 beers (21) a sale buys, one
 //                   more beer free (always in force)
@@ -263,7 +265,8 @@ QList<SampleTable> build()
                       {2, s("DEV"), s("Devoluciones"), 2},
                       {3, s("PROD"), s("Producción"), 3}}};
     t << SampleTable{QStringLiteral("GlobalVar"), cols("VarName,VarValue"),
-                     {{s("QJCA013"), s("1")}, {s("QJCA026"), s("1")}}};
+                     {{s("QJCA013"), s("1")}, {s("QJCA026"), s("1")},
+                      {s("CAT_ProductosQBNames"), s("Productos;ProductosPorGrupo")}}};
     t << SampleTable{QStringLiteral("ut_cc_linea"), cols("uf_icc,uf_ilinea"), {{1, 2}, {1, 3}}};
     t << SampleTable{QStringLiteral("Promocion"),
                      cols("Sys_PK,Descripcion,Activa,IProducto,Cantidad,IRegalo,CantidadRegalo"),

@@ -151,7 +151,7 @@ TEST_F(KitchenRoutingDayTest, ARecipeRenamedInTheBackOfficeIsSoldUnderItsNewName
         description->selectAll();
         type(description, QStringLiteral("Tacos de res norteños"));
         snap(QStringLiteral("receta"));
-        tap("cmdAceptar", &d);
+        tap("toolBtn8", &d); // opened from the product browser: "Guardar y cerrar (F8)"
         return d.result();
     });
     tap("cmdEditar", window);
@@ -242,7 +242,7 @@ TEST_F(KitchenRoutingDayTest, ANewRecipeMadeInTheBackOfficeWithTheKitchenTickedI
         pickEntry(d, "ctrlILinea", QStringLiteral("Cocina"));
         pickEntry(d, "ctrlIDivisa", QString());
         pickEntry(d, "ctrlImpuestos", QStringLiteral("IVA"));
-        showTab(d, QStringLiteral("Ensamble"));
+        showTab(d, QStringLiteral("Receta"));
         auto* grid = find<QWidget>("CtrRecetaConstante", &d)->findChild<QTableView*>();
         EXPECT_TRUE(grid);
         if (!grid)
@@ -262,7 +262,7 @@ TEST_F(KitchenRoutingDayTest, ANewRecipeMadeInTheBackOfficeWithTheKitchenTickedI
         settle();
         snap(QStringLiteral("receta-nueva"));
         messages.expectMessage(ui::Answer::No, QStringLiteral("¿Desea agregar una nueva receta?"));
-        tap("cmdAceptar", &d);
+        tap("toolBtn8", &d);
         return d.result();
     });
     tap("cmdAgregar", window);

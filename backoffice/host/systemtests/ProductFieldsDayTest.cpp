@@ -131,7 +131,7 @@ TEST_F(ProductFieldsDayTest, RiceBoughtByTheBoxWithANewBrandThenARecipeOfItCosts
         auto* brands = find<QWidget>("ctrlIMarca", &d)->findChild<QComboBox*>(QStringLiteral("cboLista"));
         EXPECT_TRUE(brands && brands->currentText() == QStringLiteral("VERDE - Valle Verde"));
         snap(QStringLiteral("materia-prima"));
-        tap("cmdAceptar", &d);
+        tap("toolBtn8", &d); // opened from the product browser: "Guardar y cerrar (F8)"
         return d.result();
     });
     tap("cmdEditar", window);
@@ -161,13 +161,14 @@ TEST_F(ProductFieldsDayTest, RiceBoughtByTheBoxWithANewBrandThenARecipeOfItCosts
         QTest::mouseClick(centres->viewport(), Qt::LeftButton, {}, centres->visualItemRect(centres->item(cocina)).center());
         showTab(d, QStringLiteral("Costos y precios"));
         retype(d, "txtPrecio1", QStringLiteral("60"));
-        showTab(d, QStringLiteral("Ensamble"));
+        showTab(d, QStringLiteral("Receta"));
         auto* grid = find<QWidget>("CtrRecetaConstante", &d)->findChild<QTableView*>();
         EXPECT_TRUE(grid);
         if (!grid)
             return d.result();
         typeInCell(grid, 0, QStringLiteral("Código"), QStringLiteral("MP-ARROZ"));
         typeInCell(grid, 0, QStringLiteral("Cantidad"), QStringLiteral("2"));
+        showTab(d, QStringLiteral("Análisis de costos"));
         retype(d, "eNAnManoObra", QStringLiteral("5"));
         retype(d, "eNAnCostoIndirecto", QStringLiteral("3"));
         EXPECT_EQ(shownIn(d, "eNAnMateriasPrimas"), QStringLiteral("20.00"));
@@ -176,7 +177,7 @@ TEST_F(ProductFieldsDayTest, RiceBoughtByTheBoxWithANewBrandThenARecipeOfItCosts
         showTab(d, QStringLiteral("Costos y precios"));
         EXPECT_EQ(shownIn(d, "ctrlCostoUltimo"), QStringLiteral("28.00"));
         messages.expectMessage(ui::Answer::No, QStringLiteral("¿Desea agregar una nueva receta?"));
-        tap("cmdAceptar", &d);
+        tap("toolBtn8", &d);
         return d.result();
     });
     tap("cmdAgregar", window);

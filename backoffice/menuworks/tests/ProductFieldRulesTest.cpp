@@ -512,7 +512,7 @@ TEST_F(ProductFieldRulesDbTest, ANewRecipesCostAnalysisAddsItsPartsAndItsLastCos
     ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Producto SET CostoUltimo = 10 WHERE Sys_PK = 3")));
     ScriptedDialogs dialogs;
     dialogs.expectDialog(QStringLiteral("dlgReceta"), [](QDialog& d) {
-        showTab(d, QStringLiteral("Ensamble"));
+        showTab(d, QStringLiteral("Receta"));
         QTableView* fixed = gridOf(d, "CtrRecetaConstante");
         EXPECT_NE(fixed, nullptr);
         if (!fixed)
@@ -555,7 +555,7 @@ TEST_F(ProductFieldRulesDbTest, AStoredRecipeAddsItsVariablePartToTheFixedOneAnd
         EXPECT_EQ(number(d, "eNumCostoMateriaPrima"), 0);
         EXPECT_EQ(number(d, "eNAnMateriasPrimas"), 7.5);
         EXPECT_EQ(number(d, "eNAnCostoTotal"), 10.5);
-        showTab(d, QStringLiteral("Ensamble"));
+        showTab(d, QStringLiteral("Receta"));
         QTableView* fixed = gridOf(d, "CtrRecetaConstante");
         EXPECT_NE(fixed, nullptr);
         if (!fixed)
@@ -600,7 +600,7 @@ TEST_F(ProductFieldRulesDbTest, ARawMaterialOrArticleAddedFromTheFixedPanelIsOff
     ScriptedDialogs dialogs;
     ScriptedMessages messages;
     dialogs.expectDialog(QStringLiteral("dlgReceta"), [&](QDialog& d) {
-        showTab(d, QStringLiteral("Ensamble"));
+        showTab(d, QStringLiteral("Receta"));
         EXPECT_FALSE(offers(d, "CtrRecetaConstante", "Descripcion", QStringLiteral("Chile guajillo")));
         // Cancelled, nothing is made and the grid's rows stay as they were.
         dialogs.expectDialog(QStringLiteral("dlgMatPrima"), [](QDialog& raw) { return cancel(raw); });
@@ -639,7 +639,7 @@ TEST_F(ProductFieldRulesDbTest, AGroupEditorCancelledStillListsTheGroupsAndASubR
     ScriptedDialogs dialogs;
     ScriptedMessages messages;
     dialogs.expectDialog(QStringLiteral("dlgReceta"), [&](QDialog& d) {
-        showTab(d, QStringLiteral("Ensamble"));
+        showTab(d, QStringLiteral("Receta variable"));
         EXPECT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO GrupoProductos (Nombre) VALUES ('Salsas')")));
         dialogs.expectDialog(QStringLiteral("dlgGrupoProductos"), fill({{"Nombre", "Bebidas"}}, "cmdCancelar"));
         tap(d, QStringLiteral("btnAgregarGrupo"));
@@ -647,8 +647,9 @@ TEST_F(ProductFieldRulesDbTest, AGroupEditorCancelledStillListsTheGroupsAndASubR
         EXPECT_FALSE(offers(d, "CtrRecetaVariable", "Grupo", QStringLiteral("Bebidas")));
 
         // A sub-recipe from either panel: the fixed grid lists it.
-        const struct { const char* button; const char* code; const char* description; } cases[] = {
-            {"btnAddSubreceta", "SUB-1", "Salsa martajada"}, {"btnAgrRecEnVariable", "SUB-2", "Frijoles charros"}};
+        const struct { const char* button; const char* code; const char* description; const char* tab; } cases[] = {
+            {"btnAddSubreceta", "SUB-1", "Salsa martajada", "Receta"},
+            {"btnAgrRecEnVariable", "SUB-2", "Frijoles charros", "Receta variable"}};
         for (const auto& c : cases) {
             dialogs.expectDialog(QStringLiteral("dlgReceta"), [&](QDialog& sub) {
                 type(sub, QStringLiteral("ctrlCodigo"), QLatin1String(c.code) + QStringLiteral("R"));
@@ -664,7 +665,9 @@ TEST_F(ProductFieldRulesDbTest, AGroupEditorCancelledStillListsTheGroupsAndASubR
                 tap(sub, QStringLiteral("cmdAceptar"));
                 return sub.result();
             });
+            showTab(d, QLatin1String(c.tab));
             tap(d, QLatin1String(c.button));
+            showTab(d, QStringLiteral("Receta"));
             EXPECT_TRUE(offers(d, "CtrRecetaConstante", "Descripcion", QString::fromUtf8(c.description) + QStringLiteral(" (receta)")))
                 << c.button;
         }

@@ -284,11 +284,12 @@ TEST_F(ProductSavingDbTest, ANewRecipeStoresItsIngredientAndCentreAndAnEditLogsW
         pick(d, QStringLiteral("ctrlILinea"), 2);
         pick(d, QStringLiteral("ctrlIDivisa"), 1);
         pick(d, QStringLiteral("ctrlImpuestos"), 1);
-        showTab(d, QStringLiteral("Ensamble"));
+        showTab(d, QStringLiteral("Receta"));
         dishform_testing::GridHand grid = fixedGrid(d);
         grid.type(0, QStringLiteral("Codigo"), QStringLiteral("MP-POLLO"));
         grid.type(0, QStringLiteral("Cantidad"), QStringLiteral("2"));
         grid.settle();
+        showTab(d, QStringLiteral("Análisis de costos"));
         type(d, QStringLiteral("eNAnManoObra"), QStringLiteral("5"));
         type(d, QStringLiteral("eNAnCostoIndirecto"), QStringLiteral("3"));
         // The last cost followed the analysis; typed afterwards it stands.
@@ -325,7 +326,7 @@ TEST_F(ProductSavingDbTest, ANewRecipeStoresItsIngredientAndCentreAndAnEditLogsW
         type(d, QStringLiteral("ctrlDescripcion"), QStringLiteral("POZOLE"));
         showTab(d, QStringLiteral("Costos y precios"));
         type(d, QStringLiteral("ctrlCostoUltimo"), QStringLiteral("12.5"));
-        showTab(d, QStringLiteral("Ensamble"));
+        showTab(d, QStringLiteral("Receta"));
         dishform_testing::GridHand grid = fixedGrid(d);
         grid.type(1, QStringLiteral("Codigo"), QStringLiteral("MP-ARROZ"));
         grid.type(1, QStringLiteral("Cantidad"), QStringLiteral("0.5"));
@@ -359,7 +360,7 @@ TEST_F(ProductSavingDbTest, ANewRecipeStoresItsIngredientAndCentreAndAnEditLogsW
     for (const auto& e : edits) {
         dialogs.expectDialog(QStringLiteral("dlgReceta"), [&](QDialog& d) {
             if (e.quantity) {
-                showTab(d, QStringLiteral("Ensamble"));
+                showTab(d, QStringLiteral("Receta"));
                 dishform_testing::GridHand grid = fixedGrid(d);
                 grid.type(1, QStringLiteral("Cantidad"), QLatin1String(e.quantity));
                 grid.settle();
@@ -411,7 +412,7 @@ TEST_F(ProductSavingDbTest, AStoreRefusedHalfwayKeepsTheStoredRecipeAndTheEditor
     ScriptedMessages messages;
     dialogs.expectDialog(QStringLiteral("dlgReceta"), [&](QDialog& d) {
         type(d, QStringLiteral("ctrlDescripcion"), QStringLiteral("Plato combinado grande"));
-        showTab(d, QStringLiteral("Ensamble"));
+        showTab(d, QStringLiteral("Receta"));
         dishform_testing::GridHand grid = fixedGrid(d);
         grid.type(0, QStringLiteral("Cantidad"), QStringLiteral("0.5"));
         grid.type(1, QStringLiteral("Cantidad"), QStringLiteral("4"));
