@@ -75,6 +75,11 @@ public:
     bool raisesAfterSaleHook() const override { return false; }
     // The waiter list goes without its exit question, then DescargarFormas.
     void closeProgramForms() override;
+    // The order dialog's idle watch, its one-attempt confirmation and its
+    // window release (orders/WaiterOrders).
+    void orderDialogSetup(pos::OrderDialogHost& host) override;
+    // The current waiter's permission of the group "tmCambiar".
+    bool ValidarAutorizacion(const QString& action) override;
 
     // The terminal settings (title, identification mode, idle limit) and
     // the script's "evAlIniciar"; typed text is accepted afterwards.

@@ -14,7 +14,6 @@
 #include "pos/shared/cAppLogic.h"
 #include "pos/shared/ShellData.h"
 #include "pos/shared/SaleCodes.h"
-#include "pos/shared/dlgCancelar.h"
 #include "pos/shared/frmBuscarTicket.h"
 #include "pos/shared/dlgDocumentoCaja.h"
 #include "pos/shared/frmMain.h"
@@ -213,7 +212,6 @@ void CashierShell::wireAfterSale(pos::cAppLogic& logic)
     logic.afterSaleSetup.printCustomerReceipt = [this](qint64 m) { m_app.output().PrintCustomerReceipt(int(m)); };
     logic.afterSaleSetup.printSupplierPayment = [this](qint64 m) { m_app.output().PrintSupplierPayment(int(m)); };
     logic.afterSaleSetup.printCashIn = [this](qint64 m) { m_app.output().PrintCashIn(int(m)); };
-    pos::dlgCancelar::install(logic, timeout);
     pos::frmBuscarTicket::install(logic, [this, timeout](pos::frmBuscarTicket& form) {
         form.dialogTimeout = timeout();
         form.keyboardTarget = [this](QWidget* target) { m_app.SetKeyboardTarget(target, false); };
@@ -541,11 +539,6 @@ void CashierShell::ImprimirArqueo()
     if (!granted(m_app, "QJ1-20-10-011"))
         return;
     m_app.output().PrintCashCount(static_cast<int>(m_cash.currentCutKey()));
-}
-
-bool CashierShell::ValidarAutorizacion(const QString&) const
-{
-    return true;
 }
 
 void CashierShell::registerComponent(const QString& name, ComponentFactory factory)

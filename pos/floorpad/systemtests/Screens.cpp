@@ -30,6 +30,9 @@ const FloorScreen kFloorScreens[] = {
     // panel over them, and the order dialog on the new account.
     {"frmTableService", "WaiterTables"},
     {"dlgComanda", "WaiterTables"},
+    // An account's cancellation: the choice, then the editing of its orders.
+    {"dlgCancelar", "WaiterOrderChanges"},
+    {"dlgEditarOrden", "WaiterOrderChanges"},
 };
 const int kFloorScreenCount = int(std::size(kFloorScreens));
 
