@@ -242,27 +242,31 @@ bool CtrRecetaConstante::GetData()
         return false;
     }
     r->moveFirst();
+    // The stored rows are replaced by the grid's rows at the product's store:
+    // the stored members are given the grid's rows in their order, so that a
+    // row shown as it was is not written again; the rest are new rows.
+    QList<datacore::DataObject*> stored = m_elements->TakeElements();
     m_elements->ReplaceStoredOnUpdate();
-    m_elements->ResetElements();
     for (int row = 0; row < r->count(); ++row) {
         const QVariant product = r->value(row, QStringLiteral("Descripcion"));
         const QVariant quantity = r->value(row, QStringLiteral("Cantidad"));
         if (!hasValue(product) || product.toString().trimmed().isEmpty() || !hasValue(quantity)
             || quantity.toDouble() <= 0)
             continue;
-        auto* element = qobject_cast<entities::Entity*>(m_elements->NewElement(0));
+        auto* element = qobject_cast<entities::Entity*>(m_elements->NextElement(stored));
         if (!element)
             continue;
-        element->set(QStringLiteral("Cantidad"), quantity.toDouble() * unitFactor(row));
-        element->setReferenceKey(QStringLiteral("Elemento"), product.toLongLong());
-        element->set(QStringLiteral("CantDemasiado"), r->value(row, QStringLiteral("Demasiado")).toDouble());
-        element->set(QStringLiteral("CantMucho"), r->value(row, QStringLiteral("Mucho")).toDouble());
-        element->set(QStringLiteral("CantPoco"), r->value(row, QStringLiteral("Poco")).toDouble());
-        element->set(QStringLiteral("Omitible"), r->value(row, QStringLiteral("Omitible")).toBool());
+        element->setIfChanged(QStringLiteral("Cantidad"), quantity.toDouble() * unitFactor(row));
+        element->setReferenceKeyIfChanged(QStringLiteral("Elemento"), product.toLongLong());
+        element->setIfChanged(QStringLiteral("CantDemasiado"), r->value(row, QStringLiteral("Demasiado")).toDouble());
+        element->setIfChanged(QStringLiteral("CantMucho"), r->value(row, QStringLiteral("Mucho")).toDouble());
+        element->setIfChanged(QStringLiteral("CantPoco"), r->value(row, QStringLiteral("Poco")).toDouble());
+        element->setIfChanged(QStringLiteral("Omitible"), r->value(row, QStringLiteral("Omitible")).toBool());
         const qint64 replacement = r->value(row, QStringLiteral("PKReemplazo")).toLongLong();
         const bool named = !r->value(row, QStringLiteral("Reemplazo")).toString().trimmed().isEmpty();
-        element->setReferenceKey(QStringLiteral("Reemplazo"), named && replacement > 0 ? replacement : 0);
+        element->setReferenceKeyIfChanged(QStringLiteral("Reemplazo"), named && replacement > 0 ? replacement : 0);
     }
+    qDeleteAll(stored);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "framework/entities/Entities.h"
 #include "framework/ui/MessageService.h"
 
+#include <QScopeGuard>
 #include <QPalette>
 
 #include <cmath>
@@ -208,8 +209,11 @@ bool CtrRecetaVariable::GetData()
     widgets::GridRowSet* r = rows();
     if (!r || !m_rows)
         return false;
+    // As the fixed grid: the stored members take the grid's rows in their
+    // order, and a row shown as it was is not written again.
+    QList<datacore::DataObject*> stored = m_rows->TakeElements();
     m_rows->ReplaceStoredOnUpdate();
-    m_rows->ResetElements();
+    const auto dropStored = qScopeGuard([&stored] { qDeleteAll(stored); });
     db::Connection* cnn = m_root && m_root->ADOCnn() ? m_root->ADOCnn() : m_rows->SearchParentCnn();
     r->moveFirst();
     for (int row = 0; row < r->count(); ++row) {
@@ -218,11 +222,11 @@ bool CtrRecetaVariable::GetData()
             continue;
         if (!complete)
             return false;
-        auto* element = qobject_cast<entities::Entity*>(m_rows->NewElement(0));
+        auto* element = qobject_cast<entities::Entity*>(m_rows->NextElement(stored));
         if (!element)
             continue;
         element->setADOCnn(cnn);
-        element->set(QStringLiteral("Descripcion"), r->value(row, QStringLiteral("Descripcion")).toString());
+        element->setIfChanged(QStringLiteral("Descripcion"), r->value(row, QStringLiteral("Descripcion")).toString());
         const qint64 key = r->value(row, QStringLiteral("Grupo")).toLongLong();
         entities::GrupoProductos group;
         if (!group.LoadFromADOConnection(key, QString(), cnn, 1)) {
@@ -232,17 +236,17 @@ bool CtrRecetaVariable::GetData()
             inform(this, QStringLiteral("Error al cargar grupo ") + cause);
             return false;
         }
-        element->setReferenceKey(QStringLiteral("Grupo"), key);
-        element->set(QStringLiteral("Factor"), r->value(row, QStringLiteral("Factor")).toDouble());
-        element->set(QStringLiteral("Minimo"), r->value(row, QStringLiteral("Minimo")).toDouble());
-        element->set(QStringLiteral("Maximo"), r->value(row, QStringLiteral("Maximo")).toDouble());
-        element->set(QStringLiteral("PAdicional"), ruleCode(r->value(row, QStringLiteral("ImpAdicional")).toString()));
-        element->setMoney(QStringLiteral("CDirectoProm"),
-                          Currency::fromDouble(r->value(row, QStringLiteral("CDirecto")).toDouble()));
-        element->setMoney(QStringLiteral("CIndirectoProm"),
-                          Currency::fromDouble(r->value(row, QStringLiteral("CIndirecto")).toDouble()));
-        element->setMoney(QStringLiteral("CManoObraProm"),
-                          Currency::fromDouble(r->value(row, QStringLiteral("CManoObra")).toDouble()));
+        element->setReferenceKeyIfChanged(QStringLiteral("Grupo"), key);
+        element->setIfChanged(QStringLiteral("Factor"), r->value(row, QStringLiteral("Factor")).toDouble());
+        element->setIfChanged(QStringLiteral("Minimo"), r->value(row, QStringLiteral("Minimo")).toDouble());
+        element->setIfChanged(QStringLiteral("Maximo"), r->value(row, QStringLiteral("Maximo")).toDouble());
+        element->setIfChanged(QStringLiteral("PAdicional"), ruleCode(r->value(row, QStringLiteral("ImpAdicional")).toString()));
+        element->setMoneyIfChanged(QStringLiteral("CDirectoProm"),
+                                   Currency::fromDouble(r->value(row, QStringLiteral("CDirecto")).toDouble()));
+        element->setMoneyIfChanged(QStringLiteral("CIndirectoProm"),
+                                   Currency::fromDouble(r->value(row, QStringLiteral("CIndirecto")).toDouble()));
+        element->setMoneyIfChanged(QStringLiteral("CManoObraProm"),
+                                   Currency::fromDouble(r->value(row, QStringLiteral("CManoObra")).toDouble()));
     }
     return true;
 }

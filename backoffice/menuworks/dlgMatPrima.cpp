@@ -3,6 +3,8 @@
 #include "backoffice/menuworks/FormExtensions.h"
 #include "backoffice/menuworks/FormScript.h"
 #include "backoffice/menuworks/Library.h"
+#include "backoffice/menuworks/ProductNavigation.h"
+#include "backoffice/menuworks/ProductTabs.h"
 #include "backoffice/menuworks/ProductSideCommands.h"
 #include "backoffice/menuworks/mdlGeneral.h"
 #include "controls/fingerkit/mesa/AutoCodigo.h"
@@ -66,6 +68,41 @@ QWidget* captioned(QWidget* parent, const QString& caption, QWidget* field)
     return cell;
 }
 
+// The alternative units: their factor, their name and their status caption.
+struct AlternativeUnit
+{
+    const char* factor;
+    const char* unit;
+    const char* caption;
+};
+const AlternativeUnit kAlternativeUnits[] = {{"ctrlFactorB", "ctrlUnidadB", "lblFactor"},
+                                             {"ctrlFactorC", "ctrlUnidadC", "lblFactorC"},
+                                             {"ctrlFactorD", "ctrlUnidadD", "lblFactorD"},
+                                             {"ctrlFactorE", "ctrlUnidadE", "lblFactorE"}};
+
+const QString kCostUnitCaption = QStringLiteral("Los costos se encuentran expresados en la unidad estandar : ");
+
+// The reference fields whose rows the catalogue's own editors add and open.
+struct CatalogueReference
+{
+    const char* control;
+    const char* add;
+    const char* open;
+};
+const CatalogueReference kCatalogueReferences[] = {
+    {"ctrlILinea", "dlgLinea", "dlgLinea_BySysPK"},
+    {"ctrlIMarca", "dlgMarca", "dlgMarca_BySysPK"},
+    {"ctrlIDepartamento", "dlgDepartamento", "dlgDepartamento_BySysPK"},
+    {"ctrlIDivisa", "dlgDivisa", "dlgDivisa_BySysPK"},
+    {"ctrlImpuestos", "dlgcfgImpuesto", "dlgcfgImpuesto_BySysPK"},
+};
+const char* const kSupplierFields[] = {"ctrlProveedor1", "ctrlProveedor2", "ctrlProveedor3"};
+
+// The stock type of a product that is kept in stock, and the valuation
+// method of one that is not.
+constexpr int kStocked = 2;
+constexpr int kNotStockedValuation = 99;
+
 } // namespace
 
 dlgMatPrima::dlgMatPrima(QWidget* parent) : dlgMatPrima(product::RawMaterial, parent)
@@ -81,7 +118,8 @@ dlgMatPrima::dlgMatPrima(int editor, QWidget* parent) : EditorForm(parent), m_ed
     auto* column = new QVBoxLayout(body());
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_tabs);
-    buildNavigationBar();
+    m_nav = new ProductNavigation(*this);
+    m_productTabs = new ProductTabs(*this, m_tabs);
     // The protocol's OK and Cancel are this editor's own.
     disconnect(okButton(), &QPushButton::clicked, this, nullptr);
     disconnect(cancelButton(), &QPushButton::clicked, this, nullptr);
@@ -142,8 +180,6 @@ widgets::eFKField* dlgMatPrima::addReference(QGridLayout* grid, int row, int col
     auto* field = new widgets::eFKField(grid->parentWidget());
     field->setObjectName(QLatin1String(name));
     field->setListFieldName(caption);
-    // Adding or opening a brand or a supplier from here comes with its own editors.
-    field->setShowButtons(false);
     grid->addWidget(field, row, column, 1, columnSpan);
     return field;
 }
@@ -186,14 +222,24 @@ void dlgMatPrima::buildCommonControls()
     addOptions(g, 3, 2, "ctrlITipo", recipe ? QStringLiteral("Tipo de receta") : QStringLiteral("Tipo de materia prima"));
     g->setRowStretch(5, 1);
 
-    QGridLayout* u = addPage(QStringLiteral("Unidades"), 2);
+    QGridLayout* u = addPage(QStringLiteral("Unidades"), 3);
     addText(u, 0, 0, "ctrlUnidad", QStringLiteral("Unidad"));
-    const char* factors[] = {"ctrlFactorB", "ctrlFactorC", "ctrlFactorD", "ctrlFactorE"};
-    const char* units[] = {"ctrlUnidadB", "ctrlUnidadC", "ctrlUnidadD", "ctrlUnidadE"};
+    // Beside each unit, what its check found; beside the standard unit, the
+    // unit the costs are given in.
+    const auto status = [u](const char* name, int row, int column, int span) {
+        auto* label = new QLabel(u->parentWidget());
+        label->setObjectName(QLatin1String(name));
+        label->setWordWrap(true);
+        label->setMinimumHeight(widgets::kTouchSize);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        u->addWidget(label, row, column, 1, span, Qt::AlignBottom);
+    };
+    status("lblInfoUnidad", 0, 1, 2);
     for (int i = 0; i < 4; ++i) {
         const QChar letter(u'B' + i);
-        addNumber(u, i + 1, 0, factors[i], QStringLiteral("Factor ") + letter);
-        addText(u, i + 1, 1, units[i], QStringLiteral("Unidad ") + letter);
+        addNumber(u, i + 1, 0, kAlternativeUnits[i].factor, QStringLiteral("Factor ") + letter);
+        addText(u, i + 1, 1, kAlternativeUnits[i].unit, QStringLiteral("Unidad ") + letter);
+        status(kAlternativeUnits[i].caption, i + 1, 2, 1);
     }
     u->setRowStretch(5, 1);
 
@@ -210,7 +256,13 @@ void dlgMatPrima::buildCommonControls()
     addNumber(s, 0, 0, "ctrlMinimo", QStringLiteral("Mínimo"));
     addNumber(s, 0, 1, "ctrlMaximo", QStringLiteral("Máximo"));
     addNumber(s, 0, 2, "ctrlPRO", QStringLiteral("Punto de reorden"));
-    addNumber(s, 1, 0, "ctrlDiasEntrega", QStringLiteral("Días de entrega"))->setDecimals(2);
+    widgets::NumberField* days = addNumber(s, 1, 0, "ctrlDiasEntrega", QStringLiteral("Días de entrega"));
+    days->setDecimals(2);
+    days->setAllowNegative(true); // typed below 0, it becomes 0
+    auto* maxMin = new widgets::TouchButton(QStringLiteral("Max Min X Almacén"), s->parentWidget());
+    maxMin->setObjectName(QStringLiteral("btnMaxMin"));
+    maxMin->setMinimumHeight(widgets::kTouchSize);
+    s->addWidget(maxMin, 1, 1, Qt::AlignBottom);
     addReference(s, 2, 0, "ctrlProveedor1", QStringLiteral("Proveedor 1"));
     addReference(s, 2, 1, "ctrlProveedor2", QStringLiteral("Proveedor 2"));
     addReference(s, 2, 2, "ctrlProveedor3", QStringLiteral("Proveedor 3"));
@@ -227,18 +279,133 @@ void dlgMatPrima::buildCommonControls()
     n->addWidget(info, 1, 0);
     n->setRowStretch(0, 1);
 
-    // Each alternative unit is checked as its factor or name is edited; a
-    // change of the standard unit checks unit B.
-    const char* factorNames[] = {"ctrlFactorB", "ctrlFactorC", "ctrlFactorD", "ctrlFactorE"};
-    const char* unitNames[] = {"ctrlUnidadB", "ctrlUnidadC", "ctrlUnidadD", "ctrlUnidadE"};
-    for (int i = 0; i < 4; ++i) {
-        const auto check = [this, f = factorNames[i], un = unitNames[i], b = i == 0] { checkUnitFactor(f, un, b); };
-        connect(findChild<widgets::NumberField*>(QLatin1String(factorNames[i])), &widgets::NumberField::ValueChanged,
+    // The units are checked as a factor or a name is edited; a change of
+    // the standard unit names the unit of the costs as well.
+    const auto check = [this] {
+        if (!m_loading) // a record is checked whole once it is shown
+            CheckUnitFactors();
+    };
+    for (const AlternativeUnit& unit : kAlternativeUnits) {
+        connect(findChild<widgets::NumberField*>(QLatin1String(unit.factor)), &widgets::NumberField::ValueChanged,
                 this, check);
-        connect(findChild<QLineEdit*>(QLatin1String(unitNames[i])), &QLineEdit::textChanged, this, check);
+        connect(findChild<QLineEdit*>(QLatin1String(unit.unit)), &QLineEdit::textChanged, this, check);
     }
     connect(findChild<QLineEdit*>(QStringLiteral("ctrlUnidad")), &QLineEdit::textChanged, this,
-            [this] { checkUnitFactor("ctrlFactorB", "ctrlUnidadB", true); });
+            [this, check](const QString& unit) {
+                check();
+                ShowCostUnit(unit);
+            });
+
+    // Each reference field adds and opens its catalogue's rows.
+    for (const CatalogueReference& ref : kCatalogueReferences) {
+        auto* field = findChild<widgets::eFKField*>(QLatin1String(ref.control));
+        connect(field, &widgets::eFKField::AddRequest, this, [this, field, op = ref.add] { addCatalogueRow(field, op); });
+        connect(field, &widgets::eFKField::OpenRequest, this,
+                [this, field, op = ref.open] { openCatalogueRow(field, op); });
+    }
+    for (const char* name : kSupplierFields) {
+        auto* field = findChild<widgets::eFKField*>(QLatin1String(name));
+        connect(field, &widgets::eFKField::AddRequest, this, [this, field] { NewSupplier(field); });
+        connect(field, &widgets::eFKField::OpenRequest, this, [this, field] { EditSupplier(field); });
+    }
+
+    connect(findChild<QComboBox*>(QStringLiteral("ctrlITipo")), &QComboBox::currentIndexChanged, this,
+            [this] { stockTypeChanged(); });
+    connect(days, &widgets::NumberField::ValueChanged, days, [days](double value) {
+        if (!(value >= 0))
+            days->setValue(0);
+    });
+    connect(maxMin, &QPushButton::clicked, this, [this] {
+        const entities::Producto* p = product();
+        if (QObject* cat = catalogue())
+            core::callByName(cat, QStringLiteral("MaximoMinimoXAlmacen"), {p ? p->keyValue() : qint64(0)});
+    });
+}
+
+// ------------------------------------------------------- reference fields
+
+void dlgMatPrima::showRow(widgets::eFKField* field, qint64 key)
+{
+    if (db::RecordsetObject* rows = field->RSource())
+        rows->Requery();
+    field->Refresh();
+    field->setValue(key);
+}
+
+void dlgMatPrima::addCatalogueRow(widgets::eFKField* field, const char* operation)
+{
+    QObject* cat = catalogue();
+    if (!cat || !field)
+        return;
+    QVariantList args{QVariant::fromValue<QObject*>(nullptr)};
+    const bool line = QLatin1String(operation) == QLatin1String("dlgLinea");
+    if (line) // a line made here is one of this editor's class
+        args << (m_editor == product::Recipe ? product::kRecipeClass : product::kRawMaterialClass);
+    const std::optional<QVariant> saved = core::callByName(cat, QLatin1String(operation), args);
+    const std::unique_ptr<QObject> made(args.value(0).value<QObject*>());
+    auto* record = qobject_cast<datacore::DataObject*>(made.get());
+    if (!saved || !saved->toBool() || !record)
+        return;
+    showRow(field, record->keyValue());
+}
+
+void dlgMatPrima::openCatalogueRow(widgets::eFKField* field, const char* operation)
+{
+    QObject* cat = catalogue();
+    if (!cat || !field)
+        return;
+    const qint64 key = field->Value();
+    QVariantList args{key};
+    // The catalogue opens a line only as one of the class it is asked for.
+    if (QLatin1String(operation) == QLatin1String("dlgLinea_BySysPK"))
+        args << (m_editor == product::Recipe ? product::kRecipeClass : product::kRawMaterialClass);
+    const std::optional<QVariant> saved = core::callByName(cat, QLatin1String(operation), args);
+    if (!saved || !saved->toBool())
+        return;
+    // Without a row shown the catalogue adds one, and answers its key.
+    const qint64 made = saved->typeId() == QMetaType::Bool ? 0 : saved->toLongLong();
+    showRow(field, key == 0 && made > 0 ? made : key);
+}
+
+void dlgMatPrima::NewSupplier(widgets::eFKField* field)
+{
+    addCatalogueRow(field, "dlgProveedor");
+}
+
+void dlgMatPrima::EditSupplier(widgets::eFKField* field)
+{
+    openCatalogueRow(field, "dlgProveedor_BySysPK");
+}
+
+// ------------------------------------------------------------ stock type
+
+bool dlgMatPrima::unlocked() const
+{
+    // The stock type follows the lock of the form and nothing else.
+    const QWidget* type = control("ctrlITipo");
+    return type && type->isEnabled();
+}
+
+bool dlgMatPrima::stocked() const
+{
+    const QComboBox* type = findChild<QComboBox*>(QStringLiteral("ctrlITipo"));
+    return type && type->currentIndex() >= 0 && type->currentData().toInt() == kStocked;
+}
+
+void dlgMatPrima::setStockFieldsEnabled(bool on)
+{
+    for (const char* name : {"ctrlMinimo", "ctrlMaximo", "ctrlMetodoValuacion", "ctrlDiasEntrega"})
+        if (QWidget* w = control(name))
+            w->setEnabled(on);
+}
+
+void dlgMatPrima::stockTypeChanged()
+{
+    const bool kept = stocked();
+    // A record shown keeps the valuation method it was stored with.
+    if (!kept && !m_loading)
+        selectOption(findChild<QComboBox*>(QStringLiteral("ctrlMetodoValuacion")), kNotStockedValuation);
+    setStockFieldsEnabled(kept && unlocked());
 }
 
 void dlgMatPrima::formatAmount(widgets::NumberField* field) const
@@ -257,45 +424,6 @@ void dlgMatPrima::showAmount(widgets::NumberField* field, Currency amount)
     while (text.endsWith(QLatin1Char('0')) && text.indexOf(QLatin1Char('.')) < text.size() - 3)
         text.chop(1);
     field->editor()->setText(text);
-}
-
-void dlgMatPrima::buildNavigationBar()
-{
-    m_picTop = new QWidget(this);
-    m_picTop->setObjectName(QStringLiteral("picTop"));
-    auto* bar = new QHBoxLayout(m_picTop);
-    bar->setContentsMargins(0, 0, 0, 0);
-    const QStringList captions = {QStringLiteral("|<"),           QStringLiteral("<"),
-                                  QStringLiteral(">"),            QStringLiteral(">|"),
-                                  QStringLiteral("Agregar (F2)"), QStringLiteral("Modificar (F3)"),
-                                  QStringLiteral("&Buscar (F11)"), QStringLiteral("&Guardar (F6)"),
-                                  QStringLiteral("Guardar y cerrar (F8)")};
-    for (int i = 0; i < captions.size(); ++i) {
-        auto* b = new widgets::TouchButton(captions[i], this);
-        b->setObjectName(QStringLiteral("toolBtn%1").arg(i));
-        b->setMinimumSize(widgets::kTouchSize, widgets::kTouchSize);
-        m_toolBtn << b;
-    }
-    m_toolBtn[1]->setToolTip(QStringLiteral("Re. Página"));
-    m_toolBtn[2]->setToolTip(QStringLiteral("Av. Página"));
-    m_lblTitle = new QLabel(m_picTop);
-    m_lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    m_lblTitle->setAlignment(Qt::AlignCenter);
-    m_lblTitle->setMinimumWidth(120);
-    m_lblTitle->setFrameShape(QFrame::StyledPanel);
-    for (int i : {4, 5, 7, 0, 1})
-        bar->addWidget(m_toolBtn[i]);
-    bar->addWidget(m_lblTitle);
-    for (int i : {2, 3, 6})
-        bar->addWidget(m_toolBtn[i]);
-    bar->addStretch(1);
-    // Moving, searching, adding and saving from the bar come with the
-    // record navigation; until then its buttons stay off.
-    for (int i = 0; i < 8; ++i)
-        m_toolBtn[i]->setEnabled(false);
-    m_picTop->hide();
-    m_toolBtn[8]->hide();
-    connect(m_toolBtn[8], &QPushButton::clicked, this, &dlgMatPrima::OkButton);
 }
 
 // ----------------------------------------------------------------- protocol
@@ -320,58 +448,32 @@ QString dlgMatPrima::message(const char* recipe, const char* rawMaterial) const
     return QString::fromUtf8(m_editor == product::Recipe ? recipe : rawMaterial);
 }
 
-bool dlgMatPrima::detectBrowserMode()
-{
-    m_browserWindow = nullptr;
-    QObject* cat = catalogue();
-    if (!cat)
-        return false;
-    auto* browser = cat->property("Browser").value<QObject*>();
-    auto* owner = browser ? browser->property("OwnerForm").value<QObject*>() : nullptr;
-    auto* active = owner ? owner->property("ActiveForm").value<QObject*>() : nullptr;
-    if (!active || active->objectName().compare(QStringLiteral("cQueryBrw"), Qt::CaseInsensitive) != 0)
-        return false;
-    const std::optional<QVariant> listed =
-        core::callByName(cat, QStringLiteral("IsInQBNames"),
-                         {cat->property("ProductosQBNames"), active->property("myname")});
-    if (!listed || !listed->toBool())
-        return false;
-    m_browserWindow = active;
-    return true;
-}
-
-void dlgMatPrima::showRecordPosition()
-{
-    if (!m_browserWindow)
-        return;
-    m_lblTitle->setText(QStringLiteral("%1 / %2")
-                            .arg(m_browserWindow->property("RecNo").toInt())
-                            .arg(m_browserWindow->property("RecordCount").toInt()));
-}
-
 void dlgMatPrima::formLoaded()
 {
+    m_productTabs->prepareAssemblyTab();
     m_tabs->setCurrentIndex(0);
-    m_browserMode = detectBrowserMode();
+    m_browserMode = m_nav->detect();
     if (!m_browserMode)
         return;
+    QWidget* bar = m_nav->bar();
+    widgets::TouchButton* saveAndClose = m_nav->button(8);
     auto* column = qobject_cast<QBoxLayout*>(layout());
     if (column)
-        column->insertWidget(0, m_picTop);
-    m_picTop->show();
-    const int grown = m_picTop->sizeHint().height() + vb::TwipsToPixels(90);
+        column->insertWidget(0, bar);
+    bar->show();
+    const int grown = bar->sizeHint().height() + vb::TwipsToPixels(90);
     okButton()->hide();
     if (column)
         for (int i = 0; i < column->count(); ++i)
             if (auto* strip = qobject_cast<QBoxLayout*>(column->itemAt(i)->layout());
                 strip && strip->indexOf(cancelButton()) >= 0)
-                strip->insertWidget(strip->indexOf(cancelButton()), m_toolBtn[8]);
-    m_toolBtn[8]->show();
+                strip->insertWidget(strip->indexOf(cancelButton()), saveAndClose);
+    saveAndClose->show();
     cancelButton()->setText(QStringLiteral("&Cerrar"));
     // Taller by the bar, yet never beyond the screen it opens on.
     const QRect room = screen() ? screen()->availableGeometry() : QRect(0, 0, width(), height() + grown);
     resize(std::max(width(), vb::TwipsToPixels(9030)), std::min(height() + grown, room.height() - 16));
-    showRecordPosition();
+    m_nav->showRecordPosition();
 }
 
 void dlgMatPrima::initControls()
@@ -495,6 +597,9 @@ void dlgMatPrima::showData()
     if (adding)
         SetDefaults();
     m_loading = false;
+    CheckUnitFactors();
+    ShowCostUnit(findChild<QLineEdit*>(QStringLiteral("ctrlUnidad"))->text());
+    setStockFieldsEnabled(stocked() && unlocked());
 }
 
 void dlgMatPrima::SetDefaults()
@@ -558,6 +663,8 @@ void dlgMatPrima::applyDefaults()
         code->setText(product::kAutoCode);
     m_formEnabled = true;
     takeChangeSnapshot();
+    if (m_browserMode)
+        m_nav->showRecordPosition();
 }
 
 void dlgMatPrima::setControlsEnabled(bool on)
@@ -566,6 +673,7 @@ void dlgMatPrima::setControlsEnabled(bool on)
     for (const QString& name : product::lockedControls(m_editor))
         if (QWidget* w = findChild<QWidget*>(name))
             w->setEnabled(on);
+    setStockFieldsEnabled(on && stocked());
     enableRecipeControls(on);
 }
 
@@ -677,19 +785,30 @@ bool dlgMatPrima::refuseTakenValue(const QList<product::UniqueField>& fields, en
     return false;
 }
 
-void dlgMatPrima::checkUnitFactor(const char* factor, const char* unit, bool unitB)
+void dlgMatPrima::CheckUnitFactors()
 {
-    if (m_loading)
-        return; // what the person edits is checked, not each field as a record is shown
-    const product::FactorCheck outcome = product::checkUnitFactor(
-        findChild<widgets::NumberField*>(QLatin1String(factor))->Value(),
-        findChild<QLineEdit*>(QLatin1String(unit))->text(), findChild<QLineEdit*>(QStringLiteral("ctrlUnidad"))->text(),
-        unitB);
-    if (outcome.error)
-        m_factorError = *outcome.error;
-    const QString caption = unitB ? QStringLiteral("lblFactor") : QStringLiteral("lblFactor") + QLatin1Char(unit[11]);
-    if (auto* label = findChild<QLabel*>(caption))
-        label->setText(outcome.caption);
+    const QString standard = findChild<QLineEdit*>(QStringLiteral("ctrlUnidad"))->text();
+    bool wrong = false;
+    for (const AlternativeUnit& unit : kAlternativeUnits) {
+        const product::FactorCheck outcome =
+            product::checkUnitFactor(findChild<widgets::NumberField*>(QLatin1String(unit.factor))->Value(),
+                                     findChild<QLineEdit*>(QLatin1String(unit.unit))->text(), standard,
+                                     unit.factor == kAlternativeUnits[0].factor);
+        const bool error = outcome.error.value_or(false);
+        wrong = wrong || error;
+        if (auto* label = findChild<QLabel*>(QLatin1String(unit.caption))) {
+            label->setText(outcome.caption);
+            // A wrong unit stands out from the equivalences.
+            label->setStyleSheet(error ? QStringLiteral("color: #b00020; font-weight: bold;") : QString());
+        }
+    }
+    m_factorError = wrong;
+}
+
+void dlgMatPrima::ShowCostUnit(const QString& unit)
+{
+    if (auto* label = findChild<QLabel*>(QStringLiteral("lblInfoUnidad")))
+        label->setText(kCostUnitCaption + unit);
 }
 
 // ------------------------------------------------------------------ saving
@@ -838,6 +957,8 @@ void dlgMatPrima::startNewProduct()
     resetRecipeParts();
     SetDefaults();
     m_loading = false;
+    CheckUnitFactors();
+    ShowCostUnit(findChild<QLineEdit*>(QStringLiteral("ctrlUnidad"))->text());
     m_tabs->setCurrentIndex(0);
     findChild<QLineEdit*>(QStringLiteral("ctrlCodigo"))->setFocus();
 }

@@ -25,6 +25,9 @@ class eFKField;
 
 namespace menuworks {
 
+class ProductNavigation;
+class ProductTabs;
+
 // The raw-material editor: one product of class 1 with its code, line,
 // brand, bar codes, description, currency, stock type, department, tax,
 // units, last cost, valuation method, suppliers, stock limits and notes.
@@ -69,6 +72,8 @@ public:
     // Whether the editor was opened from the host's product browser.
     bool browserMode() const { return m_browserMode; }
     QTabWidget* tabs() const { return m_tabs; }
+    ProductNavigation* navigation() const { return m_nav; }
+    ProductTabs* productTabs() const { return m_productTabs; }
 
 protected:
     dlgMatPrima(int editor, QWidget* parent);
@@ -115,6 +120,8 @@ protected:
     bool loading() const { return m_loading; }
     QObject* catalogue() const;
     QWidget* control(const char* name) const;
+    // Whether the data controls are editable now (the form is not locked).
+    bool unlocked() const;
 
     // Builders of the captioned controls, placed in a grid cell.
     QLineEdit* addText(QGridLayout* grid, int row, int column, const char* name, const QString& caption,
@@ -141,9 +148,9 @@ protected:
     void buildCommonControls();
 
 private:
-    void buildNavigationBar();
-    bool detectBrowserMode();
-    void showRecordPosition();
+    friend class ProductNavigation;
+    friend class ProductTabs;
+
     void moveField(const product::Field& field, entities::Producto& p, bool intoControl);
     void startNewProduct();
     // The unique columns the save must look up: every one for a new
@@ -155,7 +162,26 @@ private:
     // Tells the person of the first of `fields` another product holds: the
     // typed texts, or the values `collected` got; true when one was told.
     bool refuseTakenValue(const QList<product::UniqueField>& fields, entities::Producto* collected);
-    void checkUnitFactor(const char* factor, const char* unit, bool unitB);
+    // Checks units B to E as they stand: each status caption is written and
+    // the factor-error flag is set while any of them is wrong.
+    void CheckUnitFactors();
+    // The caption that names the unit the costs are given in.
+    void ShowCostUnit(const QString& unit);
+
+    // A reference field's requests: the catalogue's editor for a new row
+    // (`operation`) or for the row shown (`openOperation`); when it saved,
+    // the field reads its rows again and selects that row.
+    void addCatalogueRow(widgets::eFKField* field, const char* operation);
+    void openCatalogueRow(widgets::eFKField* field, const char* operation);
+    void NewSupplier(widgets::eFKField* field);
+    void EditSupplier(widgets::eFKField* field);
+    static void showRow(widgets::eFKField* field, qint64 key);
+
+    // The stock type: a product that is not stocked has the valuation
+    // method 99 and no stock limits or delivery days to type.
+    void stockTypeChanged();
+    void setStockFieldsEnabled(bool on);
+    bool stocked() const;
     void logStore(int action);
     QString message(const char* recipe, const char* rawMaterial) const;
     void setDefaultTax();
@@ -167,11 +193,9 @@ private:
     bool m_loading = false;
     bool m_browserMode = false;
     QPointer<QObject> m_logger;
-    QPointer<QObject> m_browserWindow;
     QTabWidget* m_tabs = nullptr;
-    QWidget* m_picTop = nullptr;
-    QLabel* m_lblTitle = nullptr;
-    QList<widgets::TouchButton*> m_toolBtn;
+    ProductNavigation* m_nav = nullptr;
+    ProductTabs* m_productTabs = nullptr;
     // The rows of the reference fields (the fields do not own them).
     std::vector<std::unique_ptr<db::RecordsetObject>> m_sources;
     // Products made here for "add another one"; the entry class keeps the first.

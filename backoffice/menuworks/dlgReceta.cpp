@@ -4,8 +4,10 @@
 #include "backoffice/dishform/CtrRecetaVariable.h"
 #include "backoffice/menuworks/FormScript.h"
 #include "backoffice/menuworks/Library.h"
+#include "backoffice/menuworks/ProductTabs.h"
 #include "data/core/DataRoot.h"
 #include "framework/assistkit/Asistentes.h"
+#include "framework/core/CallByName.h"
 #include "framework/core/ObjectFactory.h"
 #include "framework/core/Vb.h"
 #include "framework/db/Transaction.h"
@@ -21,11 +23,14 @@
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSet>
 #include <QVBoxLayout>
+
+#include <cmath>
 #include <QTabWidget>
 
 namespace menuworks {
@@ -103,6 +108,9 @@ void selectColour(QComboBox* list, qint64 colour)
     list->setCurrentIndex(at);
 }
 
+// Beyond this an amount is not added up (a Currency holds about 9e14).
+constexpr double kLargestAmount = 9e14;
+
 const char* const kAnalysis[] = {"eNumCostoMateriaPrima", "eNumCostoPromedioMatPrima", "eNAnMateriasPrimas",
                                  "eNAnManoObra",          "eNAnCostoIndirecto",        "eNAnCostoTotal"};
 
@@ -135,35 +143,29 @@ void dlgReceta::initRecipeControls()
     prices->setRowStretch(3, 1);
 
     QGridLayout* c = addPage(QStringLiteral("Comisiones"), 2);
+    connect(findChild<QCheckBox*>(QStringLiteral("ctrlFlaglimites")), &QCheckBox::toggled, this,
+            [this](bool on) { m_prices->setHidelim(!on); });
+    for (const char* name : {"ctrlCostoUltimo", "ctrlMUtil"})
+        connect(findChild<widgets::NumberField*>(QLatin1String(name)), &widgets::NumberField::ValueChanged, this, [this] {
+            m_prices->SetCosto(Currency::fromDouble(findChild<widgets::NumberField*>(QStringLiteral("ctrlCostoUltimo"))->Value()),
+                               findChild<widgets::NumberField*>(QStringLiteral("ctrlMUtil"))->Value());
+        });
     addOptions(c, 0, 0, "ctrlTipoComision", QStringLiteral("Tipo de comisión"));
     addOptions(c, 0, 1, "ctrlFormaComision", QStringLiteral("Forma de comisión"));
     addNumber(c, 1, 0, "ctrlComision", QStringLiteral("Comisión"));
     addNumber(c, 1, 1, "ctrlPPuntos", QStringLiteral("Puntos"));
     c->setRowStretch(2, 1);
+    connect(findChild<QComboBox*>(QStringLiteral("ctrlTipoComision")), &QComboBox::currentIndexChanged, this,
+            [this] { FillCommissionForms(); });
+    connect(findChild<QComboBox*>(QStringLiteral("ctrlFormaComision")), &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_fillingForms)
+            CommissionFormChanged();
+    });
 
-    QGridLayout* e = addPage(QStringLiteral("Ensamble"), 6);
-    m_fixed = new dishform::CtrRecetaConstante(e->parentWidget());
-    m_fixed->setObjectName(QStringLiteral("CtrRecetaConstante"));
-    m_variable = new dishform::CtrRecetaVariable(e->parentWidget());
-    m_variable->setObjectName(QStringLiteral("CtrRecetaVariable"));
-    // Each grid shows at least two rows; what is left of the page goes to
-    // the fixed recipe.
-    for (dishform::RecipeGrid* grid : std::initializer_list<dishform::RecipeGrid*>{m_fixed, m_variable})
-        grid->grid()->setMinimumHeight(32 + 2 * widgets::kTouchSize + 4);
-    e->addWidget(m_fixed, 0, 0, 1, 6);
-    e->addWidget(m_variable, 1, 0, 1, 6);
-    e->setRowStretch(0, 3);
-    e->setRowStretch(1, 2);
-    const QString captions[] = {QStringLiteral("Materia prima"), QStringLiteral("Costo promedio"),
-                                QStringLiteral("Materias primas"), QStringLiteral("Mano de obra"),
-                                QStringLiteral("Costo indirecto"), QStringLiteral("Costo total")};
-    for (int i = 0; i < 6; ++i)
-        addNumber(e, 2, i, kAnalysis[i], captions[i]);
-
-    // The centres go on the first page, where a new recipe is named, and
-    // leave the grids their room.
+    // The centres go on the first page, where a new recipe is named and
+    // where the save asks for one.
     auto* panel = new QWidget(general->parentWidget());
-    panel->setObjectName(QStringLiteral("PicAnalisisCP"));
+    panel->setObjectName(QStringLiteral("pnlCProduccion"));
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
@@ -181,19 +183,127 @@ void dlgReceta::initRecipeControls()
     general->addWidget(panel, 5, 0, 1, 3);
     general->setRowStretch(5, 0);
     general->setRowStretch(6, 1);
+
+    buildRecipePanels();
+    // Beside each grid's own row buttons, the buttons that make what it can take.
+    const auto buttons = [](dishform::RecipeGrid* grid, std::initializer_list<std::pair<const char*, const char*>> named) {
+        auto* line = qobject_cast<QHBoxLayout*>(grid->toolbar()->layout());
+        for (const auto& [name, caption] : named) {
+            auto* b = new widgets::TouchButton(QString::fromUtf8(caption), grid->toolbar());
+            b->setObjectName(QLatin1String(name));
+            b->setMinimumSize(widgets::kTouchSize * 3, widgets::kTouchSize);
+            if (line)
+                line->addWidget(b);
+        }
+    };
+    buttons(m_fixed, {{"btnAddMateriaPrima", "Agregar materia prima"},
+                      {"btnAddSubreceta", "Agregar subreceta"},
+                      {"btnAddArticulo", "Agregar artículo o servicio"}});
+    buttons(m_variable, {{"btnAgrRecEnVariable", "Agregar subreceta"}, {"btnAgregarGrupo", "Agregar grupo"}});
+    for (const char* typed : {"eNAnManoObra", "eNAnCostoIndirecto"}) {
+        auto* field = findChild<widgets::NumberField*>(QLatin1String(typed));
+        field->setAllowNegative(true); // typed below 0, it becomes 0
+        connect(field, &widgets::NumberField::ValueChanged, this, [this] { RecalcCostTotal(); });
+    }
+    connect(m_fixed, &dishform::CtrRecetaConstante::OnAfterCalcularPorcentaje, this, [this] {
+        showAmount(findChild<widgets::NumberField*>(QStringLiteral("eNumCostoMateriaPrima")),
+                   Currency::fromDouble(m_fixed->CostoDirecto()));
+        RecalcMaterials();
+        RecalcCostTotal();
+    });
+    connect(m_variable, &dishform::CtrRecetaVariable::OnCDirectoChange, this, [this](Currency& direct) {
+        showAmount(findChild<widgets::NumberField*>(QStringLiteral("eNumCostoPromedioMatPrima")), direct);
+        RecalcMaterials();
+        RecalcCostTotal();
+    });
+    const auto clicked = [this](const char* name, auto handler) {
+        connect(findChild<QPushButton*>(QLatin1String(name)), &QPushButton::clicked, this, handler);
+    };
+    clicked("btnAddMateriaPrima", [this] { addIngredient("dlgMateriaPrima_BySysPK", false); });
+    clicked("btnAddSubreceta", [this] { addIngredient("dlgReceta_BySysPK", false); });
+    clicked("btnAgrRecEnVariable", [this] { addIngredient("dlgReceta_BySysPK", false); });
+    clicked("btnAddArticulo", [this] { addIngredient("dlgProducto_BySysPK", true); });
+    clicked("btnAgregarGrupo", [this] { addGroup(); });
     // A tap anywhere on a centre ticks or unticks it.
     connect(m_centres, &QListWidget::itemClicked, this, [](QListWidgetItem* item) {
         item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     });
 }
 
+QWidget* dlgReceta::recipePanel(const char* name, const QString& caption)
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QLatin1String(name));
+    auto* row = new QWidget(panel);
+    row->setObjectName(QStringLiteral("hdr") + panel->objectName());
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(caption, row);
+    label->setObjectName(QStringLiteral("lbl") + panel->objectName());
+    line->addWidget(label);
+    line->addStretch(1);
+    return panel;
+}
+
+void dlgReceta::buildRecipePanels()
+{
+    // The fixed recipe: its grid between the caption row and its cost.
+    QWidget* fixed = recipePanel("PicRecetaConstante", QStringLiteral("Seleccione los elementos que incluye la receta:"));
+    m_fixed = new dishform::CtrRecetaConstante(fixed);
+    m_fixed->setObjectName(QStringLiteral("CtrRecetaConstante"));
+    auto* materials = new widgets::NumberField(QStringLiteral("Costo de materias primas:"), fixed);
+    materials->setObjectName(QStringLiteral("eNumCostoMateriaPrima"));
+
+    QWidget* variable = recipePanel("PicRecetaVariable",
+                                    QStringLiteral("Seleccione los elementos variables que se pueden incluir en la receta:"));
+    m_variable = new dishform::CtrRecetaVariable(variable);
+    m_variable->setObjectName(QStringLiteral("CtrRecetaVariable"));
+    auto* average = new widgets::NumberField(QStringLiteral("Costo promedio de materias primas"), variable);
+    average->setObjectName(QStringLiteral("eNumCostoPromedioMatPrima"));
+    for (widgets::NumberField* cost : {materials, average}) {
+        cost->setDecimals(4);
+        cost->resize(std::max(cost->sizeHint().width(), 320), cost->sizeHint().height());
+    }
+
+    // The cost analysis: what the recipe costs to make.
+    auto* analysis = new QWidget(this);
+    analysis->setObjectName(QStringLiteral("PicAnalisisCP"));
+    auto* column = new QVBoxLayout(analysis);
+    auto* costs = new QGridLayout;
+    column->addLayout(costs);
+    const auto group = [&](int at, const QString& title) {
+        auto* heading = new QLabel(title, analysis);
+        heading->setObjectName(QStringLiteral("lblAn%1").arg(at));
+        costs->addWidget(heading, 0, at);
+    };
+    group(0, QStringLiteral("Costo directo:"));
+    group(2, QStringLiteral("Costo indirecto:"));
+    group(3, QStringLiteral("Costo total de producción:"));
+    const std::pair<const char*, const char*> figures[] = {{"eNAnMateriasPrimas", "Materias primas:"},
+                                                           {"eNAnManoObra", "Mano de obra:"},
+                                                           {"eNAnCostoIndirecto", "Costo indirecto:"},
+                                                           {"eNAnCostoTotal", "Total:"}};
+    for (int i = 0; i < 4; ++i) {
+        auto* field = new widgets::NumberField(QString::fromUtf8(figures[i].second), analysis);
+        field->setObjectName(QLatin1String(figures[i].first));
+        field->setDecimals(4);
+        costs->addWidget(field, 1, i);
+    }
+    column->addStretch(1);
+
+    // Each grid shows at least two rows.
+    for (dishform::RecipeGrid* grid : std::initializer_list<dishform::RecipeGrid*>{m_fixed, m_variable})
+        grid->grid()->setMinimumHeight(32 + 2 * widgets::kTouchSize + 4);
+    productTabs()->addRecipePanels({fixed, variable, analysis},
+                                   {QStringLiteral("Receta"), QStringLiteral("Receta variable"),
+                                    QString::fromUtf8("Análisis de costos")});
+}
+
 void dlgReceta::initControls()
 {
     dlgMatPrima::initControls();
     fillOptions(findChild<QComboBox*>(QStringLiteral("ctrlTipoComision")), product::commissionTypes());
-    // The forms a commission may take; which of them each type allows is
-    // decided with the commission type's own rules.
-    fillOptions(findChild<QComboBox*>(QStringLiteral("ctrlFormaComision")), product::commissionForms());
+    FillCommissionForms();
     for (const char* name : {"eNumCostoMateriaPrima", "eNumCostoPromedioMatPrima"})
         findChild<widgets::NumberField*>(QLatin1String(name))->editor()->setReadOnly(true);
     for (const char* name : {"eNAnMateriasPrimas", "eNAnCostoTotal"})
@@ -204,7 +314,145 @@ void dlgReceta::initControls()
     const QObject* cat = catalogue();
     m_prices->SetFormat(cat ? cat->property("DecPreMontos").toInt() : 2,
                         cat ? cat->property("FormatoMontos").toString() : QString());
-    m_prices->setHidecom(false);
+    // Neither the per-level commissions nor the limits until the commission
+    // form or the limits switch asks for them.
+    m_prices->setHidecom(true);
+    m_prices->setHidelim(!findChild<QCheckBox*>(QStringLiteral("ctrlFlaglimites"))->isChecked());
+}
+
+// --------------------------------------------------------------- commission
+
+int dlgReceta::commissionType() const
+{
+    const QComboBox* list = findChild<QComboBox*>(QStringLiteral("ctrlTipoComision"));
+    return list->currentIndex() < 0 ? -1 : list->currentData().toInt();
+}
+
+int dlgReceta::commissionForm() const
+{
+    const QComboBox* list = findChild<QComboBox*>(QStringLiteral("ctrlFormaComision"));
+    return list->currentIndex() < 0 ? -1 : list->currentData().toInt();
+}
+
+void dlgReceta::FillCommissionForms()
+{
+    auto* forms = findChild<QComboBox*>(QStringLiteral("ctrlFormaComision"));
+    const int type = commissionType();
+    product::Options allowed;
+    for (const auto& form : product::commissionForms())
+        if (type == 0 ? form.second == 0 : form.second > 0 && (form.second < 3 || type != 1))
+            allowed << form;
+    m_fillingForms = true;
+    fillOptions(forms, allowed);
+    // While a record is shown its stored form is chosen afterwards.
+    forms->setCurrentIndex(loading() ? -1 : 0);
+    m_fillingForms = false;
+    if (type == 0)
+        m_prices->setHidecom(true);
+    else
+        CommissionFormChanged();
+    applyCommissionState();
+}
+
+void dlgReceta::CommissionFormChanged()
+{
+    auto* amount = findChild<widgets::NumberField*>(QStringLiteral("ctrlComision"));
+    switch (commissionForm()) {
+    case 1: {
+        // An amount in the catalogue's money format, or a percentage.
+        const QObject* cat = catalogue();
+        if (commissionType() == 1 && cat) {
+            const QString format = cat->property("FormatoMontos").toString();
+            amount->setProperty("Formato", format);
+            amount->setDecimals(cat->property("DecPreMontos").toInt());
+            const QString symbol = format.left(format.indexOf(QLatin1Char('#'))).trimmed();
+            amount->setCaption(symbol.isEmpty() ? QStringLiteral("Comisión")
+                                                : QStringLiteral("Comisión (") + symbol + QLatin1Char(')'));
+        } else if (commissionType() != 1) {
+            amount->setProperty("Formato", QStringLiteral("#.## %"));
+            amount->setDecimals(2);
+            amount->setCaption(QStringLiteral("Comisión (%)"));
+        }
+        m_prices->setHidecom(true);
+        break;
+    }
+    case 2: // given per price level in the price control
+        m_prices->setHidecom(false);
+        break;
+    case 3:
+        m_prices->setHidecom(true);
+        break;
+    default:
+        break;
+    }
+    applyCommissionState();
+}
+
+void dlgReceta::applyCommissionState()
+{
+    if (!unlocked())
+        return;
+    const int type = commissionType();
+    const int form = commissionForm();
+    findChild<QWidget*>(QStringLiteral("ctrlFormaComision"))->setEnabled(type != 0);
+    auto* amount = findChild<QWidget*>(QStringLiteral("ctrlComision"));
+    if (type == 0 || form == 2 || form == 3)
+        amount->setEnabled(false);
+    else if (form == 1)
+        amount->setEnabled(true);
+}
+
+// ------------------------------------------------------------ cost analysis
+
+void dlgReceta::RecalcMaterials()
+{
+    const auto value = [this](const char* name) {
+        return findChild<widgets::NumberField*>(QLatin1String(name))->Value();
+    };
+    const double variable = value("eNumCostoPromedioMatPrima");
+    const double fixed = value("eNumCostoMateriaPrima");
+    if (!std::isfinite(variable + fixed) || std::abs(variable + fixed) > kLargestAmount)
+        return;
+    showAmount(findChild<widgets::NumberField*>(QStringLiteral("eNAnMateriasPrimas")),
+               Currency::fromDouble(variable) + Currency::fromDouble(fixed));
+}
+
+void dlgReceta::RecalcCostTotal()
+{
+    const auto field = [this](const char* name) { return findChild<widgets::NumberField*>(QLatin1String(name)); };
+    for (const char* typed : {"eNAnCostoIndirecto", "eNAnManoObra"})
+        if (field(typed)->Value() < 0)
+            field(typed)->setValue(0);
+    const double labour = field("eNAnManoObra")->Value();
+    const double materials = field("eNAnMateriasPrimas")->Value();
+    const double indirect = field("eNAnCostoIndirecto")->Value();
+    const double sum = labour + materials + indirect;
+    if (!std::isfinite(sum) || std::abs(sum) > kLargestAmount)
+        return;
+    const Currency total = Currency::fromDouble(labour) + Currency::fromDouble(materials) + Currency::fromDouble(indirect);
+    showAmount(field("eNAnCostoTotal"), total);
+    // A new recipe costs what it is made of; a stored one keeps its last cost.
+    if (CurrentAction() == 1 && !loading())
+        showAmount(field("ctrlCostoUltimo"), total);
+}
+
+void dlgReceta::addIngredient(const char* operation, bool fromCatalogue)
+{
+    QObject* owner = fromCatalogue ? catalogue() : m_tolvenaCat.data();
+    if (!owner)
+        return;
+    const std::optional<QVariant> key = fromCatalogue ? core::callByName(owner, QLatin1String(operation))
+                                                      : core::callByName(owner, QLatin1String(operation), {qint64(0)});
+    if (key && key->typeId() != QMetaType::Bool && key->toLongLong() > 0)
+        m_fixed->UpdateList();
+}
+
+void dlgReceta::addGroup()
+{
+    if (QObject* cat = catalogue())
+        core::callByName(cat, QStringLiteral("dlgGrupoProductos"));
+    // Whatever the group editor did, the list of groups is read again.
+    m_variable->UpdateList();
 }
 
 void dlgReceta::handPrices(entities::Producto& p, bool withMargins)
@@ -230,6 +478,11 @@ void dlgReceta::showRecipeData(entities::Producto& p)
         {"eNAnManoObra", "CManoObra"}, {"eNumCostoMateriaPrima", "CDirecto"}, {"eNAnCostoIndirecto", "CIndirecto"}};
     for (const auto& [name, field] : costs)
         showAmount(findChild<widgets::NumberField*>(QLatin1String(name)), p.money(QLatin1String(field)));
+    // Until the grids report their costs the stored direct cost stands for
+    // the raw materials.
+    findChild<widgets::NumberField*>(QStringLiteral("eNumCostoPromedioMatPrima"))->setValue(0);
+    RecalcMaterials();
+    RecalcCostTotal();
     handPrices(p, p.real(QStringLiteral("UtilidadMinima")) != 0 || p.money(QStringLiteral("CostoUltimo")) != Currency());
     m_prices->setPreciosAdicionales(moneyList(p, extraPriceFields()));
     m_prices->setAdicional(p.flag(QStringLiteral("Adicional")));
@@ -282,10 +535,15 @@ void dlgReceta::setRecipeDefaults()
 
 void dlgReceta::enableRecipeControls(bool on)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_fixed, m_variable, m_color})
-        w->setEnabled(on);
-    for (const char* name : {"eNAnManoObra", "eNAnCostoIndirecto"})
-        findChild<QWidget*>(QLatin1String(name))->setEnabled(on);
+    // The two recipe panels carry their grids. The production centres
+    // follow as well: a record shown read-only takes no tap.
+    for (const char* name : {"dxColor", "btnAddArticulo", "btnAddMateriaPrima", "btnAddSubreceta",
+                             "btnAgrRecEnVariable", "btnAgregarGrupo", "eNumCostoMateriaPrima",
+                             "eNumCostoPromedioMatPrima", "eNAnManoObra", "eNAnCostoIndirecto", "PicRecetaConstante",
+                             "PicRecetaVariable", "lvwCProduccion"})
+        if (QWidget* w = findChild<QWidget*>(QLatin1String(name)))
+            w->setEnabled(on);
+    applyCommissionState();
 }
 
 bool dlgReceta::collectRecipeParts()
@@ -366,7 +624,7 @@ bool dlgReceta::checkRecipeParts()
         return true;
     ui::msgBox(this, QStringLiteral("Seleccione un centro de producción para la receta actual."),
                ui::Icon::Information);
-    FocusTabOfControl(findChild<QWidget*>(QStringLiteral("PicAnalisisCP")), tabs());
+    FocusTabOfControl(m_centres, tabs());
     return false;
 }
 

@@ -19,8 +19,9 @@ namespace menuworks {
 // The recipe editor: the raw-material editor's fields plus what a dish has
 // that is sold: its visibility and colour, five prices with their margins,
 // commissions, extra prices and limits (the price control ctrlPrices), the
-// minimum margin, the commission, the points, and on the "Ensamble" tab its
-// fixed and variable recipe grids with the cost analysis. Stored with class 2.
+// minimum margin, the commission, the points, and on tabs of their own its
+// fixed and variable recipe grids and the cost analysis with the production
+// centres. Stored with class 2.
 //
 // In browse mode a record saved during browsing still counts as saved when
 // the editor is closed.
@@ -55,7 +56,32 @@ protected:
     void takeChangeSnapshot() override { TakeChangeSnapshot(); }
 
 private:
+    // A recipe panel with its caption row (where its add buttons go).
+    QWidget* recipePanel(const char* name, const QString& caption);
+    // The fixed recipe, the variable recipe and the cost analysis, each
+    // shown in a tab of its own.
+    void buildRecipePanels();
     void handPrices(entities::Producto& p, bool withMargins);
+
+    // The commission: the forms each type allows, and what the chosen form
+    // asks of the commission field and of the price control.
+    void FillCommissionForms();
+    void CommissionFormChanged();
+    // The commission field and form list as the type and form chosen allow
+    // (while the editor is unlocked).
+    void applyCommissionState();
+    int commissionType() const;
+    int commissionForm() const;
+
+    // The cost analysis: the raw materials are the fixed and the variable
+    // part, the total adds labour and indirect cost; a new recipe's last
+    // cost follows the total.
+    void RecalcMaterials();
+    void RecalcCostTotal();
+    // The panels' buttons: a product (or group) made in its own editor
+    // becomes selectable in the grid's lists.
+    void addIngredient(const char* operation, bool fromCatalogue);
+    void addGroup();
 
     // The production centres: every centre one line of lvwCProduccion,
     // ticked when it prepares the recipe shown.
@@ -79,6 +105,7 @@ private:
     dishform::CtrRecetaConstante* m_fixed = nullptr;
     dishform::CtrRecetaVariable* m_variable = nullptr;
     QListWidget* m_centres = nullptr;
+    bool m_fillingForms = false;
     QList<qint64> m_linkedCentres;
     product::ChangeSnapshot m_before;
 };

@@ -28,6 +28,16 @@ void DataCollection::ResetElements()
     m_hasElements = true;
 }
 
+QList<DataObject*> DataCollection::TakeElements()
+{
+    QList<DataObject*> taken;
+    taken.swap(m_elements);
+    for (DataObject* member : std::as_const(taken))
+        member->setParent(nullptr);
+    m_hasElements = true;
+    return taken;
+}
+
 DataObject* DataCollection::Item(int index) const
 {
     return index >= 1 && index <= m_elements.size() ? m_elements.at(index - 1) : nullptr;
@@ -99,12 +109,15 @@ bool DataCollection::UpdateElements()
     if (!o)
         return false;
     const qint64 key = o->keyValue();
-    if (m_replaceStored && !deleteStoredRows())
+    if (m_replaceStored && !deleteDroppedRows())
         return false;
     for (DataObject* member : m_elements) {
         member->recordSaveState();
         member->SetParent(o);
-        member->setFieldbyName(m_foreignKey, key);
+        // A member read with the owner already points at it and, unchanged,
+        // is not written again.
+        if (member->FieldbyName(m_foreignKey) != QVariant(key))
+            member->setFieldbyName(m_foreignKey, key);
         if (member->isDirty && !member->Update()) {
             lastErr = member->lastErr;
             lastErrDescrip = member->lastErrDescrip;
@@ -119,19 +132,42 @@ bool DataCollection::DeleteAll()
     return deleteStoredRows();
 }
 
+bool DataCollection::deleteDroppedRows()
+{
+    QList<qint64> kept;
+    for (DataObject* member : std::as_const(m_elements))
+        if (member->keyValue() > 0)
+            kept << member->keyValue();
+    return deleteRowsExcept(kept);
+}
+
 bool DataCollection::deleteStoredRows()
+{
+    return deleteRowsExcept({});
+}
+
+bool DataCollection::deleteRowsExcept(const QList<qint64>& kept)
 {
     DataObject* o = owner();
     db::Connection* cnn = SearchParentCnn();
     QString table;
     if (!o || !cnn || !memberTable(&table))
         return false;
-    if (!cnn->Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, m_foreignKey), {o->keyValue()})) {
-        lastErr = cnn->lastErrorNumber();
-        lastErrDescrip = cnn->lastErrorText();
-        return false;
+    QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, m_foreignKey);
+    QVariantList values{o->keyValue()};
+    if (!kept.isEmpty()) {
+        QStringList marks;
+        for (qint64 key : kept) {
+            marks << QStringLiteral("?");
+            values << key;
+        }
+        sql += QStringLiteral(" AND Sys_PK NOT IN (%1)").arg(marks.join(QLatin1Char(',')));
     }
-    return true;
+    if (cnn->Execute(sql, values))
+        return true;
+    lastErr = cnn->lastErrorNumber();
+    lastErrDescrip = cnn->lastErrorText();
+    return false;
 }
 
 QString DataCollection::GetXML()

@@ -42,6 +42,10 @@ public:
     const QList<DataObject*>& Elements() const { return m_elements; }
     // A new, empty element list.
     void ResetElements();
+    // Takes every element out of the list for the caller, who owns them now
+    // and may Add back those it keeps (a list rebuilt from a screen keeps
+    // the stored members it still shows, so that they are not written again).
+    QList<DataObject*> TakeElements();
     int Count() const { return m_elements.size(); }
     // 1-based, as the callers count; nullptr out of range.
     Q_INVOKABLE DataObject* Item(int index) const;
@@ -56,10 +60,10 @@ public:
     Q_INVOKABLE virtual bool UpdateElements();
     // Deletes the owner's member rows.
     Q_INVOKABLE virtual bool DeleteAll();
-    // The owner's member rows that are stored now are deleted by the next
-    // UpdateElements, in the owner's save, before the members are written:
-    // the element list then replaces them, and nothing changes until the
-    // owner is saved.
+    // The owner's member rows that are stored now and are no longer among
+    // the elements (by key) are deleted by the next UpdateElements, in the
+    // owner's save, before the members are written: the element list then
+    // replaces them, and nothing changes until the owner is saved.
     Q_INVOKABLE void ReplaceStoredOnUpdate() { m_replaceStored = true; }
     bool replacesStored() const { return m_replaceStored; }
     // The owner's save that replaced them has succeeded.
@@ -69,7 +73,7 @@ public:
     bool deleteStoredRows();
     // Whether storing the collection changes stored rows even when it holds
     // no element (a collection emptied to replace its rows).
-    virtual bool changesStoredRows() const { return false; }
+    bool changesStoredRows() const { return m_replaceStored; }
     Q_INVOKABLE virtual QString GetXML();
     Q_INVOKABLE virtual void Dispose();
     Q_INVOKABLE db::Connection* SearchParentCnn() const;
@@ -85,6 +89,8 @@ protected:
 
 private:
     void clearElements();
+    bool deleteDroppedRows();
+    bool deleteRowsExcept(const QList<qint64>& kept);
 
     MemberFactory m_create;
     QString m_foreignKey;

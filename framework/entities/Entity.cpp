@@ -141,10 +141,23 @@ DataObject* Coleccion::NewElement(qint64 key)
     return member;
 }
 
+datacore::DataObject* Coleccion::NextElement(QList<datacore::DataObject*>& stored)
+{
+    while (!stored.isEmpty()) {
+        DataObject* member = stored.takeFirst();
+        if (member && member->keyValue() > 0) {
+            Add(member);
+            return member;
+        }
+        delete member;
+    }
+    return NewElement(0);
+}
+
 bool Coleccion::DeleteAll()
 {
     ResetElements();
-    m_replaceStored = true;
+    ReplaceStoredOnUpdate();
     return true;
 }
 
@@ -168,7 +181,7 @@ bool Coleccion::load(const QString& where, const QString& order)
     if (!rs)
         return false;
     ResetElements();
-    m_replaceStored = false;
+    storedReplaced();
     for (rs->MoveFirst(); !rs->eof(); rs->MoveNext()) {
         DataObject* member = m_make();
         member->SetParent(this);
@@ -181,34 +194,12 @@ bool Coleccion::load(const QString& where, const QString& order)
     return true;
 }
 
-bool Coleccion::removeDroppedRows()
-{
-    auto* o = qobject_cast<DataObject*>(Parent());
-    db::Connection* cnn = SearchParentCnn();
-    QString table;
-    if (!o || !cnn || !memberTable(&table))
-        return false;
-    QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, ForeignKey());
-    QVariantList values{o->keyValue()};
-    QStringList kept;
-    for (DataObject* member : Elements())
-        if (member->keyValue() > 0) {
-            kept << QStringLiteral("?");
-            values << member->keyValue();
-        }
-    if (!kept.isEmpty())
-        sql += QStringLiteral(" AND Sys_PK NOT IN (%1)").arg(kept.join(QLatin1Char(',')));
-    if (cnn->Execute(sql, values))
-        return true;
-    lastErr = cnn->lastErrorNumber();
-    lastErrDescrip = cnn->lastErrorText();
-    return false;
-}
-
 bool Coleccion::UpdateElements()
 {
-    if (!m_replaceStored)
+    if (!replacesStored())
         return DataCollection::UpdateElements();
+    // The removal of the dropped rows and the writes of the members stand or
+    // fall together; the owner's save clears the replacement once it holds.
     db::Connection* cnn = SearchParentCnn();
     if (!cnn)
         return false;
@@ -218,14 +209,13 @@ bool Coleccion::UpdateElements()
         lastErrDescrip = cnn->lastErrorText();
         return false;
     }
-    if (!removeDroppedRows() || !DataCollection::UpdateElements())
+    if (!DataCollection::UpdateElements())
         return false;
     if (!tx.commit()) {
         lastErr = cnn->lastErrorNumber();
         lastErrDescrip = cnn->lastErrorText();
         return false;
     }
-    m_replaceStored = false;
     return true;
 }
 
@@ -250,6 +240,52 @@ void Entity::rowLoaded()
 Currency Entity::money(const QString& name)
 {
     return db::Field(QString(), db::adVariant, FieldbyName(name)).asCurrency();
+}
+
+void Entity::setIfChanged(const QString& name, const QVariant& v)
+{
+    const QVariant held = FieldbyName(name);
+    const bool heldNull = !held.isValid() || vb::IsNull(held);
+    const bool givenNull = !v.isValid() || v.isNull();
+    if (heldNull || givenNull) {
+        if (heldNull != givenNull)
+            set(name, v);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        bool isNumber = false;
+        const double number = held.toDouble(&isNumber);
+        if (isNumber && number == v.toDouble())
+            return;
+        break;
+    }
+    case QMetaType::QString:
+        if (held.toString() == v.toString())
+            return;
+        break;
+    default:
+        break;
+    }
+    set(name, v);
+}
+
+void Entity::setReferenceKeyIfChanged(const QString& name, qint64 key)
+{
+    if (referenceKey(name) != key)
+        setReferenceKey(name, key);
+}
+
+void Entity::setMoneyIfChanged(const QString& name, Currency amount)
+{
+    if (!(money(name) == amount))
+        setMoney(name, amount);
 }
 
 void Entity::setReferenceKey(const QString& name, qint64 key)

@@ -49,6 +49,11 @@ public:
     // added to the collection and working on the owner's connection.
     Q_INVOKABLE datacore::DataObject* NewElement(qint64 key = 0);
     Q_INVOKABLE datacore::DataObject* add(qint64 key = 0) { return NewElement(key); }
+    // For a list rebuilt from a screen after TakeElements: the next stored
+    // member of `stored`, given back to the collection (members without a
+    // key are dropped), or a new element once they are used up. The caller
+    // deletes what is left in `stored`.
+    datacore::DataObject* NextElement(QList<datacore::DataObject*>& stored);
 
     // Counted from 1, as Item: at<DVenta>(1) is the first element.
     template <typename T> T* at(int index) const { return qobject_cast<T*>(Item(index)); }
@@ -64,17 +69,13 @@ public:
     // the query fails.
     Q_INVOKABLE bool load(const QString& where, const QString& order);
     bool load() override;
-    // Stores the elements; after a DeleteAll, first removes the stored rows
-    // that are no longer among them. One transaction level for all of it.
+    // Stores the elements; after a DeleteAll (or ReplaceStoredOnUpdate),
+    // first removes the stored rows that are no longer among them. One
+    // transaction level for all of it.
     Q_INVOKABLE bool UpdateElements() override;
-    // Whether stored rows wait to be removed at the next store.
-    bool changesStoredRows() const override { return m_replaceStored; }
 
 private:
-    bool removeDroppedRows();
-
     MemberFactory m_make;
-    bool m_replaceStored = false;
 };
 
 // A light reference: the key of a row and nothing else. Used where a table
@@ -110,6 +111,13 @@ public:
 
     QVariant value(const QString& name) { return FieldbyName(name); }
     void set(const QString& name, const QVariant& v) { setFieldbyName(name, v); }
+    // As set, setReferenceKey and setMoney, but only when the value differs
+    // from the one held (numbers by value, whatever type the engine read
+    // them as): an element rebuilt from a screen with what it holds already
+    // stays unchanged, and its store writes nothing.
+    void setIfChanged(const QString& name, const QVariant& v);
+    void setReferenceKeyIfChanged(const QString& name, qint64 key);
+    void setMoneyIfChanged(const QString& name, Currency amount);
     QString text(const QString& name) { return textField(name); }
     qint64 number(const QString& name) { return longField(name); }
     double real(const QString& name) { return doubleField(name); }

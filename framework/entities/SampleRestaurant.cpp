@@ -10,7 +10,8 @@
 //                   into warehouse 1)
 //   CConsumo        1 "Restaurante" (warehouse 1, price level 1, group 1),
 //                   served by Cocina and Barra
-//   Producto        every product is stocked (ITipo 2):
+//   Producto        every product is stocked (ITipo 2), unit B its own unit
+//                   at factor 1:
 //                   1-10 raw materials with stock in warehouse 1:
 //                     1 tortilla, 2 beef, 3 chicken, 4 cheese, 5 onion,
 //                     6 coriander, 7 rice, 8 beans, 9 green sauce, 10 red sauce
@@ -47,7 +48,9 @@
 //   VentaPredeterminada 1 (customer 1)
 //   BlockDocumentos 1 "T" tickets (active), 2 "D" credit notes, 3 "F" invoices (fiscal)
 //   Categoria       1 sales income, 2 refunds, 3 production
-//   GlobalVar       QJCA013 "1" (default currency), QJCA026 "1" (income category)
+//   GlobalVar       QJCA013 "1" (default currency), QJCA026 "1" (income category),
+//                   CAT_ProductosQBNames: the back office's product browsers, from
+//                   which the product editors move through the rows listed
 //   ut_cc_linea     centre 1 offers the lines Cocina (2) and Barra (3)
 //   Promocion       101 "Cubeta": for every 4 beers (21) a sale buys, one
 //                   more beer free (always in force)
@@ -170,12 +173,13 @@ QList<SampleTable> build()
 
     SampleTable productos{QStringLiteral("Producto"),
                           cols("Sys_PK,Codigo,Descripcion,IClase,ITipo,ILinea,IDivisa,Impuestos,Unidad,Precio1,"
-                               "Adicional,PrecioAdicional1,MetodoValuacion,Visible"),
+                               "Adicional,PrecioAdicional1,MetodoValuacion,Visible,UnidadB,FactorB"),
                           {}};
+    // Unit B is the standard unit (factor 1), as the product editors give a new product.
     for (const SampleProduct& p : kProducts)
         productos.rows << QVariantList{p.key, s(p.code), s(p.description), p.clase, p.tipo, p.linea, 1,
                                        p.impuestos, s(p.unidad), p.precio, p.adicional, p.precioAdicional,
-                                       p.tipo == 2 ? 1 : 99, p.clase == 1 ? 0 : 1};
+                                       p.tipo == 2 ? 1 : 99, p.clase == 1 ? 0 : 1, s(p.unidad), 1.0};
     t << productos;
 
     SampleTable ensamble{QStringLiteral("IEnsamble"),
@@ -261,7 +265,8 @@ QList<SampleTable> build()
                       {2, s("DEV"), s("Devoluciones"), 2},
                       {3, s("PROD"), s("Producción"), 3}}};
     t << SampleTable{QStringLiteral("GlobalVar"), cols("VarName,VarValue"),
-                     {{s("QJCA013"), s("1")}, {s("QJCA026"), s("1")}}};
+                     {{s("QJCA013"), s("1")}, {s("QJCA026"), s("1")},
+                      {s("CAT_ProductosQBNames"), s("Productos;ProductosPorGrupo")}}};
     t << SampleTable{QStringLiteral("ut_cc_linea"), cols("uf_icc,uf_ilinea"), {{1, 2}, {1, 3}}};
     t << SampleTable{QStringLiteral("Promocion"),
                      cols("Sys_PK,Descripcion,Activa,IProducto,Cantidad,IRegalo,CantidadRegalo"),

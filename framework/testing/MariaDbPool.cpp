@@ -68,6 +68,7 @@ QString MariaDbPool::claim()
         fail(QStringLiteral("unusable pool name ") + m_template);
         return {};
     }
+    QString unusable;
     for (int slot = 0; slot < kSlots; ++slot) {
         const QString name = m_base + QStringLiteral("_p%1").arg(slot, 2, 10, QLatin1Char('0'));
         // The server hands each lock to one session at a time and takes it
@@ -86,18 +87,31 @@ QString MariaDbPool::claim()
         }
         bool known = false;
         qint64 builtAt = note->toString().startsWith(kBuilt) ? note->toString().mid(kBuilt.size()).toLongLong(&known) : 0;
+        // A pool database the server cannot drop and make again (a file of
+        // its own left in the folder by an interrupted statement, say) is
+        // passed over, its lock kept: the next one serves.
+        if (!known && !buildPoolDatabase(name, &builtAt)) {
+            unusable = m_error;
+            continue;
+        }
         // While the first programs make their pool databases, one of them
         // makes the template; the rows come from it afterwards.
-        if ((!known && !buildPoolDatabase(name, &builtAt)) || !ensureTemplate())
+        if (!ensureTemplate())
             return {};
         Outcome outcome = reset(name, builtAt);
-        if (outcome == Outcome::Rebuild)
-            outcome = buildPoolDatabase(name, &builtAt) ? reset(name, builtAt) : Outcome::Failed;
+        if (outcome == Outcome::Rebuild) {
+            if (!buildPoolDatabase(name, &builtAt)) {
+                unusable = m_error;
+                continue;
+            }
+            outcome = reset(name, builtAt);
+        }
         if (outcome == Outcome::Rebuild)
             fail(QStringLiteral("the pool database %1 does not match its schema once made again").arg(name));
         return outcome == Outcome::Done ? name : QString();
     }
-    fail(QStringLiteral("every one of the %1 pool databases is in use").arg(kSlots));
+    fail(unusable.isEmpty() ? QStringLiteral("every one of the %1 pool databases is in use").arg(kSlots)
+                            : QStringLiteral("no pool database can be made: ") + unusable);
     return {};
 }
 

@@ -265,6 +265,8 @@ void checkItems(const QWidget* window, const QAbstractItemView* view, bool elide
 void checkTabs(const QWidget* window, const QTabBar* tabs, QStringList& faults)
 {
     for (int i = 0; i < tabs->count(); ++i) {
+        if (!tabs->isTabVisible(i))
+            continue; // a hidden tab is not there to be touched
         const QRect r = tabs->tabRect(i);
         if (r.height() < kTouch || r.width() < kTouch)
             faults << QStringLiteral("%1: tab \"%2\" is %3, smaller than a finger").arg(nameOf(window, tabs), tabs->tabText(i), size(r));

@@ -78,9 +78,13 @@ void fitNow(QAbstractItemView* view, QHeaderView* header, int flexible)
             given += give;
             last = i;
         }
-        if (last >= 0)
-            widths[last] -= std::min(taken - given, widths[last] - least[last]);
-        excess -= taken;
+        if (last >= 0) {
+            const int rest = std::min(taken - given, widths[last] - least[last]);
+            widths[last] -= rest;
+            given += rest;
+        }
+        // What the rounding left is taken below from every column.
+        excess -= given;
     }
     if (excess > 0) {
         int sum = 0;

@@ -2,6 +2,9 @@
 
 #include "pos/floorpad/FloorSaleLogic.h"
 #include "pos/floorpad/FloorTableService.h"
+#include "pos/floorpad/options/dlgCambiarTurno.h"
+#include "pos/floorpad/options/dlgConfig.h"
+#include "pos/floorpad/options/frmOpt.h"
 #include "pos/floorpad/waiters/frmCConsumo.h"
 #include "pos/floorpad/waiters/frmLstMesero.h"
 
@@ -47,6 +50,9 @@ WaiterTerminal::WaiterTerminal(pos::PosApplication& app)
         form->Load();
         return form;
     });
+    m_forms.provide(FloorForm::Options, [this](QWidget* parent) { return new frmOpt(*this, parent); });
+    m_forms.provide(FloorForm::ShiftChange, [this](QWidget* parent) { return new dlgCambiarTurno(*this, parent); });
+    m_forms.provide(FloorForm::Configuration, [this](QWidget* parent) { return new dlgConfig(*this, parent); });
     // The tables, and the shared order dialog on an account.
     m_tables = new FloorTableService(*this);
     m_forms.provide(FloorForm::TableService, [this](QWidget* parent) -> QWidget* { return m_tables->make(parent); });
@@ -100,8 +106,8 @@ void WaiterTerminal::UnloadLogInForms()
 
 void WaiterTerminal::EjecutarComandoTeclado(const QString& command)
 {
-    if (command == QLatin1String("3"))
-        MostrarConfiguracion();
+    if (m_forms.instance(FloorForm::Options))
+        m_forms.call(FloorForm::Options, "EjecutarComandoTeclado", command);
 }
 
 void WaiterTerminal::MainWindowLoad(pos::frmMain& window)
@@ -219,6 +225,7 @@ void WaiterTerminal::MostrarListaMeseros(bool keepTableScreen, bool keepOrderDia
     LiberarVentanaHook();
     m_session.acceptsTypedText = true;
     m_waiters.gWaiter().Reset();
+    m_forms.unload(FloorForm::ShiftChange);
     m_forms.show(FloorForm::WaiterList);
     // The list is on screen before the order and the tables close.
     if (!keepOrderDialog) {
@@ -295,6 +302,8 @@ void WaiterTerminal::runPaused(QWidget* form)
 
 void WaiterTerminal::MostrarConfiguracion()
 {
+    if (!m_app.gUM() || !m_app.gUM()->CheckItem(QStringLiteral("QJ1-20-10-006"), true, true, QString()))
+        return;
     {
         std::unique_ptr<QWidget> configuration = m_forms.create(FloorForm::Configuration);
         runPaused(configuration.get());

@@ -2,6 +2,7 @@
 
 #include "pos/floorpad/FloorForms.h"
 #include "pos/floorpad/WaiterSession.h"
+#include "pos/floorpad/options/TerminalCommands.h"
 #include "pos/floorpad/waiters/WaiterRights.h"
 #include "pos/floorpad/waiters/WaiterTerminalHooks.h"
 
@@ -35,7 +36,7 @@ class FloorTableService;
 // program provide. The current waiter is the one gWaiter of waiters(),
 // replaced by no waiter whenever the terminal returns to the waiter list
 // (reach it through gWaiter() each time, never keep it).
-class WaiterTerminal : public QObject, public pos::ProgramHooks, public WaiterTerminalHooks
+class WaiterTerminal : public QObject, public pos::ProgramHooks, public TerminalCommands
 {
     Q_OBJECT
 public:
@@ -74,6 +75,11 @@ public:
     bool raisesAfterSaleHook() const override { return false; }
     // The waiter list goes without its exit question, then DescargarFormas.
     void closeProgramForms() override;
+    // The order dialog's idle watch, its one-attempt confirmation and its
+    // window release (orders/WaiterOrders).
+    void orderDialogSetup(pos::OrderDialogHost& host) override;
+    // The current waiter's permission of the group "tmCambiar".
+    bool ValidarAutorizacion(const QString& action) override;
 
     // The terminal settings (title, identification mode, idle limit) and
     // the script's "evAlIniciar"; typed text is accepted afterwards.
@@ -94,8 +100,8 @@ public:
     // The chosen centre becomes the sale logic's centre, with its price level.
     bool LoadCentrePriceLevel() override;
     void UnloadLogInForms() override;
-    // "3" opens the configuration; the calculator ("2") and the ticket
-    // search ("4") are not part of this terminal yet.
+    // Runs the command on the options panel's shared instance (loaded,
+    // never shown).
     void EjecutarComandoTeclado(const QString& command) override;
     void setTypedTextAccepted(bool accepted) override { m_session.acceptsTypedText = accepted; }
 
@@ -103,7 +109,8 @@ public:
     void IrAListaMeseros() override;
     // The waiter list on screen (current waiter cleared), then, unless
     // kept, the order dialog (its sale unlocked) and the table screen close.
-    void MostrarListaMeseros(bool keepTableScreen, bool keepOrderDialog);
+    // A shift change still open closes without moving anything.
+    void MostrarListaMeseros(bool keepTableScreen, bool keepOrderDialog) override;
     void MostrarCentrosConsumo();
     // The accepted waiter's tables: the table screen, ready for him (the
     // list view when the plan has no zones); the waiter list goes.
@@ -112,8 +119,10 @@ public:
     // One second of the idle count (the table screen's and the order
     // dialog's timers); at the limit, back to the waiter list.
     void TickInactividad();
-    void TerminarTurno();
-    void MostrarConfiguracion();
+    void TerminarTurno() override;
+    // Only for a user with the configuration right (QJ1-20-10-006).
+    void MostrarConfiguracion() override;
+    void setTerminalTitle(const QString& title) override { m_session.title = title; }
     void MostrarOpciones() override;
     // The orderly end of the program; every way out reaches it.
     void TerminarAplicacion() override;

@@ -3,14 +3,24 @@
 #include "pos/shared/TableServiceState.h"
 
 #include "framework/core/Vb.h"
+#include "framework/ui/MessageService.h"
 #include "framework/widgets/TouchButton.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListView>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QVersionNumber>
 #include <QWidget>
 
 #include <algorithm>
@@ -173,6 +183,118 @@ bool screenKeyReleased(QWidget* screen, QObject* watched, QEvent* event, const s
         return false;
     command(number);
     return true;
+}
+
+} // namespace pos
+
+namespace pos {
+
+bool AbrirCalculadora(QWidget* parent, const std::function<bool(const QString& program)>& start)
+{
+    QString program;
+    for (const char* name : {"gnome-calculator", "kcalc", "galculator", "xcalc", "qalculate-gtk"}) {
+        program = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!program.isEmpty())
+            break;
+    }
+    const bool started = !program.isEmpty() && (start ? start(program) : QProcess::startDetached(program, {}));
+    if (!started)
+        ui::msgBox(parent, QStringLiteral("No se encontró el archivo."), ui::Icon::Critical);
+    return started;
+}
+
+} // namespace pos
+
+namespace pos {
+
+QString versionText()
+{
+    const QVersionNumber number = QVersionNumber::fromString(QCoreApplication::applicationVersion());
+    return QStringLiteral("Versión: %1.%2.%3")
+        .arg(number.majorVersion())
+        .arg(number.minorVersion())
+        .arg(number.microVersion());
+}
+
+} // namespace pos
+
+namespace pos {
+
+namespace {
+
+// The text broken into lines at its blanks, each line no wider than
+// `width` (a single word wider than that keeps a line of its own).
+QString brokenIntoLines(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Passes a tap on a switch's caption to its box.
+class CaptionTap : public QObject
+{
+public:
+    CaptionTap(QLabel* caption, QCheckBox* box) : QObject(caption), m_caption(caption), m_box(box) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_caption && event->type() == QEvent::MouseButtonRelease && m_box->isEnabled()) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton && m_caption->rect().contains(mouse->position().toPoint()))
+                m_box->click();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLabel* m_caption;
+    QCheckBox* m_box;
+};
+
+} // namespace
+
+QCheckBox* captionedSwitch(QWidget* page, QBoxLayout* into, const QString& name, const QString& caption, int width)
+{
+    auto* box = new QCheckBox(page);
+    box->setObjectName(name);
+    box->setAccessibleName(caption);
+    box->setMinimumWidth(widgets::kTouchSize);
+    auto* label = new QLabel(page);
+    label->setObjectName(QStringLiteral("lbl_") + name);
+    label->setText(brokenIntoLines(caption, label->fontMetrics(), width));
+    label->setBuddy(box);
+    label->installEventFilter(new CaptionTap(label, box));
+    auto* row = new QHBoxLayout;
+    row->addWidget(box, 0, Qt::AlignTop);
+    row->addWidget(label, 1);
+    into->addLayout(row);
+    return box;
+}
+
+} // namespace pos
+
+namespace pos {
+
+void fingerSizedChoices(QComboBox* list)
+{
+    auto* rows = new QListView(list);
+    rows->setObjectName(list->objectName() + QStringLiteral("_rows"));
+    rows->setStyleSheet(QStringLiteral("QListView::item { min-height: %1px; }").arg(widgets::kTouchSize));
+    list->setView(rows);
 }
 
 } // namespace pos

@@ -5,6 +5,9 @@
 
 #include <functional>
 
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
 class QEvent;
 class QLineEdit;
 class QObject;
@@ -60,5 +63,35 @@ namespace pos {
 // key stands for. True when the key was taken.
 bool screenKeyReleased(QWidget* screen, QObject* watched, QEvent* event, const std::function<void()>& refresh,
                        const std::function<void(const QString&)>& command);
+
+// Starts the first desktop calculator found on the path, through `start`
+// (detached when empty); when none is found or it does not start, says
+// "No se encontró el archivo." over the parent. True when one started.
+bool AbrirCalculadora(QWidget* parent, const std::function<bool(const QString& program)>& start = {});
+
+} // namespace pos
+
+namespace pos {
+
+// "Versión: " and the program's major, minor and revision numbers joined by
+// "." (from the application's version).
+QString versionText();
+
+} // namespace pos
+
+namespace pos {
+
+// A switch of an options page as a touch screen needs it: the box (object
+// name `name`, a finger wide) and its caption beside it ("lbl_" + name),
+// broken into lines no wider than `width` pixels; a tap on the caption
+// switches the box too. The row goes at the end of `into`.
+QCheckBox* captionedSwitch(QWidget* page, QBoxLayout* into, const QString& name, const QString& caption, int width);
+
+} // namespace pos
+
+namespace pos {
+
+// A drop-down list whose open list has rows a finger can pick.
+void fingerSizedChoices(QComboBox* list);
 
 } // namespace pos

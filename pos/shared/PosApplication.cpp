@@ -5,6 +5,7 @@
 
 #include "pos/shared/CashDrawer.h"
 #include "pos/shared/FormKit.h"
+#include "pos/shared/dlgCancelar.h"
 #include "pos/shared/dlgCnn.h"
 #include "pos/shared/dlgEditarOrden.h"
 #include "pos/shared/frmKB.h"
@@ -14,6 +15,7 @@
 #include "pos/shared/dlgPrinter.h"
 #include "pos/shared/ReportViewer.h"
 #include "pos/shared/ScriptData.h"
+#include "pos/shared/ShellData.h"
 #include "pos/shared/cPOSApp.h"
 #include "pos/shared/dlgCalcUnidades.h"
 #include "pos/shared/cPrinter.h"
@@ -246,6 +248,11 @@ bool PosApplication::InitBusinessObjects()
     gAppLogic()->orderEditor = [this](qint64 sale, QObject* returnTo, const QString& execMethod) {
         return dlgEditarOrden::editForCancel(*this, sale, returnTo, execMethod) != nullptr;
     };
+    // The account cancellation's choice, under the workstation's time-out
+    // and the program's check of each change.
+    dlgCancelar::install(
+        *gAppLogic(), [this] { return NodeVars() ? GetDialogTimeout(*NodeVars()) : 45; },
+        [this](const QString& action) { return program().ValidarAutorizacion(action); });
     // The script host reports its own failures.
     return scriptHostLoader ? scriptHostLoader(*this) : true;
 }

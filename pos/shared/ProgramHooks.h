@@ -5,6 +5,7 @@
 namespace pos {
 
 class frmMain;
+struct OrderDialogHost;
 
 // What a POS program does its own way on the road both programs share: the
 // shared start-up, main window, keyboard window and script host call these
@@ -48,6 +49,18 @@ public:
     // What the program closes itself when it ends, before the shared end
     // (every way out of the program reaches it once).
     virtual void closeProgramForms() {}
+    // The program's own part of an order dialog about to be made (its idle
+    // watch, how a confirmation ends); the shared host is left as it is.
+    virtual void orderDialogSetup(OrderDialogHost& host) { (void)host; }
+    // Asked at the start of every change the order-editing and the
+    // cancellation dialogs make, with the change's word ("Quitar",
+    // "Cambiar", "Mas", "Menos", "Mover", "Todo"): false refuses it, after
+    // the check has told the user why. Every change may run by default.
+    virtual bool ValidarAutorizacion(const QString& action)
+    {
+        (void)action;
+        return true;
+    }
 };
 
 } // namespace pos

@@ -116,10 +116,12 @@ void dlgCancelar::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void dlgCancelar::install(cAppLogic& logic, std::function<int()> timeoutSeconds)
+void dlgCancelar::install(cAppLogic& logic, std::function<int()> timeoutSeconds,
+                          std::function<bool(const QString& action)> authorise)
 {
-    logic.afterSaleSetup.cancelDialog = [timeoutSeconds](const QString& caption, bool whole, bool edit) {
+    logic.afterSaleSetup.cancelDialog = [timeoutSeconds, authorise](const QString& caption, bool whole, bool edit) {
         dlgCancelar dialog(timeoutSeconds ? timeoutSeconds() : 45);
+        dialog.ValidarAutorizacion = authorise;
         if (!caption.isEmpty())
             dialog.setWindowTitle(caption);
         dialog.Config(whole, edit);

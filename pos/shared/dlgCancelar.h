@@ -47,8 +47,11 @@ public:
     // confirmation; without one every action may run.
     std::function<bool(const QString& action)> ValidarAutorizacion;
 
-    // Installs this dialog as the sale logic's cancel dialog.
-    static void install(cAppLogic& logic, std::function<int()> timeoutSeconds);
+    // Installs this dialog as the sale logic's cancel dialog, each one made
+    // with the program's editing-action check `authorise` (none: every
+    // action may run).
+    static void install(cAppLogic& logic, std::function<int()> timeoutSeconds,
+                        std::function<bool(const QString& action)> authorise = {});
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,6 +1,7 @@
 #include "pos/shared/dlgComanda.h"
 
 #include "pos/shared/PosApplication.h"
+#include "pos/shared/ProductSearch.h"
 #include "pos/shared/SaleCodes.h"
 #include "pos/shared/FormKit.h"
 #include "pos/shared/cAppLogic.h"
@@ -8,10 +9,8 @@
 #include "controls/fingerkit/comanda/ctrComanda.h"
 #include "libs/backtools/ComandaTouchInput.h"
 #include "framework/db/Connection.h"
-#include "framework/db/Dialect.h"
 #include "framework/gatekeep/UserManager.h"
 #include "framework/salesrules/LBVenta.h"
-#include "framework/db/Recordset.h"
 #include "framework/ui/MessageService.h"
 #include "libs/rulecore/cActions.h"
 
@@ -20,6 +19,7 @@
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QResizeEvent>
+#include <QTimer>
 
 namespace pos {
 
@@ -40,6 +40,7 @@ OrderDialogHost orderDialogHost(PosApplication& app)
     host.setKeyboardTarget = [&app](QWidget* target, bool password) { app.SetKeyboardTarget(target, password); };
     host.endProgram = [&app] { app.TerminarAplicacion(); };
     host.showOnPole = [&app](const QString& item, Currency amount) { app.MostrarEnDisplay(item, amount); };
+    app.program().orderDialogSetup(host);
     return host;
 }
 
@@ -59,9 +60,20 @@ dlgComanda::dlgComanda(OrderDialogHost host, QWidget* parent)
     });
     connect(m_control, &fingerkit::ctrComanda::OnFreeFocusedOcject, this, &dlgComanda::Dispose);
     connect(m_control, &fingerkit::ctrComanda::OnAddElement, this, [this](const QString& description, Currency price) {
-        if (m_host.showOnPole)
+        if (m_host.idleTick)
+            MouseMove();
+        else if (m_host.showOnPole)
             m_host.showOnPole(description, price);
     });
+    connect(m_control, &fingerkit::ctrComanda::OnFrmModalOnScreen, this,
+            [this](bool onScreen) { m_modalOnScreen = onScreen; });
+    if (m_host.idleTick) {
+        m_timer = new QTimer(this);
+        m_timer->setObjectName(QStringLiteral("Timer"));
+        m_timer->setInterval(1000);
+        connect(m_timer, &QTimer::timeout, this, &dlgComanda::idleTick);
+        m_timer->start();
+    }
 }
 
 dlgComanda::~dlgComanda()
@@ -81,7 +93,7 @@ int dlgComanda::debugMode() const
 
 void dlgComanda::debug(const QString& line) const
 {
-    if (m_host.debugLog)
+    if (m_host.checkSavedTotal && m_host.debugLog)
         m_host.debugLog(line);
 }
 
@@ -103,6 +115,7 @@ void dlgComanda::Iniciar()
     m_control->setDescuentoCliente(comandaDescuentoCliente);
     m_control->setMetodoPorcentajes(qint16(m_host.percentMethod));
     m_control->setDecimalesDinero(qint16(m_host.moneyDecimals));
+    MouseMove();
     if (!m_control->adocnn() || !m_control->adocnn()->isOpen())
         m_control->InitInterface(m_host.connection, m_host.users, qint32(comandaPKCConsumo));
     else
@@ -168,7 +181,7 @@ void dlgComanda::OnOkButton()
     // that cannot be read (not one that is 0) asks for one reconnect; still
     // unreadable, the connection is not to be trusted and the program ends.
     cAppLogic* logic = qobject_cast<cAppLogic*>(ExecObject.data());
-    if (debugMode() != 1 && sale > 0 && logic) {
+    if (m_host.checkSavedTotal && debugMode() != 1 && sale > 0 && logic) {
         debug(QStringLiteral("(Método 2) PK de la venta = %1 se intentará obtener subtotal.").arg(sale));
         if (!logic->SaleTotalRaw(sale)) {
             debug(QStringLiteral("(Método 2) Error al obtener total de la venta con sys_pk.%1 se intentará "
@@ -214,6 +227,37 @@ void dlgComanda::closingStep()
         *m_host.keepCommandFocus = m_savedKeepFocus;
     Dispose();
     UnLockSaleOnUnload = false;
+    if (m_host.releaseWindow)
+        m_host.releaseWindow();
+}
+
+void dlgComanda::UnlockVenta()
+{
+    unlockSale();
+}
+
+void dlgComanda::CloseForm()
+{
+    m_taking = false;
+    m_control->Clear();
+    closingStep();
+    hide();
+}
+
+void dlgComanda::MouseMove()
+{
+    if (m_host.activity)
+        m_host.activity();
+}
+
+void dlgComanda::idleTick()
+{
+    // A hidden dialog (between orders) leaves the count alone.
+    if (!isVisible() || !m_host.idleTick)
+        return;
+    if (m_modalOnScreen)
+        MouseMove();
+    m_host.idleTick();
 }
 
 void dlgComanda::Dispose()
@@ -235,6 +279,11 @@ void dlgComanda::closeEvent(QCloseEvent* event)
 
 void dlgComanda::changeEvent(QEvent* event)
 {
+    // Back on top, no window of the control is in front of it any more. A
+    // deactivation keeps the flag: the control's own window taking the
+    // front is what deactivates the dialog.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_modalOnScreen = false;
     if (event->type() == QEvent::ActivationChange && !isActiveWindow() && m_taking) {
         if (m_host.keepCommandFocus)
             *m_host.keepCommandFocus = m_savedKeepFocus;
@@ -252,27 +301,14 @@ void dlgComanda::resizeEvent(QResizeEvent* event)
 
 void dlgComanda::EjecutarComando(const QString& text)
 {
-    if (text.trimmed().isEmpty() || !m_host.connection)
+    if (!m_host.connection)
         return;
-    const QString pattern = QLatin1Char('%') + db::escapeLike(text) + QLatin1Char('%');
-    const QString like = QStringLiteral(" LIKE ?") + db::likeEscape();
-    std::optional<db::Recordset> rows = m_host.connection->OpenRecordset(
-        QStringLiteral("SELECT Sys_PK, Descripcion FROM Producto WHERE (Codigo%1 OR CodBar1%1 OR CodBar2%1 OR "
-                       "CodBar3%1) AND COALESCE(uf_inhabilitado, 0) <> 1 ORDER BY Sys_PK")
-            .arg(like),
-        {pattern, pattern, pattern, pattern});
-    if (cAppLogic::HasRows(rows ? &*rows : nullptr)) {
-        m_control->FindFirst(rows->value(QStringLiteral("Descripcion")).toString());
-        m_control->SelectBySys_PK(qint32(rows->value(QStringLiteral("Sys_PK")).toLongLong()));
+    const std::optional<TypedProduct> found = findTypedProduct(*m_host.connection, text);
+    if (!found)
         return;
-    }
-    rows = m_host.connection->OpenRecordset(
-        QStringLiteral("SELECT Sys_PK, Descripcion FROM Producto WHERE Descripcion%1 "
-                       "AND COALESCE(uf_inhabilitado, 0) <> 1 ORDER BY Sys_PK")
-            .arg(like),
-        {pattern});
-    if (cAppLogic::HasRows(rows ? &*rows : nullptr))
-        m_control->FindFirst(rows->value(QStringLiteral("Descripcion")).toString());
+    m_control->FindFirst(found->description);
+    if (found->byCode)
+        m_control->SelectBySys_PK(qint32(found->key));
 }
 
 bool OpenOrderDialog(cAppLogic& logic, dlgComanda& dialog, const OrderDialogRequest& request)

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QTimer;
+
 namespace db { class Connection; }
 namespace fingerkit { class ctrComanda; }
 namespace rulecore { class cActions; }
@@ -34,6 +36,19 @@ struct OrderDialogHost
     std::function<void(QWidget*, bool)> setKeyboardTarget;
     std::function<void(const QString&, Currency)> showOnPole;
     std::function<void()> endProgram;                     // ends the program at once
+    // After a committed order the sale's total is read back (one reconnect,
+    // and the program ends when it stays unreadable). Off, the confirmation
+    // is one attempt and nothing more: no log lines, no read-back.
+    bool checkSavedTotal = true;
+    // An idle watch: when set, the dialog's one-second "Timer" runs
+    // idleTick while the dialog is on screen, after restarting the count
+    // (activity) while the control has a window of its own on screen; an
+    // added product then restarts the count instead of showing on the pole.
+    std::function<void()> idleTick;
+    std::function<void()> activity;
+    // The last thing the closing step does (the window registration is
+    // given back).
+    std::function<void()> releaseWindow;
 };
 
 // The program's objects as the order dialog uses them.
@@ -72,6 +87,22 @@ public:
     // product grid moves to one whose description contains it.
     Q_INVOKABLE void EjecutarComando(const QString& text);
     Q_INVOKABLE void Dispose();
+    // Gives back the sale lock the dialog holds (a sale key of 1 or more
+    // and UnLockSaleOnUnload); nothing otherwise.
+    Q_INVOKABLE void UnlockVenta();
+    // Ends the order without running either operation and without giving
+    // the lock back (the caller does that first with UnlockVenta): the
+    // control is emptied, the closing step runs and the dialog hides.
+    Q_INVOKABLE void CloseForm();
+    // Restarts the idle count.
+    Q_INVOKABLE void MouseMove();
+
+    // One second of the idle watch (the timer calls it).
+    void idleTick();
+    QTimer* Timer() const { return m_timer; }
+    // The control has a window of its own on screen (as last reported
+    // since the dialog was last activated or deactivated).
+    bool modalOnScreen() const { return m_modalOnScreen; }
 
     // The confirm and cancel of the control (public for the screens' keys).
     void OnOkButton();
@@ -92,8 +123,10 @@ private:
 
     OrderDialogHost m_host;
     fingerkit::ctrComanda* m_control;
+    QTimer* m_timer = nullptr;
     bool m_savedKeepFocus = false;
     bool m_taking = false;
+    bool m_modalOnScreen = false;
 };
 
 // Opens the order dialog on a sale: refuses a closed sale when asked, takes

@@ -90,6 +90,7 @@ OrderEditHost orderEditHost(PosApplication& app)
     host.notesRequired = logic->Settings.gNotesRequired;
     host.keepCommandFocus = &app.gKeepCommandFocus;
     host.modalDialogOpen = &app.gModalDialogOpen;
+    host.validarAutorizacion = [&app](const QString& word) { return app.program().ValidarAutorizacion(word); };
     host.setAmount = [&app](double start, const QString& title) {
         return app.gCFunctions() ? app.gCFunctions()->SetAmount(start, title) : -1.0;
     };

@@ -7,8 +7,11 @@
 
 #include <QHBoxLayout>
 #include <QPrinterInfo>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace pos {
 
@@ -46,6 +49,28 @@ dlgPrinter::dlgPrinter(const Printers& printers, QWidget* parent) : QDialog(pare
     connect(select, &QPushButton::clicked, this, &dlgPrinter::Seleccionar);
     connect(standard, &QPushButton::clicked, this, &dlgPrinter::Predeterminada);
     connect(cancel, &QPushButton::clicked, this, &dlgPrinter::Cancelar);
+}
+
+void dlgPrinter::showEvent(QShowEvent* event)
+{
+    // Each printer's name and place read whole, in the font and style the
+    // list is shown with.
+    ensurePolished();
+    m_list->ensurePolished();
+    const QFontMetrics metrics(m_list->font());
+    int wide = 2 * m_list->frameWidth() + m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    for (int column = 0; column < 2; ++column) {
+        int room = metrics.horizontalAdvance(m_list->headerItem()->text(column));
+        for (int row = 0; row < m_list->topLevelItemCount(); ++row)
+            room = std::max(room, metrics.horizontalAdvance(m_list->topLevelItem(row)->text(column)));
+        m_list->setColumnWidth(column, room + 24);
+        wide += room + 24;
+    }
+    if (m_list->width() < wide) {
+        m_list->setMinimumWidth(wide);
+        adjustSize();
+    }
+    QDialog::showEvent(event);
 }
 
 QString dlgPrinter::ImpresoraSeleccionada() const

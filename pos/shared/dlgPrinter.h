@@ -37,6 +37,9 @@ public:
     void Predeterminada();
     void Cancelar();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QTreeWidget* m_list;
 };

@@ -14,7 +14,6 @@
 #include "pos/shared/cAppLogic.h"
 #include "pos/shared/ShellData.h"
 #include "pos/shared/SaleCodes.h"
-#include "pos/shared/dlgCancelar.h"
 #include "pos/shared/frmBuscarTicket.h"
 #include "pos/shared/dlgDocumentoCaja.h"
 #include "pos/shared/frmMain.h"
@@ -34,8 +33,6 @@
 #include <QVBoxLayout>
 #include <QDir>
 #include <QHash>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <limits>
 
@@ -215,7 +212,6 @@ void CashierShell::wireAfterSale(pos::cAppLogic& logic)
     logic.afterSaleSetup.printCustomerReceipt = [this](qint64 m) { m_app.output().PrintCustomerReceipt(int(m)); };
     logic.afterSaleSetup.printSupplierPayment = [this](qint64 m) { m_app.output().PrintSupplierPayment(int(m)); };
     logic.afterSaleSetup.printCashIn = [this](qint64 m) { m_app.output().PrintCashIn(int(m)); };
-    pos::dlgCancelar::install(logic, timeout);
     pos::frmBuscarTicket::install(logic, [this, timeout](pos::frmBuscarTicket& form) {
         form.dialogTimeout = timeout();
         form.keyboardTarget = [this](QWidget* target) { m_app.SetKeyboardTarget(target, false); };
@@ -457,20 +453,9 @@ void CashierShell::EjecutarComandoTeclado(const QString& command)
     if (!ok || number < 1 || number > 14 || QString::number(number) != command)
         return;
     switch (number) {
-    case 1: {
-        // The first calculator found on the path.
-        QString program;
-        for (const char* name : {"gnome-calculator", "kcalc", "galculator", "xcalc", "qalculate-gtk"}) {
-            program = QStandardPaths::findExecutable(QString::fromLatin1(name));
-            if (!program.isEmpty())
-                break;
-        }
-        const bool started = !program.isEmpty()
-            && (startProgram ? startProgram(program) : QProcess::startDetached(program, {}));
-        if (!started)
-            ui::msgBox(m_app.MainForm(), QStringLiteral("No se encontró el archivo."), ui::Icon::Critical);
+    case 1:
+        pos::AbrirCalculadora(m_app.MainForm(), startProgram);
         return;
-    }
     case 2: {
         // With the delivery screen on view the search returns to it.
         QObject* delivery = m_app.gAppLogic()->screen(pos::sale::screens::Delivery);
@@ -554,11 +539,6 @@ void CashierShell::ImprimirArqueo()
     if (!granted(m_app, "QJ1-20-10-011"))
         return;
     m_app.output().PrintCashCount(static_cast<int>(m_cash.currentCutKey()));
-}
-
-bool CashierShell::ValidarAutorizacion(const QString&) const
-{
-    return true;
 }
 
 void CashierShell::registerComponent(const QString& name, ComponentFactory factory)

@@ -96,9 +96,8 @@ public:
     // Invoices the open cut's sales in several invoices through the
     // invoicing component, asking before printing each one.
     void FacturacionDividida();
-    // Every action of the cancellation and order-editing dialogs, and the
-    // full-account courtesy, are allowed.
-    bool ValidarAutorizacion(const QString& action) const;
+    // The full-account courtesy is allowed (and, by the shared default,
+    // every action of the cancellation and order-editing dialogs).
     bool PermiteCortesiaTotal() const { return true; }
 
     // Components other parts of the program provide, made by name

@@ -151,7 +151,7 @@ TEST_F(KitchenRoutingDayTest, ARecipeRenamedInTheBackOfficeIsSoldUnderItsNewName
         description->selectAll();
         type(description, QStringLiteral("Tacos de res norteños"));
         snap(QStringLiteral("receta"));
-        tap("cmdAceptar", &d);
+        tap("toolBtn8", &d); // opened from the product browser: "Guardar y cerrar (F8)"
         return d.result();
     });
     tap("cmdEditar", window);
@@ -242,16 +242,17 @@ TEST_F(KitchenRoutingDayTest, ANewRecipeMadeInTheBackOfficeWithTheKitchenTickedI
         pickEntry(d, "ctrlILinea", QStringLiteral("Cocina"));
         pickEntry(d, "ctrlIDivisa", QString());
         pickEntry(d, "ctrlImpuestos", QStringLiteral("IVA"));
-        showTab(d, QStringLiteral("Costos y precios"));
-        retype(find<QWidget>("ctrlCostoUltimo", &d)->findChild<QLineEdit*>(), QStringLiteral("10"));
-        retype(find<QLineEdit>("txtPrecio1", &d), QStringLiteral("70"));
-        showTab(d, QStringLiteral("Ensamble"));
+        showTab(d, QStringLiteral("Receta"));
         auto* grid = find<QWidget>("CtrRecetaConstante", &d)->findChild<QTableView*>();
         EXPECT_TRUE(grid);
         if (!grid)
             return d.result();
         typeInCell(grid, 0, QStringLiteral("Código"), QStringLiteral("MP-POLLO"));
         typeInCell(grid, 0, QStringLiteral("Cantidad"), QStringLiteral("2"));
+        // The chicken costs nothing yet: the last cost is typed over the analysis.
+        showTab(d, QStringLiteral("Costos y precios"));
+        retype(find<QWidget>("ctrlCostoUltimo", &d)->findChild<QLineEdit*>(), QStringLiteral("10"));
+        retype(find<QLineEdit>("txtPrecio1", &d), QStringLiteral("70"));
         showTab(d, QStringLiteral("General"));
         auto* centres = find<QListWidget>("lvwCProduccion", &d);
         const int cocina = rowOf(centres, QStringLiteral("Cocina"));
@@ -261,7 +262,7 @@ TEST_F(KitchenRoutingDayTest, ANewRecipeMadeInTheBackOfficeWithTheKitchenTickedI
         settle();
         snap(QStringLiteral("receta-nueva"));
         messages.expectMessage(ui::Answer::No, QStringLiteral("¿Desea agregar una nueva receta?"));
-        tap("cmdAceptar", &d);
+        tap("toolBtn8", &d);
         return d.result();
     });
     tap("cmdAgregar", window);

@@ -105,7 +105,7 @@ TEST_F(BackofficeSystemTest, ARawMaterialShowsItsStockPerWarehouseAndJoinsTheGro
         });
         tapCaption(QStringLiteral("Grupos"), &d);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM GrupoProductos_Producto_ WHERE IProductos = 1")), 0);
-        tap("cmdAceptar", &d);
+        tap("toolBtn8", &d); // "Guardar y cerrar (F8)" of the editor opened from the browser
         return d.result();
     });
     tap("cmdEditar", window);

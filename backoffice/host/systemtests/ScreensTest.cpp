@@ -7,6 +7,8 @@
 #include "framework/testing/ScreenCheck.h"
 
 #include <QDialog>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QSet>
 
@@ -47,6 +49,12 @@ const Screen kScreens[] = {
     {"dlgExistencias", "ProductSideCommands"},
     {"dlgOrgGpo", "ProductSideCommands"},
     {"frmEstadisticas", "ProductSideCommands"},
+    {"dlgMatPrima-unidades", "ProductFieldEditors"},
+    {"dlgLinea", "ProductFieldEditors"},
+    {"dlgMarca", "ProductFieldEditors"},
+    {"dlgDivisa", "ProductFieldEditors"},
+    {"dlgcfgImpuesto", "ProductFieldEditors"},
+    {"dlgProveedor", "ProductFieldEditors"},
 };
 
 class BackofficeScreensTest : public BackofficeSystemTest
@@ -225,6 +233,56 @@ TEST_F(BackofficeScreensTest, ProductSideCommands)
         look(statistics, QStringLiteral("frmEstadisticas"));
         if (statistics)
             tap("cmdCerrar", statistics);
+        tap("cmdCancelar", &d);
+        return d.result();
+    });
+    tap("cmdEditar", window);
+    expectTourDone();
+}
+
+// A raw material's units with their captions, the catalogue editors its
+// reference fields open, and its stock limits per warehouse.
+TEST_F(BackofficeScreensTest, ProductFieldEditors)
+{
+    QWidget* window = logIn();
+    ASSERT_TRUE(window);
+    tap("mnuMateriasPrimasPorLinea", window);
+    auto* products = find<catalogkit::cQueryBrw>("cQueryBrw", window);
+    ASSERT_TRUE(products);
+    tapRow(products->view(), 0);
+    dialogs.expectDialog(QStringLiteral("dlgMatPrima"), [this](QDialog& d) {
+        const auto showTab = [this, &d](const QString& caption) {
+            for (QTabWidget* tabs : d.findChildren<QTabWidget*>())
+                for (int i = 0; i < tabs->count(); ++i)
+                    if (tabs->tabText(i) == caption)
+                        tabs->setCurrentIndex(i);
+            settle();
+        };
+        showTab(QStringLiteral("Unidades"));
+        look(&d, QStringLiteral("dlgMatPrima-unidades"));
+        showTab(QStringLiteral("General"));
+        for (const auto& [field, screen] : {std::pair{"ctrlILinea", "dlgLinea"}, std::pair{"ctrlIMarca", "dlgMarca"},
+                                            std::pair{"ctrlIDivisa", "dlgDivisa"},
+                                            std::pair{"ctrlImpuestos", "dlgcfgImpuesto"},
+                                            std::pair{"ctrlProveedor1", "dlgProveedor"}}) {
+            if (QLatin1String(field) == QLatin1String("ctrlProveedor1"))
+                showTab(QStringLiteral("Existencias"));
+            dialogs.expectDialog(QLatin1String(screen), [this, screen](QDialog& inner) {
+                look(&inner, QLatin1String(screen));
+                inner.reject();
+                return inner.result();
+            });
+            QWidget* reference = find(field, &d);
+            EXPECT_TRUE(reference) << field;
+            if (reference)
+                tap("cmdAgregar", reference);
+        }
+        dialogs.expectDialog(QStringLiteral("dlgMaxMinAlmacen"), [this](QDialog& inner) {
+            look(&inner, QStringLiteral("dlgMaxMinAlmacen"));
+            inner.reject();
+            return inner.result();
+        });
+        tap("btnMaxMin", &d);
         tap("cmdCancelar", &d);
         return d.result();
     });

@@ -140,7 +140,7 @@ void showTab(QDialog& d, const QString& caption)
     ASSERT_NE(editor, nullptr);
     QTabWidget* tabs = editor->tabs();
     for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->tabText(i) == caption) {
+        if (tabs->tabText(i) == caption && tabs->isTabVisible(i)) {
             QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
             ASSERT_EQ(tabs->currentIndex(), i) << caption.toStdString();
             return;

@@ -37,6 +37,8 @@ protected:
         EXPECT_LE(d.height(), room.height()) << screen.toStdString();
         QTabWidget* tabs = editor->tabs();
         for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabVisible(i))
+                continue;
             tabs->setCurrentIndex(i);
             const QString name = screen + QLatin1Char('-') + tabs->tabText(i).replace(QLatin1Char(' '), QLatin1Char('_'));
             const QStringList faults = testing_support::screenFaults(&d);

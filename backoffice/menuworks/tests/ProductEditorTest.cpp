@@ -263,6 +263,8 @@ TEST_F(RecipeEditorDbTest, ARecipeIsStoredWithClassTwoEvenWhenTheRowHadAnother)
     other.setReferenceKey(QStringLiteral("IDivisa"), 1);
     other.setReferenceKey(QStringLiteral("Impuestos"), 1);
     other.set(QStringLiteral("Unidad"), QStringLiteral("PZA"));
+    other.set(QStringLiteral("UnidadB"), QStringLiteral("PZA"));
+    other.set(QStringLiteral("FactorB"), 1.0);
     other.set(QStringLiteral("ITipo"), 2);
     other.set(QStringLiteral("MetodoValuacion"), 1);
     ASSERT_TRUE(other.Update()) << other.lastErrDescrip.toStdString();
@@ -430,13 +432,16 @@ TEST_F(RecipeEditorDbTest, OpenedFromTheProductBrowserTheEditorShowsTheNavigatio
 
     for (const char* form : {"dlgReceta", "dlgMatPrima"}) {
         ScriptedDialogs dialogs;
-        dialogs.expectDialog(QLatin1String(form), [](QDialog& d) {
+        // The recipe is opened on the browser's row; the raw material is a new one.
+        const QString position =
+            QLatin1String(form) == QLatin1String("dlgReceta") ? QStringLiteral("3 / 8") : QStringLiteral("Agregando...");
+        dialogs.expectDialog(QLatin1String(form), [position](QDialog& d) {
             EXPECT_TRUE(widget(d, QStringLiteral("picTop"))->isVisible());
             EXPECT_FALSE(widget(d, QStringLiteral("cmdAceptar"))->isVisible());
             EXPECT_TRUE(widget(d, QStringLiteral("toolBtn8"))->isVisible());
             EXPECT_EQ(d.findChild<QPushButton*>(QStringLiteral("cmdCancelar"))->text(), QStringLiteral("&Cerrar"));
             EXPECT_GE(vb::PixelsToTwips(d.width()), 9030);
-            EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblTitle"))->text(), QStringLiteral("3 / 8"));
+            EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblTitle"))->text(), position);
             EXPECT_EQ(shown(d, QStringLiteral("ctrlCodigo")), QStringLiteral("<A>"));
             return cancel(d);
         });

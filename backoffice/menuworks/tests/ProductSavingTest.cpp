@@ -284,16 +284,19 @@ TEST_F(ProductSavingDbTest, ANewRecipeStoresItsIngredientAndCentreAndAnEditLogsW
         pick(d, QStringLiteral("ctrlILinea"), 2);
         pick(d, QStringLiteral("ctrlIDivisa"), 1);
         pick(d, QStringLiteral("ctrlImpuestos"), 1);
-        showTab(d, QStringLiteral("Costos y precios"));
-        type(d, QStringLiteral("ctrlCostoUltimo"), QStringLiteral("10"));
-        type(d, QStringLiteral("txtPrecio1"), QStringLiteral("60"));
-        showTab(d, QStringLiteral("Ensamble"));
+        showTab(d, QStringLiteral("Receta"));
         dishform_testing::GridHand grid = fixedGrid(d);
         grid.type(0, QStringLiteral("Codigo"), QStringLiteral("MP-POLLO"));
         grid.type(0, QStringLiteral("Cantidad"), QStringLiteral("2"));
         grid.settle();
+        showTab(d, QStringLiteral("Análisis de costos"));
         type(d, QStringLiteral("eNAnManoObra"), QStringLiteral("5"));
         type(d, QStringLiteral("eNAnCostoIndirecto"), QStringLiteral("3"));
+        // The last cost followed the analysis; typed afterwards it stands.
+        showTab(d, QStringLiteral("Costos y precios"));
+        EXPECT_EQ(shown(d, QStringLiteral("ctrlCostoUltimo")), QStringLiteral("8.00"));
+        type(d, QStringLiteral("ctrlCostoUltimo"), QStringLiteral("10"));
+        type(d, QStringLiteral("txtPrecio1"), QStringLiteral("60"));
         showTab(d, QStringLiteral("General"));
         tapLine(d, QStringLiteral("lvwCProduccion"), QStringLiteral("Cocina"));
         messages.expectMessage(Answer::No, kAddRecipe);
@@ -323,7 +326,7 @@ TEST_F(ProductSavingDbTest, ANewRecipeStoresItsIngredientAndCentreAndAnEditLogsW
         type(d, QStringLiteral("ctrlDescripcion"), QStringLiteral("POZOLE"));
         showTab(d, QStringLiteral("Costos y precios"));
         type(d, QStringLiteral("ctrlCostoUltimo"), QStringLiteral("12.5"));
-        showTab(d, QStringLiteral("Ensamble"));
+        showTab(d, QStringLiteral("Receta"));
         dishform_testing::GridHand grid = fixedGrid(d);
         grid.type(1, QStringLiteral("Codigo"), QStringLiteral("MP-ARROZ"));
         grid.type(1, QStringLiteral("Cantidad"), QStringLiteral("0.5"));
@@ -357,7 +360,7 @@ TEST_F(ProductSavingDbTest, ANewRecipeStoresItsIngredientAndCentreAndAnEditLogsW
     for (const auto& e : edits) {
         dialogs.expectDialog(QStringLiteral("dlgReceta"), [&](QDialog& d) {
             if (e.quantity) {
-                showTab(d, QStringLiteral("Ensamble"));
+                showTab(d, QStringLiteral("Receta"));
                 dishform_testing::GridHand grid = fixedGrid(d);
                 grid.type(1, QStringLiteral("Cantidad"), QLatin1String(e.quantity));
                 grid.settle();
@@ -376,21 +379,23 @@ TEST_F(ProductSavingDbTest, ANewRecipeStoresItsIngredientAndCentreAndAnEditLogsW
     }
 }
 
-// The engine refuses the recipe's variable groups after its product row and
-// ingredient rows were written: the whole store is undone, the editor stays
-// open with the engine's reason, and the recipe keeps its stored rows.
+// The engine refuses the recipe's second ingredient after its product row
+// and its first ingredient were written: the whole store is undone, the
+// editor stays open with the engine's reason, and the recipe keeps its
+// stored rows.
 TEST_F(ProductSavingDbTest, AStoreRefusedHalfwayKeepsTheStoredRecipeAndTheEditorOpen)
 {
     const bool mariaDb = testing_support::TestDatabase::useMariaDb();
     ASSERT_TRUE(cnn().Execute(
-        mariaDb ? QStringLiteral("CREATE TRIGGER sin_grupos BEFORE INSERT ON IVariable FOR EACH ROW "
-                                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'grupos bloqueados'")
-                : QStringLiteral("CREATE TRIGGER sin_grupos BEFORE INSERT ON IVariable "
-                                 "BEGIN SELECT RAISE(ABORT, 'grupos bloqueados'); END")))
+        mariaDb ? QStringLiteral("CREATE TRIGGER sin_cuatro BEFORE UPDATE ON IEnsamble FOR EACH ROW BEGIN "
+                                 "IF NEW.Cantidad = 4 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'cantidad bloqueada'; "
+                                 "END IF; END")
+                : QStringLiteral("CREATE TRIGGER sin_cuatro BEFORE UPDATE ON IEnsamble WHEN NEW.Cantidad = 4 "
+                                 "BEGIN SELECT RAISE(ABORT, 'cantidad bloqueada'); END")))
         << cnn().lastErrorText().toStdString();
     // The MariaDB test database is kept between tests: the trigger goes with this one.
     const std::shared_ptr<void> dropTrigger(nullptr, [this](void*) {
-        cnn().Execute(QStringLiteral("DROP TRIGGER IF EXISTS sin_grupos"));
+        cnn().Execute(QStringLiteral("DROP TRIGGER IF EXISTS sin_cuatro"));
     });
     const auto ingredients = [this] {
         QStringList rows;
@@ -407,11 +412,12 @@ TEST_F(ProductSavingDbTest, AStoreRefusedHalfwayKeepsTheStoredRecipeAndTheEditor
     ScriptedMessages messages;
     dialogs.expectDialog(QStringLiteral("dlgReceta"), [&](QDialog& d) {
         type(d, QStringLiteral("ctrlDescripcion"), QStringLiteral("Plato combinado grande"));
-        showTab(d, QStringLiteral("Ensamble"));
+        showTab(d, QStringLiteral("Receta"));
         dishform_testing::GridHand grid = fixedGrid(d);
+        grid.type(0, QStringLiteral("Cantidad"), QStringLiteral("0.5"));
         grid.type(1, QStringLiteral("Cantidad"), QStringLiteral("4"));
         grid.settle();
-        messages.expectMessage(Answer::Ok, QStringLiteral("grupos bloqueados"));
+        messages.expectMessage(Answer::Ok, QStringLiteral("cantidad bloqueada"));
         tap(d, QStringLiteral("cmdAceptar"));
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(shown(d, QStringLiteral("ctrlDescripcion")), QStringLiteral("Plato combinado grande"));

@@ -50,6 +50,52 @@ TEST_F(CatalogueDataDbTest, AnEmptiedCollectionReplacesItsRowsOnlyWhenStored)
     EXPECT_EQ(ingredientsOf(11), 2);
 }
 
+// A list rebuilt from a screen keeps the stored members it still shows:
+// given what they hold, they stay unchanged and keep their rows; a changed
+// one is updated in place, the members not given back are deleted, a new
+// one is inserted.
+TEST_F(CatalogueDataDbTest, ARebuiltCollectionKeepsItsShownMembersAndRewritesOnlyWhatChanged)
+{
+    entities::Producto tacos;
+    ASSERT_TRUE(tacos.LoadFromADOConnection(11, QString(), &cnn(), 3));
+    entities::Coleccion* lines = tacos.Elementos();
+    ASSERT_GE(lines->Count(), 3);
+    QList<datacore::DataObject*> stored = lines->TakeElements();
+    EXPECT_EQ(lines->Count(), 0);
+    lines->ReplaceStoredOnUpdate();
+    auto* same = qobject_cast<entities::Entity*>(stored.takeFirst());
+    auto* changed = qobject_cast<entities::Entity*>(stored.takeFirst());
+    const qint64 sameKey = same->keyValue();
+    const qint64 changedKey = changed->keyValue();
+    lines->Add(same);
+    lines->Add(changed);
+    same->isDirty = false;
+    changed->isDirty = false;
+    // What the screen shows for the first: every value as read, as numbers
+    // and flags of whatever type the screen holds them in.
+    same->setIfChanged(QStringLiteral("Cantidad"), same->real(QStringLiteral("Cantidad")));
+    same->setIfChanged(QStringLiteral("Omitible"), same->flag(QStringLiteral("Omitible")));
+    same->setIfChanged(QStringLiteral("CantPoco"), same->real(QStringLiteral("CantPoco")));
+    same->setReferenceKeyIfChanged(QStringLiteral("Elemento"), same->referenceKey(QStringLiteral("Elemento")));
+    same->setReferenceKeyIfChanged(QStringLiteral("Reemplazo"), same->referenceKey(QStringLiteral("Reemplazo")));
+    EXPECT_FALSE(same->isDirty);
+    changed->setIfChanged(QStringLiteral("Cantidad"), 9.5);
+    EXPECT_TRUE(changed->isDirty);
+    qDeleteAll(stored);
+    addIngredient(tacos, 5, 0.75);
+
+    ASSERT_TRUE(tacos.Update()) << tacos.lastErrDescrip.toStdString();
+    EXPECT_EQ(ingredientsOf(11), 3);
+    EXPECT_EQ(count(QStringLiteral("IEnsamble"), QStringLiteral("Sys_PK = ? AND FK_Producto_Elementos = 11"), {sameKey}), 1);
+    EXPECT_EQ(count(QStringLiteral("IEnsamble"), QStringLiteral("Sys_PK = ? AND Cantidad = 9.5"), {changedKey}), 1);
+    EXPECT_EQ(count(QStringLiteral("IEnsamble"), QStringLiteral("FK_Producto_Elementos = 11 AND Elemento = 5 AND "
+                                                                "Cantidad = 0.75")),
+              1);
+    // Stored again unchanged, nothing moves.
+    ASSERT_TRUE(tacos.Update());
+    EXPECT_EQ(ingredientsOf(11), 3);
+}
+
 TEST_F(CatalogueDataDbTest, AStoreThatFailsKeepsTheOldRows)
 {
     const qint64 before = ingredientsOf(12);

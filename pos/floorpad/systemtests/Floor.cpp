@@ -2,6 +2,8 @@
 
 #include "pos/floorpad/FloorpadStart.h"
 
+#include "framework/settings/NodeVars.h"
+
 #include <QListWidget>
 #include <QWidget>
 
@@ -27,6 +29,23 @@ void FloorSystemTest::logIn(const QString& user, const QString& password)
     tap("Text2", form);
     type("Text2", password, form);
     tap("cmdAceptar", form);
+}
+
+void FloorSystemTest::setting(const char* section, const char* key, const char* value)
+{
+    settings::NodeVars node;
+    ASSERT_TRUE(node.Set(QStringLiteral("Tolvena"), QString::fromLatin1(section), QString::fromLatin1(key),
+                         QString::fromLatin1(value)));
+}
+
+void FloorSystemTest::openTyped(QWidget* tables, const QString& table)
+{
+    tap("BtnAbrirMesa", tables);
+    QWidget* panel = shown("ctrAbrirMesa", tables);
+    ASSERT_TRUE(panel);
+    type("cmbMesa", table, panel);
+    tap("btnOK", panel);
+    settle();
 }
 
 void FloorSystemTest::startAndLogIn()

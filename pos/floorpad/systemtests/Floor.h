@@ -13,6 +13,10 @@ protected:
     void prepareProgram() override;
     void runProgram(pos::PosApplication& app, const QString& commandLine, QTextStream& out) override;
 
+    // A setting of this workstation, as its configuration writes it.
+    static void setting(const char* section, const char* key, const char* value);
+    // "Abrir mesa" with the table typed, confirmed.
+    void openTyped(QWidget* tables, const QString& table);
     // The log-in form filled in by touch (the user name, then the password,
     // each typed into its box) and accepted.
     void logIn(const QString& user, const QString& password);

@@ -18,10 +18,21 @@ const FloorScreen kFloorScreens[] = {
     // the sample's number pad.
     {"frmCConsumo", "CentreAndWaiterList"},
     {"frmLstMesero", "CentreAndWaiterList"},
+    // From the waiter list: the options panel, the configuration with its
+    // printer chooser and its additional options.
+    {"frmOpt", "OptionsAndConfiguration"},
+    {"dlgConfig", "OptionsAndConfiguration"},
+    {"dlgPrinter", "OptionsAndConfiguration"},
+    {"dlgOpcionesAdicionales", "OptionsAndConfiguration"},
+    // From a waiter's tables: the end of his shift.
+    {"dlgCambiarTurno", "ShiftChange"},
     // The identified waiter's tables: the plan, an account, the open-table
     // panel over them, and the order dialog on the new account.
     {"frmTableService", "WaiterTables"},
     {"dlgComanda", "WaiterTables"},
+    // An account's cancellation: the choice, then the editing of its orders.
+    {"dlgCancelar", "WaiterOrderChanges"},
+    {"dlgEditarOrden", "WaiterOrderChanges"},
 };
 const int kFloorScreenCount = int(std::size(kFloorScreens));
 

@@ -135,4 +135,36 @@ TEST_F(FloorScreensTest, WaiterTables)
     expectTourDone();
 }
 
+TEST_F(FloorScreensTest, WaiterOrderChanges)
+{
+    QWidget* tables = startAsWaiter(QStringLiteral("1002"));
+    ASSERT_TRUE(tables);
+    tapCaption(QString::fromUtf8("Salón"), find("gbZonas", tables));
+    tapCaption(QStringLiteral("S3"), find("Flp", tables));
+    ASSERT_TRUE(shown("ctrAbrirMesa", tables));
+    tap("btnOK", find("ctrAbrirMesa", tables));
+    settle();
+    QWidget* order = shown("dlgComanda");
+    ASSERT_TRUE(order);
+    tapCaption(QStringLiteral("Tacos de res"), find("gbProductos", order));
+    tap("cmdAceptar", order);
+    settle();
+    tables = shown("frmTableService");
+    ASSERT_TRUE(tables);
+    // The account's cancellation: the choice, then the editing of its orders.
+    dialogs.expectDialog(QStringLiteral("dlgCancelar"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgCancelar"));
+        tap("btn1", &d);
+        return d.result();
+    });
+    tap("BtnCancelarMesa", tables);
+    settle();
+    QWidget* editing = shown("dlgEditarOrden");
+    ASSERT_TRUE(editing);
+    look(editing, QStringLiteral("dlgEditarOrden"));
+    tap("btnCancel", editing);
+    settle();
+    expectTourDone();
+}
+
 } // namespace

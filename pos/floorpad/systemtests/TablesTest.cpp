@@ -5,7 +5,6 @@
 #include "pos/floorpad/systemtests/Floor.h"
 
 #include "floor/flpviewer/FlpViewer.h"
-#include "framework/settings/NodeVars.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/TouchButton.h"
 
@@ -28,13 +27,6 @@ using system_tests::FloorSystemTest;
 class FloorTablesTest : public FloorSystemTest
 {
 protected:
-    // A setting of this workstation, as its configuration writes it.
-    static void setting(const char* section, const char* key, const char* value)
-    {
-        settings::NodeVars node;
-        ASSERT_TRUE(node.Set(QStringLiteral("Tolvena"), QString::fromLatin1(section), QString::fromLatin1(key),
-                             QString::fromLatin1(value)));
-    }
     // The table touched on the plan, its zone's button touched first when
     // another zone is shown (the sample's "S" tables are in the dining
     // room, the "P" ones on the patio).
@@ -48,16 +40,6 @@ protected:
             tapCaption(table.startsWith(QLatin1Char('S')) ? QString::fromUtf8("Salón") : QStringLiteral("Patio"),
                        find("gbZonas", tables));
         tapCaption(table, plan);
-    }
-    // "Abrir mesa" with the table typed, confirmed.
-    void openTyped(QWidget* tables, const QString& table)
-    {
-        tap("BtnAbrirMesa", tables);
-        QWidget* panel = shown("ctrAbrirMesa", tables);
-        ASSERT_TRUE(panel);
-        type("cmbMesa", table, panel);
-        tap("btnOK", panel);
-        settle();
     }
     // Back to the waiter list, then the tables of the waiter with that text.
     QWidget* nextWaiter(QWidget* tables, const QString& text)

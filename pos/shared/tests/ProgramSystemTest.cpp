@@ -30,6 +30,8 @@
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QPixmap>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextStream>
 #include <QUuid>
@@ -213,6 +215,21 @@ void ProgramSystemTest::tap(QWidget* widget)
     }
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
     settle();
+}
+
+void ProgramSystemTest::tapTab(QWidget* in, const QString& caption)
+{
+    auto* tabs = find<QTabWidget>("sTab", in);
+    ASSERT_TRUE(tabs);
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->tabText(i) == caption) {
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(i).center());
+            settle();
+            ASSERT_EQ(tabs->currentIndex(), i);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no tab " << caption.toStdString();
 }
 
 void ProgramSystemTest::tapRow(QAbstractItemView* view, int row)

@@ -92,6 +92,8 @@ protected:
     void tap(QWidget* widget);
     void tap(const char* name, QWidget* in = nullptr) { tap(find<QWidget>(name, in)); }
     void tapCaption(const QString& caption, QWidget* in = nullptr);
+    // Taps the tab of that caption of the tabs "sTab" in the window.
+    void tapTab(QWidget* in, const QString& caption);
     // Taps the row of a list or grid (its first column).
     void tapRow(QAbstractItemView* view, int row);
     // Types text into a widget, after giving it the focus.

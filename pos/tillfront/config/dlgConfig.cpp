@@ -33,7 +33,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <QVersionNumber>
 
 namespace tillfront {
 
@@ -195,11 +194,7 @@ dlgConfig::dlgConfig(pos::PosApplication& app, QWidget* parent) : QDialog(parent
     connect(reload, &QPushButton::clicked, this, &dlgConfig::reloadScript);
 
     // Load: the fields are set up before the dialog shows.
-    const QVersionNumber number = QVersionNumber::fromString(QCoreApplication::applicationVersion());
-    version->setText(QStringLiteral("Versión: %1.%2.%3")
-                         .arg(number.majorVersion())
-                         .arg(number.minorVersion())
-                         .arg(number.microVersion()));
+    version->setText(pos::versionText());
     CargarValores();
     // The connection is only shown; the printer changes through its button.
     m_connection->setReadOnly(true);

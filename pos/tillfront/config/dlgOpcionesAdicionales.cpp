@@ -12,35 +12,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace tillfront {
-
-namespace {
-
-// The text broken into lines at its blanks, each line no wider than
-// `width` (a single word wider than that keeps a line of its own).
-QString brokenIntoLines(const QString& text, const QFontMetrics& metrics, int width)
-{
-    QStringList lines;
-    QString line;
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
-            lines << line;
-            line = word;
-        } else {
-            line = longer;
-        }
-    }
-    if (!line.isEmpty())
-        lines << line;
-    return lines.join(QLatin1Char('\n'));
-}
-
-} // namespace
 
 dlgOpcionesAdicionales::dlgOpcionesAdicionales(settings::NodeVars& store, QWidget* parent)
     : QDialog(parent), m_store(store)
@@ -70,24 +45,9 @@ dlgOpcionesAdicionales::dlgOpcionesAdicionales(settings::NodeVars& store, QWidge
     const auto& options = additionalOptions();
     // Each switch is its box and its caption beside it, broken into lines
     // to fit the dialog; a tap on the caption switches the box too.
-    for (size_t i = 0; i < options.size(); ++i) {
-        const QString caption = QString::fromUtf8(captions[i]);
-        auto* box = new QCheckBox(page);
-        box->setObjectName(QString::fromLatin1(options[i].control));
-        box->setAccessibleName(caption);
-        box->setMinimumWidth(widgets::kTouchSize);
-        auto* label = new QLabel(page);
-        label->setObjectName(QStringLiteral("lbl_%1").arg(QString::fromLatin1(options[i].control)));
-        label->setText(brokenIntoLines(caption, label->fontMetrics(), label->fontMetrics().averageCharWidth() * 85));
-        label->setBuddy(box);
-        label->installEventFilter(this);
-        auto* row = new QHBoxLayout;
-        row->addWidget(box, 0, Qt::AlignTop);
-        row->addWidget(label, 1);
-        pageLayout->addLayout(row);
-        m_boxes[i] = box;
-        m_captions[i] = label;
-    }
+    for (size_t i = 0; i < options.size(); ++i)
+        m_boxes[i] = pos::captionedSwitch(page, pageLayout, QString::fromLatin1(options[i].control),
+                                          QString::fromUtf8(captions[i]), fontMetrics().averageCharWidth() * 85);
     m_seconds = new widgets::NumberField(QStringLiteral("Tiempo en segundos para cerrar diálogos automáticamente:"), page);
     m_seconds->setObjectName(QStringLiteral("ctrlDlgClose"));
     m_seconds->setAllowNegative(true);
@@ -102,21 +62,6 @@ dlgOpcionesAdicionales::dlgOpcionesAdicionales(settings::NodeVars& store, QWidge
     connect(ok, &QPushButton::clicked, this, &dlgOpcionesAdicionales::Aceptar);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     CargarOpciones();
-}
-
-bool dlgOpcionesAdicionales::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonRelease) {
-        for (size_t i = 0; i < m_captions.size(); ++i) {
-            if (watched == m_captions[i] && m_boxes[i]->isEnabled()) {
-                const auto* mouse = static_cast<QMouseEvent*>(event);
-                if (mouse->button() == Qt::LeftButton && m_captions[i]->rect().contains(mouse->position().toPoint()))
-                    m_boxes[i]->click();
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void dlgOpcionesAdicionales::CargarOpciones()

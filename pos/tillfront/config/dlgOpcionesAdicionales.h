@@ -30,13 +30,9 @@ public:
     // OKButton: false (and the dialog stays) for a negative time.
     bool Aceptar();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     settings::NodeVars& m_store;
     std::array<QCheckBox*, 7> m_boxes{};
-    std::array<QLabel*, 7> m_captions{};
     widgets::NumberField* m_seconds;
 };
 

@@ -32,21 +32,6 @@ protected:
                                           << " at (" << frame.x() << "," << frame.y() << ") on a screen of "
                                           << area.width() << "x" << area.height();
     }
-    // Taps the tab of that caption in the dialog's tabs.
-    void tapTab(QWidget* in, const QString& caption)
-    {
-        auto* tabs = find<QTabWidget>("sTab", in);
-        ASSERT_TRUE(tabs);
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (tabs->tabText(i) == caption) {
-                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(i).center());
-                settle();
-                ASSERT_EQ(tabs->currentIndex(), i);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no tab " << caption.toStdString();
-    }
     // Taps that option of the options panel, opened from the counter.
     void option(QWidget* counter, const char* caption)
     {
