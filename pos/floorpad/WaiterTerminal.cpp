@@ -11,7 +11,6 @@
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/ShellData.h"
 #include "pos/shared/cAppLogic.h"
-#include "pos/shared/dlgCancelar.h"
 #include "pos/shared/dlgCnn.h"
 #include "pos/shared/dlgComanda.h"
 #include "pos/shared/frmKB.h"
@@ -148,13 +147,12 @@ void WaiterTerminal::LoadConfig()
                        [this](QObject* window, int topic) {
                            return m_app.MainForm() && m_app.MainForm()->Ayuda(window, topic);
                        }});
-    // Cancelling an account: the dialog that offers the whole cancellation
-    // or the editing of the orders, the cancelled orders' print, the log.
+    // Cancelling an account (its dialog comes with the shared start-up): the
+    // cancelled orders' print and the log.
     logic->afterSaleSetup.log = m_app.gLogger();
     logic->afterSaleSetup.printCancelledOrder = [this](qint64 order) {
         m_app.output().PrintCancelledOrder(int(order));
     };
-    pos::dlgCancelar::install(*logic, [this] { return m_app.NodeVars() ? pos::GetDialogTimeout(*m_app.NodeVars()) : 45; });
     if (!logic->LoadVars()) {
         ui::msgBox(m_app.MainForm(),
                    QStringLiteral("Error al cargar configuración del sistema.") + logic->LastErrDescrip,
