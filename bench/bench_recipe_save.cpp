@@ -54,13 +54,14 @@ qint64 fill(db::Connection& cnn)
     QList<QVariantList> rows;
     for (int i = 0; i < Ingredients; ++i)
         rows << QVariantList{guid(), QStringLiteral("MPG%1").arg(i), QStringLiteral("Materia prima %1").arg(i), 1, 1, 1,
-                             3, QStringLiteral("kg"), 2, 1, 1 + i % 50};
+                             3, QStringLiteral("kg"), 2, 1, 1 + i % 50, QStringLiteral("kg"), 1};
     const QStringList productColumns{QStringLiteral("Sys_GUID"),    QStringLiteral("Codigo"),
                                      QStringLiteral("Descripcion"), QStringLiteral("IClase"),
                                      QStringLiteral("ILinea"),      QStringLiteral("IDivisa"),
                                      QStringLiteral("Impuestos"),   QStringLiteral("Unidad"),
                                      QStringLiteral("ITipo"),       QStringLiteral("MetodoValuacion"),
-                                     QStringLiteral("CostoUltimo")};
+                                     QStringLiteral("CostoUltimo"), QStringLiteral("UnidadB"),
+                                     QStringLiteral("FactorB")};
     check(cnn.InsertRows(QStringLiteral("Producto"), productColumns, rows), cnn.lastErrorText());
     const qint64 first =
         cnn.scalar(QStringLiteral("SELECT MIN(Sys_PK) FROM Producto WHERE Codigo LIKE 'MPG%'"))->toLongLong();
@@ -75,7 +76,7 @@ qint64 fill(db::Connection& cnn)
 
     check(cnn.InsertRows(QStringLiteral("Producto"), productColumns,
                          {{guid(), QStringLiteral("RG-1"), QStringLiteral("Receta grande"), 2, 2, 1, 1,
-                           QStringLiteral("PZA"), 2, 1, 100}}),
+                           QStringLiteral("PZA"), 2, 1, 100, QStringLiteral("PZA"), 1}}),
           cnn.lastErrorText());
     const qint64 recipe = cnn.scalar(QStringLiteral("SELECT Sys_PK FROM Producto WHERE Codigo = 'RG-1'"))->toLongLong();
     QList<QVariantList> items;
