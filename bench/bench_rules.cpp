@@ -9,6 +9,7 @@
 // when a step fails. SUITE_BENCH_SCALE multiplies the number of rounds.
 
 #include "bench/BenchDatabase.h"
+#include "bench/BenchOrder.h"
 #include "bench/BenchRestaurant.h"
 #include "bench/BenchScale.h"
 #include "controls/fingerkit/LibraryContext.h"
@@ -25,104 +26,13 @@
 
 namespace {
 
-constexpr int Lines = 20;
-constexpr int Centres = 3;
-
-void check(bool ok, const QString& what)
-{
-    if (!ok)
-        throw std::runtime_error(what.toStdString());
-}
-
-QVariant money(double amount)
-{
-    return QVariant::fromValue(Currency::fromDouble(amount));
-}
-
-// Line i: a product of the sample menu, its centre, quantity and price.
-qint64 productOf(int i) { return 11 + i % 4; }
-qint64 centreOf(int i) { return 1 + i % Centres; }
-double quantityOf(int i) { return 1 + i % 3; }
-double priceOf(int i) { return 50 + (i % 5) * 10.5; }
-
-fingerkit::cItemABCol order()
-{
-    fingerkit::cItemABCol items;
-    for (int i = 0; i < Lines; ++i) {
-        auto item = std::make_shared<fingerkit::cItemAB>();
-        item->PKProducto = qint32(productOf(i));
-        item->CProduccion = qint32(centreOf(i));
-        fingerkit::tImporteAB base;
-        base.Cantidad = quantityOf(i);
-        base.PrecioU = Currency::fromDouble(priceOf(i));
-        item->setImporteBase(base);
-        items.Add(item);
-    }
-    return items;
-}
-
-qint64 newSale(db::Connection& cnn, rulecore::eGUID& guids)
-{
-    check(cnn.Execute(QStringLiteral("INSERT INTO Venta (Sys_GUID, Documento, StatusAdministrativo, IDivisa) "
-                                     "VALUES (?, 6, 1, 1)"),
-                      {guids.GetGUID()}),
-          cnn.lastErrorText());
-    return cnn.lastInsertId();
-}
+using namespace bench::order;
 
 void sendWithRules(db::Connection& cnn, rulecore::cActions& rules, const fingerkit::cItemABCol& items, qint64 sale)
 {
     db::Transaction tx(cnn);
     check(rules.CrearOrdenProduccion(items, sale, 2, 1, 1) && rules.ActualizaVentaDeOrdenesProd(sale, 1),
           rules.LastErrDescrip);
-    check(tx.commit(), cnn.lastErrorText());
-}
-
-// The same rows the fastest honest way: the orders, then the order lines in
-// one multi-row insert and the sale lines (one per product and price) in
-// another, the sale's totals.
-void sendBare(db::Connection& cnn, rulecore::eGUID& guids, qint64 sale)
-{
-    db::Transaction tx(cnn);
-    check(tx.ok(), cnn.lastErrorText());
-    qint64 orders[Centres] = {};
-    for (int c = 0; c < Centres; ++c) {
-        check(cnn.Execute(QStringLiteral("INSERT INTO Orden (Sys_GUID, IVenta, ICProduccion, ICConsumo, IDivisa, "
-                                         "Referencia, Status, Importe) VALUES (?, ?, ?, 1, 1, ?, 0, ?)"),
-                          {guids.GetGUID(), sale, c + 1, guids.GetGUID(), money(100)}),
-              cnn.lastErrorText());
-        orders[c] = cnn.lastInsertId();
-    }
-    QHash<QPair<qint64, double>, double> saleLines;
-    QList<QPair<qint64, double>> saleOrder;
-    QList<QVariantList> orderLines;
-    for (int i = 0; i < Lines; ++i) {
-        orderLines << QVariantList{guids.GetGUID(), orders[centreOf(i) - 1], productOf(i), quantityOf(i),
-                                   money(priceOf(i)), 1};
-        const QPair<qint64, double> key{productOf(i), priceOf(i)};
-        if (!saleLines.contains(key))
-            saleOrder << key;
-        saleLines[key] += quantityOf(i);
-    }
-    check(cnn.InsertRows(QStringLiteral("DOrden"),
-                         {QStringLiteral("Sys_GUID"), QStringLiteral("FK_Orden_Detalle"), QStringLiteral("IProducto"),
-                          QStringLiteral("Cantidad"), QStringLiteral("Precio"), QStringLiteral("IDivisa")},
-                         orderLines),
-          cnn.lastErrorText());
-    QList<QVariantList> rows;
-    for (const auto& key : saleOrder)
-        rows << QVariantList{guids.GetGUID(), sale, key.first, saleLines[key], money(key.second), money(1), 1,
-                             saleLines[key], 0, 2};
-    check(cnn.InsertRows(QStringLiteral("DVenta"),
-                         {QStringLiteral("Sys_GUID"), QStringLiteral("FK_Venta_Detalle"), QStringLiteral("IProducto"),
-                          QStringLiteral("Cantidad"), QStringLiteral("Precio"), QStringLiteral("Impuesto1"),
-                          QStringLiteral("IAlmacen"), QStringLiteral("XFacturar"), QStringLiteral("XSalir"),
-                          QStringLiteral("Status")},
-                         rows),
-          cnn.lastErrorText());
-    check(cnn.Execute(QStringLiteral("UPDATE Venta SET Subtotal = ?, Impuesto1 = ? WHERE Sys_PK = ?"),
-                      {money(1000), money(160), sale}),
-          cnn.lastErrorText());
     check(tx.commit(), cnn.lastErrorText());
 }
 
@@ -139,7 +49,8 @@ void run(const char* name, db::Engine engine, int rounds)
     rules.SetObjects(&cnn, nullptr, QStringLiteral("bench"));
     rules.DecPreMontos = 2;
     rulecore::eGUID guids;
-    const fingerkit::cItemABCol items = order();
+    const std::shared_ptr<fingerkit::cItemABCol> order = lines();
+    const fingerkit::cItemABCol& items = *order;
 
     // One round of each first, so that both start with warm statements.
     sendWithRules(cnn, rules, items, newSale(cnn, guids));

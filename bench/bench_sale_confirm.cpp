@@ -9,6 +9,7 @@
 // SUITE_BENCH_SCALE multiplies the rounds. Fails only when a step fails.
 
 #include "bench/BenchDatabase.h"
+#include "bench/BenchOrder.h"
 #include "bench/BenchRestaurant.h"
 #include "bench/BenchScale.h"
 #include "controls/fingerkit/LibraryContext.h"
@@ -27,39 +28,7 @@
 
 namespace {
 
-constexpr int Lines = 20;
-constexpr int Centres = 3;
-
-void check(bool ok, const QString& what)
-{
-    if (!ok)
-        throw std::runtime_error(what.toStdString());
-}
-
-std::shared_ptr<fingerkit::cItemABCol> order()
-{
-    auto items = std::make_shared<fingerkit::cItemABCol>();
-    for (int i = 0; i < Lines; ++i) {
-        auto item = std::make_shared<fingerkit::cItemAB>();
-        item->PKProducto = qint32(11 + i % 4);
-        item->CProduccion = qint32(1 + i % Centres);
-        fingerkit::tImporteAB base;
-        base.Cantidad = 1 + i % 3;
-        base.PrecioU = Currency::fromDouble(50 + (i % 5) * 10.5);
-        item->setImporteBase(base);
-        items->Add(item);
-    }
-    return items;
-}
-
-qint64 newSale(db::Connection& cnn, rulecore::eGUID& guids)
-{
-    check(cnn.Execute(QStringLiteral("INSERT INTO Venta (Sys_GUID, Documento, StatusAdministrativo, IDivisa, ICConsumo) "
-                                     "VALUES (?, 6, 1, 1, 1)"),
-                      {guids.GetGUID()}),
-          cnn.lastErrorText());
-    return cnn.lastInsertId();
-}
+using namespace bench::order;
 
 struct Bench
 {
@@ -130,7 +99,7 @@ void run(const char* name, db::Engine engine, int rounds, int slowRounds)
 {
     Bench b(engine);
     rulecore::eGUID guids;
-    const std::shared_ptr<fingerkit::cItemABCol> items = order();
+    const std::shared_ptr<fingerkit::cItemABCol> items = lines();
     b.byName(newSale(b.restaurant.cnn(), guids), items);
     b.direct(newSale(b.restaurant.cnn(), guids), *items);
 
