@@ -299,6 +299,9 @@ void frmTableService::build()
         m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
         m_grid->setWordWrap(true);
+        // The arrow buttons beside the grid move through its rows: a scroll
+        // bar of its own would only take the room its columns need.
+        m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         const char* const names[3] = {"cmdOrdenes0", "cmdOrdenes1", "cmdOrdenes2"};
         const char* const captions[3] = {"Detalle", "Resumen", "Repetir"};
         for (int i = 0; i < 3; ++i) {
