@@ -155,7 +155,10 @@ suite_traps() {
 # administrator account is the invoking OS user through socket
 # authentication, so root and an ordinary (sudo) user both work; the
 # generated password never appears on a command line or in any output.
+# suite_mariadb_stop ends it and drops its data (the logs stay), so a run
+# does not leave a gigabyte behind for the next steps.
 
+SUITE_MARIADB_DIR=""
 SUITE_MARIADB_PID=""
 SUITE_MARIADB_SOCKET=""
 SUITE_MARIADB_LINK_DIR=""
@@ -197,8 +200,12 @@ suite_mariadb_stop() {
   if [ -n "$SUITE_MARIADB_PID" ]; then
     suite_mariadb_kill "$SUITE_MARIADB_PID" || true
     wait "$SUITE_MARIADB_PID" 2>/dev/null || true
+    if ! suite_alive "$SUITE_MARIADB_PID" && [ -n "$SUITE_MARIADB_DIR" ]; then
+      rm -rf "$SUITE_MARIADB_DIR/data"
+    fi
     SUITE_MARIADB_PID=""
   fi
+  SUITE_MARIADB_DIR=""
   if [ -n "$SUITE_MARIADB_LINK_DIR" ]; then
     rm -rf "$SUITE_MARIADB_LINK_DIR"
     SUITE_MARIADB_LINK_DIR=""
@@ -278,6 +285,7 @@ suite_mariadb_start() {
       return 1
     fi
   fi
+  SUITE_MARIADB_DIR="$dir"
   if ! rm -rf "$dir" || ! mkdir -p "$dir/data"; then
     echo "No se pudo preparar la carpeta $dir." >&2
     return 1
