@@ -24,6 +24,7 @@
 #include "pos/shared/ScriptHost.h"
 #include "pos/shared/ScriptObjects.h"
 
+#include "controls/fingerkit/TextEntry.h"
 #include "controls/fingerkit/mesa/AutoCodigo.h"
 #include "framework/connreg/InstallationKey.h"
 #include "libs/rulecore/cActions.h"
@@ -57,6 +58,7 @@ PosApplication::PosApplication(QObject* parent) : AppCore(parent) {}
 PosApplication::~PosApplication()
 {
     m_ending = true;
+    fingerkit::setTouchTextEntry({});
     delete m_chooser;
     delete m_logIn;
     if (m_keyboard && !m_keyboard->parent())
@@ -147,6 +149,10 @@ void PosApplication::DockKeyboard()
         height = screen->geometry().height() / 4;
     height = std::max(height, keyboardForm()->minimumSizeHint().height());
     m_keyboardPane = m_main->createKeyboardPane(keyboardForm(), height);
+    // The docked keyboard cannot reach a dialog open over the main window:
+    // while it is shown, such a dialog's text boxes open a keyboard of their
+    // own when tapped.
+    fingerkit::setTouchTextEntry([pane = m_keyboardPane] { return pane && !pane->isHidden(); });
 }
 
 frmKB* PosApplication::keyboardForm()

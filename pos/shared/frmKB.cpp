@@ -41,6 +41,10 @@ frmKB::frmKB(PosApplication& app, QWidget* parent)
 
 void frmKB::setPasswordMask(bool on)
 {
+    // What was typed behind the mask is a password: it is neither shown in
+    // clear nor run as a command once the mask goes.
+    if (!on && m_command->echoMode() != QLineEdit::Normal)
+        m_command->clear();
     m_command->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
 }
 

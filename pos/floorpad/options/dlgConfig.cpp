@@ -1,5 +1,7 @@
 #include "pos/floorpad/options/dlgConfig.h"
 
+#include "controls/fingerkit/TextEntry.h"
+
 #include "pos/floorpad/options/dlgOpcionesAdicionales.h"
 #include "pos/floorpad/options/dlgPrinter.h"
 
@@ -145,6 +147,7 @@ dlgConfig::dlgConfig(TerminalCommands& terminal, QWidget* parent)
         m_noStock->setChecked(logic->Settings.gNoStockMoves);
     CargarSeries();
     m_title->setText(m_terminal.terminalTitle());
+    fingerkit::offerTextEntry(this);
 }
 
 void dlgConfig::CargarSeries()

@@ -44,15 +44,6 @@ protected:
         startAndLogIn();
         return chooseFirstCentre();
     }
-    // Replaces a box's text as a person does: all of it selected, then typed.
-    void retype(QLineEdit* box, const QString& text)
-    {
-        ASSERT_TRUE(box);
-        tap(box);
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(box, Qt::Key_Backspace);
-        type(box, text);
-    }
 };
 
 TEST_F(FloorOptionsTest, TheManagerSetsPrinterMessageOptionsAndPermissionsAndTheTerminalFollowsThem)
@@ -70,7 +61,9 @@ TEST_F(FloorOptionsTest, TheManagerSetsPrinterMessageOptionsAndPermissionsAndThe
         EXPECT_FALSE(button(QStringLiteral("Terminar turno"), &panel));
         dialogs.expectDialog(QStringLiteral("dlgConfig"), [&](QDialog& config) {
             EXPECT_FALSE(panel.isVisible());
-            retype(find<QLineEdit>("Text", &config), QStringLiteral("Terraza"));
+            // No physical keyboard: the box opens a keyboard of its own.
+            tapType(find<QLineEdit>("Text", &config), QStringLiteral("Terraza"));
+            EXPECT_EQ(find<QLineEdit>("Text", &config)->text(), QStringLiteral("Terraza"));
             dialogs.expectDialog(QStringLiteral("dlgPrinter"), [&](QDialog& chooser) {
                 tapRow(find<QTreeWidget>("lvwPrinters", &chooser), 1);
                 tap("cmdSelect", &chooser);
@@ -82,7 +75,7 @@ TEST_F(FloorOptionsTest, TheManagerSetsPrinterMessageOptionsAndPermissionsAndThe
             dialogs.expectDialog(QStringLiteral("dlgOpcionesAdicionales"), [&](QDialog& options) {
                 tap("lbl_Check3", &options);
                 QWidget* field = find("ctrlDlgClose", &options);
-                retype(field ? field->findChild<QLineEdit*>() : nullptr, QStringLiteral("20"));
+                tapType(field ? field->findChild<QLineEdit*>() : nullptr, QStringLiteral("20"));
                 tapTab(&options, QStringLiteral("Permisos"));
                 tap("lbl_Chkcancelartodo", &options);
                 tap("OKButton", &options);

@@ -126,8 +126,15 @@ TEST_F(KeyboardDbTest, APasswordTargetMasksTheCommandLine)
     EXPECT_EQ(command->echoMode(), QLineEdit::Password);
     EXPECT_EQ(command->displayText(), QStringLiteral("**"));
     EXPECT_EQ(password->displayText(), QStringLiteral("**"));
+    // Leaving the password box, the command line forgets what it held: the
+    // password is neither shown in clear nor run as a command.
     user->setFocus();
     EXPECT_EQ(command->echoMode(), QLineEdit::Normal);
+    EXPECT_TRUE(command->text().isEmpty()) << command->text().toStdString();
+    for (int i = 0; i < 3; ++i)
+        kb->Timer1_Timer();
+    EXPECT_TRUE(ran.isEmpty()) << ran.join(u',').toStdString();
+    EXPECT_EQ(password->text(), QStringLiteral("12"));
 }
 
 TEST_F(KeyboardDbTest, AKeyGoesInAtTheCaretOrReplacesAWholeSelection)

@@ -252,6 +252,54 @@ void ProgramSystemTest::tapRow(QAbstractItemView* view, int row)
     settle();
 }
 
+void ProgramSystemTest::tapKeys(QWidget* keyboard, const QString& text)
+{
+    ASSERT_TRUE(keyboard);
+    const auto key = [keyboard](const QString& caption) -> QAbstractButton* {
+        for (QAbstractButton* b : keyboard->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->isEnabled() && b->text() == caption)
+                return b;
+        return nullptr;
+    };
+    const auto pageKey = [keyboard]() -> QAbstractButton* {
+        for (QAbstractButton* b : keyboard->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->isEnabled() && b->text().endsWith(QStringLiteral("...")))
+                return b;
+        return nullptr;
+    };
+    for (const QChar c : text) {
+        QAbstractButton* wanted = key(c == QLatin1Char(' ') ? QStringLiteral("Espacio") : QString(c));
+        for (int turn = 0; !wanted && turn < 3; ++turn) {
+            QAbstractButton* page = pageKey();
+            ASSERT_TRUE(page) << "the keyboard has no page key";
+            tap(page);
+            wanted = key(QString(c));
+        }
+        ASSERT_TRUE(wanted) << "no key \"" << QString(c).toStdString() << "\" on the keyboard";
+        tap(wanted);
+    }
+}
+
+void ProgramSystemTest::tapType(QLineEdit* box, const QString& text)
+{
+    ASSERT_TRUE(box);
+    dialogs.expectDialog(QStringLiteral("dlgTexto"), [this, text](QDialog& entry) {
+        QWidget* keyboard = find("kb", &entry);
+        // The whole text starts selected: one "Borrar" empties the field.
+        if (!find<QLineEdit>("txtTexto", &entry)->text().isEmpty()) {
+            for (QAbstractButton* b : keyboard->findChildren<QAbstractButton*>())
+                if (b->isVisible() && b->text() == QStringLiteral("Borrar")) {
+                    tap(b);
+                    break;
+                }
+        }
+        tapKeys(keyboard, text);
+        tap("cmdAceptar", &entry);
+        return entry.result();
+    });
+    tap(box);
+}
+
 void ProgramSystemTest::type(QWidget* widget, const QString& text)
 {
     if (!widget)

@@ -24,6 +24,7 @@
 class QAbstractButton;
 class QAbstractItemView;
 class QLabel;
+class QLineEdit;
 class QWidget;
 class QTextStream;
 
@@ -99,6 +100,13 @@ protected:
     // Types text into a widget, after giving it the focus.
     void type(QWidget* widget, const QString& text);
     void type(const char* name, const QString& text, QWidget* in = nullptr) { type(find<QWidget>(name, in), text); }
+    // Types text by tapping the keys of an on-screen keyboard, turning its
+    // letter pages as needed (" " is its space bar).
+    void tapKeys(QWidget* keyboard, const QString& text);
+    // Replaces the text of a box in a dialog as a person at the touch screen
+    // does: a tap opens the entry keyboard, whose "Borrar" empties the
+    // field, the keys type the text and "Aceptar" puts it into the box.
+    void tapType(QLineEdit* box, const QString& text);
     // A picture of every shown window, for a person to look at
     // (build/screens/system/<test>-<name>-<n>.png).
     void snap(const QString& name);

@@ -1,5 +1,7 @@
 #include "pos/tillfront/config/dlgConfig.h"
 
+#include "controls/fingerkit/TextEntry.h"
+
 #include "pos/shared/CashDrawer.h"
 #include "pos/shared/FormKit.h"
 #include "pos/shared/PosApplication.h"
@@ -200,6 +202,7 @@ dlgConfig::dlgConfig(pos::PosApplication& app, QWidget* parent) : QDialog(parent
     m_connection->setReadOnly(true);
     m_printer->setReadOnly(true);
     CargarSeries();
+    fingerkit::offerTextEntry(this);
 }
 
 QWidget* dlgConfig::pageBox(QWidget* parent, const char* name, QLineEdit** box)

@@ -34,6 +34,8 @@ const Screen kScreens[] = {
     // library's tests measure them.
     {"dlgIndi", "-"},
     {"dlgKb", "-"},
+    // The keyboard a dialog's text box opens on a touch workstation.
+    {"dlgTexto", "OptionsAndSettings"},
     // A touch chooser of the controls that no flow of the program opens.
     {"dlgSelOpt", "-"},
     // Home delivery.

@@ -79,6 +79,13 @@ TEST_F(ScreensOptionsTest, OptionsAndSettings)
     // A cash document: money into the drawer.
     dialogs.expectDialog(QStringLiteral("dlgDocumentoCaja"), [this](QDialog& d) {
         see(&d, QStringLiteral("dlgDocumentoCaja"));
+        // The amount is typed on a keyboard the box opens.
+        dialogs.expectDialog(QStringLiteral("dlgTexto"), [this](QDialog& entry) {
+            see(&entry, QStringLiteral("dlgTexto"));
+            tap("cmdCancelar", &entry);
+            return entry.result();
+        });
+        tap("txtImporte", &d);
         tap("cmdCancelar", &d);
         return d.result();
     });

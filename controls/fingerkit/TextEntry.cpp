@@ -1,0 +1,226 @@
+#include "controls/fingerkit/TextEntry.h"
+
+#include "controls/fingerkit/HStdKeyboard.h"
+#include "framework/ui/DialogRunner.h"
+#include "framework/widgets/TouchButton.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+
+namespace fingerkit {
+
+namespace {
+
+std::function<bool()>& entrySwitch()
+{
+    static std::function<bool()> on;
+    return on;
+}
+
+QLabel* labelAt(QLayout* layout, const QWidget* box);
+
+QString plainCaption(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
+}
+
+// The label placed just before the box in the layout that holds it (a
+// label that names another box does not count).
+QLabel* labelBefore(QLayout* layout, const QWidget* box)
+{
+    QLabel* label = labelAt(layout, box);
+    return label && (!label->buddy() || label->buddy() == box) ? label : nullptr;
+}
+
+QLabel* labelAt(QLayout* layout, const QWidget* box)
+{
+    if (!layout)
+        return nullptr;
+    const int index = layout->indexOf(box);
+    if (index >= 0) {
+        if (auto* form = qobject_cast<QFormLayout*>(layout))
+            return qobject_cast<QLabel*>(form->labelForField(const_cast<QWidget*>(box)));
+        if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(index, &row, &column, &rows, &columns);
+            QLayoutItem* before = column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr;
+            return before ? qobject_cast<QLabel*>(before->widget()) : nullptr;
+        }
+        if (qobject_cast<QBoxLayout*>(layout) && index > 0)
+            return qobject_cast<QLabel*>(layout->itemAt(index - 1)->widget());
+        return nullptr;
+    }
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QLabel* label = labelAt(layout->itemAt(i)->layout(), box))
+            return label;
+    }
+    return nullptr;
+}
+
+// Opens the entry when a tap on one of the boxes ends.
+class TapToType : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!box || mouse->button() != Qt::LeftButton || !box->rect().contains(mouse->position().toPoint()))
+            return false;
+        if (!box->isEnabled() || box->isReadOnly() || !touchTextEntry())
+            return false;
+        enterText(box);
+        return false;
+    }
+};
+
+} // namespace
+
+void setTouchTextEntry(std::function<bool()> on)
+{
+    entrySwitch() = std::move(on);
+}
+
+bool touchTextEntry()
+{
+    const auto& on = entrySwitch();
+    return on && on();
+}
+
+void offerTextEntry(QWidget* dialog)
+{
+    if (!dialog)
+        return;
+    auto* filter = new TapToType(dialog);
+    const QList<QLineEdit*> boxes = dialog->findChildren<QLineEdit*>();
+    for (QLineEdit* box : boxes)
+        box->installEventFilter(filter);
+}
+
+QString captionOf(const QLineEdit* box)
+{
+    if (!box)
+        return {};
+    const QList<QLabel*> labels = box->window()->findChildren<QLabel*>();
+    for (const QLabel* label : labels) {
+        if (label->buddy() == box)
+            return plainCaption(label->text());
+    }
+    for (const QWidget* w = box; w && !w->isWindow(); w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        if (!parent)
+            break;
+        if (const QLabel* label = labelBefore(parent->layout(), w)) {
+            if (!plainCaption(label->text()).isEmpty())
+                return plainCaption(label->text());
+        }
+        // A box on a row of its own (beside its clear button, say) takes
+        // the caption of that row.
+        if (parent->findChildren<QLineEdit*>().size() > 1)
+            break;
+    }
+    return plainCaption(box->window()->windowTitle());
+}
+
+bool enterText(QLineEdit* box)
+{
+    if (!box)
+        return false;
+    QPointer<QLineEdit> guard(box);
+    dlgTexto entry(*box, captionOf(box), box->window());
+    const int answer = ui::runDialog(entry);
+    if (!guard || answer != QDialog::Accepted || entry.field()->text() == box->text())
+        return false;
+    box->setText(entry.field()->text());
+    box->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+dlgTexto::dlgTexto(const QLineEdit& box, const QString& caption, QWidget* parent)
+    : QDialog(parent), m_caption(new QLabel(caption, this)), m_field(new QLineEdit(this)),
+      m_keyboard(new HStdKeyboard(this))
+{
+    setObjectName(QStringLiteral("dlgTexto"));
+    setWindowTitle(caption.isEmpty() ? QStringLiteral("Escribir texto") : caption);
+    m_caption->setObjectName(QStringLiteral("lblTexto"));
+    m_caption->setWordWrap(true);
+    m_field->setObjectName(QStringLiteral("txtTexto"));
+    m_field->setEchoMode(box.echoMode());
+    m_field->setMaxLength(box.maxLength());
+    if (!box.inputMask().isEmpty())
+        m_field->setInputMask(box.inputMask());
+    m_field->setValidator(box.validator());
+    m_field->setText(box.text());
+    m_field->selectAll();
+    QFont big = m_field->font();
+    big.setPointSize(18);
+    m_field->setFont(big);
+    m_field->setMinimumHeight(widgets::kTouchSize);
+    m_keyboard->setObjectName(QStringLiteral("kb"));
+    m_keyboard->setOrientation(HStdKeyboard::Horizontal);
+    m_keyboard->setTarget(m_field);
+    connect(m_keyboard, &HStdKeyboard::VKeyPress, this, &dlgTexto::keyPressed);
+
+    auto* accept = new widgets::TouchButton(QStringLiteral("&Aceptar"), this);
+    accept->setObjectName(QStringLiteral("cmdAceptar"));
+    auto* cancel = new widgets::TouchButton(QStringLiteral("&Cancelar"), this);
+    cancel->setObjectName(QStringLiteral("cmdCancelar"));
+    for (widgets::TouchButton* button : {accept, cancel}) {
+        button->setMinimumSize(4 * widgets::kTouchSize, widgets::kTouchSize);
+        button->setAutoDefault(false);
+    }
+    connect(accept, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_field, &QLineEdit::returnPressed, this, &QDialog::accept);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(accept);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(m_caption);
+    layout->addWidget(m_field);
+    layout->addWidget(m_keyboard, 1);
+    layout->addLayout(buttons);
+
+    // As wide as the screen, as the docked keyboard is, so that every key
+    // reads whole at a finger's size; never larger than the screen.
+    QSize size = layout->sizeHint().expandedTo(QSize(900, 0));
+    size.setHeight(std::max(size.height(), m_keyboard->minimumSizeHint().height() + 3 * widgets::kTouchSize + 40));
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        // Room for the window's frame as well.
+        const QSize room = screen->availableGeometry().size() - QSize(16, 40);
+        size.setWidth(std::max(size.width(), room.width()));
+        size = size.boundedTo(room);
+    }
+    resize(size);
+}
+
+void dlgTexto::keyPressed(const QString& key)
+{
+    const QString k = key.toLower();
+    if (k == QLatin1String("{enter}"))
+        accept();
+    else if (k == QLatin1String("{esc}"))
+        reject();
+}
+
+} // namespace fingerkit
