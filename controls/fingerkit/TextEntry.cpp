@@ -4,7 +4,9 @@
 #include "framework/ui/DialogRunner.h"
 #include "framework/widgets/TouchButton.h"
 
+#include <QAbstractSpinBox>
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -18,12 +20,6 @@
 namespace fingerkit {
 
 namespace {
-
-std::function<bool()>& entrySwitch()
-{
-    static std::function<bool()> on;
-    return on;
-}
 
 QLabel* labelAt(QLayout* layout, const QWidget* box);
 
@@ -69,49 +65,50 @@ QLabel* labelAt(QLayout* layout, const QWidget* box)
     return nullptr;
 }
 
-// Opens the entry when a tap on one of the boxes ends.
+// Opens the entry when a tap on a box ends.
 class TapToType : public QObject
 {
 public:
-    using QObject::QObject;
+    TapToType(std::function<bool()> on, QObject* owner) : QObject(owner), m_on(std::move(on)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::MouseButtonRelease)
+        if (event->type() != QEvent::MouseButtonRelease || !watched->isWidgetType())
             return false;
         auto* box = qobject_cast<QLineEdit*>(watched);
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (!box || mouse->button() != Qt::LeftButton || !box->rect().contains(mouse->position().toPoint()))
             return false;
-        if (!box->isEnabled() || box->isReadOnly() || !touchTextEntry())
+        if (!takesTextEntry(box) || !m_on || !m_on())
             return false;
         enterText(box);
         return false;
     }
+
+private:
+    std::function<bool()> m_on;
 };
 
 } // namespace
 
-void setTouchTextEntry(std::function<bool()> on)
+void installTextEntry(std::function<bool()> on, QObject* owner)
 {
-    entrySwitch() = std::move(on);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(new TapToType(std::move(on), owner ? owner : app));
 }
 
-bool touchTextEntry()
+bool takesTextEntry(const QLineEdit* box)
 {
-    const auto& on = entrySwitch();
-    return on && on();
-}
-
-void offerTextEntry(QWidget* dialog)
-{
-    if (!dialog)
-        return;
-    auto* filter = new TapToType(dialog);
-    const QList<QLineEdit*> boxes = dialog->findChildren<QLineEdit*>();
-    for (QLineEdit* box : boxes)
-        box->installEventFilter(filter);
+    if (!box || !box->isEnabled() || box->isReadOnly() || !box->isVisible())
+        return false;
+    for (const QWidget* w = box->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+        if (qobject_cast<const QAbstractSpinBox*>(w))
+            return false;
+    }
+    // Only a modal window shuts the docked keyboard out.
+    const QWidget* window = box->window();
+    return window->isModal() && !window->property("ownKeypad").toBool() && !window->findChild<HStdKeyboard*>();
 }
 
 QString captionOf(const QLineEdit* box)
@@ -144,12 +141,21 @@ bool enterText(QLineEdit* box)
     if (!box)
         return false;
     QPointer<QLineEdit> guard(box);
-    dlgTexto entry(*box, captionOf(box), box->window());
-    const int answer = ui::runDialog(entry);
-    if (!guard || answer != QDialog::Accepted || entry.field()->text() == box->text())
+    // The entry belongs to the box's window, which may close (and go) while
+    // the entry is open.
+    QPointer<dlgTexto> entry = new dlgTexto(*box, captionOf(box), box->window());
+    const int answer = ui::runDialog(*entry);
+    if (!entry)
         return false;
-    box->setText(entry.field()->text());
+    const QString text = entry->field()->text();
+    delete entry;
+    if (!guard || answer != QDialog::Accepted || text == box->text())
+        return false;
+    // Typed into the box as a keyboard would: the box's checks and its
+    // edit signals run as for any typing.
     box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+    box->insert(text);
     return true;
 }
 

@@ -11,21 +11,24 @@ namespace fingerkit {
 
 class HStdKeyboard;
 
-// Typing by touch into a dialog that has no keyboard of its own. The
-// keyboard docked under a program's main window cannot reach a dialog that
-// is open over it, so on a workstation that shows that keyboard a tap on one
-// of the dialog's text boxes opens "dlgTexto": the box's caption, its text
-// and a keyboard. "Aceptar" (or the keyboard's Enter) puts the text back into
-// the box; "Cancelar" (or Esc) leaves the box as it was.
+// Typing by touch into a dialog. The keyboard docked under a program's main
+// window cannot reach a dialog that is open over it, so on a workstation
+// that shows that keyboard a tap on a dialog's text box opens "dlgTexto":
+// the box's caption, its text and a keyboard. "Aceptar" (or the keyboard's
+// Enter) types the text into the box; "Cancelar" (or Esc) leaves the box as
+// it was.
+//
+// The taps that open it are those on a text box that can be typed into, in
+// a modal window (any other works beside the docked keyboard) that has no
+// keys of its own (an on-screen keyboard, or the property "ownKeypad" for a
+// keypad of its own). A spin box's text is left to its arrows.
 
-// Whether the taps open the entry now; the program that docks its keyboard
-// sets it (nothing set: never). Cleared with an empty function.
-void setTouchTextEntry(std::function<bool()> on);
-bool touchTextEntry();
+// Watches every tap of the application while `on` says so; the watch ends
+// with `owner`.
+void installTextEntry(std::function<bool()> on, QObject* owner);
 
-// Every text box of the dialog that can be typed into (at the time of the
-// call: call it once its boxes exist) opens the entry when tapped.
-void offerTextEntry(QWidget* dialog);
+// True when a tap on the box opens the entry (the switch aside).
+bool takesTextEntry(const QLineEdit* box);
 
 // Opens the entry for the box at once; true when the box's text changed.
 bool enterText(QLineEdit* box);

@@ -1,7 +1,5 @@
 #include "libs/billmaker/dlgFac.h"
 
-#include "controls/fingerkit/TextEntry.h"
-
 #include "controls/fingerkit/mesa/AutoCodigo.h"
 #include "controls/fingerkit/mesa/ClientesObj.h"
 #include "framework/db/Connection.h"
@@ -55,7 +53,6 @@ dlgFac::dlgFac(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Facturar"));
     setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
     buildScreen();
-    fingerkit::offerTextEntry(this);
 }
 
 dlgFac::~dlgFac() = default;

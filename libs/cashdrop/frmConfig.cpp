@@ -45,6 +45,9 @@ frmConfig::frmConfig(QWidget* parent)
     setObjectName(QStringLiteral("frmConfig"));
     setWindowTitle(QStringLiteral("Configuración de la recolección parcial"));
     setModal(true);
+    // Its amounts take only what the boxes accept, typed or through the
+    // keypad a double tap opens (never the workstation's text entry).
+    setProperty("ownKeypad", true);
 
     auto* grid = new QGridLayout;
     for (int i = 0; i < 3; ++i) {

@@ -58,7 +58,6 @@ PosApplication::PosApplication(QObject* parent) : AppCore(parent) {}
 PosApplication::~PosApplication()
 {
     m_ending = true;
-    fingerkit::setTouchTextEntry({});
     delete m_chooser;
     delete m_logIn;
     if (m_keyboard && !m_keyboard->parent())
@@ -152,7 +151,7 @@ void PosApplication::DockKeyboard()
     // The docked keyboard cannot reach a dialog open over the main window:
     // while it is shown, such a dialog's text boxes open a keyboard of their
     // own when tapped.
-    fingerkit::setTouchTextEntry([pane = m_keyboardPane] { return pane && !pane->isHidden(); });
+    fingerkit::installTextEntry([pane = m_keyboardPane] { return pane && !pane->isHidden(); }, this);
 }
 
 frmKB* PosApplication::keyboardForm()

@@ -1,7 +1,5 @@
 #include "pos/shared/dlgCajon.h"
 
-#include "controls/fingerkit/TextEntry.h"
-
 #include "pos/shared/CashDrawer.h"
 #include "pos/shared/PosApplication.h"
 
@@ -71,7 +69,6 @@ dlgCajon::dlgCajon(PosApplication& app, QWidget* parent) : QDialog(parent), m_ap
     connect(accept, &QPushButton::clicked, this, &dlgCajon::Aceptar);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     CargarOpcionesCajon();
-    fingerkit::offerTextEntry(this);
 }
 
 QString dlgCajon::folder() const

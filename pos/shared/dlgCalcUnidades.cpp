@@ -1,7 +1,5 @@
 #include "pos/shared/dlgCalcUnidades.h"
 
-#include "controls/fingerkit/TextEntry.h"
-
 #include "pos/shared/FormKit.h"
 
 #include "framework/ui/DialogRunner.h"
@@ -54,7 +52,6 @@ dlgCalcUnidades::dlgCalcUnidades(db::Connection* connection, QWidget* parent)
     connect(m_quantity, &QLineEdit::textChanged, this, &dlgCalcUnidades::Recalcular);
     connect(ok, &QPushButton::clicked, this, &dlgCalcUnidades::Aceptar);
     connect(cancel, &QPushButton::clicked, this, &dlgCalcUnidades::Cancelar);
-    fingerkit::offerTextEntry(this);
 }
 
 void dlgCalcUnidades::ShowData()

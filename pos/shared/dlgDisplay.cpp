@@ -1,7 +1,5 @@
 #include "pos/shared/dlgDisplay.h"
 
-#include "controls/fingerkit/TextEntry.h"
-
 #include "pos/shared/PoleDisplay.h"
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/dlgCajon.h"
@@ -165,7 +163,6 @@ dlgDisplay::dlgDisplay(PosApplication& app, QWidget* parent) : QDialog(parent), 
     connect(accept, &QPushButton::clicked, this, &dlgDisplay::Aceptar);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     CargarDisplay();
-    fingerkit::offerTextEntry(this);
 }
 
 dlgDisplay::~dlgDisplay() = default;

@@ -1,7 +1,5 @@
 #include "pos/shared/dlgDocumentoCaja.h"
 
-#include "controls/fingerkit/TextEntry.h"
-
 #include "pos/shared/FormKit.h"
 #include "pos/shared/dlgCajon.h"
 
@@ -86,7 +84,6 @@ dlgDocumentoCaja::dlgDocumentoCaja(db::Connection* connection, const payables::D
     layout->addLayout(buttons);
     connect(accept, &QPushButton::clicked, this, &dlgDocumentoCaja::Aceptar);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    fingerkit::offerTextEntry(this);
 }
 
 void dlgDocumentoCaja::Aceptar()

@@ -1,7 +1,5 @@
 #include "controls/fingerkit/mesa/dlgCliente.h"
 
-#include "controls/fingerkit/TextEntry.h"
-
 #include "framework/entities/Entities.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/TouchButton.h"
@@ -113,7 +111,6 @@ dlgCliente::dlgCliente(db::Connection* cnn, AutoCodigo* codes, qint64 key, qint6
     m_fields.value(QStringLiteral("txtEMail"))->setText(m_entries.eMail);
     const int type = m_tipo->findData(m_entries.tipo);
     m_tipo->setCurrentIndex(type >= 0 ? type : (m_tipo->count() > 0 ? 0 : -1));
-    fingerkit::offerTextEntry(this);
 }
 
 dlgCliente::~dlgCliente() = default;

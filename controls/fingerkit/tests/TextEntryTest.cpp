@@ -11,17 +11,20 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using fingerkit::dlgTexto;
 
 namespace {
 
-// A dialog as the programs lay theirs out: a caption beside each box in a
-// grid, one read-only box and one disabled box.
+// A dialog as the programs lay theirs out and run it (modal): a caption
+// beside each box in a grid, one read-only box and one disabled box.
 class Settings : public QDialog
 {
 public:
@@ -40,8 +43,8 @@ public:
         series = new QLineEdit(this);
         series->setEnabled(false);
         grid->addWidget(series, 2, 1);
-        fingerkit::offerTextEntry(this);
         resize(600, 300);
+        setModal(true);
         show();
     }
     QLineEdit* message;
@@ -67,9 +70,13 @@ void tapKey(QDialog& entry, const QString& caption)
 class TextEntryTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { fingerkit::setTouchTextEntry([this] { return keyboardShown; }); }
-    void TearDown() override { fingerkit::setTouchTextEntry({}); }
+    void SetUp() override
+    {
+        watch = std::make_unique<QObject>();
+        fingerkit::installTextEntry([this] { return keyboardShown; }, watch.get());
+    }
     bool keyboardShown = true;
+    std::unique_ptr<QObject> watch;
 };
 
 TEST_F(TextEntryTest, ATapOpensTheKeyboardWhoseKeysReplaceTheTextAndAcceptPutsItBack)
@@ -125,10 +132,62 @@ TEST_F(TextEntryTest, NoEntryOpensForABoxThatCannotBeTypedIntoOrWithoutTheOnScre
     QTest::mouseClick(settings.series, Qt::LeftButton);
     keyboardShown = false;
     QTest::mouseClick(settings.message, Qt::LeftButton);
-    fingerkit::setTouchTextEntry({});
+    keyboardShown = true;
+    watch.reset();
     QTest::mouseClick(settings.message, Qt::LeftButton);
     EXPECT_TRUE(dialogs.dialogsSeen().isEmpty()) << dialogs.dialogsSeen().join(u',').toStdString();
     EXPECT_EQ(settings.message->text(), QStringLiteral("Bienvenidos"));
+}
+
+TEST_F(TextEntryTest, OnlyADialogWithoutKeysOfItsOwnOpensTheEntry)
+{
+    Settings plain;
+    EXPECT_TRUE(fingerkit::takesTextEntry(plain.message));
+
+    // A window that is not modal works beside the docked keyboard.
+    Settings whole;
+    whole.hide();
+    whole.setModal(false);
+    whole.show();
+    // A keypad, or a keyboard, of its own.
+    Settings keypad;
+    keypad.setProperty("ownKeypad", true);
+    Settings keyboard;
+    new fingerkit::HStdKeyboard(&keyboard);
+    // The main window's boxes take the docked keyboard.
+    QWidget window;
+    auto* mainBox = new QLineEdit(&window);
+    window.show();
+    // A spin box's text goes with its arrows.
+    QDialog spinning;
+    auto* spin = new QSpinBox(&spinning);
+    spinning.setModal(true);
+    spinning.show();
+    for (const QLineEdit* box : {whole.message, keypad.message, keyboard.message, mainBox,
+                                 spin->findChild<QLineEdit*>()}) {
+        ASSERT_TRUE(box);
+        EXPECT_FALSE(fingerkit::takesTextEntry(box)) << box->window()->metaObject()->className();
+    }
+    ScriptedDialogs dialogs;
+    QTest::mouseClick(keypad.message, Qt::LeftButton);
+    QTest::mouseClick(mainBox, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.dialogsSeen().isEmpty()) << dialogs.dialogsSeen().join(u',').toStdString();
+}
+
+TEST_F(TextEntryTest, TheTextGoesInAsTypedSoTheBoxReportsAnEdit)
+{
+    Settings settings;
+    QStringList edits;
+    QObject::connect(settings.message, &QLineEdit::textEdited, [&edits](const QString& t) { edits << t; });
+    ScriptedDialogs dialogs;
+    dialogs.expectDialog(QStringLiteral("dlgTexto"), [](QDialog& entry) {
+        tapKey(entry, QStringLiteral("5"));
+        tapKey(entry, QStringLiteral("&Aceptar"));
+        return entry.result();
+    });
+    QTest::mouseClick(settings.message, Qt::LeftButton);
+    EXPECT_EQ(edits, QStringList{QStringLiteral("5")});
+    EXPECT_TRUE(settings.message->isModified());
 }
 
 TEST_F(TextEntryTest, TheFieldTypesAsTheBoxDoes)

@@ -1,7 +1,5 @@
 #include "pos/floorpad/options/dlgConfig.h"
 
-#include "controls/fingerkit/TextEntry.h"
-
 #include "pos/floorpad/options/dlgOpcionesAdicionales.h"
 #include "pos/floorpad/options/dlgPrinter.h"
 
@@ -147,7 +145,6 @@ dlgConfig::dlgConfig(TerminalCommands& terminal, QWidget* parent)
         m_noStock->setChecked(logic->Settings.gNoStockMoves);
     CargarSeries();
     m_title->setText(m_terminal.terminalTitle());
-    fingerkit::offerTextEntry(this);
 }
 
 void dlgConfig::CargarSeries()

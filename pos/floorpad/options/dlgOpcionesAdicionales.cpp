@@ -1,7 +1,5 @@
 #include "pos/floorpad/options/dlgOpcionesAdicionales.h"
 
-#include "controls/fingerkit/TextEntry.h"
-
 #include "pos/shared/FormKit.h"
 #include "pos/shared/ShellData.h"
 
@@ -150,7 +148,6 @@ dlgOpcionesAdicionales::dlgOpcionesAdicionales(settings::NodeVars& store, QWidge
     connect(ok, &QPushButton::clicked, this, &dlgOpcionesAdicionales::Aceptar);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     CargarOpciones();
-    fingerkit::offerTextEntry(this);
 }
 
 void dlgOpcionesAdicionales::CargarOpciones()

@@ -1051,7 +1051,7 @@ function recibo(pkMov, titular) {
     titulo(titular);
     separador();
     dato("Referencia", texto(rs, "Referencia"));
-    dato("Fecha", fechaHora(valor(rs, "Fecha")));
+    dato("Fecha", fechaConHora(valor(rs, "Fecha"), valor(rs, "Hora")));
     dato("Cliente", texto(rs, "Nombre"));
     if (texto(rs, "Notas") !== "")
         linea(texto(rs, "Notas"));

@@ -101,8 +101,10 @@ protected:
         insert("Domicilio", "Sys_PK,Direccion,Colonia,CodPos", {1, "Av. Juárez 10", "Centro", "06000"});
         ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Cliente SET Domicilio1 = 1 WHERE Sys_PK = 1")));
         insert("Corte", "Sys_PK,FApertura,Cerrado,ICajero,ICaja", {5, now, 0, 1, 1});
-        insert("MovCaja", "Sys_PK,TipoDocumento,Fecha,Referencia,ICorte,ICliente,Efectivo,Tarjetas,Ingreso",
-               {7, 6, now, "T-77", 5, 1, 112.10, 20, 1});
+        // A cash movement keeps its day and its time of day apart, as the
+        // cash rules write it.
+        insert("MovCaja", "Sys_PK,TipoDocumento,Fecha,Hora,Referencia,ICorte,ICliente,Efectivo,Tarjetas,Ingreso",
+               {7, 6, QDateTime(now.date(), QTime(0, 0)), now, "T-77", 5, 1, 112.10, 20, 1});
         insert("Venta", "Sys_PK,Documento,Fecha,Referencia,ICliente,ICaja,ICorte,IMovCaja,tlvnMesa,IAgente,Subtotal,"
                "Descuento1,Descuento2,Impuesto1,ImporteAdicional,Notas,StatusAdministrativo,StatusFinanciero",
                {77, 6, now, "T-77", 1, 1, 5, 7, "Mesa 4", 2, 125, 10, 12.5, 14.6, 15, " $pDtoGlobal:10:p$", 3, 2});

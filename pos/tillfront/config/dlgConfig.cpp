@@ -1,7 +1,5 @@
 #include "pos/tillfront/config/dlgConfig.h"
 
-#include "controls/fingerkit/TextEntry.h"
-
 #include "pos/shared/CashDrawer.h"
 #include "pos/shared/FormKit.h"
 #include "pos/shared/PosApplication.h"
@@ -202,7 +200,6 @@ dlgConfig::dlgConfig(pos::PosApplication& app, QWidget* parent) : QDialog(parent
     m_connection->setReadOnly(true);
     m_printer->setReadOnly(true);
     CargarSeries();
-    fingerkit::offerTextEntry(this);
 }
 
 QWidget* dlgConfig::pageBox(QWidget* parent, const char* name, QLineEdit** box)

@@ -1,7 +1,5 @@
 #include "pos/tillfront/config/dlgOpcionesAdicionales.h"
 
-#include "controls/fingerkit/TextEntry.h"
-
 #include "pos/shared/FormKit.h"
 #include "pos/tillfront/config/ConfigLogic.h"
 
@@ -64,7 +62,6 @@ dlgOpcionesAdicionales::dlgOpcionesAdicionales(settings::NodeVars& store, QWidge
     connect(ok, &QPushButton::clicked, this, &dlgOpcionesAdicionales::Aceptar);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     CargarOpciones();
-    fingerkit::offerTextEntry(this);
 }
 
 void dlgOpcionesAdicionales::CargarOpciones()

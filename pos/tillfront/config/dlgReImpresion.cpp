@@ -1,7 +1,5 @@
 #include "pos/tillfront/config/dlgReImpresion.h"
 
-#include "controls/fingerkit/TextEntry.h"
-
 #include "pos/shared/FormKit.h"
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/mdlOutPut.h"
@@ -75,7 +73,6 @@ dlgReImpresion::dlgReImpresion(pos::PosApplication& app, const QString& ticketSe
     QApplication::setOverrideCursor(Qt::WaitCursor);
     CargarSeries();
     QApplication::restoreOverrideCursor();
-    fingerkit::offerTextEntry(this);
 }
 
 void dlgReImpresion::CargarSeries()
