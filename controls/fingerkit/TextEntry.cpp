@@ -164,6 +164,8 @@ dlgTexto::dlgTexto(const QLineEdit& box, const QString& caption, QWidget* parent
       m_keyboard(new HStdKeyboard(this))
 {
     setObjectName(QStringLiteral("dlgTexto"));
+    if (parent)
+        parent->installEventFilter(this);
     setWindowTitle(caption.isEmpty() ? QStringLiteral("Escribir texto") : caption);
     m_caption->setObjectName(QStringLiteral("lblTexto"));
     m_caption->setWordWrap(true);
@@ -218,6 +220,13 @@ dlgTexto::dlgTexto(const QLineEdit& box, const QString& caption, QWidget* parent
         size = size.boundedTo(room);
     }
     resize(size);
+}
+
+bool dlgTexto::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parent() && event->type() == QEvent::Hide && isVisible())
+        reject();
+    return QDialog::eventFilter(watched, event);
 }
 
 void dlgTexto::keyPressed(const QString& key)

@@ -49,6 +49,11 @@ public:
     QLineEdit* field() const { return m_field; }
     HStdKeyboard* keyboard() const { return m_keyboard; }
 
+protected:
+    // The entry goes with the window it types for: once that window closes
+    // (its time-out, say), nothing is typed into it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void keyPressed(const QString& key);
 

@@ -124,6 +124,22 @@ TEST_F(TextEntryTest, CancelEscAndTheKeyboardsEnterEndTheEntryAsTheySay)
     }
 }
 
+TEST_F(TextEntryTest, TheEntryClosesWithTheDialogItTypesForAndTypesNothingThen)
+{
+    Settings settings;
+    ScriptedDialogs dialogs;
+    dialogs.expectDialog(QStringLiteral("dlgTexto"), [&settings](QDialog& entry) {
+        tapKey(entry, QStringLiteral("5"));
+        // The dialog's time-out closes it.
+        settings.reject();
+        EXPECT_FALSE(entry.isVisible());
+        return entry.result();
+    });
+    QTest::mouseClick(settings.message, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_EQ(settings.message->text(), QStringLiteral("Bienvenidos"));
+}
+
 TEST_F(TextEntryTest, NoEntryOpensForABoxThatCannotBeTypedIntoOrWithoutTheOnScreenKeyboard)
 {
     Settings settings;

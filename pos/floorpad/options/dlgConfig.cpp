@@ -15,6 +15,8 @@
 #include "framework/widgets/TouchButton.h"
 #include "libs/rulecore/cActions.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -189,7 +191,7 @@ void dlgConfig::showEvent(QShowEvent* event)
 
 bool dlgConfig::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && isVisible() && !m_subDialog)
+    if (event->type() == QEvent::WindowActivate && isVisible() && !subDialogOpen())
         startCounting();
     else if (event->type() == QEvent::Hide)
         m_timer->stop();
@@ -203,9 +205,15 @@ void dlgConfig::startCounting()
     m_timer->start();
 }
 
+bool dlgConfig::subDialogOpen() const
+{
+    const QList<QDialog*> dialogs = findChildren<QDialog*>();
+    return std::any_of(dialogs.begin(), dialogs.end(), [](const QDialog* d) { return d->isVisible(); });
+}
+
 void dlgConfig::tick()
 {
-    if (m_subDialog)
+    if (subDialogOpen())
         m_countdown.pause();
     if (m_countdown.tick())
         reject();
@@ -233,9 +241,7 @@ void dlgConfig::elegirImpresora()
     pos::PosApplication& app = m_terminal.app();
     floorpad::dlgPrinter chooser(app.installedPrinters(), app.NodeVars() ? pos::GetDialogTimeout(*app.NodeVars()) : 45,
                                  this);
-    m_subDialog = true;
     ui::runDialog(chooser);
-    m_subDialog = false;
     // The setting itself changes only on "&Aceptar".
     if (chooser.SeleccionAceptada())
         m_printer->setText(chooser.NombreImpresora());
@@ -247,9 +253,7 @@ void dlgConfig::opcionesAdicionales()
     if (!store)
         return;
     dlgOpcionesAdicionales options(*store, this);
-    m_subDialog = true;
     ui::runDialog(options);
-    m_subDialog = false;
 }
 
 void dlgConfig::recargarScript()

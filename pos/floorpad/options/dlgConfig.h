@@ -40,7 +40,9 @@ public:
     QLineEdit* dxPrinter() const { return m_printer; }
     QTimer* Timer() const { return m_timer; }
     const TerminalCountdown& countdown() const { return m_countdown; }
-    bool subDialogOpen() const { return m_subDialog; }
+    // A dialog of its own open over it (the printer chooser, the further
+    // options, the touch keyboard of a box) holds the count.
+    bool subDialogOpen() const;
 
     void CargarSeries();
     void Aceptar();
@@ -70,7 +72,6 @@ private:
     QWidget* m_cancel;
     QTimer* m_timer;
     TerminalCountdown m_countdown;
-    bool m_subDialog = false;
     bool m_shownOnce = false;
 };
 

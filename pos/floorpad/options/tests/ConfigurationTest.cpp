@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -307,6 +308,17 @@ TEST_F(ConfigurationDbTest, BothDialogsCloseOnTheTickAfterTheTimeOutAndASubDialo
             EXPECT_FALSE(p.SeleccionAceptada());
         });
         EXPECT_EQ(d.dxPrinter()->text(), QStringLiteral("<Impresora Predeterminada>"));
+        // Nor does it run while a box's touch keyboard is open.
+        dialogs.expectDialog(QStringLiteral("dlgTexto"), [&](QDialog&) {
+            EXPECT_TRUE(d.subDialogOpen());
+            for (int i = 0; i < 60; ++i)
+                d.tick();
+            EXPECT_TRUE(d.isVisible());
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(d.findChild<QLineEdit*>(QStringLiteral("Text")), Qt::LeftButton);
+        EXPECT_TRUE(dialogs.allConsumed());
+        EXPECT_FALSE(d.subDialogOpen());
         for (int i = 0; i < 45; ++i)
             d.tick();
         EXPECT_TRUE(d.isVisible());
