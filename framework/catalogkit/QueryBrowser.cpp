@@ -1,6 +1,7 @@
 #include "framework/catalogkit/QueryBrowser.h"
 
 #include "framework/db/Recordset.h"
+#include "framework/widgets/YesNo.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -129,14 +130,23 @@ int PagedQueryModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
+QVariant PagedQueryModel::cell(int row, int column) const
+{
+    const QList<QVariantList>* rows = page(row / PageSize);
+    if (!rows)
+        return {};
+    return rows->value(row % PageSize).value(column);
+}
+
 QVariant PagedQueryModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || role != Qt::DisplayRole)
         return {};
-    const QList<QVariantList>* rows = page(index.row() / PageSize);
-    if (!rows)
-        return {};
-    return rows->value(index.row() % PageSize).value(index.column());
+    const QVariant value = cell(index.row(), index.column());
+    // A yes-or-no field reads in the screens' language.
+    if (value.typeId() == QMetaType::Bool)
+        return widgets::yesNoText(value.toBool());
+    return value;
 }
 
 QVariant PagedQueryModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -154,7 +164,7 @@ QVariant PagedQueryModel::value(int row, const QString& field) const
                                                                 QRegularExpression::CaseInsensitiveOption)));
     if (row < 0 || row >= m_count || column < 0)
         return {};
-    return data(index(row, column));
+    return cell(row, column);
 }
 
 int PagedQueryModel::rowOfKey(qint64 key) const

@@ -50,6 +50,7 @@ public:
 
 private:
     const QList<QVariantList>* page(int number) const;
+    QVariant cell(int row, int column) const;
 
     QPointer<db::Connection> m_cnn;
     QString m_select;

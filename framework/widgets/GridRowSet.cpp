@@ -1,5 +1,7 @@
 #include "framework/widgets/GridRowSet.h"
 
+#include "framework/widgets/YesNo.h"
+
 #include "framework/core/Vb.h"
 
 #include <QBrush>
@@ -166,7 +168,7 @@ QString GridRowSet::text(int row, int c) const
     if (!v.isValid())
         return {};
     if (col.valueType == YesNo)
-        return v.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");
+        return yesNoText(v.toBool());
     if (col.valueType == WholeNumber || col.valueType == DecimalNumber) {
         if (!col.displayFormat.isEmpty())
             return vb::Format(v, col.displayFormat);

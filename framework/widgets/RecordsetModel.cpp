@@ -1,5 +1,7 @@
 #include "framework/widgets/RecordsetModel.h"
 
+#include "framework/widgets/YesNo.h"
+
 namespace widgets {
 
 namespace {
@@ -131,6 +133,8 @@ QString RecordsetModel::text(int row, int column) const
     const auto formatter = m_formatters.constFind(m_names.value(column).toLower());
     if (formatter != m_formatters.constEnd())
         return (*formatter)(f);
+    if (f.Type() == db::adBoolean)
+        return yesNoText(f.asBool());
     if (isDateType(f.Type())) {
         const QDateTime when = f.asDateTime();
         if (when.isValid())

@@ -12,6 +12,7 @@
 #include "framework/testing/ScriptedMessages.h"
 #include "framework/testing/TemporaryFolders.h"
 #include "framework/widgets/DataGrid.h"
+#include "framework/widgets/RecordsetModel.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,12 @@ TEST_F(BrowseDbTest, TheWaiterBrowserNeedsItsRightAndEditsAndDeletesByTheRowsKey
         EXPECT_EQ(header(b, "CodNomina"), QStringLiteral("Código de Nómina"));
         EXPECT_EQ(header(b, "Telefono"), QStringLiteral("Teléfono"));
         EXPECT_EQ(b.grid()->rowCount(), 3);
+        // The captain's mark reads in Spanish on both engines (the sample's
+        // first waiter is the captain).
+        const widgets::RecordsetModel& shown = *b.grid()->model();
+        const int captain = shown.column(QStringLiteral("uf_Capitan"));
+        EXPECT_EQ(shown.data(shown.index(0, captain)).toString(), QStringLiteral("Sí"));
+        EXPECT_EQ(shown.data(shown.index(1, captain)).toString(), QStringLiteral("No"));
         click(d, "cmdAgregar");
         EXPECT_EQ(b.grid()->rowCount(), 4);
         EXPECT_EQ(b.grid()->value(QStringLiteral("Codigo")).asString(), QStringLiteral("M-77"));

@@ -115,4 +115,18 @@ TEST_F(QueryBrowserDbTest, ARefreshShowsNewRowsAndKeepsTheCurrentOne)
     EXPECT_EQ(kit.Browser()->property("OwnerForm").value<QObject*>()->property("ActiveForm").value<QObject*>(), shown);
 }
 
+TEST_F(QueryBrowserDbTest, AYesOrNoFieldReadsInSpanishOnTheGridAndAsAValueToScripts)
+{
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Agente SET uf_Capitan = 1 WHERE Sys_PK = 1")));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Agente SET uf_Capitan = 0 WHERE Sys_PK = 2")));
+    catalogkit::cQueryBrw waiters;
+    ASSERT_TRUE(waiters.setQuery(&cnn(), QStringLiteral("SELECT Sys_PK, Nombre, uf_Capitan FROM Agente WHERE Sys_PK IN (1, 2)")));
+    catalogkit::PagedQueryModel* model = waiters.model();
+    EXPECT_EQ(model->data(model->index(0, 2)).toString(), QStringLiteral("Sí"));
+    EXPECT_EQ(model->data(model->index(1, 2)).toString(), QStringLiteral("No"));
+    EXPECT_EQ(model->value(0, QStringLiteral("uf_Capitan")), QVariant(true));
+    EXPECT_EQ(waiters.GetFieldValue(QStringLiteral("uf_capitan")), QVariant(true));
+    EXPECT_EQ(model->data(model->index(0, 0)).toLongLong(), 1);
+}
+
 } // namespace
