@@ -15,6 +15,19 @@
 
 namespace bench {
 
+// Ends the benchmark, with `what`, when a step of its preparation failed.
+inline void check(bool ok, const QString& what)
+{
+    if (!ok)
+        throw std::runtime_error(what.toStdString());
+}
+
+// A new record GUID, written as the programs write them.
+inline QString guid()
+{
+    return QUuid::createUuid().toString(QUuid::Id128).toUpper();
+}
+
 // The MariaDB server the benchmarks may use, from SUITE_MARIADB_HOST,
 // _PORT, _USER (root unless given) and _PASSWORD.
 inline db::ConnectionInfo mariaDbServer()

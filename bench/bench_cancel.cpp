@@ -31,11 +31,7 @@ namespace {
 constexpr int Lines = 30;
 constexpr qint64 Cerveza = 21;
 
-void check(bool ok, const QString& what)
-{
-    if (!ok)
-        throw std::runtime_error(what.toStdString());
-}
+using bench::check;
 
 QVariant money(double amount)
 {

@@ -38,11 +38,7 @@ namespace {
 
 constexpr int Lines = 5;
 
-void check(bool ok, const QString& what)
-{
-    if (!ok)
-        throw std::runtime_error(what.toStdString());
-}
+using bench::check;
 
 QVariant price(int i)
 {

@@ -31,11 +31,7 @@ constexpr int Orders = 50;
 constexpr int LinesPerOrder = 10;
 constexpr int Removed = 20;
 
-void check(bool ok, const QString& what)
-{
-    if (!ok)
-        throw std::runtime_error(what.toStdString());
-}
+using bench::check;
 
 struct Bench
 {

@@ -42,11 +42,7 @@ namespace {
 
 constexpr int Lines = 30;
 
-void check(bool ok, const QString& what)
-{
-    if (!ok)
-        throw std::runtime_error(what.toStdString());
-}
+using bench::check;
 
 struct Bench
 {

@@ -27,11 +27,7 @@
 
 namespace {
 
-void check(bool ok, const QString& what)
-{
-    if (!ok)
-        throw std::runtime_error(what.toStdString());
-}
+using bench::check;
 
 // `products` raw materials, then two recipes: one of 60 ingredients, one
 // of 6, each ingredient with a replacement. Their keys.

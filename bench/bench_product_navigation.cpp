@@ -31,16 +31,8 @@
 
 namespace {
 
-void check(bool ok, const QString& what)
-{
-    if (!ok)
-        throw std::runtime_error(what.toStdString());
-}
-
-QString guid()
-{
-    return QUuid::createUuid().toString(QUuid::Id128);
-}
+using bench::check;
+using bench::guid;
 
 // `products` raw materials, 18 more production centres (20 in all), then
 // two recipes of 40 ingredients, 10 variable groups and every centre.

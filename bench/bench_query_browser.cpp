@@ -20,11 +20,7 @@
 
 namespace {
 
-void check(bool ok, const QString& what)
-{
-    if (!ok)
-        throw std::runtime_error(what.toStdString());
-}
+using bench::check;
 
 double browse(db::Connection& cnn, int products, int rounds)
 {

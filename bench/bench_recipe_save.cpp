@@ -36,16 +36,8 @@ constexpr int Ingredients = 60;
 constexpr int Groups = 10;
 constexpr int Centres = 20;
 
-void check(bool ok, const QString& what)
-{
-    if (!ok)
-        throw std::runtime_error(what.toStdString());
-}
-
-QString guid()
-{
-    return QUuid::createUuid().toString(QUuid::Id128).toUpper();
-}
+using bench::check;
+using bench::guid;
 
 // Raw materials for the ingredients, 18 more centres beside the sample's
 // two, and the recipe with its rows. The recipe's key.

@@ -25,16 +25,8 @@ constexpr int Ingredients = 60;
 constexpr int Groups = 10;
 constexpr int Centres = 20;
 
-void check(bool ok, const QString& what)
-{
-    if (!ok)
-        throw std::runtime_error(what.toStdString());
-}
-
-QString guid()
-{
-    return QUuid::createUuid().toString(QUuid::Id128).toUpper();
-}
+using bench::check;
+using bench::guid;
 
 qint64 ingredientOf(int i) { return 1 + i % 10; }
 qint64 groupOf(int i) { return 2 + i % 2; }

@@ -31,11 +31,7 @@ namespace {
 constexpr int Lines = 100;
 constexpr int Accounts = 10;
 
-void check(bool ok, const QString& what)
-{
-    if (!ok)
-        throw std::runtime_error(what.toStdString());
-}
+using bench::check;
 
 struct Bench
 {

@@ -1,6 +1,11 @@
 #include "backoffice/host/systemtests/Backoffice.h"
 
 #include "backoffice/host/BackofficeStart.h"
+#include "framework/catalogkit/QueryBrowser.h"
+
+#include <QTableView>
+
+#include <gtest/gtest.h>
 
 namespace system_tests {
 
@@ -32,6 +37,17 @@ QWidget* BackofficeSystemTest::logIn()
     type("Text2", QStringLiteral("admin"), login);
     tap("cmdAceptar", login);
     return find("frmBackoffice");
+}
+
+int BackofficeSystemTest::tapRecord(catalogkit::cQueryBrw* browser, qint64 key)
+{
+    for (int row = 0; browser && row < browser->view()->model()->rowCount(); ++row) {
+        tapRow(browser->view(), row);
+        if (browser->GetFieldValue(QStringLiteral("Sys_PK")).toLongLong() == key)
+            return row;
+    }
+    ADD_FAILURE() << "no record " << key << " in the browser";
+    return -1;
 }
 
 } // namespace system_tests

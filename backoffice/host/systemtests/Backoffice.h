@@ -4,6 +4,10 @@
 
 #include <functional>
 
+namespace catalogkit {
+class cQueryBrw;
+}
+
 namespace system_tests {
 
 // The back-office program as a workstation runs it, from its entry routine
@@ -25,6 +29,11 @@ protected:
     // logged in there by touch: the main window with its menu (nullptr,
     // with a failure, when it did not show).
     QWidget* logIn();
+
+    // --- the back office's record browser, as a person touches it --------
+    // Taps the browser's rows from the top until the record of that key is
+    // the current one; its row (-1, and a failure, when none is).
+    int tapRecord(catalogkit::cQueryBrw* browser, qint64 key);
 
 private:
     StartRoutine m_start;

@@ -58,13 +58,6 @@ protected:
         prepareProgram();
     }
 
-    static int rowOf(QListWidget* list, const QString& text)
-    {
-        for (int row = 0; list && row < list->count(); ++row)
-            if (list->item(row)->text() == text)
-                return row;
-        return -1;
-    }
     QStringList ordersOf(const QString& centre) const
     {
         QStringList found;
@@ -188,46 +181,6 @@ TEST_F(KitchenRoutingDayTest, ANewRecipeMadeInTheBackOfficeWithTheKitchenTickedI
     const int kitchen = rowOf(lines, QStringLiteral("Cocina"));
     ASSERT_GE(kitchen, 0);
     tapRow(lines, kitchen);
-
-    // Taps the editor's tab of that caption.
-    const auto showTab = [this](QDialog& d, const QString& caption) {
-        for (QTabWidget* tabs : d.findChildren<QTabWidget*>())
-            for (int i = 0; tabs->isVisible() && i < tabs->count(); ++i)
-                if (tabs->tabText(i) == caption)
-                    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
-        settle();
-    };
-    const auto pickEntry = [this](QDialog& d, const char* field, const QString& text) {
-        auto* list = find<QWidget>(field, &d)->findChild<QComboBox*>(QStringLiteral("cboLista"));
-        ASSERT_TRUE(list);
-        int at = list->findText(text, Qt::MatchContains);
-        for (int i = 0; at < 0 && i < list->count(); ++i)
-            ADD_FAILURE() << list->itemText(i).toStdString();
-        // No text: the first entry that names one.
-        while (text.isEmpty() && at >= 0 && at < list->count() && list->itemText(at).isEmpty())
-            ++at;
-        ASSERT_GE(at, 0) << field;
-        list->setCurrentIndex(at); // what tapping that entry of the open list does
-    };
-    // Taps a cell of a grid, then types into the editor it opens and presses Enter.
-    const auto typeInCell = [this](QTableView* grid, int row, const QString& header, const QString& text) {
-        int column = -1;
-        for (int c = 0; c < grid->model()->columnCount(); ++c)
-            if (grid->model()->headerData(c, Qt::Horizontal).toString() == header)
-                column = c;
-        ASSERT_GE(column, 0) << header.toStdString();
-        const QRect cell = grid->visualRect(grid->model()->index(row, column));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-        settle();
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_TRUE(editor && grid->isAncestorOf(editor)) << header.toStdString();
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
-            line->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        settle();
-    };
 
     dialogs.expectDialog(QStringLiteral("dlgReceta"), [&](QDialog& d) -> int {
         // Each box's text is replaced: selected whole, then typed over.

@@ -15,15 +15,6 @@ namespace {
 
 using system_tests::BackofficeSystemTest;
 
-int rowOf(QListWidget* list, const QString& text)
-{
-    for (int r = 0; r < list->count(); ++r)
-        if (list->item(r)->text().startsWith(text))
-            return r;
-    ADD_FAILURE() << "no row " << text.toStdString();
-    return 0;
-}
-
 TEST_F(BackofficeSystemTest, AnArticleEditedFromItsLineGetsItsImageStockLimitsAndOptionBars)
 {
     QTemporaryDir pictures;

@@ -21,27 +21,9 @@ namespace {
 
 using system_tests::BackofficeSystemTest;
 
-int rowOf(QListWidget* list, const QString& text)
-{
-    for (int r = 0; r < list->count(); ++r)
-        if (list->item(r)->text().startsWith(text))
-            return r;
-    ADD_FAILURE() << "no row " << text.toStdString();
-    return 0;
-}
-
 class ProductFieldsDayTest : public BackofficeSystemTest
 {
 protected:
-    // Taps the editor's tab of that caption.
-    void showTab(QDialog& d, const QString& caption)
-    {
-        for (QTabWidget* tabs : d.findChildren<QTabWidget*>())
-            for (int i = 0; tabs->isVisible() && i < tabs->count(); ++i)
-                if (tabs->tabText(i) == caption)
-                    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
-        settle();
-    }
     // Replaces what a text box or a number field shows by typing.
     void retype(QDialog& d, const char* name, const QString& text)
     {
@@ -67,26 +49,6 @@ protected:
         auto* box = control ? control->findChild<QLineEdit*>() : nullptr;
         return box ? box->text() : QString();
     }
-    // Taps a cell of a grid, then types into the editor it opens and presses Enter.
-    void typeInCell(QTableView* grid, int row, const QString& header, const QString& text)
-    {
-        int column = -1;
-        for (int c = 0; c < grid->model()->columnCount(); ++c)
-            if (grid->model()->headerData(c, Qt::Horizontal).toString() == header)
-                column = c;
-        ASSERT_GE(column, 0) << header.toStdString();
-        const QRect cell = grid->visualRect(grid->model()->index(row, column));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-        settle();
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_TRUE(editor && grid->isAncestorOf(editor)) << header.toStdString();
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
-            line->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        settle();
-    }
 };
 
 TEST_F(ProductFieldsDayTest, RiceBoughtByTheBoxWithANewBrandThenARecipeOfItCostsWhatItsAnalysisAddsUp)
@@ -99,13 +61,7 @@ TEST_F(ProductFieldsDayTest, RiceBoughtByTheBoxWithANewBrandThenARecipeOfItCosts
     tapRow(lines, rowOf(lines, QStringLiteral("Materias primas")));
     auto* products = find<catalogkit::cQueryBrw>("cQueryBrw", window);
     ASSERT_TRUE(products);
-    int rice = -1;
-    for (int row = 0; row < products->view()->model()->rowCount() && rice < 0; ++row) {
-        tapRow(products->view(), row);
-        if (products->GetFieldValue(QStringLiteral("Sys_PK")).toLongLong() == 7)
-            rice = row;
-    }
-    ASSERT_GE(rice, 0);
+    ASSERT_GE(tapRecord(products, 7), 0);
 
     // Rice comes in boxes of 12 kg, of a brand the catalogue does not hold yet.
     dialogs.expectDialog(QStringLiteral("dlgMatPrima"), [&](QDialog& d) {

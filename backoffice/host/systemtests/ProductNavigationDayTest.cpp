@@ -19,15 +19,6 @@ namespace {
 
 using system_tests::BackofficeSystemTest;
 
-int rowOf(QListWidget* list, const QString& text)
-{
-    for (int r = 0; list && r < list->count(); ++r)
-        if (list->item(r)->text() == text)
-            return r;
-    ADD_FAILURE() << "no row " << text.toStdString();
-    return 0;
-}
-
 class ProductNavigationDayTest : public BackofficeSystemTest
 {
 protected:
@@ -45,22 +36,6 @@ protected:
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Delete);
         type(box, value);
-    }
-    void pickEntry(QDialog& d, const char* field, const QString& entry)
-    {
-        auto* list = find<QWidget>(field, &d)->findChild<QComboBox*>(QStringLiteral("cboLista"));
-        ASSERT_TRUE(list) << field;
-        const int at = list->findText(entry, Qt::MatchContains);
-        ASSERT_GE(at, 0) << field;
-        list->setCurrentIndex(at); // what tapping that entry of the open list does
-    }
-    void showTab(QDialog& d, const QString& caption)
-    {
-        for (QTabWidget* tabs : d.findChildren<QTabWidget*>())
-            for (int i = 0; tabs->isVisible() && i < tabs->count(); ++i)
-                if (tabs->tabText(i) == caption)
-                    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
-        settle();
     }
 };
 

@@ -16,15 +16,6 @@ namespace {
 
 using system_tests::BackofficeSystemTest;
 
-int rowOf(QListWidget* list, const QString& text)
-{
-    for (int r = 0; r < list->count(); ++r)
-        if (list->item(r)->text().startsWith(text))
-            return r;
-    ADD_FAILURE() << "no row " << text.toStdString();
-    return 0;
-}
-
 // Taps the check box of the group of that name.
 void tapCheck(QListWidget* list, const QString& name)
 {
@@ -57,13 +48,7 @@ TEST_F(BackofficeSystemTest, ARawMaterialShowsItsStockPerWarehouseAndJoinsTheGro
     tapRow(lines, rowOf(lines, QStringLiteral("Materias primas")));
     auto* products = find<catalogkit::cQueryBrw>("cQueryBrw", window);
     ASSERT_TRUE(products);
-    int tortilla = -1;
-    for (int row = 0; row < products->view()->model()->rowCount() && tortilla < 0; ++row) {
-        tapRow(products->view(), row);
-        if (products->GetFieldValue(QStringLiteral("Sys_PK")).toLongLong() == 1)
-            tortilla = row;
-    }
-    ASSERT_GE(tortilla, 0);
+    ASSERT_GE(tapRecord(products, 1), 0);
 
     const QString hasStock = QStringLiteral("No es posible eliminar el producto ya que cuenta con existencias.");
     dialogs.expectDialog(QStringLiteral("dlgMatPrima"), [&](QDialog& d) {

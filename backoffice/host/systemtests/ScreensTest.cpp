@@ -251,22 +251,15 @@ TEST_F(BackofficeScreensTest, ProductFieldEditors)
     ASSERT_TRUE(products);
     tapRow(products->view(), 0);
     dialogs.expectDialog(QStringLiteral("dlgMatPrima"), [this](QDialog& d) {
-        const auto showTab = [this, &d](const QString& caption) {
-            for (QTabWidget* tabs : d.findChildren<QTabWidget*>())
-                for (int i = 0; i < tabs->count(); ++i)
-                    if (tabs->tabText(i) == caption)
-                        tabs->setCurrentIndex(i);
-            settle();
-        };
-        showTab(QStringLiteral("Unidades"));
+        showTab(d, QStringLiteral("Unidades"));
         look(&d, QStringLiteral("dlgMatPrima-unidades"));
-        showTab(QStringLiteral("General"));
+        showTab(d, QStringLiteral("General"));
         for (const auto& [field, screen] : {std::pair{"ctrlILinea", "dlgLinea"}, std::pair{"ctrlIMarca", "dlgMarca"},
                                             std::pair{"ctrlIDivisa", "dlgDivisa"},
                                             std::pair{"ctrlImpuestos", "dlgcfgImpuesto"},
                                             std::pair{"ctrlProveedor1", "dlgProveedor"}}) {
             if (QLatin1String(field) == QLatin1String("ctrlProveedor1"))
-                showTab(QStringLiteral("Existencias"));
+                showTab(d, QStringLiteral("Existencias"));
             dialogs.expectDialog(QLatin1String(screen), [this, screen](QDialog& inner) {
                 look(&inner, QLatin1String(screen));
                 inner.reject();

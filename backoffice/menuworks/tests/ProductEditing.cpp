@@ -179,4 +179,21 @@ bool ticked(QDialog& d, const QString& list, const QString& text)
     return line && line->checkState() == Qt::Checked;
 }
 
+void fillNewRawMaterial(QDialog& d, const QString& code, const QString& description)
+{
+    type(d, QStringLiteral("ctrlCodigo"), code);
+    type(d, QStringLiteral("ctrlDescripcion"), description);
+    pick(d, QStringLiteral("ctrlILinea"), 1);
+    pick(d, QStringLiteral("ctrlIDivisa"), 1);
+    showTab(d, QStringLiteral("Costos"));
+    type(d, QStringLiteral("ctrlCostoUltimo"), QStringLiteral("5"));
+    showTab(d, QStringLiteral("General"));
+}
+
+int cancel(QDialog& d)
+{
+    tap(d, QStringLiteral("cmdCancelar"));
+    return d.result();
+}
+
 } // namespace menuworks_test

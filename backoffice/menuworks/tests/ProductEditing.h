@@ -62,5 +62,10 @@ void showTab(QDialog& d, const QString& caption);
 void tapLine(QDialog& d, const QString& list, const QString& text);
 // Whether the line of a list that shows `text` is ticked.
 bool ticked(QDialog& d, const QString& list, const QString& text);
+// Fills a new raw material: line MP (1), currency 1, last cost 5; its tax
+// is the workstation's.
+void fillNewRawMaterial(QDialog& d, const QString& code, const QString& description);
+// Taps "Cancelar"; what the dialog gave.
+int cancel(QDialog& d);
 
 } // namespace menuworks_test

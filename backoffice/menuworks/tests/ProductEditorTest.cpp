@@ -47,25 +47,6 @@ void fillNewRecipe(QDialog& d, const QString& code, const QString& description)
     tapLine(d, QStringLiteral("lvwCProduccion"), QStringLiteral("Cocina"));
 }
 
-// A raw material of line MP (1), currency 1 and last cost 5; its tax is the
-// workstation's.
-void fillNewRawMaterial(QDialog& d, const QString& code, const QString& description)
-{
-    type(d, QStringLiteral("ctrlCodigo"), code);
-    type(d, QStringLiteral("ctrlDescripcion"), description);
-    pick(d, QStringLiteral("ctrlILinea"), 1);
-    pick(d, QStringLiteral("ctrlIDivisa"), 1);
-    showTab(d, QStringLiteral("Costos"));
-    type(d, QStringLiteral("ctrlCostoUltimo"), QStringLiteral("5"));
-    showTab(d, QStringLiteral("General"));
-}
-
-int cancel(QDialog& d)
-{
-    tap(d, QStringLiteral("cmdCancelar"));
-    return d.result();
-}
-
 class RecipeEditorDbTest : public ProductEditorDbTest {};
 
 TEST_F(RecipeEditorDbTest, ANewRecipeShowsItsDefaultsAndTheCataloguesCurrencyAndTaxWhenSet)

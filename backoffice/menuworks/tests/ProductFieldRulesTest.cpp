@@ -93,25 +93,6 @@ QStringList options(QDialog& d, const char* name)
     return texts;
 }
 
-// A raw material of line MP (1), currency 1 and last cost 5; its tax is the
-// workstation's.
-void fillNewRawMaterial(QDialog& d, const QString& code, const QString& description)
-{
-    type(d, QStringLiteral("ctrlCodigo"), code);
-    type(d, QStringLiteral("ctrlDescripcion"), description);
-    pick(d, QStringLiteral("ctrlILinea"), 1);
-    pick(d, QStringLiteral("ctrlIDivisa"), 1);
-    showTab(d, QStringLiteral("Costos"));
-    type(d, QStringLiteral("ctrlCostoUltimo"), QStringLiteral("5"));
-    showTab(d, QStringLiteral("General"));
-}
-
-int cancel(QDialog& d)
-{
-    tap(d, QStringLiteral("cmdCancelar"));
-    return d.result();
-}
-
 class ProductFieldRulesDbTest : public ProductEditorDbTest {};
 
 // ------------------------------------------------------------------ units

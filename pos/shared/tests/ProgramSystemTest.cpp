@@ -13,6 +13,8 @@
 #include "framework/vqruntime/Folders.h"
 
 #include <QAbstractButton>
+#include <QTableView>
+#include <QComboBox>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -298,6 +300,59 @@ void ProgramSystemTest::tapType(QLineEdit* box, const QString& text)
         return entry.result();
     });
     tap(box);
+}
+
+int ProgramSystemTest::rowOf(QListWidget* list, const QString& text)
+{
+    for (int r = 0; list && r < list->count(); ++r)
+        if (list->item(r)->text().startsWith(text))
+            return r;
+    ADD_FAILURE() << "no row " << text.toStdString();
+    return -1;
+}
+
+void ProgramSystemTest::showTab(QDialog& d, const QString& caption)
+{
+    for (QTabWidget* tabs : d.findChildren<QTabWidget*>())
+        for (int i = 0; tabs->isVisible() && i < tabs->count(); ++i)
+            if (tabs->tabText(i) == caption)
+                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+    settle();
+}
+
+void ProgramSystemTest::pickEntry(QDialog& d, const char* field, const QString& text)
+{
+    QWidget* control = find<QWidget>(field, &d);
+    auto* list = control ? control->findChild<QComboBox*>(QStringLiteral("cboLista")) : nullptr;
+    ASSERT_TRUE(list) << field;
+    int at = list->findText(text, Qt::MatchContains);
+    for (int i = 0; at < 0 && i < list->count(); ++i)
+        ADD_FAILURE() << list->itemText(i).toStdString();
+    while (text.isEmpty() && at >= 0 && at < list->count() && list->itemText(at).isEmpty())
+        ++at;
+    ASSERT_GE(at, 0) << field;
+    list->setCurrentIndex(at); // what tapping that entry of the open list does
+}
+
+void ProgramSystemTest::typeInCell(QTableView* grid, int row, const QString& header, const QString& text)
+{
+    ASSERT_TRUE(grid);
+    int column = -1;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (grid->model()->headerData(c, Qt::Horizontal).toString() == header)
+            column = c;
+    ASSERT_GE(column, 0) << header.toStdString();
+    const QRect cell = grid->visualRect(grid->model()->index(row, column));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    settle();
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && grid->isAncestorOf(editor)) << header.toStdString();
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
 }
 
 void ProgramSystemTest::type(QWidget* widget, const QString& text)

@@ -23,8 +23,11 @@
 
 class QAbstractButton;
 class QAbstractItemView;
+class QDialog;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QTableView;
 class QWidget;
 class QTextStream;
 
@@ -100,6 +103,17 @@ protected:
     // Types text into a widget, after giving it the focus.
     void type(QWidget* widget, const QString& text);
     void type(const char* name, const QString& text, QWidget* in = nullptr) { type(find<QWidget>(name, in), text); }
+    // The row of a list whose text begins with `text` (-1, and a failure,
+    // when none does).
+    static int rowOf(QListWidget* list, const QString& text);
+    // Taps the tab of that caption on the dialog's shown tab strips.
+    void showTab(QDialog& d, const QString& caption);
+    // Chooses the entry of a reference field's list ("cboLista") that holds
+    // `text`; with no text, the first entry that names anything.
+    void pickEntry(QDialog& d, const char* field, const QString& text);
+    // Taps the cell of a grid under that header, types into the editor it
+    // opens and presses Enter.
+    void typeInCell(QTableView* grid, int row, const QString& header, const QString& text);
     // Types text by tapping the keys of an on-screen keyboard, turning its
     // letter pages as needed (" " is its space bar).
     void tapKeys(QWidget* keyboard, const QString& text);
