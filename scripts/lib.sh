@@ -16,6 +16,7 @@ SUITE_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   mariadb-server-core mariadb-client-core libmariadb-dev
   fonts-dejavu-core poppler-utils
+  xvfb openbox libxtst-dev
 )
 
 # Parallel jobs for the build and for ctest (SUITE_JOBS, else every core).

@@ -8,6 +8,7 @@
 #include "backoffice/menuworks/cTolvenaCat.h"
 #include "pos/shared/FormKit.h"
 #include "pos/shared/PosApplication.h"
+#include "pos/shared/WindowModel.h"
 #include "pos/shared/frmMain.h"
 
 #include "framework/catalogkit/QueryBrowser.h"
@@ -56,7 +57,7 @@ void BackofficeShell::LoadConfig()
     menuworks::SetExtensionScriptSource(m_app.gScriptSource());
     delete m_window;
     m_window = new frmBackoffice(*this, m_app.MainForm());
-    m_window->setWindowFlag(Qt::Window);
+    m_window->setWindowFlags(pos::kScreenWindow);
     m_kit.Browser()->setProperty("OwnerForm", QVariant::fromValue<QObject*>(m_window.data()));
     pos::showOnWholeScreen(m_window);
 }

@@ -1,6 +1,7 @@
 #include "backoffice/host/frmPlano.h"
 
 #include "pos/shared/PosApplication.h"
+#include "pos/shared/WindowModel.h"
 
 #include "floor/flpdesigner/FlpDesigner.h"
 #include "framework/db/Recordset.h"
@@ -19,7 +20,7 @@ frmPlano::frmPlano(pos::PosApplication& app, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmPlano"));
     setWindowTitle(QStringLiteral("Plano de mesas"));
-    setWindowFlag(Qt::Window);
+    setWindowFlags(pos::kScreenWindow);
     m_designer->setObjectName(QStringLiteral("FlpDesigner"));
     // As the designer expects it of its host: the user, the waiters, the
     // layout logic on the program's table root, the plan loaded through it.

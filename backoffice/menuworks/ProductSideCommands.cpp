@@ -130,7 +130,8 @@ void showStatistics(dlgMatPrima& editor)
     entities::Producto* p = productOf(editor);
     if (!p)
         return;
-    auto* viewer = new catalogkit::ProductStatistics; // a window of its own, gone when closed
+    // A window of the editor, kept above it; gone when closed or with the editor.
+    auto* viewer = new catalogkit::ProductStatistics(&editor);
     viewer->SetConnection(p->ADOCnn() ? p->ADOCnn() : editor.connection());
     viewer->SetProduct(p->keyValue());
     viewer->Display();

@@ -37,7 +37,8 @@ QString quantityText(double value)
 } // namespace
 
 ProductStatistics::ProductStatistics(QWidget* parent)
-    : QWidget(parent, Qt::Window), m_product(new QLabel(this)), m_none(new QLabel(QStringLiteral("Este producto no tiene ventas registradas."), this)),
+    // A window of the editor that opens it, kept above it.
+    : QWidget(parent, Qt::Dialog), m_product(new QLabel(this)), m_none(new QLabel(QStringLiteral("Este producto no tiene ventas registradas."), this)),
       m_grid(new QTableWidget(0, 3, this))
 {
     setObjectName(QStringLiteral("frmEstadisticas"));

@@ -1,5 +1,7 @@
 #include "framework/testing/ScriptedDialogs.h"
 
+#include "framework/ui/QtDialogRunner.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <gtest/gtest.h>
@@ -57,6 +59,7 @@ int ScriptedDialogs::run(QDialog& dialog)
     QPointer<QDialog> alive = &dialog;
     // Shown as exec() shows it: modal, over the program.
     dialog.setModal(true);
+    ui::standOverWindowInUse(dialog);
     dialog.show();
     const int result = step.handler(dialog);
     // A handler may close the dialog's parent screen, and with it the dialog.

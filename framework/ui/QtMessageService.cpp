@@ -1,5 +1,7 @@
 #include "framework/ui/QtMessageService.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -15,11 +17,18 @@ QString windowTitle(const QString& title)
     return title.isEmpty() ? QCoreApplication::applicationName() : title;
 }
 
-// Logic code asks without a window of its own: the box then belongs to the
-// window the person is working in.
 QWidget* owner(QWidget* parent)
 {
-    return parent ? parent : QApplication::activeWindow();
+    return windowInUse(parent);
+}
+
+// True when `owner` owns `window`, directly or through windows it owns.
+bool owns(const QWidget* owner, const QWidget* window)
+{
+    for (const QWidget* w = window; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+        if (w == owner)
+            return true;
+    return false;
 }
 
 QMessageBox::StandardButton standardButton(Answer answer)
@@ -83,7 +92,42 @@ bool accepted(std::unique_ptr<Dialog>& dialog)
     return runModal(dialog) == QDialog::Accepted;
 }
 
+// With no window active (between one closing and the next taking the focus):
+// a shown window that owns no other shown window, the one a person sees on top.
+QWidget* uppermostWindow()
+{
+    QList<QWidget*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w->isVisible() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen)
+            shown << w;
+    }
+    for (QWidget* candidate : std::as_const(shown)) {
+        const bool ownsAnother = std::any_of(shown.cbegin(), shown.cend(), [candidate](const QWidget* other) {
+            return other != candidate && owns(candidate, other);
+        });
+        if (!ownsAnother)
+            return candidate;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+QWidget* windowInUse(QWidget* parent)
+{
+    QWidget* active = QApplication::activeModalWidget();
+    if (!active)
+        active = QApplication::activeWindow();
+    if (!active)
+        active = uppermostWindow();
+    if (!parent)
+        return active;
+    QWidget* window = parent->window();
+    if (active && active != window && owns(window, active))
+        return active;
+    return parent;
+}
 
 std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, const Message& message)
 {

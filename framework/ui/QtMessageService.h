@@ -26,6 +26,13 @@ public:
     QString chooseFolder(QWidget* parent, const QString& title, const QString& dir) override;
 };
 
+// The window a box or dialog asked for over `parent` belongs to: the window
+// the person is working in when `parent`'s window owns it (a screen over the
+// main window, a dialog over a screen), else `parent` itself; with no parent,
+// the active window. So a box asked for over the main window opens over the
+// screen in use and gives it back the focus when it closes.
+QWidget* windowInUse(QWidget* parent);
+
 // The box message() shows: icon, Spanish buttons, default and escape buttons,
 // plain text (an amount such as "<0,00 €" must not be taken for markup) and
 // the application name as title when the message has none.

@@ -1,6 +1,7 @@
 #include "pos/shared/FormKit.h"
 
 #include "pos/shared/TableServiceState.h"
+#include "pos/shared/WindowModel.h"
 
 #include "framework/core/Vb.h"
 #include "framework/ui/MessageService.h"
@@ -50,6 +51,14 @@ void showOnWholeScreen(QWidget* screen)
 {
     if (!screen)
         return;
+    // A screen made without an owner belongs to the main window.
+    QWidget* main = mainWindow();
+    if (main && screen != main && screen->isWindow() && !screen->parentWidget()) {
+        Qt::WindowFlags flags = screen->windowFlags();
+        if (screen->windowType() == Qt::Window)
+            flags = (flags & ~Qt::WindowType_Mask) | kScreenWindow;
+        screen->setParent(main, flags);
+    }
     const QRect area = workArea(screen);
     const QScreen* display = screen->screen();
     screen->setProperty("onWholeScreen", area);

@@ -3,6 +3,7 @@
 #include "pos/shared/PosApplication.h"
 
 #include "pos/shared/FormKit.h"
+#include "pos/shared/WindowModel.h"
 
 #include "framework/connreg/ConnectionRegistry.h"
 #include "framework/ui/MessageService.h"
@@ -30,7 +31,7 @@ const QString WrongOpeningPassword = QStringLiteral("La contraseña de apertura 
 
 } // namespace
 
-dlgCnn::dlgCnn(PosApplication& app, QWidget* parent) : QWidget(parent, Qt::Window), m_app(app)
+dlgCnn::dlgCnn(PosApplication& app, QWidget* parent) : QWidget(parent, kScreenWindow), m_app(app)
 {
     setObjectName(QStringLiteral("dlgCnn"));
     setWindowTitle(QStringLiteral("Conectar"));

@@ -1,6 +1,7 @@
 #include "pos/shared/frmBuscarTicket.h"
 
 #include "pos/shared/FormKit.h"
+#include "pos/shared/WindowModel.h"
 #include "pos/shared/SaleCodes.h"
 #include "pos/shared/cAppLogic.h"
 #include "pos/shared/dlgCancelar.h"
@@ -23,7 +24,7 @@
 namespace pos {
 
 frmBuscarTicket::frmBuscarTicket(cAppLogic& logic, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_logic(logic), m_cancel(logic)
+    : QWidget(parent ? parent : mainWindow(), kScreenWindow), m_logic(logic), m_cancel(logic)
 {
     setObjectName(QStringLiteral("frmBuscarTicket"));
     setWindowTitle(QStringLiteral("Buscar ticket"));

@@ -4,6 +4,7 @@
 #include "pos/shared/frmMain.h"
 
 #include "pos/shared/FormKit.h"
+#include "pos/shared/WindowModel.h"
 
 #include "framework/core/Vb.h"
 #include "framework/ui/MessageService.h"
@@ -20,7 +21,7 @@
 
 namespace pos {
 
-frmLogIn::frmLogIn(PosApplication& app, QWidget* parent) : QWidget(parent, Qt::Window), m_app(app)
+frmLogIn::frmLogIn(PosApplication& app, QWidget* parent) : QWidget(parent, kScreenWindow), m_app(app)
 {
     setObjectName(QStringLiteral("frmLogIn"));
     setWindowTitle(QStringLiteral("Acceso al sistema"));

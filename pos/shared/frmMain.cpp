@@ -5,6 +5,7 @@
 #include "pos/shared/dlgFunciones.h"
 #include "pos/shared/frmKB.h"
 #include "pos/shared/ReportViewer.h"
+#include "pos/shared/WindowModel.h"
 #include "pos/shared/ScriptHost.h"
 #include "pos/shared/cEHB.h"
 #include "pos/shared/mdlOutPut.h"
@@ -53,6 +54,7 @@ frmMain::frmMain(PosApplication& app) : m_app(app), m_timer(new QTimer(this))
     connect(m_timer, &QTimer::timeout, this, &frmMain::Timer1_Timer);
     m_timer->start();
     resize(1024, 768);
+    installWindowModel(this);
 }
 
 frmMain::~frmMain() = default;
@@ -92,7 +94,7 @@ bool frmMain::showHelp(const QString& file, int topic)
     if (!m_help) {
         m_help = new QTextBrowser(this);
         m_help->setObjectName(QStringLiteral("frmAyuda"));
-        m_help->setWindowFlag(Qt::Window);
+        m_help->setWindowFlags(kScreenWindow);
         m_help->setWindowTitle(QStringLiteral("Ayuda"));
         m_help->setAttribute(Qt::WA_DeleteOnClose);
         m_help->resize(700, 500);

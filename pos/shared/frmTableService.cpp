@@ -1,6 +1,7 @@
 #include "pos/shared/frmTableService.h"
 
 #include "pos/shared/FormKit.h"
+#include "pos/shared/WindowModel.h"
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/TableServiceState.h"
 #include "pos/shared/cAppLogic.h"
@@ -137,7 +138,7 @@ TableServiceHost tableServiceHost(PosApplication& app, TableServiceProgram* prog
 }
 
 frmTableService::frmTableService(TableServiceHost host, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_host(std::move(host))
+    : QWidget(parent ? parent : mainWindow(), kScreenWindow), m_host(std::move(host))
 {
     setObjectName(QStringLiteral("frmTableService"));
     setWindowTitle(QStringLiteral("Servicio a mesas"));

@@ -5,6 +5,7 @@
 #include "pos/tillfront/frmHome.h"
 
 #include "pos/shared/FormKit.h"
+#include "pos/shared/WindowModel.h"
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/SaleCodes.h"
 #include "pos/shared/cAppLogic.h"
@@ -61,7 +62,7 @@ int px(int twips)
 } // namespace
 
 frmFastFood::frmFastFood(CashierShell& shell, QWidget* parent)
-    : QWidget(parent, Qt::Window),
+    : QWidget(parent, pos::kScreenWindow),
       m_shell(shell),
       m_counter([&shell] {
           pos::PosApplication& app = shell.app();

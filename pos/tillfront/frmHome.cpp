@@ -4,6 +4,7 @@
 #include "pos/tillfront/CounterSale.h"
 
 #include "pos/shared/FormKit.h"
+#include "pos/shared/WindowModel.h"
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/TableServiceState.h"
 
@@ -33,7 +34,7 @@ constexpr int ButtonHeight = 1140;
 
 } // namespace
 
-frmHome::frmHome(CashierShell& shell, QWidget* parent) : QWidget(parent, Qt::Window), m_shell(shell)
+frmHome::frmHome(CashierShell& shell, QWidget* parent) : QWidget(parent, pos::kScreenWindow), m_shell(shell)
 {
     setObjectName(QStringLiteral("frmHome"));
     setWindowTitle(QStringLiteral("Página de inicio"));

@@ -6,6 +6,7 @@
 #include "pos/tillfront/frmHome.h"
 
 #include "pos/shared/FormKit.h"
+#include "pos/shared/WindowModel.h"
 #include "pos/shared/ParseDecimal.h"
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/SaleCodes.h"
@@ -104,7 +105,7 @@ QPixmap chargePicture(bool pay)
 } // namespace
 
 frmHomeDelivery::frmHomeDelivery(CashierShell& shell, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_shell(shell), m_dataRoot(std::make_unique<datacore::DataRoot>())
+    : QWidget(parent, pos::kScreenWindow), m_shell(shell), m_dataRoot(std::make_unique<datacore::DataRoot>())
 {
     setObjectName(QLatin1String(pos::sale::screens::Delivery));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -4,6 +4,7 @@
 #include "pos/tillfront/CashSession.h"
 
 #include "pos/shared/FormKit.h"
+#include "pos/shared/WindowModel.h"
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/frmMain.h"
 
@@ -48,7 +49,7 @@ qint64 selectedKey(QTreeWidget* list, bool* chosen)
 
 } // namespace
 
-frmSesionCaja::frmSesionCaja(CashierShell& shell, QWidget* parent) : QWidget(parent, Qt::Window), m_shell(shell)
+frmSesionCaja::frmSesionCaja(CashierShell& shell, QWidget* parent) : QWidget(parent, pos::kScreenWindow), m_shell(shell)
 {
     setObjectName(QStringLiteral("frmSesionCaja"));
     setWindowTitle(QStringLiteral("Identificación de cajero"));

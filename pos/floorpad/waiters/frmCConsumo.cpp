@@ -4,6 +4,7 @@
 #include "pos/floorpad/waiters/WaiterTerminalHooks.h"
 
 #include "pos/shared/FormKit.h"
+#include "pos/shared/WindowModel.h"
 #include "pos/shared/PosApplication.h"
 
 #include "framework/db/Connection.h"
@@ -29,7 +30,7 @@ constexpr int RowHeight = 56;    // px: a finger's row
 
 } // namespace
 
-frmCConsumo::frmCConsumo(WaiterTerminalHooks& hooks, QWidget* parent) : QWidget(parent, Qt::Window), m_hooks(hooks)
+frmCConsumo::frmCConsumo(WaiterTerminalHooks& hooks, QWidget* parent) : QWidget(parent, pos::kScreenWindow), m_hooks(hooks)
 {
     setObjectName(QStringLiteral("frmCConsumo"));
     setWindowTitle(QStringLiteral("Centro de consumo"));

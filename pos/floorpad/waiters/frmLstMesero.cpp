@@ -5,6 +5,7 @@
 #include "pos/floorpad/waiters/WaiterTerminalHooks.h"
 
 #include "pos/shared/FormKit.h"
+#include "pos/shared/WindowModel.h"
 #include "pos/shared/PosApplication.h"
 
 #include "controls/fingerkit/eBtnsGrid.h"
@@ -66,7 +67,7 @@ QRect centred(const QRect& area, int width, int height)
 
 } // namespace
 
-frmLstMesero::frmLstMesero(WaiterTerminalHooks& hooks, QWidget* parent) : QWidget(parent, Qt::Window), m_hooks(hooks)
+frmLstMesero::frmLstMesero(WaiterTerminalHooks& hooks, QWidget* parent) : QWidget(parent, pos::kScreenWindow), m_hooks(hooks)
 {
     setObjectName(QStringLiteral("frmLstMesero"));
     setWindowTitle(QStringLiteral("Meseros"));

@@ -3,6 +3,7 @@
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/QtPrinterSurface.h"
 #include "pos/shared/SampleDatabase.h"
+#include "pos/shared/WindowModel.h"
 #include "pos/shared/tests/RecordingPoleDevice.h"
 #include "pos/shared/tests/RecordingPrinter.h"
 
@@ -38,6 +39,7 @@
 #include <QTextStream>
 #include <QUuid>
 #include <QWidget>
+#include <QWindow>
 
 namespace system_tests {
 
@@ -217,6 +219,35 @@ void ProgramSystemTest::tap(QWidget* widget)
     }
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
     settle();
+    expectOneWindowModel();
+}
+
+QStringList ProgramSystemTest::unownedWindows()
+{
+    QStringList unowned;
+    const QWidget* main = pos::mainWindow();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || window == main)
+            continue;
+        // What a window manager keeps above its owner: a dialog, a tool
+        // window or a popup with a transient parent.
+        const Qt::WindowType type = window->windowType();
+        const bool transientType = type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool || type == Qt::Popup
+                                   || type == Qt::ToolTip || type == Qt::Drawer || type == Qt::SplashScreen;
+        const QWindow* handle = window->windowHandle();
+        if (!transientType || !handle || !handle->transientParent())
+            unowned << (window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
+                                                       : window->objectName());
+    }
+    return unowned;
+}
+
+void ProgramSystemTest::expectOneWindowModel()
+{
+    const QStringList unowned = unownedWindows();
+    EXPECT_TRUE(unowned.isEmpty()) << "windows owned by no other (a window manager may put the main window over "
+                                      "them): "
+                                   << unowned.join(QStringLiteral(", ")).toStdString();
 }
 
 void ProgramSystemTest::tapTab(QWidget* in, const QString& caption)

@@ -132,6 +132,11 @@ protected:
     // names a state of a screen.
     QStringList measure(QWidget* window, const QString& program, const QString& screen,
                         const QStringList& elided = {});
+    // The shown windows that no other window owns, but the main window: a
+    // window manager may raise the main window over them (every tap checks
+    // there are none).
+    static QStringList unownedWindows();
+    void expectOneWindowModel();
     // Lets the program run what it queued (timers at zero, posted events).
     void settle();
 
