@@ -134,3 +134,24 @@ function(suite_add_screen_tests target)
                  ENVIRONMENT_MODIFICATION "SUITE_TEST_LABEL=set:system")
   endforeach()
 endfunction()
+
+# suite_add_desktop_tests(<target> SIZES <WxH>... SOURCES ... DEPENDS ...)
+# The desktop system tests of a program: each test program starts an X server
+# of its own with a window manager at each size (suite_desktop_main), runs the
+# assembled program on it and touches it through the X server
+# ("<prefix>_<WxH>.<suite>.<test>", label "desktop", run on SQLite only).
+function(suite_add_desktop_tests target)
+  cmake_parse_arguments(ARG "" "" "SIZES;SOURCES;DEPENDS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  # Its main() first, before the one the program fixtures bring.
+  target_link_libraries(${target} PRIVATE suite_desktop_main ${ARG_DEPENDS} suite_testing GTest::gmock GTest::gtest)
+  target_compile_definitions(${target} PRIVATE SUITE_SCREENS_DIR="${PROJECT_BINARY_DIR}/screens")
+  string(REGEX REPLACE "_tests$" "" prefix "${target}")
+  foreach(screen_size IN LISTS ARG_SIZES)
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      TEST_PREFIX "${prefix}_${screen_size}."
+      PROPERTIES LABELS desktop TIMEOUT 180 ENVIRONMENT "SUITE_DESKTOP_SIZE=${screen_size}"
+                 ENVIRONMENT_MODIFICATION "SUITE_TEST_LABEL=set:desktop")
+  endforeach()
+endfunction()

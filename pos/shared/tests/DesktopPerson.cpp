@@ -1,0 +1,275 @@
+#include "pos/shared/tests/DesktopPerson.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDockWidget>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace system_tests {
+
+namespace {
+
+// Shown windows, the active modal one first, so a dialog over a screen is
+// searched before it.
+QList<QWidget*> shownWindows()
+{
+    QList<QWidget*> windows;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        windows << modal;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !windows.contains(w))
+            windows << w;
+    return windows;
+}
+
+QString described(const QWidget* w)
+{
+    if (!w)
+        return QStringLiteral("nothing");
+    const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    const QWidget* window = w->window();
+    return window == w ? name : name + QStringLiteral(" of ") + window->objectName();
+}
+
+// Why a finger cannot touch the widget where a person sees it ("" when it
+// can), and the screen point of its middle.
+QString placement(QWidget* widget, const QRect& part, QPoint* middle)
+{
+    if (!widget->isEnabled())
+        return QStringLiteral("it is disabled");
+    const QRect local = part.isEmpty() ? widget->rect() : part;
+    const QRect rect(widget->mapToGlobal(local.topLeft()), local.size());
+    *middle = rect.center();
+    const QScreen* screen = widget->screen();
+    const QRect area = screen ? screen->geometry() : QRect();
+    if (!area.contains(rect))
+        return QStringLiteral("it lies at (%1,%2) %3×%4, not wholly on the %5×%6 screen")
+            .arg(rect.x())
+            .arg(rect.y())
+            .arg(rect.width())
+            .arg(rect.height())
+            .arg(area.width())
+            .arg(area.height());
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* pane = window->isVisible() ? window->findChild<QDockWidget*>(QStringLiteral("gKeyboardPane")) : nullptr;
+        if (!pane || !pane->isVisible() || pane->isAncestorOf(widget))
+            continue;
+        const int top = pane->mapToGlobal(QPoint(0, 0)).y();
+        if (rect.bottom() >= top)
+            return QStringLiteral("its foot (%1) lies under the docked keyboard (from %2)").arg(rect.bottom()).arg(top);
+    }
+    QWidget* there = QApplication::widgetAt(*middle);
+    if (there != widget && !widget->isAncestorOf(there))
+        return QStringLiteral("%1 covers its middle").arg(described(there));
+    return {};
+}
+
+} // namespace
+
+void DesktopPerson::run(const std::function<void()>& steps)
+{
+    QEventLoop loop;
+    std::thread person([this, &steps, &loop] {
+        m_input = std::make_unique<desktop::Input>();
+        if (m_input->isOpen())
+            steps();
+        else
+            ADD_FAILURE() << "no connection to the X server";
+        // A dialog a failed step left open would hold the program's loop.
+        gui([] {
+            for (int i = 0; i < 10 && QApplication::activeModalWidget(); ++i)
+                QApplication::activeModalWidget()->close();
+        });
+        m_input.reset();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    person.join();
+}
+
+void DesktopPerson::later(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(qApp, std::move(work), Qt::QueuedConnection);
+}
+
+bool DesktopPerson::waitFor(const std::function<bool()>& condition, int ms)
+{
+    for (int waited = 0;; waited += 50) {
+        if (gui(condition))
+            return true;
+        if (waited >= ms)
+            return false;
+        QThread::msleep(50);
+    }
+}
+
+QWidget* DesktopPerson::shown(const QString& name, const QString& window)
+{
+    for (QWidget* root : shownWindows()) {
+        if (!window.isEmpty() && root->objectName() != window)
+            continue;
+        if (root->objectName() == name)
+            return root;
+        for (QWidget* w : root->findChildren<QWidget*>(name))
+            if (w->isVisible())
+                return w;
+    }
+    return nullptr;
+}
+
+void DesktopPerson::touch(const QString& name, const QString& window)
+{
+    touch([name, window] { return shown(name, window); }, window.isEmpty() ? name : name + QStringLiteral(" of ") + window);
+}
+
+void DesktopPerson::touch(const std::function<QWidget*()>& find, const QString& what)
+{
+    touchSpot([&find] { return Spot{find(), {}}; }, what);
+}
+
+void DesktopPerson::touchRow(const QString& list, const QString& window, const QString& text)
+{
+    touchSpot(
+        [&] {
+            auto* view = qobject_cast<QAbstractItemView*>(shown(list, window));
+            if (!view || !view->model())
+                return Spot{};
+            const QAbstractItemModel* model = view->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                for (int column = 0; column < model->columnCount(); ++column) {
+                    const QModelIndex cell = model->index(row, column);
+                    if (!text.isEmpty() && !cell.data().toString().startsWith(text))
+                        continue;
+                    view->scrollTo(cell);
+                    const QRect rect = view->visualRect(cell);
+                    if (!rect.isEmpty())
+                        return Spot{view->viewport(), rect};
+                }
+            }
+            return Spot{};
+        },
+        QStringLiteral("the row \"%1\" of %2").arg(text, list));
+}
+
+void DesktopPerson::touchCaption(const QString& caption, const QString& in)
+{
+    const auto readable = [](QString t) { return t.remove(QLatin1Char('&')).simplified(); };
+    touch(
+        [&] {
+            QWidget* root = shown(in);
+            if (!root)
+                return static_cast<QWidget*>(nullptr);
+            for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
+                if (b->isVisible() && b->isEnabled() && readable(b->text()).contains(readable(caption), Qt::CaseInsensitive))
+                    return static_cast<QWidget*>(b);
+            return static_cast<QWidget*>(nullptr);
+        },
+        QStringLiteral("the button \"%1\" of %2").arg(caption, in));
+}
+
+void DesktopPerson::touchSpot(const std::function<Spot()>& find, const QString& what)
+{
+    QPoint middle;
+    QString fault;
+    const bool found = waitFor([&] {
+        const Spot spot = find();
+        if (spot.widget)
+            fault = placement(spot.widget, spot.rect, &middle);
+        return spot.widget != nullptr;
+    });
+    if (!found) {
+        ADD_FAILURE() << what.toStdString() << " is not shown";
+        return;
+    }
+    if (!fault.isEmpty()) {
+        ADD_FAILURE() << what.toStdString() << " cannot be touched: " << fault.toStdString();
+        return;
+    }
+    m_input->tap(middle);
+    // The program and the window manager take the touch in.
+    QThread::msleep(120);
+    gui([] {});
+    QThread::msleep(80);
+}
+
+void DesktopPerson::typeOnKeyboard(const QString& text)
+{
+    const auto key = [](const QString& caption) -> QWidget* {
+        QWidget* keyboard = shown(QStringLiteral("CtrKB"));
+        if (!keyboard)
+            return nullptr;
+        for (QAbstractButton* b : keyboard->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->isEnabled()
+                && (caption.isEmpty() ? b->text().endsWith(QStringLiteral("...")) : b->text() == caption))
+                return b;
+        return nullptr;
+    };
+    for (const QChar c : text) {
+        const QString caption = c == QLatin1Char(' ') ? QStringLiteral("Espacio") : QString(c);
+        for (int turn = 0; turn < 3 && !gui([&] { return key(caption) != nullptr; }); ++turn)
+            touch([&] { return key({}); }, QStringLiteral("the keyboard's page key"));
+        touch([&] { return key(caption); }, QStringLiteral("the key \"%1\"").arg(caption));
+    }
+}
+
+QString DesktopPerson::nameOfWindow(unsigned long id)
+{
+    if (id == 0)
+        return {};
+    return gui([id] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->internalWinId() == id)
+                return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+        return QStringLiteral("?");
+    });
+}
+
+QString DesktopPerson::frontWindow()
+{
+    const QList<unsigned long> stack = m_input->stacking();
+    return stack.isEmpty() ? QString() : nameOfWindow(stack.last());
+}
+
+QString DesktopPerson::activeWindow()
+{
+    return nameOfWindow(m_input->activeWindow());
+}
+
+void DesktopPerson::expectInFront(const QString& window, const QString& after)
+{
+    QString front;
+    QString active;
+    for (int waited = 0; waited <= 5000; waited += 50) {
+        front = frontWindow();
+        active = activeWindow();
+        if (front == window && active == window)
+            return;
+        QThread::msleep(50);
+    }
+    ADD_FAILURE() << "after " << after.toStdString() << ": \"" << front.toStdString() << "\" is on top and \""
+                  << active.toStdString() << "\" is active; \"" << window.toStdString() << "\" should be both";
+}
+
+QString DesktopPerson::textOf(const QString& name, const QString& window)
+{
+    return gui([&] {
+        QWidget* w = shown(name, window);
+        if (auto* box = qobject_cast<QLineEdit*>(w))
+            return box->text();
+        if (auto* label = qobject_cast<QLabel*>(w))
+            return label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            return button->text();
+        return QString();
+    });
+}
+
+} // namespace system_tests
