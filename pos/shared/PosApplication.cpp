@@ -46,6 +46,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTimer>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -353,8 +354,18 @@ void PosApplication::SetKeyboardTarget(QWidget* target, bool password)
     if (m_ending)
         return;
     keyboardForm()->setPasswordMask(password);
-    if (auto* box = qobject_cast<QLineEdit*>(target))
+    if (auto* box = qobject_cast<QLineEdit*>(target)) {
         box->selectAll();
+        // A box touched takes the focus on the press, which then puts the
+        // caret where the finger is: the whole text is selected again once
+        // the press is done, so what is typed next replaces it.
+        if (QGuiApplication::mouseButtons() & Qt::LeftButton) {
+            QTimer::singleShot(0, box, [box] {
+                if (box->hasFocus())
+                    box->selectAll();
+            });
+        }
+    }
 }
 
 bool PosApplication::IsFormVisible(const QString& name)

@@ -7,6 +7,8 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -58,7 +60,12 @@ QString placement(QWidget* widget, const QRect& part, QPoint* middle)
             .arg(rect.height())
             .arg(area.width())
             .arg(area.height());
+    // The docked keyboard types into the screens, so they lie above it; a
+    // modal dialog shuts the keyboard out while it is open and may cover it.
+    const bool typedByTheKeyboard = !widget->window()->isModal();
     for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!typedByTheKeyboard)
+            break;
         auto* pane = window->isVisible() ? window->findChild<QDockWidget*>(QStringLiteral("gKeyboardPane")) : nullptr;
         if (!pane || !pane->isVisible() || pane->isAncestorOf(widget))
             continue;
@@ -268,6 +275,10 @@ QString DesktopPerson::textOf(const QString& name, const QString& window)
             return label->text();
         if (auto* button = qobject_cast<QAbstractButton*>(w))
             return button->text();
+        if (auto* text = qobject_cast<QPlainTextEdit*>(w))
+            return text->toPlainText();
+        if (auto* list = qobject_cast<QComboBox*>(w))
+            return list->currentText();
         return QString();
     });
 }

@@ -86,4 +86,74 @@ TEST_F(TillDesktopTest, TheCashierLogsInOpensTheRegisterAndChargesACounterSaleTy
     });
 }
 
+TEST_F(TillDesktopTest, ATableIsOpenedWithItsGuestsOrderedWithANoteDiscountedAndTippedByTouchAlone)
+{
+    const QString screen = QStringLiteral("frmTableService");
+    person.run([&] {
+        logInAndOpenTheRegister();
+        person.touch(QStringLiteral("btnTableService"), QStringLiteral("frmHome"));
+        person.expectInFront(screen, QStringLiteral("the table service"));
+        if (person.waitFor([] { return system_tests::DesktopPerson::shown(QStringLiteral("gOptionsPane")); }, 1500))
+            person.touch(QStringLiteral("btnMas"), screen);
+
+        // The table and its guests typed on the docked keyboard.
+        person.touch(QStringLiteral("BtnAbrirMesa"), screen);
+        person.touch(QStringLiteral("cmbMesa"), screen);
+        person.typeOnKeyboard(QStringLiteral("S2"));
+        person.touch(QStringLiteral("txtPersonas"), screen);
+        person.typeOnKeyboard(QStringLiteral("4"));
+        person.expectInFront(screen, QStringLiteral("the guests typed on the keyboard"));
+        EXPECT_EQ(person.textOf(QStringLiteral("txtPersonas"), screen), QStringLiteral("4"));
+        person.touch(QStringLiteral("btnOK"), screen);
+
+        // The order, with a general note typed on the docked keyboard.
+        person.expectInFront(QStringLiteral("dlgComanda"), QStringLiteral("the table's opening"));
+        for (const char* product : {"Tacos de res", "Tacos de res", "Cerveza"})
+            person.touchCaption(QString::fromUtf8(product), QStringLiteral("gbProductos"));
+        person.touch(QStringLiteral("KewlButtons4"), QStringLiteral("dlgComanda"));
+        person.touch(QStringLiteral("txtNotasGenerales"), QStringLiteral("dlgComanda"));
+        person.typeOnKeyboard(QStringLiteral("SIN CEBOLLA"));
+        person.expectInFront(QStringLiteral("dlgComanda"), QStringLiteral("the note typed on the keyboard"));
+        EXPECT_EQ(person.textOf(QStringLiteral("txtNotasGenerales"), QStringLiteral("dlgComanda")),
+                  QStringLiteral("SIN CEBOLLA"));
+        person.touch(QStringLiteral("BtnNotasOK"), QStringLiteral("dlgComanda"));
+        person.touch(QStringLiteral("cmdAceptar"), QStringLiteral("dlgComanda"));
+        person.expectInFront(screen, QStringLiteral("the order"));
+        const qint64 sale = person.gui(
+            [this] { return count(QStringLiteral("SELECT MAX(Sys_PK) FROM Venta WHERE tlvnMesa = 'S2'")); });
+        ASSERT_GT(sale, 0);
+        EXPECT_EQ(person.gui([&] { return count(QStringLiteral("SELECT TlvnPersonas FROM Venta WHERE Sys_PK = ?"), {sale}); }),
+                  4);
+
+        // 10 % off and a tip of 10 %, each typed on the docked keyboard.
+        person.touchCaption(QStringLiteral("S2"), QStringLiteral("Flp"));
+        person.touch(QStringLiteral("btnDescuentos"), screen);
+        person.touch(QStringLiteral("txtP1"), screen);
+        person.typeOnKeyboard(QStringLiteral("10"));
+        person.expectInFront(screen, QStringLiteral("the discount typed on the keyboard"));
+        EXPECT_EQ(person.textOf(QStringLiteral("txtP1"), screen), QStringLiteral("10"));
+        person.touch(QStringLiteral("btnDescOK"), screen);
+        person.touch(QStringLiteral("btnPropina"), screen);
+        person.touch(QStringLiteral("txtPProp"), screen);
+        person.typeOnKeyboard(QStringLiteral("10"));
+        person.expectInFront(screen, QStringLiteral("the tip typed on the keyboard"));
+        person.touch(QStringLiteral("btnPDI"), screen);
+        const auto stored = [&](const char* expression) {
+            return person.gui([&] {
+                return Currency::fromVariant(scalar(
+                    QStringLiteral("SELECT %1 FROM Venta WHERE Sys_PK = ?").arg(QLatin1String(expression)), {sale}));
+            });
+        };
+        EXPECT_EQ(stored("Descuento1 + Descuento2"), Currency::parse(u"21.50").value());
+        EXPECT_EQ(stored("ImporteAdicional"), Currency::parse(u"22.45").value());
+
+        // The free-note dialog over the screen, closed: the screen is in
+        // front again.
+        person.touch(QStringLiteral("btnNotasLibres"), screen);
+        person.expectInFront(QStringLiteral("dlgNotasLibres"), QStringLiteral("the free notes"));
+        person.touch(QStringLiteral("btnCancelar"), QStringLiteral("dlgNotasLibres"));
+        person.expectInFront(screen, QStringLiteral("the free notes closed"));
+    });
+}
+
 } // namespace
