@@ -144,7 +144,8 @@ function(suite_add_desktop_tests target)
   cmake_parse_arguments(ARG "" "" "SIZES;SOURCES;DEPENDS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   # Its main() first, before the one the program fixtures bring.
-  target_link_libraries(${target} PRIVATE suite_desktop_main ${ARG_DEPENDS} suite_testing GTest::gmock GTest::gtest)
+  target_link_libraries(${target} PRIVATE suite_desktop_main ${ARG_DEPENDS} suite_testing suite_test_main GTest::gmock
+                        GTest::gtest)
   target_compile_definitions(${target} PRIVATE SUITE_SCREENS_DIR="${PROJECT_BINARY_DIR}/screens")
   string(REGEX REPLACE "_tests$" "" prefix "${target}")
   foreach(screen_size IN LISTS ARG_SIZES)

@@ -18,7 +18,9 @@
 
 // Xlib last: its macros (None, Bool, Status) would clash with Qt's names.
 #include <X11/Xatom.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
 namespace desktop {
@@ -167,6 +169,29 @@ void Input::tap(const QPoint& at)
     QThread::msleep(60);
     XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
     XSync(m_display, False);
+}
+
+void Input::type(const QString& text)
+{
+    if (!m_display)
+        return;
+    const KeyCode shift = XKeysymToKeycode(m_display, XK_Shift_L);
+    for (const QChar c : text) {
+        const KeySym symbol = c == QLatin1Char(' ') ? XK_space : KeySym(c.unicode());
+        const KeyCode code = XKeysymToKeycode(m_display, symbol);
+        if (code == 0)
+            continue;
+        // Whether the key gives the character with shift held.
+        const bool shifted = XkbKeycodeToKeysym(m_display, code, 0, 0) != symbol;
+        if (shifted)
+            XTestFakeKeyEvent(m_display, shift, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+        if (shifted)
+            XTestFakeKeyEvent(m_display, shift, False, CurrentTime);
+        XSync(m_display, False);
+        QThread::msleep(40);
+    }
 }
 
 QList<unsigned long> Input::windowsOf(const char* property) const

@@ -56,6 +56,9 @@ public:
     // A finger's touch at screen coordinates: the pointer moves there, the
     // button goes down and up.
     void tap(const QPoint& at);
+    // Types text on the workstation's physical keyboard, key by key
+    // (letters, digits, space and the punctuation of an X key name).
+    void type(const QString& text);
     // The window the window manager says is active (0 when none).
     unsigned long activeWindow() const;
     // The windows the window manager manages, bottom of the stack first.

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace system_tests {
@@ -109,6 +110,10 @@ void DesktopPerson::later(std::function<void()> work)
 
 bool DesktopPerson::waitFor(const std::function<bool()>& condition, int ms)
 {
+    // Once a step has failed the rest of the flow is only told, not waited
+    // for: a program left on the wrong screen fails in seconds, not minutes.
+    if (::testing::Test::HasFailure())
+        ms = std::min(ms, 200);
     for (int waited = 0;; waited += 50) {
         if (gui(condition))
             return true;
@@ -207,10 +212,22 @@ void DesktopPerson::touchSpot(const std::function<Spot()>& find, const QString& 
     QThread::msleep(80);
 }
 
+void DesktopPerson::typeOnPhysicalKeyboard(const QString& text)
+{
+    m_input->type(text);
+    QThread::msleep(120);
+    gui([] {});
+}
+
 void DesktopPerson::typeOnKeyboard(const QString& text)
 {
-    const auto key = [](const QString& caption) -> QWidget* {
-        QWidget* keyboard = shown(QStringLiteral("CtrKB"));
+    typeOn(QStringLiteral("CtrKB"), {}, text);
+}
+
+void DesktopPerson::typeOn(const QString& keyboardName, const QString& window, const QString& text)
+{
+    const auto key = [&](const QString& caption) -> QWidget* {
+        QWidget* keyboard = shown(keyboardName, window);
         if (!keyboard)
             return nullptr;
         for (QAbstractButton* b : keyboard->findChildren<QAbstractButton*>())
@@ -254,7 +271,8 @@ void DesktopPerson::expectInFront(const QString& window, const QString& after)
 {
     QString front;
     QString active;
-    for (int waited = 0; waited <= 5000; waited += 50) {
+    const int patience = ::testing::Test::HasFailure() ? 200 : 5000;
+    for (int waited = 0; waited <= patience; waited += 50) {
         front = frontWindow();
         active = activeWindow();
         if (front == window && active == window)

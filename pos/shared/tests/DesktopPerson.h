@@ -77,8 +77,14 @@ public:
     // The visible, enabled button whose caption holds `caption` ("&" and
     // extra spaces aside), inside the widget or window of that name.
     void touchCaption(const QString& caption, const QString& in);
+    // Types text on the workstation's physical keyboard: it goes where the
+    // window system's focus is.
+    void typeOnPhysicalKeyboard(const QString& text);
     // Types text on the docked keyboard, turning its letter pages as needed.
     void typeOnKeyboard(const QString& text);
+    // The same on another on-screen keyboard: the one of that name in that
+    // window (a dialog's own keyboard).
+    void typeOn(const QString& keyboard, const QString& window, const QString& text);
 
     // The name of the window on top of the window manager's stack and of
     // the one it has made active ("" when none, "?" for a window that is

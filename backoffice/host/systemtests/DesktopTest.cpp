@@ -1,0 +1,122 @@
+#include "backoffice/host/systemtests/Backoffice.h"
+#include "pos/shared/tests/DesktopPerson.h"
+
+#include "framework/catalogkit/QueryBrowser.h"
+#include "framework/settings/NodeVars.h"
+
+#include <QTableView>
+
+namespace {
+
+using system_tests::BackofficeSystemTest;
+using system_tests::DesktopPerson;
+using system_tests::OnDesktop;
+
+// The back office on a workstation with a window manager, used by mouse and
+// physical keyboard or by touch, through the X server.
+class BackofficeDesktopTest : public OnDesktop<BackofficeSystemTest>
+{
+protected:
+    // The sample workstation with its on-screen keyboard switched on or off
+    // (the configuration's "Mostrar teclado en pantalla").
+    void workstationWithKeyboard(bool shown)
+    {
+        person.gui([this, shown] {
+            startProgram(QStringLiteral("Ejemplo/"));
+            killProgram();
+            settings::NodeVars node;
+            node.Set(QStringLiteral("Tolvena"), QStringLiteral("POSVAR"), QStringLiteral("cMostrarTeclado"),
+                     shown ? QStringLiteral("1") : QStringLiteral("0"));
+        });
+        startOnDesktop(QStringLiteral("Ejemplo/"));
+    }
+    // The log-in, typed as the workstation types: on its physical keyboard
+    // or on the docked one.
+    void logIn(bool byTouch)
+    {
+        person.expectInFront(QStringLiteral("frmLogIn"), QStringLiteral("the start"));
+        for (const char* box : {"Text1", "Text2"}) {
+            person.touch(QString::fromLatin1(box), QStringLiteral("frmLogIn"));
+            if (byTouch)
+                person.typeOnKeyboard(QStringLiteral("admin"));
+            else
+                person.typeOnPhysicalKeyboard(QStringLiteral("admin"));
+        }
+        person.touch(QStringLiteral("cmdAceptar"), QStringLiteral("frmLogIn"));
+        person.expectInFront(QStringLiteral("frmBackoffice"), QStringLiteral("the log-in"));
+    }
+    // The beer of the line "Barra" opened in its editor.
+    void openTheBeer()
+    {
+        person.touch(QStringLiteral("mnuProductosPorTipo"), QStringLiteral("frmBackoffice"));
+        person.touchRow(QStringLiteral("lstGrupos"), QStringLiteral("frmBackoffice"), QStringLiteral("Barra"));
+        person.touchSpot(
+            [] {
+                auto* browser = qobject_cast<catalogkit::cQueryBrw*>(DesktopPerson::shown(QStringLiteral("cQueryBrw")));
+                QAbstractItemView* view = browser ? browser->view() : nullptr;
+                if (!view || !view->isVisible() || view->model()->rowCount() < 3)
+                    return DesktopPerson::Spot{};
+                for (int column = 0; column < view->model()->columnCount(); ++column) {
+                    const QRect rect = view->visualRect(view->model()->index(2, column));
+                    if (!rect.isEmpty())
+                        return DesktopPerson::Spot{view->viewport(), rect};
+                }
+                return DesktopPerson::Spot{};
+            },
+            QStringLiteral("the third product of the line"));
+        EXPECT_EQ(person.gui([] {
+            auto* browser = qobject_cast<catalogkit::cQueryBrw*>(DesktopPerson::shown(QStringLiteral("cQueryBrw")));
+            return browser ? browser->GetFieldValue(QStringLiteral("Sys_PK")).toLongLong() : 0;
+        }),
+                  21);
+        person.touch(QStringLiteral("cmdEditar"), QStringLiteral("frmBackoffice"));
+        person.expectInFront(QStringLiteral("dlgProducto"), QStringLiteral("the editor's opening"));
+    }
+    QString storedName()
+    {
+        return person.gui(
+            [this] { return scalar(QStringLiteral("SELECT Descripcion FROM Producto WHERE Sys_PK = 21")).toString(); });
+    }
+};
+
+TEST_F(BackofficeDesktopTest, OnAMouseAndKeyboardWorkstationAProductsNameIsTypedStraightIntoItsBox)
+{
+    person.run([this] {
+        workstationWithKeyboard(false);
+        logIn(false);
+        openTheBeer();
+        const QString before = person.textOf(QStringLiteral("txtDescripcion"), QStringLiteral("dlgProducto"));
+        ASSERT_FALSE(before.isEmpty());
+        person.touch(QStringLiteral("txtDescripcion"), QStringLiteral("dlgProducto"));
+        // The box takes the typing: no touch entry comes over the editor.
+        person.typeOnPhysicalKeyboard(QStringLiteral(" oscura"));
+        person.expectInFront(QStringLiteral("dlgProducto"), QStringLiteral("the name typed"));
+        EXPECT_TRUE(person.textOf(QStringLiteral("txtDescripcion"), QStringLiteral("dlgProducto")).endsWith(
+            QStringLiteral(" oscura")));
+        person.touch(QStringLiteral("cmdAceptar"), QStringLiteral("dlgProducto"));
+        person.expectInFront(QStringLiteral("frmBackoffice"), QStringLiteral("the editor accepted"));
+        EXPECT_TRUE(storedName().endsWith(QStringLiteral(" oscura"))) << storedName().toStdString();
+    });
+}
+
+TEST_F(BackofficeDesktopTest, OnATouchWorkstationAProductsNameIsTypedOnTheEntryKeyboardAndTheEditorIsInFrontAgain)
+{
+    person.run([this] {
+        workstationWithKeyboard(true);
+        logIn(true);
+        openTheBeer();
+        person.touch(QStringLiteral("txtDescripcion"), QStringLiteral("dlgProducto"));
+        person.expectInFront(QStringLiteral("dlgTexto"), QStringLiteral("the name touched"));
+        person.touchCaption(QStringLiteral("Borrar"), QStringLiteral("dlgTexto"));
+        person.typeOn(QStringLiteral("kb"), QStringLiteral("dlgTexto"), QStringLiteral("CERVEZA OSCURA"));
+        person.touch(QStringLiteral("cmdAceptar"), QStringLiteral("dlgTexto"));
+        person.expectInFront(QStringLiteral("dlgProducto"), QStringLiteral("the name typed"));
+        EXPECT_EQ(person.textOf(QStringLiteral("txtDescripcion"), QStringLiteral("dlgProducto")),
+                  QStringLiteral("CERVEZA OSCURA"));
+        person.touch(QStringLiteral("cmdAceptar"), QStringLiteral("dlgProducto"));
+        person.expectInFront(QStringLiteral("frmBackoffice"), QStringLiteral("the editor accepted"));
+        EXPECT_EQ(storedName(), QStringLiteral("CERVEZA OSCURA"));
+    });
+}
+
+} // namespace
