@@ -189,7 +189,9 @@ bool dlgSplit::Dividir(qint64 saleKey)
         m_context.screen->window()->hide();
     qint64 key = saleKey;
     NumeroCuentas(key, true, false);
-    show();
+    // In the table screen's place, above the docked keyboard that types its
+    // notes.
+    showOnWholeScreen(this);
     return true;
 }
 
@@ -423,10 +425,17 @@ void dlgSplit::resizeEvent(QResizeEvent* event)
         m_eR->move((W - m_eR->width()) / 2, (H - m_eR->height()) / 2);
         m_bk->setGeometry(0, 0, W, H);
     }
-    const int b = m_btn.at(0)->width() + px(200);
+    // Above a docked keyboard the room is short: the move buttons stand in
+    // two columns of three and the gaps close up, so the lists keep rows.
+    const int buttonHeight = m_btn.at(0)->height();
+    const int oneColumn = 6 * (buttonHeight + px(30));
+    const bool compact = H < px(9000) && H < oneColumn + px(3600);
+    const int columns = compact ? 2 : 1;
+    const int b = columns * m_btn.at(0)->width() + (columns - 1) * px(50) + px(200);
     const int half = (W - b - px(300)) / 2;
     if (half <= 0)
         return;
+    const int footGap = compact ? px(100) : px(500);
     // The captions break into lines where the half is narrower than them.
     m_lbl1->setGeometry(px(50), px(50), half, m_lbl1->heightForWidth(half));
     m_lblMesaOrigen->setGeometry(px(50), m_lbl1->height() + px(50), half, m_lblMesaOrigen->sizeHint().height());
@@ -435,16 +444,19 @@ void dlgSplit::resizeEvent(QResizeEvent* event)
     m_cmbCuentas->setGeometry(m_lbl3->x(), m_lbl3->height() + px(50), half, m_cmbCuentas->sizeHint().height());
     const int toTop = m_cmbCuentas->geometry().bottom() + px(50);
     const int listHeight = H - (listTop + px(100) + m_lbl2->sizeHint().height() + px(100) + m_txtNotas->height()
-                                + px(100) + m_btnOK->height() + px(500));
+                                + px(100) + m_btnOK->height() + footGap);
     if (listHeight > 0) {
         m_lvwfrom->setGeometry(px(50), listTop, half, listHeight);
         // Both lists end on one line, above the notes.
         m_lvwTo->setGeometry(m_lbl3->x(), toTop, half, std::max(px(600), listHeight - (toTop - listTop)));
     }
-    int top = m_lvwfrom->y();
-    for (widgets::TouchButton* btn : std::as_const(m_btn)) {
-        btn->move(m_lvwfrom->width() + px(50) + (b - btn->width()) / 2, top);
-        top = btn->geometry().bottom() + px(30);
+    const int perColumn = (int(m_btn.size()) + columns - 1) / columns;
+    for (int i = 0; i < m_btn.size(); ++i) {
+        widgets::TouchButton* btn = m_btn.at(i);
+        const int column = i / perColumn;
+        const int row = i % perColumn;
+        const int left = m_lvwfrom->width() + px(50) + px(100) + column * (btn->width() + px(50));
+        btn->move(left, m_lvwfrom->y() + row * (buttonHeight + px(30)));
     }
     m_lbl2->setGeometry(0, m_lvwfrom->geometry().bottom() + px(100), W - px(100), m_lbl2->sizeHint().height());
     m_txtNotas->setGeometry(px(50), m_lbl2->geometry().bottom() + px(50), W - px(100), m_txtNotas->height());

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QDir>
+#include <QGuiApplication>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -281,6 +283,23 @@ void DesktopPerson::expectInFront(const QString& window, const QString& after)
     }
     ADD_FAILURE() << "after " << after.toStdString() << ": \"" << front.toStdString() << "\" is on top and \""
                   << active.toStdString() << "\" is active; \"" << window.toStdString() << "\" should be both";
+}
+
+void DesktopPerson::shot(const QString& name)
+{
+    gui([&name] {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const QString folder = QStringLiteral(SUITE_SCREENS_DIR "/desktop/%1x%2")
+                                   .arg(screen->geometry().width())
+                                   .arg(screen->geometry().height());
+        QDir().mkpath(folder);
+        const QString file = QStringLiteral("%1/%2-%3.png")
+                                 .arg(folder, QString::fromLatin1(test ? test->name() : "desktop"), name);
+        screen->grabWindow(0).save(file);
+    });
 }
 
 QString DesktopPerson::textOf(const QString& name, const QString& window)

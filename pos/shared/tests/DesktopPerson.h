@@ -95,6 +95,11 @@ public:
     // a few seconds of the touch that should have brought it there).
     void expectInFront(const QString& window, const QString& after);
 
+    // A picture of the whole screen as the X server shows it, windows and
+    // window manager's frames included, for a person to look at
+    // (build/screens/desktop/<WxH>/<test>-<name>.png).
+    void shot(const QString& name);
+
     // The text of a box (line edit, label, button).
     QString textOf(const QString& name, const QString& window = {});
 

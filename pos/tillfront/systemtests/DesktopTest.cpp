@@ -153,6 +153,26 @@ TEST_F(TillDesktopTest, ATableIsOpenedWithItsGuestsOrderedWithANoteDiscountedAnd
         person.expectInFront(QStringLiteral("dlgNotasLibres"), QStringLiteral("the free notes"));
         person.touch(QStringLiteral("btnCancelar"), QStringLiteral("dlgNotasLibres"));
         person.expectInFront(screen, QStringLiteral("the free notes closed"));
+
+        // The account split in two, the beer to the second; touching the
+        // table then asks which account, and the screen is in front again.
+        person.touch(QStringLiteral("btnDividir"), screen);
+        person.expectInFront(QStringLiteral("dlgSplit"), QStringLiteral("the split"));
+        person.touch(QStringLiteral("cmdAceptar"), QStringLiteral("dlgSplit"));
+        person.shot(QStringLiteral("dlgSplit"));
+        person.touchRow(QStringLiteral("lvwfrom"), QStringLiteral("dlgSplit"), QStringLiteral("Cerveza"));
+        person.touch(QStringLiteral("btn(1)"), QStringLiteral("dlgSplit"));
+        person.touch(QStringLiteral("btnOK"), QStringLiteral("dlgSplit"));
+        person.expectInFront(screen, QStringLiteral("the split accepted"));
+        person.touchCaption(QStringLiteral("S2"), QStringLiteral("Flp"));
+        person.expectInFront(QStringLiteral("dlgSelCuenta"), QStringLiteral("the split table touched"));
+        person.touchRow(QStringLiteral("lst"), QStringLiteral("dlgSelCuenta"));
+        person.touch(QStringLiteral("cmdOk"), QStringLiteral("dlgSelCuenta"));
+        person.expectInFront(screen, QStringLiteral("the sub-account chosen"));
+        EXPECT_EQ(person.gui([this] {
+            return count(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE tlvnMesa LIKE 'S2%' AND StatusAdministrativo IN (1, 2)"));
+        }),
+                  2);
     });
 }
 
