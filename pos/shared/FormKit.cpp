@@ -85,6 +85,34 @@ void showOnWholeScreen(QWidget* screen)
     }
 }
 
+void showInWorkArea(QWidget* window)
+{
+    if (!window)
+        return;
+    const QRect area = workArea(window);
+    // The frame the window manager adds, taken from the window it belongs
+    // to while the window itself has none yet.
+    const QWidget* framed = window;
+    if (window->frameGeometry() == window->geometry() && window->parentWidget()
+        && window->parentWidget()->window()->isVisible())
+        framed = window->parentWidget()->window();
+    const QMargins frame(framed->geometry().left() - framed->frameGeometry().left(),
+                         framed->geometry().top() - framed->frameGeometry().top(),
+                         framed->frameGeometry().right() - framed->geometry().right(),
+                         framed->frameGeometry().bottom() - framed->geometry().bottom());
+    const QRect room = area.marginsRemoved(frame);
+    // Its own size, or the one its layout asks for while it has none.
+    const QSize own = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
+    const QSize size = own.expandedTo(window->minimumSize()).boundedTo(room.size());
+    QRect placed(QPoint(0, 0), size);
+    placed.moveCenter(room.center());
+    window->setGeometry(placed);
+    window->show();
+    // A window manager may place a new window where it likes when it maps
+    // it: once shown, the window asks for its place again.
+    window->setGeometry(placed);
+}
+
 widgets::TouchButton* namedButton(QWidget* parent, const char* name, const QString& caption)
 {
     auto* button = new widgets::TouchButton(parent);

@@ -29,6 +29,10 @@ QRect workArea(const QWidget* screen);
 // keyboard is docked). The area is set first, so the screen fills it also
 // where no window manager maximises windows (a kiosk till).
 void showOnWholeScreen(QWidget* screen);
+// Shows a window of the program at its own size (no larger than the work
+// area) in the middle of the work area: above the docked keyboard, which
+// types into its boxes.
+void showInWorkArea(QWidget* window);
 // True for a screen shown so, maximised or above the docked keyboard: it
 // lays itself out as a maximised window does.
 bool onWholeScreen(const QWidget* screen);

@@ -213,7 +213,7 @@ void frmBuscarTicket::install(cAppLogic& logic, std::function<void(frmBuscarTick
             setUp(*form);
         if (caller)
             QMetaObject::invokeMethod(caller, "hide");
-        form->show();
+        showInWorkArea(form);
     };
 }
 
