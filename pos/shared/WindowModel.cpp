@@ -85,6 +85,8 @@ void installWindowModel(QWidget* mainWindow)
     if (main == mainWindow)
         return;
     main = mainWindow;
+    if (!mainWindow)
+        return;
     static FocusRule* rule = nullptr;
     if (!rule) {
         rule = new FocusRule(qApp);

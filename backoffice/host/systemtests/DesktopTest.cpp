@@ -91,6 +91,7 @@ TEST_F(BackofficeDesktopTest, OnAMouseAndKeyboardWorkstationAProductsNameIsTyped
         // The box takes the typing: no touch entry comes over the editor.
         person.typeOnPhysicalKeyboard(QStringLiteral(" oscura"));
         person.expectInFront(QStringLiteral("dlgProducto"), QStringLiteral("the name typed"));
+        person.shot(QStringLiteral("articulo"));
         EXPECT_TRUE(person.textOf(QStringLiteral("txtDescripcion"), QStringLiteral("dlgProducto")).endsWith(
             QStringLiteral(" oscura")));
         person.touch(QStringLiteral("cmdAceptar"), QStringLiteral("dlgProducto"));

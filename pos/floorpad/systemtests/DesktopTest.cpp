@@ -53,6 +53,7 @@ TEST_F(FloorDesktopTest, AWaiterIdentifiesOnThePadOpensATableTypedOnTheKeyboardA
         person.touchCaption(QStringLiteral("Cerveza"), QStringLiteral("gbProductos"));
         person.touch(QStringLiteral("cmdAceptar"), QStringLiteral("dlgComanda"));
         person.expectInFront(tables, QStringLiteral("the order"));
+        person.shot(QStringLiteral("mesas"));
         const bool ordered = person.waitFor([this] {
             return count(QStringLiteral("SELECT COUNT(*) FROM DVenta d JOIN Venta v ON v.Sys_PK = d.FK_Venta_Detalle "
                                         "WHERE v.tlvnMesa = 'S1'"))
@@ -83,6 +84,7 @@ TEST_F(FloorDesktopTest, TheManagerTypesTheWaiterListsMessageInTheConfigurationA
         // A box of a modal dialog opens a keyboard of its own.
         person.touch(QStringLiteral("Text"), QStringLiteral("dlgConfig"));
         person.expectInFront(QStringLiteral("dlgTexto"), QStringLiteral("the message box touched"));
+        person.shot(QStringLiteral("texto"));
         person.touchCaption(QStringLiteral("Borrar"), QStringLiteral("dlgTexto"));
         person.typeOn(QStringLiteral("kb"), QStringLiteral("dlgTexto"), QStringLiteral("TERRAZA"));
         person.touch(QStringLiteral("cmdAceptar"), QStringLiteral("dlgTexto"));

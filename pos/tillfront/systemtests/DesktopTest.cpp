@@ -3,6 +3,9 @@
 
 #include "framework/core/Currency.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+
 namespace {
 
 using system_tests::OnDesktop;
@@ -37,6 +40,7 @@ protected:
         person.expectInFront(QStringLiteral("frmSesionCaja"), QStringLiteral("the password typed on the keyboard"));
         person.touch(QStringLiteral("cmdAceptar"), QStringLiteral("frmSesionCaja"));
         person.expectInFront(QStringLiteral("frmHome"), QStringLiteral("the cash session"));
+        person.shot(QStringLiteral("home"));
     }
     qint64 openCuts()
     {
@@ -67,6 +71,7 @@ TEST_F(TillDesktopTest, TheCashierLogsInOpensTheRegisterAndChargesACounterSaleTy
         person.touch(QStringLiteral("txtEfectivo"), QStringLiteral("frmFastFood"));
         person.typeOnKeyboard(QStringLiteral("200"));
         person.expectInFront(QStringLiteral("frmFastFood"), QStringLiteral("the cash typed on the keyboard"));
+        person.shot(QStringLiteral("cobro"));
         EXPECT_EQ(person.textOf(QStringLiteral("txtEfectivo"), QStringLiteral("frmFastFood")).remove(QLatin1Char(',')),
                   QStringLiteral("200"));
         person.touch(QStringLiteral("btnOK"), QStringLiteral("frmFastFood"));
@@ -83,6 +88,35 @@ TEST_F(TillDesktopTest, TheCashierLogsInOpensTheRegisterAndChargesACounterSaleTy
                                       "WHERE StatusFinanciero = 2")));
         }),
                   Currency::parse(u"133.40").value());
+
+        // The ticket cancelled from the options: its reference typed on the
+        // docked keyboard into the search, which lies above it.
+        const QString reference = person.gui(
+            [this] { return scalar(QStringLiteral("SELECT Referencia FROM Venta WHERE StatusFinanciero = 2")).toString(); });
+        person.touch(QStringLiteral("btnMas"), QStringLiteral("frmFastFood"));
+        person.touchCaption(QStringLiteral("Cancelaciones"), QStringLiteral("gOptionsPane"));
+        person.expectInFront(QStringLiteral("frmBuscarTicket"), QStringLiteral("the cancellation command"));
+        person.touch(QStringLiteral("Text1"), QStringLiteral("frmBuscarTicket"));
+        person.typeOnKeyboard(reference);
+        person.shot(QStringLiteral("buscar-ticket"));
+        EXPECT_EQ(person.textOf(QStringLiteral("Text1"), QStringLiteral("frmBuscarTicket")), reference);
+        person.touch(QStringLiteral("btnBuscar"), QStringLiteral("frmBuscarTicket"));
+        person.touch(QStringLiteral("cmdAceptar"), QStringLiteral("frmBuscarTicket"));
+        person.expectInFront(QStringLiteral("dlgCancelar"), QStringLiteral("the ticket chosen"));
+        person.touch(QStringLiteral("btn0"), QStringLiteral("dlgCancelar"));
+        person.touch(
+            [] {
+                QWidget* box = QApplication::activeModalWidget();
+                for (QAbstractButton* b : box ? box->findChildren<QAbstractButton*>() : QList<QAbstractButton*>())
+                    if (b->isVisible() && b->text().remove(QLatin1Char('&')) == QStringLiteral("Sí"))
+                        return static_cast<QWidget*>(b);
+                return static_cast<QWidget*>(nullptr);
+            },
+            QStringLiteral("\"Sí\" of the question"));
+        person.expectInFront(QStringLiteral("frmFastFood"), QStringLiteral("the cancellation"));
+        EXPECT_TRUE(person.waitFor([this, reference] {
+            return count(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Referencia = ?"), {reference}) == 99;
+        })) << "the ticket was not cancelled";
     });
 }
 
@@ -103,6 +137,7 @@ TEST_F(TillDesktopTest, ATableIsOpenedWithItsGuestsOrderedWithANoteDiscountedAnd
         person.touch(QStringLiteral("txtPersonas"), screen);
         person.typeOnKeyboard(QStringLiteral("4"));
         person.expectInFront(screen, QStringLiteral("the guests typed on the keyboard"));
+        person.shot(QStringLiteral("abrir-mesa"));
         EXPECT_EQ(person.textOf(QStringLiteral("txtPersonas"), screen), QStringLiteral("4"));
         person.touch(QStringLiteral("btnOK"), screen);
 
@@ -169,6 +204,7 @@ TEST_F(TillDesktopTest, ATableIsOpenedWithItsGuestsOrderedWithANoteDiscountedAnd
         person.touchRow(QStringLiteral("lst"), QStringLiteral("dlgSelCuenta"));
         person.touch(QStringLiteral("cmdOk"), QStringLiteral("dlgSelCuenta"));
         person.expectInFront(screen, QStringLiteral("the sub-account chosen"));
+        person.shot(QStringLiteral("cuenta-elegida"));
         EXPECT_EQ(person.gui([this] {
             return count(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE tlvnMesa LIKE 'S2%' AND StatusAdministrativo IN (1, 2)"));
         }),
