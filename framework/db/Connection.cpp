@@ -324,7 +324,7 @@ bool Connection::run(const QString& sql, const QVariantList& values, detail::Row
         return false;
     }
     const bool schemaChange = detail::isSchemaChange(keyword);
-    if (schemaChange && m_level > 0) {
+    if (schemaChange && m_level > 0 && !(m_schemaChangesInTransaction && engine() == Engine::SQLite)) {
         setError(-1, QStringLiteral("No se puede cambiar la estructura de la base de datos dentro de una transacción."));
         return false;
     }

@@ -113,6 +113,11 @@ public:
     // Always lowers the level; a success leaves the last error in place.
     Q_INVOKABLE bool RollbackTrans();
     int transactionLevel() const { return m_level; }
+    // Changes to the schema are refused inside a transaction, as MariaDB
+    // would commit it by itself before them. SQLite keeps them in the
+    // transaction: a schema upgrade turns this on there to make each of its
+    // steps whole or nothing. It has no effect on MariaDB.
+    void setSchemaChangesInTransaction(bool allowed) { m_schemaChangesInTransaction = allowed; }
     // The engine ended the open transaction by itself; roll back to level 0.
     bool transactionLost() const { return m_lost; }
     // Why the engine ended it (DeadlockOrBusy: a deadlock with another
@@ -166,6 +171,7 @@ private:
     std::optional<std::chrono::steady_clock::time_point> m_deadline;
     int m_level = 0;
     bool m_lost = false;
+    bool m_schemaChangesInTransaction = false;
     ErrorKind m_lostTo = ErrorKind::None;
     // Queued after-commit work with the level it belongs to.
     QList<std::pair<int, std::function<void()>>> m_afterCommit;

@@ -3,6 +3,8 @@
 #include "framework/db/Connection.h"
 #include "framework/schema/SuiteTables.h"
 
+#include <limits>
+
 namespace schema {
 
 QString sqlType(const Column& column, db::Engine engine)
@@ -220,30 +222,72 @@ const Column* Table::findColumn(const QString& name) const
     return nullptr;
 }
 
+QString columnSql(const Column& c, db::Engine engine)
+{
+    const db::Dialect dialect(engine);
+    const QString quoted = dialect.quoteIdentifier(c.name);
+    QString part = quoted + QLatin1Char(' ') + sqlType(c, engine);
+    if (engine == db::Engine::SQLite)
+        part += sqliteCheck(c, quoted);
+    if (c.type != Type::Key) {
+        if (!c.nullable)
+            part += QStringLiteral(" NOT NULL");
+        if (c.defaultNow)
+            part += QStringLiteral(" DEFAULT ") + dialect.nowDefault();
+        else if (c.defaultValue.isValid())
+            part += QStringLiteral(" DEFAULT ") + sqlLiteral(c.defaultValue);
+    }
+    return part;
+}
+
+QString referenceSql(const Column& c, db::Engine engine, bool withinColumn)
+{
+    if (!c.references)
+        return {};
+    const db::Dialect dialect(engine);
+    return QStringLiteral("CONSTRAINT %1 %2REFERENCES %3 (%4) ON DELETE %5")
+        .arg(dialect.quoteIdentifier(c.references->name),
+             withinColumn ? QString() : QStringLiteral("FOREIGN KEY (%1) ").arg(dialect.quoteIdentifier(c.name)),
+             dialect.quoteIdentifier(c.references->table), dialect.quoteIdentifier(c.references->column),
+             onDeleteSql(c.references->onDelete));
+}
+
+QString indexSql(const QString& table, const Index& ix, db::Engine engine, bool ifNotExists)
+{
+    const db::Dialect dialect(engine);
+    QStringList cols;
+    for (const QString& c : ix.columns)
+        cols << dialect.quoteIdentifier(c);
+    return QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
+        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(),
+             ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString(), dialect.quoteIdentifier(ix.name),
+             dialect.quoteIdentifier(table), cols.join(QStringLiteral(", ")));
+}
+
+QString viewSql(const View& v, db::Engine engine)
+{
+    return QStringLiteral("CREATE VIEW %1 AS %2").arg(db::Dialect(engine).quoteIdentifier(v.name), v.select);
+}
+
+QString triggerSql(const Trigger& t, db::Engine engine, bool ifNotExists)
+{
+    // The same text on both engines: each takes a compound body of
+    // statements ended by semicolons.
+    const db::Dialect dialect(engine);
+    return QStringLiteral("CREATE TRIGGER %1%2 %3 ON %4 FOR EACH ROW BEGIN %5; END")
+        .arg(ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString(), dialect.quoteIdentifier(t.name), t.when,
+             dialect.quoteIdentifier(t.table), t.statements.join(QStringLiteral("; ")));
+}
+
 QStringList Table::ddl(db::Engine engine) const
 {
     const db::Dialect dialect(engine);
     QStringList parts;
     QStringList constraints;
     for (const Column& c : m_columns) {
-        const QString quoted = dialect.quoteIdentifier(c.name);
-        QString part = quoted + QLatin1Char(' ') + sqlType(c, engine);
-        if (engine == db::Engine::SQLite)
-            part += sqliteCheck(c, quoted);
-        if (c.type != Type::Key) {
-            if (!c.nullable)
-                part += QStringLiteral(" NOT NULL");
-            if (c.defaultNow)
-                part += QStringLiteral(" DEFAULT ") + dialect.nowDefault();
-            else if (c.defaultValue.isValid())
-                part += QStringLiteral(" DEFAULT ") + sqlLiteral(c.defaultValue);
-        }
-        parts << part;
+        parts << columnSql(c, engine);
         if (c.references)
-            constraints << QStringLiteral("CONSTRAINT %1 FOREIGN KEY (%2) REFERENCES %3 (%4) ON DELETE %5")
-                               .arg(dialect.quoteIdentifier(c.references->name), quoted,
-                                    dialect.quoteIdentifier(c.references->table),
-                                    dialect.quoteIdentifier(c.references->column), onDeleteSql(c.references->onDelete));
+            constraints << referenceSql(c, engine);
     }
     parts << constraints;
     QString create = QStringLiteral("CREATE TABLE %1 (\n  %2\n)")
@@ -251,14 +295,8 @@ QStringList Table::ddl(db::Engine engine) const
     if (engine == db::Engine::MariaDB)
         create += QStringLiteral(" ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci");
     QStringList statements{create};
-    for (const Index& ix : m_indexes) {
-        QStringList cols;
-        for (const QString& c : ix.columns)
-            cols << dialect.quoteIdentifier(c);
-        statements << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                          .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), dialect.quoteIdentifier(ix.name),
-                               dialect.quoteIdentifier(m_name), cols.join(QStringLiteral(", ")));
-    }
+    for (const Index& ix : m_indexes)
+        statements << indexSql(m_name, ix, engine, false);
     return statements;
 }
 
@@ -287,19 +325,30 @@ const Table* Schema::findTable(const QString& name) const
 
 QStringList Schema::ddl(db::Engine engine) const
 {
-    const db::Dialect dialect(engine);
     QStringList statements;
     for (const Table& t : m_tables)
         statements << t.ddl(engine);
     for (const View& v : m_views)
-        statements << QStringLiteral("CREATE VIEW %1 AS %2").arg(dialect.quoteIdentifier(v.name), v.select);
-    // The same text on both engines: each takes a compound body of
-    // statements ended by semicolons.
+        statements << viewSql(v, engine);
     for (const Trigger& t : m_triggers)
-        statements << QStringLiteral("CREATE TRIGGER %1 %2 ON %3 FOR EACH ROW BEGIN %4; END")
-                          .arg(dialect.quoteIdentifier(t.name), t.when, dialect.quoteIdentifier(t.table),
-                               t.statements.join(QStringLiteral("; ")));
+        statements << triggerSql(t, engine, false);
     return statements;
+}
+
+const View* Schema::findView(const QString& name) const
+{
+    for (const View& v : m_views)
+        if (v.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &v;
+    return nullptr;
+}
+
+const Trigger* Schema::findTrigger(const QString& name) const
+{
+    for (const Trigger& t : m_triggers)
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
 }
 
 bool Schema::create(db::Connection& connection) const
@@ -315,12 +364,12 @@ bool checkVersion(db::Connection& connection, QString* message)
     return checkVersion(connection, Schema::Version, message);
 }
 
-bool checkVersion(db::Connection& connection, int expected, QString* message)
+std::optional<int> readVersion(db::Connection& connection, int expected, QString* message)
 {
-    const auto refuse = [message](const QString& text) {
+    const auto refuse = [message](const QString& text) -> std::optional<int> {
         if (message)
             *message = text;
-        return false;
+        return std::nullopt;
     };
     // The newest row wins: an upgrade adds a row of its own.
     const auto found = connection.scalar(QStringLiteral("SELECT MAX(Version) FROM ut_version_esquema"));
@@ -335,14 +384,25 @@ bool checkVersion(db::Connection& connection, int expected, QString* message)
                           .arg(expected));
     bool ok = false;
     const qint64 version = found->toLongLong(&ok);
-    if (!ok)
+    if (!ok || version < 1 || version > std::numeric_limits<int>::max())
         return refuse(QStringLiteral("La versión del esquema de la base de datos no es válida (%1).")
                           .arg(found->toString()));
-    if (version != expected)
-        return refuse(QStringLiteral("La base de datos tiene la versión %1 del esquema y este programa necesita la "
-                                     "versión %2.")
-                          .arg(version)
-                          .arg(expected));
+    return int(version);
+}
+
+bool checkVersion(db::Connection& connection, int expected, QString* message)
+{
+    const std::optional<int> version = readVersion(connection, expected, message);
+    if (!version)
+        return false;
+    if (*version != expected) {
+        if (message)
+            *message = QStringLiteral("La base de datos tiene la versión %1 del esquema y este programa necesita la "
+                                      "versión %2.")
+                           .arg(*version)
+                           .arg(expected);
+        return false;
+    }
     if (message)
         message->clear();
     return true;

@@ -106,8 +106,13 @@ struct Trigger
 class Schema
 {
 public:
-    // Raised whenever a table, column or view is added or changed.
-    static constexpr int Version = 1;
+    // The version this description is. Every change to the description
+    // (a table, column, index, view or trigger added, changed or removed)
+    // adds a step to the history in UpgradeSteps.cpp that makes the change on a
+    // database of the version before, and raises this number to that
+    // step's: a restaurant's database is brought here by the steps, never
+    // made again. The upgrade test fails until both are done.
+    static constexpr int Version = 11;
 
     // The reference stays valid for the life of the schema, whatever is
     // added after it.
@@ -121,6 +126,8 @@ public:
     const QList<View>& views() const { return m_views; }
     const QList<Trigger>& triggers() const { return m_triggers; }
     const Table* findTable(const QString& name) const;
+    const View* findView(const QString& name) const;
+    const Trigger* findTrigger(const QString& name) const;
 
     QStringList ddl(db::Engine engine) const;
     // Creates everything on an empty database and records the version;
@@ -151,7 +158,22 @@ bool checkVersion(db::Connection& connection, QString* message = nullptr);
 // The check against a given version (the suite's is Schema::Version).
 bool checkVersion(db::Connection& connection, int expected, QString* message);
 
+// The version recorded in the database (its newest row), or nothing with
+// the Spanish text of why it cannot be read in `message`; `expected` is
+// the version the program needs, for that text.
+std::optional<int> readVersion(db::Connection& connection, int expected, QString* message);
+
 QString sqlType(const Column& column, db::Engine engine);
+// The pieces of the DDL, as a table, view or trigger is created with them;
+// an upgrade step adds one of them to a database at a time.
+QString columnSql(const Column& column, db::Engine engine);
+// The foreign key of a referencing column ("CONSTRAINT ... FOREIGN KEY"),
+// empty for other columns; `withinColumn` gives the form that follows the
+// column's own definition (SQLite adds a foreign key only so).
+QString referenceSql(const Column& column, db::Engine engine, bool withinColumn = false);
+QString indexSql(const QString& table, const Index& index, db::Engine engine, bool ifNotExists);
+QString viewSql(const View& view, db::Engine engine);
+QString triggerSql(const Trigger& trigger, db::Engine engine, bool ifNotExists);
 // The declared size of a text column of the suite's schema (0 for columns
 // without one, or unknown ones).
 int textSize(const QString& table, const QString& column);

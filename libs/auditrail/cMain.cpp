@@ -62,9 +62,19 @@ void cMain::LogProcess(qint64 Sys_PK, const QString& Codigo, cEntidad Entidad, c
 
 void cMain::LogRefusedLogIn(qint64 userKey, const QString& Notas)
 {
+    logWithoutLogIn(userKey, userKey, TUser, InicioRechazado, Notas);
+}
+
+void cMain::LogSchemaUpgrade(int version, const QString& Notas)
+{
+    logWithoutLogIn(0, version, EsquemaBaseDatos, Modificado, Notas);
+}
+
+void cMain::logWithoutLogIn(qint64 user, qint64 key, cEntidad entity, cTipoEvento event, const QString& notes)
+{
     if (!CheckConnection() || !LoadLogSwitch())
         return;
-    if (!insertRow(userKey, userKey, TUser, InicioRechazado, Notas, std::nullopt))
+    if (!insertRow(user, key, entity, event, notes, std::nullopt))
         setLogProcessError(m_connection->lastErrorNumber(), m_connection->lastErrorText());
 }
 

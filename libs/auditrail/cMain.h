@@ -109,6 +109,7 @@ public:
         Aplicacion_Poliza,
         Desaplicar_Poliza,
         Auditoria_De_Poliza,
+        EsquemaBaseDatos,  // an upgrade of the database's schema; Clave is the version reached
     };
     Q_ENUM(cEntidad)
 
@@ -135,7 +136,13 @@ public:
     // and key (0 when no account has that name), under TUser.
     void LogRefusedLogIn(qint64 userKey, const QString& Notas);
 
+    // Records an upgrade of the database's schema, when the log is switched
+    // on. It runs before anybody logs in: the row names no user (0), its key
+    // is the version reached.
+    void LogSchemaUpgrade(int version, const QString& Notas);
+
 private:
+    void logWithoutLogIn(qint64 user, qint64 key, cEntidad entity, cTipoEvento event, const QString& notes);
     bool CheckConnection();
     bool CheckObjects();
     // True when the log is on; a failure to read it sets LastError.

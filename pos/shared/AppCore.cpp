@@ -7,7 +7,7 @@
 #include "framework/connreg/ConnectionRegistry.h"
 #include "framework/gatekeep/LoginService.h"
 #include "framework/gatekeep/UserManager.h"
-#include "framework/schema/Schema.h"
+#include "framework/schema/Upgrade.h"
 #include "framework/settings/AppVars.h"
 #include "framework/settings/NodeVars.h"
 #include "framework/vqruntime/Folders.h"
@@ -134,10 +134,23 @@ AppCore::OpenOutcome AppCore::OpenConnectionsCore(QString* message)
                               .arg(check ? check->toString() : m_data->lastErrorText()));
         }
     }
-    // A database this program was not built for is never worked on.
+    // A database of an earlier version is brought to this one before the
+    // log-in; one this program was not built for is never worked on.
+    QStringList upgrade;
+    schema::UpgradeOptions options;
+    options.note = [&upgrade](const QString& line) { upgrade << line; };
     QString why;
-    if (!schema::checkVersion(*m_data, &why))
+    if (schema::openSchema(*m_data, &why, options) == schema::OpenSchema::Refused)
         return refuse(OpenOutcome::SchemaRefused, why);
+    if (!upgrade.isEmpty()) {
+        // What the upgrade did (the backup, each step) goes to the operation
+        // log too, and to the person who started the program.
+        auditrail::cMain log;
+        log.SetObjects(m_data.get(), nullptr);
+        log.LogSchemaUpgrade(schema::Schema::Version, upgrade.join(QLatin1Char('\n')));
+        if (message)
+            *message = upgrade.join(QLatin1Char('\n'));
+    }
     return OpenOutcome::Opened;
 }
 

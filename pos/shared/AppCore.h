@@ -99,11 +99,14 @@ public:
         Opened,
         DataFailed,     // "No se pudo establecer la conexión."
         ReportFailed,   // "No se pudo establecer la conexión local para reportes."
-        SchemaRefused,  // a database of another version; the text says which
+        SchemaRefused,  // a newer database, one that could not be upgraded, or an account that may not
+                        // upgrade it; the text says which
         Damaged,        // an SQLite file that fails its quick check; the text says so
     };
     // Opens the data connection and the report connection from the chosen
-    // entry. Anything but Opened leaves `message` with the text to show.
+    // entry, and upgrades a database of an earlier schema version. Anything
+    // but Opened leaves `message` with the text to show; Opened leaves it
+    // empty, or with what the upgrade did (the backup copy, each step).
     OpenOutcome OpenConnectionsCore(QString* message);
     // How the report connection opens (tests put a failing one in place).
     using ConnectionOpener = std::function<bool(db::Connection&, const db::ConnectionInfo&)>;

@@ -183,6 +183,13 @@ bool PosApplication::OpenConnections()
         ui::msgBox(m_main, message, ui::Icon::Critical);
         return false;
     }
+    // The database was upgraded: the text says to which version and where
+    // the copy taken before is.
+    if (!message.isEmpty()) {
+        QApplication::restoreOverrideCursor();
+        ui::msgBox(m_main, message, ui::Icon::Information);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
     if (!InitBusinessObjects()) {
         QApplication::restoreOverrideCursor();
         TerminarAplicacion();

@@ -8,7 +8,7 @@
 #include "framework/gatekeep/Passwords.h"
 #include "framework/gatekeep/UserAdmin.h"
 #include "framework/gatekeep/WaiterPassword.h"
-#include "framework/schema/Schema.h"
+#include "framework/schema/Upgrade.h"
 #include "framework/settings/AppVars.h"
 #include "framework/settings/NodeVars.h"
 #include "framework/vqruntime/Folders.h"
@@ -128,7 +128,7 @@ bool writeSettings(const db::ConnectionInfo& info, const QString& dataFolder, se
 {
     db::Connection cnn;
     QString why;
-    if (!cnn.Open(info) || !schema::checkVersion(cnn, &why))
+    if (!cnn.Open(info) || schema::openSchema(cnn, &why) == schema::OpenSchema::Refused)
         return fail(error, why.isEmpty() ? cnn.lastErrorText() : why);
     const qint64 tickets = firstKey(
         cnn, QStringLiteral("SELECT MIN(Sys_PK) FROM BlockDocumentos WHERE Documento = 6 AND Activo <> 0"));

@@ -418,12 +418,12 @@ TEST_F(AuditrailDbTest, ScriptsCallItByNameWithNumbers)
 TEST(AuditrailEnums, StoredNumbersFollowTheirOrder)
 {
     const QMetaEnum entities = QMetaEnum::fromType<cMain::cEntidad>();
-    ASSERT_EQ(entities.keyCount(), 70);
+    ASSERT_EQ(entities.keyCount(), 71);
     for (int i = 0; i < entities.keyCount(); ++i)
         EXPECT_EQ(entities.value(i), i + 1) << entities.key(i);
     const struct { int value; const char* key; } named[] = {
         {1, "Producto"}, {25, "ut_gasto"}, {42, "TUser"}, {54, "Ticket"},
-        {62, "Trasnformacion"}, {65, "Autorizacion"}, {70, "Auditoria_De_Poliza"},
+        {62, "Trasnformacion"}, {65, "Autorizacion"}, {70, "Auditoria_De_Poliza"}, {71, "EsquemaBaseDatos"},
     };
     for (const auto& n : named)
         EXPECT_STREQ(entities.valueToKey(n.value), n.key);

@@ -6,6 +6,7 @@
 #include "framework/gatekeep/LoginService.h"
 #include "framework/gatekeep/Passwords.h"
 #include "framework/gatekeep/UserManager.h"
+#include "framework/schema/Schema.h"
 #include "framework/settings/AppVars.h"
 #include "framework/testing/TemporaryFolders.h"
 #include "framework/testing/TestDatabase.h"
@@ -152,6 +153,34 @@ TEST_F(AppCoreDbTest, ADatabaseOfAnotherSchemaVersionIsRefused)
     QString message;
     EXPECT_EQ(core.OpenConnectionsCore(&message), pos::AppCore::OpenOutcome::SchemaRefused);
     EXPECT_FALSE(message.isEmpty());
+}
+
+TEST_F(AppCoreDbTest, ADatabaseOfTheVersionBeforeIsUpgradedBeforeTheLogInAndTheUpgradeLogged)
+{
+    // The last step still to run (it makes a view again) and the operation
+    // log switched on.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM ut_version_esquema")));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO ut_version_esquema (Version) VALUES (?)"),
+                              {schema::Schema::Version - 1}));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM GlobalVar WHERE VarName = 'gvar_regauditrail'")));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO GlobalVar (VarName, VarValue) VALUES ('gvar_regauditrail', '1')")));
+    const qint64 sales = count(QStringLiteral("Venta"));
+
+    core.setConnectionEntry(QStringLiteral("Anterior"), database().info());
+    QString message;
+    ASSERT_EQ(core.OpenConnectionsCore(&message), pos::AppCore::OpenOutcome::Opened) << message.toStdString();
+    const QString reached = QStringLiteral("Base de datos actualizada a la versión %1 del esquema").arg(schema::Schema::Version);
+    EXPECT_TRUE(message.contains(reached)) << message.toStdString();
+    if (engine() == db::Engine::SQLite) {
+        EXPECT_TRUE(message.contains(database().info().file + QStringLiteral(".esquema%1-").arg(schema::Schema::Version - 1)))
+            << message.toStdString();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(Version) FROM ut_version_esquema")).toInt(), schema::Schema::Version);
+    EXPECT_EQ(count(QStringLiteral("Venta")), sales);
+    EXPECT_EQ(count(QStringLiteral("ut_registro_transaccion"), QStringLiteral("Entidad = ? AND Clave = ? AND Tipo = ?"),
+                    {int(auditrail::cMain::EsquemaBaseDatos), schema::Schema::Version, int(auditrail::cMain::Modificado)}),
+              1);
+    EXPECT_TRUE(core.WireBusinessObjects());
 }
 
 TEST_F(AppCoreDbTest, ReconnectReopensAnOpenConnectionButNeverInsideATransaction)

@@ -1,0 +1,96 @@
+#include "framework/schema/Upgrade.h"
+
+namespace schema {
+
+namespace {
+
+QStringList names(std::initializer_list<const char*> list)
+{
+    QStringList out;
+    for (const char* name : list)
+        out << QLatin1String(name);
+    return out;
+}
+
+// The figures of every group as its triggers would have kept them had they
+// been there from the start: one row per group, its memberships counted,
+// those of products without a positive direct cost, and each cost summed.
+// Worked out again whole, so that running it twice changes nothing.
+bool fillGroupCostFigures(StepRunner& r)
+{
+    QStringList set{
+        QStringLiteral("Cuantos = (SELECT COUNT(*) FROM GrupoProductos_Producto_ gp WHERE gp.IGrupos = "
+                       "GrupoProductosCostos.IGrupo)"),
+        QStringLiteral("SinCDirecto = (SELECT COUNT(*) FROM GrupoProductos_Producto_ gp INNER JOIN Producto p ON "
+                       "p.Sys_PK = gp.IProductos WHERE gp.IGrupos = GrupoProductosCostos.IGrupo AND "
+                       "COALESCE(p.CDirecto, 0) <= 0)")};
+    for (const char* column : {"CDirecto", "CManoObra", "CIndirecto", "CostoUltimo"})
+        set << QStringLiteral("%1 = (SELECT ROUND(COALESCE(SUM(COALESCE(p.%1, 0)), 0), 4) FROM GrupoProductos_Producto_ "
+                              "gp INNER JOIN Producto p ON p.Sys_PK = gp.IProductos WHERE gp.IGrupos = "
+                              "GrupoProductosCostos.IGrupo)")
+                   .arg(QLatin1String(column));
+    return r.execute(QStringLiteral("INSERT INTO GrupoProductosCostos (IGrupo) SELECT g.Sys_PK FROM GrupoProductos g "
+                                    "WHERE NOT EXISTS (SELECT 1 FROM GrupoProductosCostos f WHERE f.IGrupo = g.Sys_PK)"))
+           && r.execute(QStringLiteral("UPDATE GrupoProductosCostos SET ") + set.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+// Version 1 is the schema as first released. Each step names what changed
+// after it, in the order it landed; what it adds is taken from today's
+// description. A step is never edited once released: a later change to the
+// same table, view or trigger is a step of its own.
+const std::vector<Step>& upgradeSteps()
+{
+    static const std::vector<Step> steps{
+        {2, QStringLiteral("regalos de las promociones"),
+         [](StepRunner& r) {
+             return r.addColumns(QStringLiteral("Promocion"),
+                                 names({"IProducto", "Cantidad", "IRegalo", "CantidadRegalo"}))
+                    && r.createTable(QStringLiteral("PromocionVenta"));
+         }},
+        {3, QStringLiteral("identificación de los meseros"),
+         [](StepRunner& r) { return r.createTable(QStringLiteral("tlvnPWDAgente")); }},
+        {4, QStringLiteral("índices de la búsqueda de tickets y del arqueo"),
+         [](StepRunner& r) {
+             return r.addIndex(QStringLiteral("Corte"), names({"FCierre"}))
+                    && r.addIndex(QStringLiteral("Corte"), names({"ICaja", "Cerrado"}))
+                    && r.addIndex(QStringLiteral("Venta"), names({"ICorte", "Documento"}));
+         }},
+        {5, QStringLiteral("código de nómina en la vista de agentes"),
+         [](StepRunner& r) { return r.replaceView(QStringLiteral("V_Agentes")); }},
+        {6, QStringLiteral("fechas de venta indexadas con su referencia"),
+         [](StepRunner& r) {
+             return r.addIndex(QStringLiteral("Venta"), names({"Fecha", "Referencia"}))
+                    && r.dropIndex(QStringLiteral("Venta"), QStringLiteral("ix_Venta_Fecha"));
+         }},
+        {7, QStringLiteral("índice de los tickets por facturar"),
+         [](StepRunner& r) {
+             // An SQLite file of a build before the index had a name both
+             // engines take holds it under its first, longer name.
+             return r.dropIndex(QStringLiteral("Venta"),
+                                QStringLiteral("ix_Venta_StatusFacturacion_Documento_StatusAdministrativo_"
+                                               "StatusFinanciero"))
+                    && r.addIndex(QStringLiteral("Venta"), names({"StatusFacturacion", "StatusFinanciero", "Documento"}));
+         }},
+        {8, QStringLiteral("índice del texto de identificación de los meseros"),
+         [](StepRunner& r) { return r.addIndex(QStringLiteral("tlvnPWDAgente"), names({"Cadena"})); }},
+        {9, QStringLiteral("cifras de costo de los grupos de productos"),
+         [](StepRunner& r) {
+             if (!r.createTable(QStringLiteral("GrupoProductosCostos")))
+                 return false;
+             for (const char* trigger : {"tr_grupoproductos_costos", "tr_grupoproducto_alta", "tr_grupoproducto_baja",
+                                         "tr_grupoproducto_cambio", "tr_producto_costos", "tr_producto_baja"})
+                 if (!r.createTrigger(QLatin1String(trigger)))
+                     return false;
+             return fillGroupCostFigures(r);
+         }},
+        {10, QStringLiteral("existencias mínimas y máximas por almacén"),
+         [](StepRunner& r) { return r.createTable(QStringLiteral("MaxMinAlmacen")); }},
+        {11, QStringLiteral("clave del almacén en las existencias por almacén"),
+         [](StepRunner& r) { return r.replaceView(QStringLiteral("qryExistenciasByAlmacen")); }},
+    };
+    return steps;
+}
+
+} // namespace schema

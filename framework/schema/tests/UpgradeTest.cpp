@@ -1,0 +1,317 @@
+// The schema's history: a database of version 1 (made from the DDL the first
+// release ran) is brought by the steps to exactly the schema the description
+// makes today, with its rows kept, whether the upgrade runs at once or is cut
+// off at any step; a newer database is refused. On both engines.
+#include "framework/db/Recordset.h"
+#include "framework/schema/Upgrade.h"
+#include "framework/testing/TestDatabase.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+using schema::OpenSchema;
+using schema::Schema;
+using testing_support::DatabaseTest;
+
+namespace {
+
+// Every row of a query, each as its fields joined by '|'.
+QStringList rows(db::Connection& cnn, const QString& sql, const QVariantList& values = {})
+{
+    QStringList out;
+    auto rs = cnn.OpenRecordset(sql, values);
+    if (!rs) {
+        ADD_FAILURE() << sql.toStdString() << ": " << cnn.lastErrorText().toStdString();
+        return out;
+    }
+    for (; rs->hasRow(); rs->MoveNext()) {
+        QStringList fields;
+        for (int i = 0; i < rs->FieldCount(); ++i)
+            fields << rs->field(i).asString(QStringLiteral("<NULL>"));
+        out << fields.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+std::string text(const QStringList& lines) { return lines.join(QLatin1Char('\n')).toStdString(); }
+
+// What the engine's own catalog says of every table, column, index, foreign
+// key, trigger and view, one line each.
+QStringList catalog(db::Connection& cnn)
+{
+    QStringList lines;
+    if (cnn.engine() == db::Engine::SQLite) {
+        for (const QString& table : rows(cnn, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                                             "name NOT LIKE 'sqlite_%' ORDER BY name"))) {
+            for (const QString& c : rows(cnn, QStringLiteral("SELECT cid, name, type, \"notnull\", dflt_value, pk FROM "
+                                                             "pragma_table_info(?) ORDER BY cid"),
+                                         {table}))
+                lines << QStringLiteral("column %1 %2").arg(table, c);
+            for (const QString& ix : rows(cnn, QStringLiteral("SELECT il.name, il.\"unique\", (SELECT group_concat(n, ',') "
+                                                              "FROM (SELECT ii.name AS n FROM pragma_index_info(il.name) ii "
+                                                              "ORDER BY ii.seqno)) FROM pragma_index_list(?) il "
+                                                              "WHERE il.origin = 'c' ORDER BY il.name"),
+                                          {table}))
+                lines << QStringLiteral("index %1 %2").arg(table, ix);
+            for (const QString& fk : rows(cnn, QStringLiteral("SELECT \"from\", \"table\", \"to\", on_delete FROM "
+                                                              "pragma_foreign_key_list(?) ORDER BY \"from\""),
+                                          {table}))
+                lines << QStringLiteral("reference %1 %2").arg(table, fk);
+        }
+        for (const QString& object : rows(cnn, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE "
+                                                              "type IN ('view', 'trigger') ORDER BY type, name")))
+            lines << object;
+        return lines;
+    }
+    // MariaDB: each kind of object from its catalog table, of this database.
+    const struct { const char* kind; const char* sql; } kinds[] = {
+        // (a view's columns too: they follow from its definition)
+        {"column", "SELECT TABLE_NAME, ORDINAL_POSITION, COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT, EXTRA, "
+                   "COLLATION_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                   "ORDER BY TABLE_NAME, ORDINAL_POSITION"},
+        {"index", "SELECT TABLE_NAME, INDEX_NAME, NON_UNIQUE, GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) FROM "
+                  "information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
+                  "GROUP BY TABLE_NAME, INDEX_NAME, NON_UNIQUE ORDER BY TABLE_NAME, INDEX_NAME"},
+        {"reference", "SELECT k.TABLE_NAME, k.CONSTRAINT_NAME, k.COLUMN_NAME, k.REFERENCED_TABLE_NAME, "
+                      "k.REFERENCED_COLUMN_NAME, r.DELETE_RULE FROM information_schema.KEY_COLUMN_USAGE k INNER JOIN "
+                      "information_schema.REFERENTIAL_CONSTRAINTS r ON r.CONSTRAINT_SCHEMA = k.CONSTRAINT_SCHEMA AND "
+                      "r.CONSTRAINT_NAME = k.CONSTRAINT_NAME AND r.TABLE_NAME = k.TABLE_NAME WHERE "
+                      "k.TABLE_SCHEMA = DATABASE() ORDER BY k.TABLE_NAME, k.CONSTRAINT_NAME"},
+        {"trigger", "SELECT TRIGGER_NAME, EVENT_OBJECT_TABLE, ACTION_TIMING, EVENT_MANIPULATION, ACTION_STATEMENT FROM "
+                    "information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE() ORDER BY TRIGGER_NAME"},
+        {"view", "SELECT TABLE_NAME, VIEW_DEFINITION FROM information_schema.VIEWS WHERE TABLE_SCHEMA = DATABASE() "
+                 "ORDER BY TABLE_NAME"},
+    };
+    for (const auto& k : kinds)
+        for (const QString& row : rows(cnn, QString::fromUtf8(k.sql)))
+            lines << QString::fromUtf8(k.kind) + QLatin1Char(' ') + row;
+    return lines;
+}
+
+// The lines of `got` that `expected` lacks, marked "+", and the other way
+// round, marked "-": empty when both catalogs agree.
+QStringList difference(const QStringList& expected, const QStringList& got)
+{
+    QStringList out;
+    for (const QString& line : got)
+        if (!expected.contains(line))
+            out << QStringLiteral("+ ") + line;
+    for (const QString& line : expected)
+        if (!got.contains(line))
+            out << QStringLiteral("- ") + line;
+    return out;
+}
+
+// The past a version-1 database holds: a day's cut, sales with their lines
+// and a promotion, and a product group whose cost figures the upgrade must
+// work out.
+const char* const kVersionOneRows[] = {
+    "INSERT INTO Caja (Sys_PK, Descripcion) VALUES (1, 'Caja uno')",
+    "INSERT INTO Corte (Sys_PK, ICaja, FApertura, FCierre, Cerrado) VALUES (1, 1, '2026-12-01 08:00:00', "
+    "'2026-12-01 23:00:00', 1)",
+    "INSERT INTO Producto (Sys_PK, Codigo, Descripcion, CDirecto, CManoObra) VALUES (1, 'CAFE', 'Café', 4.5, 1.25)",
+    "INSERT INTO Producto (Sys_PK, Codigo, Descripcion, CDirecto, CManoObra) VALUES (2, 'PAN', 'Pan dulce', 0, 0.5)",
+    "INSERT INTO GrupoProductos (Sys_PK, Nombre) VALUES (1, 'Desayunos')",
+    "INSERT INTO GrupoProductos_Producto_ (IGrupos, IProductos) VALUES (1, 1)",
+    "INSERT INTO GrupoProductos_Producto_ (IGrupos, IProductos) VALUES (1, 2)",
+    "INSERT INTO Promocion (Sys_PK, Descripcion) VALUES (1, 'Dos por uno')",
+    "INSERT INTO Venta (Sys_PK, Documento, Fecha, Referencia, ICorte, Subtotal, StatusAdministrativo) VALUES "
+    "(1, 6, '2026-12-01 09:15:00', 'T-0001', 1, 58.5, 3)",
+    "INSERT INTO Venta (Sys_PK, Documento, Fecha, Referencia, ICorte, Subtotal, StatusAdministrativo) VALUES "
+    "(2, 6, '2026-12-01 13:40:00', 'T-0002', 1, 120.25, 3)",
+    "INSERT INTO DVenta (Sys_PK, FK_Venta_Detalle, IProducto, Cantidad, Precio) VALUES (1, 1, 1, 2, 29.25)",
+    "INSERT INTO DVenta (Sys_PK, FK_Venta_Detalle, IProducto, Cantidad, Precio) VALUES (2, 2, 2, 5, 24.05)",
+};
+
+// What those rows are after any upgrade.
+const QString kSalesQuery = QStringLiteral(
+    "SELECT v.Sys_PK, v.Referencia, v.Fecha, v.Subtotal, v.ICorte, d.IProducto, d.Cantidad, d.Precio FROM Venta v "
+    "INNER JOIN DVenta d ON d.FK_Venta_Detalle = v.Sys_PK ORDER BY v.Sys_PK");
+
+class UpgradeDbTest : public DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        described = catalog(cnn());
+        ASSERT_FALSE(described.isEmpty());
+    }
+
+    // Replaces the fixture's database by one of version 1 holding the
+    // past above.
+    void makeVersionOne()
+    {
+        const db::Dialect& d = cnn().dialect();
+        const bool sqlite = engine() == db::Engine::SQLite;
+        ASSERT_TRUE(cnn().Execute(sqlite ? QStringLiteral("PRAGMA foreign_keys = OFF")
+                                         : QStringLiteral("SET FOREIGN_KEY_CHECKS = 0")));
+        for (const schema::View& v : Schema::suite().views())
+            ASSERT_TRUE(cnn().Execute(QStringLiteral("DROP VIEW IF EXISTS ") + d.quoteIdentifier(v.name)));
+        const auto& tables = Schema::suite().tables();
+        for (auto t = tables.rbegin(); t != tables.rend(); ++t)
+            ASSERT_TRUE(cnn().Execute(QStringLiteral("DROP TABLE IF EXISTS ") + d.quoteIdentifier(t->name())))
+                << cnn().lastErrorText().toStdString();
+        ASSERT_TRUE(cnn().Execute(sqlite ? QStringLiteral("PRAGMA foreign_keys = ON")
+                                         : QStringLiteral("SET FOREIGN_KEY_CHECKS = 1")));
+        ASSERT_TRUE(catalog(cnn()).isEmpty()) << catalog(cnn()).join(QLatin1Char('\n')).toStdString();
+
+        QFile file(QDir(QStringLiteral(SCHEMA_HISTORY_FOLDER))
+                       .filePath(sqlite ? QStringLiteral("version1.sqlite.sql") : QStringLiteral("version1.mariadb.sql")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        const QString ddl = QString::fromUtf8(file.readAll());
+        for (QString statement : ddl.split(QStringLiteral(";\n\n"), Qt::SkipEmptyParts)) {
+            while (statement.startsWith(QStringLiteral("--")))
+                statement = statement.section(QLatin1Char('\n'), 1);
+            if (!statement.trimmed().isEmpty()) {
+                ASSERT_TRUE(cnn().Execute(statement)) << statement.toStdString() << ": "
+                                                      << cnn().lastErrorText().toStdString();
+            }
+        }
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO ut_version_esquema (Version) VALUES (1)")));
+        for (const char* row : kVersionOneRows)
+            ASSERT_TRUE(cnn().Execute(QString::fromUtf8(row))) << row << ": " << cnn().lastErrorText().toStdString();
+        sales = rows(cnn(), kSalesQuery);
+        ASSERT_EQ(sales.size(), 2);
+    }
+
+    int version() { return scalar(QStringLiteral("SELECT MAX(Version) FROM ut_version_esquema")).toInt(); }
+
+    // The backup copies of the SQLite file beside it.
+    QStringList backups()
+    {
+        if (engine() != db::Engine::SQLite)
+            return {};
+        const QFileInfo file(database().info().file);
+        return QDir(file.absolutePath()).entryList({file.fileName() + QStringLiteral(".esquema*.bak")}, QDir::Files);
+    }
+
+    // The schema, the rows and the group figures are those of a database
+    // made today and used since.
+    void expectUpgradedWhole()
+    {
+        EXPECT_EQ(version(), Schema::Version);
+        const QStringList diff = difference(described, catalog(cnn()));
+        EXPECT_TRUE(diff.isEmpty()) << diff.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(text(rows(cnn(), kSalesQuery)), text(sales));
+        // The figures the group's triggers would have kept: two products,
+        // one without a direct cost, and their cost sums.
+        EXPECT_EQ(text(rows(cnn(), QStringLiteral("SELECT IGrupo, Cuantos, SinCDirecto, CDirecto, CManoObra, CIndirecto, "
+                                                   "CostoUltimo FROM GrupoProductosCostos"))),
+                  "1|2|1|4.5000|1.7500|0.0000|0.0000");
+        // A promotion of before gets the described defaults and no gift.
+        EXPECT_EQ(text(rows(cnn(), QStringLiteral("SELECT Descripcion, Cantidad, CantidadRegalo, IProducto, IRegalo "
+                                                   "FROM Promocion"))),
+                  "Dos por uno|1|1|<NULL>|<NULL>");
+    }
+
+    QStringList described;
+    QStringList sales;
+};
+
+TEST(UpgradeHistoryTest, TheStepsAreNumberedUpToTheDescribedVersion)
+{
+    int expected = 2;
+    for (const schema::Step& step : schema::upgradeSteps()) {
+        EXPECT_EQ(step.version, expected) << step.what.toStdString();
+        EXPECT_FALSE(step.what.isEmpty());
+        ++expected;
+    }
+    EXPECT_EQ(expected - 1, Schema::Version);
+    // The description as the last step leaves it. A change to the
+    // description changes this digest: add the step that makes the change
+    // on a database, raise Schema::Version to it, then record the new
+    // digest here.
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    for (const db::Engine engine : {db::Engine::SQLite, db::Engine::MariaDB})
+        digest.addData(Schema::suite().ddl(engine).join(QStringLiteral(";\n")).toUtf8());
+    EXPECT_EQ(digest.result().toHex().toStdString(), "1086697df5dfb1f5416057a4a5165358d99d52f2846b78540f9af94e3c4f96a1") << "version " << Schema::Version;
+}
+
+TEST_F(UpgradeDbTest, AVersionOneDatabaseBecomesTheDescribedSchemaWithItsRows)
+{
+    makeVersionOne();
+    ASSERT_FALSE(HasFatalFailure());
+    QStringList notes;
+    QString message = QStringLiteral("anterior");
+    schema::UpgradeOptions options;
+    options.note = [&notes](const QString& line) { notes << line; };
+    ASSERT_EQ(schema::openSchema(cnn(), &message, options), OpenSchema::Upgraded) << message.toStdString();
+    EXPECT_EQ(message.toStdString(), "");
+    expectUpgradedWhole();
+    // One line per step, after the backup's on SQLite, which names it.
+    const qsizetype backupLines = engine() == db::Engine::SQLite ? 1 : 0;
+    ASSERT_EQ(notes.size(), qsizetype(schema::upgradeSteps().size()) + backupLines);
+    if (backupLines) {
+        ASSERT_EQ(backups().size(), 1);
+        EXPECT_TRUE(notes.first().contains(backups().first())) << notes.first().toStdString();
+    }
+    EXPECT_TRUE(notes.last().startsWith(QStringLiteral("Base de datos actualizada a la versión %1").arg(Schema::Version)));
+    // The triggers the upgrade added keep the figures from now on.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Producto SET CDirecto = 2 WHERE Sys_PK = 2")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SinCDirecto FROM GrupoProductosCostos WHERE IGrupo = 1")).toInt(), 0);
+
+    // Opened again, the database is current and is left alone.
+    EXPECT_EQ(schema::openSchema(cnn(), &message, options), OpenSchema::Current);
+    EXPECT_EQ(notes.size(), qsizetype(schema::upgradeSteps().size()) + backupLines);
+}
+
+TEST_F(UpgradeDbTest, AnUpgradeCutOffAtAnyStepIsFinishedByTheNextOpen)
+{
+    for (const schema::Step& broken : schema::upgradeSteps()) {
+        SCOPED_TRACE(broken.version);
+        makeVersionOne();
+        ASSERT_FALSE(HasFatalFailure());
+        // The step does its work, then fails before its version row: on
+        // SQLite its transaction undoes it, on MariaDB its DDL stays.
+        std::vector<schema::Step> steps = schema::upgradeSteps();
+        steps[size_t(broken.version - 2)].run = [&broken](schema::StepRunner& r) {
+            return broken.run(r) && r.execute(QStringLiteral("SELECT * FROM TablaQueNoExiste"));
+        };
+        schema::UpgradeOptions options;
+        options.steps = &steps;
+        QString message;
+        EXPECT_EQ(schema::openSchema(cnn(), &message, options), OpenSchema::Refused);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("No se pudo actualizar la base de datos a la versión %1 del "
+                                                      "esquema (%2): ")
+                                           .arg(broken.version)
+                                           .arg(broken.what)))
+            << message.toStdString();
+        if (engine() == db::Engine::SQLite) {
+            ASSERT_FALSE(backups().isEmpty());
+            EXPECT_TRUE(message.endsWith(backups().constLast())) << message.toStdString();
+        }
+        EXPECT_EQ(version(), broken.version - 1);
+        EXPECT_EQ(text(rows(cnn(), kSalesQuery)), text(sales));
+
+        EXPECT_EQ(schema::openSchema(cnn(), &message), OpenSchema::Upgraded) << message.toStdString();
+        expectUpgradedWhole();
+        for (const QString& backup : backups())
+            QFile::remove(QFileInfo(database().info().file).absoluteDir().filePath(backup));
+    }
+}
+
+TEST_F(UpgradeDbTest, ADatabaseNewerThanTheProgramIsRefusedAndLeftAlone)
+{
+    const struct { int version; OpenSchema outcome; QString message; } cases[] = {
+        {Schema::Version, OpenSchema::Current, QString()},
+        {Schema::Version + 1, OpenSchema::Refused,
+         QStringLiteral("La base de datos tiene la versión %1 del esquema, más reciente que la versión %2 de este "
+                        "programa: ábrala con la versión del programa que la actualizó.")
+             .arg(Schema::Version + 1)
+             .arg(Schema::Version)},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM ut_version_esquema")));
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO ut_version_esquema (Version) VALUES (?)"), {c.version}));
+        QString message = QStringLiteral("anterior");
+        EXPECT_EQ(schema::openSchema(cnn(), &message), c.outcome) << c.version;
+        EXPECT_EQ(message.toStdString(), c.message.toStdString());
+        EXPECT_EQ(version(), c.version);
+        EXPECT_TRUE(backups().isEmpty());
+        EXPECT_EQ(text(catalog(cnn())), text(described));
+    }
+}
+
+} // namespace
