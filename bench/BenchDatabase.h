@@ -55,8 +55,9 @@ public:
             server.Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_dropOnServer));
     }
 
-    // "" when the schema is in place; the engine's error otherwise.
-    QString open(db::Engine engine, const QString& prefix)
+    // "" when the schema is in place (or, without `withSchema`, the empty
+    // database is open); the engine's error otherwise.
+    QString open(db::Engine engine, const QString& prefix, bool withSchema = true)
     {
         db::ConnectionInfo info;
         if (engine == db::Engine::SQLite) {
@@ -73,7 +74,7 @@ public:
             info.database = name;
         }
         m_cnn = std::make_unique<db::Connection>();
-        if (!m_cnn->Open(info) || !schema::Schema::suite().create(*m_cnn))
+        if (!m_cnn->Open(info) || (withSchema && !schema::Schema::suite().create(*m_cnn)))
             return m_cnn->lastErrorText();
         return {};
     }

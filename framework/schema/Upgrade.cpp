@@ -3,6 +3,7 @@
 #include "framework/db/Connection.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 
@@ -239,6 +240,25 @@ bool runStep(db::Connection& connection, const Step& step, QString* why)
 }
 
 } // namespace
+
+bool runScript(db::Connection& connection, const QString& file, QString* why)
+{
+    QFile script(file);
+    if (!script.open(QIODevice::ReadOnly)) {
+        *why = QStringLiteral("No se pudo leer %1: %2").arg(file, script.errorString());
+        return false;
+    }
+    const QString text = QString::fromUtf8(script.readAll());
+    for (QString statement : text.split(QStringLiteral(";\n\n"), Qt::SkipEmptyParts)) {
+        while (statement.startsWith(QStringLiteral("--")))
+            statement = statement.section(QLatin1Char('\n'), 1);
+        if (!statement.trimmed().isEmpty() && !connection.Execute(statement)) {
+            *why = statement + QStringLiteral(": ") + connection.lastErrorText();
+            return false;
+        }
+    }
+    return true;
+}
 
 OpenSchema openSchema(db::Connection& connection, QString* message, const UpgradeOptions& options)
 {

@@ -94,4 +94,10 @@ enum class OpenSchema {
 // in once the step is whole.
 OpenSchema openSchema(db::Connection& connection, QString* message, const UpgradeOptions& options = {});
 
+// Runs a file of DDL statements, each ended by a semicolon and a blank
+// line ("--" lines before a statement are comments): how the schema as first
+// released is made again, to upgrade it in a test or a benchmark. On
+// failure `why` names the statement and the engine's text.
+bool runScript(db::Connection& connection, const QString& file, QString* why);
+
 } // namespace schema

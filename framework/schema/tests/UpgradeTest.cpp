@@ -129,6 +129,14 @@ const QString kSalesQuery = QStringLiteral(
     "SELECT v.Sys_PK, v.Referencia, v.Fecha, v.Subtotal, v.ICorte, d.IProducto, d.Cantidad, d.Precio FROM Venta v "
     "INNER JOIN DVenta d ON d.FK_Venta_Detalle = v.Sys_PK ORDER BY v.Sys_PK");
 
+// The DDL the first release ran on each engine.
+QString versionOneScript(db::Engine engine)
+{
+    return QDir(QStringLiteral(SCHEMA_HISTORY_FOLDER))
+        .filePath(engine == db::Engine::SQLite ? QStringLiteral("version1.sqlite.sql")
+                                               : QStringLiteral("version1.mariadb.sql"));
+}
+
 class UpgradeDbTest : public DatabaseTest
 {
 protected:
@@ -157,18 +165,8 @@ protected:
                                          : QStringLiteral("SET FOREIGN_KEY_CHECKS = 1")));
         ASSERT_TRUE(catalog(cnn()).isEmpty()) << catalog(cnn()).join(QLatin1Char('\n')).toStdString();
 
-        QFile file(QDir(QStringLiteral(SCHEMA_HISTORY_FOLDER))
-                       .filePath(sqlite ? QStringLiteral("version1.sqlite.sql") : QStringLiteral("version1.mariadb.sql")));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-        const QString ddl = QString::fromUtf8(file.readAll());
-        for (QString statement : ddl.split(QStringLiteral(";\n\n"), Qt::SkipEmptyParts)) {
-            while (statement.startsWith(QStringLiteral("--")))
-                statement = statement.section(QLatin1Char('\n'), 1);
-            if (!statement.trimmed().isEmpty()) {
-                ASSERT_TRUE(cnn().Execute(statement)) << statement.toStdString() << ": "
-                                                      << cnn().lastErrorText().toStdString();
-            }
-        }
+        QString why;
+        ASSERT_TRUE(schema::runScript(cnn(), versionOneScript(engine()), &why)) << why.toStdString();
         ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO ut_version_esquema (Version) VALUES (1)")));
         for (const char* row : kVersionOneRows)
             ASSERT_TRUE(cnn().Execute(QString::fromUtf8(row))) << row << ": " << cnn().lastErrorText().toStdString();
