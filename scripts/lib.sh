@@ -362,7 +362,7 @@ suite_mariadb_start() {
   SUITE_MARIADB_PASSWORD="$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
   if ! suite_mariadb_admin_sql <<SQL; then
 CREATE USER 'suite'@'127.0.0.1' IDENTIFIED BY '$SUITE_MARIADB_PASSWORD';
-GRANT ALL PRIVILEGES ON *.* TO 'suite'@'127.0.0.1';
+GRANT ALL PRIVILEGES ON *.* TO 'suite'@'127.0.0.1' WITH GRANT OPTION;
 SQL
     suite_mariadb_stop
     echo "No se pudo crear la cuenta de pruebas en MariaDB." >&2

@@ -6,9 +6,11 @@
 #include "framework/schema/Upgrade.h"
 #include "framework/testing/TestDatabase.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 using schema::OpenSchema;
 using schema::Schema;
@@ -288,6 +290,42 @@ TEST_F(UpgradeDbTest, AnUpgradeCutOffAtAnyStepIsFinishedByTheNextOpen)
         for (const QString& backup : backups())
             QFile::remove(QFileInfo(database().info().file).absoluteDir().filePath(backup));
     }
+}
+
+TEST_F(UpgradeDbTest, AnAccountThatMayNotAlterTheSchemaIsToldToUseTheAdministrationAccount)
+{
+    if (engine() != db::Engine::MariaDB)
+        GTEST_SKIP() << "an SQLite file has no accounts";
+    makeVersionOne();
+    ASSERT_FALSE(HasFatalFailure());
+    // A till's account: its rows, nothing of the schema. The test account
+    // makes it for this test alone.
+    const QString account = QStringLiteral("caja_%1").arg(QCoreApplication::applicationPid());
+    const QString password = QStringLiteral("clave-de-caja");
+    const QString user = QStringLiteral("'%1'@'%'").arg(account);
+    cnn().Execute(QStringLiteral("DROP USER IF EXISTS ") + user);
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("CREATE USER %1 IDENTIFIED BY '%2'").arg(user, password)))
+        << cnn().lastErrorText().toStdString();
+    const auto dropUser = qScopeGuard([&] { cnn().Execute(QStringLiteral("DROP USER IF EXISTS ") + user); });
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON `%1`.* TO %2")
+                                  .arg(database().info().database, user)))
+        << cnn().lastErrorText().toStdString();
+
+    db::ConnectionInfo info = database().info();
+    info.user = account;
+    info.password = password;
+    db::Connection till;
+    ASSERT_TRUE(till.Open(info)) << till.lastErrorText().toStdString();
+    QString message;
+    EXPECT_EQ(schema::openSchema(till, &message), OpenSchema::Refused);
+    EXPECT_EQ(message.toStdString(),
+              "La base de datos es de una versión anterior; actualícela con la cuenta de administración.");
+    till.Close();
+    EXPECT_EQ(version(), 1);
+    EXPECT_EQ(text(rows(cnn(), kSalesQuery)), text(sales));
+    // The owner's account then upgrades it.
+    EXPECT_EQ(schema::openSchema(cnn(), &message), OpenSchema::Upgraded) << message.toStdString();
+    expectUpgradedWhole();
 }
 
 TEST_F(UpgradeDbTest, ADatabaseNewerThanTheProgramIsRefusedAndLeftAlone)
