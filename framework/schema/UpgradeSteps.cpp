@@ -37,9 +37,13 @@ bool fillGroupCostFigures(StepRunner& r)
 } // namespace
 
 // Version 1 is the schema as first released. Each step names what changed
-// after it, in the order it landed; what it adds is taken from today's
-// description. A step is never edited once released: a later change to the
-// same table, view or trigger is a step of its own.
+// after it, in the order it landed, and takes the definitions of what it adds
+// from today's description (a table made whole, a view made again, a column
+// with its foreign key); since every change checks the database first, a
+// later step that adds to the same table finds its part done and goes on.
+// A released step is never edited: a later change to a table, view or
+// trigger is a step of its own, and a step that names something the
+// description no longer holds gets that definition written out in it.
 const std::vector<Step>& upgradeSteps()
 {
     static const std::vector<Step> steps{
