@@ -88,8 +88,10 @@ function(suite_add_tests target)
   set(database_suites "*DbTest.*:*DbTest/*")
   if(ARG_SYSTEM)
     # The assembled program on a database: label "system", which the
-    # MariaDB pass runs with the "db" ones.
-    _suite_discover_tests(${target} "${prefix}" system "*")
+    # MariaDB pass runs with the "db" ones; on the smallest screen the
+    # programs are made for.
+    suite_offscreen_config(1024x768 smallest)
+    _suite_discover_tests(${target} "${prefix}" system "*" "${smallest}")
   elseif(ARG_DATABASE)
     _suite_discover_tests(${target} "${prefix}" db "${database_suites}")
     _suite_discover_tests(${target} "${prefix}" unit "-${database_suites}")
@@ -100,13 +102,31 @@ endfunction()
 
 # The tests of <target> that <filter> selects, named "<prefix>.<suite>.<test>"
 # and labelled <label>; the test learns its label from SUITE_TEST_LABEL.
+# With a fifth argument, the offscreen screen is the one that file
+# describes (see suite_offscreen_config).
 function(_suite_discover_tests target prefix label filter)
+  set(platform "offscreen")
+  if(ARGC GREATER 4)
+    set(platform "offscreen:configfile=${ARGV4}")
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     TEST_PREFIX "${prefix}."
     TEST_FILTER "${filter}"
-    PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=${platform}"
                ENVIRONMENT_MODIFICATION "SUITE_TEST_LABEL=set:${label}")
+endfunction()
+
+# suite_offscreen_config(<WxH> <out>): the file that gives the offscreen
+# platform one screen of that size, written into the build tree.
+function(suite_offscreen_config screen_size out)
+  string(REPLACE "x" ";" sides "${screen_size}")
+  list(GET sides 0 width)
+  list(GET sides 1 height)
+  set(config "${PROJECT_BINARY_DIR}/screens/offscreen-${screen_size}.json")
+  file(WRITE "${config}"
+    "{\"screens\":[{\"name\":\"screen\",\"x\":0,\"y\":0,\"width\":${width},\"height\":${height},\"logicalDpi\":96}]}\n")
+  set(${out} "${config}" PARENT_SCOPE)
 endfunction()
 
 # suite_add_screen_tests(<target> SIZES <WxH>... SOURCES ... DEPENDS ...)
@@ -121,12 +141,7 @@ function(suite_add_screen_tests target)
   target_compile_definitions(${target} PRIVATE SUITE_SCREENS_DIR="${PROJECT_BINARY_DIR}/screens")
   string(REGEX REPLACE "_tests$" "" prefix "${target}")
   foreach(screen_size IN LISTS ARG_SIZES)
-    string(REPLACE "x" ";" sides "${screen_size}")
-    list(GET sides 0 width)
-    list(GET sides 1 height)
-    set(config "${PROJECT_BINARY_DIR}/screens/offscreen-${screen_size}.json")
-    file(WRITE "${config}"
-      "{\"screens\":[{\"name\":\"screen\",\"x\":0,\"y\":0,\"width\":${width},\"height\":${height},\"logicalDpi\":96}]}\n")
+    suite_offscreen_config(${screen_size} config)
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       TEST_PREFIX "${prefix}_${screen_size}."

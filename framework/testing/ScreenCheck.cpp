@@ -348,6 +348,92 @@ QStringList screenFaults(QWidget* window, const QStringList& elided)
     return faults;
 }
 
+namespace {
+
+QString described(const QWidget* w)
+{
+    if (!w)
+        return QStringLiteral("nothing");
+    const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    const QWidget* window = w->window();
+    return window == w ? name : name + QStringLiteral(" of ") + window->objectName();
+}
+
+// The keyboard docked at the foot of a shown window, if any.
+const QWidget* dockedKeyboard()
+{
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        const auto* pane = window->findChild<QWidget*>(QStringLiteral("gKeyboardPane"));
+        if (pane && pane->isVisible())
+            return pane;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString touchFault(QWidget* widget, const QRect& part, bool windowSystem, QPoint* middle)
+{
+    if (!widget->isVisible())
+        return QStringLiteral("it is hidden");
+    if (!widget->isEnabled())
+        return QStringLiteral("it is disabled");
+    const QRect local = part.isEmpty() ? widget->rect() : part;
+    const QRect rect(widget->mapToGlobal(local.topLeft()), local.size());
+    *middle = rect.center();
+    // What its containers let be seen of it (a scrolled area shows the part
+    // scrolled into view; the rest of the part must be whole).
+    QRect seen = rect;
+    for (const QWidget* holder = widget->parentWidget(); holder && !widget->isWindow(); holder = holder->parentWidget()) {
+        const QRect room(holder->mapToGlobal(QPoint(0, 0)), holder->size());
+        if (!room.contains(seen))
+            return QStringLiteral("%1 cuts it (it needs %2x%3 at (%4,%5), %1 shows %6x%7 at (%8,%9))")
+                .arg(described(holder))
+                .arg(seen.width())
+                .arg(seen.height())
+                .arg(seen.x())
+                .arg(seen.y())
+                .arg(room.width())
+                .arg(room.height())
+                .arg(room.x())
+                .arg(room.y());
+        if (holder->isWindow())
+            break;
+    }
+    const QScreen* screen = widget->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    if (!area.contains(rect))
+        return QStringLiteral("it lies at (%1,%2) %3x%4, not wholly on the %5x%6 screen")
+            .arg(rect.x())
+            .arg(rect.y())
+            .arg(rect.width())
+            .arg(rect.height())
+            .arg(area.width())
+            .arg(area.height());
+    // The docked keyboard types into the screens, so they lie above it; a
+    // modal dialog shuts the keyboard out while it is open and may cover it.
+    const QWidget* pane = dockedKeyboard();
+    if (pane && !widget->window()->isModal() && !pane->isAncestorOf(widget)) {
+        const int top = pane->mapToGlobal(QPoint(0, 0)).y();
+        if (rect.bottom() >= top)
+            return QStringLiteral("its foot (%1) lies under the docked keyboard (from %2)").arg(rect.bottom()).arg(top);
+    }
+    QWidget* there = nullptr;
+    if (windowSystem) {
+        there = QApplication::widgetAt(*middle);
+    } else {
+        QWidget* window = widget->window();
+        there = window->childAt(window->mapFromGlobal(*middle));
+        if (!there)
+            there = window;
+    }
+    if (there != widget && !widget->isAncestorOf(there))
+        return QStringLiteral("%1 covers its middle").arg(described(there));
+    return {};
+}
+
 QString screenSizeName()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +21,17 @@ namespace testing_support {
 // Only what is visible counts; the insides of Qt's own composite controls
 // and the contents of scrolled areas are measured, not placed.
 QStringList screenFaults(QWidget* window, const QStringList& elided = {});
+
+// Why a finger cannot touch that part of a widget (a list's row, a grid's
+// cell; the whole widget when `part` is empty) where a person sees it, ""
+// when it can: it is disabled; it lies not wholly on the screen's available
+// area; a container that holds it cuts it; in a window the docked keyboard
+// types into (any but a modal one), it lies under the keyboard; another
+// widget covers its middle. `windowSystem` asks the window system which
+// window lies at that point (on a desktop with a window manager); without it
+// only the widget's own window is asked. The middle of the part, where the
+// touch goes, in screen coordinates.
+QString touchFault(QWidget* widget, const QRect& part, bool windowSystem, QPoint* middle);
 
 // The size of the primary screen as the pictures name it ("1024x768").
 QString screenSizeName();

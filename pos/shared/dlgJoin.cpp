@@ -89,7 +89,8 @@ bool dlgJoin::Unir(const QString& origin, const QString& destination)
         return false;
     }
     Seleccionar(origin, destination);
-    show();
+    // In the table screen's place, above the docked keyboard.
+    showOnWholeScreen(this);
     if (m_context.screen && m_context.screen->window())
         m_context.screen->window()->hide();
     return true;
@@ -234,6 +235,19 @@ void dlgJoin::resizeEvent(QResizeEvent* event)
     QDialog::resizeEvent(event);
     m_bk->setGeometry(0, 0, width(), height());
     m_bk->lower();
+    // Above a docked keyboard the room may be lower than the frame: its two
+    // lists give up height, the rest keeps its place.
+    const int fullHeight = px(6165);
+    const int spare = std::max(0, fullHeight - height());
+    const int listHeight = std::max(px(750), px(1785) - (spare + 1) / 2);
+    const int shrunk = px(1785) - listHeight;
+    m_from->setGeometry(px(375), px(975), px(4665), listHeight);
+    m_label2->move(px(375), px(3000) - shrunk);
+    m_to->setGeometry(px(375), px(3375) - shrunk, px(4665), listHeight);
+    for (QWidget* button : {findChild<QWidget*>(QStringLiteral("cmdAceptar")), findChild<QWidget*>(QStringLiteral("cmdCancelar"))})
+        if (button)
+            button->move(button->x(), px(5355) - 2 * shrunk);
+    m_eR->resize(m_eR->width(), fullHeight - 2 * shrunk);
     m_eR->move(std::max(0, (width() - m_eR->width()) / 2), std::max(0, (height() - m_eR->height()) / 2));
 }
 

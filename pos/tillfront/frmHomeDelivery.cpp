@@ -33,6 +33,8 @@
 #include "framework/widgets/TouchButton.h"
 #include "framework/widgets/TextFields.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -54,7 +56,8 @@ constexpr double PanelWidth = 2790;
 constexpr double CaptionHeight = 465;
 constexpr double PreparationHeight = 615;
 constexpr double TopBarHeight = 1695; // the search row a finger high
-constexpr double BottomBarHeight = 765;
+// A finger-high button with a few pixels above and below it.
+constexpr double BottomBarHeight = 840;
 constexpr double SearchComboHeight = 720;
 constexpr double BottomButtonHeight = 615;
 // The cancellation mode that lets the user choose through the cancel dialog.
@@ -1465,7 +1468,9 @@ void frmHomeDelivery::AjustarListaVentas()
 void frmHomeDelivery::AjustarBarraInferior()
 {
     const double b = tw(picBottom->width()) / 3 - 100;
-    const double top = (BottomBarHeight - BottomButtonHeight) / 2;
+    // The buttons are at least a finger high, whatever their twips say.
+    const double high = std::max(BottomButtonHeight, double(widgets::kTouchSize) * 15);
+    const double top = (BottomBarHeight - high) / 2;
     place(btnCambiarRep, 50, top, b, BottomButtonHeight);
     place(btnCobrarSel, 50 + b + 50, top, b, BottomButtonHeight);
     place(btnCobrarTodo, 50 + 2 * (b + 50), top, b, BottomButtonHeight);

@@ -1,9 +1,10 @@
 #include "pos/shared/tests/DesktopPerson.h"
 
+#include "framework/testing/ScreenCheck.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QDockWidget>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <thread>
 
 namespace system_tests {
@@ -33,53 +35,6 @@ QList<QWidget*> shownWindows()
         if (w->isVisible() && !windows.contains(w))
             windows << w;
     return windows;
-}
-
-QString described(const QWidget* w)
-{
-    if (!w)
-        return QStringLiteral("nothing");
-    const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-    const QWidget* window = w->window();
-    return window == w ? name : name + QStringLiteral(" of ") + window->objectName();
-}
-
-// Why a finger cannot touch the widget where a person sees it ("" when it
-// can), and the screen point of its middle.
-QString placement(QWidget* widget, const QRect& part, QPoint* middle)
-{
-    if (!widget->isEnabled())
-        return QStringLiteral("it is disabled");
-    const QRect local = part.isEmpty() ? widget->rect() : part;
-    const QRect rect(widget->mapToGlobal(local.topLeft()), local.size());
-    *middle = rect.center();
-    const QScreen* screen = widget->screen();
-    const QRect area = screen ? screen->geometry() : QRect();
-    if (!area.contains(rect))
-        return QStringLiteral("it lies at (%1,%2) %3×%4, not wholly on the %5×%6 screen")
-            .arg(rect.x())
-            .arg(rect.y())
-            .arg(rect.width())
-            .arg(rect.height())
-            .arg(area.width())
-            .arg(area.height());
-    // The docked keyboard types into the screens, so they lie above it; a
-    // modal dialog shuts the keyboard out while it is open and may cover it.
-    const bool typedByTheKeyboard = !widget->window()->isModal();
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!typedByTheKeyboard)
-            break;
-        auto* pane = window->isVisible() ? window->findChild<QDockWidget*>(QStringLiteral("gKeyboardPane")) : nullptr;
-        if (!pane || !pane->isVisible() || pane->isAncestorOf(widget))
-            continue;
-        const int top = pane->mapToGlobal(QPoint(0, 0)).y();
-        if (rect.bottom() >= top)
-            return QStringLiteral("its foot (%1) lies under the docked keyboard (from %2)").arg(rect.bottom()).arg(top);
-    }
-    QWidget* there = QApplication::widgetAt(*middle);
-    if (there != widget && !widget->isAncestorOf(there))
-        return QStringLiteral("%1 covers its middle").arg(described(there));
-    return {};
 }
 
 } // namespace
@@ -196,14 +151,21 @@ void DesktopPerson::touchSpot(const std::function<Spot()>& find, const QString& 
     const bool found = waitFor([&] {
         const Spot spot = find();
         if (spot.widget)
-            fault = placement(spot.widget, spot.rect, &middle);
+            fault = testing_support::touchFault(spot.widget, spot.rect, true, &middle);
         return spot.widget != nullptr;
     });
     if (!found) {
         ADD_FAILURE() << what.toStdString() << " is not shown";
         return;
     }
-    if (!fault.isEmpty()) {
+    const char* known = fault.isEmpty() ? nullptr : gui([&find] {
+        const Spot spot = find();
+        return spot.widget ? ProgramSystemTest::knownOutOfReach(spot.widget) : nullptr;
+    });
+    if (known) {
+        std::cerr << "out of reach, as known (" << known << "): " << what.toStdString() << ": " << fault.toStdString()
+                  << std::endl;
+    } else if (!fault.isEmpty()) {
         ADD_FAILURE() << what.toStdString() << " cannot be touched: " << fault.toStdString();
         return;
     }

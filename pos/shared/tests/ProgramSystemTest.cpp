@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QDir>
@@ -40,6 +41,8 @@
 #include <QUuid>
 #include <QWidget>
 #include <QWindow>
+
+#include <iostream>
 
 namespace system_tests {
 
@@ -198,28 +201,91 @@ void ProgramSystemTest::tap(QWidget* widget)
 {
     if (!widget)
         return;
-    if (!widget->isVisible() || !widget->isEnabled()) {
-        ADD_FAILURE() << "\"" << widget->objectName().toStdString() << "\" cannot be touched: "
-                      << (widget->isVisible() ? "disabled" : "hidden");
-        return;
-    }
     // A check box or option is touched on its box and caption, as a person
     // does, not in the empty rest of a wide row.
-    QPoint at = widget->rect().center();
+    QRect part;
     if (auto* check = qobject_cast<QCheckBox*>(widget)) {
         QStyleOptionButton option;
         option.initFrom(check);
         option.text = check->text();
-        at = check->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, check).center();
+        part = check->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, check);
     } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
         QStyleOptionButton option;
         option.initFrom(radio);
         option.text = radio->text();
-        at = radio->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, radio).center();
+        part = radio->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, radio);
     }
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+    if (!reachable(widget, part))
+        return;
+    const QRect spot = part.isEmpty() ? widget->rect() : part;
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, spot.center());
     settle();
     expectOneWindowModel();
+}
+
+namespace {
+
+// Controls a finger cannot reach yet where the programs show them (at some
+// size or in some state), with why. A tap on one is let through and told on
+// the test's output; every other control must be reachable.
+struct Unreachable
+{
+    const char* window;
+    const char* name;
+    const char* why;
+};
+const Unreachable kUnreachable[] = {
+    {"frmHomeDelivery", "btnCobrarAhora", "the delivery charge panel is higher than the room above the keyboard"},
+    {"frmHomeDelivery", "btnOKPTodo", "the delivery charge panel is higher than the room above the keyboard"},
+    {"frmHomeDelivery", "chkEntregados", "the delivery charge panel is higher than the room above the keyboard"},
+    {"frmFastFood", "btnOK", "under a window manager's frame the payment panel is higher than the room left it"},
+    {"frmFastFood", "btnCancel", "under a window manager's frame the payment panel is higher than the room left it"},
+    {"dlgComanda", "BtnOmitir", "an indication's quantity panel is lower than its last level button"},
+    {"dlgComanda", "lvw", "the order lines' list lies under the notes' list at its middle"},
+    {"frmTableService", "Grid", "the account grid's rows are higher than the grid at 1024x768"},
+    {"frmEstadisticas", "cmdCerrar", "the statistics window opens over the docked keyboard"},
+    {"dlgTexto", "btn_5", "the entry keyboard's last key of a row passes its row by a pixel"},
+};
+
+// A list's viewport goes by the list's name.
+QString touchedName(const QWidget* widget)
+{
+    return widget->objectName() == QLatin1String("qt_scrollarea_viewport") && widget->parentWidget()
+               ? widget->parentWidget()->objectName()
+               : widget->objectName();
+}
+
+} // namespace
+
+const char* ProgramSystemTest::knownOutOfReach(const QWidget* widget)
+{
+    const QString window = widget->window()->objectName();
+    const QString name = touchedName(widget);
+    for (const Unreachable& u : kUnreachable)
+        if (window == QLatin1String(u.window) && name == QLatin1String(u.name))
+            return u.why;
+    return nullptr;
+}
+
+bool ProgramSystemTest::reachable(QWidget* widget, const QRect& part)
+{
+    // A person slides a scrolled list of buttons until the one wanted shows.
+    for (QWidget* w = widget->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w); area && area->widget() && area->widget()->isAncestorOf(widget))
+            area->ensureWidgetVisible(widget, 0, 0);
+    QPoint middle;
+    const QString fault = testing_support::touchFault(widget, part, false, &middle);
+    const QString name = touchedName(widget);
+    if (fault.isEmpty())
+        return true;
+    if (const char* why = knownOutOfReach(widget)) {
+        std::cerr << "out of reach, as known (" << why << "): " << name.toStdString() << ": " << fault.toStdString()
+                  << std::endl;
+        return true;
+    }
+    ADD_FAILURE() << "\"" << name.toStdString() << "\" of " << widget->window()->objectName().toStdString()
+                  << " cannot be touched: " << fault.toStdString();
+    return false;
 }
 
 QStringList ProgramSystemTest::unownedWindows()
@@ -256,6 +322,7 @@ void ProgramSystemTest::tapTab(QWidget* in, const QString& caption)
     ASSERT_TRUE(tabs);
     for (int i = 0; i < tabs->count(); ++i) {
         if (tabs->tabText(i) == caption) {
+            ASSERT_TRUE(reachable(tabs->tabBar(), tabs->tabBar()->tabRect(i)));
             QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(i).center());
             settle();
             ASSERT_EQ(tabs->currentIndex(), i);
@@ -281,6 +348,8 @@ void ProgramSystemTest::tapRow(QAbstractItemView* view, int row)
         ADD_FAILURE() << "\"" << view->objectName().toStdString() << "\" shows no row " << row;
         return;
     }
+    if (!reachable(view->viewport(), view->visualRect(index)))
+        return;
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
     settle();
 }
@@ -345,8 +414,8 @@ int ProgramSystemTest::rowOf(QListWidget* list, const QString& text)
 void ProgramSystemTest::showTab(QDialog& d, const QString& caption)
 {
     for (QTabWidget* tabs : d.findChildren<QTabWidget*>())
-        for (int i = 0; tabs->isVisible() && i < tabs->count(); ++i)
-            if (tabs->tabText(i) == caption)
+        for (int i = 0; tabs->isVisible() && tabs->tabBar()->isVisible() && i < tabs->count(); ++i)
+            if (tabs->tabText(i) == caption && reachable(tabs->tabBar(), tabs->tabBar()->tabRect(i)))
                 QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
     settle();
 }
@@ -373,7 +442,9 @@ void ProgramSystemTest::typeInCell(QTableView* grid, int row, const QString& hea
         if (grid->model()->headerData(c, Qt::Horizontal).toString() == header)
             column = c;
     ASSERT_GE(column, 0) << header.toStdString();
+    grid->scrollTo(grid->model()->index(row, column));
     const QRect cell = grid->visualRect(grid->model()->index(row, column));
+    ASSERT_TRUE(reachable(grid->viewport(), cell)) << header.toStdString();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     settle();

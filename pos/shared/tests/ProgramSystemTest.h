@@ -91,8 +91,9 @@ protected:
     // A visible, enabled button showing that caption (the "&" of shortcuts
     // and the spaces around are ignored; a caption holding it counts).
     QAbstractButton* button(const QString& caption, QWidget* in = nullptr);
-    // Taps a widget in its middle; fails the test when it is hidden or
-    // disabled.
+    // Taps a widget in its middle; fails the test when a finger could not:
+    // hidden, disabled, cut by its container, off the screen, under the
+    // docked keyboard or covered (testing_support::touchFault).
     void tap(QWidget* widget);
     void tap(const char* name, QWidget* in = nullptr) { tap(find<QWidget>(name, in)); }
     void tapCaption(const QString& caption, QWidget* in = nullptr);
@@ -176,6 +177,15 @@ protected:
 
 protected:
     QWidget* findWidget(const QMetaObject& type, const char* name, QWidget* in, bool required);
+    // Whether a finger can touch that part of the widget (all of it when
+    // empty); a failure that says why when it cannot.
+    static bool reachable(QWidget* widget, const QRect& part);
+public:
+    // Why a control is known to lie out of a finger's reach yet (nullptr for
+    // every other control, which must be reachable).
+    static const char* knownOutOfReach(const QWidget* widget);
+
+protected:
 
 private:
     QTemporaryDir m_home;

@@ -158,7 +158,9 @@ TEST_F(CounterSystemTest, AnOrderConfirmedBeforeTheProgramIsKilledIsFoundAndChar
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ?"), {sale}), 2);
     QWidget* counter = openCounter();
     ASSERT_TRUE(counter);
-    tap("btnAbiertas", counter);
+    // The counter opens on its open sales.
+    if (!shown("lstAbiertas", counter))
+        tap("btnAbiertas", counter);
     QWidget* list = find("lstAbiertas", counter);
     ASSERT_TRUE(list);
     snap(QStringLiteral("abiertas"));

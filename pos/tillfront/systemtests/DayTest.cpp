@@ -257,6 +257,9 @@ TEST_F(DaySystemTest, ACounterSaleInterruptedBeforeTheCutIsOfferedToTheNextSessi
                            QStringLiteral("¿Desea realizar el corte de caja? Una vez realizado no se puede deshacer."
                                           "\n\nHay 1 cuenta abierta sin cobrar: no cuenta como venta de este corte y "
                                           "queda pendiente para el siguiente."));
+    // The counter opens on its open sales; the cashier goes back to its bar.
+    if (shown("picAbiertas", counter))
+        tap("btnRegresarAbiertas", counter);
     tap("btnCorte", counter);
     ASSERT_EQ(count(QStringLiteral("SELECT Cerrado FROM Corte WHERE Sys_PK = ?"), {cut}), 1);
 
@@ -270,7 +273,9 @@ TEST_F(DaySystemTest, ACounterSaleInterruptedBeforeTheCutIsOfferedToTheNextSessi
     ASSERT_GT(next, cut);
     counter = openCounter();
     ASSERT_TRUE(counter);
-    tap("btnAbiertas", counter);
+    // The counter opens on its open sales.
+    if (!shown("lstAbiertas", counter))
+        tap("btnAbiertas", counter);
     auto* list = find<QTreeWidget>("lstAbiertas", counter);
     ASSERT_TRUE(list);
     ASSERT_EQ(list->topLevelItemCount(), 1);

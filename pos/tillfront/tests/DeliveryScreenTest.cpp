@@ -124,7 +124,7 @@ TEST_F(DeliveryScreenDbTest, ADeliveryPersonsListHidesTheSaleButtonsAndShowsTheB
     // "Cancelar" moves next to "Nueva venta"; the list shortens by the bar.
     EXPECT_LT(button(*screen, "btnCancelar")->x(), button(*screen, "btnArqueo")->x());
     EXPECT_LT(button(*screen, "btnCancelar")->x(), button(*screen, "btnNueva")->x() + 2 * button(*screen, "btnNueva")->width());
-    EXPECT_NEAR(fullHeight - grid->height(), vb::TwipsToPixels(765 + 30), 2);
+    EXPECT_NEAR(fullHeight - grid->height(), vb::TwipsToPixels(840 + 30), 2);
 
     QTest::mouseClick(button(*screen, "BtnEnPrep"), Qt::LeftButton);
     EXPECT_TRUE(screen->enPreparacion());
