@@ -117,8 +117,11 @@ void HStdKeyboard::place(QWidget* control, int left, int top, int width, int hei
     if (width < 0 || height < 0)
         return;
     m_placed.insert(control->objectName(), QRect(left, top, width, height));
-    control->setGeometry(vb::TwipsToPixels(left), vb::TwipsToPixels(top), vb::TwipsToPixels(width),
-                         vb::TwipsToPixels(height));
+    // Edges are rounded, not sizes, so that keys laid side by side never
+    // pass the keyboard's edge by the pixel two roundings add up to.
+    const int x = vb::TwipsToPixels(left);
+    const int y = vb::TwipsToPixels(top);
+    control->setGeometry(x, y, vb::TwipsToPixels(left + width) - x, vb::TwipsToPixels(top + height) - y);
 }
 
 void HStdKeyboard::layoutHorizontal(int W, int H)

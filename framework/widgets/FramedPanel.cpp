@@ -11,6 +11,8 @@ FramedPanel::FramedPanel(const QString& caption, QWidget* parent)
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Raised);
     setLineWidth(1);
+    // A panel laid over a screen hides what lies under it.
+    setAutoFillBackground(true);
     m_caption->setObjectName(QStringLiteral("lblCaption"));
     m_caption->setTextFormat(Qt::PlainText);
     QFont f = m_caption->font();

@@ -3,6 +3,7 @@
 #include "framework/widgets/TouchButton.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QStyleFactory>
 #include <QTableView>
@@ -53,6 +54,11 @@ QSize TouchStyle::sizeFromContents(ContentsType type, const QStyleOption* option
     case CT_TabBarTab:
     case CT_ItemViewItem:
         size.setHeight(std::max(size.height(), kTouchSize));
+        break;
+    case CT_MenuItem:
+        // The rows of a drop-down list are drawn as menu items.
+        if (qobject_cast<const QComboBox*>(widget))
+            size.setHeight(std::max(size.height(), kTouchSize));
         break;
     default:
         break;

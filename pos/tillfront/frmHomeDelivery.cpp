@@ -39,6 +39,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -242,22 +244,35 @@ frmHomeDelivery::frmHomeDelivery(CashierShell& shell, QWidget* parent)
     btnCobrarAhora = pos::namedButton(eRFP->body(), "btnCobrarAhora", QStringLiteral("Cobrar"));
     btnFacturarAhora = pos::namedButton(eRFP->body(), "btnFacturarAhora", QStringLiteral("Facturar"));
     btnCancelFP = pos::namedButton(eRFP->body(), "btnCancelFP", QStringLiteral("&Cerrar"));
+    // Two columns, so that the whole panel lies above the docked keyboard
+    // on the smallest screen: what is paid on delivery, what is done now.
+    chkExt->setMinimumHeight(widgets::kTouchSize);
     form->addWidget(lblFormaPago);
-    form->addWidget(new QLabel(QStringLiteral("Total:"), eRFP->body()));
-    form->addWidget(lblTotal);
-    form->addWidget(new QLabel(QStringLiteral("A la entrega:"), eRFP->body()));
-    form->addWidget(new QLabel(QStringLiteral("Efectivo:"), eRFP->body()));
-    form->addWidget(txtEfectivo);
-    form->addWidget(new QLabel(QStringLiteral("Cambio:"), eRFP->body()));
-    form->addWidget(lblCambio);
-    form->addWidget(chkExt);
-    form->addWidget(txtExt);
-    form->addWidget(btnOKFP);
-    form->addWidget(new QLabel(QStringLiteral("Ahora mismo:"), eRFP->body()));
-    form->addWidget(btnCobrarAhora);
-    form->addWidget(btnFacturarAhora);
-    form->addWidget(btnCancelFP);
-    eRFP->resize(px(5000), px(7000));
+    auto* columns = new QHBoxLayout;
+    auto* onDelivery = new QVBoxLayout;
+    onDelivery->addWidget(new QLabel(QStringLiteral("A la entrega:"), eRFP->body()));
+    auto* amounts = new QFormLayout;
+    amounts->addRow(QStringLiteral("Total:"), lblTotal);
+    amounts->addRow(QStringLiteral("Efectivo:"), txtEfectivo);
+    amounts->addRow(QStringLiteral("Cambio:"), lblCambio);
+    onDelivery->addLayout(amounts);
+    auto* other = new QHBoxLayout;
+    other->addWidget(chkExt);
+    other->addWidget(txtExt, 1);
+    onDelivery->addLayout(other);
+    onDelivery->addWidget(btnOKFP);
+    onDelivery->addStretch();
+    auto* now = new QVBoxLayout;
+    now->addWidget(new QLabel(QStringLiteral("Ahora mismo:"), eRFP->body()));
+    now->addWidget(btnCobrarAhora);
+    now->addWidget(btnFacturarAhora);
+    now->addStretch();
+    now->addWidget(btnCancelFP);
+    columns->addLayout(onDelivery, 3);
+    columns->addSpacing(12);
+    columns->addLayout(now, 2);
+    form->addLayout(columns, 1);
+    eRFP->resize(px(9000), px(4500));
     eRFP->hide();
 
     eRNotas = new widgets::FramedPanel(QString(), picDialog);
@@ -302,18 +317,28 @@ frmHomeDelivery::frmHomeDelivery(CashierShell& shell, QWidget* parent)
     chkEntregados->setObjectName(QStringLiteral("chkEntregados"));
     btnOKPTodo = pos::namedButton(eRPTodo->body(), "btnOKPTodo", QStringLiteral("&Aceptar"));
     btnCancelPTodo = pos::namedButton(eRPTodo->body(), "btnCancelPTodo", QStringLiteral("&Cancelar"));
+    // The sales on the left, the payment on the right: the whole panel lies
+    // above the docked keyboard on the smallest screen.
+    chkEntregados->setMinimumHeight(widgets::kTouchSize);
     batch->addWidget(lblPTodo);
-    batch->addWidget(GridPTodo);
-    batch->addWidget(new QLabel(QStringLiteral("Total:"), eRPTodo->body()));
-    batch->addWidget(lblTotalTodo);
-    batch->addWidget(new QLabel(QStringLiteral("Efectivo:"), eRPTodo->body()));
-    batch->addWidget(txtEfectivoTodo);
-    batch->addWidget(new QLabel(QStringLiteral("Cambio:"), eRPTodo->body()));
-    batch->addWidget(lblCambioTodo);
-    batch->addWidget(chkEntregados);
-    batch->addWidget(btnOKPTodo);
-    batch->addWidget(btnCancelPTodo);
-    eRPTodo->resize(px(6500), px(7500));
+    auto* batchColumns = new QHBoxLayout;
+    batchColumns->addWidget(GridPTodo, 3);
+    auto* payment = new QVBoxLayout;
+    auto* batchAmounts = new QFormLayout;
+    batchAmounts->addRow(QStringLiteral("Total:"), lblTotalTodo);
+    batchAmounts->addRow(QStringLiteral("Efectivo:"), txtEfectivoTodo);
+    batchAmounts->addRow(QStringLiteral("Cambio:"), lblCambioTodo);
+    payment->addLayout(batchAmounts);
+    payment->addWidget(chkEntregados);
+    payment->addStretch();
+    auto* answer = new QHBoxLayout;
+    answer->addWidget(btnOKPTodo);
+    answer->addWidget(btnCancelPTodo);
+    payment->addLayout(answer);
+    batchColumns->addSpacing(12);
+    batchColumns->addLayout(payment, 2);
+    batch->addLayout(batchColumns, 1);
+    eRPTodo->resize(px(12000), px(5000));
     eRPTodo->hide();
 
     ctrCobro = new fingerkit::ctrCobro(this);
@@ -704,6 +729,12 @@ void frmHomeDelivery::CerrarPanel()
 
 void frmHomeDelivery::CentrarPanel(QWidget* panel)
 {
+    // As designed where the room allows, never less than its controls need
+    // nor more than the room above the keyboard.
+    if (!panel->property("designedSize").isValid())
+        panel->setProperty("designedSize", panel->size());
+    const QSize wanted = panel->property("designedSize").toSize().expandedTo(panel->minimumSizeHint());
+    panel->resize(wanted.boundedTo(picDialog->size()));
     const double top = (tw(height()) - FootBand - tw(panel->height())) / 2;
     const double left = (tw(width()) - tw(panel->width())) / 2;
     panel->move(px(std::max(0.0, left)), px(std::max(0.0, top)));

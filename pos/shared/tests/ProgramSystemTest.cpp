@@ -235,16 +235,12 @@ struct Unreachable
     const char* why;
 };
 const Unreachable kUnreachable[] = {
-    {"frmHomeDelivery", "btnCobrarAhora", "the delivery charge panel is higher than the room above the keyboard"},
-    {"frmHomeDelivery", "btnOKPTodo", "the delivery charge panel is higher than the room above the keyboard"},
-    {"frmHomeDelivery", "chkEntregados", "the delivery charge panel is higher than the room above the keyboard"},
     {"frmFastFood", "btnOK", "under a window manager's frame the payment panel is higher than the room left it"},
     {"frmFastFood", "btnCancel", "under a window manager's frame the payment panel is higher than the room left it"},
     {"dlgComanda", "BtnOmitir", "an indication's quantity panel is lower than its last level button"},
     {"dlgComanda", "lvw", "the order lines' list lies under the notes' list at its middle"},
     {"frmTableService", "Grid", "the account grid's rows are higher than the grid at 1024x768"},
     {"frmEstadisticas", "cmdCerrar", "the statistics window opens over the docked keyboard"},
-    {"dlgTexto", "btn_5", "the entry keyboard's last key of a row passes its row by a pixel"},
 };
 
 // A list's viewport goes by the list's name.

@@ -3,7 +3,11 @@
 // Screens.h).
 #include "pos/tillfront/systemtests/Screens.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -37,6 +41,25 @@ TEST_F(ScreensTest, HomeDelivery)
     tapRow(find<QTableWidget>("Grid", screen), 0);
     tap("BtnEnviar", screen);
     look(screen, QStringLiteral("frmHomeDelivery:enviar"));
+    QWidget* panel = find("eRRep", screen);
+    ASSERT_TRUE(panel);
+    tap(find<QComboBox>("cmbRep", panel));
+    QWidget* persons = QApplication::activePopupWidget();
+    ASSERT_TRUE(persons) << "the delivery persons' list did not open";
+    look(persons, QStringLiteral("frmHomeDelivery:repartidores"));
+    QTest::keyClick(persons->findChild<QAbstractItemView*>(), Qt::Key_Return);
+    settle();
+    tap("btnOKRep", panel);
+
+    // The person back: his sales charged at once, then one by one.
+    tapCaption(QStringLiteral("Pedro Ramírez"), find("gbRepartidor", screen));
+    tap("btnCobrarTodo", screen);
+    look(screen, QStringLiteral("frmHomeDelivery:cobrar-todo"));
+    tap("btnCancelPTodo", find("eRPTodo", screen));
+    tapRow(find<QTableWidget>("Grid", screen), 0);
+    tap("btnCobrarSel", screen);
+    look(screen, QStringLiteral("frmHomeDelivery:forma-de-pago"));
+    tap("btnCancelFP", find("eRFP", screen));
     expectTourDone();
 }
 
