@@ -1,5 +1,7 @@
 #include "framework/catalogkit/ProductStatistics.h"
 
+#include "framework/widgets/WorkArea.h"
+
 #include "framework/core/Currency.h"
 #include "framework/db/Recordset.h"
 #include "framework/widgets/TouchButton.h"
@@ -78,8 +80,8 @@ void ProductStatistics::Display()
 {
     load();
     m_none->setVisible(m_grid->rowCount() == 0);
-    show();
-    raise();
+    // Beside the editor it was opened from, above the docked keyboard.
+    widgets::showBeside(this, parentWidget() ? parentWidget()->window() : nullptr);
 }
 
 void ProductStatistics::load()

@@ -374,7 +374,10 @@ const QWidget* dockedKeyboard()
 
 } // namespace
 
-QString touchFault(QWidget* widget, const QRect& part, bool windowSystem, QPoint* middle)
+namespace {
+
+// touchFault's rules but the last: where the part lies.
+QString placeFault(QWidget* widget, const QRect& part, QPoint* middle)
 {
     if (!widget->isVisible())
         return QStringLiteral("it is hidden");
@@ -420,6 +423,15 @@ QString touchFault(QWidget* widget, const QRect& part, bool windowSystem, QPoint
         if (rect.bottom() >= top)
             return QStringLiteral("its foot (%1) lies under the docked keyboard (from %2)").arg(rect.bottom()).arg(top);
     }
+    return {};
+}
+
+} // namespace
+
+QString touchFault(QWidget* widget, const QRect& part, bool windowSystem, QPoint* middle)
+{
+    if (QString fault = placeFault(widget, part, middle); !fault.isEmpty())
+        return fault;
     QWidget* there = nullptr;
     if (windowSystem) {
         there = QApplication::widgetAt(*middle);
@@ -461,6 +473,28 @@ QString writeScreenPicture(QWidget* window, const QString& folder, const QString
         index.commit();
     }
     return file;
+}
+
+QStringList reachFaults(QWidget* window)
+{
+    QStringList faults;
+    if (!window || !window->isVisible())
+        return faults;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->isWindow() || !w->isVisible() || !w->isEnabled() || isQtInternal(w, window) || isScrolled(w, window)
+            || qobject_cast<const QScrollBar*>(w))
+            continue;
+        const bool list = qobject_cast<const QAbstractItemView*>(w) && !qobject_cast<const QHeaderView*>(w);
+        if (!isTarget(w) && !list)
+            continue;
+        // What covers it is a panel opened over it for a while (a payment
+        // form, a shade): a tap refuses that, the layout is not at fault.
+        QPoint middle;
+        const QString fault = placeFault(w, {}, &middle);
+        if (!fault.isEmpty())
+            faults << QStringLiteral("%1: %2").arg(nameOf(window, w), fault);
+    }
+    return faults;
 }
 
 } // namespace testing_support

@@ -33,6 +33,13 @@ QStringList screenFaults(QWidget* window, const QStringList& elided = {});
 // touch goes, in screen coordinates.
 QString touchFault(QWidget* widget, const QRect& part, bool windowSystem, QPoint* middle);
 
+// Every control of a shown window that a finger cannot touch where a person
+// sees it, by touchFault's rules but the last (what covers it is a panel
+// opened over it for a while, which a tap refuses): one line per control ("frmX/cmdOK: its
+// foot (790) lies under the docked keyboard (from 410)"). The contents of
+// scrolled areas are left out: a person scrolls them into view.
+QStringList reachFaults(QWidget* window);
+
 // The size of the primary screen as the pictures name it ("1024x768").
 QString screenSizeName();
 

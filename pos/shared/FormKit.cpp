@@ -1,5 +1,7 @@
 #include "pos/shared/FormKit.h"
 
+#include "framework/widgets/WorkArea.h"
+
 #include "pos/shared/TableServiceState.h"
 #include "pos/shared/WindowModel.h"
 
@@ -31,20 +33,7 @@ namespace pos {
 
 QRect workArea(const QWidget* screen)
 {
-    const QScreen* display = screen && screen->screen() ? screen->screen() : QGuiApplication::primaryScreen();
-    QRect area = display ? display->availableGeometry() : QRect();
-    // The keyboard docked at the foot of the main window stays in sight.
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window == screen || !window->isVisible())
-            continue;
-        const auto* pane = window->findChild<QDockWidget*>(QStringLiteral("gKeyboardPane"));
-        if (!pane || !pane->isVisible())
-            continue;
-        const QRect keyboard(pane->mapToGlobal(QPoint(0, 0)), pane->size());
-        if (keyboard.top() > area.top() && keyboard.intersects(area))
-            area.setBottom(keyboard.top() - 1);
-    }
-    return area;
+    return widgets::workArea(screen);
 }
 
 void showOnWholeScreen(QWidget* screen)

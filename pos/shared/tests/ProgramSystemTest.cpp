@@ -240,7 +240,6 @@ const Unreachable kUnreachable[] = {
     {"dlgComanda", "BtnOmitir", "an indication's quantity panel is lower than its last level button"},
     {"dlgComanda", "lvw", "the order lines' list lies under the notes' list at its middle"},
     {"frmTableService", "Grid", "the account grid's rows are higher than the grid at 1024x768"},
-    {"frmEstadisticas", "cmdCerrar", "the statistics window opens over the docked keyboard"},
 };
 
 // A list's viewport goes by the list's name.
@@ -490,6 +489,7 @@ QStringList ProgramSystemTest::measure(QWidget* window, const QString& program, 
         return {};
     settle();
     QStringList faults = testing_support::screenFaults(window, elided);
+    faults << testing_support::reachFaults(window);
     // A screen shown over the whole screen, which the cashier works in
     // beside the keyboard docked at the foot of the main window, never lies
     // under it (a dialog over a screen may).

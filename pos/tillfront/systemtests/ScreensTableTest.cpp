@@ -170,7 +170,9 @@ TEST_F(ScreensTableTest, TableService)
     // one, and the chooser is the script's: neither is opened by the
     // sample's own flows, so they are looked at as they come up.
     {
+        // Opened as the program opens it: modal, the docked keyboard shut out.
         pos::dlgNotas notes(screen);
+        notes.setModal(true);
         notes.show();
         look(&notes, QStringLiteral("dlgNotas"));
     }
