@@ -19,8 +19,10 @@ TouchButton* ButtonGrid::makeButton()
 {
     auto* b = new TouchButton(this);
     // The minimum touch size would stop a 27-key block from shrinking into
-    // the rectangle its host gives it; the host sizes the grid instead.
-    b->setMinimumSize(0, 0);
+    // the rectangle its host gives it; the host sizes the grid instead. A
+    // size of 0 would leave the caption's own width as the least, and a long
+    // caption would push the last key past the grid's edge.
+    b->setMinimumSize(1, 1);
     if (m_back.isValid() || m_fore.isValid()) {
         b->setBackColor(m_back);
         b->setForeColor(m_fore);

@@ -70,6 +70,7 @@ constexpr int kFrameHeight = 4740;
 constexpr int kCaptionHeight = 390;
 constexpr int kButtonTop = 4125;
 constexpr int kButtonHeight = 540;
+constexpr int kAnswerWidth = 1590; // Aceptar and Cancelar
 constexpr int kInvoiceWidth = 6750;
 constexpr int kInvoiceHeight = 4410;
 constexpr int kOtherWidth = 6750;
@@ -182,9 +183,11 @@ void ctrCobro::buildPaymentFrame()
     btnFree = button(Picture1, "btnFree", QStringLiteral("Cortesía"), twipsRect(0, 1500, 1815, 345));
     btnFree->hide();
 
-    btnOK = button(body, "btnOK", QStringLiteral("&Aceptar"), twipsRect(2775, kButtonTop, 1590, kButtonHeight));
-    btnCancel =
-        button(body, "btnCancel", QStringLiteral("&Cancelar"), twipsRect(4425, kButtonTop, 1590, kButtonHeight));
+    btnOK = button(body, "btnOK", QStringLiteral("&Aceptar"), twipsRect(2775, kButtonTop, kAnswerWidth, kButtonHeight));
+    btnCancel = button(body, "btnCancel", QStringLiteral("&Cancelar"),
+                       twipsRect(4425, kButtonTop, kAnswerWidth, kButtonHeight));
+    m_okLeft = btnOK->x();
+    m_cancelLeft = btnCancel->x();
     MostrarTarjetas(true);
 
     connect(btnOK, &QPushButton::clicked, this, [this] { ValidarCobro(); });
@@ -469,10 +472,23 @@ void ctrCobro::layoutPaymentFrame()
         PicTarjetas->setGeometry(PicTarjetas->x(), bottom + gap, PicTarjetas->width(), rowTop);
         bottom = PicTarjetas->geometry().bottom() + 1;
     }
-    bottom = std::max(bottom, Picture1->geometry().bottom() + 1);
-    btnOK->setGeometry(btnOK->x(), bottom + gap, btnOK->width(), finger);
-    btnCancel->setGeometry(btnCancel->x(), bottom + gap, btnCancel->width(), finger);
-    sizeBody(eR, px(kFrameWidth), btnOK->geometry().bottom() + 1 + gap);
+    // Aceptar and Cancelar go under the columns; where the room the control
+    // has is too short for that, they stand at the foot of the right-hand
+    // column instead, under its payment buttons.
+    const int room = height() - (eR->height() - eR->body()->height());
+    const int below = std::max(bottom, Picture1->geometry().bottom() + 1) + gap;
+    const int column = Picture1->geometry().bottom() + 1 + gap;
+    if (height() > 0 && below + finger + gap > room && column + 2 * finger + 2 * gap <= bottom) {
+        const int left = Picture1->x();
+        btnCancel->setGeometry(left, bottom - finger, Picture1->width(), finger);
+        btnOK->setGeometry(left, bottom - 2 * finger - gap, Picture1->width(), finger);
+        sizeBody(eR, px(kFrameWidth), bottom + gap);
+    } else {
+        btnOK->setGeometry(m_okLeft, below, px(kAnswerWidth), finger);
+        btnCancel->setGeometry(m_cancelLeft, below, px(kAnswerWidth), finger);
+        sizeBody(eR, px(kFrameWidth), below + finger + gap);
+    }
+    centre(eR, contentsRect().size());
 }
 
 void ctrCobro::loadCardTypes()
@@ -860,6 +876,7 @@ bool ctrCobro::eventFilter(QObject* watched, QEvent* event)
 void ctrCobro::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    layoutPaymentFrame();
     const QSize inner = contentsRect().size();
     BK->setGeometry(0, 0, inner.width(), inner.height());
     BK->lower();

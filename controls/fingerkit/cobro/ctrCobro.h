@@ -185,6 +185,9 @@ private:
     widgets::TouchButton* btnFree;
     widgets::TouchButton* btnOK;
     widgets::TouchButton* btnCancel;
+    // Where the two stand under the columns, as designed.
+    int m_okLeft = 0;
+    int m_cancelLeft = 0;
 
     // Invoice frame.
     widgets::FramedPanel* eRF;

@@ -203,6 +203,12 @@ int IndicationsPageHeight(int shownBars)
     return std::max(1380 * shownBars, 3350);
 }
 
+int IndicationsPageLeast(int shownBars, int buttonHeight)
+{
+    // LayoutBars' margins, and each bar's caption over its buttons.
+    return 400 + std::max(1, shownBars) * (350 + buttonHeight + 30);
+}
+
 BarsLayout LayoutBars(int shownBars, int h, int w)
 {
     BarsLayout layout;

@@ -115,6 +115,9 @@ struct BarsLayout
 };
 // The height of the indications page for n shown bars.
 int IndicationsPageHeight(int shownBars);
+// The least height of that page, in twips, whose bars keep buttons of that
+// height.
+int IndicationsPageLeast(int shownBars, int buttonHeight);
 BarsLayout LayoutBars(int shownBars, int h, int w);
 
 } // namespace fingerkit::modif

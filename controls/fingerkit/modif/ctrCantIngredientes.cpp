@@ -5,6 +5,7 @@
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/TouchButton.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -46,6 +47,7 @@ ctrCantIngredientes::ctrCantIngredientes(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PicCantIngredientes"));
     auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("lvw"));
     m_list->setRootIsDecorated(false);
@@ -55,13 +57,17 @@ ctrCantIngredientes::ctrCantIngredientes(QWidget* parent) : QWidget(parent)
 
     auto* column = new QWidget(this);
     column->setObjectName(QStringLiteral("PicCantidades"));
-    auto* buttons = new QVBoxLayout(column);
+    // The levels in two columns, so that all five stand a finger high on
+    // the page's least height.
+    auto* buttons = new QGridLayout(column);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(4);
     for (size_t i = 0; i < std::size(kButtons); ++i) {
         auto* button = new widgets::TouchButton(QString::fromUtf8(kButtons[i].caption), column);
         button->setObjectName(QString::fromLatin1(kButtons[i].name));
         const qint32 code = kButtons[i].code;
         connect(button, &QAbstractButton::clicked, this, [this, code] { SetQuantity(code); });
-        buttons->addWidget(button);
+        buttons->addWidget(button, int(i) / 2, int(i) % 2);
         m_buttons[i] = button;
     }
     layout->addWidget(column);

@@ -31,6 +31,7 @@ ctrIndicaciones::ctrIndicaciones(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ctrIndicaciones"));
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
     m_title = new QLabel(QStringLiteral("Indicaciones"), this);
     m_title->setObjectName(QStringLiteral("lblReceta"));
     layout->addWidget(m_title);
@@ -61,10 +62,10 @@ ctrIndicaciones::ctrIndicaciones(QWidget* parent) : QWidget(parent)
         label->hide();
         m_labels[static_cast<size_t>(i)] = label;
     }
-    layout->addWidget(m_indications);
+    layout->addWidget(m_indications, 2);
     m_ingredients = new ctrCantIngredientes(this);
     m_ingredients->hide();
-    layout->addWidget(m_ingredients);
+    layout->addWidget(m_ingredients, 2);
     connect(m_pageIndications, &QAbstractButton::clicked, this, [this] {
         m_ingredients->hide();
         m_indications->show();
@@ -79,6 +80,8 @@ ctrIndicaciones::ctrIndicaciones(QWidget* parent) : QWidget(parent)
     layout->addWidget(notesCaption);
     m_notes = new QPlainTextEdit(this);
     m_notes->setObjectName(QStringLiteral("txtNotas"));
+    // Where the room is short the notes give it up first, down to two lines.
+    m_notes->setMinimumHeight(widgets::kTouchSize);
     layout->addWidget(m_notes, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -236,9 +239,14 @@ bool ctrIndicaciones::eventFilter(QObject* watched, QEvent* event)
 void ctrIndicaciones::layoutPanel()
 {
     const int n = shownBars();
-    const int pageHeight = IndicationsPageHeight(n);
-    m_indications->setFixedHeight(vb::TwipsToPixels(pageHeight));
-    m_ingredients->setFixedHeight(vb::TwipsToPixels(pageHeight));
+    // Each page as designed where the panel has the room, else as low as
+    // its bars and buttons a finger high allow; the notes take the rest.
+    const int design = vb::TwipsToPixels(IndicationsPageHeight(n));
+    m_indications->setMaximumHeight(design);
+    m_indications->setMinimumHeight(std::min(design, vb::TwipsToPixels(IndicationsPageLeast(n, vb::PixelsToTwips(widgets::kTouchSize)))));
+    m_ingredients->setMaximumHeight(std::max(design, m_ingredients->minimumSizeHint().height()));
+    m_ingredients->setMinimumHeight(m_ingredients->minimumSizeHint().height());
+    const int pageHeight = vb::PixelsToTwips(m_indications->height());
     // The bars fill the page they stand on.
     const int w = std::max(0, vb::PixelsToTwips(m_indications->width()) - 200);
     const BarsLayout bars = LayoutBars(n, pageHeight - 400, w);

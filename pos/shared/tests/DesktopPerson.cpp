@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iostream>
 #include <thread>
 
 namespace system_tests {
@@ -158,14 +157,7 @@ void DesktopPerson::touchSpot(const std::function<Spot()>& find, const QString& 
         ADD_FAILURE() << what.toStdString() << " is not shown";
         return;
     }
-    const char* known = fault.isEmpty() ? nullptr : gui([&find] {
-        const Spot spot = find();
-        return spot.widget ? ProgramSystemTest::knownOutOfReach(spot.widget) : nullptr;
-    });
-    if (known) {
-        std::cerr << "out of reach, as known (" << known << "): " << what.toStdString() << ": " << fault.toStdString()
-                  << std::endl;
-    } else if (!fault.isEmpty()) {
+    if (!fault.isEmpty()) {
         ADD_FAILURE() << what.toStdString() << " cannot be touched: " << fault.toStdString();
         return;
     }

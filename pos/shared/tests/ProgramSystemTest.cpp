@@ -42,7 +42,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <iostream>
 
 namespace system_tests {
 
@@ -225,23 +224,6 @@ void ProgramSystemTest::tap(QWidget* widget)
 
 namespace {
 
-// Controls a finger cannot reach yet where the programs show them (at some
-// size or in some state), with why. A tap on one is let through and told on
-// the test's output; every other control must be reachable.
-struct Unreachable
-{
-    const char* window;
-    const char* name;
-    const char* why;
-};
-const Unreachable kUnreachable[] = {
-    {"frmFastFood", "btnOK", "under a window manager's frame the payment panel is higher than the room left it"},
-    {"frmFastFood", "btnCancel", "under a window manager's frame the payment panel is higher than the room left it"},
-    {"dlgComanda", "BtnOmitir", "an indication's quantity panel is lower than its last level button"},
-    {"dlgComanda", "lvw", "the order lines' list lies under the notes' list at its middle"},
-    {"frmTableService", "Grid", "the account grid's rows are higher than the grid at 1024x768"},
-};
-
 // A list's viewport goes by the list's name.
 QString touchedName(const QWidget* widget)
 {
@@ -251,16 +233,6 @@ QString touchedName(const QWidget* widget)
 }
 
 } // namespace
-
-const char* ProgramSystemTest::knownOutOfReach(const QWidget* widget)
-{
-    const QString window = widget->window()->objectName();
-    const QString name = touchedName(widget);
-    for (const Unreachable& u : kUnreachable)
-        if (window == QLatin1String(u.window) && name == QLatin1String(u.name))
-            return u.why;
-    return nullptr;
-}
 
 bool ProgramSystemTest::reachable(QWidget* widget, const QRect& part)
 {
@@ -273,11 +245,6 @@ bool ProgramSystemTest::reachable(QWidget* widget, const QRect& part)
     const QString name = touchedName(widget);
     if (fault.isEmpty())
         return true;
-    if (const char* why = knownOutOfReach(widget)) {
-        std::cerr << "out of reach, as known (" << why << "): " << name.toStdString() << ": " << fault.toStdString()
-                  << std::endl;
-        return true;
-    }
     ADD_FAILURE() << "\"" << name.toStdString() << "\" of " << widget->window()->objectName().toStdString()
                   << " cannot be touched: " << fault.toStdString();
     return false;

@@ -180,11 +180,6 @@ protected:
     // Whether a finger can touch that part of the widget (all of it when
     // empty); a failure that says why when it cannot.
     static bool reachable(QWidget* widget, const QRect& part);
-public:
-    // Why a control is known to lie out of a finger's reach yet (nullptr for
-    // every other control, which must be reachable).
-    static const char* knownOutOfReach(const QWidget* widget);
-
 protected:
 
 private:
