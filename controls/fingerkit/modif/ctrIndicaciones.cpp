@@ -62,10 +62,10 @@ ctrIndicaciones::ctrIndicaciones(QWidget* parent) : QWidget(parent)
         label->hide();
         m_labels[static_cast<size_t>(i)] = label;
     }
-    layout->addWidget(m_indications, 2);
+    layout->addWidget(m_indications);
     m_ingredients = new ctrCantIngredientes(this);
     m_ingredients->hide();
-    layout->addWidget(m_ingredients, 2);
+    layout->addWidget(m_ingredients);
     connect(m_pageIndications, &QAbstractButton::clicked, this, [this] {
         m_ingredients->hide();
         m_indications->show();
@@ -242,11 +242,18 @@ void ctrIndicaciones::layoutPanel()
     // Each page as designed where the panel has the room, else as low as
     // its bars and buttons a finger high allow; the notes take the rest.
     const int design = vb::TwipsToPixels(IndicationsPageHeight(n));
-    m_indications->setMaximumHeight(design);
-    m_indications->setMinimumHeight(std::min(design, vb::TwipsToPixels(IndicationsPageLeast(n, vb::PixelsToTwips(widgets::kTouchSize)))));
-    m_ingredients->setMaximumHeight(std::max(design, m_ingredients->minimumSizeHint().height()));
-    m_ingredients->setMinimumHeight(m_ingredients->minimumSizeHint().height());
-    const int pageHeight = vb::PixelsToTwips(m_indications->height());
+    const int least = std::max(vb::TwipsToPixels(IndicationsPageLeast(n, vb::PixelsToTwips(widgets::kTouchSize))),
+                               m_ingredients->minimumSizeHint().height());
+    int page = std::max(least, design);
+    if (QLayout* rows = layout()) {
+        m_indications->setFixedHeight(least);
+        m_ingredients->setFixedHeight(least);
+        const int others = rows->minimumSize().height() - least;
+        page = std::clamp(height() - others, least, std::max(least, design));
+    }
+    m_indications->setFixedHeight(page);
+    m_ingredients->setFixedHeight(page);
+    const int pageHeight = vb::PixelsToTwips(page);
     // The bars fill the page they stand on.
     const int w = std::max(0, vb::PixelsToTwips(m_indications->width()) - 200);
     const BarsLayout bars = LayoutBars(n, pageHeight - 400, w);

@@ -146,9 +146,14 @@ TEST_F(HStdKeyboardTest, TheWideLayoutFollowsTheControlsSize)
         const QString name = QString::fromUtf8(c.control);
         EXPECT_EQ(kb->placementTwips(name), c.twips) << c.control;
         QWidget* w = kb->findChild<QWidget*>(name);
-        EXPECT_EQ(w->geometry(), QRect(qRound(c.twips.left() / 15.0), qRound(c.twips.top() / 15.0), qRound(c.twips.width() / 15.0),
-                                       qRound(c.twips.height() / 15.0)))
+        // Edges are rounded, so that keys side by side meet and never pass
+        // the keyboard's edge.
+        const int left = qRound(c.twips.left() / 15.0);
+        const int top = qRound(c.twips.top() / 15.0);
+        EXPECT_EQ(w->geometry(), QRect(left, top, qRound((c.twips.left() + c.twips.width()) / 15.0) - left,
+                                       qRound((c.twips.top() + c.twips.height()) / 15.0) - top))
             << c.control;
+        EXPECT_TRUE(kb->rect().contains(w->geometry())) << c.control;
     }
     EXPECT_EQ(grid(*kb, "Alfa")->rows(), 3);
 }

@@ -5,9 +5,13 @@
 #include "framework/core/Vb.h"
 #include "framework/testing/Children.h"
 #include "framework/testing/RestaurantDatabaseTest.h"
+#include "framework/testing/ScreenCheck.h"
 #include "framework/testing/ScriptedMessages.h"
+#include "framework/widgets/TouchButton.h"
+#include "framework/widgets/TouchStyle.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -135,6 +139,30 @@ TEST_F(IndicationsPanelDbTest, FourBarsShareThePageAndOmitReachesTheLine)
         }
     EXPECT_TRUE(found);
     EXPECT_EQ(line.Notas, "Punto:\r\n;\r\nSalsas:\r\n;\r\nTortilla:\r\n;\r\nQueso:\r\n;\r\n*@@*");
+}
+
+// On a panel lower than the page's design (the order dialog above the docked
+// keyboard of a small screen), both pages keep their buttons a finger high
+// and clear of the notes, which give up their room first.
+TEST_F(IndicationsPanelDbTest, OnALowPanelBothPagesKeepFingerSizedButtonsClearOfTheNotes)
+{
+    // Given its room as the order dialog gives it, whatever the panel's
+    // least, in the programs' touch style.
+    widgets::installTouchStyle();
+    QWidget host;
+    host.setObjectName(QStringLiteral("host"));
+    host.resize(780, 390);
+    panel.setParent(&host);
+    panel.setGeometry(0, 0, 780, 390);
+    host.show();
+    ASSERT_TRUE(panel.LoadData(&line, kBars));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(testing_support::screenFaults(&host).join(u'\n').toStdString(), "");
+    click("BtnCanIngr");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(testing_support::screenFaults(&host).join(u'\n').toStdString(), "");
+    EXPECT_GE(child<QWidget>(panel, "txtNotas")->height(), widgets::kTouchSize);
+    panel.setParent(nullptr);
 }
 
 // The catalogue's bars: those of the product (11) and of its line (2), in
