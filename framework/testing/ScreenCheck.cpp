@@ -9,6 +9,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -494,6 +497,44 @@ QStringList reachFaults(QWidget* window)
         if (!fault.isEmpty())
             faults << QStringLiteral("%1: %2").arg(nameOf(window, w), fault);
     }
+    return faults;
+}
+
+QStringList unregisteredScreens(const QString& sourceDir, const QStringList& folders, const QStringList& registered,
+                                int fewest)
+{
+    static const QRegularExpression screenClass(QStringLiteral(
+        R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+(QDialog|QMainWindow|CompositionDialog|SelfClosingDialog|QWidget)\b)"));
+    QStringList faults;
+    int seen = 0;
+    for (const QString& folder : folders) {
+        QDirIterator it(QDir(sourceDir).filePath(folder), {QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (file.contains(QLatin1String("/tests/")) || file.contains(QLatin1String("/systemtests/")))
+                continue;
+            QFile source(file);
+            if (!source.open(QIODevice::ReadOnly)) {
+                faults << QStringLiteral("%1 cannot be read").arg(file);
+                continue;
+            }
+            const QString text = QString::fromUtf8(source.readAll());
+            for (auto match = screenClass.globalMatch(text); match.hasNext();) {
+                const auto hit = match.next();
+                const QString name = hit.captured(1);
+                const bool namedAsScreen = name.startsWith(QLatin1String("frm")) || name.startsWith(QLatin1String("dlg"));
+                if (hit.captured(2) == QLatin1String("QWidget") && !namedAsScreen)
+                    continue;
+                ++seen;
+                if (!registered.contains(name, Qt::CaseInsensitive))
+                    faults << QStringLiteral("%1 (%2) is a screen without an entry in the registry")
+                                  .arg(name, QDir(sourceDir).relativeFilePath(file));
+            }
+        }
+    }
+    if (seen < fewest)
+        faults << QStringLiteral("only %1 screen classes under %2, fewer than %3").arg(seen).arg(folders.join(u", ")).arg(fewest);
     return faults;
 }
 

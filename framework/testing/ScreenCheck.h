@@ -40,6 +40,15 @@ QString touchFault(QWidget* widget, const QRect& part, bool windowSystem, QPoint
 // scrolled areas are left out: a person scrolls them into view.
 QStringList reachFaults(QWidget* window);
 
+// Every screen class declared in the headers under those folders of the
+// source tree (tests left out) that `registered` does not name, in any case,
+// as "dlgX (path) is a screen without an entry in the registry". A screen
+// class is a dialog or main window, or a plain widget named as a screen
+// ("frm…", "dlg…"). Fewer than `fewest` classes seen is a fault too: the
+// folders are not where the screens are.
+QStringList unregisteredScreens(const QString& sourceDir, const QStringList& folders, const QStringList& registered,
+                                int fewest);
+
 // The size of the primary screen as the pictures name it ("1024x768").
 QString screenSizeName();
 

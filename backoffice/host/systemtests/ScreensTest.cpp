@@ -55,7 +55,19 @@ const Screen kScreens[] = {
     {"dlgDivisa", "ProductFieldEditors"},
     {"dlgcfgImpuesto", "ProductFieldEditors"},
     {"dlgProveedor", "ProductFieldEditors"},
+    // The supervisor's authorisation the tills ask for; the back office never
+    // does.
+    {"dlgAutorizacion", "-"},
+    // The waiters' log-in of the catalogue library, measured by its own
+    // tests; no screen of the back office opens it.
+    {"WaiterLoginDialog", "-"},
 };
+
+// The folders whose screen classes the back office shows, and the classes
+// that are the common ground of several of its screens, each registered by
+// its own name.
+const QStringList kScreenFolders = {"backoffice", "framework/catalogkit", "framework/gatekeep/dialogs"};
+const QStringList kBaseClasses = {"EditorForm", "RecordEditor", "OwnerForm"};
 
 class BackofficeScreensTest : public BackofficeSystemTest
 {
@@ -80,6 +92,18 @@ protected:
 
     QSet<QString> m_looked;
 };
+
+TEST_F(BackofficeScreensTest, EveryScreenOfTheBackOfficeIsRegistered)
+{
+    QStringList registered;
+    for (const Screen& screen : kScreens)
+        registered << QLatin1String(screen.name);
+    registered << kBaseClasses;
+    EXPECT_EQ(testing_support::unregisteredScreens(QStringLiteral(SUITE_SOURCE_DIR), kScreenFolders, registered, 15)
+                  .join(u'\n')
+                  .toStdString(),
+              "");
+}
 
 TEST_F(BackofficeScreensTest, CatalogueAndFloorPlan)
 {

@@ -2,15 +2,13 @@
 // screens as a waiter or a manager meets them (see Screens.h).
 #include "pos/floorpad/systemtests/Screens.h"
 
+#include "framework/testing/ScreenCheck.h"
+
 #include "framework/ui/MessageService.h"
 #include "framework/ui/QtMessageService.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QRegularExpression>
 
 #include <set>
 
@@ -21,27 +19,16 @@ using system_tests::kFloorScreens;
 
 TEST_F(FloorScreensTest, EveryScreenOfTheTerminalIsRegistered)
 {
-    std::set<QString> registered;
+    QStringList registered;
     for (int i = 0; i < system_tests::kFloorScreenCount; ++i)
-        registered.insert(QLatin1String(kFloorScreens[i].name));
+        registered << QLatin1String(kFloorScreens[i].name);
     // The terminal's own screens: every screen class of its folder.
-    const QRegularExpression screenClass(QStringLiteral(
-        R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+(QDialog|QMainWindow|CompositionDialog|SelfClosingDialog|QWidget)\b)"));
-    QDirIterator it(QStringLiteral(SUITE_SOURCE_DIR "/pos/floorpad"), {QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        if (file.contains(QLatin1String("/tests/")) || file.contains(QLatin1String("/systemtests/")))
-            continue;
-        QFile source(file);
-        ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << file.toStdString();
-        const QString text = QString::fromUtf8(source.readAll());
-        for (auto match = screenClass.globalMatch(text); match.hasNext();) {
-            const QString name = match.next().captured(1);
-            EXPECT_TRUE(registered.count(name)) << name.toStdString() << " (" << file.toStdString()
-                                                << ") is a screen without an entry in the registry";
-        }
-    }
+    EXPECT_EQ(testing_support::unregisteredScreens(QStringLiteral(SUITE_SOURCE_DIR), {QStringLiteral("pos/floorpad")},
+                                                   registered, 3)
+                  .join(u'\n')
+                  .toStdString(),
+              "");
+
     // Every tour the registry names is a test of this program.
     std::set<QString> tours;
     const auto* unit = ::testing::UnitTest::GetInstance();

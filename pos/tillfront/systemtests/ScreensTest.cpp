@@ -8,13 +8,9 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -27,46 +23,21 @@ using system_tests::kScreens;
 using system_tests::ScreensTest;
 
 // The folders whose screen classes the program shows.
-const char* const kScreenFolders[] = {"pos/shared", "pos/tillfront", "controls/fingerkit", "libs/backtools",
+const QStringList kScreenFolders = {"pos/shared", "pos/tillfront", "controls/fingerkit", "libs/backtools",
                                       "libs/cashdrop", "libs/billmaker", "framework/gatekeep/dialogs"};
 // Classes that are the common ground of several dialogs, never shown alone.
-const char* const kBaseClasses[] = {"CompositionDialog", "SelfClosingDialog"};
+const QStringList kBaseClasses = {"CompositionDialog", "SelfClosingDialog"};
 
 TEST_F(ScreensTest, EveryScreenOfTheProgramIsRegistered)
 {
-    std::set<QString> registered;
+    QStringList registered;
     for (int i = 0; i < system_tests::kScreenCount; ++i)
-        registered.insert(QLatin1String(kScreens[i].name));
-    const QRegularExpression screenClass(QStringLiteral(
-        R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+(QDialog|QMainWindow|CompositionDialog|SelfClosingDialog|QWidget)\b)"));
-    int found = 0;
-    for (const char* folder : kScreenFolders) {
-        QDirIterator it(QStringLiteral(SUITE_SOURCE_DIR "/") + QLatin1String(folder), {QStringLiteral("*.h")},
-                        QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            if (file.contains(QLatin1String("/tests/")) || file.contains(QLatin1String("/systemtests/")))
-                continue;
-            QFile source(file);
-            ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << file.toStdString();
-            const QString text = QString::fromUtf8(source.readAll());
-            for (auto match = screenClass.globalMatch(text); match.hasNext();) {
-                const auto hit = match.next();
-                const QString name = hit.captured(1);
-                // A plain widget is a screen when it is named as one; the
-                // rest are panels of a screen.
-                const bool screenName = hit.captured(2) != QLatin1String("QWidget") || name.startsWith(QLatin1String("frm"))
-                                        || name.startsWith(QLatin1String("dlg"));
-                if (std::find(std::begin(kBaseClasses), std::end(kBaseClasses), name) != std::end(kBaseClasses)
-                    || !screenName)
-                    continue;
-                ++found;
-                EXPECT_TRUE(registered.count(name)) << name.toStdString() << " (" << file.toStdString()
-                                                    << ") is a screen without an entry in the registry";
-            }
-        }
-    }
-    EXPECT_GT(found, 40);
+        registered << QLatin1String(kScreens[i].name);
+    registered << kBaseClasses;
+    EXPECT_EQ(testing_support::unregisteredScreens(QStringLiteral(SUITE_SOURCE_DIR), kScreenFolders, registered, 40)
+                  .join(u'\n')
+                  .toStdString(),
+              "");
 
     // Every tour the registry names is a test of this program.
     std::set<QString> tours;
