@@ -538,4 +538,33 @@ QStringList unregisteredScreens(const QString& sourceDir, const QStringList& fol
     return faults;
 }
 
+QStringList shortLists(QWidget* window, int fewest)
+{
+    QStringList faults;
+    // A drop-down list is as long as its entries.
+    if (!window || window->windowType() == Qt::Popup)
+        return faults;
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        if (!view->isVisibleTo(window) || qobject_cast<QHeaderView*>(view) || isQtInternal(view, window)
+            || view->selectionMode() == QAbstractItemView::NoSelection)
+            continue;
+        // Items side by side, in one row of touch targets, are no list of rows.
+        if (const auto* list = qobject_cast<const QListView*>(view); list && list->flow() == QListView::LeftToRight)
+            continue;
+        const int shown = view->viewport()->height() / (kTouch + 1);
+        if (shown < fewest)
+            faults << QStringLiteral("%1: shows %2 rows a finger high, fewer than %3")
+                          .arg(nameOf(window, view))
+                          .arg(shown)
+                          .arg(fewest);
+    }
+    return faults;
+}
+
+QRect touchedPart(const QAbstractItemView* view, const QRect& cell)
+{
+    const QRect shown = view->viewport()->rect();
+    return cell.height() > shown.height() ? cell.intersected(shown) : cell;
+}
+
 } // namespace testing_support

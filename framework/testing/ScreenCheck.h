@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QAbstractItemView;
 class QWidget;
 
 namespace testing_support {
@@ -33,12 +34,20 @@ QStringList screenFaults(QWidget* window, const QStringList& elided = {});
 // touch goes, in screen coordinates.
 QString touchFault(QWidget* widget, const QRect& part, bool windowSystem, QPoint* middle);
 
+// Where a finger touches a list's cell: the cell, or the part of it the list
+// shows when the cell is taller than the list (a long order's row).
+QRect touchedPart(const QAbstractItemView* view, const QRect& cell);
+
 // Every control of a shown window that a finger cannot touch where a person
 // sees it, by touchFault's rules but the last (what covers it is a panel
 // opened over it for a while, which a tap refuses): one line per control ("frmX/cmdOK: its
 // foot (790) lies under the docked keyboard (from 410)"). The contents of
 // scrolled areas are left out: a person scrolls them into view.
 QStringList reachFaults(QWidget* window);
+
+// Every list or grid of a shown window that a person picks rows in and that
+// shows fewer than `fewest` rows a finger high, one line each.
+QStringList shortLists(QWidget* window, int fewest);
 
 // Every screen class declared in the headers under those folders of the
 // source tree (tests left out) that `registered` does not name, in any case,

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLayout>
+#include <QTreeView>
 #include <QStyleFactory>
 #include <QTableView>
 
@@ -14,6 +16,20 @@ namespace widgets {
 
 namespace {
 constexpr int kIndicator = 24;
+constexpr int kListRows = 4;
+
+// Whether the layout, or one nested in it, places the widget.
+bool holds(const QLayout* layout, const QWidget* widget)
+{
+    if (!layout)
+        return false;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget || holds(item->layout(), widget))
+            return true;
+    }
+    return false;
+}
 }
 
 TouchStyle::TouchStyle()
@@ -69,6 +85,23 @@ QSize TouchStyle::sizeFromContents(ContentsType type, const QStyleOption* option
 void TouchStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
+    // A list a screen's layout sizes shows at least four rows a finger high,
+    // its header and frame besides; lists a screen places itself or gives a
+    // height of its own keep the room the screen gives them, and a drop-down
+    // list its own.
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && !qobject_cast<QHeaderView*>(widget)) {
+        const QWidget* parent = view->parentWidget();
+        const bool laidOut = parent && holds(parent->layout(), view);
+        if (laidOut && view->maximumHeight() == QWIDGETSIZE_MAX && view->window()->windowType() != Qt::Popup) {
+            int header = 0;
+            if (const auto* table = qobject_cast<QTableView*>(view); table && !table->horizontalHeader()->isHidden())
+                header = table->horizontalHeader()->sizeHint().height();
+            else if (const auto* tree = qobject_cast<QTreeView*>(view); tree && !tree->header()->isHidden())
+                header = tree->header()->sizeHint().height();
+            const int frame = view->frameWidth();
+            view->setMinimumHeight(std::max(view->minimumHeight(), kListRows * (kTouchSize + 1) + header + 2 * frame));
+        }
+    }
     // Table rows take their height from the row header, not from the style;
     // the grid line takes one pixel of it.
     if (auto* table = qobject_cast<QTableView*>(widget)) {

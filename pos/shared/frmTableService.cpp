@@ -1281,12 +1281,8 @@ void frmTableService::CargarDMesa(qint64& saleKey)
 
 void frmTableService::filaGrid(int row, int lines)
 {
-    // A finger-high line of text beside the line between rows; a row never
-    // grows past what the grid shows, so that a finger reaches it whole (its
-    // text is cut there).
-    const int line = widgets::kTouchSize + m_grid->showGrid();
-    const int most = std::max(1, m_grid->viewport()->height() / line);
-    m_grid->setRowHeight(row, line * std::clamp(lines, 1, most));
+    // A finger-high line of text beside the line between rows.
+    m_grid->setRowHeight(row, (widgets::kTouchSize + m_grid->showGrid()) * std::max(1, lines));
 }
 
 void frmTableService::cargarLineasVenta(qint64 saleKey)

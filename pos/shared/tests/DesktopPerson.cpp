@@ -119,7 +119,7 @@ void DesktopPerson::touchRow(const QString& list, const QString& window, const Q
                     view->scrollTo(cell);
                     const QRect rect = view->visualRect(cell);
                     if (!rect.isEmpty())
-                        return Spot{view->viewport(), rect};
+                        return Spot{view->viewport(), testing_support::touchedPart(view, rect)};
                 }
             }
             return Spot{};

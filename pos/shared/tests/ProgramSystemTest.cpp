@@ -224,6 +224,37 @@ void ProgramSystemTest::tap(QWidget* widget)
 
 namespace {
 
+// Lists that cannot show four rows a finger high yet, at a size or at every
+// size (""), with why: the room the screen leaves them. A list that is not
+// here and shows fewer is a fault of its screen.
+struct ShortList
+{
+    const char* list;  // as the fault names it: "window/…/name"
+    const char* size;
+    const char* why;
+};
+const ShortList kShortLists[] = {
+    {"frmTableService/picOpciones/Grid", "1024x768",
+     "above the docked keyboard the account panel's buttons and totals leave the grid one or two rows"},
+    {"frmTableService/picOpciones/Grid", "1280x800",
+     "above the docked keyboard the account panel's buttons and totals leave the grid two rows"},
+    {"frmHomeDelivery/Grid", "1024x768", "the top bar, the search row and the foot bar leave the list three rows"},
+    {"frmHomeDelivery/Grid", "1280x800", "the top bar, the search row and the foot bar leave the list three rows"},
+    {"dlgJoin/eR/lstFrom", "", "the joining dialog keeps its compact size in the table screen's place"},
+    {"dlgJoin/eR/lstTo", "", "the joining dialog keeps its compact size in the table screen's place"},
+    {"dlgSplit/lvwfrom", "", "the split dialog keeps its compact size in the table screen's place"},
+    {"dlgSplit/lvwTo", "", "the split dialog keeps its compact size in the table screen's place"},
+};
+
+bool knownShortList(const QString& fault)
+{
+    for (const ShortList& s : kShortLists)
+        if (fault.startsWith(QLatin1String(s.list) + QLatin1Char(':'))
+            && (!*s.size || testing_support::screenSizeName() == QLatin1String(s.size)))
+            return true;
+    return false;
+}
+
 // A list's viewport goes by the list's name.
 QString touchedName(const QWidget* widget)
 {
@@ -310,9 +341,10 @@ void ProgramSystemTest::tapRow(QAbstractItemView* view, int row)
         ADD_FAILURE() << "\"" << view->objectName().toStdString() << "\" shows no row " << row;
         return;
     }
-    if (!reachable(view->viewport(), view->visualRect(index)))
+    const QRect part = testing_support::touchedPart(view, view->visualRect(index));
+    if (!reachable(view->viewport(), part))
         return;
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, part.center());
     settle();
 }
 
@@ -457,6 +489,9 @@ QStringList ProgramSystemTest::measure(QWidget* window, const QString& program, 
     settle();
     QStringList faults = testing_support::screenFaults(window, elided);
     faults << testing_support::reachFaults(window);
+    for (const QString& fault : testing_support::shortLists(window, 4))
+        if (!knownShortList(fault))
+            faults << fault;
     // A screen shown over the whole screen, which the cashier works in
     // beside the keyboard docked at the foot of the main window, never lies
     // under it (a dialog over a screen may).
