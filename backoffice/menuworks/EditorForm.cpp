@@ -7,10 +7,12 @@
 #include "data/core/DataRoot.h"
 #include "framework/formhost/FormControls.h"
 #include "framework/ui/MessageService.h"
+#include "framework/widgets/NumberField.h"
 #include "framework/widgets/TouchButton.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace menuworks {
@@ -168,6 +170,12 @@ db::Connection* EditorForm::ADOCnn() const
 
 bool EditorForm::Validate()
 {
+    QString why;
+    if (QLineEdit* box = widgets::unreadableNumberBox(this, &why)) {
+        ui::msgBox(this, why, ui::Icon::Information, ui::Buttons::Ok, kTitle);
+        box->setFocus();
+        return false;
+    }
     if (!validateData())
         return false;
     return ValidateExtendedForm(this);

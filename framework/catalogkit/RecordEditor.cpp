@@ -1,5 +1,6 @@
 #include "framework/catalogkit/RecordEditor.h"
 
+#include "framework/settings/GlobalVar.h"
 #include "framework/catalogkit/CatalogDialogs.h"
 #include "framework/core/Currency.h"
 #include "framework/db/RecordsetObject.h"
@@ -164,7 +165,7 @@ bool RecordEditor::save()
                 refusal = m_def.duplicateText;
         }
         if (ok && refusal.isEmpty()) {
-            ok = m_record->Update() && tx.commit();
+            ok = m_record->Update() && settings::markCatalogueChanged(*m_cnn) && tx.commit();
             if (!ok)
                 refusal = m_record->lastErrDescrip.isEmpty() ? m_cnn->lastErrorText() : m_record->lastErrDescrip;
         } else if (!ok) {
