@@ -51,6 +51,8 @@ void BackofficeShell::LoadConfig()
     m_kit.Dataobjects = &m_root;
     m_kit.UM = m_app.gUM();
     // The catalogue's editors open the program's help through its runtime utility object.
+    if (vqruntime::eBasic* basic = m_app.eBasic())
+        basic->setHelpFile(pos::programHelpPage());
     m_cat->SetObjects(&m_root, &m_kit, nullptr, nullptr, m_app.eBasic());
     // A catalogue editor gains the extra fields and the script of its
     // extended form from the workstation's form folder; only scripts the

@@ -913,6 +913,7 @@ bool dlgMatPrima::Save()
     if (m_editor == product::Recipe)
         Edit(); // a saved recipe is edited from now on
     JSE()->evaluate(QStringLiteral("Saved(%1,%2)").arg(action).arg(p->keyValue()));
+    markUnchanged();
     return true;
 }
 

@@ -88,9 +88,11 @@ TEST_F(CatalogueKeepsTillsWorkingDayTest, NumbersTypedWithADecimalCommaAreStored
     tap("cmdEditar", window);
     EXPECT_TRUE(dialogs.allConsumed()) << joinedMessages().toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Producto WHERE Sys_PK = 7 AND CostoUltimo = 18.5")), 1);
-    // What the running tills read to know the catalogue changed.
+    // What the running tills read to know the catalogue changed, and the
+    // operation log's line of the change.
     EXPECT_NE(settings::catalogueStamp(db()), stampBefore);
     EXPECT_FALSE(settings::catalogueStamp(db()).isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ut_registro_transaccion WHERE Clave = 7")), 1);
 
     // A dish of a quarter kilo of rice: "1.234,5" cannot be told apart and
     // is refused in the cell; "0,25" is a quarter; its price 60,5.
@@ -321,6 +323,68 @@ TEST_F(CatalogueKeepsTillsWorkingDayTest, ANewRecipeSaysWhereItIsSoldAndIsPutOnS
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM GrupoProductos_Producto_ gp JOIN Producto p "
                                    "ON p.Sys_PK = gp.IProductos WHERE p.Codigo = 'SOPA-2' AND gp.IGrupos = 1")),
               1);
+}
+
+TEST_F(CatalogueKeepsTillsWorkingDayTest, HelpOpensFromAnEditorAndARecipeOfAGroupIsEditedByTheRecipeEditor)
+{
+    QWidget* window = logIn();
+    ASSERT_TRUE(window);
+    // "Productos por grupo" lists the recipes of "Menú" beside its drinks.
+    tap("mnuProductosPorGrupo", window);
+    auto* groups = find<QListWidget>("lstGrupos", window);
+    ASSERT_TRUE(groups);
+    tapRow(groups, rowOf(groups, QStringLiteral("Menú")));
+    auto* products = find<catalogkit::cQueryBrw>("cQueryBrw", window);
+    ASSERT_TRUE(products);
+    ASSERT_GE(tapRecord(products, 11), 0);
+    bool helpShown = false;
+    dialogs.expectDialog(QStringLiteral("dlgReceta"), [&](QDialog& d) {
+        EXPECT_EQ(find<QLineEdit>("ctrlDescripcion", &d)->text(), QStringLiteral("Tacos de res"));
+        tap("cmdAyuda", &d);
+        auto* help = shown<QWidget>("frmAyuda");
+        helpShown = help != nullptr;
+        if (help)
+            help->close();
+        tap("cmdCancelar", &d);
+        return d.result();
+    });
+    tap("cmdEditar", window);
+    EXPECT_TRUE(dialogs.allConsumed()) << joinedMessages().toStdString();
+    EXPECT_TRUE(helpShown);
+}
+
+TEST_F(CatalogueKeepsTillsWorkingDayTest, AnEditorWithChangesIsNotClosedByEscOrItsCloseBoxWithoutAQuestion)
+{
+    QWidget* window = logIn();
+    ASSERT_TRUE(window);
+    catalogkit::cQueryBrw* products = productsOfLine(window, "mnuMateriasPrimasPorLinea", QStringLiteral("Materias primas"));
+    ASSERT_TRUE(products);
+    ASSERT_GE(tapRecord(products, 7), 0);
+    const QString question = QStringLiteral("¿Desea cerrar sin guardar los cambios?");
+    // Unchanged, Esc closes it at once.
+    dialogs.expectDialog(QStringLiteral("dlgMatPrima"), [&](QDialog& d) {
+        QTest::keyClick(&d, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+        return d.result();
+    });
+    tap("cmdEditar", window);
+    EXPECT_TRUE(messages.texts().isEmpty()) << joinedMessages().toStdString();
+    // Changed, Esc and the close box ask first, No keeping the editor open.
+    dialogs.expectDialog(QStringLiteral("dlgMatPrima"), [&](QDialog& d) {
+        retype(d, "ctrlDescripcion", QStringLiteral("Arroz blanco"));
+        messages.expectMessage(ui::Answer::No, question);
+        QTest::keyClick(&d, Qt::Key_Escape);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(messages.messagesSeen().value(0).defaultButton, 2);
+        messages.expectMessage(ui::Answer::Yes, question);
+        d.close();
+        EXPECT_FALSE(d.isVisible());
+        return d.result();
+    });
+    tap("cmdEditar", window);
+    EXPECT_TRUE(dialogs.allConsumed()) << joinedMessages().toStdString();
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Producto WHERE Sys_PK = 7 AND Descripcion = 'Arroz'")), 1);
 }
 
 // The till keeps running while the catalogue changes elsewhere: the back
