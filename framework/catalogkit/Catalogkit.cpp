@@ -31,6 +31,19 @@ FieldDef kind(FieldDef f, FieldDef::Kind k)
     return f;
 }
 
+FieldDef required(FieldDef f, const char* text)
+{
+    f.requiredText = QString::fromUtf8(text);
+    return f;
+}
+
+FieldDef price(FieldDef f)
+{
+    f.kind = FieldDef::Money;
+    f.askBelowZero = true;
+    return f;
+}
+
 FieldDef reference(const char* column, const char* caption, const QString& source,
                    const QString& list = QStringLiteral("Descripcion"), const QString& code = QStringLiteral("Codigo"))
 {
@@ -201,13 +214,17 @@ EditorDef Catalogkit::definition(Kind k, int lineClass)
     case Kind::Producto:
         named(d, QStringLiteral("dlgProducto"), QStringLiteral("Artículo o servicio"), maker<entities::Producto>());
         d.duplicateText = QStringLiteral("Ya existe un artículo, servicio, receta o materia prima con el código indicado");
+        // An article needs what the tills need to sell it, as a recipe does.
         d.fields = {codigo, descripcion,
-                    reference("ILinea", "Línea:",
-                              QStringLiteral("SELECT Sys_PK, Codigo, Descripcion FROM Linea WHERE Clase >= 3 AND Clase <= 5 "
-                                             "ORDER BY Descripcion")),
-                    reference("Impuestos", "Impuestos:", QStringLiteral("SELECT Sys_PK, Nombre FROM V_CfgImpuestos"),
-                              QStringLiteral("Nombre"), QString()),
-                    text("Unidad", "Unidad:"), kind(text("Precio1", "Precio:"), FieldDef::Money)};
+                    required(reference("ILinea", "Línea:",
+                                       QStringLiteral("SELECT Sys_PK, Codigo, Descripcion FROM Linea WHERE Clase >= 3 "
+                                                      "AND Clase <= 5 ORDER BY Descripcion")),
+                             "Seleccione una línea."),
+                    required(reference("Impuestos", "Impuestos:",
+                                       QStringLiteral("SELECT Sys_PK, Nombre FROM V_CfgImpuestos"),
+                                       QStringLiteral("Nombre"), QString()),
+                             "Seleccione un tipo de impuesto."),
+                    required(text("Unidad", "Unidad:"), "Indique la unidad."), price(text("Precio1", "Precio:"))};
         d.fixed.insert(QStringLiteral("IClase"), 4);
         break;
     case Kind::GrupoProductos:

@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 using system_tests::BackofficeSystemTest;
@@ -385,6 +387,52 @@ TEST_F(CatalogueKeepsTillsWorkingDayTest, AnEditorWithChangesIsNotClosedByEscOrI
     EXPECT_TRUE(dialogs.allConsumed()) << joinedMessages().toStdString();
     EXPECT_TRUE(messages.allConsumed());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Producto WHERE Sys_PK = 7 AND Descripcion = 'Arroz'")), 1);
+}
+
+TEST_F(CatalogueKeepsTillsWorkingDayTest, AnArticleNeedsALineATaxAndAUnitAndAReadablePriceNotBelowZeroUnasked)
+{
+    QWidget* window = logIn();
+    ASSERT_TRUE(window);
+    catalogkit::cQueryBrw* products = productsOfLine(window, "mnuProductosPorTipo", QStringLiteral("Barra"));
+    ASSERT_TRUE(products);
+    dialogs.expectDialog(QStringLiteral("dlgProducto"), [&](QDialog& d) {
+        type("txtCodigo", QStringLiteral("CAFE"), &d);
+        type("txtDescripcion", QStringLiteral("Café americano"), &d);
+        const struct
+        {
+            std::function<void()> fill;
+            ui::Answer answer;
+            const char* said;
+        } steps[] = {
+            {[] {}, ui::Answer::Ok, "Seleccione una línea."},
+            {[&] { pickEntry(d, "txtILinea", QStringLiteral("Barra")); }, ui::Answer::Ok,
+             "Seleccione un tipo de impuesto."},
+            {[&] { pickEntry(d, "txtImpuestos", QStringLiteral("IVA")); }, ui::Answer::Ok, "Indique la unidad."},
+            {[&] {
+                 type("txtUnidad", QStringLiteral("taza"), &d);
+                 retype(d, "txtPrecio1", QStringLiteral("-5"));
+             },
+             ui::Answer::No, "menor que cero"},
+            {[&] { retype(d, "txtPrecio1", QStringLiteral("12345678901234567890")); }, ui::Answer::Ok,
+             "fuera del rango"},
+        };
+        for (const auto& step : steps) {
+            step.fill();
+            messages.expectMessage(step.answer, QString::fromUtf8(step.said));
+            tap("cmdAceptar", &d);
+            EXPECT_TRUE(d.isVisible()) << step.said;
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Producto WHERE Codigo = 'CAFE'")), 0) << step.said;
+        }
+        retype(d, "txtPrecio1", QStringLiteral("32,5"));
+        tap("cmdAceptar", &d);
+        return d.result();
+    });
+    tap("cmdAgregar", window);
+    EXPECT_TRUE(dialogs.allConsumed()) << joinedMessages().toStdString();
+    EXPECT_TRUE(messages.allConsumed()) << joinedMessages().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Producto WHERE Codigo = 'CAFE' AND IClase = 4 AND ILinea = 3 "
+                                   "AND Impuestos = 1 AND Unidad = 'taza' AND Precio1 = 32.5")),
+              1);
 }
 
 // The till keeps running while the catalogue changes elsewhere: the back
