@@ -95,7 +95,8 @@ dlgMovInventario::dlgMovInventario(stock::Kind kind, db::Connection* cnn, QWidge
     column->addLayout(head);
     column->addWidget(m_rows, 1);
     column->addLayout(strip);
-    resize(900, 520);
+    // Above the docked keyboard of a touch screen.
+    resize(880, 380);
     addRow();
 }
 
