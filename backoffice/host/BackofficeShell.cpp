@@ -15,6 +15,7 @@
 #include "framework/db/Recordset.h"
 #include "framework/db/RecordsetObject.h"
 #include "framework/gatekeep/UserManager.h"
+#include "framework/vqruntime/eBasic.h"
 
 #include <QTableView>
 
@@ -49,7 +50,10 @@ void BackofficeShell::LoadConfig()
     m_root.setADOCnn(m_app.DataAccess());
     m_kit.Dataobjects = &m_root;
     m_kit.UM = m_app.gUM();
-    m_cat->SetObjects(&m_root, &m_kit);
+    // The catalogue's editors open the program's help through its runtime utility object.
+    if (vqruntime::eBasic* basic = m_app.eBasic())
+        basic->setHelpFile(pos::programHelpPage());
+    m_cat->SetObjects(&m_root, &m_kit, nullptr, nullptr, m_app.eBasic());
     // A catalogue editor gains the extra fields and the script of its
     // extended form from the workstation's form folder; only scripts the
     // workstation trusts run.
@@ -84,7 +88,11 @@ void BackofficeShell::showProductsByGroup(int productClass)
         return;
     auto* browser = new catalogkit::cQueryBrw;
     browser->setMyname(QStringLiteral("ProductosPorGrupo"));
-    m_window->showBrowser(browser, new frmProductos(m_app.DataAccess(), frmProductos::byGroup(s), browser));
+    frmProductos::Level level = frmProductos::byGroup(s);
+    level.forClass = [this](int memberClass) {
+        return frmProductos::byGroup(m_cat->StructProdXGrupo(memberClass == 1 || memberClass == 2 ? memberClass : 4));
+    };
+    m_window->showBrowser(browser, new frmProductos(m_app.DataAccess(), level, browser));
 }
 
 void BackofficeShell::findProduct()
@@ -112,23 +120,43 @@ void BackofficeShell::organiseGroups()
                         QStringLiteral("Clase >= 3 AND Clase <= 5"), QStringLiteral("IClase = 4"));
 }
 
+QWidget* BackofficeShell::window() const
+{
+    return m_window.data();
+}
+
 void BackofficeShell::browseProductionCentres()
+{
+    browseRows(QStringLiteral("Centros de producción"), QStringLiteral("SELECT Sys_PK, Codigo, Descripcion FROM CProduccion"),
+               QStringLiteral("dlgCProduccion_BySysPK"), QStringLiteral("DelCProduccion_BySysPK"),
+               {{QStringLiteral("Codigo"), QStringLiteral("Código"), QStringLiteral("80")},
+                {QStringLiteral("Descripcion"), QStringLiteral("Descripción"), QStringLiteral("380")}});
+}
+
+void BackofficeShell::browseProductGroups()
+{
+    browseRows(QStringLiteral("Grupos de productos"), QStringLiteral("SELECT Sys_PK, Nombre FROM GrupoProductos"),
+               QStringLiteral("dlgGrupoProductos_BySysPK"), QStringLiteral("DelGrupoProductos_BySysPK"),
+               {{QStringLiteral("Nombre"), QStringLiteral("Nombre"), QStringLiteral("380")}});
+}
+
+void BackofficeShell::browseRows(const QString& caption, const QString& sql, const QString& editMethod,
+                                 const QString& deleteMethod, const QList<BrowsedColumn>& columns)
 {
     auto* service = static_cast<catalogkit::BrowserService*>(m_kit.Browser());
     std::unique_ptr<QObject> browser(service->CreateDlgBrowser(true, true, true, false, false));
     auto rows = std::make_unique<db::RecordsetObject>();
     rows->setActiveConnection(m_app.DataAccess());
-    rows->setSource(QStringLiteral("SELECT Sys_PK, Codigo, Descripcion FROM CProduccion"));
+    rows->setSource(sql);
     rows->Open();
     service->SetBrowser(browser.get(), rows.get(), QStringLiteral("Sys_PK"), QStringLiteral("Sys_PK"));
-    service->SetMethods(browser.get(), &m_kit, QStringLiteral("dlgCProduccion_BySysPK"),
-                        QStringLiteral("dlgCProduccion_BySysPK"), QStringLiteral("DelCProduccion_BySysPK"));
-    browser->setProperty("Caption", QStringLiteral("Centros de producción"));
+    service->SetMethods(browser.get(), &m_kit, editMethod, editMethod, deleteMethod);
+    browser->setProperty("Caption", caption);
     auto* dialog = static_cast<catalogkit::DlgBrowser*>(browser.get());
-    dialog->SetCaptionByFieldName(QStringLiteral("Codigo"), QStringLiteral("Código"));
-    dialog->SetCaptionByFieldName(QStringLiteral("Descripcion"), QStringLiteral("Descripción"));
-    dialog->SetColumnWidth(QStringLiteral("Codigo"), QStringLiteral("80"));
-    dialog->SetColumnWidth(QStringLiteral("Descripcion"), QStringLiteral("380"));
+    for (const BrowsedColumn& c : columns) {
+        dialog->SetCaptionByFieldName(c.field, c.caption);
+        dialog->SetColumnWidth(c.field, c.width);
+    }
     service->ShowBrowserLng(browser.get());
 }
 

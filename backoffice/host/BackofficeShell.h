@@ -35,6 +35,8 @@ public:
     pos::PosApplication& app() const { return m_app; }
     catalogkit::Catalogkit& catalogueObject() { return m_kit; }
     menuworks::cTolvenaCat& catalogue() { return *m_cat; }
+    // The main window (nullptr before it shows).
+    QWidget* window() const;
     frmBackoffice* mainWindow() const;
 
     // After a successful log-in: the objects handed their connection and
@@ -52,10 +54,23 @@ public:
     void organiseGroups();
     // The record browser on the production centres.
     void browseProductionCentres();
+    // The product groups, made, edited and deleted from their browser.
+    void browseProductGroups();
     // The floor-plan designer on the stored plan.
     void openFloorPlan();
 
 private:
+    struct BrowsedColumn
+    {
+        QString field;
+        QString caption;
+        QString width;
+    };
+    // A record browser over `sql`'s rows, whose buttons call the catalogue's
+    // methods of those names.
+    void browseRows(const QString& caption, const QString& sql, const QString& editMethod, const QString& deleteMethod,
+                    const QList<BrowsedColumn>& columns);
+
     pos::PosApplication& m_app;
     entities::Datakernel m_root;
     catalogkit::Catalogkit m_kit;

@@ -67,22 +67,21 @@ frmProductos::frmProductos(db::Connection* cnn, const Level& level, catalogkit::
         const char* name;
         const char* caption;
         QString* member;
-        bool withKey;
-    } commands[] = {{"cmdAgregar", "Agregar", &m_level.add, false},
-                    {"cmdEditar", "Editar", &m_level.edit, true},
-                    {"cmdEliminar", "Eliminar", &m_level.remove, true}};
+        Command command;
+    } commands[] = {{"cmdAgregar", "Agregar", &m_level.add, Command::Add},
+                    {"cmdEditar", "Editar", &m_level.edit, Command::Edit},
+                    {"cmdEliminar", "Eliminar", &m_level.remove, Command::Remove}};
     int at = 0;
     for (const auto& c : commands) {
         auto* b = new widgets::TouchButton(QString::fromUtf8(c.caption), this);
         b->setObjectName(QLatin1String(c.name));
         b->setEnabled(!c.member->isEmpty() && m_level.target);
-        const QString* member = c.member;
-        const bool withKey = c.withKey;
-        connect(b, &QPushButton::clicked, this, [this, member, withKey] {
+        const Command command = c.command;
+        connect(b, &QPushButton::clicked, this, [this, command] {
             const qint64 key = m_browser ? m_browser->GetFieldValue(QStringLiteral("Sys_PK")).toLongLong() : 0;
-            if (withKey && key <= 0)
+            if (command != Command::Add && key <= 0)
                 return;
-            call(*member, withKey ? key : 0);
+            call(command, command == Command::Add ? 0 : key);
         });
         buttons->addWidget(b, at / 2, at % 2);
         ++at;
@@ -124,11 +123,17 @@ bool frmProductos::chooseGroupKey(qint64 key)
     return false;
 }
 
-void frmProductos::call(const QString& member, qint64 key)
+void frmProductos::call(Command command, qint64 key)
 {
-    if (!m_level.target || member.isEmpty())
+    Level level = m_level;
+    // A product of another class is edited and deleted by its own members.
+    if (command != Command::Add && level.forClass && m_cnn)
+        if (const auto productClass = m_cnn->scalar(QStringLiteral("SELECT IClase FROM Producto WHERE Sys_PK = ?"), {key}))
+            level = level.forClass(productClass->toInt());
+    const QString member = command == Command::Add ? level.add : command == Command::Edit ? level.edit : level.remove;
+    if (!level.target || member.isEmpty())
         return;
-    const std::optional<QVariant> result = core::callByName(m_level.target.data(), member, {key});
+    const std::optional<QVariant> result = core::callByName(level.target.data(), member, {key});
     if (!m_browser)
         return;
     m_browser->RefreshRst();

@@ -3,6 +3,8 @@
 #include "framework/catalogkit/StructProd.h"
 
 #include <QPointer>
+
+#include <functional>
 #include <QString>
 #include <QVariantList>
 #include <QWidget>
@@ -37,6 +39,10 @@ public:
         QString items;
         QString add, edit, remove;
         QPointer<QObject> target;
+        // A group holds products of every class: the level whose members
+        // edit and delete a product of that class (IClase); none when one
+        // level serves every product.
+        std::function<Level(int productClass)> forClass;
     };
     static Level byLine(const catalogkit::StructTypeProductos& s, int productClass);
     static Level byGroup(const catalogkit::StructProdXGrupo& s);
@@ -50,7 +56,8 @@ public:
     bool chooseGroupKey(qint64 key);
 
 private:
-    void call(const QString& member, qint64 key);
+    enum class Command { Add, Edit, Remove };
+    void call(Command command, qint64 key);
 
     QPointer<db::Connection> m_cnn;
     Level m_level;

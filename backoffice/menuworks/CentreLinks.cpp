@@ -1,5 +1,6 @@
 #include "backoffice/menuworks/CentreLinks.h"
 
+#include "framework/settings/GlobalVar.h"
 #include "framework/db/Connection.h"
 #include "framework/db/Transaction.h"
 #include "framework/entities/Entities.h"
@@ -140,7 +141,7 @@ bool ConsumptionCentreLinks::save()
             if (!ok)
                 m_error = row.lastErrDescrip;
         }
-        if (ok && tx.commit())
+        if (ok && settings::markCatalogueChanged(*m_cnn, &m_error) && tx.commit())
             return true;
     }
     m_error = failure(m_error, m_cnn, QStringLiteral("No se pudieron guardar los centros de producción."));

@@ -7,10 +7,15 @@
 #include "data/core/DataRoot.h"
 #include "framework/formhost/FormControls.h"
 #include "framework/ui/MessageService.h"
+#include "framework/widgets/NumberField.h"
 #include "framework/widgets/TouchButton.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace menuworks {
@@ -168,6 +173,12 @@ db::Connection* EditorForm::ADOCnn() const
 
 bool EditorForm::Validate()
 {
+    QString why;
+    if (QLineEdit* box = widgets::unreadableNumberBox(this, &why)) {
+        ui::msgBox(this, why, ui::Icon::Information, ui::Buttons::Ok, kTitle);
+        box->setFocus();
+        return false;
+    }
     if (!validateData())
         return false;
     return ValidateExtendedForm(this);
@@ -188,6 +199,7 @@ bool EditorForm::Save()
     if (!m_obj->Update())
         return false;
     m_jse->evaluate(QStringLiteral("Saved(%1,%2)").arg(action).arg(m_obj->keyValue()));
+    markUnchanged();
     return true;
 }
 
@@ -205,6 +217,55 @@ void EditorForm::OkButton()
         text = runtimeError;
     if (!text.isEmpty())
         ui::msgBox(this, text, ui::Icon::None, ui::Buttons::Ok, kTitle);
+}
+
+QString EditorForm::controlsState() const
+{
+    QStringList state;
+    for (const QWidget* w : findChildren<QWidget*>()) {
+        if (const auto* line = qobject_cast<const QLineEdit*>(w))
+            state << line->text();
+        else if (const auto* list = qobject_cast<const QComboBox*>(w))
+            state << list->currentText();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(w); button && button->isCheckable())
+            state << (button->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        else if (const auto* view = qobject_cast<const QAbstractItemView*>(w); view && view->model()) {
+            const QAbstractItemModel* model = view->model();
+            for (int r = 0; r < model->rowCount(); ++r)
+                for (int c = 0; c < model->columnCount(); ++c) {
+                    const QModelIndex at = model->index(r, c);
+                    state << at.data().toString() << at.data(Qt::CheckStateRole).toString();
+                }
+        }
+    }
+    return state.join(QChar(0x1F));
+}
+
+void EditorForm::markUnchanged()
+{
+    m_unchanged = controlsState();
+}
+
+bool EditorForm::mayDiscardChanges()
+{
+    if (!m_unchanged || controlsState() == *m_unchanged)
+        return true;
+    return ui::msgBox(this, QStringLiteral("¿Desea cerrar sin guardar los cambios?"), ui::Icon::Question,
+                      ui::Buttons::YesNo, kTitle, 2)
+           == ui::Answer::Yes;
+}
+
+void EditorForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_unchanged)
+        markUnchanged();
+}
+
+void EditorForm::reject()
+{
+    if (mayDiscardChanges())
+        QDialog::reject();
 }
 
 void EditorForm::CancelButton()

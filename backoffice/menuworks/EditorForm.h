@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+
 
 #include "data/core/DataObject.h"
 #include "framework/db/Connection.h"
@@ -85,6 +87,13 @@ public:
     // Why the last save failed when the object holds no error of its own.
     const QString& lastRuntimeError() const { return runtimeError; }
 
+    // What the controls show now counts as what is stored (after the form
+    // is shown, a record loaded or stored).
+    void markUnchanged();
+    // True when nothing was changed since, or the person agreed to drop
+    // the changes ("¿Desea cerrar sin guardar los cambios?", No by default).
+    bool mayDiscardChanges();
+
 protected:
     // The area under the caption where an editor puts its controls.
     QWidget* body() const { return m_body; }
@@ -115,7 +124,16 @@ protected:
     // when the object holds no error of its own.
     QString runtimeError;
 
+    void showEvent(QShowEvent* event) override;
+    // Esc and the window's close box: changes are not dropped without a
+    // question ("&Cancelar" is the person's own choice to drop them).
+    void reject() override;
+
 private:
+    // What every data control shows, as one text.
+    QString controlsState() const;
+    std::optional<QString> m_unchanged;
+
     QObject* thisObjObject() const;
     QObject* jseObject() const;
     QObject* stripObject() const;

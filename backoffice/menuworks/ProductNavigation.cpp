@@ -241,6 +241,7 @@ void ProductNavigation::loadRecordByKey(qint64 key)
     m_editor.m_loading = false;
     m_editor.takeChangeSnapshot();
     m_editor.LockForm();
+    m_editor.markUnchanged();
     showRecordPosition();
     showReadOnly();
 }
@@ -308,6 +309,7 @@ void ProductNavigation::addFromToolbar()
     auto* code = m_editor.findChild<QLineEdit*>(QStringLiteral("ctrlCodigo"));
     if (code->text().trimmed().isEmpty())
         code->setText(product::kAutoCode);
+    m_editor.markUnchanged();
     code->setFocus();
 }
 

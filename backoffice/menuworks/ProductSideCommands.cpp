@@ -75,6 +75,10 @@ void showStock(dlgMatPrima& editor)
     }
     dlgExistencias stock(&editor);
     stock.SetObject(p->text(QStringLiteral("Descripcion")), p->keyValue(), editor.connection());
+    if (cTolvenaCat* entry = entryOf(editor); entry && !isRecipe(editor))
+        stock.SetRecorder([entry, key = p->keyValue(), dialog = &stock](int kind) {
+            return entry->MovimientoInventario(kind, key, dialog);
+        });
     ui::runDialog(stock);
 }
 

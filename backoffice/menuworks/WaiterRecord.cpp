@@ -176,9 +176,8 @@ CredentialOutcome storePassword(db::Connection& connection, qint64 waiter, Crede
     if (confirmation != newPassword)
         return {CredentialOutcome::Refused, QString::fromUtf8("La contraseña de confirmación no coincide."),
                 QStringLiteral("txtNueva")};
-    if (newPassword.isEmpty())
-        return {CredentialOutcome::Refused, QString::fromUtf8("Proporcione la contraseña nueva."),
-                QStringLiteral("txtNueva")};
+    // An empty password typed twice is a password too: the waiter then
+    // identifies by his number alone.
     const QString stored = key->transform(newPassword);
     if (!storeColumn(connection, waiter, current, QStringLiteral("PWD"), stored))
         return {CredentialOutcome::Failed, connection.lastErrorText(), {}};

@@ -5,15 +5,18 @@
 #include "backoffice/menuworks/FormExtensions.h"
 #include "backoffice/menuworks/Library.h"
 #include "data/core/DataRoot.h"
+#include "framework/catalogkit/Catalogkit.h"
 #include "framework/core/ObjectFactory.h"
 #include "framework/db/Transaction.h"
 #include "backoffice/menuworks/mdlGeneral.h"
+#include "backoffice/menuworks/dlgMovInventario.h"
 #include "framework/db/RecordsetObject.h"
 #include "framework/entities/Datakernel.h"
 #include "framework/entities/Entities.h"
 #include "framework/entities/Usage.h"
 #include "framework/gatekeep/UserManager.h"
 #include "framework/settings/NodeVars.h"
+#include "framework/settings/GlobalVar.h"
 #include "framework/ui/DialogRunner.h"
 #include "framework/ui/MessageService.h"
 #include "framework/vqruntime/eBasic.h"
@@ -87,10 +90,10 @@ bool cTolvenaCat::checkRight(const QString& code) const
     return granted && granted->toBool();
 }
 
-bool cTolvenaCat::confirmDeletion() const
+bool cTolvenaCat::confirmDeletion(datacore::DataObject* record) const
 {
-    return ui::msgBox(nullptr, QStringLiteral("¿Seguro desea eliminar este elemento?"), ui::Icon::Warning,
-                      ui::Buttons::YesNo, kTitle, 2)
+    return ui::msgBox(nullptr, catalogkit::Catalogkit::deletionQuestion(catalogkit::Catalogkit::recordCaption(record)),
+                      ui::Icon::Warning, ui::Buttons::YesNo, kTitle, 2)
            == ui::Answer::Yes;
 }
 
@@ -334,7 +337,7 @@ bool cTolvenaCat::deleteProduct(Kind kind, QObject* obj, bool ask)
     const qint64 key = product->keyValue();
     NotasLog = (recipe ? QStringLiteral("Se eliminó la receta ") : QStringLiteral("Se eliminó la materia prima "))
                + code + QStringLiteral(" - ") + product->text(QStringLiteral("Descripcion")) + QStringLiteral(".");
-    if (ask && !confirmDeletion())
+    if (ask && !confirmDeletion(product))
         return false;
     db::Connection* cnn = product->ADOCnn() ? product->ADOCnn() : connection();
     if (!cnn)
@@ -354,7 +357,7 @@ bool cTolvenaCat::deleteProduct(Kind kind, QObject* obj, bool ask)
             product->lastErr = cnn->lastErrorNumber();
             product->lastErrDescrip = cnn->lastErrorText();
         } else {
-            result = product->Delete() && tx.commit();
+            result = product->Delete() && settings::markCatalogueChanged(*cnn) && tx.commit();
         }
     }
     if (!result)
@@ -402,7 +405,7 @@ bool cTolvenaCat::DelAgente(QObject* obj, bool Ask)
     const qint64 addressKey = waiter->referenceKey(QStringLiteral("IDomicilio"));
     if (!checkRight(QStringLiteral("QJ1-10-10-004")))
         return false;
-    if (Ask && !confirmDeletion())
+    if (Ask && !confirmDeletion(waiter))
         return false;
     db::Connection* cnn = waiter->ADOCnn() ? waiter->ADOCnn() : connection();
     if (!cnn)
@@ -412,7 +415,16 @@ bool cTolvenaCat::DelAgente(QObject* obj, bool Ask)
     entities::Domicilio address;
     datacore::DataObject* failed = waiter;
     db::Transaction tx(*cnn);
-    bool ok = tx.ok() && cnn->Execute(QStringLiteral("DELETE FROM tlvnPWDAgente WHERE FKAgente = ?"), {key});
+    bool failedCheck = !tx.ok();
+    // A waiter named by a table or on a sale is kept; his credentials go with him.
+    if (!failedCheck
+        && entities::rowInUse(*cnn, "Agente", key, &failedCheck, {QStringLiteral("tlvnPWDAgente")})) {
+        tx.rollback();
+        ui::msgBox(nullptr, QStringLiteral("No se puede eliminar el registro porque está en uso."), ui::Icon::Warning,
+                   ui::Buttons::Ok, kTitle);
+        return false;
+    }
+    bool ok = !failedCheck && cnn->Execute(QStringLiteral("DELETE FROM tlvnPWDAgente WHERE FKAgente = ?"), {key});
     if (!ok) {
         waiter->lastErr = cnn->lastErrorNumber();
         waiter->lastErrDescrip = cnn->lastErrorText();
@@ -444,7 +456,7 @@ bool cTolvenaCat::DelDomicilio(QObject* obj, bool Ask)
     auto* address = qobject_cast<entities::Domicilio*>(obj);
     if (!address)
         return false;
-    if (Ask && !confirmDeletion())
+    if (Ask && !confirmDeletion(address))
         return false;
     if (!address->ADOCnn())
         address->setADOCnn(connection());
@@ -707,6 +719,24 @@ void cTolvenaCat::ConfiguracionEnvioComandas()
     if (!form)
         return;
     ui::runDialog(*form);
+}
+
+bool cTolvenaCat::MovimientoInventario(int kind, qint64 product, QWidget* parent)
+{
+    if (kind != int(stock::Kind::Receipt) && kind != int(stock::Kind::Count))
+        return false;
+    if (!checkRight(QStringLiteral("QJ1-10-241-003"))) {
+        ui::msgBox(parent, QStringLiteral("No tiene permiso para registrar movimientos de almacén."), ui::Icon::Warning,
+                   ui::Buttons::Ok, kTitle);
+        return false;
+    }
+    db::Connection* cnn = connection();
+    if (!cnn)
+        return false;
+    dlgMovInventario document(stock::Kind(kind), cnn, parent);
+    if (product > 0)
+        document.SetProduct(product);
+    return ui::runDialog(document) == QDialog::Accepted;
 }
 
 } // namespace menuworks

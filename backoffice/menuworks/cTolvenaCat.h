@@ -136,6 +136,10 @@ public:
     Q_INVOKABLE QVariant dlgCProduccionCConsumo();
     // The kitchen-order routing dialog, for a user with its right.
     Q_INVOKABLE void ConfiguracionEnvioComandas();
+    // A stock receipt (kind 1) or a physical count (2), on the product given
+    // (0: none); needs the right to modify a raw material. True when one
+    // was recorded.
+    Q_INVOKABLE bool MovimientoInventario(int kind, qint64 product = 0, QWidget* parent = nullptr);
 
 private:
     enum class Kind { RawMaterial, Recipe, Waiter };
@@ -144,7 +148,8 @@ private:
     void setLoggerObject(QObject* logger);
     db::Connection* connection() const;
     bool checkRight(const QString& code) const;
-    bool confirmDeletion() const;
+    // "¿Seguro desea eliminar este elemento?" naming the record.
+    bool confirmDeletion(datacore::DataObject* record) const;
     void EnsureLogger();
     QDialog* createForm(const QString& name) const;
     bool openEditor(Kind kind, QObject*& obj);

@@ -11,6 +11,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace menuworks {
 namespace {
 
@@ -69,10 +71,32 @@ dlgExistencias::dlgExistencias(QWidget* parent)
     column->addWidget(m_label);
     column->addWidget(m_grid, 1);
     auto* strip = new QHBoxLayout;
+    m_documents = new QWidget(this);
+    auto* documents = new QHBoxLayout(m_documents);
+    documents->setContentsMargins(0, 0, 0, 0);
+    for (const auto& [name, caption, kind] : {std::tuple{"cmdEntrada", "Registrar entrada", 1},
+                                              std::tuple{"cmdInventario", "Inventario físico", 2}}) {
+        auto* b = new widgets::TouchButton(QString::fromUtf8(caption), m_documents);
+        b->setObjectName(QLatin1String(name));
+        b->setMinimumSize(170, widgets::kTouchSize);
+        documents->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, kind = kind] {
+            if (m_recorder && m_recorder(kind))
+                loadRows();
+        });
+    }
+    m_documents->hide();
+    strip->addWidget(m_documents);
     strip->addStretch(1);
     strip->addWidget(close);
     column->addLayout(strip);
-    resize(560, 420);
+    resize(640, 420);
+}
+
+void dlgExistencias::SetRecorder(Recorder recorder)
+{
+    m_recorder = std::move(recorder);
+    m_documents->setVisible(bool(m_recorder));
 }
 
 void dlgExistencias::SetObject(const QString& sCad, qint64 PK, db::Connection* Cnn)

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+
 class QLabel;
 class QTableWidget;
 
@@ -13,9 +15,11 @@ namespace menuworks {
 // "Existencias": how much of one product each warehouse holds, read-only,
 // from the view qryExistenciasByAlmacen in the view's order (by warehouse).
 // The product editors open it from their stock button for a stored product.
-// It changes nothing; "&Cerrar" or the close box closes it. A product
-// without stock, or a query that cannot run, leaves the grid empty without
-// a message.
+// It changes nothing itself; given a recorder, "Registrar entrada"
+// (cmdEntrada) and "Inventario físico" (cmdInventario) open those documents
+// on the product and the grid shows the stock they left. "&Cerrar" or the
+// close box closes it. A product without stock, or a query that cannot run,
+// leaves the grid empty without a message.
 class dlgExistencias : public QDialog
 {
     Q_OBJECT
@@ -28,6 +32,11 @@ public:
 
     QTableWidget* grid() const { return m_grid; }
 
+    // Records a stock document of that kind (1 receipt, 2 count) on the
+    // product; true when one was recorded.
+    using Recorder = std::function<bool(int kind)>;
+    void SetRecorder(Recorder recorder);
+
 private:
     void loadRows();
 
@@ -35,6 +44,8 @@ private:
     qint64 m_key = 0;
     QLabel* m_label;
     QTableWidget* m_grid;
+    Recorder m_recorder;
+    QWidget* m_documents = nullptr;
 };
 
 } // namespace menuworks

@@ -20,6 +20,8 @@
 #include "framework/widgets/AppInfoPanel.h"
 #include "framework/widgets/FKField.h"
 #include "framework/widgets/NumberField.h"
+#include "framework/core/TypedNumber.h"
+#include "framework/settings/GlobalVar.h"
 #include "framework/widgets/TouchButton.h"
 
 #include <QApplication>
@@ -415,6 +417,7 @@ void dlgMatPrima::formatAmount(widgets::NumberField* field) const
     const QObject* cat = catalogue();
     const int decimals = cat ? cat->property("DecPreMontos").toInt() : 2;
     field->setDecimals(std::max(decimals, kAmountDecimals));
+    field->setAmount(true);
 }
 
 void dlgMatPrima::showAmount(widgets::NumberField* field, Currency amount)
@@ -699,12 +702,8 @@ bool dlgMatPrima::validateData()
         return refuse(message("Proporcione una descripción para la receta",
                               "Proporcione una descripción para la materia prima"),
                       "ctrlDescripcion");
-    bool isNumber = false;
-    const QString factorB = findChild<widgets::NumberField*>(QStringLiteral("ctrlFactorB"))->editor()->text().trimmed();
-    QLocale().toDouble(factorB, &isNumber);
-    if (!isNumber)
-        factorB.toDouble(&isNumber);
-    if (!isNumber)
+    const QString factorB = findChild<widgets::NumberField*>(QStringLiteral("ctrlFactorB"))->editor()->text();
+    if (!core::readTypedNumber(factorB).ok())
         return refuse(QStringLiteral("Proporcione Factor B"), "ctrlFactorB");
     if (key("ctrlIDivisa") == 0)
         return refuse(QStringLiteral("Seleccione un tipo de divisa"), "ctrlIDivisa");
@@ -727,7 +726,7 @@ bool dlgMatPrima::validateData()
     if (CurrentAction() == 1) {
         if (findChild<widgets::NumberField*>(QStringLiteral("ctrlCostoUltimo"))->Value() == 0
             && ui::msgBox(this, QStringLiteral("Aun no ha asignado el costo. ¿Está seguro que desea continuar?"),
-                          ui::Icon::Question, ui::Buttons::YesNo, kTitle, 1)
+                          ui::Icon::Question, ui::Buttons::YesNo, kTitle, 2)
                    != ui::Answer::Yes) {
             FocusTabOfControl(control("ctrlCostoUltimo"), m_tabs);
             return false;
@@ -735,6 +734,8 @@ bool dlgMatPrima::validateData()
         if (!confirmRecipePrices())
             return false;
     }
+    if (!confirmPriceLevels())
+        return false;
     return !refuseTakenValue(uniqueFieldsToCheck(), nullptr);
 }
 
@@ -889,8 +890,19 @@ bool dlgMatPrima::Save()
             return false;
         if (refuseTakenValue(unique, p))
             return false;
+        QString why;
+        if (!checkRecipeLinks(&why)) {
+            tx.rollback();
+            runtimeError = why;
+            return false;
+        }
         if (!p->Update())
             return false;
+        if (!storeRecipeLinks(&why) || !settings::markCatalogueChanged(*cnn, &why)) {
+            tx.rollback();
+            runtimeError = why;
+            return false;
+        }
         if (!tx.commit()) {
             runtimeError = cnn->lastErrorText();
             return false;
@@ -901,6 +913,7 @@ bool dlgMatPrima::Save()
     if (m_editor == product::Recipe)
         Edit(); // a saved recipe is edited from now on
     JSE()->evaluate(QStringLiteral("Saved(%1,%2)").arg(action).arg(p->keyValue()));
+    markUnchanged();
     return true;
 }
 

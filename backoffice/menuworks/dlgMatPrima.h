@@ -96,6 +96,11 @@ protected:
     virtual void enableRecipeControls(bool) {}
     // After the fields, before the store: false (having said why) stops it.
     virtual bool collectRecipeParts() { return true; }
+    // Inside the saving transaction: before the product's store, whether its
+    // links can be written (`why` tells what cannot); after it, their
+    // writing. Either failing rolls the whole save back.
+    virtual bool checkRecipeLinks(QString* /*why*/) { return true; }
+    virtual bool storeRecipeLinks(QString* /*why*/) { return true; }
     virtual void recipeSetUp() {}
     virtual void resetRecipeParts() {}
     // After the store was committed: the recipe's own writes.
@@ -105,6 +110,8 @@ protected:
     // why, or answered No) refuses the save.
     virtual bool checkRecipeParts() { return true; }
     virtual bool confirmRecipePrices() { return true; }
+    // Every save: a price below 0 or below the cost is asked about first.
+    virtual bool confirmPriceLevels() { return true; }
     // The operation-log note of a store made with `action`; empty: nothing
     // is logged.
     virtual QString logNote(int action);

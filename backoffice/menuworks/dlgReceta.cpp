@@ -15,7 +15,9 @@
 #include "framework/entities/Entities.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/ColumnFit.h"
+#include "framework/widgets/FKField.h"
 #include "framework/widgets/NumberField.h"
+#include "backoffice/menuworks/SaleCentres.h"
 #include "framework/widgets/TouchButton.h"
 #include "framework/widgets/ctrlPrices.h"
 
@@ -171,7 +173,15 @@ void dlgReceta::initRecipeControls()
     column->setSpacing(2);
     auto* caption = new QLabel(QStringLiteral("Centros de producción:"), panel);
     caption->setObjectName(QStringLiteral("lblCProduccion"));
-    column->addWidget(caption);
+    // Where the tills offer it beside the caption, and beside the centres
+    // the group that would put it on sale.
+    m_soldAt = new QLabel(panel);
+    m_soldAt->setObjectName(QStringLiteral("lblSeVendeEn"));
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(caption);
+    heading->addSpacing(12);
+    heading->addWidget(m_soldAt, 1);
+    column->addLayout(heading);
     m_centres = new QListWidget(panel);
     m_centres->setObjectName(QStringLiteral("lvwCProduccion"));
     // One row of centres side by side, each a touch target of its own.
@@ -179,7 +189,17 @@ void dlgReceta::initRecipeControls()
     m_centres->setWrapping(true);
     m_centres->setSpacing(2);
     m_centres->setFixedHeight(widgets::kTouchSize + 12);
-    column->addWidget(m_centres);
+    m_sellInGroup = new widgets::TouchButton(QStringLiteral("Agregar al grupo"), panel);
+    m_sellInGroup->setObjectName(QStringLiteral("cmdVenderEnGrupo"));
+    m_sellInGroup->setMinimumSize(widgets::kTouchSize * 4, widgets::kTouchSize);
+    m_sellInGroup->hide();
+    auto* centresRow = new QHBoxLayout;
+    centresRow->addWidget(m_centres, 1);
+    centresRow->addWidget(m_sellInGroup);
+    column->addLayout(centresRow);
+    connect(m_sellInGroup, &QPushButton::clicked, this, &dlgReceta::sellInGroup);
+    connect(findChild<widgets::eFKField*>(QStringLiteral("ctrlILinea")), &widgets::eFKField::Change, this,
+            &dlgReceta::showWhereSold);
     general->addWidget(panel, 5, 0, 1, 3);
     general->setRowStretch(5, 0);
     general->setRowStretch(6, 1);
@@ -602,6 +622,48 @@ void dlgReceta::recipeSetUp()
         widgets::keepColumnsInView(grid->grid(), description);
         grid->setProperty("columnsKeptInView", true);
     }
+    showWhereSold();
+}
+
+QList<qint64> dlgReceta::productGroups()
+{
+    QList<qint64> keys;
+    entities::Producto* p = product();
+    if (!p)
+        return keys;
+    entities::Coleccion* groups = p->IGrupos();
+    if (p->keyValue() > 0 && groups->Count() == 0 && !groups->changesStoredRows())
+        groups->load();
+    for (int i = 1; i <= groups->Count(); ++i)
+        if (auto* link = qobject_cast<entities::Entity*>(groups->Item(i)))
+            keys << link->referenceKey(QStringLiteral("IGrupos"));
+    return keys;
+}
+
+void dlgReceta::showWhereSold()
+{
+    db::Connection* cnn = connection();
+    const auto* line = findChild<widgets::eFKField*>(QStringLiteral("ctrlILinea"));
+    const std::optional<product::SaleCentres> where =
+        cnn && line ? product::saleCentres(*cnn, line->Value(), productGroups()) : std::nullopt;
+    m_soldAt->setText(where ? product::saleCentresText(*where) : QString());
+    m_groupToSell = where && where->centres.isEmpty() ? where->missingGroup : 0;
+    m_sellInGroup->setText(QStringLiteral("Agregar al grupo «%1»").arg(where ? where->missingGroupName : QString()));
+    m_sellInGroup->setVisible(m_groupToSell > 0);
+}
+
+void dlgReceta::sellInGroup()
+{
+    entities::Producto* p = product();
+    if (!p || m_groupToSell <= 0)
+        return;
+    productGroups(); // the stored groups first, so that they are kept
+    if (auto* link = qobject_cast<entities::Entity*>(p->IGrupos()->NewElement(0))) {
+        link->setADOCnn(connection());
+        link->setReferenceKey(QStringLiteral("IGrupos"), m_groupToSell);
+        p->isDirty = true;
+    }
+    showWhereSold();
 }
 
 void dlgReceta::resetRecipeParts()
@@ -614,8 +676,7 @@ void dlgReceta::resetRecipeParts()
 
 void dlgReceta::afterStore()
 {
-    if (!SaveProductionCentres())
-        ui::msgBox(this, QStringLiteral("No se pudo actualizar la lista de centros de producción."), ui::Icon::Warning);
+    m_linkedCentres = tickedCentres();
 }
 
 bool dlgReceta::checkRecipeParts()
@@ -635,11 +696,41 @@ bool dlgReceta::confirmRecipePrices()
     const QObject* cat = catalogue();
     const QString zero = vb::Format(0, cat ? cat->property("FormatoMontos").toString() : QString());
     if (ui::msgBox(this, QStringLiteral("El precio 1 asignado es ") + zero + QStringLiteral(". ¿Está seguro que desea continuar?"),
-                   ui::Icon::Question, ui::Buttons::YesNo, QStringLiteral("Tolvena Velmor"), 1)
+                   ui::Icon::Question, ui::Buttons::YesNo, QStringLiteral("Tolvena Velmor"), 2)
         == ui::Answer::Yes)
         return true;
     FocusTabOfControl(m_prices, tabs());
     return false;
+}
+
+bool dlgReceta::confirmPriceLevels()
+{
+    const QObject* cat = catalogue();
+    const QString format = cat ? cat->property("FormatoMontos").toString() : QString();
+    const Currency cost =
+        Currency::fromDouble(findChild<widgets::NumberField*>(QStringLiteral("ctrlCostoUltimo"))->Value());
+    const QList<Currency> prices = m_prices->Precios();
+    for (int i = 0; i < prices.size(); ++i) {
+        const Currency price = prices[i];
+        QString question;
+        if (price < Currency())
+            question = QStringLiteral("El precio %1 asignado es %2, menor que cero. ¿Está seguro que desea continuar?")
+                           .arg(i + 1)
+                           .arg(vb::Format(price.toDouble(), format));
+        else if (price > Currency() && price < cost)
+            question = QStringLiteral("El precio %1 asignado (%2) es menor que el costo (%3). ¿Está seguro que desea "
+                                      "continuar?")
+                           .arg(i + 1)
+                           .arg(vb::Format(price.toDouble(), format), vb::Format(cost.toDouble(), format));
+        if (question.isEmpty())
+            continue;
+        if (ui::msgBox(this, question, ui::Icon::Question, ui::Buttons::YesNo, QStringLiteral("Tolvena Velmor"), 2)
+            != ui::Answer::Yes) {
+            FocusTabOfControl(m_prices, tabs());
+            return false;
+        }
+    }
+    return true;
 }
 
 QString dlgReceta::logNote(int action)
@@ -703,55 +794,71 @@ bool dlgReceta::AnyCentreChecked() const
     return false;
 }
 
-bool dlgReceta::SaveProductionCentres()
+QList<qint64> dlgReceta::tickedCentres() const
 {
-    db::Connection* cnn = connection();
-    entities::Producto* p = product();
-    if (!cnn || !p || p->keyValue() <= 0)
-        return false;
     QList<qint64> ticked;
     for (int i = 0; i < m_centres->count(); ++i) {
         const QListWidgetItem* line = m_centres->item(i);
         if (line->checkState() == Qt::Checked)
             ticked << line->data(Qt::UserRole).toLongLong();
     }
+    return ticked;
+}
+
+bool dlgReceta::CheckProductionCentres(QString* why)
+{
+    const QString warning = QStringLiteral("No se pudo actualizar la lista de centros de producción.");
+    db::Connection* cnn = connection();
+    if (!cnn) {
+        *why = warning;
+        return false;
+    }
+    const QList<qint64> ticked = tickedCentres();
+    if (ticked.isEmpty())
+        return true;
     // Every ticked centre must still exist: read together, in one query.
-    if (!ticked.isEmpty()) {
-        QStringList marks;
-        QVariantList keys;
-        for (qint64 key : std::as_const(ticked)) {
-            marks << QStringLiteral("?");
-            keys << key;
-        }
-        std::optional<db::Recordset> found = cnn->OpenRecordset(
-            QStringLiteral("SELECT Sys_PK FROM CProduccion WHERE Sys_PK IN (%1)").arg(marks.join(QLatin1Char(','))),
-            keys);
-        QString why = found ? QString() : cnn->lastErrorText();
-        if (found) {
-            QSet<qint64> present;
-            for (found->MoveFirst(); !found->eof(); found->MoveNext())
-                present.insert(found->field(0).asLong());
-            if (present.size() < QSet<qint64>(ticked.cbegin(), ticked.cend()).size())
-                why = QStringLiteral("El centro de producción ya no existe.");
-        }
-        if (!why.isEmpty()) {
-            ui::msgBox(this, QStringLiteral("Error al cargar Centro de producción ") + why, ui::Icon::Warning);
-            return false;
-        }
+    QStringList marks;
+    QVariantList keys;
+    for (qint64 key : ticked) {
+        marks << QStringLiteral("?");
+        keys << key;
+    }
+    std::optional<db::Recordset> found = cnn->OpenRecordset(
+        QStringLiteral("SELECT Sys_PK FROM CProduccion WHERE Sys_PK IN (%1)").arg(marks.join(QLatin1Char(','))), keys);
+    QString cause = found ? QString() : cnn->lastErrorText();
+    if (found) {
+        QSet<qint64> present;
+        for (found->MoveFirst(); !found->eof(); found->MoveNext())
+            present.insert(found->field(0).asLong());
+        if (present.size() < QSet<qint64>(ticked.cbegin(), ticked.cend()).size())
+            cause = QStringLiteral("El centro de producción ya no existe.");
+    }
+    if (cause.isEmpty())
+        return true;
+    *why = warning + QStringLiteral("\r\nError al cargar Centro de producción ") + cause;
+    return false;
+}
+
+bool dlgReceta::SaveProductionCentres(QString* why)
+{
+    db::Connection* cnn = connection();
+    entities::Producto* p = product();
+    const QString warning = QStringLiteral("No se pudo actualizar la lista de centros de producción.");
+    if (!cnn || !p || p->keyValue() <= 0) {
+        *why = warning;
+        return false;
     }
     QList<QVariantList> links;
-    for (qint64 key : std::as_const(ticked))
+    for (qint64 key : tickedCentres())
         links << QVariantList{key, p->keyValue()};
-    db::Transaction tx(*cnn);
     const bool ok =
-        tx.ok() && cnn->Execute(QStringLiteral("DELETE FROM CProduccion_Producto_ WHERE IProductos = ?"), {p->keyValue()})
+        cnn->Execute(QStringLiteral("DELETE FROM CProduccion_Producto_ WHERE IProductos = ?"), {p->keyValue()})
         && (links.isEmpty()
             || cnn->InsertRows(QStringLiteral("CProduccion_Producto_"),
                                {QStringLiteral("ICentrosProduccion"), QStringLiteral("IProductos")}, links));
-    if (!ok || !tx.commit())
-        return false;
-    m_linkedCentres = ticked;
-    return true;
+    if (!ok)
+        *why = warning + QStringLiteral("\r\n") + cnn->lastErrorText();
+    return ok;
 }
 
 // ------------------------------------------------------------- change log

@@ -5,13 +5,14 @@
 #include <QPointer>
 
 class QComboBox;
+class QLabel;
 class QListWidget;
 
 namespace dishform {
 class CtrRecetaConstante;
 class CtrRecetaVariable;
 }
-namespace widgets { class ctrlPrices; }
+namespace widgets { class ctrlPrices; class TouchButton; }
 namespace core { class ObjectFactory; }
 
 namespace menuworks {
@@ -47,11 +48,14 @@ protected:
     void clearRecipeControls(entities::Producto& p) override;
     void enableRecipeControls(bool on) override;
     bool collectRecipeParts() override;
+    bool checkRecipeLinks(QString* why) override { return CheckProductionCentres(why); }
+    bool storeRecipeLinks(QString* why) override { return SaveProductionCentres(why); }
     void recipeSetUp() override;
     void resetRecipeParts() override;
     void afterStore() override;
     bool checkRecipeParts() override;
     bool confirmRecipePrices() override;
+    bool confirmPriceLevels() override;
     QString logNote(int action) override;
     void takeChangeSnapshot() override { TakeChangeSnapshot(); }
 
@@ -90,7 +94,17 @@ private:
     // Replaces the stored links of the recipe by the ticked centres in one
     // transaction; false (the stored links kept) when a ticked centre cannot
     // be read or the rows cannot be written.
-    bool SaveProductionCentres();
+    // The centres ticked, each read again: false with the warning in `why`
+    // when one cannot be read.
+    bool CheckProductionCentres(QString* why);
+    QList<qint64> tickedCentres() const;
+    // The consumption centres that sell the recipe, and the group to add
+    // when none does.
+    void showWhereSold();
+    void sellInGroup();
+    QList<qint64> productGroups();
+    // Rewrites the recipe's centre links inside the saving transaction.
+    bool SaveProductionCentres(QString* why);
     bool AnyCentreChecked() const;
 
     // The change log: the recipe as read, and what changed since.
@@ -105,6 +119,9 @@ private:
     dishform::CtrRecetaConstante* m_fixed = nullptr;
     dishform::CtrRecetaVariable* m_variable = nullptr;
     QListWidget* m_centres = nullptr;
+    QLabel* m_soldAt = nullptr;
+    widgets::TouchButton* m_sellInGroup = nullptr;
+    qint64 m_groupToSell = 0;
     bool m_fillingForms = false;
     QList<qint64> m_linkedCentres;
     product::ChangeSnapshot m_before;

@@ -1,5 +1,6 @@
 #include "framework/catalogkit/CatalogDialogs.h"
 
+#include "framework/settings/GlobalVar.h"
 #include "framework/db/Connection.h"
 #include "framework/db/Dialect.h"
 #include "framework/db/Recordset.h"
@@ -477,7 +478,7 @@ bool dlgOrganizarGrupos::save()
                                           {it.key(), p});
             }
         }
-        ok = ok && tx.commit();
+        ok = ok && settings::markCatalogueChanged(*m_cnn) && tx.commit();
     }
     if (!ok) {
         warn(this, QStringLiteral("No se pudieron guardar los grupos: ") + m_cnn->lastErrorText());
@@ -577,7 +578,7 @@ bool dlgMaxMinAlmacen::save()
             ok = ok && m_cnn->Execute(QStringLiteral("INSERT INTO MaxMinAlmacen (IProducto, IAlmacen, Minimo, Maximo) "
                                                      "VALUES (?, ?, ?, ?)"),
                                       {m_product, k.almacen, k.minimo, k.maximo});
-        ok = ok && tx.commit();
+        ok = ok && settings::markCatalogueChanged(*m_cnn) && tx.commit();
     }
     if (!ok) {
         warn(this, QStringLiteral("No se pudieron guardar los máximos y mínimos: ") + m_cnn->lastErrorText());
@@ -684,7 +685,7 @@ bool dlgBarrasOpciones::save()
                 ok = ok && m_cnn->Execute(QStringLiteral("UPDATE tlvnAsignBarra SET Auto = ? WHERE ") + where,
                                           {opens ? 1 : 0, b.key, m_key});
         }
-        ok = ok && tx.commit();
+        ok = ok && settings::markCatalogueChanged(*m_cnn) && tx.commit();
     }
     if (!ok) {
         warn(this, QStringLiteral("No se pudieron guardar las barras de opciones: ") + m_cnn->lastErrorText());

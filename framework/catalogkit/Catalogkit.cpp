@@ -1,5 +1,6 @@
 #include "framework/catalogkit/Catalogkit.h"
 
+#include "framework/settings/GlobalVar.h"
 #include "data/core/DataRoot.h"
 #include "framework/core/CallByName.h"
 #include "framework/db/Transaction.h"
@@ -27,6 +28,19 @@ FieldDef text(const char* column, const char* caption)
 FieldDef kind(FieldDef f, FieldDef::Kind k)
 {
     f.kind = k;
+    return f;
+}
+
+FieldDef required(FieldDef f, const char* text)
+{
+    f.requiredText = QString::fromUtf8(text);
+    return f;
+}
+
+FieldDef price(FieldDef f)
+{
+    f.kind = FieldDef::Money;
+    f.askBelowZero = true;
     return f;
 }
 
@@ -200,13 +214,17 @@ EditorDef Catalogkit::definition(Kind k, int lineClass)
     case Kind::Producto:
         named(d, QStringLiteral("dlgProducto"), QStringLiteral("Artículo o servicio"), maker<entities::Producto>());
         d.duplicateText = QStringLiteral("Ya existe un artículo, servicio, receta o materia prima con el código indicado");
+        // An article needs what the tills need to sell it, as a recipe does.
         d.fields = {codigo, descripcion,
-                    reference("ILinea", "Línea:",
-                              QStringLiteral("SELECT Sys_PK, Codigo, Descripcion FROM Linea WHERE Clase >= 3 AND Clase <= 5 "
-                                             "ORDER BY Descripcion")),
-                    reference("Impuestos", "Impuestos:", QStringLiteral("SELECT Sys_PK, Nombre FROM V_CfgImpuestos"),
-                              QStringLiteral("Nombre"), QString()),
-                    text("Unidad", "Unidad:"), kind(text("Precio1", "Precio:"), FieldDef::Money)};
+                    required(reference("ILinea", "Línea:",
+                                       QStringLiteral("SELECT Sys_PK, Codigo, Descripcion FROM Linea WHERE Clase >= 3 "
+                                                      "AND Clase <= 5 ORDER BY Descripcion")),
+                             "Seleccione una línea."),
+                    required(reference("Impuestos", "Impuestos:",
+                                       QStringLiteral("SELECT Sys_PK, Nombre FROM V_CfgImpuestos"),
+                                       QStringLiteral("Nombre"), QString()),
+                             "Seleccione un tipo de impuesto."),
+                    required(text("Unidad", "Unidad:"), "Indique la unidad."), price(text("Precio1", "Precio:"))};
         d.fixed.insert(QStringLiteral("IClase"), 4);
         break;
     case Kind::GrupoProductos:
@@ -313,13 +331,45 @@ QVariant Catalogkit::editByKey(Kind k, qint64 key, int lineClass)
     return edit(k, obj, lineClass);
 }
 
+QStringList Catalogkit::ownParts(Kind k)
+{
+    // Which production centres serve a consumption centre is the
+    // consumption centre's set-up, taken off with either of them (the
+    // centres dialog deletes a ticked centre and unticks it).
+    if (k == Kind::CProduccion)
+        return {QStringLiteral("CConsumo_CProduccion_")};
+    if (k == Kind::CConsumo)
+        return {QStringLiteral("CConsumo_CProduccion_"), QStringLiteral("ut_cc_linea")};
+    return {};
+}
+
+QString Catalogkit::deletionQuestion(const QString& what)
+{
+    const QString question = QStringLiteral("¿Seguro desea eliminar este elemento?");
+    return what.trimmed().isEmpty() ? question : question + QStringLiteral("\r\n") + what.trimmed();
+}
+
+QString Catalogkit::recordCaption(datacore::DataObject* record)
+{
+    if (!record)
+        return {};
+    QStringList parts;
+    for (const char* name : {"Codigo", "Descripcion", "Nombre"})
+        if (record->FindField(QLatin1String(name))) {
+            const QString text = record->FieldbyName(QLatin1String(name)).toString().trimmed();
+            if (!text.isEmpty())
+                parts << text;
+        }
+    return parts.join(QStringLiteral(" - "));
+}
+
 bool Catalogkit::removeRecord(Kind k, datacore::DataObject* record, bool ask)
 {
     db::Connection* cnn = connection();
     if (!record || !cnn)
         return false;
-    if (ask && ui::msgBox(nullptr, QStringLiteral("¿Seguro desea eliminar este elemento?"), ui::Icon::Warning,
-                          ui::Buttons::YesNo, kTitle, 2)
+    if (ask && ui::msgBox(nullptr, deletionQuestion(recordCaption(record)), ui::Icon::Warning, ui::Buttons::YesNo,
+                          kTitle, 2)
                    != ui::Answer::Yes)
         return false;
     record->setADOCnn(cnn);
@@ -330,9 +380,9 @@ bool Catalogkit::removeRecord(Kind k, datacore::DataObject* record, bool ask)
         const QByteArray table = record->tbName.toLatin1();
         if (!failed && k == Kind::Producto && entities::productInUse(*cnn, record->keyValue(), &failed))
             refusal = QStringLiteral("No se puede eliminar el producto porque está en uso.");
-        else if (!failed && entities::rowInUse(*cnn, table.constData(), record->keyValue(), &failed))
+        else if (!failed && entities::rowInUse(*cnn, table.constData(), record->keyValue(), &failed, ownParts(k)))
             refusal = QStringLiteral("No se puede eliminar el registro porque está en uso.");
-        else if (!failed && !(record->Delete() && tx.commit()))
+        else if (!failed && !(record->Delete() && settings::markCatalogueChanged(*cnn) && tx.commit()))
             refusal = record->lastErrDescrip.isEmpty() ? cnn->lastErrorText() : record->lastErrDescrip;
         else if (failed)
             refusal = cnn->lastErrorText();

@@ -122,6 +122,11 @@ public:
     Q_INVOKABLE bool ConfigurarBarraOpciones(qint64 PK, qint16 Tipo = 1);
 
     // The editor descriptions, by kind.
+    // The question asked before a record is deleted, naming it ("COC -
+    // Cocina"), and the record's name as it reads there.
+    static QString deletionQuestion(const QString& what);
+    static QString recordCaption(datacore::DataObject* record);
+
     enum class Kind { Linea, Marca, Departamento, Divisa, CfgImpuesto, Proveedor, Producto, GrupoProductos, CConsumo, CProduccion };
     static EditorDef definition(Kind kind, int lineClass = 4);
 
@@ -133,6 +138,9 @@ private:
     bool acceptsRecord(Kind kind, datacore::DataObject* record, int lineClass) const;
     bool remove(Kind kind, qint64 key, bool ask);
     bool removeRecord(Kind kind, datacore::DataObject* record, bool ask);
+    // The tables whose rows of a record are deleted with it (they do not
+    // keep it in use).
+    static QStringList ownParts(Kind kind);
 
     // The description of a stored product (Tipo 1) or line (Tipo 0); told
     // to the person and nullopt when there is none.

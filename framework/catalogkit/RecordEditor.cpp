@@ -1,7 +1,9 @@
 #include "framework/catalogkit/RecordEditor.h"
 
+#include "framework/settings/GlobalVar.h"
 #include "framework/catalogkit/CatalogDialogs.h"
 #include "framework/core/Currency.h"
+#include "framework/core/TypedNumber.h"
 #include "framework/db/RecordsetObject.h"
 #include "framework/db/Transaction.h"
 #include "framework/entities/Entity.h"
@@ -114,6 +116,47 @@ void RecordEditor::showRecord()
     }
 }
 
+bool RecordEditor::checkFields()
+{
+    const auto refuse = [this](QWidget* w, const QString& text) {
+        ui::msgBox(this, text, ui::Icon::Warning, ui::Buttons::Ok, kTitle);
+        if (w)
+            w->setFocus();
+        return false;
+    };
+    for (const FieldDef& f : m_def.fields) {
+        QWidget* w = editorOf(f.column);
+        auto* line = qobject_cast<QLineEdit*>(w);
+        if (!f.requiredText.isEmpty()) {
+            const auto* fk = qobject_cast<widgets::eFKField*>(w);
+            if ((fk && fk->Value() <= 0) || (line && line->text().trimmed().isEmpty()))
+                return refuse(w, f.requiredText);
+        }
+        if (!line || (f.kind != FieldDef::Money && f.kind != FieldDef::Number) || line->text().trimmed().isEmpty())
+            continue;
+        QString why;
+        std::optional<double> number;
+        if (f.kind == FieldDef::Money) {
+            if (const std::optional<Currency> amount = core::typedAmount(line->text(), &why))
+                number = amount->toDouble();
+        } else {
+            number = core::typedDouble(line->text(), &why);
+        }
+        if (!number)
+            return refuse(line, why);
+        if (f.askBelowZero && *number < 0
+            && ui::msgBox(this,
+                          QStringLiteral("El valor de «%1» es menor que cero. ¿Está seguro que desea continuar?")
+                              .arg(f.caption.chopped(f.caption.endsWith(QLatin1Char(':')) ? 1 : 0)),
+                          ui::Icon::Question, ui::Buttons::YesNo, kTitle, 2)
+                   != ui::Answer::Yes) {
+            line->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
 bool RecordEditor::save()
 {
     if (!m_record || !m_cnn)
@@ -130,6 +173,8 @@ bool RecordEditor::save()
             return false;
         }
     }
+    if (!checkFields())
+        return false;
     for (const FieldDef& f : m_def.fields) {
         QWidget* w = editorOf(f.column);
         if (auto* box = qobject_cast<QCheckBox*>(w)) {
@@ -140,9 +185,9 @@ bool RecordEditor::save()
         } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
             const QString text = line->text().trimmed();
             if (f.kind == FieldDef::Money)
-                m_record->setFieldbyName(f.column, QVariant::fromValue(Currency::parse(text).value_or(Currency())));
+                m_record->setFieldbyName(f.column, QVariant::fromValue(core::typedAmount(text).value_or(Currency())));
             else if (f.kind == FieldDef::Number)
-                m_record->setFieldbyName(f.column, text.toDouble());
+                m_record->setFieldbyName(f.column, core::typedDouble(text).value_or(0.0));
             else
                 m_record->setFieldbyName(f.column, f.column.compare(m_def.codeColumn, Qt::CaseInsensitive) == 0 ? code : text);
         }
@@ -164,7 +209,7 @@ bool RecordEditor::save()
                 refusal = m_def.duplicateText;
         }
         if (ok && refusal.isEmpty()) {
-            ok = m_record->Update() && tx.commit();
+            ok = m_record->Update() && settings::markCatalogueChanged(*m_cnn) && tx.commit();
             if (!ok)
                 refusal = m_record->lastErrDescrip.isEmpty() ? m_cnn->lastErrorText() : m_record->lastErrDescrip;
         } else if (!ok) {

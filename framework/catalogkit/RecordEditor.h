@@ -26,6 +26,10 @@ struct FieldDef
     QString source;
     QString listColumn = QStringLiteral("Descripcion");
     QString codeColumn;
+    // What is said when the field is left empty; empty: it may be.
+    QString requiredText;
+    // A money field below 0 is asked about before it is stored.
+    bool askBelowZero = false;
 };
 
 class RecordEditor;
@@ -72,6 +76,9 @@ public:
     datacore::DataObject* record() const { return m_record.data(); }
     // Collects and stores; false (having told the person why) when it did not.
     bool save();
+    // Required fields filled and number fields readable (a money field
+    // below 0 asked about); false after telling why.
+    bool checkFields();
 
 private:
     void showRecord();

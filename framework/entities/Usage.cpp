@@ -25,18 +25,60 @@ bool productInUse(db::Connection& cnn, long long key, bool* failed)
     return used && used->toLongLong() > 0;
 }
 
-bool rowInUse(db::Connection& cnn, const char* table, long long key, bool* failed)
+namespace {
+
+// A row that refers to its table by a reference deleted with the row it
+// points at belongs to that row (its stock, its ingredients, its cost
+// figures) unless it also belongs to another row: then it is a link
+// between the two (a recipe routed to a centre, a product in a group), and
+// the link gives the row it points at its meaning.
+bool isLink(const schema::Table& t, const schema::Column& c)
+{
+    if (c.references->onDelete != schema::OnDelete::Cascade)
+        return true;
+    int owners = 0;
+    for (const schema::Column& other : t.columns())
+        if (other.references && other.references->onDelete == schema::OnDelete::Cascade)
+            ++owners;
+    return owners > 1;
+}
+
+// Rows that name a row by its code rather than by its key.
+struct NamedBy
+{
+    const char* table;
+    const char* codeColumn;
+    const char* namingTable;
+    const char* namingColumn;
+};
+
+constexpr NamedBy kNamedBy[] = {
+    {"Agente", "Codigo", "tlvnMesa", "Mesero"},
+    {"Agente", "Codigo", "tlvnZona", "Mesero"},
+};
+
+} // namespace
+
+bool rowInUse(db::Connection& cnn, const char* table, long long key, bool* failed, const QStringList& ownParts)
 {
     const QString target = QLatin1String(table);
     QStringList counts;
     QVariantList values;
     for (const schema::Table& t : schema::Schema::suite().tables())
         for (const schema::Column& c : t.columns())
-            if (c.references && c.references->onDelete == schema::OnDelete::Restrict
-                && c.references->table.compare(target, Qt::CaseInsensitive) == 0) {
+            if (c.references && c.references->table.compare(target, Qt::CaseInsensitive) == 0 && isLink(t, c)
+                && !ownParts.contains(t.name(), Qt::CaseInsensitive)) {
                 counts << QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE %2 = ?)").arg(t.name(), c.name);
                 values << qint64(key);
             }
+    for (const NamedBy& n : kNamedBy)
+        if (target.compare(QLatin1String(n.table), Qt::CaseInsensitive) == 0) {
+            counts << QStringLiteral("(SELECT COUNT(*) FROM %1 n JOIN %2 r ON r.%3 = n.%4 WHERE r.Sys_PK = ? "
+                                     "AND COALESCE(n.%4, '') <> '')")
+                          .arg(QLatin1String(n.namingTable), QLatin1String(n.table), QLatin1String(n.codeColumn),
+                               QLatin1String(n.namingColumn));
+            values << qint64(key);
+        }
     if (failed)
         *failed = false;
     if (counts.isEmpty())

@@ -68,4 +68,14 @@ bool writeGlobalVar(db::Connection& connection, const QString& name, const QStri
     return fail(insertError);
 }
 
+bool markCatalogueChanged(db::Connection& connection, QString* error)
+{
+    return writeGlobalVar(connection, QLatin1String(kCatalogueStamp), vb::NewGuidText(), error);
+}
+
+QString catalogueStamp(db::Connection& connection)
+{
+    return readGlobalVar(connection, QLatin1String(kCatalogueStamp)).value_or(QString());
+}
+
 } // namespace settings

@@ -2,6 +2,7 @@
 
 #include "framework/widgets/YesNo.h"
 
+#include "framework/core/TypedNumber.h"
 #include "framework/core/Vb.h"
 
 #include <QBrush>
@@ -135,14 +136,22 @@ QVariant GridRowSet::convert(int valueType, const QVariant& v)
         return {};
     if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty() && valueType != TextValue)
         return {};
+    // A text is read as a person types numbers ("0,25" and "0.25" alike).
+    const auto number = [&v](bool* ok) {
+        if (v.typeId() != QMetaType::QString)
+            return v.toDouble(ok);
+        const core::TypedNumber typed = core::readTypedNumber(v.toString());
+        *ok = typed.ok();
+        return *ok ? typed.toDouble() : 0.0;
+    };
     bool ok = true;
     switch (valueType) {
     case WholeNumber: {
-        const double d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
+        const double d = number(&ok);
         return ok ? QVariant(qint64(qRound64(d))) : QVariant();
     }
     case DecimalNumber: {
-        const double d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
+        const double d = number(&ok);
         return ok ? QVariant(d) : QVariant();
     }
     case YesNo:

@@ -1,6 +1,6 @@
 #include "framework/widgets/NumberField.h"
 
-#include "framework/core/Vb.h"
+#include "framework/core/TypedNumber.h"
 
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -14,6 +14,7 @@ NumberField::NumberField(const QString& caption, QWidget* parent)
       m_validator(new QRegularExpressionValidator(m_edit))
 {
     m_edit->setValidator(m_validator);
+    markNumberBox(m_edit, false);
     m_edit->setObjectName(QStringLiteral("txtNumero"));
     m_edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setEditor(m_edit);
@@ -23,7 +24,18 @@ NumberField::NumberField(const QString& caption, QWidget* parent)
 
 double NumberField::Value() const
 {
-    return vb::Val(m_edit->text());
+    return typedValue(m_edit->text());
+}
+
+QString NumberField::Problem() const
+{
+    return typedNumberProblem(m_edit->text(), m_amount);
+}
+
+void NumberField::setAmount(bool amount)
+{
+    m_amount = amount;
+    markNumberBox(m_edit, amount);
 }
 
 void NumberField::setValue(double value)
@@ -60,8 +72,54 @@ void NumberField::updateValidator()
 {
     QString pattern = m_negative ? QStringLiteral("-?\\d*") : QStringLiteral("\\d*");
     if (m_decimals > 0)
-        pattern += QStringLiteral("(\\.\\d{0,%1})?").arg(m_decimals);
+        pattern += QStringLiteral("([.,]\\d{0,%1})?").arg(m_decimals);
     m_validator->setRegularExpression(QRegularExpression(pattern));
+}
+
+namespace {
+
+const char* const kNumberBox = "typedNumberBox";
+const char* const kAmountBox = "typedAmountBox";
+
+} // namespace
+
+void markNumberBox(QLineEdit* box, bool amount)
+{
+    box->setProperty(kNumberBox, true);
+    box->setProperty(kAmountBox, amount);
+}
+
+QLineEdit* unreadableNumberBox(const QWidget* root, QString* why)
+{
+    if (!root)
+        return nullptr;
+    for (QLineEdit* box : root->findChildren<QLineEdit*>()) {
+        if (!box->property(kNumberBox).toBool() || !box->isEnabled() || box->isReadOnly())
+            continue;
+        const QString problem = typedNumberProblem(box->text(), box->property(kAmountBox).toBool());
+        if (problem.isEmpty())
+            continue;
+        if (why)
+            *why = problem;
+        return box;
+    }
+    return nullptr;
+}
+
+QString typedNumberProblem(const QString& text, bool amount)
+{
+    if (core::readTypedNumber(text).empty)
+        return {};
+    QString error;
+    if (amount ? !core::typedAmount(text, &error) : !core::typedDouble(text, &error))
+        return error;
+    return {};
+}
+
+double typedValue(const QString& text)
+{
+    const core::TypedNumber number = core::readTypedNumber(text);
+    return number.ok() ? number.toDouble() : 0.0;
 }
 
 } // namespace widgets

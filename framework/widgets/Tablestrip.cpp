@@ -2,6 +2,9 @@
 
 #include "framework/widgets/TouchButton.h"
 
+#include "framework/core/TypedNumber.h"
+#include "framework/ui/MessageService.h"
+
 #include <QAbstractListModel>
 #include <QComboBox>
 #include <QEvent>
@@ -171,7 +174,7 @@ public:
             auto* line = new QLineEdit(parent);
             if (col.kind == NumberEditor || col.kind == CurrencyEditor) {
                 const QString pattern = col.valueType == WholeNumber ? QStringLiteral("-?[0-9]*")
-                                                                     : QStringLiteral("-?[0-9]*([.][0-9]*)?");
+                                                                     : QStringLiteral("-?[0-9.,]*");
                 line->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), line));
             }
             editor = line;
@@ -423,6 +426,15 @@ void Tablestrip::commitCell(int row, int column, const QVariant& value)
     const GridColumn col = m_rows->columns()[column];
     m_rows->setCurrent(row);
     m_focusedColumn = column;
+    if ((col.valueType == WholeNumber || col.valueType == DecimalNumber) && value.typeId() == QMetaType::QString) {
+        // What cannot be read as a number is refused, and the cell keeps
+        // what it held.
+        const core::TypedNumber typed = core::readTypedNumber(value.toString());
+        if (!typed.empty && !typed.ok()) {
+            ui::msgBox(this, typed.error, ui::Icon::Warning);
+            return;
+        }
+    }
     if (const int lookup = lookupOfCodeColumn(col.name); lookup >= 0) {
         resolveTyped(row, lookup, value.toString());
     } else {
@@ -556,6 +568,10 @@ void Tablestrip::deleteRow()
         return;
     const int row = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : m_rows->current();
     if (row < 0 || row >= m_rows->count())
+        return;
+    if (ui::msgBox(this, QStringLiteral("¿Desea borrar la fila %1?").arg(row + 1), ui::Icon::Question,
+                   ui::Buttons::YesNo, {}, 2)
+        != ui::Answer::Yes)
         return;
     m_rows->removeRow(row);
     m_lastRow = -1;

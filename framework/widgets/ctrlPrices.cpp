@@ -1,6 +1,6 @@
 #include "framework/widgets/ctrlPrices.h"
 
-#include "framework/core/Vb.h"
+#include "framework/widgets/NumberField.h"
 #include "framework/widgets/TouchButton.h"
 
 #include <QCheckBox>
@@ -49,7 +49,7 @@ ctrlPrices::ctrlPrices(QWidget* parent)
         head->setAlignment(Qt::AlignCenter);
         m_grid->addWidget(head, 0, level + 1);
     }
-    auto* numbers = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*(\\.\\d{0,4})?")), this);
+    auto* numbers = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*([.,]\\d{0,4})?")), this);
     for (int row = 0; row < RowCount; ++row) {
         auto* caption = new QLabel(QString::fromUtf8(kRowCaptions[row]), this);
         caption->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(kRowNames[row]).mid(3));
@@ -63,6 +63,7 @@ ctrlPrices::ctrlPrices(QWidget* parent)
             edit->setMinimumSize(kTouchSize + 30, kTouchSize);
             edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             edit->setValidator(numbers);
+            markNumberBox(edit, row == PriceRow || row == ExtraRow);
             connect(edit, &QLineEdit::textEdited, this,
                     [this, row, index = level - first](const QString& text) { edited(Row(row), index, text); });
             m_grid->addWidget(edit, row + 1, level + 1);
@@ -202,7 +203,7 @@ void ctrlPrices::showRow(Row row)
 
 void ctrlPrices::edited(Row row, int index, const QString& text)
 {
-    const double value = vb::Val(text);
+    const double value = typedValue(text);
     const bool working = m_percentage && m_cost != Currency();
     switch (row) {
     case PriceRow:

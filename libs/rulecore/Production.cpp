@@ -234,13 +234,18 @@ bool cActions::produceOrder(qint64 PKOrden, int mode, const OrderHead* known)
             }
             m->MaterialesCol = *col;
         }
-        if (comprobarExistencia(*m)) {
+        // What was chosen or added to the line is part of what the dish is
+        // made of: a variable recipe made only of its choices is made of them.
+        MaterialesList added;
+        if (!ExplotarAdicionales(added, m->PK_DOrden, m->GUID_DOrden, mode, almacenMP))
+            return false;
+        const bool madeOfAdded = m->EsReceta && m->MaterialesCol.isEmpty() && !added.isEmpty();
+        if (comprobarExistencia(*m) && !madeOfAdded) {
             setRuleError(Shortage + m->Description);
             return false;
         }
+        m->MaterialesCol << added;
         lista << m;
-        if (!ExplotarAdicionales(m->MaterialesCol, m->PK_DOrden, m->GUID_DOrden, mode, almacenMP))
-            return false;
     }
     m_orderPass = nullptr; // stock moves from here on
 

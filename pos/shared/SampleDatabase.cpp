@@ -106,6 +106,8 @@ bool createDatabase(const db::ConnectionInfo& info, const QString& password, QSt
     if ((category > 0 && !constants.Set(QStringLiteral("gvar_CategoriaCashdrop"), category))
         || (currency > 0 && !constants.Set(QStringLiteral("gvar_DivisaCashdrop"), currency))
         || !constants.Set(QStringLiteral("gvar_HabilitarCashdrop"), 0)
+        // What a manager changes in the catalogue is kept in the operation log.
+        || !constants.Set(QStringLiteral("gvar_regauditrail"), QStringLiteral("True"))
         // Amounts on screen and paper with their two decimals.
         || !constants.Set(QStringLiteral("QJCA003"), QStringLiteral("$ #,##0.00"))
         // The restaurant as its tickets name it.

@@ -22,6 +22,7 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QDir>
 #include <QMdiArea>
 #include <QStatusBar>
 #include <QTextBrowser>
@@ -79,12 +80,16 @@ void frmMain::cmdAyuda()
     Ayuda(this, 0);
 }
 
+QString programHelpPage()
+{
+    return QDir(vqruntime::Folders::path(vqruntime::Folder::Program)).filePath(QStringLiteral("tolvena.htm"));
+}
+
 bool frmMain::Ayuda(QObject* window, int topic)
 {
     // The help file is the program's own, whatever was set before.
     vqruntime::eBasic* basic = m_app.eBasic();
-    basic->setHelpFile(basic->AddSlashPath(vqruntime::Folders::path(vqruntime::Folder::Program))
-                       + QStringLiteral("tolvena.htm"));
+    basic->setHelpFile(programHelpPage());
     return basic->Help(window, topic);
 }
 

@@ -15,6 +15,9 @@ class QTimer;
 
 namespace pos {
 
+// The program's help page: "tolvena.htm" in the program folder.
+QString programHelpPage();
+
 class PosApplication;
 class ReportViewer;
 class cEHB;

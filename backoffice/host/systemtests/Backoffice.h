@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QDialog;
+
 namespace catalogkit {
 class cQueryBrw;
 }
@@ -34,6 +36,11 @@ protected:
     // Taps the browser's rows from the top until the record of that key is
     // the current one; its row (-1, and a failure, when none is).
     int tapRecord(catalogkit::cQueryBrw* browser, qint64 key);
+    // Replaces what a text box or a number field of a dialog shows by typing.
+    void retype(QDialog& d, const char* name, const QString& text);
+    // In a new recipe's editor: its code and name, line Cocina, tax IVA and
+    // the kitchen ticked as its production centre.
+    void fillNewRecipe(QDialog& d, const QString& code, const QString& name);
 
 private:
     StartRoutine m_start;

@@ -24,19 +24,6 @@ using system_tests::BackofficeSystemTest;
 class ProductFieldsDayTest : public BackofficeSystemTest
 {
 protected:
-    // Replaces what a text box or a number field shows by typing.
-    void retype(QDialog& d, const char* name, const QString& text)
-    {
-        QWidget* control = find<QWidget>(name, &d);
-        auto* box = qobject_cast<QLineEdit*>(control);
-        if (!box && control)
-            box = control->findChild<QLineEdit*>();
-        ASSERT_TRUE(box) << name;
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        type(box, text);
-    }
     QString captionOf(QDialog& d, const char* name)
     {
         auto* label = find<QLabel>(name, &d);
@@ -103,18 +90,7 @@ TEST_F(ProductFieldsDayTest, RiceBoughtByTheBoxWithANewBrandThenARecipeOfItCosts
     ASSERT_TRUE(lines);
     tapRow(lines, rowOf(lines, QStringLiteral("Cocina")));
     dialogs.expectDialog(QStringLiteral("dlgReceta"), [&](QDialog& d) -> int {
-        retype(d, "ctrlCodigo", QStringLiteral("ARROZ-1"));
-        retype(d, "ctrlDescripcion", QStringLiteral("Arroz a la mexicana"));
-        auto* line = find<QWidget>("ctrlILinea", &d)->findChild<QComboBox*>(QStringLiteral("cboLista"));
-        auto* tax = find<QWidget>("ctrlImpuestos", &d)->findChild<QComboBox*>(QStringLiteral("cboLista"));
-        auto* centres = find<QListWidget>("lvwCProduccion", &d);
-        EXPECT_TRUE(line && tax && centres);
-        if (!line || !tax || !centres)
-            return d.result();
-        line->setCurrentIndex(line->findText(QStringLiteral("Cocina"), Qt::MatchContains));
-        tax->setCurrentIndex(tax->findText(QStringLiteral("IVA"), Qt::MatchContains));
-        const int cocina = rowOf(centres, QStringLiteral("Cocina"));
-        QTest::mouseClick(centres->viewport(), Qt::LeftButton, {}, centres->visualItemRect(centres->item(cocina)).center());
+        fillNewRecipe(d, QStringLiteral("ARROZ-1"), QStringLiteral("Arroz a la mexicana"));
         showTab(d, QStringLiteral("Costos y precios"));
         retype(d, "txtPrecio1", QStringLiteral("60"));
         showTab(d, QStringLiteral("Receta"));

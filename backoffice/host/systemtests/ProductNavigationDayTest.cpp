@@ -24,19 +24,6 @@ class ProductNavigationDayTest : public BackofficeSystemTest
 protected:
     QString position(QDialog& d) { return find<QLabel>("lblTitle", &d)->text(); }
     QString text(QDialog& d, const char* name) { return find<QLineEdit>(name, &d)->text(); }
-
-    // Replaces the text of a box: selected whole, then typed over.
-    void retype(QDialog& d, const char* name, const QString& value)
-    {
-        QLineEdit* box = find<QWidget>(name, &d)->findChild<QLineEdit*>();
-        if (!box)
-            box = find<QLineEdit>(name, &d);
-        ASSERT_TRUE(box) << name;
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        type(box, value);
-    }
 };
 
 TEST_F(ProductNavigationDayTest, TheRecipesOfALineAreCorrectedAndAddedOneAfterTheOtherFromTheEditorsBar)

@@ -135,7 +135,11 @@ TEST_F(EditorProtocolDbTest, TheCloseBoxClosesWithoutAnyHook)
 {
     open(2);
     type(QStringLiteral("txtNombre"), QStringLiteral("Otra"));
+    // A change is not dropped without a question; Yes closes it.
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Yes, QStringLiteral("¿Desea cerrar sin guardar los cambios?"));
     editor.close();
+    EXPECT_TRUE(messages.allConsumed());
     EXPECT_FALSE(editor.isVisible());
     EXPECT_FALSE(editor.btnOK());
     EXPECT_EQ(discarded(), 0);

@@ -604,8 +604,12 @@ TEST_F(ProductFieldRulesDbTest, ARawMaterialOrArticleAddedFromTheFixedPanelIsOff
         grid.settle();
         EXPECT_EQ(grid.text(0, QStringLiteral("Codigo")), QStringLiteral("MP-CHILE"));
         // An article or service made in the catalogue's own editor, likewise.
-        dialogs.expectDialog(QStringLiteral("dlgProducto"),
-                             fill({{"Codigo", "EMP-1"}, {"Descripcion", "Empaque para llevar"}}));
+        dialogs.expectDialog(QStringLiteral("dlgProducto"), [](QDialog& article) {
+            // What the tills need to sell it: a line, a tax and a unit.
+            article.findChild<widgets::eFKField*>(QStringLiteral("txtILinea"))->setValue(3);
+            article.findChild<widgets::eFKField*>(QStringLiteral("txtImpuestos"))->setValue(1);
+            return fill({{"Codigo", "EMP-1"}, {"Descripcion", "Empaque para llevar"}, {"Unidad", "pza"}})(article);
+        });
         tap(d, QStringLiteral("btnAddArticulo"));
         EXPECT_TRUE(offers(d, "CtrRecetaConstante", "Descripcion", QStringLiteral("Empaque para llevar")));
         return cancel(d);

@@ -432,8 +432,9 @@ TEST_F(ProductSavingDbTest, AStoreRefusedHalfwayKeepsTheStoredRecipeAndTheEditor
     EXPECT_EQ(count(QStringLiteral("ut_registro_transaccion"), QStringLiteral("Clave = 14 AND Entidad = 48")), 0);
 }
 
-// A ticked centre deleted meanwhile: the recipe is saved, its stored links stay.
-TEST_F(ProductSavingDbTest, ATickedCentreDeletedMeanwhileKeepsTheOldLinksAndTheRecipeSaved)
+// A ticked centre deleted meanwhile: the centre links are part of the
+// recipe's save, so nothing of it is stored and the editor stays open.
+TEST_F(ProductSavingDbTest, ATickedCentreDeletedMeanwhileRollsTheWholeSaveBackAndKeepsTheEditorOpen)
 {
     ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO CProduccion (Sys_PK, Codigo, Descripcion, AlmacenMP, AlmacenPT) "
                                              "VALUES (7, 'TER', 'Terraza', 1, 1)")));
@@ -444,17 +445,21 @@ TEST_F(ProductSavingDbTest, ATickedCentreDeletedMeanwhileKeepsTheOldLinksAndTheR
         tapLine(d, QStringLiteral("lvwCProduccion"), QStringLiteral("Terraza"));
         // Another workstation deletes it.
         EXPECT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM CProduccion WHERE Sys_PK = 7")));
-        messages.expectMessage(Answer::Ok, QStringLiteral("Error al cargar Centro de producción "));
         messages.expectMessage(Answer::Ok, QStringLiteral("No se pudo actualizar la lista de centros de producción."));
         tap(d, QStringLiteral("cmdAceptar"));
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Descripcion = 'Tacos de res al pastor'")), 0);
+        tap(d, QStringLiteral("cmdCancelar"));
         return d.result();
     });
-    EXPECT_EQ(cat->dlgReceta_BySysPK(11), QVariant(true));
-    EXPECT_EQ(messages.texts().size(), 2);
-    EXPECT_GT(messages.texts().value(0).size(), QStringLiteral("Error al cargar Centro de producción ").size());
-    EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Sys_PK = 11 AND Descripcion = 'Tacos de res al pastor'")), 1);
+    EXPECT_NE(cat->dlgReceta_BySysPK(11), QVariant(true));
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts().value(0).contains(QStringLiteral("Error al cargar Centro de producción El centro")))
+        << messages.texts().value(0).toStdString();
+    EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Descripcion = 'Tacos de res al pastor'")), 0);
     EXPECT_EQ(count(QStringLiteral("CProduccion_Producto_"), QStringLiteral("IProductos = 11")), 1);
     EXPECT_EQ(count(QStringLiteral("CProduccion_Producto_"), QStringLiteral("IProductos = 11 AND ICentrosProduccion = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("ut_registro_transaccion"), QStringLiteral("Clave = 11 AND Entidad = 48")), 0);
 }
 
 } // namespace

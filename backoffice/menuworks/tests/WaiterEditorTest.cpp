@@ -265,7 +265,6 @@ TEST_F(WaiterEditorDbTest, APasswordIsStoredTransformedAndTheWaiterTerminalThenA
     ScriptedDialogs dialogs;
     ScriptedMessages messages;
     messages.expectMessage(Answer::Ok, QString::fromUtf8("La contraseña de confirmación no coincide."));
-    messages.expectMessage(Answer::Ok, QStringLiteral("Proporcione la contraseña nueva."));
     const auto inner = [&] {
         dialogs.expectDialog(QStringLiteral("dlgPWDAgente"), [&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Cambiar contraseña"));
@@ -273,9 +272,6 @@ TEST_F(WaiterEditorDbTest, APasswordIsStoredTransformedAndTheWaiterTerminalThenA
         EXPECT_FALSE(widget(d, QStringLiteral("txtAnterior"))->isEnabled());
         type(d, QStringLiteral("txtNueva"), QStringLiteral("1234"));
         type(d, QStringLiteral("txtConfirmar"), QStringLiteral("1243"));
-        tap(d, QStringLiteral("cmdAceptar"));
-        type(d, QStringLiteral("txtNueva"), QString());
-        type(d, QStringLiteral("txtConfirmar"), QString());
         tap(d, QStringLiteral("cmdAceptar"));
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(rows("SELECT COUNT(*) FROM tlvnPWDAgente WHERE FKAgente = ?", {waiter}), 0);
@@ -320,6 +316,20 @@ TEST_F(WaiterEditorDbTest, APasswordIsStoredTransformedAndTheWaiterTerminalThenA
     EXPECT_TRUE(refusals.allConsumed());
     EXPECT_EQ(stored("PWD", waiter).toString(), transform(QStringLiteral("5678")));
     EXPECT_EQ(rows("SELECT COUNT(*) FROM tlvnPWDAgente WHERE FKAgente = ?", {waiter}), 1);
+}
+
+TEST_F(WaiterEditorDbTest, AnEmptyPasswordTypedTwiceIsStoredAsTheTransformOfTheEmptyText)
+{
+    // A waiter who logs in by his number alone.
+    const qint64 waiter = addWaiter(QStringLiteral("M11"), QStringLiteral("Nora Díaz"));
+    ASSERT_GT(waiter, 0);
+    setUp(waiter, 1, [](QDialog& d) {
+        type(d, QStringLiteral("txtNueva"), QString());
+        type(d, QStringLiteral("txtConfirmar"), QString());
+    });
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM tlvnPWDAgente WHERE FKAgente = ?", {waiter}), 1);
+    EXPECT_EQ(stored("PWD", waiter).toString(), transform(QString()));
+    EXPECT_NE(stored("PWD", waiter).toString(), QString());
 }
 
 TEST_F(WaiterEditorDbTest, AnIdentificationTextIsStoredTrimmedAndTransformedAndEachDialogChangesOnlyItsColumn)

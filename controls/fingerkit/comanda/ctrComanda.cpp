@@ -13,6 +13,7 @@
 #include "framework/db/Connection.h"
 #include "framework/gatekeep/UserManager.h"
 #include "framework/salesrules/SalesRules.h"
+#include "framework/settings/GlobalVar.h"
 #include "framework/settings/NodeVars.h"
 #include "framework/stockrules/SaleStock.h"
 #include "framework/ui/DialogRunner.h"
@@ -376,11 +377,17 @@ void ctrComanda::InitInterface(QObject* nADOCnn, QObject* UserMng, qint32 nCCons
     }
     m_defaultCProduccion = nDefaultCProduccion;
     m_defaultLinea = nDefaultLinea;
+    catalogueChanged();
     ShowCProduccion();
 }
 
 void ctrComanda::ChangeToDefaultSection()
 {
+    // A catalogue changed meanwhile offers what is sold now.
+    if (catalogueChanged()) {
+        ShowCProduccion();
+        return;
+    }
     if (m_defaultCProduccion > 0)
         m_produccion->ClickByTag(QString::number(m_defaultCProduccion));
     if (m_defaultLinea > 0)
@@ -693,10 +700,39 @@ void ctrComanda::RefrescarLineas()
     m_grid->setUpdatesEnabled(true);
 }
 
+bool ctrComanda::catalogueChanged()
+{
+    if (!m_connection)
+        return false;
+    const QString stamp = settings::catalogueStamp(*m_connection);
+    const bool changed = stamp != m_catalogueStamp;
+    m_catalogueStamp = stamp;
+    return changed;
+}
+
+int ctrComanda::reloadProductsFinding(qint64 product)
+{
+    const GridButton* line = m_lineas->GetChecked();
+    MostrarProductos(line ? static_cast<qint32>(vb::Val(line->tagText())) : bars::kAllLines, checkedCentre());
+    for (int row = 0; row < m_productos->Rows(); ++row)
+        if (m_productos->getItem(row, c_Sys_PK).toLongLong() == product)
+            return row;
+    return -1;
+}
+
 void ctrComanda::productTouched(GridButton* button)
 {
-    if (vb::Val(button->tagText()) >= 1) {
-        AgregarProducto(button->HelpContextID(), *m_barSource);
+    const auto product = qint64(vb::Val(button->tagText()));
+    if (product >= 1) {
+        // A line is priced from the catalogue as it stands now.
+        int row = button->HelpContextID();
+        if (catalogueChanged())
+            row = reloadProductsFinding(product);
+        if (row >= 0) {
+            AgregarProducto(row, *m_barSource);
+            return;
+        }
+        ui::msgBox(this, QString::fromUtf8("El producto ya no está a la venta."), ui::Icon::Information);
         return;
     }
     ui::Message message;

@@ -259,6 +259,12 @@ private:
     void dressProduct(GridButton* button, int row);
     bool settingSwitch(const char* key, const char* defaultValue);
     qint32 checkedCentre() const;
+    // Whether the catalogue changed since the bars were read (its change
+    // stamp, one row); the stamp read becomes the one the bars hold.
+    bool catalogueChanged();
+    // The products of the line and centre on offer, read again; the row of
+    // a product among them (-1: no longer on offer).
+    int reloadProductsFinding(qint64 product);
     void acceptOrder();
     void cancelOrder();
     void AgregarProducto(int Row, const ProductSource& source);
@@ -288,6 +294,7 @@ private:
     QString m_notasGenerales;
     Currency m_total;
     std::optional<bool> m_showPrices;
+    QString m_catalogueStamp;
     std::function<bool(cItemAB&)> m_composer;
     TouchInputFactory m_touchFactory;
     std::unique_ptr<TouchInput> m_touch;

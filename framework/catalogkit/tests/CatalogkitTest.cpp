@@ -180,12 +180,14 @@ TEST_F(CatalogueObjectDbTest, AnArticleIsStoredWithItsLineTaxAndPrice)
     dialogs.expectDialog(QStringLiteral("dlgProducto"), [](QDialog& d) {
         d.findChild<widgets::eFKField*>(QStringLiteral("txtILinea"))->setValue(3);
         d.findChild<widgets::eFKField*>(QStringLiteral("txtImpuestos"))->setValue(1);
-        return fill({{"Codigo", "JUGO"}, {"Descripcion", "Jugo de naranja"}, {"Precio1", "32.50"}})(d);
+        return fill({{"Codigo", "JUGO"}, {"Descripcion", "Jugo de naranja"}, {"Unidad", "vaso"}, {"Precio1", "32.50"}})(d);
     });
     const qint64 key = kit.dlgProducto_BySysPK(0).toLongLong();
     ASSERT_GT(key, 0);
     EXPECT_EQ(count(QStringLiteral("Producto"),
-                    QStringLiteral("Sys_PK = ? AND IClase = 4 AND ILinea = 3 AND Impuestos = 1 AND Precio1 = 32.5"), {key}),
+                    QStringLiteral("Sys_PK = ? AND IClase = 4 AND ILinea = 3 AND Impuestos = 1 AND Unidad = 'vaso' "
+                                   "AND Precio1 = 32.5"),
+                    {key}),
               1);
 }
 

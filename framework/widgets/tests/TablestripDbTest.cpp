@@ -1,3 +1,4 @@
+#include "framework/testing/ScriptedMessages.h"
 #include "framework/testing/TestDatabase.h"
 #include "framework/widgets/Tablestrip.h"
 
@@ -200,9 +201,17 @@ TEST_F(TablestripDbTest, EachColumnGetsTheEditorOfItsKind)
     QSignalSpy recompute(&strip, &Tablestrip::recompute);
     strip.findChild<QPushButton*>("cmdNuevaFila")->click();
     EXPECT_EQ(rows->count(), 2);
+    // A row is deleted only when the person says so; No is the default.
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::No, QStringLiteral("¿Desea borrar la fila "));
+    messages.expectMessage(ui::Answer::Yes, QStringLiteral("¿Desea borrar la fila "));
+    strip.findChild<QPushButton*>("cmdBorrarFila")->click();
+    EXPECT_EQ(rows->count(), 2);
+    EXPECT_EQ(messages.messagesSeen().value(0).defaultButton, 2);
     strip.findChild<QPushButton*>("cmdBorrarFila")->click();
     EXPECT_EQ(rows->count(), 1);
     EXPECT_EQ(recompute.count(), 1);
+    EXPECT_TRUE(messages.allConsumed());
 }
 
 } // namespace

@@ -406,6 +406,20 @@ TEST_F(ProductionDbTest, ExtrasAndTheirExtrasAreTakenOutAndCostedOnTheirRows)
     EXPECT_EQ(money(QStringLiteral("SELECT cDirecto FROM DOrden WHERE Sys_PK = ?"), {lines[0]}), Currency::fromDouble(11));
 }
 
+// A variable recipe with no fixed ingredient ("Sin receta" here) is made of
+// the members chosen on its line; it holds no stock of its own.
+TEST_F(ProductionDbTest, ARecipeMadeOnlyOfTheChoicesOnItsLineIsMadeOfThem)
+{
+    const QList<qint64> lines = makeOrder(1, 50, {{SinReceta, 1}});
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO DAdicionales (Sys_PK, FK_DOrden_Adicionales, IProducto, Cantidad) "
+                                             "VALUES (7, ?, ?, 1)"),
+                              {lines[0], qint64(Ensalada)}));
+    ASSERT_TRUE(rules.ProcesoProduccion(1, 0)) << rules.LastErrDescrip.toStdString();
+    EXPECT_NEAR(stock(Jitomate, MP), 9.8, 1e-9);
+    EXPECT_EQ(orderStatus(1), 3);
+    EXPECT_NE(rules.LastErrDescrip, Short + QStringLiteral("Sin receta"));
+}
+
 TEST_F(ProductionDbTest, EachLineOfAnOrderKeepsItsOwnChangesExtrasAndShareOfStock)
 {
     // Four salads in one order: the first with much tomato, the second and
