@@ -217,6 +217,35 @@ bool createVersionOne(db::Connection& connection, bool day, QString* why)
     return true;
 }
 
+bool emptyDatabase(db::Connection& connection, QString* why)
+{
+    const bool sqlite = connection.engine() == db::Engine::SQLite;
+    const db::Dialect& d = connection.dialect();
+    const auto checks = [&connection, sqlite](bool on) {
+        return connection.Execute(sqlite ? QStringLiteral("PRAGMA foreign_keys = %1").arg(on ? 1 : 0)
+                                         : QStringLiteral("SET FOREIGN_KEY_CHECKS = %1").arg(on ? 1 : 0));
+    };
+    QStringList statements;
+    for (const schema::View& v : schema::Schema::suite().views())
+        statements << QStringLiteral("DROP VIEW IF EXISTS ") + d.quoteIdentifier(v.name);
+    const auto& tables = schema::Schema::suite().tables();
+    for (auto t = tables.rbegin(); t != tables.rend(); ++t)
+        statements << QStringLiteral("DROP TABLE IF EXISTS ") + d.quoteIdentifier(t->name());
+    bool done = checks(false);
+    for (const QString& statement : statements) {
+        if (!done)
+            break;
+        done = connection.Execute(statement);
+        if (!done)
+            *why = statement + QStringLiteral(": ") + connection.lastErrorText();
+    }
+    if (!checks(true) && done) {
+        *why = connection.lastErrorText();
+        return false;
+    }
+    return done;
+}
+
 bool createByTheSteps(db::Connection& connection, const schema::Schema& schema, QString* why)
 {
     const auto fail = [why, &connection](const QString& what) {

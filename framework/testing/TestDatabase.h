@@ -110,6 +110,9 @@ QString versionOneDay();
 // Makes a database of version 1 on an empty one: the DDL and the version
 // row, and with `day` the restaurant's rows. `why` says what failed.
 bool createVersionOne(db::Connection& connection, bool day, QString* why);
+// Drops every view and table of the suite's schema (a test's database made
+// empty, to make it again another way, as of version 1).
+bool emptyDatabase(db::Connection& connection, QString* why);
 // Makes `schema` on an empty database as a restaurant's database came by
 // it: version 1, then every step of the history (schema::openSchema), as
 // the fixture makes its template and pool, so that every database test runs

@@ -221,21 +221,10 @@ protected:
     // past above.
     void makeVersionOne()
     {
-        const db::Dialect& d = cnn().dialect();
-        const bool sqlite = engine() == db::Engine::SQLite;
-        ASSERT_TRUE(cnn().Execute(sqlite ? QStringLiteral("PRAGMA foreign_keys = OFF")
-                                         : QStringLiteral("SET FOREIGN_KEY_CHECKS = 0")));
-        for (const schema::View& v : Schema::suite().views())
-            ASSERT_TRUE(cnn().Execute(QStringLiteral("DROP VIEW IF EXISTS ") + d.quoteIdentifier(v.name)));
-        const auto& tables = Schema::suite().tables();
-        for (auto t = tables.rbegin(); t != tables.rend(); ++t)
-            ASSERT_TRUE(cnn().Execute(QStringLiteral("DROP TABLE IF EXISTS ") + d.quoteIdentifier(t->name())))
-                << cnn().lastErrorText().toStdString();
-        ASSERT_TRUE(cnn().Execute(sqlite ? QStringLiteral("PRAGMA foreign_keys = ON")
-                                         : QStringLiteral("SET FOREIGN_KEY_CHECKS = 1")));
+        QString why;
+        ASSERT_TRUE(testing_support::emptyDatabase(cnn(), &why)) << why.toStdString();
         ASSERT_TRUE(catalog(cnn()).isEmpty()) << catalog(cnn()).join(QLatin1Char('\n')).toStdString();
 
-        QString why;
         ASSERT_TRUE(testing_support::createVersionOne(cnn(), false, &why)) << why.toStdString();
         for (const char* row : kVersionOneRows)
             ASSERT_TRUE(cnn().Execute(QString::fromUtf8(row))) << row << ": " << cnn().lastErrorText().toStdString();
