@@ -32,7 +32,10 @@ QString rightsMessage()
 
 } // namespace
 
-StepRunner::StepRunner(db::Connection& connection, const Schema& schema) : m_cnn(connection), m_schema(schema) {}
+StepRunner::StepRunner(db::Connection& connection, const Schema& schema, std::function<void()> afterChange)
+    : m_cnn(connection), m_schema(schema), m_afterChange(std::move(afterChange))
+{
+}
 
 bool StepRunner::fail(const QString& text)
 {
@@ -40,11 +43,13 @@ bool StepRunner::fail(const QString& text)
     return false;
 }
 
-bool StepRunner::run(const QString& sql, const QVariantList& values)
+bool StepRunner::change(bool needed, const QString& sql, const QVariantList& values)
 {
-    if (m_cnn.Execute(sql, values))
-        return true;
-    return fail(sql + QStringLiteral(": ") + m_cnn.lastErrorText());
+    if (needed && !m_cnn.Execute(sql, values))
+        return fail(sql + QStringLiteral(": ") + m_cnn.lastErrorText());
+    if (m_afterChange)
+        m_afterChange();
+    return true;
 }
 
 bool StepRunner::exists(const QString& sql, const QVariantList& values)
@@ -111,13 +116,12 @@ bool StepRunner::addColumns(const QString& table, const QStringList& columns)
         if (!c)
             return fail(QStringLiteral("la columna %1.%2 no está en la descripción del esquema").arg(table, name));
         added << c;
-        if (hasColumn(described->name(), c->name))
-            continue;
         QString definition = columnSql(*c, m_cnn.engine());
         // SQLite takes a foreign key only within the column it adds.
         if (isSqlite(m_cnn) && c->references)
             definition += QLatin1Char(' ') + referenceSql(*c, m_cnn.engine(), true);
-        if (!run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quotedTable, definition)))
+        if (!change(!hasColumn(described->name(), c->name),
+                    QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quotedTable, definition)))
             return false;
     }
     // The indexes first: MariaDB would otherwise make one of its own for
@@ -126,13 +130,14 @@ bool StepRunner::addColumns(const QString& table, const QStringList& columns)
         const bool ofAdded = std::all_of(ix.columns.begin(), ix.columns.end(), [&](const QString& name) {
             return std::any_of(added.begin(), added.end(), [&](const Column* c) { return c->name == name; });
         });
-        if (ofAdded && !run(indexSql(described->name(), ix, m_cnn.engine(), true)))
+        if (ofAdded && !change(true, indexSql(described->name(), ix, m_cnn.engine(), true)))
             return false;
     }
     if (!isSqlite(m_cnn))
         for (const Column* c : added)
-            if (c->references && !hasForeignKey(described->name(), c->references->name)
-                && !run(QStringLiteral("ALTER TABLE %1 ADD %2").arg(quotedTable, referenceSql(*c, m_cnn.engine()))))
+            if (c->references
+                && !change(!hasForeignKey(described->name(), c->references->name),
+                           QStringLiteral("ALTER TABLE %1 ADD %2").arg(quotedTable, referenceSql(*c, m_cnn.engine()))))
                 return false;
     return true;
 }
@@ -144,18 +149,17 @@ bool StepRunner::addIndex(const QString& table, const QStringList& columns)
         return false;
     for (const Index& ix : described->indexes())
         if (ix.columns == columns)
-            return run(indexSql(described->name(), ix, m_cnn.engine(), true));
+            return change(true, indexSql(described->name(), ix, m_cnn.engine(), true));
     return fail(QStringLiteral("la tabla %1 no tiene descrito un índice de %2").arg(table, columns.join(QLatin1Char(','))));
 }
 
 bool StepRunner::dropIndex(const QString& table, const QString& name)
 {
-    if (!hasIndex(table, name))
-        return true;
     const db::Dialect dialect(m_cnn.engine());
-    return isSqlite(m_cnn) ? run(QStringLiteral("DROP INDEX %1").arg(dialect.quoteIdentifier(name)))
-                           : run(QStringLiteral("DROP INDEX %1 ON %2")
-                                     .arg(dialect.quoteIdentifier(name), dialect.quoteIdentifier(table)));
+    return change(hasIndex(table, name),
+                  isSqlite(m_cnn) ? QStringLiteral("DROP INDEX %1").arg(dialect.quoteIdentifier(name))
+                                  : QStringLiteral("DROP INDEX %1 ON %2")
+                                        .arg(dialect.quoteIdentifier(name), dialect.quoteIdentifier(table)));
 }
 
 bool StepRunner::createTable(const QString& table)
@@ -163,10 +167,10 @@ bool StepRunner::createTable(const QString& table)
     const Table* described = describedTable(table);
     if (!described)
         return false;
-    if (!hasTable(described->name()) && !run(described->ddl(m_cnn.engine()).constFirst()))
+    if (!change(!hasTable(described->name()), described->ddl(m_cnn.engine()).constFirst()))
         return false;
     for (const Index& ix : described->indexes())
-        if (!run(indexSql(described->name(), ix, m_cnn.engine(), true)))
+        if (!change(true, indexSql(described->name(), ix, m_cnn.engine(), true)))
             return false;
     return true;
 }
@@ -177,8 +181,8 @@ bool StepRunner::replaceView(const QString& view)
     if (!described)
         return fail(QStringLiteral("la vista %1 no está en la descripción del esquema").arg(view));
     const db::Dialect dialect(m_cnn.engine());
-    return run(QStringLiteral("DROP VIEW IF EXISTS %1").arg(dialect.quoteIdentifier(described->name)))
-           && run(viewSql(*described, m_cnn.engine()));
+    return change(true, QStringLiteral("DROP VIEW IF EXISTS %1").arg(dialect.quoteIdentifier(described->name)))
+           && change(true, viewSql(*described, m_cnn.engine()));
 }
 
 bool StepRunner::createTrigger(const QString& trigger)
@@ -186,10 +190,10 @@ bool StepRunner::createTrigger(const QString& trigger)
     const Trigger* described = m_schema.findTrigger(trigger);
     if (!described)
         return fail(QStringLiteral("el disparador %1 no está en la descripción del esquema").arg(trigger));
-    return run(triggerSql(*described, m_cnn.engine(), true));
+    return change(true, triggerSql(*described, m_cnn.engine(), true));
 }
 
-bool StepRunner::execute(const QString& sql, const QVariantList& values) { return run(sql, values); }
+bool StepRunner::execute(const QString& sql, const QVariantList& values) { return change(true, sql, values); }
 
 namespace {
 
@@ -217,9 +221,13 @@ QString backUp(db::Connection& connection, int version, QString* why)
 
 // Runs one step and records its version: on SQLite in one transaction, on
 // MariaDB (whose DDL commits by itself) the version row once it is whole.
-bool runStep(db::Connection& connection, const Step& step, QString* why)
+bool runStep(db::Connection& connection, const Step& step, const UpgradeOptions& options, QString* why)
 {
-    StepRunner runner(connection, Schema::suite());
+    int changes = 0;
+    std::function<void()> afterChange;
+    if (options.progress)
+        afterChange = [&options, &step, &changes]() { options.progress(step.version, ++changes); };
+    StepRunner runner(connection, Schema::suite(), std::move(afterChange));
     const bool sqlite = isSqlite(connection);
     if (sqlite && connection.BeginTrans() < 1) {
         *why = connection.lastErrorText();
@@ -231,8 +239,11 @@ bool runStep(db::Connection& connection, const Step& step, QString* why)
                                         {step.version})
                       && (!sqlite || connection.CommitTrans());
     connection.setSchemaChangesInTransaction(false);
-    if (done)
+    if (done) {
+        if (options.progress)
+            options.progress(step.version, 0);
         return true;
+    }
     *why = runner.error().isEmpty() ? connection.lastErrorText() : runner.error();
     if (sqlite && connection.transactionLevel() > 0)
         connection.RollbackTrans();
@@ -304,7 +315,7 @@ OpenSchema openSchema(db::Connection& connection, QString* message, const Upgrad
         if (step.version <= *version || step.version > target)
             continue;
         QString why;
-        if (!runStep(connection, step, &why)) {
+        if (!runStep(connection, step, options, &why)) {
             if (isAccessDenied(connection)) {
                 text = rightsMessage();
                 return refuse();

@@ -16,7 +16,11 @@ namespace schema {
 class StepRunner
 {
 public:
-    StepRunner(db::Connection& connection, const Schema& schema);
+    // `afterChange`, when given, is told after each change the runner makes
+    // or finds made: each column, index, foreign key, table, view, trigger
+    // and data change counts once, whatever the database held, so that the
+    // n-th change of a step is the same one on every run.
+    StepRunner(db::Connection& connection, const Schema& schema, std::function<void()> afterChange = {});
 
     // Adds the described columns `columns` of `table` that it lacks, with
     // their foreign keys and the described indexes made of those columns
@@ -46,11 +50,13 @@ private:
     const Table* describedTable(const QString& table);
     bool hasForeignKey(const QString& table, const QString& name);
     bool exists(const QString& sql, const QVariantList& values);
-    bool run(const QString& sql, const QVariantList& values = {});
+    // One change: the statement runs when `needed`; counted either way.
+    bool change(bool needed, const QString& sql, const QVariantList& values = {});
     bool fail(const QString& text);
 
     db::Connection& m_cnn;
     const Schema& m_schema;
+    std::function<void()> m_afterChange;
     QString m_error;
 };
 
@@ -77,6 +83,12 @@ struct UpgradeOptions
     // Each line of what the upgrade did (the backup, each step), for the
     // operation log; the debug log gets them anyway.
     std::function<void(const QString&)> note;
+    // Told after each change of a step (its version and the change's place
+    // in the step, from 1; the version row is the step's last change) and,
+    // with place 0, once the step is whole (committed, on SQLite): where a
+    // test stops the process to show that an upgrade killed at any point
+    // is finished by the next open.
+    std::function<void(int version, int change)> progress;
 };
 
 enum class OpenSchema {

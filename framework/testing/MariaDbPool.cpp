@@ -163,7 +163,12 @@ bool MariaDbPool::buildTemplate()
     db::ConnectionInfo info = m_serverInfo;
     info.database = m_template;
     db::Connection c;
-    if (!c.Open(info) || !m_schema.create(c) || !seedTestData(c))
+    QString why;
+    if (!c.Open(info))
+        return fail(QStringLiteral("template: ") + c.lastErrorText());
+    if (!createByTheSteps(c, m_schema, &why))
+        return fail(QStringLiteral("template: ") + why);
+    if (!seedTestData(c))
         return fail(QStringLiteral("template: ") + c.lastErrorText());
 
     // What the making of the schema and the seed left: the tables they
@@ -207,8 +212,11 @@ bool MariaDbPool::buildPoolDatabase(const QString& name, qint64* builtAt)
     db::ConnectionInfo info = m_serverInfo;
     info.database = name;
     db::Connection c;
-    if (!c.Open(info) || !m_schema.create(c))
+    QString why;
+    if (!c.Open(info))
         return fail(QStringLiteral("pool: ") + c.lastErrorText());
+    if (!createByTheSteps(c, m_schema, &why))
+        return fail(QStringLiteral("pool: ") + why);
     const auto made = m_server.OpenRecordset(
         QStringLiteral("SELECT UNIX_TIMESTAMP(MAX(CREATE_TIME)), UNIX_TIMESTAMP(NOW(6)) FROM information_schema.TABLES"
                        " WHERE TABLE_SCHEMA = ?"),

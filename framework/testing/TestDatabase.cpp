@@ -2,6 +2,8 @@
 
 #include "framework/testing/MariaDbPool.h"
 
+#include "framework/schema/Upgrade.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QLockFile>
 #include <QMutex>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -22,7 +25,7 @@ namespace {
 
 // Raised when the way a template is made changes, so that no template made
 // the old way is used again.
-constexpr int kFixtureFormat = 1;
+constexpr int kFixtureFormat = 2;
 
 // How many databases this program has been handed: a test named as a
 // database test that never asks for one is misnamed.
@@ -61,12 +64,15 @@ bool buildSqliteTemplate(const schema::Schema& schema, const QString& path, QStr
         info.engine = db::Engine::SQLite;
         info.file = building;
         db::Connection c;
-        // The schema outside the transaction: the layer refuses schema
-        // changes inside one on every engine.
-        const bool made = c.Open(info) && schema.create(c) && c.BeginTrans() != 0 && seedTestData(c) &&
-                          c.CommitTrans() && c.Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        // The schema outside the seed's transaction: the layer refuses
+        // schema changes inside one on every engine (the steps make their
+        // own).
+        QString history;
+        const bool made = c.Open(info) && createByTheSteps(c, schema, &history) && c.BeginTrans() != 0 &&
+                          seedTestData(c) && c.CommitTrans() &&
+                          c.Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         if (!made) {
-            *why = QStringLiteral("template: ") + c.lastErrorText();
+            *why = QStringLiteral("template: ") + (history.isEmpty() ? c.lastErrorText() : history);
             c.Close();
             removeDatabaseFiles(building);
             return false;
@@ -157,6 +163,13 @@ QString fixtureKey(const schema::Schema& schema, db::Engine engine)
             .arg(schema::Schema::Version));
     for (const QString& statement : schema.ddl(engine))
         add(statement);
+    // The history the template is made by: the first release's DDL and the
+    // steps after it.
+    QFile script(versionOneScript(engine));
+    if (script.open(QIODevice::ReadOnly))
+        hash.addData(script.readAll());
+    for (const schema::Step& step : schema::upgradeSteps())
+        add(QString::number(step.version) + QLatin1Char(' ') + step.what);
     for (const SeedTable& t : seedTables()) {
         add(t.table + QLatin1Char('(') + t.columns.join(QLatin1Char(',')) + QLatin1Char(')'));
         for (const QVariantList& row : t.rows)
@@ -164,6 +177,121 @@ QString fixtureKey(const schema::Schema& schema, db::Engine engine)
                 add(QString::fromLatin1(value.typeName()) + QLatin1Char(':') + value.toString());
     }
     return QString::fromLatin1(hash.result().toHex().left(16));
+}
+
+QString versionOneScript(db::Engine engine)
+{
+    return QDir(QStringLiteral(SUITE_SCHEMA_HISTORY_DIR))
+        .filePath(engine == db::Engine::SQLite ? QStringLiteral("version1.sqlite.sql")
+                                               : QStringLiteral("version1.mariadb.sql"));
+}
+
+QString versionOneDay()
+{
+    return QDir(QStringLiteral(SUITE_SCHEMA_HISTORY_DIR)).filePath(QStringLiteral("version1.day.sql"));
+}
+
+bool createVersionOne(db::Connection& connection, bool day, QString* why)
+{
+    if (!schema::runScript(connection, versionOneScript(connection.engine()), why))
+        return false;
+    if (!connection.Execute(QStringLiteral("INSERT INTO ut_version_esquema (Version) VALUES (1)"))) {
+        *why = QStringLiteral("version 1: ") + connection.lastErrorText();
+        return false;
+    }
+    if (!day)
+        return true;
+    // The rows in one transaction: SQLite would wait for the disk after each.
+    if (connection.BeginTrans() < 1) {
+        *why = connection.lastErrorText();
+        return false;
+    }
+    if (!schema::runScript(connection, versionOneDay(), why)) {
+        connection.RollbackTrans();
+        return false;
+    }
+    if (!connection.CommitTrans()) {
+        *why = connection.lastErrorText();
+        return false;
+    }
+    return true;
+}
+
+bool emptyDatabase(db::Connection& connection, QString* why)
+{
+    const bool sqlite = connection.engine() == db::Engine::SQLite;
+    const db::Dialect& d = connection.dialect();
+    const auto checks = [&connection, sqlite](bool on) {
+        return connection.Execute(sqlite ? QStringLiteral("PRAGMA foreign_keys = %1").arg(on ? 1 : 0)
+                                         : QStringLiteral("SET FOREIGN_KEY_CHECKS = %1").arg(on ? 1 : 0));
+    };
+    QStringList statements;
+    for (const schema::View& v : schema::Schema::suite().views())
+        statements << QStringLiteral("DROP VIEW IF EXISTS ") + d.quoteIdentifier(v.name);
+    const auto& tables = schema::Schema::suite().tables();
+    for (auto t = tables.rbegin(); t != tables.rend(); ++t)
+        statements << QStringLiteral("DROP TABLE IF EXISTS ") + d.quoteIdentifier(t->name());
+    bool done = checks(false);
+    for (const QString& statement : statements) {
+        if (!done)
+            break;
+        done = connection.Execute(statement);
+        if (!done)
+            *why = statement + QStringLiteral(": ") + connection.lastErrorText();
+    }
+    if (!checks(true) && done) {
+        *why = connection.lastErrorText();
+        return false;
+    }
+    return done;
+}
+
+bool createByTheSteps(db::Connection& connection, const schema::Schema& schema, QString* why)
+{
+    const auto fail = [why, &connection](const QString& what) {
+        *why = what + QStringLiteral(": ") + connection.lastErrorText();
+        return false;
+    };
+    const schema::Schema& suite = schema::Schema::suite();
+    const bool extendsSuite =
+        std::all_of(suite.tables().begin(), suite.tables().end(),
+                    [&schema](const schema::Table& t) { return schema.findTable(t.name()) != nullptr; })
+        && std::all_of(suite.views().begin(), suite.views().end(),
+                       [&schema](const schema::View& v) { return schema.findView(v.name) != nullptr; })
+        && std::all_of(suite.triggers().begin(), suite.triggers().end(),
+                       [&schema](const schema::Trigger& t) { return schema.findTrigger(t.name) != nullptr; });
+    if (!extendsSuite)
+        return schema.create(connection) || fail(QStringLiteral("schema"));
+
+    if (!createVersionOne(connection, false, why))
+        return false;
+    QString message;
+    if (schema::openSchema(connection, &message) != schema::OpenSchema::Upgraded) {
+        *why = QStringLiteral("upgrade from version 1: ") + message;
+        return false;
+    }
+    if (connection.engine() == db::Engine::SQLite) {
+        const QFileInfo file(connection.info().file);
+        QDir folder = file.absoluteDir();
+        for (const QString& backup :
+             folder.entryList({file.fileName() + QStringLiteral(".esquema*.bak")}, QDir::Files))
+            folder.remove(backup);
+    }
+    if (&schema == &suite)
+        return true;
+    const db::Engine engine = connection.engine();
+    for (const schema::Table& t : schema.tables())
+        if (!suite.findTable(t.name()))
+            for (const QString& statement : t.ddl(engine))
+                if (!connection.Execute(statement))
+                    return fail(statement);
+    for (const schema::View& v : schema.views())
+        if (!suite.findView(v.name) && !connection.Execute(schema::viewSql(v, engine)))
+            return fail(v.name);
+    for (const schema::Trigger& t : schema.triggers())
+        if (!suite.findTrigger(t.name) && !connection.Execute(schema::triggerSql(t, engine, false)))
+            return fail(t.name);
+    return true;
 }
 
 db::ConnectionInfo mariaDbServerInfo()

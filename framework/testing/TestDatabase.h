@@ -17,7 +17,10 @@ namespace testing_support {
 // server (SUITE_TEST_ENGINE=mariadb with SUITE_MARIADB_HOST, _PORT, _USER,
 // _PASSWORD).
 //
-// The schema is built once per run, not once per test:
+// The schema is made as a restaurant's database came by it: the first
+// release's, brought to today's by the history's steps (createByTheSteps),
+// so that a change of the schema without its step fails the tests. It is
+// built once per run, not once per test:
 // - SQLite: the first test to need it builds a template file under a lock
 //   file in a cache folder (SUITE_FIXTURE_CACHE, else the build tree's
 //   test-cache), named after a hash of the DDL, the schema version and the
@@ -92,9 +95,32 @@ const QList<SeedTable>& seedTables();
 bool seedTestData(db::Connection& connection);
 
 // What names a built schema and seed: the same text for the same DDL of the
-// engine, schema version and seed rows, and another one if any of them
-// changes. Names the SQLite template and the MariaDB pool.
+// engine, schema version, history and seed rows, and another one if any of
+// them changes. Names the SQLite template and the MariaDB pool.
 QString fixtureKey(const schema::Schema& schema, db::Engine engine);
+
+// --- The schema's history -------------------------------------------------
+// The first release's database, kept under framework/schema/tests/data: the
+// DDL it ran on each engine (version1.sqlite.sql, version1.mariadb.sql), and
+// a restaurant that worked a day on it (version1.day.sql, the same rows for
+// both engines): its catalogue, users, register and cashier, and a day of
+// sales with their lines and payments closed by a cash cut.
+QString versionOneScript(db::Engine engine);
+QString versionOneDay();
+// Makes a database of version 1 on an empty one: the DDL and the version
+// row, and with `day` the restaurant's rows. `why` says what failed.
+bool createVersionOne(db::Connection& connection, bool day, QString* why);
+// Drops every view and table of the suite's schema (a test's database made
+// empty, to make it again another way, as of version 1).
+bool emptyDatabase(db::Connection& connection, QString* why);
+// Makes `schema` on an empty database as a restaurant's database came by
+// it: version 1, then every step of the history (schema::openSchema), as
+// the fixture makes its template and pool, so that every database test runs
+// on what the steps make. The tables, views and triggers `schema` holds
+// beyond the suite's (a test's own) are then made from their description; a
+// schema without all of the suite's is made from its description alone. An
+// SQLite file's backup copy of the upgrade is removed.
+bool createByTheSteps(db::Connection& connection, const schema::Schema& schema, QString* why);
 
 // Base of the database tests: each test gets its own fresh database.
 //

@@ -72,6 +72,15 @@ std::optional<TicketCancellation::Ticket> TicketCancellation::load(qint64 key)
     return t;
 }
 
+QString TicketCancellation::matchesStatement()
+{
+    return QStringLiteral("SELECT Sys_PK FROM Venta WHERE Referencia = ? "
+                          "UNION SELECT t.Sys_PK FROM BlockDocumentos b INNER JOIN FoliosDocumentos f ON f.Block = b.Sys_PK "
+                          "INNER JOIN Venta t ON t.IFolio = f.Sys_PK WHERE b.Documento = 6 AND f.Folio = ? "
+                          "UNION SELECT Sys_PK FROM Venta WHERE Fecha >= ? AND Referencia LIKE ?")
+           + db::likeEscape();
+}
+
 std::optional<QList<TicketCancellation::Found>> TicketCancellation::search(const QString& text)
 {
     db::Connection* cnn = m_logic.objects().DataAccess;
@@ -95,12 +104,7 @@ std::optional<QList<TicketCancellation::Found>> TicketCancellation::search(const
     const QDateTime now = m_logic.TlvnBLogic() ? m_logic.TlvnBLogic()->Reloj() : QDateTime::currentDateTime();
     const QDateTime recentFrom(now.date().addDays(-RecentDays), QTime(0, 0));
     std::optional<db::Recordset> matches = cnn->OpenRecordset(
-        QStringLiteral("SELECT Sys_PK FROM Venta WHERE Referencia = ? "
-                       "UNION SELECT t.Sys_PK FROM BlockDocumentos b INNER JOIN FoliosDocumentos f ON f.Block = b.Sys_PK "
-                       "INNER JOIN Venta t ON t.IFolio = f.Sys_PK WHERE b.Documento = 6 AND f.Folio = ? "
-                       "UNION SELECT Sys_PK FROM Venta WHERE Fecha >= ? AND Referencia LIKE ?")
-            + db::likeEscape(),
-        {text, isNumber && folio > 0 ? folio : qint64(-1), recentFrom, pattern});
+        matchesStatement(), {text, isNumber && folio > 0 ? folio : qint64(-1), recentFrom, pattern});
     if (!matches)
         return failed();
     QVariantList keys;

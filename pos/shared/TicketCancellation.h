@@ -68,6 +68,11 @@ public:
         QString text; // reference, a blank, the customer's name
     };
     std::optional<QList<Found>> search(const QString& text);
+    // The statement by which the search finds the documents a text names,
+    // each way of matching reading an index of its own; its values are the
+    // text, its folio number (-1 when it is none), the first moment of the
+    // recent days and the "contains" pattern of the text.
+    static QString matchesStatement();
 
     // True when the cancellation was committed.
     bool CancelWholeTicket(qint64 key);

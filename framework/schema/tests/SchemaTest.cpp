@@ -155,7 +155,7 @@ TEST_F(SchemaOnEngineDbTest, CreatedDatabaseHasEveryTableVersionAndDefaults)
         auto rs = cnn().OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(columns.join(QStringLiteral(", ")), t.name()));
         EXPECT_TRUE(rs.has_value()) << t.name().toStdString() << ": " << cnn().lastErrorText().toStdString();
     }
-    EXPECT_EQ(scalar(QStringLiteral("SELECT Version FROM ut_version_esquema")).toInt(), Schema::Version);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(Version) FROM ut_version_esquema")).toInt(), Schema::Version);
 
     const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
     ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO GlobalVar (VarName, VarValue) VALUES ('nuevo', '1')")));

@@ -1,7 +1,8 @@
 // The schema's history: a database of version 1 (made from the DDL the first
 // release ran) is brought by the steps to exactly the schema the description
-// makes today, with its rows kept, whether the upgrade runs at once or is cut
-// off at any step; a newer database is refused. On both engines.
+// makes today, with its rows kept, whether the upgrade runs at once, is cut
+// off at any step or its process is killed at any change; a newer database
+// is refused. On both engines.
 #include "framework/db/Recordset.h"
 #include "framework/schema/Upgrade.h"
 #include "framework/testing/TestDatabase.h"
@@ -10,7 +11,13 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 using schema::OpenSchema;
 using schema::Schema;
@@ -82,8 +89,9 @@ QStringList catalog(db::Connection& cnn)
                       "k.TABLE_SCHEMA = DATABASE() ORDER BY k.TABLE_NAME, k.CONSTRAINT_NAME"},
         {"trigger", "SELECT TRIGGER_NAME, EVENT_OBJECT_TABLE, ACTION_TIMING, EVENT_MANIPULATION, ACTION_STATEMENT FROM "
                     "information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE() ORDER BY TRIGGER_NAME"},
-        {"view", "SELECT TABLE_NAME, VIEW_DEFINITION FROM information_schema.VIEWS WHERE TABLE_SCHEMA = DATABASE() "
-                 "ORDER BY TABLE_NAME"},
+        // (the server writes a view's tables with the database's name)
+        {"view", "SELECT TABLE_NAME, REPLACE(VIEW_DEFINITION, CONCAT('`', DATABASE(), '`.'), '') FROM "
+                 "information_schema.VIEWS WHERE TABLE_SCHEMA = DATABASE() ORDER BY TABLE_NAME"},
     };
     for (const auto& k : kinds)
         for (const QString& row : rows(cnn, QString::fromUtf8(k.sql)))
@@ -131,12 +139,69 @@ const QString kSalesQuery = QStringLiteral(
     "SELECT v.Sys_PK, v.Referencia, v.Fecha, v.Subtotal, v.ICorte, d.IProducto, d.Cantidad, d.Precio FROM Venta v "
     "INNER JOIN DVenta d ON d.FK_Venta_Detalle = v.Sys_PK ORDER BY v.Sys_PK");
 
-// The DDL the first release ran on each engine.
-QString versionOneScript(db::Engine engine)
+// The catalog of a database made from today's description alone
+// (Schema::create), as the set-up programs make a new one: what every
+// upgraded database must equal. Made once per program and engine, on a
+// database of its own (the fixture's are made by the steps).
+QStringList describedCatalog(db::Engine engine, QString* why)
 {
-    return QDir(QStringLiteral(SCHEMA_HISTORY_FOLDER))
-        .filePath(engine == db::Engine::SQLite ? QStringLiteral("version1.sqlite.sql")
-                                               : QStringLiteral("version1.mariadb.sql"));
+    static QHash<int, QStringList> made;
+    if (made.contains(int(engine)))
+        return made.value(int(engine));
+    db::Connection c;
+    db::ConnectionInfo info;
+    QTemporaryDir folder;
+    db::Connection server;
+    if (engine == db::Engine::SQLite) {
+        info.engine = engine;
+        info.file = folder.filePath(QStringLiteral("descrita.db"));
+    } else {
+        info = testing_support::mariaDbServerInfo();
+        if (!server.Open(info)) {
+            *why = server.lastErrorText();
+            return {};
+        }
+        info.database = QStringLiteral("suite_descrita_%1").arg(QCoreApplication::applicationPid());
+        if (!server.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + info.database)
+            || !server.Execute(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci")
+                                   .arg(info.database))) {
+            *why = server.lastErrorText();
+            return {};
+        }
+    }
+    QStringList lines;
+    if (!c.Open(info) || !Schema::suite().create(c))
+        *why = c.lastErrorText();
+    else
+        lines = catalog(c);
+    c.Close();
+    if (server.isOpen())
+        server.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + info.database);
+    if (!lines.isEmpty())
+        made.insert(int(engine), lines);
+    return lines;
+}
+
+// The child of the killed upgrade: opens the database on a connection of
+// its own and upgrades it, stopping itself with SIGKILL right after change
+// `change` of step `version`, or once that step is whole when it has fewer
+// changes. It ends no other way (exit 2: no connection; 3: not killed).
+void upgradeUntilKilled(const db::ConnectionInfo& info, int version, int change)
+{
+    db::Connection c;
+    if (!c.Open(info)) {
+        std::fprintf(stderr, "no connection: %s\n", c.lastErrorText().toUtf8().constData());
+        std::_Exit(2);
+    }
+    schema::UpgradeOptions options;
+    options.progress = [version, change](int step, int done) {
+        if (step == version && (done == change || done == 0))
+            std::raise(SIGKILL);
+    };
+    QString message;
+    schema::openSchema(c, &message, options);
+    std::fprintf(stderr, "not killed: %s\n", message.toUtf8().constData());
+    std::_Exit(3);
 }
 
 class UpgradeDbTest : public DatabaseTest
@@ -145,31 +210,22 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        described = catalog(cnn());
-        ASSERT_FALSE(described.isEmpty());
+        if (HasFatalFailure())
+            return;
+        QString why;
+        described = describedCatalog(engine(), &why);
+        ASSERT_FALSE(described.isEmpty()) << why.toStdString();
     }
 
     // Replaces the fixture's database by one of version 1 holding the
     // past above.
     void makeVersionOne()
     {
-        const db::Dialect& d = cnn().dialect();
-        const bool sqlite = engine() == db::Engine::SQLite;
-        ASSERT_TRUE(cnn().Execute(sqlite ? QStringLiteral("PRAGMA foreign_keys = OFF")
-                                         : QStringLiteral("SET FOREIGN_KEY_CHECKS = 0")));
-        for (const schema::View& v : Schema::suite().views())
-            ASSERT_TRUE(cnn().Execute(QStringLiteral("DROP VIEW IF EXISTS ") + d.quoteIdentifier(v.name)));
-        const auto& tables = Schema::suite().tables();
-        for (auto t = tables.rbegin(); t != tables.rend(); ++t)
-            ASSERT_TRUE(cnn().Execute(QStringLiteral("DROP TABLE IF EXISTS ") + d.quoteIdentifier(t->name())))
-                << cnn().lastErrorText().toStdString();
-        ASSERT_TRUE(cnn().Execute(sqlite ? QStringLiteral("PRAGMA foreign_keys = ON")
-                                         : QStringLiteral("SET FOREIGN_KEY_CHECKS = 1")));
+        QString why;
+        ASSERT_TRUE(testing_support::emptyDatabase(cnn(), &why)) << why.toStdString();
         ASSERT_TRUE(catalog(cnn()).isEmpty()) << catalog(cnn()).join(QLatin1Char('\n')).toStdString();
 
-        QString why;
-        ASSERT_TRUE(schema::runScript(cnn(), versionOneScript(engine()), &why)) << why.toStdString();
-        ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO ut_version_esquema (Version) VALUES (1)")));
+        ASSERT_TRUE(testing_support::createVersionOne(cnn(), false, &why)) << why.toStdString();
         for (const char* row : kVersionOneRows)
             ASSERT_TRUE(cnn().Execute(QString::fromUtf8(row))) << row << ": " << cnn().lastErrorText().toStdString();
         sales = rows(cnn(), kSalesQuery);
@@ -229,6 +285,18 @@ TEST(UpgradeHistoryTest, TheStepsAreNumberedUpToTheDescribedVersion)
     EXPECT_EQ(digest.result().toHex().toStdString(), "1086697df5dfb1f5416057a4a5165358d99d52f2846b78540f9af94e3c4f96a1") << "version " << Schema::Version;
 }
 
+TEST_F(UpgradeDbTest, EveryTestsDatabaseIsMadeByTheStepsAndIsTheDescribedSchema)
+{
+    // Version 1 and one row for each step, as the fixture made it.
+    QStringList versions;
+    for (int v = 1; v <= Schema::Version; ++v)
+        versions << QString::number(v);
+    EXPECT_EQ(text(rows(cnn(), QStringLiteral("SELECT Version FROM ut_version_esquema ORDER BY Version"))),
+              text(versions));
+    const QStringList diff = difference(described, catalog(cnn()));
+    EXPECT_TRUE(diff.isEmpty()) << diff.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(UpgradeDbTest, AVersionOneDatabaseBecomesTheDescribedSchemaWithItsRows)
 {
     makeVersionOne();
@@ -259,10 +327,10 @@ TEST_F(UpgradeDbTest, AVersionOneDatabaseBecomesTheDescribedSchemaWithItsRows)
 
 TEST_F(UpgradeDbTest, AnUpgradeCutOffAtAnyStepIsFinishedByTheNextOpen)
 {
+    makeVersionOne();
+    ASSERT_FALSE(HasFatalFailure());
     for (const schema::Step& broken : schema::upgradeSteps()) {
         SCOPED_TRACE(broken.version);
-        makeVersionOne();
-        ASSERT_FALSE(HasFatalFailure());
         // The step does its work, then fails before its version row: on
         // SQLite its transaction undoes it, on MariaDB its DDL stays.
         std::vector<schema::Step> steps = schema::upgradeSteps();
@@ -285,11 +353,59 @@ TEST_F(UpgradeDbTest, AnUpgradeCutOffAtAnyStepIsFinishedByTheNextOpen)
         EXPECT_EQ(version(), broken.version - 1);
         EXPECT_EQ(text(rows(cnn(), kSalesQuery)), text(sales));
 
-        EXPECT_EQ(schema::openSchema(cnn(), &message), OpenSchema::Upgraded) << message.toStdString();
-        expectUpgradedWhole();
+        // The next open (of a program that stops at this step) finishes it.
+        schema::UpgradeOptions upToIt;
+        upToIt.target = broken.version;
+        EXPECT_EQ(schema::openSchema(cnn(), &message, upToIt), OpenSchema::Upgraded) << message.toStdString();
+        EXPECT_EQ(version(), broken.version);
         for (const QString& backup : backups())
             QFile::remove(QFileInfo(database().info().file).absoluteDir().filePath(backup));
     }
+    expectUpgradedWhole();
+}
+
+TEST_F(UpgradeDbTest, AnUpgradeKilledAtAnyChangeIsFinishedByTheNextOpen)
+{
+    makeVersionOne();
+    ASSERT_FALSE(HasFatalFailure());
+    // A program killed right after each change of each step in turn (and,
+    // on SQLite, once each step is committed): every start after a kill is
+    // the next open, which picks the upgrade up where the kill left it and
+    // goes on to the next kill, until the last one leaves it whole. On
+    // SQLite a step killed before its commit is undone whole; on MariaDB,
+    // whose DDL commits by itself, the step is finished when run again.
+    const db::ConnectionInfo info = database().info();
+    int version = 1;
+    int change = 1;
+    int kills = 0;
+    while (version < Schema::Version) {
+        const int step = version + 1;
+        SCOPED_TRACE(QStringLiteral("step %1, change %2").arg(step).arg(change).toStdString());
+        // No connection of the test's goes through the fork: an SQLite
+        // connection must not.
+        cnn().Close();
+        EXPECT_EXIT(upgradeUntilKilled(info, step, change), ::testing::KilledBySignal(SIGKILL), "");
+        ASSERT_TRUE(cnn().Open(info)) << cnn().lastErrorText().toStdString();
+        ++kills;
+        // Every sale is there after each kill, and the version row is the
+        // step's before it or the step's once it is whole.
+        EXPECT_EQ(text(rows(cnn(), kSalesQuery)), text(sales));
+        const int now = this->version();
+        ASSERT_TRUE(now == version || now == step) << "version " << now;
+        if (now == step) {
+            // The step had changes to be killed at.
+            EXPECT_GT(change, 1);
+            version = step;
+            change = 1;
+        } else {
+            ASSERT_LT(++change, 100) << "the step is never whole";
+        }
+    }
+    EXPECT_GE(kills, 2 * int(schema::upgradeSteps().size()));
+    // The next start finds it whole: the described schema, every sale.
+    QString message;
+    EXPECT_EQ(schema::openSchema(cnn(), &message), OpenSchema::Current) << message.toStdString();
+    expectUpgradedWhole();
 }
 
 TEST_F(UpgradeDbTest, AnAccountThatMayNotAlterTheSchemaIsToldToUseTheAdministrationAccount)

@@ -116,8 +116,11 @@ TEST_F(SeedDbTest, GlobalsAndTheSchemaVersionAreIn)
     // The installation's waiter-identification key: random, never a constant.
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^gvar_ClaveMeseros=1:[0-9a-f]{64}$")).match(globals.at(2)).hasMatch())
         << globals.at(2).toStdString();
-    EXPECT_EQ(column(QStringLiteral("SELECT Version FROM ut_version_esquema")),
-              QStringList{QString::number(schema::Schema::Version)});
+    // Made by the history: version 1, then a row for each step.
+    QStringList versions;
+    for (int v = 1; v <= schema::Schema::Version; ++v)
+        versions << QString::number(v);
+    EXPECT_EQ(column(QStringLiteral("SELECT Version FROM ut_version_esquema ORDER BY Version")), versions);
 }
 
 // --- Every database starts fresh -------------------------------------------
@@ -140,7 +143,8 @@ QHash<QString, qint64> freshCounts(const schema::Schema& schema)
         counts.insert(t.name(), 0);
     for (const testing_support::SeedTable& t : testing_support::seedTables())
         counts[t.table] = t.rows.size();
-    counts[QStringLiteral("ut_version_esquema")] = 1;
+    // Version 1 and a row for each step of the history.
+    counts[QStringLiteral("ut_version_esquema")] = schema::Schema::Version;
     // The installation's waiter-identification key, beside the seed's rows.
     counts[QStringLiteral("GlobalVar")] += 1;
     return counts;

@@ -99,15 +99,31 @@ void ProgramSystemTest::SetUp()
             << admin.lastErrorText().toStdString();
         m_info = server;
         m_info.database = m_serverDatabase;
+        if (firstRelease)
+            makeFirstRelease();
+        if (HasFatalFailure())
+            return;
         settings::NodeVars settings;
         QString error;
-        ASSERT_TRUE(pos::SampleDatabase::install(m_info, true, connreg::connectionFilePath(dataFolder), dataFolder,
-                                                 settings, &error))
+        ASSERT_TRUE(pos::SampleDatabase::install(m_info, !firstRelease, connreg::connectionFilePath(dataFolder),
+                                                 dataFolder, settings, &error))
             << error.toStdString();
     } else {
         m_info.engine = db::Engine::SQLite;
         m_info.file = pos::SampleDatabase::databaseFile(dataFolder);
+        if (firstRelease) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(m_info.file).absolutePath()));
+            makeFirstRelease();
+        }
     }
+}
+
+void ProgramSystemTest::makeFirstRelease()
+{
+    db::Connection cnn;
+    ASSERT_TRUE(cnn.Open(m_info)) << cnn.lastErrorText().toStdString();
+    QString why;
+    ASSERT_TRUE(testing_support::createVersionOne(cnn, true, &why)) << why.toStdString();
 }
 
 void ProgramSystemTest::TearDown()

@@ -175,6 +175,14 @@ protected:
     QString startOutput;
     int quits = 0;
 
+    // Set by a fixture's constructor: the workstation's database is the
+    // restaurant of the first release after a day of sales
+    // (testing_support::createVersionOne) in place of the sample. On SQLite
+    // it is the file the program finds on its first run, which it registers
+    // and upgrades; on MariaDB it is loaded on the server's new database,
+    // which the set-up code registers and upgrades through the same steps.
+    bool firstRelease = false;
+
 protected:
     QWidget* findWidget(const QMetaObject& type, const char* name, QWidget* in, bool required);
     // Whether a finger can touch that part of the widget (all of it when
@@ -183,6 +191,8 @@ protected:
 protected:
 
 private:
+    void makeFirstRelease();
+
     QTemporaryDir m_home;
     QByteArray m_savedHome;
     db::ConnectionInfo m_info;
