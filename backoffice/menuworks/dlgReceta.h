@@ -47,6 +47,9 @@ protected:
     void clearRecipeControls(entities::Producto& p) override;
     void enableRecipeControls(bool on) override;
     bool collectRecipeParts() override;
+    // Refuses (false, the path in the runtime error) a recipe that reaches
+    // itself directly or through other recipes.
+    bool refuseCycle();
     void recipeSetUp() override;
     void resetRecipeParts() override;
     void afterStore() override;

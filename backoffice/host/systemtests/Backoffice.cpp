@@ -3,7 +3,11 @@
 #include "backoffice/host/BackofficeStart.h"
 #include "framework/catalogkit/QueryBrowser.h"
 
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +52,36 @@ int BackofficeSystemTest::tapRecord(catalogkit::cQueryBrw* browser, qint64 key)
     }
     ADD_FAILURE() << "no record " << key << " in the browser";
     return -1;
+}
+
+void BackofficeSystemTest::retype(QDialog& d, const char* name, const QString& text)
+{
+    QWidget* control = find<QWidget>(name, &d);
+    auto* box = qobject_cast<QLineEdit*>(control);
+    if (!box && control)
+        box = control->findChild<QLineEdit*>();
+    ASSERT_TRUE(box) << name;
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    type(box, text);
+}
+
+void BackofficeSystemTest::saveNewKitchenRecipe(QDialog& d, const QString& code, const QString& description)
+{
+    retype(d, "ctrlCodigo", code);
+    retype(d, "ctrlDescripcion", description);
+    pickEntry(d, "ctrlILinea", QStringLiteral("Cocina"));
+    pickEntry(d, "ctrlImpuestos", QStringLiteral("IVA"));
+    showTab(d, QStringLiteral("Costos y precios"));
+    retype(d, "ctrlCostoUltimo", QStringLiteral("12"));
+    retype(d, "txtPrecio1", QStringLiteral("55"));
+    showTab(d, QStringLiteral("General"));
+    auto* centres = find<QListWidget>("lvwCProduccion", &d);
+    ASSERT_TRUE(centres);
+    const int kitchen = rowOf(centres, QStringLiteral("Cocina"));
+    QTest::mouseClick(centres->viewport(), Qt::LeftButton, {}, centres->visualItemRect(centres->item(kitchen)).center());
+    tap("toolBtn7", &d);
 }
 
 } // namespace system_tests

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QDialog;
+
 namespace catalogkit {
 class cQueryBrw;
 }
@@ -34,6 +36,15 @@ protected:
     // Taps the browser's rows from the top until the record of that key is
     // the current one; its row (-1, and a failure, when none is).
     int tapRecord(catalogkit::cQueryBrw* browser, qint64 key);
+
+    // --- the product editors ---------------------------------------------
+    // Replaces what a text box (or the box of a number or reference field)
+    // of the dialog shows: selected whole, then typed over.
+    void retype(QDialog& d, const char* name, const QString& text);
+    // Fills the fields a new kitchen recipe needs and saves it from the
+    // editor's bar ("Guardar", toolBtn7): code, description, line "Cocina",
+    // tax "IVA", last cost 12, price 55 and the kitchen's production centre.
+    void saveNewKitchenRecipe(QDialog& d, const QString& code, const QString& description);
 
 private:
     StartRoutine m_start;

@@ -24,19 +24,6 @@ using system_tests::BackofficeSystemTest;
 class ProductFieldsDayTest : public BackofficeSystemTest
 {
 protected:
-    // Replaces what a text box or a number field shows by typing.
-    void retype(QDialog& d, const char* name, const QString& text)
-    {
-        QWidget* control = find<QWidget>(name, &d);
-        auto* box = qobject_cast<QLineEdit*>(control);
-        if (!box && control)
-            box = control->findChild<QLineEdit*>();
-        ASSERT_TRUE(box) << name;
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        type(box, text);
-    }
     QString captionOf(QDialog& d, const char* name)
     {
         auto* label = find<QLabel>(name, &d);

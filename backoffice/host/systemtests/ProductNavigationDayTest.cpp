@@ -24,19 +24,6 @@ class ProductNavigationDayTest : public BackofficeSystemTest
 protected:
     QString position(QDialog& d) { return find<QLabel>("lblTitle", &d)->text(); }
     QString text(QDialog& d, const char* name) { return find<QLineEdit>(name, &d)->text(); }
-
-    // Replaces the text of a box: selected whole, then typed over.
-    void retype(QDialog& d, const char* name, const QString& value)
-    {
-        QLineEdit* box = find<QWidget>(name, &d)->findChild<QLineEdit*>();
-        if (!box)
-            box = find<QLineEdit>(name, &d);
-        ASSERT_TRUE(box) << name;
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        type(box, value);
-    }
 };
 
 TEST_F(ProductNavigationDayTest, TheRecipesOfALineAreCorrectedAndAddedOneAfterTheOtherFromTheEditorsBar)
@@ -82,18 +69,7 @@ TEST_F(ProductNavigationDayTest, TheRecipesOfALineAreCorrectedAndAddedOneAfterTh
         tap("toolBtn4", &d);
         EXPECT_EQ(position(d), QStringLiteral("Agregando..."));
         EXPECT_FALSE(find<QWidget>("toolBtn5", &d)->isEnabled());
-        retype(d, "ctrlCodigo", QStringLiteral("SOPA-1"));
-        retype(d, "ctrlDescripcion", QStringLiteral("Sopa de tortilla"));
-        pickEntry(d, "ctrlILinea", QStringLiteral("Cocina"));
-        pickEntry(d, "ctrlImpuestos", QStringLiteral("IVA"));
-        showTab(d, QStringLiteral("Costos y precios"));
-        retype(d, "ctrlCostoUltimo", QStringLiteral("12"));
-        retype(d, "txtPrecio1", QStringLiteral("55"));
-        showTab(d, QStringLiteral("General"));
-        auto* centres = find<QListWidget>("lvwCProduccion", &d);
-        const int kitchen = rowOf(centres, QStringLiteral("Cocina"));
-        QTest::mouseClick(centres->viewport(), Qt::LeftButton, {}, centres->visualItemRect(centres->item(kitchen)).center());
-        tap("toolBtn7", &d);
+        saveNewKitchenRecipe(d, QStringLiteral("SOPA-1"), QStringLiteral("Sopa de tortilla"));
         EXPECT_EQ(position(d), QStringLiteral("%1 / %1").arg(listed + 1)) << messages.texts().join(QLatin1Char('/')).toStdString();
         EXPECT_TRUE(find<QWidget>("toolBtn5", &d)->isEnabled());
         snap(QStringLiteral("receta-navegacion-agregada"));
