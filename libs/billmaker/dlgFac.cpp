@@ -581,6 +581,8 @@ bool dlgFac::splitAmounts(Currency total, Currency propina, double tasa)
         const ImporteRow& r = model.rows.at(k);
         cFact& f = m_facturas[k];
         f.Fecha = r.fecha;
+        // Only a folio the person changed is taken as typed.
+        f.FolioEscrito = r.folio != f.Folio;
         f.Folio = r.folio;
         f.Subtotal = r.subtotal;
         f.IVA = r.iva;

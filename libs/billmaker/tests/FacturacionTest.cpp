@@ -327,6 +327,9 @@ TEST_F(FacturacionDbTest, WithoutAnActiveInvoiceSeriesTheSeriesListIsEmpty)
 
 TEST_F(FacturacionDbTest, ThreeCustomersShareTheTicketWithTheFoliosLeftInTheSplitGrid)
 {
+    // Series F is at 200 with 120 never given: a folio typed in the grid
+    // may fill it.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE BlockDocumentos SET FolioActual = 200 WHERE Sys_PK = 3")));
     Facturacion service;
     service.SetObjects(&cnn(), nullptr, 1, 1, 0, 1, 0);
     dialogs.expectDialog(QStringLiteral("dlgSelTkt"), [](QDialog& d) {
@@ -353,8 +356,8 @@ TEST_F(FacturacionDbTest, ThreeCustomersShareTheTicketWithTheFoliosLeftInTheSpli
             EXPECT_EQ(r.iva, money("4.60"));
             EXPECT_EQ(r.propina, money("3.33"));
         }
-        EXPECT_EQ(m.rows[0].folio, 1);
-        EXPECT_EQ(m.rows[2].folio, 3);
+        EXPECT_EQ(m.rows[0].folio, 201);
+        EXPECT_EQ(m.rows[2].folio, 203);
         EXPECT_FALSE(m.flags(m.index(0, ImportesModel::Propina)) & Qt::ItemIsEditable ? false : true);
         EXPECT_FALSE(m.flags(m.index(0, ImportesModel::Subtotal)) & Qt::ItemIsEditable);
         EXPECT_EQ(m.data(m.index(0, ImportesModel::Subtotal), Qt::BackgroundRole).value<QColor>(), QColor(224, 224, 224));
@@ -366,7 +369,7 @@ TEST_F(FacturacionDbTest, ThreeCustomersShareTheTicketWithTheFoliosLeftInTheSpli
     });
     const QStringList keys = service.Facturar().split(QLatin1Char('|'));
     ASSERT_EQ(keys.size(), 3);
-    const QStringList references{QStringLiteral("F-1"), QStringLiteral("F-2"), QStringLiteral("F-120")};
+    const QStringList references{QStringLiteral("F-201"), QStringLiteral("F-202"), QStringLiteral("F-120")};
     const qint64 customers[3] = {101, 102, 103};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(scalar(QStringLiteral("SELECT Referencia FROM Venta WHERE Sys_PK = ?"), {keys[i].toLongLong()}).toString(),
