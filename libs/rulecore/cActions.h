@@ -90,6 +90,12 @@ public:
     // True when the sale is free afterwards. A lock held by another
     // workstation is never released here.
     bool UnLockSale(qint64 pk);
+    // At start: frees the open sales this workstation's identifier still
+    // holds from a run that ended without giving them back (a terminal
+    // killed with an order open). No other running program carries this
+    // identifier (its instance number is taken while it runs). Answers how
+    // many were freed; -1 when the statement failed (LastErrDescrip).
+    qint64 LiberarBloqueosPropios();
 
     // Inside the caller's transaction, before anything of the sale is
     // written: true while the sale is still open (status 1, 2, 4 or 5),

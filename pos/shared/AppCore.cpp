@@ -179,6 +179,12 @@ bool AppCore::WireBusinessObjects(QString* error)
     });
     m_appVars->SetConnection(cnn);
     m_rules->SetObjects(cnn, m_users.get(), m_basic->WorkstationID());
+    // A run of this workstation that ended with a sale held (killed with an
+    // order open) gives it back now; the other terminals can charge it.
+    if (const qint64 freed = m_rules->LiberarBloqueosPropios(); freed > 0)
+        m_log.Debug(QStringLiteral("Ventas liberadas de una ejecución anterior de esta terminal: %1").arg(freed));
+    else if (freed < 0)
+        m_log.Debug(QStringLiteral("No se pudieron liberar las ventas de esta terminal: ") + m_rules->LastErrDescrip);
     m_tables->setADOCnn(cnn);
     if (!m_floor->SetObjects(m_tables.get())) {
         if (error)
