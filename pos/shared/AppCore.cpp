@@ -45,6 +45,16 @@ AppCore::~AppCore()
         m_floor->Dispose();
 }
 
+vqruntime::eBasic* AppCore::scriptBasic()
+{
+    if (!m_scriptBasic)
+        m_scriptBasic = std::make_unique<vqruntime::eBasic>();
+    m_scriptBasic->setAppName(m_basic->AppName());
+    m_scriptBasic->setHelpFile(m_basic->HelpFile());
+    m_scriptBasic->confineTo(vqruntime::Folders::path(vqruntime::Folder::Scripts), m_basic.get());
+    return m_scriptBasic.get();
+}
+
 void AppCore::FixPaths()
 {
     using vqruntime::Folder;
