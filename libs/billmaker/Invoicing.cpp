@@ -23,6 +23,11 @@ Division dividir(Currency total, Currency propina, double tasa, int n)
     d.propina = propina > Currency() ? redondear(propina.toDouble() / n) : Currency();
     d.subtotal = redondear(d.total.toDouble() / (1 + tasa));
     d.impuesto = d.total - d.subtotal;
+    const Currency others = d.total * (n - 1);
+    d.ultimoTotal = total - others;
+    d.ultimaPropina = propina > Currency() ? propina - d.propina * (n - 1) : Currency();
+    d.ultimoSubtotal = redondear(d.ultimoTotal.toDouble() / (1 + tasa));
+    d.ultimoImpuesto = d.ultimoTotal - d.ultimoSubtotal;
     return d;
 }
 

@@ -16,13 +16,20 @@ namespace billmaker {
 // One ticket's amounts divided evenly among n invoices: each invoice's
 // total TI = T / n and tip PI = P / n (0 without a tip), its subtotal
 // SI = TI / (1 + rate) and its taxes II = TI - SI; every division rounded to
-// two decimals with halves to the even digit.
+// two decimals with halves to the even digit. The last invoice takes what
+// rounding left over (116.00 among three: 38.67, 38.67 and 38.66), so the
+// invoices add up to the ticket exactly.
 struct Division
 {
     Currency total;
     Currency propina;
     Currency subtotal;
     Currency impuesto;
+    // The last invoice's share.
+    Currency ultimoTotal;
+    Currency ultimaPropina;
+    Currency ultimoSubtotal;
+    Currency ultimoImpuesto;
 };
 Division dividir(Currency total, Currency propina, double tasa, int n);
 

@@ -35,22 +35,33 @@ TEST(BillmakerAmounts, AmountsAreWrittenWithTwoDecimalsAndNoZeroBeforeThePointBe
     EXPECT_EQ(fechaCorta(QDate(2026, 3, 5)), QStringLiteral("05/mar/26"));
 }
 
-TEST(BillmakerAmounts, AnAmountDividedAmongInvoicesRoundsHalvesToTheEvenDigit)
+TEST(BillmakerAmounts, AnAmountDividedAmongInvoicesRoundsHalvesToTheEvenDigitAndTheLastTakesTheRest)
 {
     const struct { const char* total; const char* tip; int n; const char* each; const char* subtotal;
-                   const char* tax; const char* tipEach; } cases[] = {
-        {"100", "0", 1, "100.00", "86.21", "13.79", "0"},
-        {"100", "0", 2, "50.00", "43.10", "6.90", "0"},
-        {"100", "0", 3, "33.33", "28.73", "4.60", "0"},
-        {"0.25", "0", 2, "0.12", "0.10", "0.02", "0"},
-        {"100", "0.01", 3, "33.33", "28.73", "4.60", "0"},
-        {"100", "10", 2, "50.00", "43.10", "6.90", "5"}};
+                   const char* tax; const char* tipEach; const char* last; const char* lastSubtotal;
+                   const char* lastTip; } cases[] = {
+        {"100", "0", 1, "100.00", "86.21", "13.79", "0", "100.00", "86.21", "0"},
+        {"100", "0", 2, "50.00", "43.10", "6.90", "0", "50.00", "43.10", "0"},
+        {"100", "0", 3, "33.33", "28.73", "4.60", "0", "33.34", "28.74", "0"},
+        {"116", "0", 3, "38.67", "33.34", "5.33", "0", "38.66", "33.33", "0"},
+        {"0.25", "0", 2, "0.12", "0.10", "0.02", "0", "0.13", "0.11", "0"},
+        {"100", "0.01", 3, "33.33", "28.73", "4.60", "0", "33.34", "28.74", "0.01"},
+        {"100", "10", 2, "50.00", "43.10", "6.90", "5", "50.00", "43.10", "5"}};
     for (const auto& c : cases) {
         const Division d = dividir(money(c.total), money(c.tip), 0.16, c.n);
         EXPECT_EQ(d.total, money(c.each)) << c.total << "/" << c.n;
         EXPECT_EQ(d.subtotal, money(c.subtotal)) << c.total << "/" << c.n;
         EXPECT_EQ(d.impuesto, money(c.tax)) << c.total << "/" << c.n;
         EXPECT_EQ(d.propina, money(c.tipEach)) << c.total << "/" << c.n;
+        EXPECT_EQ(d.ultimoTotal, money(c.last)) << c.total << "/" << c.n;
+        EXPECT_EQ(d.ultimoSubtotal, money(c.lastSubtotal)) << c.total << "/" << c.n;
+        EXPECT_EQ(d.ultimoSubtotal + d.ultimoImpuesto, d.ultimoTotal) << c.total << "/" << c.n;
+        EXPECT_EQ(d.ultimaPropina, money(c.lastTip)) << c.total << "/" << c.n;
+        // The invoices add up to the ticket, tip included.
+        EXPECT_EQ(d.total * (c.n - 1) + d.ultimoTotal, money(c.total)) << c.total << "/" << c.n;
+        if (money(c.tip) > Currency()) {
+            EXPECT_EQ(d.propina * (c.n - 1) + d.ultimaPropina, money(c.tip)) << c.total << "/" << c.n;
+        }
     }
 }
 
