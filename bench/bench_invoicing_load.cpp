@@ -86,7 +86,7 @@ void load(const char* name, db::Engine engine)
     for (int t = 0; t < terminals; ++t)
         threads.emplace_back([&, t] {
             db::Connection terminal;
-            if (!terminal.Open(cnn.info())) {
+            if (!terminal.Open(restaurant.info())) {
                 ++broken;
                 return;
             }
