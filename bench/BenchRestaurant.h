@@ -49,6 +49,7 @@ public:
             m_dropAtEnd = name;
             info.database = name;
         }
+        m_info = info;
         m_cnn = std::make_unique<db::Connection>();
         if (!m_cnn->Open(info) || !schema::Schema::suite().create(*m_cnn) || !entities::loadSampleRestaurant(*m_cnn)) {
             *error = m_cnn->lastErrorText();
@@ -58,9 +59,13 @@ public:
     }
 
     db::Connection& cnn() { return *m_cnn; }
+    // What another terminal opens the same database with (the connection
+    // keeps no password of its own).
+    const db::ConnectionInfo& info() const { return m_info; }
 
 private:
     db::Engine m_engine;
+    db::ConnectionInfo m_info;
     QTemporaryDir m_dir;
     QString m_dropAtEnd;
     std::unique_ptr<db::Connection> m_cnn;

@@ -9,6 +9,8 @@
 
 #include <QPalette>
 
+#include <algorithm>
+
 namespace dishform {
 
 namespace {
@@ -89,6 +91,18 @@ void CtrRecetaConstante::SetObject(entities::Coleccion* obj, datacore::DataRoot*
     m_appName = mAppName;
 }
 
+void CtrRecetaConstante::setRecetaActual(qint32 v)
+{
+    const bool changed = v != m_recetaActual;
+    m_recetaActual = v;
+    if (!changed)
+        return;
+    if (const std::shared_ptr<widgets::LookupSource> list = ingredients()) {
+        list->Requery({qint64(std::max<qint32>(v, 0))});
+        m_grid->viewport()->update();
+    }
+}
+
 std::shared_ptr<widgets::LookupSource> CtrRecetaConstante::ingredients() const
 {
     if (!rows() || m_strip->definition().lookups.isEmpty())
@@ -109,11 +123,10 @@ void CtrRecetaConstante::InitInterface()
                                   QStringLiteral("CostoPromedio"), QStringLiteral("IClase")}
                     + kFactors;
     query.from = QStringLiteral("Producto");
-    query.where = QStringLiteral("COALESCE(uf_inhabilitado,0)<>1 AND IClase<>999");
-    if (m_recetaActual >= 1) {
-        query.where = QStringLiteral("Sys_PK<>? AND ") + query.where;
-        query.values << m_recetaActual;
-    }
+    // The recipe shown is left out (no product has key 0, so a new recipe
+    // leaves out nothing); setRecetaActual binds the next one.
+    query.where = QStringLiteral("Sys_PK<>? AND COALESCE(uf_inhabilitado,0)<>1 AND IClase<>999");
+    query.values << qint64(std::max<qint32>(m_recetaActual, 0));
     query.orderBy = QStringList{QStringLiteral("Descripcion"), QStringLiteral("Sys_PK")};
 
     widgets::LookupDefinition lookup;

@@ -34,7 +34,8 @@ public:
     qint16 DecVolumen() const { return m_decVolumen; }
     void setDecVolumen(qint16 v) { m_decVolumen = v; }
     qint32 RecetaActual() const { return m_recetaActual; }
-    void setRecetaActual(qint32 v) { m_recetaActual = v; }
+    // The recipe shown: the ingredient list leaves it out from now on.
+    void setRecetaActual(qint32 v);
     qint16 DecPreMontos() const { return m_decPreMontos; }
     void setDecPreMontos(qint16 v) { m_decPreMontos = v; }
     QString FormatoMontos() const { return m_formatoMontos; }

@@ -37,6 +37,9 @@ struct Engine
     formhost::PathResolver resolver;
     std::optional<QList<QPointer<formhost::FormDefinition>>> cache;
     QPointer<scriptsrc::ScriptSource> source;
+    // What form scripts are handed of the runtime object: the suite's one
+    // file rule, confined to the extended-form folder.
+    std::unique_ptr<vqruntime::eBasic> scriptFiles;
 };
 
 Engine& engineState()
@@ -56,6 +59,21 @@ vqruntime::eBasic* runtime()
         lib.ownEBasic = std::make_unique<vqruntime::eBasic>();
     lib.eBasic = lib.ownEBasic.get();
     return lib.ownEBasic.get();
+}
+
+// The runtime object as form scripts see it: its file functions reach
+// only the extended-form folder (the forms' definitions and their data),
+// never the program's protected files nor a script.
+vqruntime::eBasic* scriptRuntime()
+{
+    Engine& engine = engineState();
+    vqruntime::eBasic* base = runtime();
+    if (!engine.scriptFiles)
+        engine.scriptFiles = std::make_unique<vqruntime::eBasic>();
+    engine.scriptFiles->setAppName(base->AppName());
+    engine.scriptFiles->setHelpFile(base->HelpFile());
+    engine.scriptFiles->confineTo(library().xmlPath, base);
+    return engine.scriptFiles.get();
 }
 
 // The file of the form with that extension, resolved inside the
@@ -600,13 +618,21 @@ void LoadFormScript(QWidget* form, formhost::FormDefinition* definition)
         return;
     formhost::DlgForm* dlg = definition->dlgForm();
     dlg->Bind(form);
-    jse->addObject(QStringLiteral("eBasic"), runtime());
+    jse->addObject(QStringLiteral("eBasic"), scriptRuntime());
     jse->addObject(QStringLiteral("ThisForm"), dlg);
     db::Connection* cnn = editor->ADOCnn() ? editor->ADOCnn() : editor->connection();
-    jse->addObject(QStringLiteral("ADOCnn"), cnn);
+    auto* view = jse->findChild<ScriptConnection*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!view)
+        view = new ScriptConnection(cnn, jse);
+    view->setConnection(cnn);
+    jse->addObject(QStringLiteral("ADOCnn"), view);
     const QPointer<formhost::DlgForm> guarded(dlg);
-    jse->setAfterEvaluation([guarded] {
-        if (guarded)
+    jse->setAfterEvaluation([guarded](bool stopped) {
+        if (!guarded)
+            return;
+        if (stopped)
+            guarded->dropMessages(); // a run-away's output is never shown
+        else
             guarded->showMessages();
     });
     jse->AddCode(text);

@@ -1,5 +1,6 @@
 #include "backoffice/menuworks/FormScript.h"
 
+#include "framework/db/Connection.h"
 #include "framework/scriptsrc/RunawayGuard.h"
 
 #include <QJSEngine>
@@ -37,7 +38,7 @@ QJSValue FormScript::guarded(const QString& text, bool* interrupted)
     if (m_engine->hasError())
         value = m_engine->catchError();
     if (outermost && m_after)
-        m_after();
+        m_after(*interrupted);
     return value;
 }
 
@@ -68,6 +69,21 @@ void FormScript::addObject(const QString& name, QObject* object)
         return;
     QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
     m_engine->globalObject().setProperty(name, m_engine->newQObject(object));
+}
+
+ScriptConnection::ScriptConnection(db::Connection* connection, QObject* parent)
+    : QObject(parent), m_connection(connection)
+{
+}
+
+int ScriptConnection::State() const
+{
+    return m_connection ? m_connection->State() : 0;
+}
+
+int ScriptConnection::Motor() const
+{
+    return m_connection ? m_connection->Motor() : 0;
 }
 
 } // namespace menuworks

@@ -9,8 +9,12 @@
 #include <memory>
 #include <optional>
 
+#include <QPointer>
+
 class QJSEngine;
 class QJSValue;
+
+namespace db { class Connection; }
 
 namespace scriptsrc { class RunawayGuard; }
 
@@ -42,9 +46,10 @@ public:
     // Hands an object to the script under a name; the object stays the
     // program's (the engine never deletes it).
     void addObject(const QString& name, QObject* object);
-    // Runs once each evaluation (or code added) has returned: what the
-    // script asked to show the person is shown then, outside its time.
-    void setAfterEvaluation(std::function<void()> after) { m_after = std::move(after); }
+    // Runs once each evaluation (or code added) has returned, told whether
+    // the script was stopped: what the script asked to show the person is
+    // shown then, outside its time, and a stopped script's is dropped.
+    void setAfterEvaluation(std::function<void(bool stopped)> after) { m_after = std::move(after); }
 
     QJSEngine& engine();
 
@@ -53,8 +58,29 @@ private:
 
     std::unique_ptr<QJSEngine> m_engine;
     std::unique_ptr<scriptsrc::RunawayGuard> m_guard;
-    std::function<void()> m_after;
+    std::function<void(bool stopped)> m_after;
     int m_depth = 0;
+};
+
+// The database connection as a form script sees it ("ADOCnn"): what it is
+// (State, Motor), never the means to open, close or reconnect it, nor a
+// transaction: the program's transactions are the program's, and a
+// transaction a script could leave open would hold the other workstations'
+// writes and lose the save. It follows the connection and answers 0 once
+// that is gone.
+class ScriptConnection : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int State READ State)
+    Q_PROPERTY(int Motor READ Motor)
+public:
+    explicit ScriptConnection(db::Connection* connection, QObject* parent = nullptr);
+    void setConnection(db::Connection* connection) { m_connection = connection; }
+    int State() const;
+    int Motor() const;
+
+private:
+    QPointer<db::Connection> m_connection;
 };
 
 } // namespace menuworks

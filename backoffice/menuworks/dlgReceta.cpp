@@ -13,6 +13,7 @@
 #include "framework/db/Transaction.h"
 #include "backoffice/menuworks/mdlGeneral.h"
 #include "framework/entities/Entities.h"
+#include "framework/stockrules/RecipeCycle.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/ColumnFit.h"
 #include "framework/widgets/FKField.h"
@@ -570,12 +571,34 @@ bool dlgReceta::collectRecipeParts()
 {
     if (!m_fixed->GetData())
         return false;
+    if (!refuseCycle())
+        return false;
     if (!m_variable->GetData()) {
         ui::msgBox(this, QStringLiteral("Por favor revise la información de los elementos de la receta variable."),
                    ui::Icon::Information);
         return false;
     }
     return true;
+}
+
+bool dlgReceta::refuseCycle()
+{
+    // Read inside the saving transaction: the ingredients as collected from
+    // the grid, every other recipe as stored.
+    entities::Producto* p = product();
+    db::Connection* cnn = connection();
+    if (!p || !cnn)
+        return false;
+    QList<qint64> ingredients;
+    for (datacore::DataObject* object : p->Elementos()->Elements())
+        if (auto* element = qobject_cast<entities::Entity*>(object))
+            ingredients << element->referenceKey(QStringLiteral("Elemento"));
+    const stockrules::RecipeWalk walk = stockrules::walkEditedRecipe(
+        *cnn, stockrules::RecipeStop{p->keyValue(), p->text(QStringLiteral("Descripcion"))}, ingredients);
+    if (walk.sound())
+        return true;
+    runtimeError = walk.message();
+    return false;
 }
 
 void dlgReceta::recipeSetUp()
@@ -677,6 +700,9 @@ void dlgReceta::resetRecipeParts()
 void dlgReceta::afterStore()
 {
     m_linkedCentres = tickedCentres();
+    // A new recipe has its key now: the ingredient list leaves it out.
+    if (const entities::Producto* p = product())
+        m_fixed->setRecetaActual(qint32(p->keyValue()));
 }
 
 bool dlgReceta::checkRecipeParts()

@@ -50,6 +50,9 @@ protected:
     bool collectRecipeParts() override;
     bool checkRecipeLinks(QString* why) override { return CheckProductionCentres(why); }
     bool storeRecipeLinks(QString* why) override { return SaveProductionCentres(why); }
+    // Refuses (false, the path in the runtime error) a recipe that reaches
+    // itself directly or through other recipes.
+    bool refuseCycle();
     void recipeSetUp() override;
     void resetRecipeParts() override;
     void afterStore() override;

@@ -235,15 +235,31 @@ std::optional<Folio> FolioService::create(const Series& series, qint64 number)
     if (!f || !inTransaction())
         return std::nullopt;
     const qint64 seriesKey = series.key;
+    // The series row decides, locked from here to the caller's end: a number
+    // is either a free one below the counter or the counter's next one,
+    // never beyond it (a gap the series would carry for ever).
     qint64 affected = 0;
     if (!m_cnn.Execute(QStringLiteral("UPDATE BlockDocumentos SET FolioActual = CASE WHEN FolioActual < ? THEN ? "
-                                      "ELSE FolioActual END WHERE Sys_PK = ? AND Activo <> 0"),
-                       {number, number, seriesKey}, &affected)) {
+                                      "ELSE FolioActual END WHERE Sys_PK = ? AND Activo <> 0 AND FolioActual >= ?"),
+                       {number, number, seriesKey, number - 1}, &affected)) {
         failFromConnection();
         return std::nullopt;
     }
     if (affected != 1) {
-        fail(ErrNoSeries, QStringLiteral("La serie '%1' ya no existe o no está activa.").arg(f->serie));
+        const auto row = m_cnn.OpenRecordset(
+            QStringLiteral("SELECT FolioActual FROM BlockDocumentos WHERE Sys_PK = ? AND Activo <> 0"), {seriesKey});
+        if (!row) {
+            failFromConnection();
+            return std::nullopt;
+        }
+        if (row->hasRow())
+            fail(ErrBeyond, QStringLiteral("El folio %1 de la serie '%2' no está permitido: el siguiente folio de la "
+                                           "serie es el %3.")
+                                .arg(number)
+                                .arg(f->serie)
+                                .arg(row->field(0).asLong() + 1));
+        else
+            fail(ErrNoSeries, QStringLiteral("La serie '%1' ya no existe o no está activa.").arg(f->serie));
         return std::nullopt;
     }
     const auto used = m_cnn.scalar(QStringLiteral("SELECT COUNT(*) FROM FoliosDocumentos WHERE Block = ? AND Folio = ?"),

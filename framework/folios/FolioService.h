@@ -69,8 +69,10 @@ public:
     std::optional<Folio> take(int documento, const QString& serie);
     std::optional<Folio> take(qint64 seriesKey);
     // Records a folio whose number the caller chose (an invoice number typed
-    // in). Refused when that number was given already; a number beyond the
-    // series' counter moves the counter to it. Only inside a transaction.
+    // in). Accepted only where the series allows it: a number not given yet,
+    // at most the counter's next one (which then moves the counter); a
+    // number beyond it would leave a gap, or block the series at its last
+    // number, and is refused. Only inside a transaction.
     std::optional<Folio> create(qint64 seriesKey, qint64 number);
     // The same on a series the caller has read already (several documents
     // of one series in one transaction read it once). The series' counter
@@ -120,6 +122,7 @@ enum FolioError {
     ErrNoTransaction = 32002, // a folio is taken only inside a transaction
     ErrUsed = 32003,          // the number was given already
     ErrBadNumber = 32004,
+    ErrBeyond = 32005,        // a chosen number beyond the series' next one
 };
 
 } // namespace folios

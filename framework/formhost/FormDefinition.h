@@ -84,6 +84,8 @@ public:
     Q_INVOKABLE void MsgBox(const QString& text);
     // Shows what the script asked to show, in order, and forgets it.
     void showMessages();
+    // Forgets it unshown (a script stopped for running too long).
+    void dropMessages() { m_messages.clear(); }
 
 private:
     QWidget* control(const QString& controlName, const Element** element) const;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "framework/gatekeep/FailureThrottle.h"
+
 #include <QDateTime>
-#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -15,11 +16,8 @@ class UserManager;
 // they are right, makes that user the manager's current user. A refusal
 // changes nothing and leaves its reason in LastError.
 //
-// Guessing is slowed down: after FreeFailures refusals in a row for one user
-// name (blanks and case aside), each further attempt for it is refused
-// without looking at the password until a wait has passed since the last
-// refusal, a wait that doubles with each refusal (2 s, 4 s, 8 s, ... at most
-// MaxWaitSeconds). A success clears the count. Every refusal of a password
+// Guessing is slowed down by the suite's FailureThrottle, keyed by the user
+// name (blanks and case aside). Every refusal of a password
 // is told to the failure recorder (the program writes it to the operation
 // log).
 class LoginService : public QObject
@@ -37,12 +35,12 @@ public:
     // "" after a successful log-in.
     QString LastError() const { return m_lastError; }
 
-    static constexpr int FreeFailures = 5;
-    static constexpr int MaxWaitSeconds = 300;
+    static constexpr int FreeFailures = FailureThrottle::FreeFailures;
+    static constexpr int MaxWaitSeconds = FailureThrottle::MaxWaitSeconds;
     // Seconds before an attempt for the user is heard again (0: at once).
-    int secondsToWait(const QString& userName) const;
+    int secondsToWait(const QString& userName) const { return m_throttle.secondsToWait(userName); }
     // The time the waits are measured with (the machine's clock unless set).
-    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    void setClock(std::function<QDateTime()> clock) { m_throttle.setClock(std::move(clock)); }
     // Told of each refused attempt: the user name as typed (trimmed), and
     // how many refusals in a row that name has had.
     void setFailureRecorder(std::function<void(const QString& userName, int failures)> recorder)
@@ -51,17 +49,9 @@ public:
     }
 
 private:
-    struct Failures
-    {
-        int count = 0;
-        QDateTime last;
-    };
-    QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTimeUtc(); }
-
     UserManager* m_manager;
     QString m_lastError;
-    QHash<QString, Failures> m_failures;
-    std::function<QDateTime()> m_clock;
+    FailureThrottle m_throttle;
     std::function<void(const QString&, int)> m_recordFailure;
 };
 

@@ -35,7 +35,7 @@ QString eBasic::AddSlashPath(const QString& folder) const
 bool eBasic::MakePath(const QString& path) const
 {
     const QString folder = normalizePath(path);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !reachable(folder, true))
         return false;
     QDir().mkpath(folder);
     return QFileInfo(folder).isDir();
@@ -66,14 +66,38 @@ void eBasic::setProtectedFiles(const QStringList& files)
 
 bool eBasic::isProtected(const QString& path) const
 {
+    if (m_base && m_base != this && m_base->isProtected(path))
+        return true;
     if (m_protected.isEmpty() || normalizePath(path).isEmpty())
         return false;
     return m_protected.contains(realPath(path));
 }
 
+void eBasic::confineTo(const QString& folder, const eBasic* base)
+{
+    m_confined = true;
+    m_base = base;
+    m_folder = normalizePath(folder).isEmpty() ? QString() : realPath(folder);
+}
+
+bool eBasic::reachable(const QString& path, bool writing) const
+{
+    if (normalizePath(path).isEmpty() || isProtected(path))
+        return false;
+    if (!m_confined)
+        return true;
+    if (m_folder.isEmpty())
+        return false;
+    const QString real = realPath(path);
+    const QString root = m_folder.endsWith(QLatin1Char('/')) ? m_folder : m_folder + QLatin1Char('/');
+    if (real != m_folder && !real.startsWith(root))
+        return false;
+    return !(writing && real.endsWith(QLatin1String(".js"), Qt::CaseInsensitive));
+}
+
 QString eBasic::LoadFileToStr(const QString& file) const
 {
-    if (isProtected(file))
+    if (!reachable(file, false))
         return {};
     QFile in(normalizePath(file));
     if (!in.open(QIODevice::ReadOnly))
@@ -90,7 +114,7 @@ QString eBasic::LoadFileToStr(const QString& file) const
 bool eBasic::SaveStrToFile(const QString& file, const QString& text) const
 {
     const QString path = normalizePath(file);
-    if (path.isEmpty() || isProtected(path))
+    if (path.isEmpty() || !reachable(path, true))
         return false;
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
@@ -105,7 +129,7 @@ bool eBasic::SaveStrToFile(const QString& file, const QString& text) const
 
 bool eBasic::FileExists(const QString& path) const
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || !reachable(path, false))
         return false;
     const QFileInfo info(normalizePath(path));
     return info.exists() && !info.isDir();
@@ -126,7 +150,7 @@ QString eBasic::GetFolderName(const QString& folder) const
 
 bool eBasic::CanLoadPicture(const QString& path) const
 {
-    if (!FileExists(path) || isProtected(path))
+    if (!FileExists(path))
         return false;
     QImageReader reader(normalizePath(path));
     return reader.canRead();

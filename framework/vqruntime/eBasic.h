@@ -18,6 +18,13 @@ namespace vqruntime {
 // The program's secrets (the installation key, the connection file) are
 // protected files: no file function here reads, writes or inspects them,
 // whatever path (relative, "..", a link) leads to them.
+//
+// The one file rule of every script host: what a script is handed is a
+// view of the program's object confined to the script's own folder
+// (confineTo). Its file functions reach only what really lies inside that
+// folder (links resolved), never a protected file of the program's object,
+// and never write a script file (".js"): a trusted script is changed only by
+// whoever may sign it, outside any script.
 class eBasic : public QObject
 {
     Q_OBJECT
@@ -72,6 +79,12 @@ public:
     // The files no file function may touch; replaces the earlier list.
     void setProtectedFiles(const QStringList& files);
     bool isProtected(const QString& path) const;
+    // Makes this object a script's view (see above): its file functions
+    // reach only `folder`, and `base`'s protected files (read at each call)
+    // count as its own. An empty folder reaches no file at all.
+    void confineTo(const QString& folder, const eBasic* base = nullptr);
+    // Whether a file function may reach the path (for writing or not).
+    bool reachable(const QString& path, bool writing) const;
 
     const QString& HelpFile() const { return m_helpFile; }
     void setHelpFile(const QString& file) { m_helpFile = file; }
@@ -80,6 +93,9 @@ public:
 
 private:
     QStringList m_protected;  // as real paths
+    bool m_confined = false;
+    QString m_folder;         // a confined view's folder, as a real path
+    const eBasic* m_base = nullptr;
     QString m_helpFile;
     HelpViewer m_helpViewer;
     QString m_appName;

@@ -74,6 +74,12 @@ bool LookupSource::Requery()
     return open();
 }
 
+bool LookupSource::Requery(const QVariantList& values)
+{
+    m_shared->query.values = values;
+    return open();
+}
+
 std::shared_ptr<LookupSource> LookupSource::Clone() const
 {
     auto copy = std::make_shared<LookupSource>(*this);

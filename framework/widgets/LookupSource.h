@@ -40,6 +40,9 @@ public:
     bool open();
     // Reads the rows again (rows added or changed since show).
     bool Requery();
+    // Binds new values to the condition's "?" (this list and its clones)
+    // and reads the rows again.
+    bool Requery(const QVariantList& values);
     bool isOpen() const { return m_shared->open; }
     std::shared_ptr<LookupSource> Clone() const;
 

@@ -65,6 +65,11 @@ void cMain::LogRefusedLogIn(qint64 userKey, const QString& Notas)
     logWithoutLogIn(userKey, userKey, TUser, InicioRechazado, Notas);
 }
 
+void cMain::LogRefusedWaiter(qint64 waiterKey, const QString& Notas)
+{
+    logWithoutLogIn(0, waiterKey, Agente, InicioRechazado, Notas);
+}
+
 void cMain::LogSchemaUpgrade(int version, const QString& Notas)
 {
     logWithoutLogIn(0, version, EsquemaBaseDatos, Modificado, Notas);

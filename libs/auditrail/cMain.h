@@ -135,6 +135,10 @@ public:
     // logged in for it: the row names the account that was tried, as user
     // and key (0 when no account has that name), under TUser.
     void LogRefusedLogIn(qint64 userKey, const QString& Notas);
+    // Records a refused waiter identification at the waiter terminal: the
+    // waiter whose password was refused (0 when the code named nobody),
+    // under Agente, by no user.
+    void LogRefusedWaiter(qint64 waiterKey, const QString& Notas);
 
     // Records an upgrade of the database's schema, when the log is switched
     // on. It runs before anybody logs in: the row names no user (0), its key

@@ -46,7 +46,11 @@ struct cFact
     qint64 ISerie = 0;
     qint64 IFactura = 0; // the saved invoice; 0 until it is saved
     QString Serie;
+    // The folio shown; the one saved once the invoice is. Taken as it is
+    // only when the person typed it (FolioEscrito): a proposed number gives
+    // way to the series' next one at the save.
     qint64 Folio = 0;
+    bool FolioEscrito = false;
     qint64 ICliente = 0;
     QString Cliente;
     Currency Subtotal;

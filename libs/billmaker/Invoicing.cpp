@@ -23,6 +23,11 @@ Division dividir(Currency total, Currency propina, double tasa, int n)
     d.propina = propina > Currency() ? redondear(propina.toDouble() / n) : Currency();
     d.subtotal = redondear(d.total.toDouble() / (1 + tasa));
     d.impuesto = d.total - d.subtotal;
+    const Currency others = d.total * (n - 1);
+    d.ultimoTotal = total - others;
+    d.ultimaPropina = propina > Currency() ? propina - d.propina * (n - 1) : Currency();
+    d.ultimoSubtotal = redondear(d.ultimoTotal.toDouble() / (1 + tasa));
+    d.ultimoImpuesto = d.ultimoTotal - d.ultimoSubtotal;
     return d;
 }
 
@@ -40,7 +45,7 @@ qint64 FolioManager::nextFolio(db::Connection* cnn, int documento, const QString
 std::optional<FolioManager::FolioObj> FolioManager::createFolio(db::Connection* cnn, int documento,
                                                                 const QString& serie, qint64 folio)
 {
-    if (!cnn || folio < 1)
+    if (!cnn || folio < 0)
         return std::nullopt;
     folios::FolioService service(*cnn);
     const std::optional<folios::Series> s = service.seriesByCode(documento, serie);
@@ -51,7 +56,7 @@ std::optional<FolioManager::FolioObj> FolioManager::createFolio(db::Connection* 
 
 std::optional<FolioManager::FolioObj> FolioManager::createFolio(const folios::Series& series, qint64 folio)
 {
-    if (!series.activo || folio < 1)
+    if (!series.activo || folio < 0)
         return std::nullopt;
     FolioObj f;
     f.seriesKey = series.key;
@@ -69,10 +74,19 @@ bool FolioManager::save(db::Connection* cnn, FolioObj& folio)
     }
     folios::FolioService service(*cnn);
     // A folio made from a series read already takes its number without
-    // reading the series again.
-    std::optional<folios::Folio> saved = folio.series.key > 0 && folio.series.key == folio.seriesKey
-                                             ? service.create(folio.series, folio.number)
-                                             : service.create(folio.seriesKey, folio.number);
+    // reading the series again. Without a number of its own it takes the
+    // series' next one here, inside the caller's transaction: of two
+    // terminals at once, the second waits for the first's commit and takes
+    // the number after it.
+    const bool known = folio.series.key > 0 && folio.series.key == folio.seriesKey;
+    std::optional<folios::Folio> saved;
+    if (folio.number == 0) {
+        saved = known ? service.prepare(folio.series, folios::Factura) : service.prepare(folio.seriesKey, folios::Factura);
+        if (saved && !service.save(*saved))
+            saved.reset();
+    } else {
+        saved = known ? service.create(folio.series, folio.number) : service.create(folio.seriesKey, folio.number);
+    }
     if (!saved) {
         folio.lastErrorDescription = service.lastErrDescrip;
         return false;
@@ -156,6 +170,10 @@ bool GenerarFacturas(db::Connection* cnn, qint64 ticket, const QString& texto, Q
     if (!cnn)
         return fail(QStringLiteral("Ocurrió un error al guardar la nueva factura.") + kCrLf
                     + QStringLiteral("No hay conexión."));
+    // A press with no invoice would mark the ticket invoiced with nothing
+    // to show for it.
+    if (facturas.isEmpty())
+        return fail(QStringLiteral("No hay facturas que expedir para el ticket."));
     const LibraryValues& values = libraryValues();
     std::optional<Concepto> concepto = conceptoFacturacion(cnn, values.divisaPred, message);
     if (!concepto)
@@ -190,11 +208,15 @@ bool GenerarFacturas(db::Connection* cnn, qint64 ticket, const QString& texto, Q
     // Each series of the press is read once, by its first invoice.
     QHash<QString, folios::Series> seriesRead;
     for (cFact& f : facturas) {
+        // A folio typed in is taken as typed, where the series allows it;
+        // the one proposed on screen is only shown: the series' next number
+        // is taken when the invoice is saved.
+        const qint64 chosen = f.FolioEscrito ? f.Folio : 0;
         std::optional<FolioManager::FolioObj> folio;
         if (const auto known = seriesRead.constFind(f.Serie); known != seriesRead.cend()) {
-            folio = FolioManager::createFolio(*known, f.Folio);
+            folio = FolioManager::createFolio(*known, chosen);
         } else {
-            folio = folios.createFolio(cnn, folios::Factura, f.Serie, f.Folio);
+            folio = folios.createFolio(cnn, folios::Factura, f.Serie, chosen);
             if (folio)
                 seriesRead.insert(f.Serie, folio->series);
         }
@@ -205,6 +227,7 @@ bool GenerarFacturas(db::Connection* cnn, qint64 ticket, const QString& texto, Q
                         + QString::number(f.Folio) + QLatin1Char(')') + kCrLf + folio->lastErrorDescription);
         if (!folios.advanceCounter(*folio, true))
             return fail(QStringLiteral("Error al incrementar el contador de folios"));
+        f.Folio = folio->saved.number;
 
         entities::Venta invoice;
         invoice.setADOCnn(cnn);

@@ -16,13 +16,20 @@ namespace billmaker {
 // One ticket's amounts divided evenly among n invoices: each invoice's
 // total TI = T / n and tip PI = P / n (0 without a tip), its subtotal
 // SI = TI / (1 + rate) and its taxes II = TI - SI; every division rounded to
-// two decimals with halves to the even digit.
+// two decimals with halves to the even digit. The last invoice takes what
+// rounding left over (116.00 among three: 38.67, 38.67 and 38.66), so the
+// invoices add up to the ticket exactly.
 struct Division
 {
     Currency total;
     Currency propina;
     Currency subtotal;
     Currency impuesto;
+    // The last invoice's share.
+    Currency ultimoTotal;
+    Currency ultimaPropina;
+    Currency ultimoSubtotal;
+    Currency ultimoImpuesto;
 };
 Division dividir(Currency total, Currency propina, double tasa, int n);
 
@@ -46,14 +53,16 @@ public:
     // The number the next folio of that series would take now; 0 when the
     // series is not known.
     qint64 nextFolio(db::Connection* cnn, int documento, const QString& serie);
-    // A folio of that series and number, not yet recorded; nothing when the
-    // series is not known or not active.
+    // A folio of that series and number, not yet recorded (number 0: the
+    // series' next number, taken when it is saved); nothing when the series
+    // is not known or not active.
     std::optional<FolioObj> createFolio(db::Connection* cnn, int documento, const QString& serie, qint64 folio);
     // The same on a series read already (the invoices of one press read
     // their series once); nothing when it is not active.
     static std::optional<FolioObj> createFolio(const folios::Series& series, qint64 folio);
     // Records the folio (only inside a transaction); false with
-    // lastErrorDescription when the number was given already.
+    // lastErrorDescription when the number chosen was given already or the
+    // series does not allow it.
     bool save(db::Connection* cnn, FolioObj& folio);
     // The series' counter is at least the saved number already.
     bool advanceCounter(FolioObj& folio, bool);

@@ -517,6 +517,10 @@ void dlgFac::cmdFacturar()
         ui::msgBox(this, QStringLiteral("El porcentaje de impuestos no puede ser negativo"));
         return;
     }
+    if (!(percent <= 100)) {
+        ui::msgBox(this, QStringLiteral("El porcentaje de impuestos no puede ser mayor a 100"));
+        return;
+    }
     const double tasa = percent / 100;
     const Currency propina = leerMonto(m_txtPropina->text());
     if (!splitAmounts(total, propina, tasa))
@@ -543,9 +547,10 @@ bool dlgFac::splitAmounts(Currency total, Currency propina, double tasa)
         cFact f;
         f.Fecha = QDate::currentDate();
         f.Folio = first + i;
-        f.Subtotal = d.subtotal;
-        f.IVA = d.impuesto;
-        f.Propina = d.propina;
+        const bool last = i == n - 1;
+        f.Subtotal = last ? d.ultimoSubtotal : d.subtotal;
+        f.IVA = last ? d.ultimoImpuesto : d.impuesto;
+        f.Propina = last ? d.ultimaPropina : d.propina;
         f.Cliente = m_lstClientes2->item(i)->text();
         f.ICliente = m_lstClientes2->item(i)->data(Qt::UserRole).toLongLong();
         f.Serie = serie;
@@ -581,6 +586,8 @@ bool dlgFac::splitAmounts(Currency total, Currency propina, double tasa)
         const ImporteRow& r = model.rows.at(k);
         cFact& f = m_facturas[k];
         f.Fecha = r.fecha;
+        // Only a folio the person changed is taken as typed.
+        f.FolioEscrito = r.folio != f.Folio;
         f.Folio = r.folio;
         f.Subtotal = r.subtotal;
         f.IVA = r.iva;

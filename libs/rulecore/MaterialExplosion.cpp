@@ -5,6 +5,9 @@
 
 #include "framework/db/Connection.h"
 #include "framework/settings/GlobalVar.h"
+#include "framework/stockrules/RecipeCycle.h"
+
+#include <QScopeGuard>
 
 namespace rulecore {
 
@@ -167,11 +170,29 @@ std::optional<Quantity> cActions::CantidadSegunVariante(const db::Recordset& ele
     return result.round(DecimalesEnCantidades());
 }
 
+bool cActions::recetaSinCiclo(qint64 receta)
+{
+    if (ProduccionDeVentaEnCurso && RecetasSinCiclo.contains(receta))
+        return true;
+    const stockrules::RecipeWalk walk = stockrules::walkStoredRecipe(*m_connection, receta);
+    if (!walk.sound()) {
+        setRuleError(walk.message());
+        return false;
+    }
+    if (ProduccionDeVentaEnCurso)
+        RecetasSinCiclo.insert(receta);
+    return true;
+}
+
 std::optional<MaterialesList> cActions::ExplotarReceta(int parentType, qint64 parentPk, qint64 PK_DOrden,
                                                        const QString& GUID_DOrden, qint64 receta, Quantity cantidad,
                                                        qint64 almacen, int mode, int nivel)
 {
     LimpiarError();
+    if (m_explosionDepth == 0 && !recetaSinCiclo(receta))
+        return std::nullopt;
+    ++m_explosionDepth;
+    const auto leave = qScopeGuard([this] { --m_explosionDepth; });
     const auto failed = [this](const QString& text) -> std::optional<MaterialesList> {
         queryFailed(text);
         return std::nullopt;

@@ -88,10 +88,12 @@ bool cActions::ProducirVenta(qint64 PKVenta, int cModoProduccion, bool WithTrans
     Q_UNUSED(WithTrans); // the work always has a transaction level of its own
     ExistenciasReservadas.clear();
     RecetasLeidas.clear();
+    RecetasSinCiclo.clear();
     ProduccionDeVentaEnCurso = true;
     const auto endRun = qScopeGuard([this] {
         ExistenciasReservadas.clear();
         RecetasLeidas.clear();
+        RecetasSinCiclo.clear();
         ProduccionDeVentaEnCurso = false;
     });
     LimpiarError();

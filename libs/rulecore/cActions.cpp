@@ -126,6 +126,23 @@ bool cActions::UnLockSale(qint64 pk)
         {pk, m_holder});
 }
 
+qint64 cActions::LiberarBloqueosPropios()
+{
+    LimpiarError();
+    if (!m_connection) {
+        databaseFailed();
+        return -1;
+    }
+    qint64 freed = 0;
+    if (!m_connection->Execute(QStringLiteral("UPDATE Venta SET Sys_Info = NULL WHERE %1 AND LOWER(TRIM(Sys_Info)) = ?")
+                                   .arg(OpenSale),
+                               {m_holder}, &freed)) {
+        databaseFailed();
+        return -1;
+    }
+    return freed;
+}
+
 const QString cActions::kVentaNoModificable =
     QStringLiteral("La cuenta ya fue cobrada o ya no está abierta; no se guardó ningún cambio.");
 

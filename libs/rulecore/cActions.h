@@ -20,6 +20,7 @@
 #include "libs/rulecore/Materiales.h"
 
 #include <QHash>
+#include <QSet>
 #include <QPair>
 
 #include <functional>
@@ -89,6 +90,12 @@ public:
     // True when the sale is free afterwards. A lock held by another
     // workstation is never released here.
     bool UnLockSale(qint64 pk);
+    // At start: frees the open sales this workstation's identifier still
+    // holds from a run that ended without giving them back (a terminal
+    // killed with an order open). No other running program carries this
+    // identifier (its instance number is taken while it runs). Answers how
+    // many were freed; -1 when the statement failed (LastErrDescrip).
+    qint64 LiberarBloqueosPropios();
 
     // Inside the caller's transaction, before anything of the sale is
     // written: true while the sale is still open (status 1, 2, 4 or 5),
@@ -383,6 +390,9 @@ private:
     // A query the rules needed failed: -99 and the text, with the engine's
     // reason in parentheses; false.
     bool queryFailed(const QString& text);
+    // False, with the rule's message, when `receta` reaches itself directly
+    // or through other recipes, or its ingredients cannot be read.
+    bool recetaSinCiclo(qint64 receta);
     bool ProducirMaterial(cMateriales& m, qint64 almacenMP, qint64 almacenPT, const QString& texto, qint64 PKOrden);
     std::optional<Currency> GenerarSalidas(const MaterialesList& lista, qint64 almacenMP, const QString& texto);
     bool ComprobarOrigen(const cMateriales& m);
@@ -400,6 +410,12 @@ private:
     // The constant recipes read during one production of a sale, by recipe:
     // a sale repeats its dishes, and a recipe does not change while it runs.
     QHash<qint64, db::Recordset> RecetasLeidas;
+    // The recipes whose walk found no path that meets itself during the same
+    // production of a sale (a recipe does not change while it runs).
+    QSet<qint64> RecetasSinCiclo;
+    // How deep the explosion is inside itself: only the outermost call walks
+    // the recipe for cycles, the calls below are inside a walked tree.
+    int m_explosionDepth = 0;
     bool EvitarSubrecetas = false;
     QString m_notaProduccion;
     // What the line pass of one order has read, kept only while that pass

@@ -132,11 +132,8 @@ void FloorTableService::OperacionCuenta(pos::frmTableService& screen, const QStr
     } else if (button == QLatin1String("BtnCancelarMesa")) {
         // Another waiter's account only when the workstation allows it;
         // the idle count waits while the cancellation's dialogs are open.
-        const qint64 accountWaiter = screen.CampoCuentaSel(1).toLongLong();
-        if (accountWaiter != meseroActual() && !nodeSwitch("_TM_ComandarMesasOtros", "1")) {
-            ui::msgBox(&screen, QStringLiteral("No se puede comandar a una mesa de otro mesero."));
+        if (!PermiteComandarEnCuentaDe(&screen, screen.CampoCuentaSel(1).toLongLong()))
             return;
-        }
         bool& pause = m_terminal.app().gModalDialogOpen;
         pause = true;
         pos::TableAccountOperations::of(m_terminal.app(), screen).CancelarCuentaMesa();
@@ -167,9 +164,14 @@ bool* FloorTableService::modoOrdenes()
 
 bool FloorTableService::PermiteRepetirDe(pos::frmTableService& screen, qint64 accountWaiter)
 {
-    if (accountWaiter == meseroActual() || nodeSwitch("_TM_ComandarMesasOtros", "0"))
+    return PermiteComandarEnCuentaDe(&screen, accountWaiter);
+}
+
+bool FloorTableService::PermiteComandarEnCuentaDe(QWidget* parent, qint64 accountWaiter) const
+{
+    if (accountWaiter == meseroActual() || nodeSwitch("_TM_ComandarMesasOtros", "1"))
         return true;
-    ui::msgBox(&screen, QStringLiteral("No se puede comandar a una mesa de otro mesero."));
+    ui::msgBox(parent, QStringLiteral("No se puede comandar a una mesa de otro mesero."));
     return false;
 }
 
@@ -202,10 +204,8 @@ void FloorTableService::AbrirComandaMesa(pos::frmTableService& screen, qint64 sa
     if (saleKey < 1)
         return;
     const qint64 current = meseroActual();
-    if (accountWaiter != current && !nodeSwitch("_TM_ComandarMesasOtros", "1")) {
-        ui::msgBox(&screen, QStringLiteral("No se puede comandar a una mesa de otro mesero."));
+    if (!PermiteComandarEnCuentaDe(&screen, accountWaiter))
         return;
-    }
     auto* dialog = qobject_cast<pos::dlgComanda*>(m_terminal.forms().instance(FloorForm::OrderDialog));
     if (!dialog)
         return;

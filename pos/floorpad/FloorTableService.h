@@ -57,6 +57,12 @@ public:
     // Another waiter's account only with "_TM_ComandarMesasOtros" on (here
     // off when missing).
     bool PermiteRepetirDe(pos::frmTableService& screen, qint64 accountWaiter) override;
+    // The one rule for ordering on, repeating on, cancelling and moving
+    // lines into an account: the current waiter's own, or any when the
+    // workstation lets waiters order on other waiters' tables
+    // ("_TM_ComandarMesasOtros", "1" unless set). A refusal says so over
+    // `parent`.
+    bool PermiteComandarEnCuentaDe(QWidget* parent, qint64 accountWaiter) const;
     // Unless "cNoPreguntarRepetir" (POSVAR, default "1") is on.
     bool preguntarRepetir() const override;
     bool cuentaInactividad() const override { return true; }

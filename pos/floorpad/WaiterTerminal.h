@@ -80,6 +80,8 @@ public:
     void orderDialogSetup(pos::OrderDialogHost& host) override;
     // The current waiter's permission of the group "tmCambiar".
     bool ValidarAutorizacion(const QString& action) override;
+    // Lines move only into an account the current waiter may order on.
+    bool PermiteMoverA(qint64 sale) override;
 
     // The terminal settings (title, identification mode, idle limit) and
     // the script's "evAlIniciar"; typed text is accepted afterwards.

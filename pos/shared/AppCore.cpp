@@ -45,6 +45,16 @@ AppCore::~AppCore()
         m_floor->Dispose();
 }
 
+vqruntime::eBasic* AppCore::scriptBasic()
+{
+    if (!m_scriptBasic)
+        m_scriptBasic = std::make_unique<vqruntime::eBasic>();
+    m_scriptBasic->setAppName(m_basic->AppName());
+    m_scriptBasic->setHelpFile(m_basic->HelpFile());
+    m_scriptBasic->confineTo(vqruntime::Folders::path(vqruntime::Folder::Scripts), m_basic.get());
+    return m_scriptBasic.get();
+}
+
 void AppCore::FixPaths()
 {
     using vqruntime::Folder;
@@ -179,6 +189,12 @@ bool AppCore::WireBusinessObjects(QString* error)
     });
     m_appVars->SetConnection(cnn);
     m_rules->SetObjects(cnn, m_users.get(), m_basic->WorkstationID());
+    // A run of this workstation that ended with a sale held (killed with an
+    // order open) gives it back now; the other terminals can charge it.
+    if (const qint64 freed = m_rules->LiberarBloqueosPropios(); freed > 0)
+        m_log.Debug(QStringLiteral("Ventas liberadas de una ejecución anterior de esta terminal: %1").arg(freed));
+    else if (freed < 0)
+        m_log.Debug(QStringLiteral("No se pudieron liberar las ventas de esta terminal: ") + m_rules->LastErrDescrip);
     m_tables->setADOCnn(cnn);
     if (!m_floor->SetObjects(m_tables.get())) {
         if (error)

@@ -81,6 +81,9 @@ public:
     floorlogic::FlpLogic* gFlpLogic() const { return m_floor.get(); }
     seatbase::Seatbase* gMesas() const { return m_tables.get(); }
     vqruntime::eBasic* eBasic() const { return m_basic.get(); }
+    // What scripts are handed of it: the view confined to the script folder
+    // (eBasic's one file rule of every script host).
+    vqruntime::eBasic* scriptBasic();
     // The operation log of the last log-in; nullptr before.
     auditrail::cMain* gLogger() const { return m_logger.get(); }
 
@@ -140,6 +143,7 @@ private:
     QString m_connectionFile;
 
     std::unique_ptr<vqruntime::eBasic> m_basic;
+    std::unique_ptr<vqruntime::eBasic> m_scriptBasic;
     std::unique_ptr<cAppLogic> m_appLogic;
     rulecore::cActions* m_rules = nullptr;
     std::unique_ptr<gatekeep::UserManager> m_users;

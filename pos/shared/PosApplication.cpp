@@ -553,7 +553,7 @@ bool PosApplication::InitScriptHost()
         {QStringLiteral("NodeVars"), NodeVars()},
         {QStringLiteral("ThisCnn"), &scriptDatabase()},
         {QStringLiteral("Impresora"), &Impresora()},
-        {QStringLiteral("eBasic"), eBasic()},
+        {QStringLiteral("eBasic"), scriptBasic()},
         {QStringLiteral("MainForm"), m_main},
         {QStringLiteral("Application"), &Application()},
         {QStringLiteral("Configuracion"), &Configuracion()},

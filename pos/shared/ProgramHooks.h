@@ -61,6 +61,14 @@ public:
         (void)action;
         return true;
     }
+    // Asked before the order-editing dialog moves lines into the open
+    // account `sale`: false refuses it, after telling the user why. Any
+    // account may take them by default.
+    virtual bool PermiteMoverA(qint64 sale)
+    {
+        (void)sale;
+        return true;
+    }
 };
 
 } // namespace pos

@@ -91,6 +91,7 @@ OrderEditHost orderEditHost(PosApplication& app)
     host.keepCommandFocus = &app.gKeepCommandFocus;
     host.modalDialogOpen = &app.gModalDialogOpen;
     host.validarAutorizacion = [&app](const QString& word) { return app.program().ValidarAutorizacion(word); };
+    host.permiteMoverA = [&app](qint64 sale) { return app.program().PermiteMoverA(sale); };
     host.setAmount = [&app](double start, const QString& title) {
         return app.gCFunctions() ? app.gCFunctions()->SetAmount(start, title) : -1.0;
     };
@@ -352,6 +353,8 @@ void dlgEditarOrden::MoverLineas(bool all)
     if (m_host.modalDialogOpen)
         *m_host.modalDialogOpen = false;
     if (!target.OKButton)
+        return;
+    if (m_host.permiteMoverA && !m_host.permiteMoverA(target.mPkVenta))
         return;
 
     setCursor(Qt::WaitCursor);

@@ -28,6 +28,9 @@ struct OrderEditHost
     // The editing-action check for an action word; without one every
     // action may run.
     std::function<bool(const QString& word)> validarAutorizacion;
+    // Whether lines may move into that open account (says why when not);
+    // without one every account may take them.
+    std::function<bool(qint64 sale)> permiteMoverA;
     // The numeric keypad: the number entered, -1 when cancelled.
     std::function<double(double start, const QString& title)> setAmount;
     std::function<void(QWidget*, bool)> setKeyboardTarget;

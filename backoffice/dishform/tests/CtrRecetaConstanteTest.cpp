@@ -353,10 +353,16 @@ TEST_F(ConstantGridDbTest, TheIngredientListOffersEveryEnabledProductButTheRecip
     EXPECT_TRUE(other.offered(0, "Descripcion").contains("Hamburguesa sencilla · HAMB"));
     EXPECT_FALSE(other.offered(0, "Descripcion").contains("Cargo de servicio · SERV"));
 
-    // The list is the one of the first build until the grid is built again.
+    // The recipe shown now is left out at once (saved, or moved to with the
+    // bar), not the one the grid was first built for; and back again.
     fresh->setRecetaActual(1);
     fresh->InitInterface();
+    EXPECT_FALSE(other.offered(0, "Descripcion").contains("Hamburguesa sencilla · HAMB"));
+    other.type(0, "Codigo", QStringLiteral("HAMB"));
+    EXPECT_EQ(other.text(0, "Descripcion"), "");
+    fresh->setRecetaActual(0);
     EXPECT_TRUE(other.offered(0, "Descripcion").contains("Hamburguesa sencilla · HAMB"));
+    fresh->setRecetaActual(1);
     fresh->ReloadControls();
     fresh->InitInterface();
     fresh->Clear();

@@ -80,4 +80,13 @@ void BackofficeSystemTest::fillNewRecipe(QDialog& d, const QString& code, const 
     QTest::mouseClick(centres->viewport(), Qt::LeftButton, {}, centres->visualItemRect(centres->item(cocina)).center());
 }
 
+void BackofficeSystemTest::saveNewKitchenRecipe(QDialog& d, const QString& code, const QString& description)
+{
+    fillNewRecipe(d, code, description);
+    showTab(d, QStringLiteral("Costos y precios"));
+    retype(d, "ctrlCostoUltimo", QStringLiteral("12"));
+    retype(d, "txtPrecio1", QStringLiteral("55"));
+    tap("toolBtn7", &d);
+}
+
 } // namespace system_tests

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QJSEngine>
 #include <QTest>
 
 namespace {
@@ -556,9 +557,12 @@ TEST_F(FormExtensionsDbTest, AScriptThatRefusesTellsThePersonWhyAndAScriptWithou
 TEST_F(FormExtensionsDbTest, ARunAwayHookIsInterruptedAndTheFormShowsAndWorksOn)
 {
     writeDefinition(kExtended);
-    writeScript(QStringLiteral("var vueltas = 0; function OnPutData() { while (true) { vueltas++; } }"
+    // Its message boxes, asked for while it ran away, are never shown.
+    writeScript(QStringLiteral("var vueltas = 0; function OnPutData() { while (true) { vueltas++; ThisForm.MsgBox('x'); } }"
                                "function Saved(a, k) { guardado = a + ',' + k; }"));
+    ScriptedMessages none;
     open(editor, 2);
+    EXPECT_TRUE(none.messagesSeen().isEmpty()) << none.messagesSeen().size();
     EXPECT_TRUE(editor.isVisible());
     EXPECT_EQ(text(QStringLiteral("txtAlergias")), QStringLiteral("Gluten"));
     EXPECT_GT(editor.JSE()->Eval(QStringLiteral("vueltas")).toLongLong(), 0);
@@ -604,6 +608,65 @@ TEST_F(FormExtensionsDbTest, AnExtendedEditorFitsATouchScreenOnEveryTab)
     EXPECT_LE(editor.height(), 768);
     EXPECT_GE(control(QStringLiteral("chkVegetariano"))->height(), 48);
     EXPECT_GE(control<formhost::TextField>(QStringLiteral("txtAlergias"))->editor()->height(), 48);
+}
+
+TEST_F(FormExtensionsDbTest, AFormScriptReachesOnlyItsOwnFolderAndHoldsNoTransaction)
+{
+    // The installation's secrets and a trusted script of the till, beside
+    // the form folder; data of the form inside it.
+    const QString key = connreg::InstallationKey::keyFilePath(dirs.filePath(QStringLiteral("clave")));
+    const QString connections = dirs.filePath(QStringLiteral("Conexiones.xml"));
+    ASSERT_TRUE(testing_support::writeFile(connections, "<conexiones/>"));
+    ASSERT_TRUE(testing_support::writeFile(dirs.filePath(QStringLiteral("pos.js")), "var original = 1;"));
+    ASSERT_TRUE(testing_support::writeFile(folder + QStringLiteral("/datos.txt"), "de la forma"));
+    writeDefinition(kExtended);
+    writeScript(QStringLiteral(
+        "var r = {};"
+        "function OnPutData() {"
+        "  r.llave = eBasic.LoadFileToStr(llave);"
+        "  r.llaveExiste = eBasic.FileExists(llave);"
+        "  r.conexiones = eBasic.LoadFileToStr(conexiones);"
+        "  r.rodeo = eBasic.LoadFileToStr(carpeta + '/../Conexiones.xml');"
+        "  r.posjs = eBasic.SaveStrToFile(posjs, 'var cambiado = 1;');"
+        "  r.propio = eBasic.SaveStrToFile(carpeta + '/dlgPrueba.js', 'var cambiado = 1;');"
+        "  r.datos = eBasic.LoadFileToStr(carpeta + '/datos.txt');"
+        "  r.escribe = eBasic.SaveStrToFile(carpeta + '/notas.txt', 'nota');"
+        "  r.estado = ADOCnn.State;"
+        "  try { ADOCnn.BeginTrans(); r.transaccion = 'abierta'; } catch (e) { r.transaccion = 'ninguna'; }"
+        "  try { ADOCnn.Close(); r.cerrada = 'sí'; } catch (e) { r.cerrada = 'no'; }"
+        "}"));
+    open(editor, 2);
+    ASSERT_TRUE(editor.JSE());
+    auto* engine = &editor.JSE()->engine();
+    engine->globalObject().setProperty(QStringLiteral("llave"), key);
+    engine->globalObject().setProperty(QStringLiteral("conexiones"), connections);
+    engine->globalObject().setProperty(QStringLiteral("posjs"), dirs.filePath(QStringLiteral("pos.js")));
+    engine->globalObject().setProperty(QStringLiteral("carpeta"), folder);
+    editor.JSE()->Eval(QStringLiteral("OnPutData()"));
+    const auto said = [&](const char* name) {
+        return editor.JSE()->Eval(QStringLiteral("String(r.%1)").arg(QLatin1String(name))).toString().toStdString();
+    };
+    EXPECT_EQ(said("llave"), "");
+    EXPECT_EQ(said("llaveExiste"), "false");
+    EXPECT_EQ(said("conexiones"), "");
+    EXPECT_EQ(said("rodeo"), "");
+    EXPECT_EQ(said("posjs"), "false");
+    EXPECT_EQ(said("propio"), "false");
+    EXPECT_EQ(said("datos"), "de la forma");
+    EXPECT_EQ(said("escribe"), "true");
+    EXPECT_EQ(said("estado"), "1");
+    EXPECT_EQ(said("transaccion"), "ninguna");
+    EXPECT_EQ(said("cerrada"), "no");
+    EXPECT_EQ(cnn().transactionLevel(), 0);
+    EXPECT_TRUE(cnn().isOpen());
+    QFile till(dirs.filePath(QStringLiteral("pos.js")));
+    ASSERT_TRUE(till.open(QIODevice::ReadOnly));
+    EXPECT_EQ(till.readAll(), QByteArray("var original = 1;"));
+    // The save goes on and other connections write freely.
+    type(QStringLiteral("txtAlergias"), QStringLiteral("Apio"));
+    click("cmdAceptar");
+    ASSERT_TRUE(editor.btnOK());
+    EXPECT_EQ(stored("Alergias").toString(), QStringLiteral("Apio"));
 }
 
 } // namespace

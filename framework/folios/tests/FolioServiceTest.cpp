@@ -233,12 +233,14 @@ TEST_F(FolioDbTest, ALostLinkGivesAnErrorAndNoFolio)
     EXPECT_EQ(counter(1), 0);
 }
 
-TEST_F(FolioDbTest, AChosenNumberIsRecordedOnceAndMovesTheCounterForward)
+TEST_F(FolioDbTest, AChosenNumberIsRecordedOnceAndOnlyWhereTheSeriesAllowsIt)
 {
     FolioService service(cnn());
     db::Transaction tx(cnn());
-    ASSERT_TRUE(service.take(qint64(2)));                 // 1
-    const std::optional<Folio> typed = service.create(2, 10);
+    for (int i = 0; i < 9; ++i)
+        ASSERT_TRUE(service.take(qint64(2))); // 1 … 9
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM FoliosDocumentos WHERE Block = 2 AND Folio = 5")));
+    const std::optional<Folio> typed = service.create(2, 10); // the counter's next one
     ASSERT_TRUE(typed) << service.lastErrDescrip.toStdString();
     EXPECT_EQ(typed->number, 10);
     EXPECT_EQ(counter(2), 10);
@@ -249,17 +251,25 @@ TEST_F(FolioDbTest, AChosenNumberIsRecordedOnceAndMovesTheCounterForward)
     {
         qint64 number;
         int error;
-    } refused[] = {{10, folios::ErrUsed}, {1, folios::ErrUsed}, {0, folios::ErrBadNumber}, {-3, folios::ErrBadNumber}};
+    } refused[] = {{10, folios::ErrUsed},       {1, folios::ErrUsed},      {0, folios::ErrBadNumber},
+                   {-3, folios::ErrBadNumber},  {12, folios::ErrBeyond},   {2147483647, folios::ErrBeyond},
+                   {2147483648, folios::ErrBadNumber}};
     for (const auto& r : refused) {
         EXPECT_FALSE(service.create(2, r.number)) << r.number;
         EXPECT_EQ(service.lastErr, r.error) << r.number;
     }
+    EXPECT_EQ(service.lastErrDescrip.toStdString(), "El folio 2147483648 no es válido.");
+    EXPECT_FALSE(service.create(2, 2147483647));
+    EXPECT_EQ(service.lastErrDescrip.toStdString(),
+              "El folio 2147483647 de la serie 'F' no está permitido: el siguiente folio de la serie es el 11.");
+    // A refused number moves nothing: the series goes on with its next one.
+    EXPECT_EQ(counter(2), 10);
     const std::optional<Folio> next = service.take(qint64(2));
     ASSERT_TRUE(next);
     EXPECT_EQ(next->number, 11);
     EXPECT_EQ(service.peekNext(2), 12);
     ASSERT_TRUE(tx.commit());
-    EXPECT_EQ(count(QStringLiteral("FoliosDocumentos"), QStringLiteral("Block = 2")), 4);
+    EXPECT_EQ(count(QStringLiteral("FoliosDocumentos"), QStringLiteral("Block = 2")), 11);
 }
 
 TEST_F(FolioDbTest, ChosenNumbersOfASeriesReadOnceAreTakenAsOnItsKey)
@@ -268,7 +278,7 @@ TEST_F(FolioDbTest, ChosenNumbersOfASeriesReadOnceAreTakenAsOnItsKey)
     const std::optional<folios::Series> invoices = service.series(2);
     ASSERT_TRUE(invoices);
     db::Transaction tx(cnn());
-    for (const qint64 number : {7, 8, 3}) {
+    for (const qint64 number : {1, 2, 3}) {
         const std::optional<Folio> f = service.create(*invoices, number);
         ASSERT_TRUE(f) << number << service.lastErrDescrip.toStdString();
         EXPECT_EQ(f->number, number);
@@ -277,7 +287,7 @@ TEST_F(FolioDbTest, ChosenNumbersOfASeriesReadOnceAreTakenAsOnItsKey)
         EXPECT_EQ(scalar(QStringLiteral("SELECT Folio FROM FoliosDocumentos WHERE Sys_PK = ?"), {f->key}).toLongLong(),
                   number);
     }
-    EXPECT_EQ(counter(2), 8);
+    EXPECT_EQ(counter(2), 3);
     // The series as read earlier does not decide: the counter's row does.
     const std::optional<folios::Series> tickets = service.series(1);
     ASSERT_TRUE(tickets);
@@ -287,7 +297,8 @@ TEST_F(FolioDbTest, ChosenNumbersOfASeriesReadOnceAreTakenAsOnItsKey)
         folios::Series series;
         qint64 number;
         int error;
-    } refused[] = {{*invoices, 8, folios::ErrUsed},
+    } refused[] = {{*invoices, 2, folios::ErrUsed},
+                   {*invoices, 8, folios::ErrBeyond},
                    {*invoices, 0, folios::ErrBadNumber},
                    {*tickets, 4, folios::ErrNoSeries},
                    {*service.series(3), 4, folios::ErrNoSeries}};

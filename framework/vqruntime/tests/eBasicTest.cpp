@@ -123,6 +123,54 @@ TEST_F(eBasicTest, ProtectedFilesAreNeitherReadNorWrittenByAnyPath)
     EXPECT_EQ(basic.LoadFileToStr(other), QStringLiteral("nota"));
 }
 
+TEST_F(eBasicTest, AScriptsViewReachesOnlyItsFolderNeverTheProgramsSecretsNorAScript)
+{
+    ASSERT_TRUE(QDir().mkpath(at(QStringLiteral("guiones/formas"))));
+    const QString key = at(QStringLiteral("guiones/formas/instalacion.key")); // even inside the folder
+    writeBytes(key, QByteArray(32, 'k'));
+    writeBytes(at(QStringLiteral("conexiones.xml")), "<conexiones/>");
+    writeBytes(at(QStringLiteral("guiones/formas/datos.txt")), "datos");
+    writeBytes(at(QStringLiteral("guiones/formas/forma.js")), "var f;");
+    ASSERT_TRUE(QFile::link(at(QStringLiteral("conexiones.xml")), at(QStringLiteral("guiones/formas/enlace.xml"))));
+    basic.setProtectedFiles({key});
+    vqruntime::eBasic view;
+    view.confineTo(at(QStringLiteral("guiones/formas")), &basic);
+    const struct
+    {
+        const char* path;
+        bool read;
+        bool write;
+    } cases[] = {
+        {"guiones/formas/datos.txt", true, true},
+        {"guiones/formas/nueva/otra.txt", true, true},
+        {"guiones/formas/forma.js", true, false},          // a script is never written
+        {"guiones/formas/FORMA.JS", true, false},
+        {"guiones/formas/instalacion.key", false, false},  // the program's secret
+        {"guiones/formas/enlace.xml", false, false},       // a link that leads outside
+        {"guiones/formas/../../conexiones.xml", false, false},
+        {"conexiones.xml", false, false},
+        {"guiones/otro.txt", false, false},
+        {"guiones/formas-bis/datos.txt", false, false},   // a name that only begins alike
+    };
+    for (const auto& c : cases) {
+        const QString path = at(QString::fromUtf8(c.path));
+        EXPECT_EQ(view.reachable(path, false), c.read) << c.path;
+        EXPECT_EQ(view.reachable(path, true), c.write) << c.path;
+    }
+    EXPECT_EQ(view.LoadFileToStr(at(QStringLiteral("guiones/formas/datos.txt"))), QStringLiteral("datos"));
+    EXPECT_EQ(view.LoadFileToStr(key), QString());
+    EXPECT_FALSE(view.FileExists(at(QStringLiteral("conexiones.xml"))));
+    EXPECT_FALSE(view.SaveStrToFile(at(QStringLiteral("guiones/formas/forma.js")), QStringLiteral("cambiado")));
+    EXPECT_FALSE(view.MakePath(at(QStringLiteral("fuera"))));
+    EXPECT_TRUE(view.MakePath(at(QStringLiteral("guiones/formas/dentro"))));
+    // The program's own object is not confined.
+    EXPECT_EQ(basic.LoadFileToStr(at(QStringLiteral("conexiones.xml"))), QStringLiteral("<conexiones/>"));
+    // A view of no folder reaches no file.
+    vqruntime::eBasic nowhere;
+    nowhere.confineTo(QString(), &basic);
+    EXPECT_FALSE(nowhere.reachable(at(QStringLiteral("guiones/formas/datos.txt")), false));
+}
+
 TEST_F(eBasicTest, SaveReplacesTheWholeFile)
 {
     const QString file = at(QStringLiteral("reemplazo.txt"));

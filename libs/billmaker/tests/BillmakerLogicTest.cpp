@@ -35,22 +35,33 @@ TEST(BillmakerAmounts, AmountsAreWrittenWithTwoDecimalsAndNoZeroBeforeThePointBe
     EXPECT_EQ(fechaCorta(QDate(2026, 3, 5)), QStringLiteral("05/mar/26"));
 }
 
-TEST(BillmakerAmounts, AnAmountDividedAmongInvoicesRoundsHalvesToTheEvenDigit)
+TEST(BillmakerAmounts, AnAmountDividedAmongInvoicesRoundsHalvesToTheEvenDigitAndTheLastTakesTheRest)
 {
     const struct { const char* total; const char* tip; int n; const char* each; const char* subtotal;
-                   const char* tax; const char* tipEach; } cases[] = {
-        {"100", "0", 1, "100.00", "86.21", "13.79", "0"},
-        {"100", "0", 2, "50.00", "43.10", "6.90", "0"},
-        {"100", "0", 3, "33.33", "28.73", "4.60", "0"},
-        {"0.25", "0", 2, "0.12", "0.10", "0.02", "0"},
-        {"100", "0.01", 3, "33.33", "28.73", "4.60", "0"},
-        {"100", "10", 2, "50.00", "43.10", "6.90", "5"}};
+                   const char* tax; const char* tipEach; const char* last; const char* lastSubtotal;
+                   const char* lastTip; } cases[] = {
+        {"100", "0", 1, "100.00", "86.21", "13.79", "0", "100.00", "86.21", "0"},
+        {"100", "0", 2, "50.00", "43.10", "6.90", "0", "50.00", "43.10", "0"},
+        {"100", "0", 3, "33.33", "28.73", "4.60", "0", "33.34", "28.74", "0"},
+        {"116", "0", 3, "38.67", "33.34", "5.33", "0", "38.66", "33.33", "0"},
+        {"0.25", "0", 2, "0.12", "0.10", "0.02", "0", "0.13", "0.11", "0"},
+        {"100", "0.01", 3, "33.33", "28.73", "4.60", "0", "33.34", "28.74", "0.01"},
+        {"100", "10", 2, "50.00", "43.10", "6.90", "5", "50.00", "43.10", "5"}};
     for (const auto& c : cases) {
         const Division d = dividir(money(c.total), money(c.tip), 0.16, c.n);
         EXPECT_EQ(d.total, money(c.each)) << c.total << "/" << c.n;
         EXPECT_EQ(d.subtotal, money(c.subtotal)) << c.total << "/" << c.n;
         EXPECT_EQ(d.impuesto, money(c.tax)) << c.total << "/" << c.n;
         EXPECT_EQ(d.propina, money(c.tipEach)) << c.total << "/" << c.n;
+        EXPECT_EQ(d.ultimoTotal, money(c.last)) << c.total << "/" << c.n;
+        EXPECT_EQ(d.ultimoSubtotal, money(c.lastSubtotal)) << c.total << "/" << c.n;
+        EXPECT_EQ(d.ultimoSubtotal + d.ultimoImpuesto, d.ultimoTotal) << c.total << "/" << c.n;
+        EXPECT_EQ(d.ultimaPropina, money(c.lastTip)) << c.total << "/" << c.n;
+        // The invoices add up to the ticket, tip included.
+        EXPECT_EQ(d.total * (c.n - 1) + d.ultimoTotal, money(c.total)) << c.total << "/" << c.n;
+        if (money(c.tip) > Currency()) {
+            EXPECT_EQ(d.propina * (c.n - 1) + d.ultimaPropina, money(c.tip)) << c.total << "/" << c.n;
+        }
     }
 }
 
@@ -209,21 +220,54 @@ TEST_F(InvoiceCreationDbTest, AFailedInvoiceRollsBackThePressButKeepsTheConcept)
     EXPECT_EQ(folios.nextFolio(&cnn(), 4, QStringLiteral("F")), 1);
 }
 
-TEST_F(InvoiceCreationDbTest, AFolioTakenMeanwhileIsRefusedAndTheNextPressProposesTheFollowingOne)
+TEST_F(InvoiceCreationDbTest, AProposedFolioTakenMeanwhileGivesWayToTheNextAndATypedOneIsTakenWhereTheSeriesAllows)
 {
-    ticket({514, QStringLiteral("T-24")});
-    ticket({515, QStringLiteral("T-25")});
+    for (qint64 t = 514; t <= 518; ++t)
+        ticket({t, QStringLiteral("T-2%1").arg(t - 510)});
+    // Two presses proposed the same folio; the second takes the next one.
     QList<cFact> first = facts({101}, "86.21", "13.79", folios.nextFolio(&cnn(), 4, QStringLiteral("F")));
-    QList<cFact> clash = facts({102}, "86.21", "13.79", folios.nextFolio(&cnn(), 4, QStringLiteral("F")));
-    ASSERT_TRUE(GenerarFacturas(&cnn(), 514, QStringLiteral("X"), first, folios, &message));
-    EXPECT_FALSE(GenerarFacturas(&cnn(), 515, QStringLiteral("X"), clash, folios, &message));
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Ocurrió un error al establecer el folio de la nueva factura (F1)\r\n")))
-        << message.toStdString();
-    EXPECT_EQ(ticketStatus(515), 1);
-    QList<cFact> retry = facts({102}, "86.21", "13.79", folios.nextFolio(&cnn(), 4, QStringLiteral("F")));
-    ASSERT_TRUE(GenerarFacturas(&cnn(), 515, QStringLiteral("X"), retry, folios, &message)) << message.toStdString();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT Referencia FROM Venta WHERE Sys_PK = ?"), {retry[0].IFactura}).toString(),
+    QList<cFact> second = facts({102}, "86.21", "13.79", folios.nextFolio(&cnn(), 4, QStringLiteral("F")));
+    ASSERT_TRUE(GenerarFacturas(&cnn(), 514, QStringLiteral("X"), first, folios, &message)) << message.toStdString();
+    ASSERT_TRUE(GenerarFacturas(&cnn(), 515, QStringLiteral("X"), second, folios, &message)) << message.toStdString();
+    EXPECT_EQ(second[0].Folio, 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Referencia FROM Venta WHERE Sys_PK = ?"), {second[0].IFactura}).toString(),
               QStringLiteral("F-2"));
+
+    // Typed folios: refused where the series does not allow them, with the
+    // series left as it was.
+    const struct
+    {
+        qint64 folio;
+        const char* message; // "" when accepted
+    } typed[] = {
+        {2, "Ocurrió un error al establecer el folio de la nueva factura (F2)\r\n"
+            "El folio 2 de la serie 'F' ya fue usado."},
+        {2147483647, "Ocurrió un error al establecer el folio de la nueva factura (F2147483647)\r\n"
+                     "El folio 2147483647 de la serie 'F' no está permitido: el siguiente folio de la serie es el 3."},
+        {5, "Ocurrió un error al establecer el folio de la nueva factura (F5)\r\n"
+            "El folio 5 de la serie 'F' no está permitido: el siguiente folio de la serie es el 3."},
+        {3, ""},
+    };
+    for (const auto& t : typed) {
+        QList<cFact> list = facts({101}, "86.21", "13.79", t.folio);
+        list[0].FolioEscrito = true;
+        const bool ok = GenerarFacturas(&cnn(), 516, QStringLiteral("X"), list, folios, &message);
+        EXPECT_EQ(ok, QByteArray(t.message).isEmpty()) << t.folio;
+        if (!ok) {
+            EXPECT_EQ(message.toStdString(), t.message);
+        }
+    }
+    EXPECT_EQ(ticketStatus(516), 3);
+    QList<cFact> after = facts({101}, "86.21", "13.79", 4);
+    ASSERT_TRUE(GenerarFacturas(&cnn(), 517, QStringLiteral("X"), after, folios, &message)) << message.toStdString();
+    EXPECT_EQ(after[0].Folio, 4);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FolioActual FROM BlockDocumentos WHERE Sys_PK = 3")).toLongLong(), 4);
+
+    // A press with no invoice marks nothing.
+    QList<cFact> none;
+    EXPECT_FALSE(GenerarFacturas(&cnn(), 518, QStringLiteral("X"), none, folios, &message));
+    EXPECT_EQ(message, QStringLiteral("No hay facturas que expedir para el ticket."));
+    EXPECT_EQ(ticketStatus(518), 1);
 }
 
 } // namespace

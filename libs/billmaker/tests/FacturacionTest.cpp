@@ -231,6 +231,11 @@ TEST_F(FacturacionDbTest, ATotalOrTipAboveTheTicketsIsRefusedAndReset)
     messages.expectMessage(ui::Answer::Ok, QStringLiteral("El porcentaje de impuestos no puede ser negativo"));
     retype(*d, "txtIVA", QStringLiteral("-16"));
     click(*d, "cmdFacturar");
+    for (const char* beyond : {"100.01", "99999999999"}) {
+        messages.expectMessage(ui::Answer::Ok, QStringLiteral("El porcentaje de impuestos no puede ser mayor a 100"));
+        retype(*d, "txtIVA", QString::fromUtf8(beyond));
+        click(*d, "cmdFacturar");
+    }
     messages.expectMessage(ui::Answer::Ok, QStringLiteral("No se puede facturar un importe cercano a cero"));
     retype(*d, "txtIVA", QStringLiteral("16"));
     retype(*d, "txtTotal", QStringLiteral("0.009"));
@@ -327,6 +332,9 @@ TEST_F(FacturacionDbTest, WithoutAnActiveInvoiceSeriesTheSeriesListIsEmpty)
 
 TEST_F(FacturacionDbTest, ThreeCustomersShareTheTicketWithTheFoliosLeftInTheSplitGrid)
 {
+    // Series F is at 200 with 120 never given: a folio typed in the grid
+    // may fill it.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE BlockDocumentos SET FolioActual = 200 WHERE Sys_PK = 3")));
     Facturacion service;
     service.SetObjects(&cnn(), nullptr, 1, 1, 0, 1, 0);
     dialogs.expectDialog(QStringLiteral("dlgSelTkt"), [](QDialog& d) {
@@ -347,14 +355,18 @@ TEST_F(FacturacionDbTest, ThreeCustomersShareTheTicketWithTheFoliosLeftInTheSpli
         auto& split = static_cast<dlgImportes&>(d);
         ImportesModel& m = split.model();
         EXPECT_EQ(m.rows.size(), 3);
-        for (const ImporteRow& r : m.rows) {
-            EXPECT_EQ(r.total, money("33.33"));
-            EXPECT_EQ(r.subtotal, money("28.73"));
-            EXPECT_EQ(r.iva, money("4.60"));
-            EXPECT_EQ(r.propina, money("3.33"));
+        // The last takes what rounding left: the three add up to the ticket.
+        const char* const totals[] = {"33.33", "33.33", "33.34"};
+        const char* const subtotals[] = {"28.73", "28.73", "28.74"};
+        const char* const tips[] = {"3.33", "3.33", "3.34"};
+        for (int k = 0; k < 3 && k < m.rows.size(); ++k) {
+            EXPECT_EQ(m.rows[k].total, money(totals[k])) << k;
+            EXPECT_EQ(m.rows[k].subtotal, money(subtotals[k])) << k;
+            EXPECT_EQ(m.rows[k].iva, money("4.60")) << k;
+            EXPECT_EQ(m.rows[k].propina, money(tips[k])) << k;
         }
-        EXPECT_EQ(m.rows[0].folio, 1);
-        EXPECT_EQ(m.rows[2].folio, 3);
+        EXPECT_EQ(m.rows[0].folio, 201);
+        EXPECT_EQ(m.rows[2].folio, 203);
         EXPECT_FALSE(m.flags(m.index(0, ImportesModel::Propina)) & Qt::ItemIsEditable ? false : true);
         EXPECT_FALSE(m.flags(m.index(0, ImportesModel::Subtotal)) & Qt::ItemIsEditable);
         EXPECT_EQ(m.data(m.index(0, ImportesModel::Subtotal), Qt::BackgroundRole).value<QColor>(), QColor(224, 224, 224));
@@ -366,7 +378,7 @@ TEST_F(FacturacionDbTest, ThreeCustomersShareTheTicketWithTheFoliosLeftInTheSpli
     });
     const QStringList keys = service.Facturar().split(QLatin1Char('|'));
     ASSERT_EQ(keys.size(), 3);
-    const QStringList references{QStringLiteral("F-1"), QStringLiteral("F-2"), QStringLiteral("F-120")};
+    const QStringList references{QStringLiteral("F-201"), QStringLiteral("F-202"), QStringLiteral("F-120")};
     const qint64 customers[3] = {101, 102, 103};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(scalar(QStringLiteral("SELECT Referencia FROM Venta WHERE Sys_PK = ?"), {keys[i].toLongLong()}).toString(),

@@ -21,7 +21,6 @@ namespace {
 
 const QString kTicketTaken = QStringLiteral("Ocurrió un error al modificar el status del ticket de origen\r\n"
                                             "El ticket ya fue facturado o cambió de estado.");
-const QString kFolioTaken = QStringLiteral("Ocurrió un error al establecer el folio de la nueva factura (");
 
 class InvoiceConcurrencyDbTest : public InvoiceCreationDbTest
 {
@@ -62,45 +61,45 @@ TEST_F(InvoiceConcurrencyDbTest, TerminalsInvoicingOneTicketAtOnceInvoiceItOnce)
     EXPECT_EQ(ticketStatus(520), 3);
 }
 
-// Eight terminals each invoice a ticket of their own in series "F", each
-// with the folio it was proposed; a terminal whose folio was taken meanwhile
-// is told so and presses again with the next one proposed.
-TEST_F(InvoiceConcurrencyDbTest, TerminalsInvoicingTicketsOfOneSeriesAtOnceNeverShareAFolio)
+// Twenty terminals each invoice five tickets of their own in series "F" at
+// once, each press with the folio it was proposed: a terminal whose
+// proposed folio was taken meanwhile waits for the series row and takes the
+// next one. No press gives up; the folios stay unique and without gaps.
+TEST_F(InvoiceConcurrencyDbTest, TwentyTerminalsInvoicingOneSeriesAtOnceNeverGiveUpNorShareAFolio)
 {
-    constexpr int kTerminals = 8;
-    for (int i = 0; i < kTerminals; ++i)
-        ticket({530 + i, QStringLiteral("T-4%1").arg(i)});
-    QStringList unexpected;
+    constexpr int kTerminals = 20;
+    constexpr int kTickets = 5;
+    for (int i = 0; i < kTerminals * kTickets; ++i)
+        ticket({600 + i, QStringLiteral("T-6%1").arg(i)});
+    QStringList refusals;
     QList<qint64> folioNumbers;
-    int clashes = 0;
     const QStringList failures = database().raceTerminals(kTerminals, [&](db::Connection& terminal, int index) {
         FolioManager mine;
-        for (int press = 0; press <= kTerminals; ++press) {
+        for (int t = 0; t < kTickets; ++t) {
             QList<cFact> list = facts({101}, "86.21", "13.79", mine.nextFolio(&terminal, 4, QStringLiteral("F")));
             QString text;
-            const bool ok = GenerarFacturas(&terminal, 530 + index, QStringLiteral("CONSUMO"), list, mine, &text);
+            const bool ok =
+                GenerarFacturas(&terminal, 600 + index * kTickets + t, QStringLiteral("CONSUMO"), list, mine, &text);
             QMutexLocker lock(&guard);
-            if (ok) {
+            if (ok)
                 folioNumbers << list[0].Folio;
-                return;
-            }
-            if (text.startsWith(kFolioTaken))
-                ++clashes;
             else
-                unexpected << text;
+                refusals << text;
         }
     });
     ASSERT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join(QLatin1Char('\n')).toStdString();
-    ASSERT_EQ(folioNumbers.size(), kTerminals);
+    EXPECT_TRUE(refusals.isEmpty()) << refusals.size() << " give-ups: " << refusals.value(0).toStdString();
+    constexpr int kInvoices = kTerminals * kTickets;
+    ASSERT_EQ(folioNumbers.size(), kInvoices);
     const QSet<qint64> distinct(folioNumbers.begin(), folioNumbers.end());
-    EXPECT_EQ(distinct.size(), kTerminals);
-    EXPECT_EQ(invoices(), kTerminals);
-    EXPECT_EQ(count(QStringLiteral("FoliosDocumentos"), QStringLiteral("Block = 3")), kTerminals);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT Referencia) FROM Venta WHERE Documento = 4")).toLongLong(), kTerminals);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(Folio) FROM FoliosDocumentos WHERE Block = 3")).toLongLong(), kTerminals);
-    EXPECT_EQ(count(QStringLiteral("Venta"), QStringLiteral("Documento = 6 AND StatusFacturacion = 3")), kTerminals);
-    EXPECT_EQ(folios.nextFolio(&cnn(), 4, QStringLiteral("F")), kTerminals + 1);
+    EXPECT_EQ(distinct.size(), kInvoices);
+    EXPECT_EQ(invoices(), kInvoices);
+    EXPECT_EQ(count(QStringLiteral("FoliosDocumentos"), QStringLiteral("Block = 3")), kInvoices);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT Referencia) FROM Venta WHERE Documento = 4")).toLongLong(),
+              kInvoices);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(Folio) FROM FoliosDocumentos WHERE Block = 3")).toLongLong(), kInvoices);
+    EXPECT_EQ(count(QStringLiteral("Venta"), QStringLiteral("Documento = 6 AND StatusFacturacion = 3")), kInvoices);
+    EXPECT_EQ(folios.nextFolio(&cnn(), 4, QStringLiteral("F")), kInvoices + 1);
 }
 
 // The press of another process on its own connection, which ends itself
@@ -152,13 +151,14 @@ TEST_F(InvoiceConcurrencyDbTest, AProcessKilledBetweenTwoInvoiceSavesLeavesNoInv
         EXPECT_EQ(left->field(3).asLong(), 1);
     }
     // The concept, made before the transaction, stays; the ticket can still
-    // be invoiced with the folios the dead press had proposed.
+    // be invoiced, with the series' next numbers (the dead press's proposed
+    // ones were only shown).
     EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Codigo = '<FTVN>'")), 1);
     EXPECT_EQ(folios.nextFolio(&cnn(), 4, QStringLiteral("F")), 1);
     EXPECT_EXIT(invoiceInAnotherProcess(database(), 540, 0), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(invoices(), 3);
     EXPECT_EQ(ticketStatus(540), 3);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT MIN(Folio) FROM FoliosDocumentos WHERE Block = 3")).toLongLong(), 120);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MIN(Folio) FROM FoliosDocumentos WHERE Block = 3")).toLongLong(), 1);
 }
 
 } // namespace

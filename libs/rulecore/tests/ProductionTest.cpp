@@ -548,3 +548,26 @@ TEST_F(ProductionDbTest, PendingOrdersNeedTheRightAndAreProducedAllOrNone)
 }
 
 } // namespace
+
+TEST_F(ProductionDbTest, ARecipeThatReachesItselfFailsTheSaleWithItsPathAndWritesNothing)
+{
+    // Salsa is made of Masa base; made of Salsa again, the explosion would
+    // never end. Selling Pizza (made of Salsa) fails with the path, the
+    // program goes on and nothing of the sale is produced.
+    exec("INSERT INTO IEnsamble (FK_Producto_Elementos, Elemento, Cantidad) VALUES (110, 111, 1)");
+    makeOrder(1, 50, {{Pizza, 1}});
+    makeOrder(2, 50, {{Refresco, 1}});
+    EXPECT_FALSE(rules.ProducirVenta(50, 1, true));
+    EXPECT_EQ(rules.LastErrDescrip.toStdString(),
+              "Error al producir receta Pizza\r\nLa receta Salsa se contiene a sí misma: "
+              "Pizza → Salsa → Masa base → Salsa.");
+    EXPECT_EQ(orderStatus(1), 0);
+    EXPECT_EQ(orderStatus(2), 0);
+    EXPECT_EQ(count(QStringLiteral("Cardex")), 0);
+    EXPECT_EQ(stock(Refresco, PT), 3.0);
+    EXPECT_EQ(cnn().transactionLevel(), 0);
+    // Once mended, the same sale is produced.
+    exec("DELETE FROM IEnsamble WHERE FK_Producto_Elementos = 110 AND Elemento = 111");
+    ASSERT_TRUE(rules.ProducirVenta(50, 1, true)) << rules.LastErrDescrip.toStdString();
+    EXPECT_EQ(orderStatus(1), 3);
+}

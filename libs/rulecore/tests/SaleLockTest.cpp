@@ -226,3 +226,35 @@ TEST_F(SaleLockDbTest, OfTwentyTerminalsRacingForOneSaleExactlyOneGetsIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SaleLockDbTest, AtStartOnlyTheOpenSalesThisWorkstationStillHoldsAreFreed)
+{
+    // Left by a run that was killed: held here (written in any case and
+    // with blanks), held by another till, and closed ones held here.
+    const struct
+    {
+        qint64 key;
+        int status;
+        QVariant holder;
+        bool freed;
+    } sales[] = {
+        {21, 1, QStringLiteral("Caja1"), true},  {22, 2, QStringLiteral(" caja1 "), true},
+        {23, 5, QStringLiteral("CAJA1"), true},  {24, 4, QStringLiteral("caja2"), false},
+        {25, 3, QStringLiteral("caja1"), false}, {26, 99, QStringLiteral("caja1"), false},
+        {27, 1, QVariant(), false},
+    };
+    for (const auto& s : sales)
+        ASSERT_TRUE(cnn().Execute(
+            QStringLiteral("INSERT INTO Venta (Sys_PK, Documento, StatusAdministrativo, Sys_Info) VALUES (?, 6, ?, ?)"),
+            {s.key, s.status, s.holder}));
+    EXPECT_EQ(rules.LiberarBloqueosPropios(), 3);
+    for (const auto& s : sales) {
+        const QVariant now = scalar(QStringLiteral("SELECT Sys_Info FROM Venta WHERE Sys_PK = ?"), {s.key});
+        EXPECT_EQ(now.isNull(), s.freed || s.holder.isNull()) << s.key;
+    }
+    EXPECT_EQ(rules.LiberarBloqueosPropios(), 0);
+}
+
+} // namespace

@@ -4,7 +4,9 @@
 
 #include "framework/settings/NodeVars.h"
 
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 #include <QWidget>
 
 namespace system_tests {
@@ -95,6 +97,15 @@ QWidget* FloorSystemTest::startAsWaiter(const QString& text)
     if (!chooseFirstCentre())
         return nullptr;
     return identify(text);
+}
+
+void FloorSystemTest::command(const QString& text)
+{
+    auto* line = find<QLineEdit>("txtCmd", find("frmKB"));
+    ASSERT_TRUE(line);
+    type(line, text);
+    QTest::keyClick(line, Qt::Key_Return);
+    settle();
 }
 
 } // namespace system_tests

@@ -33,6 +33,8 @@ protected:
     QWidget* identify(const QString& text);
     // From the start to the tables of the waiter with that text.
     QWidget* startAsWaiter(const QString& text);
+    // Text typed on the keyboard window's command line and entered.
+    void command(const QString& text);
 
     QString chosenCentre;
 };

@@ -25,15 +25,6 @@ protected:
     {
         return scalar(QStringLiteral("SELECT COALESCE(Sys_Info, '') FROM Venta WHERE Sys_PK = ?"), {sale}).toString();
     }
-    // Text typed on the keyboard window's command line and entered.
-    void command(const QString& text)
-    {
-        auto* line = find<QLineEdit>("txtCmd", find("frmKB"));
-        ASSERT_TRUE(line);
-        type(line, text);
-        QTest::keyClick(line, Qt::Key_Return);
-        settle();
-    }
     qint64 openSale(const QString& table)
     {
         return count(QStringLiteral("SELECT Sys_PK FROM Venta WHERE tlvnMesa = ? AND StatusAdministrativo = 1"),

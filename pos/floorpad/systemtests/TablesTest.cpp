@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTreeWidget>
 
 namespace {
@@ -178,6 +179,64 @@ TEST_F(FloorTablesTest, AnotherWaitersAccountIsOrderedOnOnlyWhenTheWorkstationAl
     EXPECT_TRUE(order->windowTitle().contains(QStringLiteral("| Mesa: S1 | Personas: 2")))
         << order->windowTitle().toStdString();
     EXPECT_TRUE(messages.allConsumed());
+}
+
+TEST_F(FloorTablesTest, LinesMoveIntoAnotherWaitersAccountOnlyWhenTheWorkstationLetsHimOrderOnIt)
+{
+    // Juan's S1 and Ana's S2, each with a dish.
+    QWidget* tables = startAsWaiter(QStringLiteral("1001"));
+    ASSERT_TRUE(tables);
+    const auto orderDish = [&](const QString& table, const QString& code) {
+        openTyped(tables, table);
+        QWidget* order = shown("dlgComanda");
+        ASSERT_TRUE(order);
+        command(code);
+        tap("cmdAceptar", order);
+        settle();
+    };
+    orderDish(QStringLiteral("S1"), QStringLiteral("TACO-RES"));
+    tables = nextWaiter(tables, QStringLiteral("1002"));
+    ASSERT_TRUE(tables);
+    orderDish(QStringLiteral("S2"), QStringLiteral("ENCH-POLLO"));
+    const qint64 juan = openSale(QStringLiteral("S1"));
+    const qint64 ana = openSale(QStringLiteral("S2"));
+    ASSERT_GT(juan, 0);
+    ASSERT_GT(ana, 0);
+    const auto lines = [&](qint64 sale) {
+        return count(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ?"), {sale});
+    };
+    ASSERT_EQ(lines(ana), 1);
+
+    // Off: "Mover todos" from her account into Juan's is refused.
+    setting("NodeVars", "_TM_ComandarMesasOtros", "0");
+    touchTable(tables, QStringLiteral("S2"));
+    dialogs.expectDialog(QStringLiteral("dlgCancelar"), [&](QDialog& cancel) {
+        tap("btn1", &cancel); // "Modificar orden"
+        return cancel.result();
+    });
+    tap("BtnCancelarMesa", tables);
+    settle();
+    QWidget* edit = shown("dlgEditarOrden");
+    ASSERT_TRUE(edit);
+    dialogs.expectDialog(QStringLiteral("dlgMoverOrden"), [&](QDialog& target) {
+        auto* list = target.findChild<QListWidget*>(QStringLiteral("lstmesa"));
+        EXPECT_TRUE(list);
+        for (int row = 0; list && row < list->count(); ++row)
+            if (list->item(row)->text().contains(QStringLiteral("S1"))) {
+                list->setCurrentRow(row);
+                list->item(row)->setSelected(true);
+            }
+        tap("btnOK", &target);
+        return target.result();
+    });
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("No se puede comandar a una mesa de otro mesero."));
+    tap("btnMoverTodo", edit);
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_TRUE(messages.allConsumed()) << messages.texts().join(QLatin1Char('/')).toStdString();
+    tap("btnCancel", edit);
+    settle();
+    EXPECT_EQ(lines(ana), 1);
+    EXPECT_EQ(lines(juan), 1);
 }
 
 TEST_F(FloorTablesTest, AClosedAnUnavailableOrAWaiterlessAccountIsNotOrderedOn)

@@ -4,11 +4,13 @@
 #include "pos/floorpad/systemtests/Floor.h"
 
 #include "framework/ui/MessageService.h"
+#include "libs/auditrail/cMain.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 
 namespace {
 
@@ -114,6 +116,49 @@ TEST_F(WaiterListTest, EachSampleWaiterIsAcceptedWithHisTextOnTheNumberPadAndAWr
         EXPECT_EQ(find<QLineEdit>("txtNum", fresh)->text(), QString());
         EXPECT_EQ(find<QLabel>("lblMensaje", fresh)->text(), QStringLiteral("Tolvena Prime"));
     }
+    EXPECT_EQ(quits, 0);
+}
+
+TEST_F(WaiterListTest, WrongCodesOnTheNumberPadAreSlowedDownAsTheLogInIsAndEachIsLogged)
+{
+    startAndLogIn();
+    QWidget* waiters = chooseFirstCentre();
+    ASSERT_TRUE(waiters);
+    ASSERT_TRUE(db().Execute(QStringLiteral("DELETE FROM GlobalVar WHERE VarName = 'gvar_regauditrail'")));
+    ASSERT_TRUE(db().Execute(QStringLiteral("INSERT INTO GlobalVar (VarName, VarValue) VALUES ('gvar_regauditrail', 'True')")));
+    const auto press = [&](const QString& code) {
+        tap("btnNum_12", waiters); // "Limpiar"
+        typeOnPad(waiters, code);
+        tap("btnNum_10", waiters);
+        settle();
+    };
+    // Five wrong codes are refused as wrong; then the terminal waits, and
+    // during the wait even a right code is not looked at.
+    for (int i = 0; i < 5; ++i) {
+        messages.expectMessage(ui::Answer::Ok, QStringLiteral("Información incorrecta."));
+        press(QStringLiteral("%1").arg(9990 + i));
+    }
+    const QString wait = QStringLiteral("Demasiados intentos fallidos. Espere 2 segundos antes de volver a intentarlo.");
+    for (int i = 0; i < 20; ++i) {
+        messages.expectMessage(ui::Answer::Ok, wait);
+        press(QStringLiteral("%1").arg(8000 + i));
+    }
+    messages.expectMessage(ui::Answer::Ok, wait);
+    press(QStringLiteral("1001"));
+    EXPECT_TRUE(messages.allConsumed()) << messages.texts().join(QLatin1Char('/')).toStdString();
+    EXPECT_FALSE(shown("frmTableService"));
+    EXPECT_EQ(shown("frmLstMesero"), waiters);
+    // Each refusal of a code is in the operation log, under the waiters.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ut_registro_transaccion WHERE Tipo = 5 AND Entidad = ?"),
+                    {int(auditrail::cMain::Agente)}),
+              5);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ut_registro_transaccion WHERE Tipo = 5 AND Notas = ?"),
+                    {QStringLiteral("Identificación de mesero rechazada (fallos seguidos en la terminal: 5)")}),
+              1);
+    // Once the wait is over the right code opens the waiter's tables.
+    QTest::qWait(2100);
+    press(QStringLiteral("1001"));
+    EXPECT_TRUE(shown("frmTableService"));
     EXPECT_EQ(quits, 0);
 }
 

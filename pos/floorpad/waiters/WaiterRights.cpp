@@ -2,6 +2,8 @@
 
 #include "pos/shared/AppCore.h"
 
+#include "libs/auditrail/cMain.h"
+
 #include "framework/core/Vb.h"
 #include "framework/db/Connection.h"
 #include "framework/settings/NodeVars.h"
@@ -15,6 +17,49 @@ WaiterRights::WaiterRights(pos::AppCore& core, QObject* parent)
 }
 
 WaiterRights::~WaiterRights() = default;
+
+namespace {
+
+const QString kTerminal = QStringLiteral("terminal");
+
+QString waiterThrottleKey(qint64 waiter)
+{
+    return QStringLiteral("mesero:%1").arg(waiter);
+}
+
+} // namespace
+
+int WaiterRights::identificationWait(qint64 waiter) const
+{
+    const int terminal = m_throttle.secondsToWait(kTerminal);
+    return waiter > 0 ? qMax(terminal, m_throttle.secondsToWait(waiterThrottleKey(waiter))) : terminal;
+}
+
+void WaiterRights::identificationRefused(qint64 waiter)
+{
+    const int atTerminal = m_throttle.refused(kTerminal);
+    const int ofWaiter = waiter > 0 ? m_throttle.refused(waiterThrottleKey(waiter)) : 0;
+    db::Connection* connection = m_core.DataAccess();
+    if (!connection)
+        return;
+    if (!m_refusals)
+        m_refusals = std::make_unique<auditrail::cMain>();
+    m_refusals->SetObjects(connection, nullptr);
+    const QString note =
+        waiter > 0
+            ? QStringLiteral("Contraseña de mesero rechazada (fallos seguidos: %1 del mesero, %2 en la terminal)")
+                  .arg(ofWaiter)
+                  .arg(atTerminal)
+            : QStringLiteral("Identificación de mesero rechazada (fallos seguidos en la terminal: %1)").arg(atTerminal);
+    m_refusals->LogRefusedWaiter(waiter, note);
+}
+
+void WaiterRights::identificationAccepted(qint64 waiter)
+{
+    m_throttle.succeeded(kTerminal);
+    if (waiter > 0)
+        m_throttle.succeeded(waiterThrottleKey(waiter));
+}
 
 QVariant WaiterRights::LeerVariablePOS(const QString& key, const QString& defaultValue)
 {

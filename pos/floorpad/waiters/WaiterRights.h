@@ -2,6 +2,7 @@
 
 #include "pos/floorpad/waiters/cWaiter.h"
 
+#include "framework/gatekeep/FailureThrottle.h"
 #include "framework/gatekeep/WaiterPassword.h"
 
 #include <QObject>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+namespace auditrail { class cMain; }
 namespace db { class Connection; }
 namespace pos { class AppCore; }
 
@@ -55,11 +57,26 @@ public:
     // The installation's key, read once and kept for the run.
     std::optional<gatekeep::WaiterKey> waiterKey(QString* error = nullptr);
 
+    // Guessing at the waiter list is slowed down as the log-in is
+    // (gatekeep::FailureThrottle), for the whole run: per terminal every
+    // refusal counts, per waiter the refusals of his password. Seconds
+    // before an attempt (for `waiter`; 0 for a code that names nobody yet)
+    // is heard again; 0: at once.
+    int identificationWait(qint64 waiter = 0) const;
+    // Counts a refusal (waiter 0: a code, text or fingerprint that named
+    // nobody) and writes it to the operation log.
+    void identificationRefused(qint64 waiter);
+    void identificationAccepted(qint64 waiter);
+    // The time the waits are measured with (the machine's clock unless set).
+    void setThrottleClock(std::function<QDateTime()> clock) { m_throttle.setClock(std::move(clock)); }
+
 private:
     pos::AppCore& m_core;
     cWaiter* m_waiter;
     bool m_captain = false;
     std::optional<gatekeep::WaiterKey> m_key;
+    gatekeep::FailureThrottle m_throttle;
+    std::unique_ptr<auditrail::cMain> m_refusals;
 };
 
 } // namespace floorpad

@@ -295,6 +295,15 @@ void frmLstMesero::MostrarPanelContrasena(bool show)
         m_txtPWD->setFocus();
 }
 
+bool frmLstMesero::mustWait(qint64 waiter)
+{
+    const int wait = m_hooks.waiters().identificationWait(waiter);
+    if (wait <= 0)
+        return false;
+    ui::msgBox(this, gatekeep::FailureThrottle::waitText(QString(), wait), ui::Icon::Warning);
+    return true;
+}
+
 bool frmLstMesero::VerificarContrasena(const QString& text)
 {
     if (m_selectedRow < 0) {
@@ -304,25 +313,35 @@ bool frmLstMesero::VerificarContrasena(const QString& text)
     const QVariant stored = m_grid->getItem(m_selectedRow, ColPassword);
     if (stored.isNull() || stored.toString().isEmpty())
         return true;
+    const qint64 waiter = m_grid->getItem(m_selectedRow, ColKey).toLongLong();
+    if (mustWait(waiter))
+        return false;
     const std::optional<gatekeep::WaiterKey> key = waiterKey();
     if (!key)
         return false;
-    if (passwordMatches(*key, stored, text))
+    if (passwordMatches(*key, stored, text)) {
+        m_hooks.waiters().identificationAccepted(waiter);
         return true;
+    }
+    m_hooks.waiters().identificationRefused(waiter);
     ui::msgBox(this, QStringLiteral("La contraseña es incorrecta."), ui::Icon::Critical);
     return false;
 }
 
 bool frmLstMesero::BuscarPorHuella(const QString& text)
 {
+    if (mustWait(0))
+        return false;
     const std::optional<gatekeep::WaiterKey> key = waiterKey();
     if (!key)
         return false;
     const int row = findByFingerprint(*key, rows(), text);
     if (row >= 0) {
         m_selectedRow = row;
+        m_hooks.waiters().identificationAccepted(m_grid->getItem(row, ColKey).toLongLong());
         return true;
     }
+    m_hooks.waiters().identificationRefused(0);
     ui::msgBox(this,
                QStringLiteral("No se encontró ningún mesero con la información proporcionada. Por favor pase "
                               "nuevamente el dedo sobre el lector."),
@@ -332,14 +351,18 @@ bool frmLstMesero::BuscarPorHuella(const QString& text)
 
 bool frmLstMesero::BuscarPorCadena(const QString& text)
 {
+    if (mustWait(0))
+        return false;
     const std::optional<gatekeep::WaiterKey> key = waiterKey();
     if (!key)
         return false;
     const int row = findByIdentificationText(*key, rows(), text);
     if (row >= 0) {
         m_selectedRow = row;
+        m_hooks.waiters().identificationAccepted(m_grid->getItem(row, ColKey).toLongLong());
         return true;
     }
+    m_hooks.waiters().identificationRefused(0);
     ui::msgBox(this, QStringLiteral("No se encontró ningún mesero con la información proporcionada."),
                ui::Icon::Critical);
     return false;
@@ -349,6 +372,8 @@ bool frmLstMesero::BuscarCadenaTecladoNumerico(const QString& text)
 {
     db::Connection* connection = m_hooks.app().DataAccess();
     if (!connection)
+        return false;
+    if (mustWait(0))
         return false;
     const std::optional<gatekeep::WaiterKey> key = waiterKey();
     if (!key)
@@ -364,9 +389,11 @@ bool frmLstMesero::BuscarCadenaTecladoNumerico(const QString& text)
                    ui::Icon::Warning);
         return false;
     case NumberPadOutcome::NotFound:
+        m_hooks.waiters().identificationRefused(0);
         ui::msgBox(this, QStringLiteral("Información incorrecta."), ui::Icon::Warning);
         return false;
     case NumberPadOutcome::Found:
+        m_hooks.waiters().identificationAccepted(found.waiter);
         break;
     }
     AceptarMesero(false, found.waiter);

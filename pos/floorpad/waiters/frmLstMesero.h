@@ -61,6 +61,9 @@ protected:
 
 private:
     void CargarListaMeseros();
+    // True, after saying so, while the terminal (or `waiter`) must wait
+    // before another attempt is heard.
+    bool mustWait(qint64 waiter);
     bool VerificarContrasena(const QString& text);
     bool BuscarPorHuella(const QString& text);
     bool BuscarPorCadena(const QString& text);

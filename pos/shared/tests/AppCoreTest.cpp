@@ -13,6 +13,8 @@
 #include "libs/auditrail/cMain.h"
 #include "libs/rulecore/cActions.h"
 
+#include "framework/vqruntime/WorkstationId.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -282,6 +284,26 @@ TEST_F(AppCoreDbTest, RefusedLogInsGoToTheOperationLogAndRepeatedOnesAreHeldBack
     EXPECT_EQ(count(QStringLiteral("ut_registro_transaccion"), QStringLiteral("Tipo = 5 AND Clave = 0 AND Notas = ?"),
                     {QStringLiteral("Inicio de sesión rechazado para \"nadie\" (fallos seguidos: 1)")}),
               1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppCoreDbTest, AtStartTheSalesThisTerminalHeldWhenItDiedAreFreed)
+{
+    // A run of this terminal was killed with an order open on sale 30;
+    // another terminal holds sale 31.
+    for (const auto& [key, holder] : {std::pair<qint64, QString>{30, vqruntime::currentWorkstationId()},
+                                      std::pair<qint64, QString>{31, QStringLiteral("otra-terminal")}})
+        ASSERT_TRUE(cnn().Execute(
+            QStringLiteral("INSERT INTO Venta (Sys_PK, Documento, StatusAdministrativo, Sys_Info) VALUES (?, 6, 1, ?)"),
+            {key, holder}));
+    open();
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT Sys_Info FROM Venta WHERE Sys_PK = 30")).isNull());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Sys_Info FROM Venta WHERE Sys_PK = 31")).toString(),
+              QStringLiteral("otra-terminal"));
+    EXPECT_EQ(core.gBLogic()->SaleLockedBy(30), QString());
 }
 
 } // namespace

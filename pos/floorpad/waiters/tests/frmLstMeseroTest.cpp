@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimeZone>
 
 using testing_support::child;
 
@@ -142,6 +143,45 @@ TEST_F(frmLstMeseroDbTest, ModePasswordAsksForTheStoredPasswordOfEachWaiter)
         }
     }
     EXPECT_EQ(terminal->tablesOpenedFor, (QList<qint64>{12, 11, 13}));
+}
+
+TEST_F(frmLstMeseroDbTest, WrongPasswordsAreSlowedDownPerWaiterAndPerTerminalAsTheLogInIs)
+{
+    identify(11, QStringLiteral("ana-1"), QString());
+    identify(12, QStringLiteral("beto-1"), QString());
+    showList(1);
+    QDateTime now = QDateTime(QDate(2026, 12, 27), QTime(20, 0), QTimeZone::utc());
+    terminal->waiters().setThrottleClock([&now] { return now; });
+    const auto attempt = [&](const char* waiter, const char* password, bool refused = true) {
+        press(QString::fromUtf8(waiter));
+        typePassword(QString::fromUtf8(password));
+        ScriptedMessages messages;
+        if (refused)
+            messages.expectMessage(ui::Answer::Ok);
+        tap("btnOK");
+        const QString said = messages.messagesSeen().isEmpty() ? QString() : messages.messagesSeen().at(0).text;
+        if (shown("eRLogin"))
+            tap("btnCancel");
+        return said;
+    };
+    const QString wrong = QStringLiteral("La contraseña es incorrecta.");
+    const auto waitOf = [](int seconds) {
+        return QStringLiteral("Demasiados intentos fallidos. Espere %1 segundos antes de volver a intentarlo.").arg(seconds);
+    };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(attempt("Beto", "adivina"), wrong) << i;
+    // The right password is not looked at during the wait, for Beto nor,
+    // at this terminal, for anybody else.
+    EXPECT_EQ(attempt("Beto", "beto-1"), waitOf(2));
+    EXPECT_EQ(attempt("Ana", "ana-1"), waitOf(2));
+    now = now.addSecs(2);
+    EXPECT_EQ(attempt("Beto", "adivina"), wrong);
+    EXPECT_EQ(attempt("Beto", "beto-1"), waitOf(4)); // each refusal doubles the wait
+    now = now.addSecs(4);
+    EXPECT_EQ(attempt("Beto", "beto-1", false), QString());
+    EXPECT_EQ(terminal->tablesOpenedFor, (QList<qint64>{12}));
+    // A success clears the count: the next slip is refused as a slip.
+    EXPECT_EQ(attempt("Ana", "adivina"), wrong);
 }
 
 TEST_F(frmLstMeseroDbTest, ModeReaderAcceptsTheFirstWaiterWhoseCodeAndPasswordGiveTheText)
