@@ -42,10 +42,6 @@ protected:
     // the kitchen ticked as its production centre.
     void fillNewRecipe(QDialog& d, const QString& code, const QString& name);
 
-    // --- the product editors ---------------------------------------------
-    // Replaces what a text box (or the box of a number or reference field)
-    // of the dialog shows: selected whole, then typed over.
-    void retype(QDialog& d, const char* name, const QString& text);
     // Fills the fields a new kitchen recipe needs and saves it from the
     // editor's bar ("Guardar", toolBtn7): code, description, line "Cocina",
     // tax "IVA", last cost 12, price 55 and the kitchen's production centre.
