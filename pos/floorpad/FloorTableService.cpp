@@ -47,6 +47,11 @@ bool FloorTableService::nodeSwitch(const char* key, const char* defaultValue) co
     return value != 0;
 }
 
+bool FloorTableService::comandarMesasOtros() const
+{
+    return nodeSwitch(settings::node::TM_ComandarMesasOtros.key, settings::node::TM_ComandarMesasOtros.defaultValue);
+}
+
 qint64 FloorTableService::meseroActual() const
 {
     return m_terminal.gWaiter().keyValue();
@@ -54,7 +59,7 @@ qint64 FloorTableService::meseroActual() const
 
 qint64 FloorTableService::meseroDeLista() const
 {
-    return nodeSwitch("_TM_ComandarMesasOtros", "1") ? 0 : meseroActual();
+    return comandarMesasOtros() ? 0 : meseroActual();
 }
 
 bool FloorTableService::PermiteAbrirMesaDe(pos::frmTableService& screen, qint64 assignedWaiter)
@@ -133,7 +138,7 @@ void FloorTableService::OperacionCuenta(pos::frmTableService& screen, const QStr
         // Another waiter's account only when the workstation allows it;
         // the idle count waits while the cancellation's dialogs are open.
         const qint64 accountWaiter = screen.CampoCuentaSel(1).toLongLong();
-        if (accountWaiter != meseroActual() && !nodeSwitch("_TM_ComandarMesasOtros", "1")) {
+        if (accountWaiter != meseroActual() && !comandarMesasOtros()) {
             ui::msgBox(&screen, QStringLiteral("No se puede comandar a una mesa de otro mesero."));
             return;
         }
@@ -167,7 +172,7 @@ bool* FloorTableService::modoOrdenes()
 
 bool FloorTableService::PermiteRepetirDe(pos::frmTableService& screen, qint64 accountWaiter)
 {
-    if (accountWaiter == meseroActual() || nodeSwitch("_TM_ComandarMesasOtros", "0"))
+    if (accountWaiter == meseroActual() || comandarMesasOtros())
         return true;
     ui::msgBox(&screen, QStringLiteral("No se puede comandar a una mesa de otro mesero."));
     return false;
@@ -202,7 +207,7 @@ void FloorTableService::AbrirComandaMesa(pos::frmTableService& screen, qint64 sa
     if (saleKey < 1)
         return;
     const qint64 current = meseroActual();
-    if (accountWaiter != current && !nodeSwitch("_TM_ComandarMesasOtros", "1")) {
+    if (accountWaiter != current && !comandarMesasOtros()) {
         ui::msgBox(&screen, QStringLiteral("No se puede comandar a una mesa de otro mesero."));
         return;
     }

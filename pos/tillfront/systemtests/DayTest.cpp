@@ -198,7 +198,9 @@ TEST_F(DaySystemTest, ThePartialCountAndTheCutShowEachFormOfPaymentAndAnOpenAcco
                                           "queda pendiente para el siguiente."));
     tap("btnCorte", tables);
     EXPECT_EQ(count(QStringLiteral("SELECT Cerrado FROM Corte WHERE Sys_PK = ?"), {cut}), 1);
-    counts = printed().filter(QStringLiteral("ARQUEO DE CAJA"));
+    // The final cut is titled as what it is, not as the partial count.
+    EXPECT_EQ(printed().filter(QStringLiteral("ARQUEO DE CAJA")).size(), 1);
+    counts << printed().filter(QStringLiteral("CORTE DE CAJA"));
     ASSERT_EQ(counts.size(), 2);
     EXPECT_EQ(printedAmount(counts.last(), QStringLiteral("EFECTIVO EN CAJA")), cash) << counts.last().toStdString();
     EXPECT_EQ(printedAmount(counts.last(), QStringLiteral("  Tarjetas")), card) << counts.last().toStdString();
@@ -227,7 +229,7 @@ TEST_F(DaySystemTest, ThePartialCountAndTheCutShowEachFormOfPaymentAndAnOpenAcco
               next);
     tap("btnArqueo", tables);
     counts = printed().filter(QStringLiteral("ARQUEO DE CAJA"));
-    ASSERT_EQ(counts.size(), 3);
+    ASSERT_EQ(counts.size(), 2);
     EXPECT_EQ(printedAmount(counts.last(), QStringLiteral("EFECTIVO EN CAJA")), Currency::parse(u"150.80").value())
         << counts.last().toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE ICorte = ? AND Documento = 6 AND StatusFinanciero <> 0 "
