@@ -43,6 +43,11 @@ bool amountKeyRefused(const QLineEdit& field, const QKeyEvent& key)
         return false;
     if (typed.size() == 1 && typed.at(0) >= QLatin1Char('0') && typed.at(0) <= QLatin1Char('9'))
         return false;
+    // A comma passes: it is the decimal mark of a Spanish keyboard ("1,5")
+    // or the grouping of an amount as the programs show it ("1,250.00");
+    // the number reader tells which, or refuses the text with a message.
+    if (typed == QLatin1String(","))
+        return false;
     return typed != QLatin1String(".") || field.text().contains(QLatin1Char('.'));
 }
 

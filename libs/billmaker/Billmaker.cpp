@@ -100,9 +100,26 @@ QString fechaCorta(const QDate& date)
         .arg(date.year() % 100, 2, 10, QLatin1Char('0'));
 }
 
+namespace {
+
+// What the ticket's credit notes (the returns and refunds applied to it,
+// not cancelled) took back, column by column.
+const QString kReturned = QStringLiteral(
+    "SELECT COALESCE(SUM(n.Subtotal), 0) AS Subtotal, COALESCE(SUM(n.Descuento1), 0) AS Descuento1, "
+    "COALESCE(SUM(n.Descuento2), 0) AS Descuento2, COALESCE(SUM(n.Impuesto1), 0) AS Impuesto1, "
+    "COALESCE(SUM(n.Impuesto2), 0) AS Impuesto2, COALESCE(SUM(n.Impuesto3), 0) AS Impuesto3, "
+    "COALESCE(SUM(n.Impuesto4), 0) AS Impuesto4 FROM Venta n "
+    "WHERE n.AplicadoA = ? AND n.Documento = 5 AND n.StatusAdministrativo <> 99");
+
+QString likePattern(const QString& text)
+{
+    return QLatin1Char('%') + db::escapeLike(text) + QLatin1Char('%');
+}
+
+} // namespace
+
 std::optional<QList<TicketFound>> buscarTickets(db::Connection* cnn, const QString& text)
 {
-    const QString pattern = QLatin1Char('%') + db::escapeLike(text) + QLatin1Char('%');
     std::optional<db::Recordset> rs = AbrirConsulta(
         cnn,
         QStringLiteral("SELECT v.Sys_PK, v.Referencia, v.Fecha, c.Nombre, v.Subtotal, v.Descuento1, v.Descuento2, "
@@ -111,24 +128,69 @@ std::optional<QList<TicketFound>> buscarTickets(db::Connection* cnn, const QStri
                        "WHERE v.StatusAdministrativo = 3 AND v.Documento = 6 AND v.StatusFacturacion = 1 "
                        "AND v.StatusFinanciero = 2 AND v.Referencia LIKE ?")
             + db::likeEscape() + QStringLiteral(" ORDER BY v.Sys_PK"),
-        {pattern});
+        {likePattern(text)});
     if (!rs)
         return std::nullopt;
     QList<TicketFound> found;
     for (; !rs->eof(); rs->MoveNext()) {
-        const Currency total = rs->field(QStringLiteral("Subtotal")).asCurrency()
-                               - rs->field(QStringLiteral("Descuento1")).asCurrency()
-                               - rs->field(QStringLiteral("Descuento2")).asCurrency()
-                               + rs->field(QStringLiteral("Impuesto1")).asCurrency()
-                               + rs->field(QStringLiteral("Impuesto2")).asCurrency()
-                               + rs->field(QStringLiteral("Impuesto3")).asCurrency()
-                               + rs->field(QStringLiteral("Impuesto4")).asCurrency();
+        const qint64 key = rs->field(QStringLiteral("Sys_PK")).asLong();
+        // What the ticket finally kept: a ticket whose every unit came back
+        // has nothing to invoice.
+        const std::optional<TicketAmounts> kept = cargarTicket(cnn, key);
+        if (!kept)
+            return std::nullopt;
+        const Currency total = kept->neto() + kept->impuesto[0] + kept->impuesto[1] + kept->impuesto[2]
+                               + kept->impuesto[3];
+        if (total <= Currency())
+            continue;
         const QStringList parts{fechaCorta(rs->field(QStringLiteral("Fecha")).asDateTime().date()),
                                 rs->field(QStringLiteral("Referencia")).asString(),
                                 rs->field(QStringLiteral("Nombre")).asString(), formatoMonto(total)};
-        found.append({rs->field(QStringLiteral("Sys_PK")).asLong(), parts.join(QLatin1Char(' '))});
+        found.append({key, parts.join(QLatin1Char(' '))});
     }
     return found;
+}
+
+QString ticketsNoOfrecidos(db::Connection* cnn, const QString& text)
+{
+    std::optional<db::Recordset> rs = AbrirConsulta(
+        cnn,
+        QStringLiteral("SELECT v.Sys_PK, v.Referencia, v.StatusAdministrativo, v.StatusFacturacion, "
+                       "v.StatusFinanciero, f.Referencia AS Factura FROM Venta v LEFT JOIN Venta f "
+                       "ON f.Sys_PK = v.AplicadoA AND f.Documento = 4 AND f.StatusAdministrativo <> 99 "
+                       "WHERE v.Documento = 6 AND v.Referencia LIKE ?")
+            + db::likeEscape() + QStringLiteral(" ORDER BY v.Sys_PK"),
+        {likePattern(text)});
+    if (!rs)
+        return {};
+    constexpr int kShown = 5;
+    QStringList reasons;
+    int more = 0;
+    for (; !rs->eof(); rs->MoveNext()) {
+        const QString reference = rs->field(QStringLiteral("Referencia")).asString();
+        const QString invoice = rs->field(QStringLiteral("Factura")).asString();
+        QString why;
+        if (rs->field(QStringLiteral("StatusAdministrativo")).asLong() == 99)
+            why = QStringLiteral("cancelado");
+        else if (!invoice.isEmpty())
+            why = QStringLiteral("ya facturado como ") + invoice;
+        else if (rs->field(QStringLiteral("StatusFacturacion")).asLong() != 1)
+            why = QStringLiteral("ya facturado");
+        else if (rs->field(QStringLiteral("StatusFinanciero")).asLong() != 2
+                 || rs->field(QStringLiteral("StatusAdministrativo")).asLong() != 3)
+            why = QStringLiteral("aún no está cobrado");
+        else
+            why = QStringLiteral("devuelto por completo");
+        if (reasons.size() < kShown)
+            reasons << QStringLiteral("%1: %2").arg(reference, why);
+        else
+            ++more;
+    }
+    if (reasons.isEmpty())
+        return {};
+    if (more > 0)
+        reasons << QStringLiteral("y %1 más").arg(more);
+    return QStringLiteral("No hay tickets que facturar con ese folio:\r\n") + reasons.join(QStringLiteral("\r\n"));
 }
 
 bool TicketAmounts::otrosImpuestos() const
@@ -153,6 +215,16 @@ std::optional<TicketAmounts> cargarTicket(db::Connection* cnn, qint64 key)
     for (int i = 0; i < 4; ++i)
         t.impuesto[i] = rs->field(QStringLiteral("Impuesto%1").arg(i + 1)).asCurrency();
     t.propina = rs->field(QStringLiteral("ImporteAdicional")).asCurrency();
+    // An invoice never exceeds what the ticket finally kept: what its credit
+    // notes took back is not invoiced.
+    std::optional<db::Recordset> back = AbrirConsulta(cnn, kReturned, {key});
+    if (!back)
+        return std::nullopt;
+    t.subtotal -= back->field(QStringLiteral("Subtotal")).asCurrency();
+    t.descuento1 -= back->field(QStringLiteral("Descuento1")).asCurrency();
+    t.descuento2 -= back->field(QStringLiteral("Descuento2")).asCurrency();
+    for (int i = 0; i < 4; ++i)
+        t.impuesto[i] -= back->field(QStringLiteral("Impuesto%1").arg(i + 1)).asCurrency();
     return t;
 }
 

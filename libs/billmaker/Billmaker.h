@@ -86,7 +86,13 @@ struct TicketFound
 // The tickets that can be invoiced whose reference contains `text` (typed
 // "%" and "_" are found as themselves), in Sys_PK order; an empty text lists
 // every one. Nothing when the query fails or finds nothing.
+// A ticket whose every unit was returned is not offered: what it kept is
+// nothing.
 std::optional<QList<TicketFound>> buscarTickets(db::Connection* cnn, const QString& text);
+// When no ticket that can be invoiced matches: the matching tickets and why
+// each is not offered ("T-12: ya facturado como F-1", "cancelado", "aún no
+// está cobrado", "devuelto por completo"); empty when no ticket matches.
+QString ticketsNoOfrecidos(db::Connection* cnn, const QString& text);
 // "05/mar/26": the month in Spanish.
 QString fechaCorta(const QDate& date);
 
@@ -105,7 +111,8 @@ struct TicketAmounts
     Currency total() const { return neto() + impuesto[0]; }
     bool otrosImpuestos() const;
 };
-// The ticket by key; nothing when it cannot be loaded.
+// The ticket by key, less what its credit notes took back; nothing when it
+// cannot be loaded.
 std::optional<TicketAmounts> cargarTicket(db::Connection* cnn, qint64 key);
 
 // The first tax configuration (lowest Sys_PK), 0 when there is none.

@@ -235,7 +235,9 @@ bool GenerarFacturas(db::Connection* cnn, qint64 ticket, const QString& texto, Q
         invoice.setReferenceKey(QStringLiteral("IFolio"), folio->saved.key);
         invoice.set(QStringLiteral("Documento"), 4);
         invoice.set(QStringLiteral("Referencia"), FolioManager::folioText(*folio));
-        invoice.set(QStringLiteral("Fecha"), QDateTime(f.Fecha, QTime(0, 0)));
+        // The day the user left in the grid, at the time the invoice is
+        // made: the printed invoice shows when it was issued.
+        invoice.set(QStringLiteral("Fecha"), QDateTime(f.Fecha, QTime::currentTime()));
         invoice.setReferenceKey(QStringLiteral("ICliente"), f.ICliente);
         invoice.setMoney(QStringLiteral("Subtotal"), f.Subtotal);
         invoice.setMoney(QStringLiteral("Impuesto1"), f.IVA);

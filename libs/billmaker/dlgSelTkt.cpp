@@ -94,7 +94,8 @@ void dlgSelTkt::Buscar()
     m_list->clear();
     std::optional<QList<TicketFound>> found = buscarTickets(Conexion, m_ref->text());
     if (!found || found->isEmpty()) {
-        ui::msgBox(this, QStringLiteral("No hay ninguna coincidencia"));
+        const QString why = ticketsNoOfrecidos(Conexion, m_ref->text());
+        ui::msgBox(this, why.isEmpty() ? QStringLiteral("No hay ninguna coincidencia") : why);
         m_ref->clear();
         m_ref->setFocus();
         return;

@@ -8,6 +8,7 @@
 #include "libs/rulecore/SaleLines.h"
 #include "libs/rulecore/mdlBL.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rulecore {
@@ -85,6 +86,13 @@ Currency cActions::globalDiscountShare(double percentage, Currency price, double
     return Currency::fromDouble(unit * quantity);
 }
 
+Currency cActions::priceAfterOwnDiscount(Currency price, Currency ownDiscount, double quantity)
+{
+    if (quantity == 0)
+        return price;
+    return std::max(Currency(), price - ownDiscount / quantity);
+}
+
 bool cActions::AgregarPorcDescuentoGlobal(qint64 PKVenta, double PorcentajeDescuento)
 {
     QString notes;
@@ -115,7 +123,8 @@ bool cActions::RepartirDescuentoGlobal(qint64 sale, double percentage, int sign)
     Currency discount;
     std::array<Currency, 4> taxes;
     for (detail::SaleLine& line : lines) {
-        line.descuento2 += globalDiscountShare(percentage, line.precio, s * line.cantidad);
+        line.descuento2 += globalDiscountShare(
+            percentage, priceAfterOwnDiscount(line.precio, line.descuento1, line.cantidad), s * line.cantidad);
         qint64 code = 0;
         QString why;
         if (!detail::assignProductTaxes(products, line, ImpuestoFrontera, DecPreMontos, true, true, &code, &why))

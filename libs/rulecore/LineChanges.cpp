@@ -127,7 +127,8 @@ bool cActions::AgregarDVentaANuevaCuenta(qint64 PKDVentaOrigen, qint64 PKVentaDe
     if (refuseQuantity(source->cantidad))
         return false;
     const std::optional<Currency> shift =
-        globalDiscountShift(*this, source->venta, PKVentaDestino, source->precio, Cantidad);
+        globalDiscountShift(*this, source->venta, PKVentaDestino,
+                            priceAfterOwnDiscount(source->precio, source->descuento1, source->cantidad), Cantidad);
     if (!shift)
         return databaseFailed();
     detail::SaleLine line = *source;
@@ -173,7 +174,8 @@ bool cActions::TrasladarDVenta(qint64 PKDVenta, qint64 PKVentaDestino)
         return false;
     }
     const std::optional<Currency> shift =
-        globalDiscountShift(*this, line->venta, PKVentaDestino, line->precio, line->cantidad);
+        globalDiscountShift(*this, line->venta, PKVentaDestino,
+                            priceAfterOwnDiscount(line->precio, line->descuento1, line->cantidad), line->cantidad);
     if (!shift || !cnn.Execute(QStringLiteral("UPDATE DVenta SET FK_Venta_Detalle = ? WHERE Sys_PK = ?"),
                                {PKVentaDestino, PKDVenta}))
         return databaseFailed();

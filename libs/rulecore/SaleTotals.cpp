@@ -9,6 +9,8 @@
 #include "libs/rulecore/SaleLines.h"
 #include "libs/rulecore/SaleTaxes.h"
 
+#include <algorithm>
+
 namespace rulecore {
 
 using detail::SaleLine;
@@ -163,7 +165,7 @@ bool cActions::ActualizarDetalleVenta(const fingerkit::cItemABCol& ComandaCol, q
         } else {
             // The account's global discount holds for what is ordered after
             // it: the line's taxes follow its discounted amount.
-            line->descuento2 += globalDiscountShare(globalDiscount, price, t.Cantidad);
+            line->descuento2 += globalDiscountShare(globalDiscount, std::max(Currency(), price - t.D1), t.Cantidad);
             qint64 code = 0;
             if (!detail::assignProductTaxes(products, *line, ImpuestoFrontera, DecPreMontos, true, true, &code, &why))
                 return fail(code, why);
@@ -240,7 +242,8 @@ bool cActions::ActualizaVentaDeOrdenesProd(qint64 PKVenta, qint64 pkalmacen, con
             line = &lines.last();
         }
         line->descuento1 += rs.field(3).asCurrency() * q;
-        line->descuento2 += rs.field(4).asCurrency() * q + globalDiscountShare(globalDiscount, price, q);
+        line->descuento2 += rs.field(4).asCurrency() * q
+                            + globalDiscountShare(globalDiscount, std::max(Currency(), price - rs.field(3).asCurrency()), q);
         if (line->key == 0)
             line->xFacturar = line->cantidad;
         qint64 code = 0;

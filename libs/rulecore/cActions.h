@@ -177,8 +177,12 @@ public:
     // What a global discount of that percentage takes off that quantity at
     // that unit price: every writer of a sale's lines adds it to the lines
     // it writes, so the discount holds for lines ordered, edited or moved
-    // after it was applied.
+    // after it was applied. The price is what the line asks for one unit
+    // after its own discount (a courtesy): the global discount applies to
+    // what the courtesy leaves, so a line on the house stays at 0.
     Currency globalDiscountShare(double percentage, Currency price, double quantity);
+    // The unit price left after a line's own discount on `quantity` units.
+    static Currency priceAfterOwnDiscount(Currency price, Currency ownDiscount, double quantity);
 
     // Account status. Closing (2) and reopening (1) take the sale's lock
     // and release it on every way out. A tip replaces the earlier one; a

@@ -47,6 +47,11 @@ bool FloorTableService::nodeSwitch(const char* key, const char* defaultValue) co
     return value != 0;
 }
 
+bool FloorTableService::comandarMesasOtros() const
+{
+    return nodeSwitch(settings::node::TM_ComandarMesasOtros.key, settings::node::TM_ComandarMesasOtros.defaultValue);
+}
+
 qint64 FloorTableService::meseroActual() const
 {
     return m_terminal.gWaiter().keyValue();
@@ -54,7 +59,7 @@ qint64 FloorTableService::meseroActual() const
 
 qint64 FloorTableService::meseroDeLista() const
 {
-    return nodeSwitch("_TM_ComandarMesasOtros", "1") ? 0 : meseroActual();
+    return comandarMesasOtros() ? 0 : meseroActual();
 }
 
 bool FloorTableService::PermiteAbrirMesaDe(pos::frmTableService& screen, qint64 assignedWaiter)
@@ -169,7 +174,7 @@ bool FloorTableService::PermiteRepetirDe(pos::frmTableService& screen, qint64 ac
 
 bool FloorTableService::PermiteComandarEnCuentaDe(QWidget* parent, qint64 accountWaiter) const
 {
-    if (accountWaiter == meseroActual() || nodeSwitch("_TM_ComandarMesasOtros", "1"))
+    if (accountWaiter == meseroActual() || comandarMesasOtros())
         return true;
     ui::msgBox(parent, QStringLiteral("No se puede comandar a una mesa de otro mesero."));
     return false;

@@ -54,8 +54,8 @@ public:
     void ElegirSubcuenta(pos::frmTableService& screen, const QStringList& accounts) override;
     // The grid's view is the sale logic's (cDetalleOrden at log-in).
     bool* modoOrdenes() override;
-    // Another waiter's account only with "_TM_ComandarMesasOtros" on (here
-    // off when missing).
+    // Another waiter's account only with "_TM_ComandarMesasOtros" on (on
+    // when missing, as for ordering).
     bool PermiteRepetirDe(pos::frmTableService& screen, qint64 accountWaiter) override;
     // The one rule for ordering on, repeating on, cancelling and moving
     // lines into an account: the current waiter's own, or any when the
@@ -74,6 +74,8 @@ public:
 
 private:
     bool nodeSwitch(const char* key, const char* defaultValue) const;
+    // "_TM_ComandarMesasOtros" with the suite's one default.
+    bool comandarMesasOtros() const;
     void NotasLibres(pos::frmTableService& screen);
 
     WaiterTerminal& m_terminal;

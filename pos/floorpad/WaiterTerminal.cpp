@@ -1,5 +1,7 @@
 #include "pos/floorpad/WaiterTerminal.h"
 
+#include <utility>
+
 #include "pos/floorpad/FloorSaleLogic.h"
 #include "pos/floorpad/FloorTableService.h"
 #include "pos/floorpad/options/dlgCambiarTurno.h"
@@ -121,6 +123,8 @@ void WaiterTerminal::MainWindowLoad(pos::frmMain& window)
 
 void WaiterTerminal::CargarConfiguracion()
 {
+    if (std::exchange(m_configured, true))
+        return;
     m_session.soloCadenaLibre = false;
     if (const settings::NodeVars* node = m_app.NodeVars())
         m_session.soloCadenaLibre = TerminalSettings::soloCadenaLibre(*node);
@@ -220,6 +224,8 @@ void WaiterTerminal::IrAListaMeseros()
 
 void WaiterTerminal::MostrarListaMeseros(bool keepTableScreen, bool keepOrderDialog)
 {
+    // The list shows the terminal's title and identification mode.
+    CargarConfiguracion();
     LiberarVentanaHook();
     m_session.acceptsTypedText = true;
     m_waiters.gWaiter().Reset();

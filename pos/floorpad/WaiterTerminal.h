@@ -60,7 +60,9 @@ public:
     // Caption "Terminal de meseros"; the pointer watcher, whose every
     // movement restarts the idle count.
     void MainWindowLoad(pos::frmMain& window) override;
-    // The number-pad-only switch, then CargarConfiguracionTerminal.
+    // The number-pad-only switch, then CargarConfiguracionTerminal; once.
+    // A log-in and a centre named on the command line reach the waiter
+    // list before the start-up reads them: the list reads them first then.
     void CargarConfiguracion() override;
     // The sale settings, then the consumption-centre form; a failure ends
     // the program after saying why.
@@ -141,6 +143,7 @@ private:
 
     pos::PosApplication& m_app;
     WaiterSession m_session;
+    bool m_configured = false;
     FloorForms m_forms;
     WaiterRights m_waiters;
     entities::CConsumo m_cashRegister;

@@ -22,6 +22,8 @@ namespace {
 using fingerkit::AccountNames;
 
 const QString kTableTaken = QStringLiteral("Imposible continuar la mesa ha sido abierta por otra terminal.");
+// A split never looks further than this many names for free ones.
+constexpr int kMaxSubAccounts = 1000;
 
 QVariant money(Currency value)
 {
@@ -266,12 +268,38 @@ bool AccountSplit::CrearCuentas(int count, bool undoJoin, bool withTransaction)
             if (!createAccount(parts.at(i)))
                 return abandon();
     } else {
-        divided = AccountNames::subAccount(mMesaOrigen, 0);
-        if (!rename(divided))
+        // Each account takes the next name of the sequence that no other
+        // open account holds: a part kept from an earlier split of the same
+        // account (it holds an order) does not block the next split.
+        int position = 0;
+        const auto nextFree = [&]() -> std::optional<QString> {
+            for (; position < kMaxSubAccounts; ++position) {
+                const QString name = AccountNames::subAccount(mMesaOrigen, position);
+                const std::optional<QVariant> holders = m_cnn.scalar(
+                    QStringLiteral("SELECT COUNT(*) FROM Venta WHERE tlvnMesa = ? AND Sys_PK <> ? "
+                                   "AND StatusAdministrativo IN (1, 2)"),
+                    {name, mVentaOrigen});
+                if (!holders) {
+                    fail(QStringLiteral("Error al dividir cuenta ") + connectionError(m_cnn), ui::Icon::Critical);
+                    return std::nullopt;
+                }
+                if (holders->toLongLong() == 0) {
+                    ++position;
+                    return name;
+                }
+            }
+            fail(kTableTaken, ui::Icon::Warning);
+            return std::nullopt;
+        };
+        const std::optional<QString> first = nextFree();
+        if (!first || !rename(*first))
             return abandon();
-        for (int p = 1; p < count; ++p)
-            if (!createAccount(AccountNames::subAccount(mMesaOrigen, p)))
+        divided = *first;
+        for (int p = 1; p < count; ++p) {
+            const std::optional<QString> name = nextFree();
+            if (!name || !createAccount(*name))
                 return abandon();
+        }
     }
     if (tx && !tx->commit()) {
         fail(QStringLiteral("Error al dividir cuenta ") + connectionError(m_cnn), ui::Icon::Critical);

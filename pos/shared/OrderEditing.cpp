@@ -199,7 +199,7 @@ void OrderEditing::QuitarLinea(int row)
         lstDel << OrderEditEntry{QString::number(line.tag), line.orderKey()};
         lstInfo << OrderEditEntry{info, line.orderKey()};
     } else {
-        lstArticuloDel << OrderEditEntry{QString::number(line.tag), line.tag};
+        lstArticuloDel << OrderEditEntry{info, line.tag};
         lstInfo << OrderEditEntry{info, 0};
     }
 }
@@ -315,6 +315,9 @@ OrderEditing::Outcome OrderEditing::GuardarCambios(const QString& notas, bool no
         }
     }
 
+    const std::optional<QList<ArticleNotice>> notices = articleNotices();
+    if (!notices)
+        return databaseFailure();
     Outcome articles;
     if (!writeArticles(articles))
         return articles;
@@ -322,7 +325,7 @@ OrderEditing::Outcome OrderEditing::GuardarCambios(const QString& notas, bool no
     if (!rules.ActualizaVentaDeOrdenesProd(mPKVenta, m_setup.warehouse, notas, false))
         return failure(withCause(QStringLiteral("Error al actualizar venta"), rules.LastErrDescrip));
 
-    queuePrints(deletedOrders);
+    queuePrints(deletedOrders, *notices);
     if (!tx.commit())
         return databaseFailure();
     Outcome done;
@@ -392,7 +395,36 @@ bool OrderEditing::writeArticles(Outcome& out)
     return true;
 }
 
-void OrderEditing::queuePrints(const QList<qint64>& deletedOrders)
+std::optional<QList<OrderEditing::ArticleNotice>> OrderEditing::articleNotices() const
+{
+    db::Connection& cnn = *m_setup.connection;
+    QList<ArticleNotice> notices;
+    const auto add = [&](qint64 saleLine, const QString& change, bool removed) {
+        // The latest order line of the account for the line's product: the
+        // one that took it to its centre. A line no centre received (sold
+        // without an order) has no one to tell.
+        const std::optional<db::Recordset> rs = cnn.OpenRecordset(
+            QStringLiteral("SELECT d.Sys_PK, d.FK_Orden_Detalle FROM DOrden d INNER JOIN Orden o "
+                           "ON o.Sys_PK = d.FK_Orden_Detalle INNER JOIN DVenta v ON v.IProducto = d.IProducto "
+                           "AND v.FK_Venta_Detalle = o.IVenta WHERE v.Sys_PK = ? ORDER BY d.Sys_PK DESC"),
+            {saleLine});
+        if (!rs)
+            return false;
+        if (!rs->eof())
+            notices << ArticleNotice{rs->field(1).asLong(), rs->field(0).asLong(), change, removed};
+        return true;
+    };
+    for (const OrderEditEntry& e : lstArticuloDel)
+        if (e.data > 0 && !add(e.data, e.text, true))
+            return std::nullopt;
+    for (const OrderEditLine& line : lines)
+        if (!line.isOrderLine() && line.changed()
+            && !add(line.tag, QStringLiteral("%1: de %2 a %3").arg(line.descripcion, line.max, line.cantidad), false))
+            return std::nullopt;
+    return notices;
+}
+
+void OrderEditing::queuePrints(const QList<qint64>& deletedOrders, const QList<ArticleNotice>& articles)
 {
     db::Connection& cnn = *m_setup.connection;
     // Cancellations, one notice per order in the order its first line was
@@ -420,6 +452,8 @@ void OrderEditing::queuePrints(const QList<qint64>& deletedOrders)
     }
     seen.clear();
     for (const OrderEditLine& line : lines) {
+        if (!line.isOrderLine())
+            continue;
         const qint64 order = line.orderKey();
         if (seen.contains(order))
             continue;
@@ -433,6 +467,28 @@ void OrderEditing::queuePrints(const QList<qint64>& deletedOrders)
         if (!keys.trimmed().isEmpty() && m_setup.printModifiedOrderLine)
             cnn.afterCommit(
                 [print = m_setup.printModifiedOrderLine, order, keys, changes] { print(order, keys, changes); });
+    }
+    // Article lines: one notice per order for the removed ones, one for the
+    // changed ones, to the centre each order went to.
+    for (const bool removed : {true, false}) {
+        const auto& print = removed ? m_setup.printCancelledOrderLine : m_setup.printModifiedOrderLine;
+        QList<qint64> orders;
+        for (const ArticleNotice& n : articles)
+            if (n.removed == removed && !orders.contains(n.order))
+                orders << n.order;
+        for (const qint64 order : orders) {
+            QStringList keys;
+            QStringList changes;
+            for (const ArticleNotice& n : articles) {
+                if (n.removed != removed || n.order != order)
+                    continue;
+                keys << QString::number(n.orderLine);
+                changes << n.change;
+            }
+            if (print)
+                cnn.afterCommit([print, order, keys = keys.join(QLatin1Char(',')),
+                                 changes = changes.join(QStringLiteral("; "))] { print(order, keys, changes); });
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace db { class Connection; }
 namespace entities { class Entity; }
@@ -110,7 +111,7 @@ public:
     qint64 mPKVenta = 0;
     QList<OrderEditLine> lines;
     QList<OrderEditEntry> lstDel;          // removed order lines: DOrden key, order key
-    QList<OrderEditEntry> lstArticuloDel;  // removed article lines: DVenta key, DVenta key
+    QList<OrderEditEntry> lstArticuloDel;  // removed article lines: "<max> * <description>", DVenta key
     QList<OrderEditEntry> lstInfo;         // removed lines: "<max> * <description>", order key or 0
 
     // Moves the line at `row` to the removal lists and out of the list.
@@ -151,7 +152,19 @@ private:
     Outcome failure(const QString& text) const;
     Outcome databaseFailure() const;
     bool writeArticles(Outcome& out);
-    void queuePrints(const QList<qint64>& deletedOrders);
+    // A change of an article line (a drink the bar received through an
+    // order line of its product), told to the order that carried it.
+    struct ArticleNotice
+    {
+        qint64 order = 0;
+        qint64 orderLine = 0;
+        QString change;
+        bool removed = false;
+    };
+    // Read before the article lines are written: the order line of each
+    // removed or changed article; nullopt when the database cannot be read.
+    std::optional<QList<ArticleNotice>> articleNotices() const;
+    void queuePrints(const QList<qint64>& deletedOrders, const QList<ArticleNotice>& articles);
 
     Setup m_setup;
 };

@@ -1,6 +1,6 @@
 #include "pos/shared/ParseDecimal.h"
 
-#include "framework/core/Vb.h"
+#include "framework/core/TypedNumber.h"
 
 #include <cmath>
 
@@ -8,10 +8,33 @@ namespace pos {
 
 double ParseDecimal(const QString& text)
 {
-    QString dotted = text;
-    dotted.replace(QLatin1Char(','), QLatin1Char('.'));
-    const double value = vb::Val(dotted);
+    const double value = core::readTypedNumber(text).toDouble();
     return std::isfinite(value) ? value : 0.0;
+}
+
+QString moneyMaskWithCents(const QString& mask)
+{
+    const auto isDigitSign = [](QChar c) { return c == u'#' || c == u'0'; };
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        if (isDigitSign(mask.at(i))) {
+            if (first < 0)
+                first = i;
+            last = i;
+        } else if (first >= 0 && mask.at(i) != u',' && mask.at(i) != u'.') {
+            break;
+        }
+    }
+    if (first < 0)
+        return mask;
+    const QString number = mask.mid(first, last - first + 1);
+    const qsizetype point = number.indexOf(u'.');
+    const QString whole = point < 0 ? number : number.left(point);
+    if (point >= 0 && number.mid(point + 1) == QLatin1String("00") && whole.endsWith(u'0'))
+        return mask;
+    const QString digits = whole.contains(u',') ? QStringLiteral("#,##0") : QStringLiteral("0");
+    return mask.left(first) + digits + QStringLiteral(".00") + mask.mid(last + 1);
 }
 
 QString QuantityText(double quantity)

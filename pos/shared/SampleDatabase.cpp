@@ -170,6 +170,12 @@ bool writeSettings(const db::ConnectionInfo& info, const QString& dataFolder, se
         // with their identification texts ("1001", …), never by a mere
         // press on a name; the back office's waiter editor sets those texts.
         && settings.Set(Application, QStringLiteral("NodeVars"), QStringLiteral("QJCT205"), QStringLiteral("3"))
+        // A waiter reads an order back to the guests before sending it: the
+        // waiter terminal drops an order typed but not sent after a minute
+        // without a touch, not after the quarter of a minute it waits by
+        // default. A limit the workstation already has stays.
+        && (!settings.Get(Application, QStringLiteral("NodeVars"), QStringLiteral("QJCT211"), QString()).isEmpty()
+            || settings.Set(Application, QStringLiteral("NodeVars"), QStringLiteral("QJCT211"), QStringLiteral("60")))
         && settings.Set(Application, QStringLiteral("POSVAR"), QStringLiteral("cSoloCadenaLibre"), QStringLiteral("1"))
         && settings.Set(Application, QStringLiteral("POSVAR"), QStringLiteral("URLHome"), page)
         && settings.Set(Application, QStringLiteral("POSVAR"), QStringLiteral("URLFastFood"), page);

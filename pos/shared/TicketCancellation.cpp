@@ -118,7 +118,9 @@ std::optional<QList<TicketCancellation::Found>> TicketCancellation::search(const
     for (qsizetype from = 0; from < keys.size(); from += PerStatement) {
         const QVariantList some = keys.mid(from, PerStatement);
         std::optional<db::Recordset> rows = cnn->OpenRecordset(
-            QStringLiteral("SELECT v.Sys_PK, v.Referencia, c.Nombre FROM Venta v INNER JOIN Cliente c "
+            QStringLiteral("SELECT v.Sys_PK, v.Referencia, c.Nombre, (SELECT COUNT(*) FROM Venta n "
+                           "WHERE n.AplicadoA = v.Sys_PK AND n.Documento = 5 AND n.StatusAdministrativo <> 99) "
+                           "AS Devoluciones FROM Venta v INNER JOIN Cliente c "
                            "ON v.ICliente = c.Sys_PK WHERE v.Sys_PK IN (%1) AND v.Documento = 6 AND "
                            "(v.StatusAdministrativo = 3 OR (v.StatusAdministrativo IN (4, 5) AND v.StatusFinanciero <> 0)) "
                            "AND v.StatusFacturacion = 1 ORDER BY v.Sys_PK")
@@ -127,9 +129,13 @@ std::optional<QList<TicketCancellation::Found>> TicketCancellation::search(const
         if (!rows)
             return failed();
         for (; !rows->eof(); rows->MoveNext()) {
+            // A ticket with returns says so: what is left of it differs
+            // from what it was.
+            const bool returned = rows->value(QStringLiteral("Devoluciones")).toLongLong() > 0;
             found.append({rows->value(QStringLiteral("Sys_PK")).toLongLong(),
                           rows->value(QStringLiteral("Referencia")).toString() + QLatin1Char(' ')
-                              + rows->value(QStringLiteral("Nombre")).toString()});
+                              + rows->value(QStringLiteral("Nombre")).toString()
+                              + (returned ? QStringLiteral(" (con devoluciones)") : QString())});
         }
     }
     return found;

@@ -1,4 +1,5 @@
 #include "pos/shared/cAppLogic.h"
+#include "pos/shared/ParseDecimal.h"
 
 #include "framework/cashrules/LBEfectivo.h"
 #include "framework/folios/FolioService.h"
@@ -199,7 +200,9 @@ bool cAppLogic::loadVars(const VarsOptions& options)
     assign(s.gDefaultCurrency, longValue(read.appNumber(QStringLiteral("QJCA013"), 0)));
     assign(s.gPaymentCategory, longValue(read.appNumber(QStringLiteral("QJCA026"), 0)));
     assign(s.gRefundCategory, longValue(read.nodeNumber(QStringLiteral("QJCT115"), QStringLiteral("0"))));
-    assign(s.gMoneyFormat, read.appText(QStringLiteral("QJCA003"), QStringLiteral("$ #,#.#")));
+    // Money on screen shows cents, whatever decimals the mask asks for.
+    if (const std::optional<QString> mask = read.appText(QStringLiteral("QJCA003"), QStringLiteral("$ #,#.#")))
+        s.gMoneyFormat = moneyMaskWithCents(*mask);
     assign(s.gMoneyDecimals, integer(read.appNumber(QStringLiteral("QJCA001"), 2)));
     const std::optional<int> quantityDecimals = integer(read.appNumber(QStringLiteral("QJCA002"), 2));
     (void)quantityDecimals; // for the stock and catalogue objects, which this program does not hold

@@ -641,6 +641,11 @@ qint64 cAppLogic::AbrirMesa(const QString& table, qint64 waiter, qint64& custome
     clearError();
     if (customer < 1)
         customer = sale.defaultCustomer;
+    // An account without a customer could never be ordered on or charged.
+    if (customer < 1) {
+        failWith(rulecore::cActions::RuleError, QString::fromUtf8(kNoDefaultCustomer));
+        return 0;
+    }
     std::optional<CreatedTicket> created = CreateTicket(sale.centre, customer, Settings.gDefaultCurrency, table, waiter,
                                                          guests, tableNote, QString(), sale::CuentaAbierta);
     return created ? created->key : 0;
@@ -759,8 +764,17 @@ std::optional<cAppLogic::OrderCustomer> cAppLogic::LoadOrderCustomer(qint64 sale
         rows = cnn->OpenRecordset(
             QStringLiteral("SELECT Sys_PK, Tipo, Descuento, Precio FROM Cliente WHERE Sys_PK = ?"), {customer});
     }
-    if (!HasRows(rows ? &*rows : nullptr))
+    if (!HasRows(rows ? &*rows : nullptr)) {
+        // The order dialog does not open without the customer's prices:
+        // the cashier or waiter is told why.
+        ui::msgBox(nullptr,
+                   !rows ? QStringLiteral("No se pudo leer el cliente de la cuenta.")
+                   : saleKey >= 1
+                       ? QStringLiteral("No se puede comandar porque la cuenta no tiene un cliente asignado.")
+                       : QStringLiteral("No se puede comandar porque no existe el cliente indicado."),
+                   ui::Icon::Warning);
         return std::nullopt;
+    }
     OrderCustomer found;
     found.customer = keyOf(rows->value(QStringLiteral("Sys_PK")));
     found.customerType = keyOf(rows->value(QStringLiteral("Tipo")));

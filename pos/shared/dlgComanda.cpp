@@ -211,6 +211,11 @@ void dlgComanda::OnOkButton()
 
 void dlgComanda::OnCancelButton()
 {
+    // What the cancel does with the account (a new counter sale is
+    // cancelled whole) must not be refused for this very dialog: the
+    // account stops being edited here before the cancel runs.
+    if (auto* logic = qobject_cast<cAppLogic*>(ExecObject.data()))
+        logic->EdicionTerminada(this);
     runCancel();
     m_taking = false;
     unlockSale();

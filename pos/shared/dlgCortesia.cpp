@@ -6,6 +6,7 @@
 
 #include "framework/widgets/ColumnFit.h"
 #include "framework/core/Currency.h"
+#include "framework/core/TypedNumber.h"
 #include "framework/core/Vb.h"
 #include "framework/db/Connection.h"
 #include "framework/entities/Entities.h"
@@ -20,6 +21,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -210,23 +212,50 @@ void dlgCortesia::LoadData(qint64 sale)
     lines = cnn->OpenRecordset(
         QStringLiteral("SELECT DVenta.Sys_PK, DVenta.Cantidad, Producto.Descripcion, "
                        "((DVenta.Precio * DVenta.Cantidad) - DVenta.Descuento1 - DVenta.Descuento2) AS Importe, "
-                       "DVenta.Descuento1, DVenta.Precio, Producto.IClase FROM Producto INNER JOIN DVenta "
-                       "ON Producto.Sys_PK = DVenta.IProducto WHERE Producto.IClase <> 2 AND DVenta.Descuento2 = 0 "
+                       "DVenta.Descuento1, DVenta.Precio, Producto.IClase, DVenta.Descuento2 FROM Producto "
+                       "INNER JOIN DVenta ON Producto.Sys_PK = DVenta.IProducto WHERE Producto.IClase <> 2 "
                        "AND DVenta.FK_Venta_Detalle = ? AND COALESCE(Producto.uf_inhabilitado, 0) <> 1 "
                        "ORDER BY DVenta.Sys_PK"),
         {sale});
     if (!lines)
         return list();
+    const double global = std::max(0.0, m_logic.TlvnBLogic()->ObtenerPorcDescuentoGlobal(sale));
     for (; !lines->eof(); lines->MoveNext()) {
         const Currency d1 = lines->field(4).asCurrency();
         const double quantity = lines->field(1).asDouble();
         const Currency price = lines->field(5).asCurrency();
+        // A line's second discount is the account's global discount or one
+        // of its own; only the first takes a courtesy.
+        const Currency beyondGlobal = lines->field(7).asCurrency() - globalShare(global, price, d1, quantity);
+        if (beyondGlobal >= Currency::fromRaw(100) || beyondGlobal <= Currency::fromRaw(-100))
+            continue;
         const double p = d1 > Currency() && quantity != 0 ? ((d1 / quantity) / price) * 100.0 : 0.0;
         rows << new CourtesyRow({lines->field(0).asLong(), quantity, lines->field(2).asString(),
                                  lines->field(3).asCurrency(), p, QString::number(lines->field(6).asLong())},
                                 format);
     }
     list();
+}
+
+Currency dlgCortesia::globalShare(double global, Currency price, Currency courtesy, double quantity)
+{
+    return m_logic.TlvnBLogic()
+        ->globalDiscountShare(global, rulecore::cActions::priceAfterOwnDiscount(price, courtesy, quantity), quantity)
+        .round(m_logic.Settings.gMoneyDecimals);
+}
+
+std::optional<double> dlgCortesia::typedPercentage(const std::optional<QString>& answer)
+{
+    // A cancelled or empty answer is 0 %; a text that does not read as a
+    // number ("1.234,5", letters) is refused with what is wrong with it.
+    const core::TypedNumber typed = core::readTypedNumber(answer.value_or(QString()));
+    if (typed.empty)
+        return 0.0;
+    if (!typed.ok()) {
+        ui::msgBox(this, typed.error, ui::Icon::Information);
+        return std::nullopt;
+    }
+    return typed.toDouble();
 }
 
 bool dlgCortesia::HayElementoSeleccionado()
@@ -247,7 +276,10 @@ void dlgCortesia::percentagePressed(int index)
     } else {
         const std::optional<QString> answer = ui::inputBox(this, QStringLiteral("Escriba el porcentaje de descuento:"),
                                                            DiscountTitle, QStringLiteral("0"));
-        value = vb::Val(answer.value_or(QString()));
+        const std::optional<double> typed = typedPercentage(answer);
+        if (!typed)
+            return;
+        value = *typed;
         if (value < 0 || value > 100) {
             ui::msgBox(this, QStringLiteral("Valor incorrecto."), ui::Icon::Information);
             return;
@@ -260,7 +292,10 @@ void dlgCortesia::indicatePercentage()
 {
     const std::optional<QString> answer = ui::inputBox(
         this, QStringLiteral("Porcentaje de descuento para todas las ordenes:"), DiscountTitle, QStringLiteral("0"));
-    const double value = vb::Val(answer.value_or(QString()));
+    const std::optional<double> typed = typedPercentage(answer);
+    if (!typed)
+        return;
+    const double value = *typed;
     if (value < 0 || value > 100) {
         ui::msgBox(this, QStringLiteral("Valor incorreto."), ui::Icon::Information);
         return;
@@ -352,9 +387,17 @@ bool dlgCortesia::updateSaleLine(qint64 key, double percentage)
     }
     const Currency price = line.money(QStringLiteral("Precio"));
     const double quantity = line.real(QStringLiteral("Cantidad"));
-    line.setMoney(QStringLiteral("Descuento1"), percentage == 0 ? Currency()
-                                                               : (price * percentage / 100.0 * quantity)
-                                                                     .round(m_logic.Settings.gMoneyDecimals));
+    const Currency courtesy = percentage == 0 ? Currency()
+                                              : (price * percentage / 100.0 * quantity)
+                                                    .round(m_logic.Settings.gMoneyDecimals);
+    line.setMoney(QStringLiteral("Descuento1"), courtesy);
+    // The account's global discount applies to what the courtesy leaves.
+    const double global = rules->ObtenerPorcDescuentoGlobal(m_sale);
+    if (global < 0) {
+        UpdateError = QStringLiteral("Error al actualizar cantidades. ") + rules->LastErrDescrip;
+        return false;
+    }
+    line.setMoney(QStringLiteral("Descuento2"), globalShare(global, price, courtesy, quantity));
     if (!rules->AsignarUnidadFactorImpuestosADVenta(&line, line.referenceKey(QStringLiteral("IProducto")), true, true)) {
         UpdateError = QStringLiteral("Error al actualizar cantidades. ") + rules->LastErrDescrip;
         return false;

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "framework/core/Currency.h"
+
 #include <QDialog>
 #include <QString>
+
+#include <optional>
 
 class Currency;
 class QTreeWidget;
@@ -55,6 +59,11 @@ private:
     bool HayElementoSeleccionado();
     bool updateOrderLine(qint64 key, double percentage);
     bool updateSaleLine(qint64 key, double percentage);
+    // The percentage answered in an input box, read as every box reads a
+    // number; nullopt (after saying why) when it does not read.
+    std::optional<double> typedPercentage(const std::optional<QString>& answer);
+    // The account's global discount on a sale line after its courtesy.
+    Currency globalShare(double global, Currency price, Currency courtesy, double quantity);
 
     cAppLogic& m_logic;
     bool m_allowWholeCourtesy;

@@ -1,5 +1,7 @@
 #include "pos/shared/dlgDocumentoCaja.h"
 
+#include "framework/core/TypedNumber.h"
+
 #include "pos/shared/FormKit.h"
 #include "pos/shared/dlgCajon.h"
 
@@ -14,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QVBoxLayout>
 
 namespace pos {
@@ -25,17 +26,7 @@ namespace {
 // when it is no number.
 std::optional<Currency> parseAmount(const QString& text)
 {
-    QString t = text.trimmed();
-    t.remove(QLatin1Char('$')).remove(QLatin1Char(' '));
-    if (t.count(QLatin1Char(',')) == 1 && !t.contains(QLatin1Char('.')))
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    else
-        t.remove(QLatin1Char(','));
-    bool ok = false;
-    const double value = QLocale::c().toDouble(t, &ok);
-    if (!ok)
-        return std::nullopt;
-    return Currency::checkedFromDouble(value);
+    return core::readTypedNumber(text).toCurrency();
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "framework/widgets/ColumnFit.h"
 #include "framework/cashrules/LBEfectivo.h"
 #include "framework/core/Currency.h"
+#include "framework/core/TypedNumber.h"
 #include "framework/core/Vb.h"
 #include "framework/db/Connection.h"
 #include "framework/db/Transaction.h"
@@ -578,9 +579,12 @@ void frmTableService::buildDiscountControls()
 void frmTableService::propina(QLineEdit* box)
 {
     const QString text = box->text().trimmed();
-    const std::optional<Currency> amount = text.isEmpty() ? std::optional<Currency>(Currency()) : Currency::parse(text);
+    QString error;
+    const std::optional<Currency> amount =
+        text.isEmpty() ? std::optional<Currency>(Currency()) : core::typedAmount(text, &error);
     if (!amount) {
-        ui::msgBox(this, QStringLiteral("Valor incorrecto."), ui::Icon::Information);
+        ui::msgBox(this, error, ui::Icon::Information);
+        box->setFocus();
         return;
     }
     if (m_host.program)
@@ -672,7 +676,12 @@ void frmTableService::txtP1Change()
 {
     if (mLlenandoPanel)
         return;
-    const double p = vb::Val(m_txtP1->text());
+    // While it is being typed a text may not read yet ("," alone): nothing
+    // follows from it until it does; accepting names what does not read.
+    const core::TypedNumber typed = core::readTypedNumber(m_txtP1->text());
+    if (!typed.ok() && !typed.empty)
+        return;
+    const double p = typed.ok() ? typed.toDouble() : 0.0;
     if (p < 0 || p > 100) {
         ui::msgBox(this, QStringLiteral("Valor incorrecto."), ui::Icon::Information);
         m_txtP1->setText(QStringLiteral("0"));
@@ -694,8 +703,10 @@ void frmTableService::txtD1Change()
 {
     if (mLlenandoPanel)
         return;
-    const QString text = m_txtD1->text().trimmed();
-    const Currency d = text.isEmpty() ? Currency() : Currency::parse(text).value_or(Currency());
+    const core::TypedNumber typed = core::readTypedNumber(m_txtD1->text());
+    if (!typed.ok() && !typed.empty)
+        return;
+    const Currency d = typed.ok() ? typed.toCurrency().value_or(Currency()) : Currency();
     if (d > mTotalDescuento) {
         ui::msgBox(this, QStringLiteral("El descuento no pude ser mayor al total."), ui::Icon::Information);
         m_txtD1->setText(QStringLiteral("0"));
@@ -719,7 +730,14 @@ void frmTableService::txtD1Change()
 
 void frmTableService::btnDescOKClick()
 {
-    const double p = vb::Val(m_txtP1->text());
+    QString error;
+    const std::optional<double> typed = core::typedDouble(m_txtP1->text(), &error);
+    if (!typed && !m_txtP1->text().trimmed().isEmpty()) {
+        ui::msgBox(this, error, ui::Icon::Information);
+        m_txtP1->setFocus();
+        return;
+    }
+    const double p = typed.value_or(0.0);
     if (p <= 0) {
         ui::msgBox(this, QStringLiteral("Indique un porcentaje de descuento."), ui::Icon::Information);
         m_txtP1->setFocus();
@@ -777,7 +795,10 @@ void frmTableService::AbrirPanelPropina()
 
 void frmTableService::txtPPropChange()
 {
-    const double p = vb::Val(m_txtPProp->text());
+    const core::TypedNumber typed = core::readTypedNumber(m_txtPProp->text());
+    if (!typed.ok() && !typed.empty)
+        return;
+    const double p = typed.ok() ? typed.toDouble() : 0.0;
     if (p < 0 || p > 100) {
         ui::msgBox(this, QStringLiteral("Valor incorrecto."), ui::Icon::Information);
         m_txtPProp->setText(QStringLiteral("0"));
@@ -1546,10 +1567,11 @@ void frmTableService::MostrarInformacionCuenta(qint64 saleKey)
         LimpiarInformacionCuenta();
         return;
     }
-    // The waiter terminal redraws nothing by itself: the plan's account is
-    // read as it is now (an order just taken, another terminal's change).
-    if (!cobra() && !listaPulsada()) {
-        if (std::optional<db::Recordset> rows = ts::cargarCuentas(cnn(), centre(), 0, true))
+    // The plan's account is read as it is now on both programs (an order
+    // just taken at another terminal, a line just moved here): the panel
+    // never shows another total than the one the charge will propose.
+    if (!listaPulsada()) {
+        if (std::optional<db::Recordset> rows = ts::cargarCuentas(cnn(), centre(), 0, !cobra()))
             guardarCuentas(std::move(*rows));
     }
     CargarDMesa(saleKey);
@@ -2409,7 +2431,7 @@ bool frmTableService::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::FocusIn) {
             if (m_host.keyboardTarget)
                 m_host.keyboardTarget(box);
-            if ((box == m_txtPProp || box == m_txtIPropina) && vb::Val(box->text()) == 0)
+            if ((box == m_txtPProp || box == m_txtIPropina) && core::readTypedNumber(box->text()).toDouble() == 0)
                 box->clear();
             // The whole text is selected, also once the touch that gave the
             // focus has placed its caret: what the cashier types replaces

@@ -14,6 +14,7 @@
 #include "framework/vqlbn/vqLBN.h"
 
 #include <QDateTime>
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QStatusBar>
@@ -52,10 +53,28 @@ public:
     }
 
 protected:
+    // Shown, it watches the touches: the first one on its screen after the
+    // charge takes it away (the status bar keeps the change), so it never
+    // stays over the buttons at the screen's foot.
+    void showEvent(QShowEvent* event) override
+    {
+        QLabel::showEvent(event);
+        qApp->installEventFilter(this);
+    }
+    void hideEvent(QHideEvent* event) override
+    {
+        qApp->removeEventFilter(this);
+        QLabel::hideEvent(event);
+    }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == parentWidget() && event->type() == QEvent::Resize)
             place();
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+            auto* touched = static_cast<QWidget*>(watched);
+            if (touched == this || parentWidget()->isAncestorOf(touched))
+                hide();
+        }
         return QLabel::eventFilter(watched, event);
     }
 };

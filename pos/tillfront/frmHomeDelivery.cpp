@@ -24,6 +24,7 @@
 #include "controls/fingerkit/eBtnsGrid.h"
 #include "data/core/DataRoot.h"
 #include "controls/fingerkit/mesa/ctrTlvnBuscar.h"
+#include "framework/core/TypedNumber.h"
 #include "framework/core/Vb.h"
 #include "framework/db/Connection.h"
 #include "framework/entities/Entities.h"
@@ -1092,10 +1093,9 @@ void frmHomeDelivery::DesbloquearSeleccion()
 
 Currency frmHomeDelivery::cashAmount(const QString& text)
 {
-    // A formatted amount ("$ 1,234.50") or a typed one, whatever the locale.
-    if (const std::optional<Currency> shown = Currency::parse(text))
-        return *shown;
-    return Currency::fromDouble(pos::ParseDecimal(text));
+    // A formatted amount ("$ 1,234.50") or a typed one ("1,5"), read as
+    // every box reads a number; what does not read counts 0 and is short.
+    return core::readTypedNumber(text).toCurrency().value_or(Currency());
 }
 
 void frmHomeDelivery::cashChanged(QLineEdit* field, QLabel* change)
@@ -1266,6 +1266,12 @@ void frmHomeDelivery::acceptPaymentForm()
     } else {
         if (txtEfectivo->text().isEmpty())
             txtEfectivo->setText(QStringLiteral("0"));
+        QString unreadable;
+        if (!core::typedAmount(txtEfectivo->text(), &unreadable)) {
+            ui::msgBox(this, unreadable, ui::Icon::Information);
+            txtEfectivo->setFocus();
+            return;
+        }
         if (cashAmount(txtEfectivo->text()) < m_totalPanel) {
             ui::msgBox(this, QStringLiteral("El importe proporcionado es insuficiente."), ui::Icon::Information);
             txtEfectivo->setFocus();

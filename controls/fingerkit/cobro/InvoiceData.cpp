@@ -5,8 +5,6 @@
 #include "framework/entities/Entities.h"
 #include "framework/folios/FolioService.h"
 
-#include <QDate>
-#include <QRegularExpression>
 
 namespace fingerkit::cobro {
 
@@ -63,18 +61,6 @@ std::optional<DbFailure> writeSaleCustomer(db::Connection* connection, qint32 sa
             return DbFailure{0, QStringLiteral("La venta %1 no existe.").arg(saleKey)};
     }
     return std::nullopt;
-}
-
-bool isValidRfc(const QString& rfc)
-{
-    static const QRegularExpression shape(QStringLiteral("^[A-ZÑ&]{3,4}([0-9]{2})([0-9]{2})([0-9]{2})[A-Z0-9]{3}$"));
-    const auto match = shape.match(rfc.trimmed().toUpper());
-    if (!match.hasMatch())
-        return false;
-    const int yy = match.captured(1).toInt();
-    const int mm = match.captured(2).toInt();
-    const int dd = match.captured(3).toInt();
-    return QDate(2000 + yy, mm, dd).isValid() || QDate(1900 + yy, mm, dd).isValid();
 }
 
 QString invoiceCustomerProblem(db::Connection* connection, qint32 customerKey, qint32 defaultCustomer)

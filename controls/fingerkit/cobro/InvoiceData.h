@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/fingerkit/TaxId.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -7,6 +9,7 @@
 #include <optional>
 
 class QObject;
+
 namespace db { class Connection; }
 
 namespace fingerkit::cobro {
@@ -44,10 +47,8 @@ SaleCustomerRead readSaleCustomer(db::Connection* connection, qint32 saleKey);
 // too, so nothing is reported as written that was not.
 std::optional<DbFailure> writeSaleCustomer(db::Connection* connection, qint32 saleKey, qint32 customerKey);
 
-// A Mexican tax id (RFC): three letters (companies) or four (persons) among
-// A-Z, Ñ and &, a date as YYMMDD and three letters or digits; case and
-// blanks around are ignored.
-bool isValidRfc(const QString& rfc);
+// The form of a Mexican tax id (controls/fingerkit/TaxId.h).
+using fingerkit::isValidRfc;
 
 // Why the invoice data cannot be confirmed, or "" when they can: no
 // customer chosen, the default customer, a customer that is not in the

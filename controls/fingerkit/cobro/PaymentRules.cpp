@@ -1,5 +1,7 @@
 #include "controls/fingerkit/cobro/PaymentRules.h"
 
+#include "framework/core/TypedNumber.h"
+
 #include "controls/fingerkit/Money.h"
 #include "controls/fingerkit/mdlCtr.h"
 #include "framework/core/Vb.h"
@@ -91,10 +93,11 @@ std::optional<Currency> AmountFormat::read(const QString& text) const
         rest = rest.mid(prefix.size()).trimmed();
     if (!suffix.isEmpty() && rest.endsWith(suffix))
         rest = rest.left(rest.size() - suffix.size()).trimmed();
-    // What is left is the number itself: no second sign or symbol.
-    if (rest.isEmpty() || !(rest[0].isDigit() || rest[0] == u'.'))
+    // What is left is the number itself, read as every box of the suite
+    // reads one ("1,5" and "1.5" alike): no second sign or symbol.
+    if (rest.isEmpty() || !(rest[0].isDigit() || rest[0] == u'.' || rest[0] == u','))
         return std::nullopt;
-    const auto amount = Currency::parse(rest);
+    const auto amount = core::readTypedNumber(rest).toCurrency();
     if (!amount || !negative)
         return amount;
     return Currency::checkedNeg(*amount);
@@ -124,8 +127,8 @@ PaymentCheck checkPayment(Currency total, const QString& cashText, const std::ar
         }
         const auto amount = format.read(text);
         if (!amount)
-            return refuse(QStringLiteral("El importe %1 no es válido: «%2». Escriba sólo números, con punto "
-                                         "decimal.")
+            return refuse(QStringLiteral("El importe %1 no es válido: «%2». Escriba sólo cifras y una coma o un "
+                                         "punto decimal, sin separar los miles.")
                               .arg(what, text.trimmed()),
                           focus);
         if (*amount < Currency())
@@ -168,6 +171,13 @@ PaymentCheck checkPayment(Currency total, const QString& cashText, const std::ar
     const auto cashLimit = Currency::checkedAdd(cash, kCardTolerance);
     if (cashLimit && *change > *cashLimit)
         return refuse(QStringLiteral("El importe en tarjetas es superior al total de la venta"), Focus::Card1);
+
+    // Cards that pay the whole total leave no cash to take: cash beside
+    // them would only come back as change, and the drawer would be short of
+    // what the ticket says was received.
+    if (cash > Currency() && *cardSum >= total)
+        return refuse(QStringLiteral("Las tarjetas cubren el total de la venta: el importe en efectivo debe ser 0."),
+                      Focus::Cash);
 
     for (int i = 0; i < 3; ++i)
         if (cards[i] > Currency() && rows[i].number.trimmed().isEmpty())

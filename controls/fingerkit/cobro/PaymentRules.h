@@ -100,6 +100,7 @@ inline constexpr Currency kCardTolerance = Currency::fromRaw(90); // 0.009
 //  - the amount received must cover the total;
 //  - the cards alone may not pay more than the total by more than 0.009:
 //    the change is always given out of the cash;
+//  - cards that pay the whole total leave the cash box at 0;
 //  - a change below 0.01 is handed over as 0;
 //  - a card row with an amount needs its card number (the first row
 //    lacking one is reported).

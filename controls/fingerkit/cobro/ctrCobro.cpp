@@ -24,6 +24,7 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <utility>
 #include <limits>
 
 namespace fingerkit {
@@ -168,12 +169,17 @@ void ctrCobro::buildPaymentFrame()
         row.number->installEventFilter(this);
         row.amount->installEventFilter(this);
         connect(row.amount, &QLineEdit::textChanged, this, [this, i] {
+            followCards();
             CalcularCambio();
             HabilitarReferencia(i);
         });
     }
     txtEfectivo->installEventFilter(this);
-    connect(txtEfectivo, &QLineEdit::textChanged, this, [this] { CalcularCambio(); });
+    connect(txtEfectivo, &QLineEdit::textChanged, this, [this] {
+        if (!m_rewriting)
+            m_cashProposed = false;
+        CalcularCambio();
+    });
 
     Picture1 = new QWidget(body);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -382,10 +388,11 @@ QVariant ctrCobro::ConfigurarCobro(qint32 mPKVenta, Currency Total, qint32 mDivi
     lblCambio->setText(m_format.format(Currency()));
     for (CardRowWidgets& row : m_rows) {
         row.label->clear();
-        row.amount->setText(m_format.format(Currency()));
+        rewrite(row.amount, m_format.format(Currency()));
         row.number->clear();
     }
-    txtEfectivo->setText(m_format.editable(m_total));
+    rewrite(txtEfectivo, m_format.editable(m_total));
+    m_cashProposed = true;
     // A text equal to the one before raises no change: the amounts of the
     // new payment are worked out here whatever the boxes held.
     CalcularCambio();
@@ -405,12 +412,30 @@ void ctrCobro::proposeCash()
     if (txtEfectivo->hasFocus()) {
         const auto amount = m_format.read(txtEfectivo->text());
         if (amount)
-            txtEfectivo->setText(m_format.editable(*amount));
+            rewrite(txtEfectivo, m_format.editable(*amount));
     } else {
         txtEfectivo->setFocus(Qt::OtherFocusReason);
     }
     txtEfectivo->selectAll();
     m_proposal = txtEfectivo;
+}
+
+void ctrCobro::rewrite(QLineEdit* box, const QString& text)
+{
+    const bool before = std::exchange(m_rewriting, true);
+    box->setText(text);
+    m_rewriting = before;
+}
+
+void ctrCobro::followCards()
+{
+    if (!m_cashProposed || m_rewriting)
+        return;
+    Currency cards;
+    for (const CardRowWidgets& row : m_rows)
+        cards += m_format.readOrZero(row.amount->text());
+    const Currency rest = std::max(Currency(), m_total - cards);
+    rewrite(txtEfectivo, txtEfectivo->hasFocus() ? m_format.editable(rest) : m_format.format(rest));
 }
 
 void ctrCobro::showEvent(QShowEvent* event)
@@ -795,7 +820,7 @@ bool ctrCobro::amountBoxEvent(QLineEdit* amountBox, QEvent* event)
         // accepting names it instead of silently counting 0.
         const QString text = amountBox->text().trimmed().isEmpty() ? QStringLiteral("0") : amountBox->text();
         const auto amount = m_format.read(text);
-        amountBox->setText(amount ? cobro::AmountFormat::plain(*amount) : text);
+        rewrite(amountBox, amount ? cobro::AmountFormat::plain(*amount) : text);
         amountBox->selectAll();
         m_proposal = amountBox;
         m_focusTouch = reason == Qt::MouseFocusReason ? amountBox : nullptr;
@@ -810,7 +835,7 @@ bool ctrCobro::amountBoxEvent(QLineEdit* amountBox, QEvent* event)
             m_proposal = nullptr;
         const QString text = amountBox->text().trimmed().isEmpty() ? QStringLiteral("0") : amountBox->text();
         const auto amount = m_format.read(text);
-        amountBox->setText(amount ? m_format.format(*amount) : text);
+        rewrite(amountBox, amount ? m_format.format(*amount) : text);
         break;
     }
     case QEvent::MouseButtonPress:
@@ -839,7 +864,8 @@ bool ctrCobro::amountBoxEvent(QLineEdit* amountBox, QEvent* event)
             }
             // Whatever the caret and selection, the first digit or point
             // typed replaces the proposal.
-            if (typed == QLatin1String(".") || (typed.size() == 1 && typed.at(0) >= u'0' && typed.at(0) <= u'9')) {
+            if (typed == QLatin1String(".") || typed == QLatin1String(",")
+                || (typed.size() == 1 && typed.at(0) >= u'0' && typed.at(0) <= u'9')) {
                 m_proposal = nullptr;
                 amountBox->clear();
             } else if (typed.isEmpty() && key->key() != Qt::Key_Shift && key->key() != Qt::Key_Control

@@ -146,6 +146,11 @@ private:
     void ConfirmarOtraForma();
     // The cash box, focused and its proposal selected whole.
     void proposeCash();
+    // The cash box shows the rest of the total after the card amounts,
+    // while it holds the panel's proposal.
+    void followCards();
+    // Sets a box's text as the panel's own rewrite, not the cashier's typing.
+    void rewrite(QLineEdit* box, const QString& text);
     bool amountBoxEvent(QLineEdit* box, QEvent* event);
     void MostrarTarjetas(bool shown);
     // Places the payment frame's rows for what it shows now.
@@ -233,6 +238,13 @@ private:
     // The amount box whose text is still the proposal, untouched since the
     // box took the focus: the first key typed replaces it.
     QPointer<QLineEdit> m_proposal;
+    // The cash box still holds what the panel proposed (the rest of the
+    // total after the cards), not an amount the cashier typed: it follows
+    // the card amounts, so that a card paying the whole leaves no cash and
+    // no change behind.
+    bool m_cashProposed = false;
+    // The panel itself is rewriting a box (its picture or its proposal).
+    bool m_rewriting = false;
     // The amount box that the touch now being pressed gave the focus to.
     QPointer<QLineEdit> m_focusTouch;
     QString m_customerTag;

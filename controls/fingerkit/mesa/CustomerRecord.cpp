@@ -1,5 +1,7 @@
 #include "controls/fingerkit/mesa/CustomerRecord.h"
 
+#include "controls/fingerkit/TaxId.h"
+
 #include "controls/fingerkit/mdlCtr.h"
 #include "controls/fingerkit/mesa/AutoCodigo.h"
 #include "data/clientbase/Geography.h"
@@ -72,6 +74,11 @@ std::optional<CustomerProblem> validateCustomer(const CustomerEntries& e)
     if (e.facturar && blank(e.rfc))
         return CustomerProblem{QStringLiteral("Proporcione el RFC del cliente."), Icon::Information, 0,
                                QStringLiteral("txtRFC")};
+    // An RFC typed is kept only in its form: an invoice for it could not be
+    // issued otherwise.
+    const QString rfc = (e.tab == 0 ? e.rfc : e.rfc2).trimmed();
+    if (!rfc.isEmpty() && !fingerkit::isValidRfc(rfc))
+        return CustomerProblem{fingerkit::invalidRfcMessage(rfc), Icon::Information, 0, QStringLiteral("txtRFC")};
     if (e.tipo < 1)
         return CustomerProblem{QStringLiteral("Seleccione un tipo de cliente."), Icon::Information, 1,
                                QStringLiteral("cmbTCliente")};

@@ -1,5 +1,7 @@
 #include "controls/fingerkit/modif/dlgCambiarPrecio.h"
 
+#include "framework/core/TypedNumber.h"
+
 #include "controls/fingerkit/LibraryContext.h"
 #include "controls/fingerkit/mdlCtr.h"
 #include "framework/gatekeep/UserManager.h"
@@ -264,7 +266,8 @@ std::optional<Currency> dlgCambiarPrecio::chosenPrice() const
     if (option < 0)
         return Currency();
     if (option == kOtro)
-        return Currency::parse(m_precio->text().trimmed().isEmpty() ? QStringLiteral("0") : m_precio->text());
+        return m_precio->text().trimmed().isEmpty() ? std::optional<Currency>(Currency())
+                                                     : core::readTypedNumber(m_precio->text()).toCurrency();
     return precioLista(option);
 }
 
@@ -273,9 +276,8 @@ double dlgCambiarPrecio::percentage(const QLineEdit* field) const
     const QString text = field->text().trimmed();
     if (text.isEmpty())
         return 0;
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok ? value : std::numeric_limits<double>::quiet_NaN();
+    const core::TypedNumber typed = core::readTypedNumber(text);
+    return typed.ok() ? typed.toDouble() : std::numeric_limits<double>::quiet_NaN();
 }
 
 void dlgCambiarPrecio::percentageEdited(QLineEdit* field)

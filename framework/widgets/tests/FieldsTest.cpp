@@ -131,8 +131,9 @@ TEST(AmountKeys, TakeDigitsOnePointAndBackspace)
         {"12.50", "12.50"},
         {"1.2.3", "1.23"},
         {"..5", ".5"},
-        {"a1-b2,3 $", "123"},
-        {"1,250.00", "1250.00"},
+        {"a1-b2,3 $", "12,3"},
+        {"1,5", "1,5"},
+        {"1,250.00", "1,250.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -150,6 +150,68 @@ TEST_F(BillmakerDbTest, TheSearchListsOnlyTicketsThatCanBeInvoicedInKeyOrder)
     EXPECT_FALSE(buscarTickets(nullptr, QString()));
 }
 
+// Returns and refunds of a ticket are credit notes applied to it: the
+// search offers what the ticket finally kept, never a ticket that kept
+// nothing, and says why a matching ticket is not offered.
+TEST_F(BillmakerDbTest, TheSearchOffersWhatATicketKeptAfterItsReturnsAndSaysWhyATicketIsNotOffered)
+{
+    ticket({601, QStringLiteral("R-1")});                                  // half returned
+    ticket({602, QStringLiteral("R-2")});                                  // all returned
+    ticket({603, QStringLiteral("R-3")});                                  // its return cancelled
+    ticket({604, QStringLiteral("R-4"), "10", "0", "0", 6, 99, 2, 1});     // cancelled
+    ticket({605, QStringLiteral("R-5"), "10", "0", "0", 6, 3, 2, 3});      // invoiced as F-1
+    ticket({606, QStringLiteral("F-1"), "10", "0", "0", 4, 3, 2, 1});      // the invoice
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET AplicadoA = 606 WHERE Sys_PK = 605")));
+    struct Note
+    {
+        qint64 key;
+        qint64 ticket;
+        const char* subtotal;
+        const char* tax;
+        int administrativo;
+    };
+    for (const Note& n : {Note{611, 601, "50", "8", 3}, Note{612, 602, "100", "16", 3}, Note{613, 603, "100", "16", 99}})
+        ASSERT_TRUE(cnn().Execute(
+            QStringLiteral("INSERT INTO Venta (Sys_PK, Documento, Fecha, Referencia, ICliente, Subtotal, Impuesto1, "
+                           "AplicadoA, StatusAdministrativo, StatusFinanciero, StatusFacturacion) "
+                           "VALUES (?, 5, ?, ?, 1, ?, ?, ?, ?, 2, 1)"),
+            {n.key, QDateTime(QDate(2026, 3, 5), QTime(14, 0)), QStringLiteral("D-%1").arg(n.key),
+             QVariant::fromValue(money(n.subtotal)), QVariant::fromValue(money(n.tax)), n.ticket, n.administrativo}))
+            << cnn().lastErrorText().toStdString();
+
+    const std::optional<QList<TicketFound>> found = buscarTickets(&cnn(), QStringLiteral("R-"));
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->size(), 2);
+    EXPECT_EQ(found->at(0).key, 601);
+    EXPECT_TRUE(found->at(0).text.endsWith(QStringLiteral(" 58.00"))) << found->at(0).text.toStdString();
+    EXPECT_EQ(found->at(1).key, 603);
+    EXPECT_TRUE(found->at(1).text.endsWith(QStringLiteral(" 116.00"))) << found->at(1).text.toStdString();
+
+    // What the invoice dialog works from: the ticket less its return.
+    const std::optional<TicketAmounts> kept = cargarTicket(&cnn(), 601);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->neto(), money("50"));
+    EXPECT_EQ(kept->total(), money("58"));
+
+    const struct
+    {
+        const char* typed;
+        const char* reason; // nullptr: no ticket matches at all
+    } searches[] = {{"R-2", "R-2: devuelto por completo"}, {"R-4", "R-4: cancelado"},
+                    {"R-5", "R-5: ya facturado como F-1"}, {"Z-9", nullptr}};
+    for (const auto& c : searches) {
+        SCOPED_TRACE(c.typed);
+        const std::optional<QList<TicketFound>> none = buscarTickets(&cnn(), QString::fromLatin1(c.typed));
+        EXPECT_TRUE(!none || none->isEmpty());
+        const QString why = ticketsNoOfrecidos(&cnn(), QString::fromLatin1(c.typed));
+        if (c.reason) {
+            EXPECT_TRUE(why.contains(QString::fromLatin1(c.reason))) << why.toStdString();
+        } else {
+            EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+        }
+    }
+}
+
 TEST_F(InvoiceCreationDbTest, OneInvoiceCarriesTheConceptLineAndMarksTheTicketInvoiced)
 {
     ticket({510, QStringLiteral("T-20")});

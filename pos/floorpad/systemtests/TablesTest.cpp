@@ -5,6 +5,7 @@
 #include "pos/floorpad/systemtests/Floor.h"
 
 #include "floor/flpviewer/FlpViewer.h"
+#include "framework/settings/NodeVars.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/TouchButton.h"
 
@@ -48,6 +49,36 @@ protected:
         tap("btnCloseTService", tables);
         settle();
         return identify(text);
+    }
+    // The free table touched on the plan, its panel confirmed, one dish
+    // ordered; the table screen back (nullptr, with a failure, when not).
+    QWidget* openWithADish(QWidget* tables, const QString& table)
+    {
+        touchTable(tables, table);
+        QWidget* panel = shown("ctrAbrirMesa", tables);
+        if (!panel) {
+            ADD_FAILURE() << "no opening panel for " << table.toStdString();
+            return nullptr;
+        }
+        tap("btnOK", panel);
+        settle();
+        QWidget* order = shown("dlgComanda");
+        if (!order) {
+            ADD_FAILURE() << "no order dialog for " << table.toStdString();
+            return nullptr;
+        }
+        tapCaption(QStringLiteral("Tacos de res"), find("gbProductos", order));
+        tap("cmdAceptar", order);
+        settle();
+        return shown("frmTableService");
+    }
+    // Ana's terminal showing the orders of an account, with a dish ordered
+    // on that free table; the table screen (nullptr when it is not back).
+    QWidget* ordersViewWithADishOn(const QString& table)
+    {
+        setting("POSVAR", "cDetalleOrden", "1");
+        QWidget* tables = startAsWaiter(QStringLiteral("1002"));
+        return tables ? openWithADish(tables, table) : nullptr;
     }
     qint64 openSale(const QString& table)
     {
@@ -486,23 +517,10 @@ TEST_F(FloorTablesTest, ATouchThatComesWhileAZoneButtonIsHandledOpensNothing)
 
 TEST_F(FloorTablesTest, TheOrdersGridShowsWhatWasOrderedAndRepeatsALineAsANewKitchenOrder)
 {
-    setting("POSVAR", "cDetalleOrden", "1");
-    QWidget* tables = startAsWaiter(QStringLiteral("1002"));
+    QWidget* tables = ordersViewWithADishOn(QStringLiteral("S3"));
     ASSERT_TRUE(tables);
-    touchTable(tables, QStringLiteral("S3"));
-    QWidget* panel = shown("ctrAbrirMesa", tables);
-    ASSERT_TRUE(panel);
-    tap("btnOK", panel);
-    settle();
-    QWidget* order = shown("dlgComanda");
-    ASSERT_TRUE(order);
-    tapCaption(QStringLiteral("Tacos de res"), find("gbProductos", order));
-    tap("cmdAceptar", order);
-    settle();
     const qint64 sale = openSale(QStringLiteral("S3"));
     ASSERT_GT(sale, 0);
-    tables = shown("frmTableService");
-    ASSERT_TRUE(tables);
 
     // The workstation starts on the orders: the line, its time, its amount.
     auto* grid = find<QTableWidget>("Grid", tables);
@@ -546,6 +564,58 @@ TEST_F(FloorTablesTest, TheOrdersGridShowsWhatWasOrderedAndRepeatsALineAsANewKit
     EXPECT_EQ(grid->item(0, 4)->text(), QStringLiteral("DVENTA"));
     EXPECT_FALSE(find<QWidget>("cmdOrdenes2", tables)->isEnabled());
     EXPECT_TRUE(messages.allConsumed());
+}
+
+// On a fresh workstation a waiter may order on a colleague's account, and
+// so repeat one of its lines: both follow the one default of the setting.
+TEST_F(FloorTablesTest, OnAFreshWorkstationAColleaguesLineIsRepeatedAsItIsOrderedOn)
+{
+    QWidget* tables = ordersViewWithADishOn(QStringLiteral("S3"));
+    ASSERT_TRUE(tables);
+    const qint64 sale = openSale(QStringLiteral("S3"));
+    ASSERT_GT(sale, 0);
+
+    tables = nextWaiter(tables, QStringLiteral("1001"));
+    ASSERT_TRUE(tables);
+    touchTable(tables, QStringLiteral("S3"));
+    auto* grid = find<QTableWidget>("Grid", tables);
+    ASSERT_TRUE(grid);
+    ASSERT_GE(grid->rowCount(), 1);
+    const qint64 ordersBefore = count(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ?"), {sale});
+    tapRow(grid, 0);
+    tap("cmdOrdenes2", tables);
+    settle();
+    for (const QString& text : messages.texts())
+        EXPECT_FALSE(text.contains(QStringLiteral("otro mesero"))) << text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ?"), {sale}), ordersBefore + 1);
+}
+
+// A workstation without sale defaults has no customer to open accounts for:
+// the table is refused with the reason, and no account without a customer
+// is left that could never be ordered on.
+TEST_F(FloorTablesTest, WithoutSaleDefaultsATableIsRefusedWithTheReasonAndNothingIsOpened)
+{
+    startProgram(QStringLiteral("Ejemplo/"));
+    killProgram();
+    setting("NodeVars", "QJCT112", "0");
+    QWidget* tables = startAsWaiter(QStringLiteral("1002"));
+    ASSERT_TRUE(tables);
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("no existe un cliente predeterminado"));
+    openTyped(tables, QStringLiteral("S5"));
+    settle();
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE tlvnMesa = 'S5'")), 0);
+    EXPECT_FALSE(shown("dlgComanda"));
+}
+
+// The sample's waiter terminal leaves a waiter a minute to read an order
+// back before an order typed but not sent is dropped.
+TEST_F(FloorTablesTest, TheSampleWorkstationWaitsAMinuteBeforeDroppingAnUnsentOrder)
+{
+    ASSERT_TRUE(startAsWaiter(QStringLiteral("1002")));
+    settings::NodeVars node;
+    EXPECT_EQ(node.Get(QStringLiteral("Tolvena"), QStringLiteral("NodeVars"), QStringLiteral("QJCT211"), QString()),
+              QStringLiteral("60"));
 }
 
 TEST_F(FloorTablesTest, LeftIdleTheTableScreenGoesBackToTheWaiterList)

@@ -53,6 +53,26 @@ TEST_F(WaiterListTest, AfterTheLogInTheCentreChosenByTouchShowsTheWaiterListWith
     snap(QStringLiteral("meseros"));
 }
 
+// The centre named in the command line's fourth part: the waiter list
+// comes at once, with the terminal's own title and identification mode, as
+// after choosing the centre on its form.
+TEST_F(WaiterListTest, ACentreNamedOnTheCommandLineLeadsToTheListWithTheTerminalsTitleAndNumberPad)
+{
+    startProgram(QStringLiteral("Ejemplo/"));
+    killProgram();
+    setting("NodeVars", "QJCT208", "Terraza");
+    const qint64 centre = count(QStringLiteral("SELECT MIN(Sys_PK) FROM CConsumo"));
+    ASSERT_GT(centre, 0);
+    startProgram(QStringLiteral("Ejemplo/admin/admin/%1").arg(centre));
+    settle();
+    EXPECT_FALSE(shown("frmCConsumo"));
+    QWidget* waiters = find("frmLstMesero");
+    ASSERT_TRUE(waiters);
+    EXPECT_EQ(find<QLabel>("lblMensaje", waiters)->text(), QStringLiteral("Terraza"));
+    EXPECT_TRUE(find<QLineEdit>("txtNum", waiters));
+    EXPECT_FALSE(shown("gbMesero", waiters));
+}
+
 TEST_F(WaiterListTest, EachSampleWaiterIsAcceptedWithHisTextOnTheNumberPadAndAWrongTextIsRefused)
 {
     startAndLogIn();

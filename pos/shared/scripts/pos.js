@@ -937,7 +937,8 @@ function Arqueo(pkCorte) {
         return;
     iniciarDocumento();
     negocio();
-    titulo("ARQUEO DE CAJA");
+    // A closed cut is the final cut of its session; an open one is counted.
+    titulo(numero(valor(rs, "Cerrado")) !== 0 ? "CORTE DE CAJA" : "ARQUEO DE CAJA");
     separador();
     // The heading of the cut: its number, state and when it was printed.
     if (opcionArqueo("cPrintTitle")) {
@@ -1041,6 +1042,23 @@ function Arqueo(pkCorte) {
     fin();
 }
 
+// The title of a movement in or out of the register, by what moved: cash
+// ("SALIDA DE EFECTIVO"), one other form ("SALIDA EN TARJETAS") or several
+// ("SALIDA DE CAJA").
+function tituloMovimiento(rs, sentido) {
+    var formas = [["Efectivo", ""], ["Cheques", "CHEQUES"], ["Tarjetas", "TARJETAS"], ["Vales", "VALES"],
+                  ["Depositos", "DEPOSITOS"]];
+    var usadas = [];
+    for (var f = 0; f < formas.length; f++)
+        if (diezmilesimos(valor(rs, formas[f][0])) !== 0)
+            usadas.push(formas[f]);
+    if (usadas.length === 1 && usadas[0][1] !== "")
+        return sentido + " EN " + usadas[0][1];
+    if (usadas.length > 1)
+        return sentido + " DE CAJA";
+    return sentido + " DE EFECTIVO";
+}
+
 function recibo(pkMov, titular) {
     var rs = consulta("SELECT m.*, c.Nombre FROM MovCaja m LEFT JOIN Cliente c ON c.Sys_PK = m.ICliente " +
                       "WHERE m.Sys_PK = ?", [pkMov]);
@@ -1048,7 +1066,7 @@ function recibo(pkMov, titular) {
         return;
     iniciarDocumento();
     negocio();
-    titulo(titular);
+    titulo(typeof titular === "function" ? titular(rs) : titular);
     separador();
     dato("Referencia", texto(rs, "Referencia"));
     dato("Fecha", fechaConHora(valor(rs, "Fecha"), valor(rs, "Hora")));
@@ -1075,5 +1093,5 @@ function recibo(pkMov, titular) {
 
 function ReciboCliente(pkMov) { recibo(pkMov, "RECIBO DE CLIENTE"); }
 function ReciboProveedor(pkMov) { recibo(pkMov, "PAGO A PROVEEDOR"); }
-function Ingreso(pkMov) { recibo(pkMov, "ENTRADA DE EFECTIVO"); }
-function Egreso(pkMov) { recibo(pkMov, "SALIDA DE EFECTIVO"); }
+function Ingreso(pkMov) { recibo(pkMov, function (rs) { return tituloMovimiento(rs, "ENTRADA"); }); }
+function Egreso(pkMov) { recibo(pkMov, function (rs) { return tituloMovimiento(rs, "SALIDA"); }); }

@@ -215,20 +215,46 @@ TEST_F(AccountSplitDbTest, AJoinedAccountIsDividedOrItsJoinUndone)
     EXPECT_GT(eleven, 0);
 }
 
-TEST_F(AccountSplitDbTest, ANameTakenMeanwhileRollsTheWholeFirstStepBack)
+TEST_F(AccountSplitDbTest, ANameHeldByAnotherOpenAccountIsSkippedForTheNextFreeOne)
 {
     const qint64 five = account(QStringLiteral("5"));
-    account(QStringLiteral("5@C")); // another terminal got there first
+    const qint64 held = account(QStringLiteral("5@C")); // another terminal got there first
     auto split = splitOf(five);
     ASSERT_TRUE(split->CargarOrdenes());
-    const qint64 sales = count(QStringLiteral("Venta"));
-    EXPECT_FALSE(split->CrearCuentas(3, false));
-    ASSERT_TRUE(split->failure);
-    EXPECT_TRUE(split->failure->text.startsWith(QStringLiteral("Error al crear nueva venta ("))) << why(*split);
-    EXPECT_EQ(split->failure->icon, ui::Icon::Critical);
-    EXPECT_EQ(count(QStringLiteral("Venta")), sales);
-    EXPECT_EQ(column(five, "tlvnMesa").toString(), QStringLiteral("5"));
-    EXPECT_EQ(count(QStringLiteral("Venta"), QStringLiteral("tlvnMesa = ?"), {QStringLiteral("5@B")}), 0);
+    ASSERT_TRUE(split->CrearCuentas(3, false)) << why(*split);
+    EXPECT_EQ(column(five, "tlvnMesa").toString(), QStringLiteral("5@A"));
+    EXPECT_GT(saleNamed(QStringLiteral("5@B")), 0);
+    EXPECT_GT(saleNamed(QStringLiteral("5@D")), 0);
+    EXPECT_EQ(saleNamed(QStringLiteral("5@C")), held);
+    EXPECT_EQ(count(QStringLiteral("Venta"), QStringLiteral("tlvnMesa = ?"), {QStringLiteral("5@C")}), 1);
+}
+
+// A part kept from a split whose distribution was abandoned (a waiter
+// ordered into it meanwhile) blocks no later split of the same account.
+TEST_F(AccountSplitDbTest, APartKeptFromAnAbandonedSplitLeavesTheNextSplitItsNextFreeName)
+{
+    const qint64 part = account(QStringLiteral("S3+S2@B"));
+    order(part, {rules_tests::item(rules_tests::Tacos, rules_tests::Cocina, 1, "85")});
+    auto first = splitOf(part);
+    ASSERT_TRUE(first->CargarOrdenes());
+    ASSERT_TRUE(first->CrearCuentas(2, false)) << why(*first);
+    const qint64 kept = saleNamed(QStringLiteral("S3+S2@B@B"));
+    ASSERT_GT(kept, 0);
+    order(kept, {rules_tests::item(rules_tests::Tacos, rules_tests::Cocina, 1, "85")});
+    ASSERT_TRUE(first->DeshacerCuentas()) << why(*first);
+    EXPECT_EQ(column(part, "tlvnMesa").toString(), QStringLiteral("S3+S2@B"));
+    ASSERT_EQ(saleNamed(QStringLiteral("S3+S2@B@B")), kept) << "the part holding an order stays";
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        auto again = splitOf(part);
+        ASSERT_TRUE(again->CargarOrdenes());
+        ASSERT_TRUE(again->CrearCuentas(2, false)) << why(*again);
+        EXPECT_EQ(column(part, "tlvnMesa").toString(), QStringLiteral("S3+S2@B@A"));
+        EXPECT_GT(saleNamed(QStringLiteral("S3+S2@B@C")), 0);
+        EXPECT_EQ(saleNamed(QStringLiteral("S3+S2@B@B")), kept);
+        ASSERT_TRUE(again->DeshacerCuentas()) << why(*again);
+    }
 }
 
 TEST_F(AccountSplitDbTest, AnAccountClosedOrGoneMeanwhileOpensNoPartialAccounts)

@@ -273,7 +273,9 @@ TEST_F(DefaultScriptDbTest, EachDocumentOfTheSampleIsPrinted)
 
     EXPECT_TRUE(docs.at(7).contains(QStringLiteral("ARQUEO DE CAJA")));
     EXPECT_TRUE(hasLine(docs.at(7), QStringLiteral("  Efectivo +\\$ 112\\.10")));
-    const char* const receipts[] = {"RECIBO DE CLIENTE", "PAGO A PROVEEDOR", "ENTRADA DE EFECTIVO", "SALIDA DE EFECTIVO"};
+    // The movement moved cash and a card: a cash-in or cash-out slip is
+    // titled by what moved.
+    const char* const receipts[] = {"RECIBO DE CLIENTE", "PAGO A PROVEEDOR", "ENTRADA DE CAJA", "SALIDA DE CAJA"};
     for (int i = 0; i < 4; ++i) {
         const QString& receipt = docs.at(8 + i);
         EXPECT_EQ(title(receipt), QString::fromLatin1(receipts[i])) << receipt.toStdString();

@@ -577,8 +577,9 @@ TEST_F(PaymentDbTest, SaleTotalAndParsing)
         const char* text;
         double value;
     };
-    for (const Case& c : {Case{"12,5", 12.5}, Case{"1.234,5", 1.234}, Case{"  7", 7}, Case{"-3,25x", -3.25},
-                          Case{"abc", 0}, Case{"", 0}, Case{",5", 0.5}}) {
+    // Read whole or not at all: a text that is no number is never read in part.
+    for (const Case& c : {Case{"12,5", 12.5}, Case{"1.234,5", 0}, Case{"  7", 7}, Case{"-3,25", -3.25},
+                          Case{"-3,25x", 0}, Case{"abc", 0}, Case{"", 0}, Case{",5", 0.5}}) {
         SCOPED_TRACE(c.text);
         EXPECT_DOUBLE_EQ(pos::cAppLogic::ParseDecimal(QString::fromUtf8(c.text)), c.value);
     }

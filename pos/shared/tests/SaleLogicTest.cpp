@@ -583,9 +583,10 @@ TEST_F(SaleLogicDbTest, SaleLockRefusals)
     messages.expectMessage(ui::Answer::Ok,
                            QStringLiteral("No se puede continuar porque no existe un cliente predeterminado."));
     EXPECT_FALSE(world->logic.LoadOrderCustomer(0, 0));
-    // A customer row that is not there refuses without a word.
+    // A customer row that is not there refuses, saying so.
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("no existe el cliente indicado"));
     EXPECT_FALSE(world->logic.LoadOrderCustomer(0, 4242));
-    EXPECT_EQ(messages.texts().size(), 2);
+    EXPECT_EQ(messages.texts().size(), 3);
     const std::optional<pos::cAppLogic::OrderCustomer> c = world->logic.LoadOrderCustomer(sale, 0);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->customer, PublicoGeneral);

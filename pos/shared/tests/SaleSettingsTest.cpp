@@ -1,4 +1,6 @@
 #include "pos/shared/cAppLogic.h"
+#include "pos/shared/ParseDecimal.h"
+#include "framework/core/Vb.h"
 
 #include "framework/cashrules/LBEfectivo.h"
 #include "framework/salesrules/LBPromocion.h"
@@ -111,6 +113,26 @@ TEST_F(SaleSettingsDbTest, SeriesAndApplicationSettingsAreLoadedAndHandedOver)
     EXPECT_EQ(logic.LastErrorDescription(), QString());
     EXPECT_EQ(ticketChecks, 0);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// Money on screen shows cents whatever decimals the installation's mask
+// asks for; the mask's own text around the number stays.
+TEST(MoneyMaskWithCents, GivesEveryMaskTwoDecimalsAndADigitBeforeThePoint)
+{
+    const struct
+    {
+        const char* mask;
+        const char* shown;
+    } cases[] = {
+        {"$ #,#.#", "$ #,##0.00"}, {"$ #,##0.00", "$ #,##0.00"}, {"#,0.00", "#,0.00"},
+        {"$ #,#.00", "$ #,##0.00"}, {"#.####", "0.00"},          {"#,# MXN", "#,##0.00 MXN"},
+        {"", ""},                   {"pesos", "pesos"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pos::moneyMaskWithCents(QString::fromLatin1(c.mask)), QString::fromLatin1(c.shown)) << c.mask;
+    EXPECT_EQ(vb::Format(QVariant::fromValue(Currency::parse(u"20.88").value().round(2)),
+                         pos::moneyMaskWithCents(QStringLiteral("$ #,#.#"))),
+              QStringLiteral("$ 20.88"));
 }
 
 TEST_F(SaleSettingsDbTest, WorkstationTextsFollowTheirConversions)

@@ -166,7 +166,8 @@ TEST_F(TableAccountDialogsDbTest, CourtesyButtonsCheckTheirInput)
     };
     const Case others[] = {{"120", "Valor incorrecto.", "0%"},
                            {"-5", "Valor incorrecto.", "0%"},
-                           {"12.5abc", nullptr, "12.5%"},
+                           {"12.5abc", "No se puede leer «12.5abc» como número", "0%"},
+                           {"12,5", nullptr, "12.5%"},
                            {"", nullptr, "0%"}};
     for (const Case& c : others) {
         SCOPED_TRACE(c.answer);

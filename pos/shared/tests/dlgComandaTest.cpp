@@ -222,14 +222,17 @@ TEST_F(OrderDialogDbTest, RefusalsOfTheOpening)
     EXPECT_FALSE(pos::OpenOrderDialog(world->logic, *dialog, r));
     EXPECT_EQ(holder(sale), QString());
 
-    // A sale whose customer row is gone: refused silently, lock released.
+    // A sale whose customer row is gone: refused with the reason, lock
+    // released.
     ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 1, ICliente = NULL "
                                              "WHERE Sys_PK = ?"),
                               {sale}));
+    messages.expectMessage(ui::Answer::Ok,
+                           QStringLiteral("No se puede comandar porque la cuenta no tiene un cliente asignado."));
     EXPECT_FALSE(pos::OpenOrderDialog(world->logic, *dialog, r));
     EXPECT_EQ(holder(sale), QString());
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(messages.texts().size(), 2);
 }
 
 TEST_F(OrderDialogDbTest, FalseWithoutTextShowsNothingAndZeroTotalIsNoFailure)

@@ -115,7 +115,8 @@ TEST(dlgDocumentoCajaTest, AsksAnAmountAndTheCounterpartUntilBothAreRight)
     q.counterpart = payables::DocumentQuestion::Proveedor;
     pos::dlgDocumentoCaja d(nullptr, q);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Pago a proveedor"));
-    for (const QString& bad : {QString(), QStringLiteral("0"), QStringLiteral("-3"), QStringLiteral("abc")}) {
+    for (const QString& bad : {QString(), QStringLiteral("0"), QStringLiteral("-3"), QStringLiteral("abc"),
+                               QStringLiteral("1.234,5")}) {
         d.txtImporte()->setText(bad);
         messages.expectMessage(ui::Answer::Ok, QStringLiteral("Escriba un importe mayor a cero."));
         d.Aceptar();
@@ -131,6 +132,11 @@ TEST(dlgDocumentoCajaTest, AsksAnAmountAndTheCounterpartUntilBothAreRight)
     d.Aceptar();
     ASSERT_TRUE(d.Answer());
     EXPECT_EQ(d.Answer()->amount, Currency::fromDouble(1250.5));
+    // A decimal comma, as a Spanish keyboard types it.
+    d.txtImporte()->setText(QStringLiteral("120,5"));
+    d.Aceptar();
+    ASSERT_TRUE(d.Answer());
+    EXPECT_EQ(d.Answer()->amount, Currency::fromDouble(120.5));
     EXPECT_EQ(d.Answer()->counterpart, 7);
     EXPECT_EQ(d.Answer()->notes, QStringLiteral("factura 'A-1'"));
 

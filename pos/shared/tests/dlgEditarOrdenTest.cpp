@@ -435,8 +435,9 @@ TEST_F(OrderEditDialogDbTest, AChangedArticleLineScalesItsDiscounts)
     EXPECT_DOUBLE_EQ(real(QStringLiteral("SELECT Descuento1 FROM DVenta WHERE Sys_PK = ?"), {cola}), 20);
     EXPECT_DOUBLE_EQ(real(QStringLiteral("SELECT XFacturar FROM DVenta WHERE Sys_PK = ?"), {cola}), 4);
     EXPECT_DOUBLE_EQ(real(QStringLiteral("SELECT XSalir FROM DVenta WHERE Sys_PK = ?"), {cola}), 4);
-    EXPECT_EQ(printed,
-              (QStringList{QStringLiteral("ImprimirDOrdenModificado(0,\"%1\",\"Refresco de cola: de 2 a 4\")@0").arg(cola)}));
+    // The line was sold without an order: no centre received it, and no
+    // notice goes out under an order that does not exist.
+    EXPECT_EQ(printed, QStringList());
 }
 
 TEST_F(OrderEditDialogDbTest, AFailingRebuildRollsEverythingBackAndTheRetryWritesItAll)

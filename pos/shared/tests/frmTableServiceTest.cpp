@@ -342,7 +342,7 @@ TEST_F(TableServiceScreenDbTest, TheTipButtonsHandTheirAmountsToTheTipOperation)
     click("KewlButtons1");
     EXPECT_EQ(program.calls.last(), QStringLiteral("propina 0.00"));
     ScriptedMessages messages;
-    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Valor incorrecto."));
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("No se puede leer «1,2x» como número"));
     find<QLineEdit>("txtIPropina")->setText(QStringLiteral("1,2x"));
     click("KewlButtons1");
     EXPECT_EQ(program.calls.size(), 4);

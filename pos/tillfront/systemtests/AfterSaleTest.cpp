@@ -64,23 +64,6 @@ protected:
     }
 
     // In the returns dialog: that many units of the first line come back.
-    void returnUnits(QDialog& d, const QString& units)
-    {
-        auto* grid = find<QTableWidget>("dxGrid", &d);
-        if (!grid)
-            return;
-        // The cashier touches the cell to return, types the quantity and
-        // touches Aceptar: what the cell shows is what comes back.
-        const QRect cell = grid->visualRect(grid->model()->index(0, 4));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-        settle();
-        type(grid, units);
-        // Every column is in sight, the ticket's reference too.
-        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
-        snap(QStringLiteral("devolucion"));
-        tap("cmdAceptar", &d);
-    }
-
     // The cash the drawer should hold, as the cash count of the counter
     // prints it.
     Currency cashInDrawer()
@@ -173,18 +156,19 @@ TEST_F(AfterSaleSystemTest, ACancelledTicketGivesItsMoneyBackByTheFormItWasPaidW
         Currency refund;
         const char* form;      // the column of the refund
         Currency cashOut;      // what leaves the drawer
+        const char* slip;      // the title of its slip: what went out
     };
     const Case cases[] = {
-        {"T-2", nullptr, money("52.20"), "Tarjetas", Currency()},
-        {"T-3", "1", money("34.80"), "Tarjetas", Currency()},
-        {"T-1", nullptr, money("98.60"), "Efectivo", money("98.60")},
+        {"T-2", nullptr, money("52.20"), "Tarjetas", Currency(), "SALIDA EN TARJETAS"},
+        {"T-3", "1", money("34.80"), "Tarjetas", Currency(), "SALIDA EN TARJETAS"},
+        {"T-1", nullptr, money("98.60"), "Efectivo", money("98.60"), "SALIDA DE EFECTIVO"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reference);
         const QString reference = QString::fromLatin1(c.reference);
         const Currency drawer = cashInDrawer();
         const qint64 sale = saleOf(reference);
-        const qsizetype slips = documentsTitled(QStringLiteral("SALIDA DE EFECTIVO")).size();
+        const qsizetype slips = documentsTitled(QString::fromLatin1(c.slip)).size();
         if (c.returned) {
             cancelFromOptions(reference, Cancel::InPart, [this, &c] {
                 dialogs.expectDialog(QStringLiteral("dlgDevolucion"), [this, &c](QDialog& d) {
@@ -212,7 +196,7 @@ TEST_F(AfterSaleSystemTest, ACancelledTicketGivesItsMoneyBackByTheFormItWasPaidW
         EXPECT_EQ(amount(refund.arg(QString::fromLatin1(c.form)), {reference}), c.refund);
         EXPECT_EQ(amount(refund.arg(QStringLiteral("Efectivo + Tarjetas + Vales + Cheques + Depositos")), {reference}),
                   c.refund);
-        const QStringList printedSlips = documentsTitled(QStringLiteral("SALIDA DE EFECTIVO"));
+        const QStringList printedSlips = documentsTitled(QString::fromLatin1(c.slip));
         ASSERT_EQ(printedSlips.size(), slips + 1);
         EXPECT_TRUE(printedSlips.last().contains(reference)) << printedSlips.last().toStdString();
         EXPECT_EQ(printedAmount(printedSlips.last(), QString::fromLatin1(c.form)), c.refund);
@@ -224,6 +208,10 @@ TEST_F(AfterSaleSystemTest, ACancelledTicketGivesItsMoneyBackByTheFormItWasPaidW
     EXPECT_EQ(cashInDrawer(), Currency());
     QWidget* search = findTicket(QStringLiteral("T-3"));
     ASSERT_TRUE(search);
+    // The ticket a drink came back from is marked so in the list.
+    auto* found = find<QListWidget>("lst", search);
+    ASSERT_TRUE(found && found->count() == 1);
+    EXPECT_TRUE(found->item(0)->text().endsWith(QStringLiteral("(con devoluciones)"))) << found->item(0)->text().toStdString();
     for (const char* cancelled : {"T-1", "T-2"}) {
         // The cashier types the reference over what the box holds.
         auto* text = find<QLineEdit>("Text1", search);

@@ -212,6 +212,47 @@ TEST_F(CounterSystemTest, ACardPaymentKeepsItsFormAndReference)
     EXPECT_EQ(printed().filter(QStringLiteral("TICKET")).size(), 1);
 }
 
+// A card that pays the whole in the panel's card box: the cash proposed
+// goes to 0, no change is shown or printed, and the ticket's payment lines
+// are what the cash movement holds.
+TEST_F(CounterSystemTest, ACardPayingTheWholeInTheCardBoxLeavesNoCashNoChangeOnScreenPaperOrInTheDrawer)
+{
+    openCashSession();
+    newCounterSale();
+    orderProducts({QStringLiteral("Refresco de cola"), QStringLiteral("Refresco de cola"),
+                   QStringLiteral("Refresco de cola"), QStringLiteral("Refresco de cola")});
+    tap("btnNota", find("picFormaCobro"));
+    QWidget* charge = find("ctrCobro");
+    ASSERT_TRUE(charge);
+    const Currency total = 4 * Refresco;
+    auto* card = find<QLineEdit>("txtT1", charge);
+    ASSERT_TRUE(card) << "the sample offers a card in the panel";
+    tap(card);
+    type(card, QStringLiteral("139.20"));
+    EXPECT_EQ(money(find<QLabel>("lblCambio", charge)->text()), Currency());
+    EXPECT_EQ(money(find<QLineEdit>("txtEfectivo", charge)->text()), Currency());
+    auto* number = find<QLineEdit>("txtRefT1", charge);
+    tap(number);
+    type(number, QStringLiteral("4321"));
+    tap("btnOK", charge);
+
+    const qint64 sale = lastSale();
+    EXPECT_EQ(count(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {sale}), 2);
+    const QString movement = QStringLiteral("SELECT %1 FROM MovCaja WHERE Sys_PK = (SELECT IMovCaja FROM Venta "
+                                            "WHERE Sys_PK = ?)");
+    EXPECT_EQ(Currency::fromVariant(scalar(movement.arg(QStringLiteral("Efectivo")), {sale})), Currency());
+    EXPECT_EQ(Currency::fromVariant(scalar(movement.arg(QStringLiteral("Tarjetas")), {sale})), total);
+    if (auto* change = shown<QLabel>("lblCambioCobro")) {
+        EXPECT_TRUE(change->text().contains(QStringLiteral("$ 0.00"))) << change->text().toStdString();
+    }
+    const QStringList tickets = printed().filter(QStringLiteral("TICKET"));
+    ASSERT_EQ(tickets.size(), 1);
+    EXPECT_EQ(printedAmount(tickets.first(), QStringLiteral("Tarjetas")), total) << tickets.first().toStdString();
+    for (const char* line : {"Efectivo", "Cambio"})
+        EXPECT_FALSE(tickets.first().contains(QString::fromLatin1(line))) << line << " in\n"
+                                                                         << tickets.first().toStdString();
+}
+
 TEST_F(CounterSystemTest, CashFarAboveTheTotalIsQuestionedBeforeTheChargeAndNoGoesBackToTheCashBox)
 {
     openCashSession();

@@ -319,6 +319,29 @@ TEST_F(CounterOrderTest, AnOrderGivenAwayHasNothingToChargeAndItsSaleCanBeCancel
     EXPECT_EQ(count(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {sale}), 0);
 }
 
+TEST_F(CounterOrderTest, CancellingTheOrderOfANewCounterSaleCancelsItsSaleAtOnce)
+{
+    openCashSession();
+    const qint64 before = lastSale();
+    QWidget* dialog = newCounterSale();
+    ASSERT_TRUE(dialog);
+    touchProduct(QStringLiteral("Quesadilla"));
+    const qint64 sale = lastSale();
+    ASSERT_GT(sale, before) << "the new sale exists while its order is taken";
+    // The cashier changes their mind: the order dialog's own "Cancelar".
+    tap("cmdCancelar", dialog);
+    for (const QString& text : messages.texts())
+        EXPECT_FALSE(text.contains(QStringLiteral("Error"))) << text.toStdString();
+    EXPECT_FALSE(shown("dlgComanda"));
+    EXPECT_EQ(count(QStringLiteral("SELECT StatusAdministrativo FROM Venta WHERE Sys_PK = ?"), {sale}), 99);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE StatusAdministrativo IN (1, 2)")), 0)
+        << "no open sale is left to cancel again";
+    QWidget* counter = find("frmFastFood");
+    ASSERT_TRUE(counter);
+    auto* open = shown<QTreeWidget>("lstAbiertas", counter);
+    EXPECT_TRUE(!open || open->topLevelItemCount() == 0);
+}
+
 TEST_F(CounterOrderTest, TheCalculatorOfThePriceDialogTypesTheOtherPriceOnTheKeypad)
 {
     openCashSession();

@@ -198,7 +198,9 @@ TEST_F(DaySystemTest, ThePartialCountAndTheCutShowEachFormOfPaymentAndAnOpenAcco
                                           "queda pendiente para el siguiente."));
     tap("btnCorte", tables);
     EXPECT_EQ(count(QStringLiteral("SELECT Cerrado FROM Corte WHERE Sys_PK = ?"), {cut}), 1);
-    counts = printed().filter(QStringLiteral("ARQUEO DE CAJA"));
+    // The final cut is titled as what it is, not as the partial count.
+    EXPECT_EQ(printed().filter(QStringLiteral("ARQUEO DE CAJA")).size(), 1);
+    counts << printed().filter(QStringLiteral("CORTE DE CAJA"));
     ASSERT_EQ(counts.size(), 2);
     EXPECT_EQ(printedAmount(counts.last(), QStringLiteral("EFECTIVO EN CAJA")), cash) << counts.last().toStdString();
     EXPECT_EQ(printedAmount(counts.last(), QStringLiteral("  Tarjetas")), card) << counts.last().toStdString();
@@ -227,7 +229,7 @@ TEST_F(DaySystemTest, ThePartialCountAndTheCutShowEachFormOfPaymentAndAnOpenAcco
               next);
     tap("btnArqueo", tables);
     counts = printed().filter(QStringLiteral("ARQUEO DE CAJA"));
-    ASSERT_EQ(counts.size(), 3);
+    ASSERT_EQ(counts.size(), 2);
     EXPECT_EQ(printedAmount(counts.last(), QStringLiteral("EFECTIVO EN CAJA")), Currency::parse(u"150.80").value())
         << counts.last().toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE ICorte = ? AND Documento = 6 AND StatusFinanciero <> 0 "
@@ -286,6 +288,107 @@ TEST_F(DaySystemTest, ACounterSaleInterruptedBeforeTheCutIsOfferedToTheNextSessi
     payCash(counter, "60");
     EXPECT_EQ(count(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {sale}), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT ICorte FROM Venta WHERE Sys_PK = ?"), {sale}), next);
+}
+
+// A day of the faults a cashier met, on one database: a card paying the
+// whole in the panel's card box, a cash sale typed with a decimal comma, a
+// discounted table given wholly on the house, a table whose drink is taken
+// off in the order editor, then the partial count. Screen, paper and
+// database agree to the cent.
+TEST_F(DaySystemTest, CardsCommasCourtesiesAndOrderEditsAddUpOnScreenOnPaperAndInTheCount)
+{
+    openCashSession();
+    QWidget* counter = openCounter();
+    ASSERT_TRUE(counter);
+    const Currency refresco = Currency::parse(u"34.80").value();
+    const Currency quesadilla = Currency::parse(u"52.20").value();
+
+    // Four drinks by card, typed in the card box over the proposed cash.
+    tap("btnNueva", counter);
+    chooseCustomer({});
+    orderProducts({QStringLiteral("Refresco de cola"), QStringLiteral("Refresco de cola"),
+                   QStringLiteral("Refresco de cola"), QStringLiteral("Refresco de cola")});
+    tap("btnNota", find("picFormaCobro"));
+    QWidget* charge = find("ctrCobro", counter);
+    ASSERT_TRUE(charge);
+    type(find<QLineEdit>("txtT1", charge), QStringLiteral("139,20"));
+    type(find<QLineEdit>("txtRefT1", charge), QStringLiteral("4321"));
+    tap("btnOK", charge);
+    const QString card = printed().filter(QStringLiteral("TICKET")).value(0);
+    EXPECT_EQ(printedAmount(card, QStringLiteral("Tarjetas")), 4 * refresco) << card.toStdString();
+    EXPECT_FALSE(card.contains(QStringLiteral("Efectivo")) || card.contains(QStringLiteral("Cambio")))
+        << card.toStdString();
+
+    // A quesadilla paid with "60,5" typed in the cash box.
+    tap("btnNueva", counter);
+    chooseCustomer({});
+    orderProducts({QStringLiteral("Quesadilla")});
+    tap("btnNota", find("picFormaCobro"));
+    payCash(counter, "60,5");
+    auto* change = find<QLabel>("lblCambioCobro");
+    ASSERT_TRUE(change);
+    EXPECT_TRUE(change->text().contains(QStringLiteral("$ 8.30"))) << change->text().toStdString();
+    const QString cash = printed().filter(QStringLiteral("TICKET")).value(1);
+    EXPECT_EQ(printedAmount(cash, QStringLiteral("Efectivo")), Currency::parse(u"60.50").value()) << cash.toStdString();
+    EXPECT_EQ(printedAmount(cash, QStringLiteral("Cambio")), Currency::parse(u"8.30").value()) << cash.toStdString();
+
+    // A table with 10 % off, then everything on the house: it closes at 0.
+    tap("btnCloseFastFood", counter);
+    openTableWith(QStringLiteral("S6"), {QStringLiteral("Tacos de res"), QStringLiteral("Cerveza")});
+    QWidget* tables = find("frmTableService");
+    ASSERT_TRUE(tables);
+    tapCaption(QStringLiteral("S6"), find("Flp", tables));
+    tap("btnDescuentos", tables);
+    type(find<QLineEdit>("txtP1", find("eRDesc", tables)), QStringLiteral("10"));
+    tap("btnDescOK", find("eRDesc", tables));
+    dialogs.expectDialog(QStringLiteral("dlgCortesia"), [this](QDialog& d) {
+        tap("btnTodoCortesia", &d);
+        return d.result();
+    });
+    tap("btnCortesia", tables);
+    const qint64 house = count(QStringLiteral("SELECT MAX(Sys_PK) FROM Venta WHERE tlvnMesa = 'S6'"));
+    EXPECT_EQ(count(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {house}), 2);
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral(
+                  "SELECT Subtotal - Descuento1 - Descuento2 + Impuesto1 + Impuesto2 + Impuesto3 + Impuesto4 "
+                  "FROM Venta WHERE Sys_PK = ?"),
+                                           {house})),
+              Currency());
+
+    // A table whose drink is taken off before the charge: the bar is told.
+    openTableWith(QStringLiteral("S7"), {QStringLiteral("Quesadilla"), QStringLiteral("Refresco de cola")});
+    tapCaption(QStringLiteral("S7"), find("Flp", tables));
+    dialogs.expectDialog(QStringLiteral("dlgCancelar"), [this](QDialog& d) {
+        tap("btn1", &d);
+        return d.result();
+    });
+    tap("BtnCancelarMesa", tables);
+    QWidget* editor = find("dlgEditarOrden");
+    ASSERT_TRUE(editor);
+    auto* lines = find<QTreeWidget>("lvw", editor);
+    ASSERT_TRUE(lines);
+    for (int row = 0; row < lines->topLevelItemCount(); ++row)
+        if (lines->topLevelItem(row)->text(1) == QStringLiteral("Refresco de cola"))
+            tapRow(lines, row);
+    messages.expectMessage(ui::Answer::Yes, QStringLiteral("¿Está seguro que desea eliminar el elemento seleccionado?"));
+    tap("btnQuitar", editor);
+    tap("btnOK", editor);
+    const QStringList barNotices = printed().filter(QStringLiteral("CANCELADO")).filter(QStringLiteral("Centro: Barra"));
+    ASSERT_EQ(barNotices.size(), 1) << printed().join(QStringLiteral("----\n")).toStdString();
+    EXPECT_TRUE(barNotices.first().contains(QStringLiteral("Refresco de cola"))) << barNotices.first().toStdString();
+    tapCaption(QStringLiteral("S7"), find("Flp", tables));
+    EXPECT_EQ(shownAmount(find<QLabel>("lblMTotal", tables)), quesadilla);
+    tap("BtnCobrar", tables);
+    payCash(tables, "100");
+
+    // The count: the cash of the two cash sales, the card's amount; the
+    // courtesy takes nothing from the drawer.
+    tap("btnArqueo", tables);
+    const QString tally = printed().filter(QStringLiteral("ARQUEO DE CAJA")).value(0);
+    EXPECT_EQ(printedAmount(tally, QStringLiteral("EFECTIVO EN CAJA")), 2 * quesadilla) << tally.toStdString();
+    EXPECT_EQ(printedAmount(tally, QStringLiteral("  Tarjetas")), 4 * refresco) << tally.toStdString();
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT SUM(Efectivo) FROM MovCaja WHERE ICorte = ?"),
+                                           {openCut()})),
+              2 * quesadilla);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableView>
+#include <QTime>
 
 namespace {
 
@@ -41,6 +42,23 @@ protected:
     Currency amount(const QString& sql, const QVariantList& values = {})
     {
         return Currency::fromVariant(scalar(sql, values));
+    }
+    // The invoicing search from the counter's options for that reference,
+    // which offers no ticket and says so with that text.
+    void expectNotOffered(const QString& reference, const QString& said)
+    {
+        dialogs.expectDialog(QStringLiteral("dlgSelTkt"), [this, reference](QDialog& d) {
+            type("txtRef", reference, &d);
+            tap("Command", &d);
+            tap("cmdCancel", &d);
+            return d.result();
+        });
+        messages.expectMessage(ui::Answer::Ok, said);
+        tap("btnMas", find("frmFastFood"));
+        tapCaption(QStringLiteral("Facturación dividida"), find("gOptionsPane"));
+        settle();
+        EXPECT_TRUE(dialogs.allConsumed());
+        EXPECT_TRUE(messages.allConsumed());
     }
     QString label(const char* name, QWidget* in)
     {
@@ -124,18 +142,75 @@ TEST_F(InvoicingDaySystemTest, APaidTicketIsInvoicedToTwoCustomersFromTheCounter
     EXPECT_TRUE(documents.first().contains(QStringLiteral("Comercial del Centro"))) << documents.first().toStdString();
     EXPECT_EQ(printedAmount(documents.first(), QStringLiteral("TOTAL")), half);
 
-    // The ticket is invoiced: the search no longer finds it.
+    // The ticket is invoiced: the search no longer finds it, and says why.
+    expectNotOffered(QStringLiteral("T-1"), QStringLiteral("T-1: ya facturado"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE Documento = 4")), 2);
+}
+
+// A ticket of two drinks, one returned and refunded: the invoice is for the
+// drink it kept, on screen, on paper and in the database; the invoice
+// carries the time it was made; a ticket returned whole is not offered and
+// the search says why.
+TEST_F(InvoicingDaySystemTest, APartlyReturnedTicketIsInvoicedForWhatItKeptAndOneReturnedWholeIsNotOffered)
+{
+    openCashSession();
+    openCounter();
+    sellAndPay({QStringLiteral("Refresco de cola"), QStringLiteral("Refresco de cola")});
+    sellAndPay({QStringLiteral("Cerveza")});
+    const qint64 ticket = count(QStringLiteral("SELECT Sys_PK FROM Venta WHERE Documento = 6 AND Referencia = 'T-1'"));
+    ASSERT_GT(ticket, 0);
+    // One unit of each ticket's first line comes back: the beer is the whole
+    // of its ticket, and the cashier confirms it.
+    for (const char* reference : {"T-1", "T-2"}) {
+        const bool whole = QByteArray(reference) == "T-2";
+        cancelFromOptions(QString::fromLatin1(reference), Cancel::InPart, [this, whole] {
+            dialogs.expectDialog(QStringLiteral("dlgDevolucion"), [this, whole](QDialog& d) {
+                if (whole)
+                    messages.expectMessage(ui::Answer::Yes, QStringLiteral("Ha indicado la devolución total"));
+                returnUnits(d, QStringLiteral("1"));
+                return d.result();
+            });
+        });
+    }
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE Documento = 5")), 2);
+    const Currency kept = Currency::parse(u"34.80").value();
+
+    // The ticket whose beer came back is not offered, and the cashier is
+    // told why.
+    expectNotOffered(QStringLiteral("T-2"), QStringLiteral("T-2: devuelto por completo"));
+
+    const QTime before = QTime::currentTime();
+    const qsizetype printedBefore = printed().size();
     dialogs.expectDialog(QStringLiteral("dlgSelTkt"), [this](QDialog& d) {
         type("txtRef", QStringLiteral("T-1"), &d);
         tap("Command", &d);
-        tap("cmdCancel", &d);
         return d.result();
     });
-    messages.expectMessage(ui::Answer::Ok, QStringLiteral("No hay ninguna coincidencia"));
+    dialogs.expectDialog(QStringLiteral("dlgFac"), [&, this](QDialog& d) {
+        EXPECT_EQ(label("lblSubtotal", &d), QStringLiteral("30.00"));
+        EXPECT_EQ(label("lblIVA", &d), QStringLiteral("4.80"));
+        EXPECT_EQ(label("Label_2", &d), QStringLiteral("Total : (34.80)"));
+        tapEntry(find<QListWidget>("lstClientes", &d), QStringLiteral("Comercial del Centro"));
+        tap("cmdIns", &d);
+        tap("cmdFacturar", &d);
+        return d.result();
+    });
+    messages.expectMessage(ui::Answer::Yes, QStringLiteral("¿Imprimir factura 1 de 1?"));
     tap("btnMas", find("frmFastFood"));
     tapCaption(QStringLiteral("Facturación dividida"), find("gOptionsPane"));
     settle();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE Documento = 4")), 2);
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_TRUE(messages.allConsumed());
+
+    const qint64 invoice = count(QStringLiteral("SELECT Sys_PK FROM Venta WHERE Documento = 4 AND Referencia = 'F-1'"));
+    ASSERT_GT(invoice, 0);
+    EXPECT_EQ(amount(QStringLiteral("SELECT Subtotal + Impuesto1 FROM Venta WHERE Sys_PK = ?"), {invoice}), kept);
+    const QDateTime issued = scalar(QStringLiteral("SELECT Fecha FROM Venta WHERE Sys_PK = ?"), {invoice}).toDateTime();
+    EXPECT_GE(issued.time().addSecs(1), before) << issued.toString(Qt::ISODate).toStdString();
+    const QStringList documents = printed().mid(printedBefore);
+    ASSERT_EQ(documents.size(), 1);
+    EXPECT_EQ(printedAmount(documents.first(), QStringLiteral("TOTAL")), kept) << documents.first().toStdString();
+    EXPECT_TRUE(documents.first().contains(issued.toString(QStringLiteral("hh:mm")))) << documents.first().toStdString();
 }
 
 } // namespace

@@ -29,6 +29,18 @@ protected:
                 found << document;
         return found;
     }
+    // The table touched on the plan, then "Cancelar" and "Modificar orden":
+    // the order editor of its account.
+    QWidget* orderEditorOf(const QString& table)
+    {
+        tapCaption(table, find("Flp", tableScreen()));
+        dialogs.expectDialog(QStringLiteral("dlgCancelar"), [this](QDialog& d) {
+            tap("btn1", &d);
+            return d.result();
+        });
+        tap("BtnCancelarMesa", tableScreen());
+        return find("dlgEditarOrden");
+    }
     static int rowOf(QTreeWidget* list, int column, const QString& text)
     {
         for (int row = 0; list && row < list->topLevelItemCount(); ++row)
@@ -134,13 +146,7 @@ TEST_F(KitchenSystemTest, ADishRaisedInTheOrderEditorTellsTheKitchenItsOldAndNew
     ASSERT_TRUE(orderDialog());
     orderProducts({QStringLiteral("Cerveza"), QStringLiteral("Tacos de res")});
     ASSERT_TRUE(tableScreen());
-    tapCaption(QStringLiteral("S2"), find("Flp", tableScreen()));
-    dialogs.expectDialog(QStringLiteral("dlgCancelar"), [this](QDialog& d) {
-        tap("btn1", &d);
-        return d.result();
-    });
-    tap("BtnCancelarMesa", tableScreen());
-    QWidget* editor = find("dlgEditarOrden");
+    QWidget* editor = orderEditorOf(QStringLiteral("S2"));
     ASSERT_TRUE(editor);
     auto* lines = find<QTreeWidget>("lvw", editor);
     ASSERT_TRUE(lines);
@@ -159,6 +165,46 @@ TEST_F(KitchenSystemTest, ADishRaisedInTheOrderEditorTellsTheKitchenItsOldAndNew
     EXPECT_TRUE(changes[0].contains(QStringLiteral("Centro: Cocina"))) << changes[0].toStdString();
     EXPECT_TRUE(changes[0].contains(QStringLiteral("Tacos de res: de 1 a 3"))) << changes[0].toStdString();
     EXPECT_FALSE(changes[0].contains(QStringLiteral("Cerveza"))) << changes[0].toStdString();
+}
+
+// Drinks removed or changed in the order editor: the bar, which received
+// them, is told, each notice under the bar's order; the kitchen hears
+// nothing of them.
+TEST_F(KitchenSystemTest, ADrinkRemovedAndAnotherChangedInTheOrderEditorAreToldToTheBar)
+{
+    openCashSession();
+    openTable(QStringLiteral("S2"));
+    ASSERT_TRUE(orderDialog());
+    orderProducts({QStringLiteral("Cerveza"), QStringLiteral("Refresco de cola"), QStringLiteral("Tacos de res")});
+    ASSERT_TRUE(tableScreen());
+    const int before = printed().size();
+    QWidget* editor = orderEditorOf(QStringLiteral("S2"));
+    ASSERT_TRUE(editor);
+    auto* lines = find<QTreeWidget>("lvw", editor);
+    ASSERT_TRUE(lines);
+    const int cola = rowOf(lines, 1, QStringLiteral("Refresco de cola"));
+    ASSERT_GE(cola, 0);
+    tapRow(lines, cola);
+    messages.expectMessage(ui::Answer::Yes, QStringLiteral("¿Está seguro que desea eliminar el elemento seleccionado?"));
+    tap("btnQuitar", editor);
+    const int beer = rowOf(lines, 1, QStringLiteral("Cerveza"));
+    ASSERT_GE(beer, 0);
+    tapRow(lines, beer);
+    tap("btnMas", editor);
+    tap("btnOK", editor);
+    ASSERT_TRUE(tableScreen()) << "the screen is back after the edit";
+
+    const QStringList notices = printed().mid(before);
+    const QStringList cancelled = notices.filter(QStringLiteral("CANCELADO"));
+    ASSERT_EQ(cancelled.size(), 1) << notices.join(QStringLiteral("----\n")).toStdString();
+    EXPECT_TRUE(cancelled[0].contains(QStringLiteral("Centro: Barra\n"))) << cancelled[0].toStdString();
+    EXPECT_TRUE(cancelled[0].contains(QStringLiteral("Refresco de cola"))) << cancelled[0].toStdString();
+    const QStringList changed = notices.filter(QStringLiteral("MODIFICADO"));
+    ASSERT_EQ(changed.size(), 1) << notices.join(QStringLiteral("----\n")).toStdString();
+    EXPECT_TRUE(changed[0].contains(QStringLiteral("Centro: Barra\n"))) << changed[0].toStdString();
+    EXPECT_TRUE(changed[0].contains(QStringLiteral("Cerveza: de 1 a 2"))) << changed[0].toStdString();
+    for (const QString& notice : notices)
+        EXPECT_FALSE(notice.contains(QStringLiteral("Centro: Cocina"))) << notice.toStdString();
 }
 
 // The sample restaurant's floor plan: a dining room of eight tables and a

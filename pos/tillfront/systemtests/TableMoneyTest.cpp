@@ -285,6 +285,46 @@ TEST_F(TableMoneySystemTest, ATenPercentDiscountHoldsForWhatIsOrderedMovedAndEdi
     expectAccount(other, {"75.00", "0.00", "12.00", "0.00", "87.00"}, "the account the beer went to");
 }
 
+// A line moved to another account, the editor then closed without "Aceptar":
+// touching either table shows its account as it is now.
+TEST_F(TableMoneySystemTest, TouchingATableShowsItsAccountAsItIsNowAfterALineWasMovedAway)
+{
+    openCashSession();
+    openTable(QStringLiteral("S2"), {QStringLiteral("Refresco de cola")});
+    openTable(QStringLiteral("S1"), {QStringLiteral("Tacos de res"), QStringLiteral("Cerveza")});
+    const qint64 sale = saleOf(QStringLiteral("S1"));
+    const qint64 other = saleOf(QStringLiteral("S2"));
+    ASSERT_GT(sale, 0);
+    ASSERT_GT(other, 0);
+    touchTable(QStringLiteral("S2"));
+    expectAccount(other, {"30.00", "0.00", "4.80", "0.00", "34.80"}, "the drink");
+    touchTable(QStringLiteral("S1"));
+    expectAccount(sale, {"130.00", "0.00", "20.80", "0.00", "150.80"}, "the first order");
+
+    QWidget* editor = editOrders();
+    ASSERT_TRUE(editor);
+    moveLine(editor, QStringLiteral("Cerveza"), QStringLiteral("S2"));
+    tap("btnCancel", editor);
+    ASSERT_TRUE(tables());
+    touchTable(QStringLiteral("S2"));
+    expectAccount(other, {"75.00", "0.00", "12.00", "0.00", "87.00"}, "the table the beer went to");
+    touchTable(QStringLiteral("S1"));
+    expectAccount(sale, {"85.00", "0.00", "13.60", "0.00", "98.60"}, "the table the beer left");
+    tap("BtnCobrar", tables());
+    QWidget* charge = find("ctrCobro", tables());
+    ASSERT_TRUE(charge);
+    EXPECT_EQ(shownAmount(find<QLabel>("lblTotal", charge)), shownAmount(find<QLabel>("lblMTotal", tables())));
+
+    // The change is shown after the charge, and the next touch on the
+    // screen takes it away from over the buttons at the screen's foot.
+    payCash(tables(), "100");
+    auto* change = find<QLabel>("lblCambioCobro");
+    ASSERT_TRUE(change);
+    EXPECT_TRUE(change->text().contains(QStringLiteral("$ 1.40"))) << change->text().toStdString();
+    touchTable(QStringLiteral("S2"));
+    EXPECT_FALSE(shown("lblCambioCobro"));
+}
+
 // The courtesy of the table screen: a line on the house, then the whole
 // account, which leaves nothing to pay and is charged as a courtesy.
 TEST_F(TableMoneySystemTest, ACourtesyOnTheTableScreenTakesALineOffAndTheWholeAccountIsChargedAsACourtesy)
@@ -342,6 +382,56 @@ TEST_F(TableMoneySystemTest, ACourtesyOnTheTableScreenTakesALineOffAndTheWholeAc
                                    "WHERE v.Sys_PK = ? AND m.Efectivo <> 0"),
                     {sale}),
               0);
+}
+
+TEST_F(TableMoneySystemTest, OnADiscountedAccountTheGlobalDiscountTakesWhatTheCourtesyLeavesAndAllOnTheHouseClosesAtZero)
+{
+    openCashSession();
+    openTable(QStringLiteral("S4"), {QStringLiteral("Tacos de res"), QStringLiteral("Cerveza")});
+    const qint64 sale = saleOf(QStringLiteral("S4"));
+    ASSERT_GT(sale, 0);
+    QWidget* screen = tables();
+    ASSERT_TRUE(screen);
+    touchTable(QStringLiteral("S4"));
+    giveDiscount(QStringLiteral("10"));
+    expectAccount(sale, {"130.00", "13.00", "18.72", "0.00", "135.72"}, "the discount");
+
+    // Half the beer on the house: the 10 % is taken from the 22.50 left.
+    dialogs.expectDialog(QStringLiteral("dlgCortesia"), [this](QDialog& d) {
+        auto* lines = find<QTreeWidget>("lvw", &d);
+        const int beer = rowOf(lines, QStringLiteral("Cerveza"));
+        EXPECT_GE(beer, 0) << "the discounted beer is offered for a courtesy";
+        if (beer < 0)
+            return int(QDialog::Rejected);
+        tapRow(lines, beer);
+        tap("btnPorcentaje_1", &d);
+        tap("btnOK", &d);
+        return d.result();
+    });
+    tap("btnCortesia", screen);
+    const QString beerLine = QStringLiteral("SELECT %1 FROM DVenta d JOIN Producto p ON p.Sys_PK = d.IProducto "
+                                            "WHERE d.FK_Venta_Detalle = ? AND p.Descripcion = 'Cerveza'");
+    EXPECT_EQ(Currency::fromVariant(scalar(beerLine.arg(QStringLiteral("Descuento1")), {sale})), money("22.50"));
+    EXPECT_EQ(Currency::fromVariant(scalar(beerLine.arg(QStringLiteral("Descuento2")), {sale})), money("2.25"));
+    // 85.00 less 8.50 and 45.00 less 22.50 and 2.25: 96.75 and its 16 %.
+    expectAccount(sale, {"130.00", "33.25", "15.48", "0.00", "112.23"}, "half the beer on the house");
+
+    // Everything on the house: nothing is left to pay and the account is
+    // charged as a courtesy, without an error.
+    dialogs.expectDialog(QStringLiteral("dlgCortesia"), [this](QDialog& d) {
+        tap("btnTodoCortesia", &d);
+        return d.result();
+    });
+    tap("btnCortesia", screen);
+    for (const QString& text : messages.texts())
+        EXPECT_FALSE(text.contains(QStringLiteral("Error"))) << text.toStdString();
+    EXPECT_EQ(column("Subtotal - Descuento1 - Descuento2 + Impuesto1 + Impuesto2 + Impuesto3 + Impuesto4", sale),
+              Currency());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ? "
+                                   "AND Precio * Cantidad - Descuento1 - Descuento2 <> 0"),
+                    {sale}),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {sale}), 2);
 }
 
 TEST_F(TableMoneySystemTest, ADiscountedTableSplitInTwoPaysPartByPartWhatTheWholeWasToPay)

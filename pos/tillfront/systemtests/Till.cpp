@@ -8,6 +8,9 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace system_tests {
@@ -139,6 +142,23 @@ QWidget* TillSystemTest::findTicket(const QString& reference)
     EXPECT_TRUE(list->item(0)->text().startsWith(reference)) << list->item(0)->text().toStdString();
     snap(QStringLiteral("busqueda"));
     return search;
+}
+
+void TillSystemTest::returnUnits(QDialog& d, const QString& units)
+{
+    auto* grid = find<QTableWidget>("dxGrid", &d);
+    if (!grid)
+        return;
+    // The cashier touches the cell to return, types the quantity and
+    // touches Aceptar: what the cell shows is what comes back.
+    const QRect cell = grid->visualRect(grid->model()->index(0, 4));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    settle();
+    type(grid, units);
+    // Every column is in sight, the ticket's reference too.
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    snap(QStringLiteral("devolucion"));
+    tap("cmdAceptar", &d);
 }
 
 } // namespace system_tests

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 namespace system_tests {
@@ -46,6 +47,9 @@ protected:
     // part of it. `then` expects what the choice opens.
     enum class Cancel { Whole, InPart };
     void cancelFromOptions(const QString& reference, Cancel choice, const std::function<void()>& then = {});
+    // In the returns dialog: the first line's quantity to return typed in
+    // its cell as the cashier does, then accepted.
+    void returnUnits(QDialog& d, const QString& units);
     // The ticket search of the options' cancellation command (the one still
     // open, if any), with the ticket of that reference found and chosen.
     QWidget* findTicket(const QString& reference);

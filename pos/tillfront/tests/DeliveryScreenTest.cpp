@@ -98,7 +98,7 @@ TEST_F(DeliveryScreenDbTest, ChargeButtonsFollowTheSelectedSale)
     EXPECT_EQ(grid->horizontalHeaderItem(3)->text(), QStringLiteral("Cliente"));
     EXPECT_TRUE(grid->isColumnHidden(0) && grid->isColumnHidden(11) && grid->isColumnHidden(12));
     EXPECT_EQ(grid->item(1, 3)->text(), QStringLiteral("María Hernández"));
-    EXPECT_EQ(grid->item(1, 10)->text(), QStringLiteral("$ 116"));
+    EXPECT_EQ(grid->item(1, 10)->text(), QStringLiteral("$ 116.00"));
 }
 
 TEST_F(DeliveryScreenDbTest, ADeliveryPersonsListHidesTheSaleButtonsAndShowsTheBottomBar)
@@ -201,7 +201,7 @@ TEST_F(DeliveryScreenDbTest, DetailPanelShowsTheLinesAndHoldsTheScreenOpen)
     EXPECT_EQ(child<QLabel>(*screen, "lblDVentaRep")->text(),
               QStringLiteral("Repartidor: La venta aún no ha sido enviada."));
     EXPECT_EQ(child<QTableWidget>(*screen, "GridDVenta")->rowCount(), 2);
-    EXPECT_EQ(child<QLabel>(*screen, "lblDTotal")->text(), QStringLiteral("Total: $ 232"));
+    EXPECT_EQ(child<QLabel>(*screen, "lblDTotal")->text(), QStringLiteral("Total: $ 232.00"));
 
     EXPECT_FALSE(screen->close()); // refused while the panel is open
     button(*screen, "btnOKDVenta")->click();
@@ -679,10 +679,10 @@ TEST_F(DeliveryChargeDbTest, PaymentFormRecordsHowTheSaleWillBePaid)
     auto* cash = child<QLineEdit>(*form, "txtEfectivo");
     auto* change = child<QLabel>(*form, "lblCambio");
 
-    // Only digits and one point are typed.
+    // Only digits, one point and commas are typed.
     cash->clear();
     QTest::keyClicks(cash, QStringLiteral("1.2a,5. 5"));
-    EXPECT_EQ(cash->text(), QStringLiteral("1.255"));
+    EXPECT_EQ(cash->text(), QStringLiteral("1.2,55"));
     cash->clear();
     QTest::keyClicks(cash, QStringLiteral("1.2.5"));
     EXPECT_EQ(cash->text(), QStringLiteral("1.25"));

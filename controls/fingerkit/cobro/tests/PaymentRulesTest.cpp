@@ -43,8 +43,11 @@ TEST(AmountFormat, FormattedAmountsReadBackAsTheSameAmount)
 
 TEST(AmountFormat, TextsThatAreNotAmountsDoNotRead)
 {
-    for (const char* text : {"", "  ", "abc", "12a", "1,2", "--5", "$ $5", "99999999999999999"})
+    for (const char* text : {"", "  ", "abc", "12a", "1.234,5", "1,2,3", "--5", "$ $5", "99999999999999999"})
         EXPECT_FALSE(kPesos.read(QString::fromLatin1(text))) << text;
+    // A decimal comma is a decimal mark; the panel's own amounts read back.
+    EXPECT_EQ(kPesos.read(QStringLiteral("1,2")), money("1.2"));
+    EXPECT_EQ(kPesos.read(QStringLiteral("$ 1,234.50")), money("1234.5"));
     EXPECT_EQ(kPesos.readOrZero(QStringLiteral("abc")), Currency());
     EXPECT_EQ(kPesos.read(QStringLiteral(" 100 ")), money("100"));
 }
@@ -108,6 +111,10 @@ TEST(CheckPayment, RefusesWhatCannotBeAcceptedAndSaysWhy)
         {"an amount beyond any amount", "10", 2, "99999999999999999", {none, none, none}, "no es válido",
          Focus::Cash},
         {"an empty cash box with cards", "10", 2, "", {card("Visa", "10", "1"), none, none}, "", Focus::None},
+        {"cash beside cards that pay the whole", "139.20", 2, "139.20", {card("Visa", "139.20", "1"), none, none},
+         "Las tarjetas cubren el total de la venta", Focus::Cash},
+        {"cash beside cards that pay part", "139.20", 2, "100", {card("Visa", "100", "1"), none, none}, "",
+         Focus::None},
     };
     for (const Case& c : cases) {
         const PaymentCheck check =

@@ -294,17 +294,68 @@ TEST_F(ctrCobroDbTest, PastedTextThatIsNotAnAmountIsRefusedNamingTheBox)
 {
     ScriptedMessages messages;
     configure("10");
-    // Pasting gets past the key filter; a comma as decimal point does not
-    // read as an amount.
+    // Pasting gets past the key filter; a thousands point before a decimal
+    // comma cannot be told from a decimal point and is no amount.
     box("txtT1")->setFocus();
-    box("txtT1")->setText(QStringLiteral("5,25"));
+    box("txtT1")->setText(QStringLiteral("1.234,5"));
     EXPECT_EQ(shown("lblImporte"), QStringLiteral("$ 10.00")); // read as 0 while typing
     box("txtRefT1")->setText(QStringLiteral("9999"));
-    messages.expectMessage(ui::Answer::Ok, QStringLiteral("El importe de la tarjeta Visa no es válido: «5,25»"));
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("El importe de la tarjeta Visa no es válido: «1.234,5»"));
     click("btnOK");
     EXPECT_EQ(accepted.times, 0);
     EXPECT_EQ(QApplication::focusWidget(), box("txtT1"));
-    EXPECT_EQ(box("txtT1")->text(), QStringLiteral("5,25"));
+    EXPECT_EQ(box("txtT1")->text(), QStringLiteral("1.234,5"));
+}
+
+// A Spanish keyboard's decimal comma: "1,5" is one and a half in the cash
+// box and in a card box, typed key by key.
+TEST_F(ctrCobroDbTest, ADecimalCommaTypedInTheAmountBoxesIsADecimalMark)
+{
+    configure("10");
+    type("txtEfectivo", QStringLiteral("11,5"));
+    EXPECT_EQ(box("txtEfectivo")->text(), QStringLiteral("11,5"));
+    EXPECT_EQ(shown("lblCambio"), QStringLiteral("$ 1.50"));
+    click("btnOK");
+    ASSERT_EQ(accepted.times, 1);
+    EXPECT_EQ(accepted.cash, money("11.5"));
+    EXPECT_EQ(accepted.change, money("1.5"));
+}
+
+// A card typed while the cash box still holds the proposed total: the cash
+// follows, so a card paying the whole leaves no cash and no change, and the
+// cashier's own cash amount is never overwritten.
+TEST_F(ctrCobroDbTest, ACardAmountTypedOverTheProposedCashLeavesOnlyTheRestInCash)
+{
+    configure("139.20");
+    type("txtT1", QStringLiteral("139.20"));
+    type("txtRefT1", QStringLiteral("4321"));
+    EXPECT_EQ(shown("lblCambio"), QStringLiteral("$ 0.00"));
+    click("btnOK");
+    ASSERT_EQ(accepted.times, 1);
+    EXPECT_EQ(accepted.cash, Currency());
+    EXPECT_EQ(accepted.change, Currency());
+
+    configure("139.20");
+    type("txtT1", QStringLiteral("100"));
+    EXPECT_EQ(box("txtEfectivo")->text(), QStringLiteral("$ 39.20"));
+    type("txtRefT1", QStringLiteral("4321"));
+    click("btnOK");
+    ASSERT_EQ(accepted.times, 2);
+    EXPECT_EQ(accepted.cash, money("39.20"));
+    EXPECT_EQ(accepted.change, Currency());
+
+    // Cash the cashier typed stays; beside a card paying the whole it is
+    // refused, never handed back as change.
+    ScriptedMessages messages;
+    configure("139.20");
+    type("txtEfectivo", QStringLiteral("200"));
+    type("txtT1", QStringLiteral("139.20"));
+    EXPECT_EQ(box("txtEfectivo")->text(), QStringLiteral("$ 200.00"));
+    type("txtRefT1", QStringLiteral("4321"));
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Las tarjetas cubren el total de la venta"));
+    click("btnOK");
+    EXPECT_EQ(accepted.times, 2);
+    EXPECT_EQ(QApplication::focusWidget(), box("txtEfectivo"));
 }
 
 TEST_F(ctrCobroDbTest, TheCardPanelShowsOnlyWhatCanBeUsed)

@@ -84,6 +84,10 @@ TEST(ValidateCustomer, ProblemsInThePagesOrder)
              e.rfc.clear();
          },
          "Proporcione el RFC del cliente.", 0, "txtRFC", ui::Icon::Information},
+        {"an RFC too short", [](CustomerEntries& e) { e.rfc = QStringLiteral("MERR8001"); },
+         "El RFC «MERR8001» no es válido: escriba 12 o 13 caracteres", 0, "txtRFC", ui::Icon::Information},
+        {"an RFC with no date", [](CustomerEntries& e) { e.rfc = QStringLiteral("MERR801301AB1"); },
+         "El RFC «MERR801301AB1» no es válido", 0, "txtRFC", ui::Icon::Information},
         {"no type", [](CustomerEntries& e) { e.tipo = 0; }, "Seleccione un tipo de cliente.", 1, "cmbTCliente",
          ui::Icon::Information},
         {"name and phone both missing: phone first",
@@ -98,7 +102,7 @@ TEST(ValidateCustomer, ProblemsInThePagesOrder)
         c.change(e);
         const std::optional<CustomerProblem> p = validateCustomer(e);
         ASSERT_TRUE(p.has_value()) << c.name;
-        EXPECT_EQ(p->text, QString::fromUtf8(c.message)) << c.name;
+        EXPECT_TRUE(p->text.startsWith(QString::fromUtf8(c.message))) << c.name << ": " << p->text.toStdString();
         EXPECT_EQ(p->tab, c.tab) << c.name;
         EXPECT_EQ(p->field, QString::fromLatin1(c.field)) << c.name;
         EXPECT_EQ(p->icon, c.icon) << c.name;
@@ -106,6 +110,12 @@ TEST(ValidateCustomer, ProblemsInThePagesOrder)
     CustomerEntries noRfc = complete();
     noRfc.rfc.clear();
     EXPECT_FALSE(validateCustomer(noRfc).has_value()) << "a blank RFC passes without invoicing";
+    // A company's 12 characters and the generic RFC have the form.
+    for (const char* rfc : {"ABC800101AB1", "XAXX010101000", "xexx010101000"}) {
+        CustomerEntries formed = complete();
+        formed.rfc = QString::fromLatin1(rfc);
+        EXPECT_FALSE(validateCustomer(formed).has_value()) << rfc;
+    }
 }
 
 TEST_F(CustomerRecordDbTest, ANewCustomerIsStoredWithItsAddressAndAnAutomaticCode)
@@ -250,11 +260,11 @@ TEST_F(CustomerRecordDbTest, LoadingAndEditingAnExistingCustomer)
     e.codigo = QStringLiteral("C010");
     e.direccion = QStringLiteral("Juárez 2");
     e.tab = 1;
-    e.rfc = QStringLiteral("TAB0");
-    e.rfc2 = QStringLiteral("TAB1");
+    e.rfc = QStringLiteral("AAA800101AA0");
+    e.rfc2 = QStringLiteral("BBB800101BB1");
     ASSERT_TRUE(record.save(e, false, 1, &problem)) << problem.text.toStdString();
     EXPECT_EQ(record.key(), 10);
-    EXPECT_EQ(count(QStringLiteral("Cliente"), QStringLiteral("Sys_PK = 10 AND RFC = 'TAB1'")), 1)
+    EXPECT_EQ(count(QStringLiteral("Cliente"), QStringLiteral("Sys_PK = 10 AND RFC = 'BBB800101BB1'")), 1)
         << "saving on tab 1 stores the tab-1 copy";
     EXPECT_EQ(scalar(QStringLiteral("SELECT Direccion FROM Domicilio WHERE Sys_PK = 10")).toString(),
               QStringLiteral("Juárez 2"));

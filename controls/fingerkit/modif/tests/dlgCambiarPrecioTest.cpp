@@ -136,6 +136,23 @@ TEST_F(CambiarPrecioTest, DiscountsFollowTheChosenPrice)
     EXPECT_EQ(dialog->Descuento1, money("12"));
 }
 
+// A decimal comma in the other price and in a discount: one and a half.
+TEST_F(CambiarPrecioTest, APriceAndADiscountTypedWithADecimalCommaReadAsDecimals)
+{
+    granted << QStringLiteral("QJ1-20-10-003") << QStringLiteral("QJ1-20-10-004");
+    open([&](QDialog& d) {
+        click(d, "optPrecio5");
+        type(d, "dxPrecio", "55,5");
+        type(d, "dxDesc1", "10,5");
+        click(d, "cmdAceptar");
+    });
+    EXPECT_TRUE(dialog->Aceptado);
+    EXPECT_EQ(dialog->NuevoPrecio, money("55.5"));
+    // 10.5 % of 55.50 is 5.8275, rounded to the program's decimals.
+    EXPECT_GE(dialog->Descuento1, money("5.82"));
+    EXPECT_LE(dialog->Descuento1, money("5.83"));
+}
+
 TEST_F(CambiarPrecioTest, WrongPercentageIsToldAndSetBackToZero)
 {
     ScriptedMessages messages;

@@ -171,7 +171,8 @@ TEST_F(ReprintDbTest, TheCutsOfTheDayAreListedLatestFirstAndPrintedWithTheRight)
     });
     EXPECT_EQ(shown, (QStringList{QStringLiteral("22"), QStringLiteral("21"), QStringLiteral("23")}));
     ASSERT_EQ(documents().size(), 1);
-    EXPECT_TRUE(documents().at(0).contains(QStringLiteral("ARQUEO DE CAJA")));
+    // A cut of the day is closed: its count is the final cut's.
+    EXPECT_TRUE(documents().at(0).contains(QStringLiteral("CORTE DE CAJA"))) << documents().at(0).toStdString();
     EXPECT_TRUE(documents().at(0).contains(QStringLiteral("Cajero: Cajero de prueba")));
 
     // The workstation that turns the cash count off prints nothing.
