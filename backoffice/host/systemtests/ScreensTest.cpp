@@ -33,6 +33,7 @@ const Screen kScreens[] = {
     {"frmProductos", "CatalogueAndFloorPlan"},
     {"dlgBrowser", "CatalogueAndFloorPlan"},
     {"frmPlano", "CatalogueAndFloorPlan"},
+    {"dlgMovInventario", "CatalogueAndFloorPlan"},
     {"dlgPropMesa", "CatalogueAndFloorPlan"},
     {"dlgPropZona", "CatalogueAndFloorPlan"},
     {"dlgCProduccionCConsumo", "Centres"},
@@ -122,6 +123,14 @@ TEST_F(BackofficeScreensTest, CatalogueAndFloorPlan)
         return d.result();
     });
     tap("mnuMeseros", window);
+
+    // The stock document a receipt and a physical count are written with.
+    dialogs.expectDialog(QStringLiteral("dlgMovInventario"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgMovInventario"));
+        tap("cmdCancelar", &d);
+        return d.result();
+    });
+    tap("mnuEntradaAlmacen", window);
 
     tap("mnuPlano", window);
     QWidget* plan = find("frmPlano");
