@@ -17,6 +17,7 @@ namespace widgets {
 namespace {
 constexpr int kIndicator = 24;
 constexpr int kListRows = 4;
+constexpr const char* kOwnRows = "touchOwnRows";
 
 // Whether the layout, or one nested in it, places the widget.
 bool holds(const QLayout* layout, const QWidget* widget)
@@ -92,7 +93,8 @@ void TouchStyle::polish(QWidget* widget)
     if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && !qobject_cast<QHeaderView*>(widget)) {
         const QWidget* parent = view->parentWidget();
         const bool laidOut = parent && holds(parent->layout(), view);
-        if (laidOut && view->maximumHeight() == QWIDGETSIZE_MAX && view->window()->windowType() != Qt::Popup) {
+        if (laidOut && view->maximumHeight() == QWIDGETSIZE_MAX && !view->property(kOwnRows).toBool()
+            && view->window()->windowType() != Qt::Popup) {
             int header = 0;
             if (const auto* table = qobject_cast<QTableView*>(view); table && !table->horizontalHeader()->isHidden())
                 header = table->horizontalHeader()->sizeHint().height();
@@ -108,6 +110,12 @@ void TouchStyle::polish(QWidget* widget)
         table->verticalHeader()->setMinimumSectionSize(kTouchSize + 1);
         table->verticalHeader()->setDefaultSectionSize(kTouchSize + 1);
     }
+}
+
+void keepOwnRows(QWidget* list)
+{
+    if (list)
+        list->setProperty(kOwnRows, true);
 }
 
 void installTouchStyle()

@@ -24,6 +24,11 @@ public:
     using QProxyStyle::polish;
 };
 
+// Leaves a list out of the touch style's least of four rows: the screen
+// that holds it shares out its room itself (and says where it cannot give
+// four rows).
+void keepOwnRows(QWidget* list);
+
 // Makes TouchStyle the style of the running application (once).
 void installTouchStyle();
 

@@ -4,6 +4,7 @@
 #include "framework/db/Recordset.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/TouchButton.h"
+#include "framework/widgets/TouchStyle.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -53,6 +54,9 @@ ctrCantIngredientes::ctrCantIngredientes(QWidget* parent) : QWidget(parent)
     m_list->setRootIsDecorated(false);
     m_list->setHeaderLabels({QStringLiteral("Receta"), QStringLiteral("Cantidad"), QStringLiteral("Clave")});
     m_list->setColumnHidden(kClave, true);
+    // The indications panel shares out its room between this page and the
+    // notes.
+    widgets::keepOwnRows(m_list);
     layout->addWidget(m_list, 1);
 
     auto* column = new QWidget(this);

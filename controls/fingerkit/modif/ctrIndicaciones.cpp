@@ -73,6 +73,9 @@ ctrIndicaciones::ctrIndicaciones(QWidget* parent) : QWidget(parent)
     connect(m_pageIngredients, &QAbstractButton::clicked, this, [this] {
         m_indications->hide();
         m_ingredients->show();
+        // Shown, its list takes the touch style's least height: the pages
+        // make room for it.
+        layoutPanel();
     });
 
     auto* notesCaption = new QLabel(QStringLiteral("Notas:"), this);

@@ -111,6 +111,16 @@ TEST_F(ScreensTest, CounterSale)
     tap("KewlButtons4", dialog);
     look(dialog, QStringLiteral("dlgComanda:notas"));
     tap("btnNotasCancel", dialog);
+    // A dish with two groups of indications (its own and its line's), and
+    // its ingredients' quantities.
+    tapCaption(QStringLiteral("Tacos de res"), find("gbProductos", dialog));
+    tap("KewlButtons1", dialog);
+    QWidget* indications = find("ctrIndicaciones1", dialog);
+    ASSERT_TRUE(indications);
+    look(dialog, QStringLiteral("dlgComanda:indicaciones-dos-grupos"));
+    tap("BtnCanIngr", indications);
+    look(dialog, QStringLiteral("dlgComanda:cantidades"));
+    tap("btnCancel", indications);
     dialogs.expectDialog(QStringLiteral("dlgNumber"), [this](QDialog& d) {
         look(&d, QStringLiteral("dlgNumber"));
         return int(QDialog::Rejected);
