@@ -458,4 +458,21 @@ qint64 DatabaseTest::count(const QString& table, const QString& where, const QVa
     return scalar(sql, values).toLongLong();
 }
 
+QStringList queryRows(db::Connection& cnn, const QString& sql, const QVariantList& values)
+{
+    QStringList out;
+    auto rs = cnn.OpenRecordset(sql, values);
+    if (!rs) {
+        ADD_FAILURE() << sql.toStdString() << ": " << cnn.lastErrorText().toStdString();
+        return out;
+    }
+    for (; rs->hasRow(); rs->MoveNext()) {
+        QStringList fields;
+        for (int i = 0; i < rs->FieldCount(); ++i)
+            fields << rs->field(i).asString(QStringLiteral("<NULL>"));
+        out << fields.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
 } // namespace testing_support

@@ -152,4 +152,8 @@ private:
 // "Tables/MissingTableDbTest").
 bool isDatabaseSuiteName(const char* suite);
 
+// Every row of a query, each as its fields joined by '|' ("<NULL>" for a
+// null); a failed query is a test failure and gives no rows.
+QStringList queryRows(db::Connection& cnn, const QString& sql, const QVariantList& values = {});
+
 } // namespace testing_support

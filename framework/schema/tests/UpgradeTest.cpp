@@ -25,22 +25,9 @@ using testing_support::DatabaseTest;
 
 namespace {
 
-// Every row of a query, each as its fields joined by '|'.
 QStringList rows(db::Connection& cnn, const QString& sql, const QVariantList& values = {})
 {
-    QStringList out;
-    auto rs = cnn.OpenRecordset(sql, values);
-    if (!rs) {
-        ADD_FAILURE() << sql.toStdString() << ": " << cnn.lastErrorText().toStdString();
-        return out;
-    }
-    for (; rs->hasRow(); rs->MoveNext()) {
-        QStringList fields;
-        for (int i = 0; i < rs->FieldCount(); ++i)
-            fields << rs->field(i).asString(QStringLiteral("<NULL>"));
-        out << fields.join(QLatin1Char('|'));
-    }
-    return out;
+    return testing_support::queryRows(cnn, sql, values);
 }
 
 std::string text(const QStringList& lines) { return lines.join(QLatin1Char('\n')).toStdString(); }

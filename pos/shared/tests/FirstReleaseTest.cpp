@@ -18,21 +18,9 @@ namespace {
 class FirstReleaseDbTest : public testing_support::DatabaseTest
 {
 protected:
-    // Every row of a query, each as its fields joined by '|'.
     QStringList rows(const QString& sql, const QVariantList& values = {})
     {
-        QStringList out;
-        auto rs = cnn().OpenRecordset(sql, values);
-        EXPECT_TRUE(rs) << sql.toStdString() << ": " << cnn().lastErrorText().toStdString();
-        if (!rs)
-            return out;
-        for (; rs->hasRow(); rs->MoveNext()) {
-            QStringList fields;
-            for (int i = 0; i < rs->FieldCount(); ++i)
-                fields << rs->field(i).asString(QStringLiteral("<NULL>"));
-            out << fields.join(QLatin1Char('|'));
-        }
-        return out;
+        return testing_support::queryRows(cnn(), sql, values);
     }
 
     // The columns a table has now, in their order.
