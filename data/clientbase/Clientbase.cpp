@@ -1,6 +1,9 @@
 #include "data/clientbase/Clientbase.h"
 
+#include "data/clientbase/Categories.h"
+#include "data/clientbase/Ejecutivo.h"
 #include "data/clientbase/Geography.h"
+#include "data/clientbase/Notes.h"
 #include "data/core/Registration.h"
 #include "framework/core/ObjectFactory.h"
 
@@ -45,6 +48,10 @@ void registerClasses(core::ObjectFactory& factory)
     factory.registerFactory(QStringLiteral("Clientbase.Pais"), [] { return new Pais; });
     factory.registerFactory(QStringLiteral("Clientbase.EdoProv"), [] { return new EdoProv; });
     factory.registerFactory(QStringLiteral("Clientbase.Ciudad"), [] { return new Ciudad; });
+    factory.registerFactory(QStringLiteral("Clientbase.CtPersona"), [] { return new CtPersona; });
+    factory.registerFactory(QStringLiteral("Clientbase.CtOrganizacion"), [] { return new CtOrganizacion; });
+    factory.registerFactory(QStringLiteral("Clientbase.Ejecutivo"), [] { return new Ejecutivo; });
+    factory.registerFactory(QStringLiteral("Clientbase.eNotes"), [] { return new eNotes; });
 }
 
 } // namespace clientbase

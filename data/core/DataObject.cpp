@@ -3,7 +3,6 @@
 #include "data/core/DataCollection.h"
 #include "data/core/SqlCommandBuilder.h"
 #include "data/core/YBOSupport.h"
-#include "framework/core/ObjectFactory.h"
 #include "framework/core/Vb.h"
 #include "framework/db/Transaction.h"
 #include "framework/schema/Schema.h"
@@ -126,6 +125,12 @@ FieldSpec referenceField(const QString& name, const QString& classId, std::funct
     f.classId = classId;
     f.create = std::move(create);
     return f;
+}
+
+FieldSpec onColumn(FieldSpec spec, const QString& column)
+{
+    spec.column = column;
+    return spec;
 }
 
 FieldSpec collectionField(const QString& name, const QString& foreignKey, std::function<QObject*()> create)
@@ -283,12 +288,14 @@ const DataObject::ClassSetUp& DataObject::classSetUp(const EntityTable& table)
         }
         const int at = static_cast<int>(setUp->fields.size());
         setUp->fields.append(f);
-        // The first descriptor of a name keeps it.
-        const QString folded = spec.name.toCaseFolded();
-        if (!spec.name.isEmpty() && !setUp->index.contains(folded)) {
-            setUp->index.insert(folded, at);
-            if (folded != spec.name)
-                setUp->index.insert(spec.name, at);
+        // The first descriptor of a name keeps it, its column's name as its own.
+        for (const QString& name : {columnOf(spec), spec.name}) {
+            const QString folded = name.toCaseFolded();
+            if (!name.isEmpty() && !setUp->index.contains(folded)) {
+                setUp->index.insert(folded, at);
+                if (folded != name)
+                    setUp->index.insert(name, at);
+            }
         }
     };
     for (const FieldSpec& spec : table.fields)
@@ -331,7 +338,7 @@ void DataObject::initTypeInfo()
         f->setIsRequired(spec.required);
         f->setLoaded(false);
         f->setSize(spec.size);
-        f->setTableField(spec.name);
+        f->setTableField(columnOf(spec));
         f->setTableType(QString());
         f->setOwner(this);
         m_fields.append(f);
@@ -406,7 +413,9 @@ void DataObject::pointAt(qint64 key)
         const int declared = static_cast<int>(m_table.fields.size() + systemFields().size());
         while (m_fields.size() > declared)
             m_fields.takeLast()->deleteLater();
-        for (clsTypeInfo* f : m_fields) {
+        const ClassSetUp& setUp = classSetUp(m_table);
+        for (int i = 0; i < m_fields.size(); ++i) {
+            clsTypeInfo* f = m_fields.at(i);
             if (f->defaultIsObject())
                 f->setObject(nullptr);
             else
@@ -414,8 +423,9 @@ void DataObject::pointAt(qint64 key)
             f->setIsModified(false);
             f->setIsEmpty(true);
             f->setLoaded(false);
-            if (f->TableField() != f->ClassField())
-                f->setTableField(f->ClassField());
+            const QString& column = columnOf(*setUp.fields.at(i).spec);
+            if (f->TableField() != column)
+                f->setTableField(column);
             f->setTableType(QString());
         }
         m_loadstate = 0;
@@ -567,7 +577,7 @@ void DataObject::loadChildren(int level, bool referencesAtAnyDeeperLevel)
     for (clsTypeInfo* f : fields) {
         if (references && f->kind() == FieldKind::Object && f->valueIsObject()) {
             if (auto* child = qobject_cast<DataObject*>(f->object()))
-                child->LoadFromADOConnection(child->keyValue());
+                child->loadOrKeepKey(child->keyValue());
             else if (support::IsLightReference(f->object()))
                 support::LoadLightReference(f->object(), f->object()->property("Sys_PK").toLongLong());
         } else if (level == 3 && f->kind() == FieldKind::Collection && f->valueIsObject()) {
@@ -643,7 +653,7 @@ void DataObject::lazyLoadRow()
     for (clsTypeInfo* f : m_fields)
         if (f->IsModified() && !f->TableField().isEmpty())
             edits.append({f->TableField(), f->Value()});
-    LoadFromADOConnection(keyValue(), QString(), nullptr, 1);
+    loadOrKeepKey(keyValue());
     for (const auto& [name, value] : edits)
         if (clsTypeInfo* f = FindField(name)) {
             f->setValue(value);
@@ -663,11 +673,8 @@ void DataObject::lazyLoadReference(clsTypeInfo* field)
     if (!rs || !rs->hasRow())
         return;
     QObject* target = field->defaultObject();
-    if (!target) {
-        target = core::ObjectFactory::instance().create(field->ClassID());
-        if (target)
-            target->setParent(field); // made here: goes with the descriptor
-    }
+    if (!target)
+        target = support::MakeReferenceObject(field, this);
     auto* child = qobject_cast<DataObject*>(target);
     const db::Field column0 = rs->field(0);
     field->setTableType(QString::number(column0.Type()));
@@ -681,7 +688,16 @@ void DataObject::lazyLoadReference(clsTypeInfo* field)
     const qint64 key = support::ResolveKey(column0.Value(), child->tbName, cnn);
     child->pointAt(key);
     if (key != 0)
-        child->LoadFromADOConnection(key);
+        child->loadOrKeepKey(key);
+}
+
+bool DataObject::loadOrKeepKey(qint64 key)
+{
+    if (LoadFromADOConnection(key))
+        return true;
+    // The load began with AddNew: what stays is the key, as before it.
+    pointAt(key);
+    return false;
 }
 
 void DataObject::lazyLoadCollection(clsTypeInfo* field)
@@ -940,6 +956,11 @@ bool DataObject::LoadFromXML(const QString& strCad)
 
 void DataObject::Dispose()
 {
+    // A chain of held objects may lead back here (a category that is its
+    // own ancestor): the object already being disposed is not entered again.
+    if (m_disposing)
+        return;
+    m_disposing = true;
     for (clsTypeInfo* f : m_fields) {
         const auto disposeObject = [this](QObject* o) {
             if (!o || o == this)
@@ -963,6 +984,7 @@ void DataObject::Dispose()
     }
     m_cnn = nullptr;
     m_parent = nullptr;
+    m_disposing = false;
 }
 
 } // namespace datacore

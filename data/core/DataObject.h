@@ -28,7 +28,8 @@ Q_ENUM_NS(DataActions)
 // One field of an entity class, as its entity table gives it.
 struct FieldSpec
 {
-    QString name;          // ClassField and TableField
+    QString name;          // ClassField, and TableField unless `column` is given
+    QString column;        // the table column when it differs from the field's name
     QString classType;     // "String", "Long", "Integer", "Double", "Currency", "Date", "Boolean", "Object", "Collection"
     int size = 0;          // texts only
     bool required = false;
@@ -45,6 +46,10 @@ FieldSpec plainField(const QString& name, const QString& classType, int size = 0
 FieldSpec referenceField(const QString& name, const QString& classId, std::function<QObject*()> create,
                          bool required = false);
 FieldSpec collectionField(const QString& name, const QString& foreignKey, std::function<QObject*()> create);
+// The field kept in a column named otherwise ("FKUsuario" on "UF_IUser").
+FieldSpec onColumn(FieldSpec spec, const QString& column);
+// The column a field is kept in.
+inline const QString& columnOf(const FieldSpec& spec) { return spec.column.isEmpty() ? spec.name : spec.column; }
 
 // An entity class described as data: everything that differs between classes.
 struct EntityTable
@@ -217,6 +222,9 @@ private:
     bool tableNameOk() const;
     bool loadRow(const QString& column, const QVariant& value, db::Connection* cnn);
     void loadChildren(int level, bool referencesAtAnyDeeperLevel);
+    // Loads the row `key` at level 1; when that fails (no row, no
+    // connection) the object is left standing for that key, unread.
+    bool loadOrKeepKey(qint64 key);
     void lazyLoadRow();
     void lazyLoadReference(clsTypeInfo* field);
     void lazyLoadCollection(clsTypeInfo* field);
@@ -235,6 +243,9 @@ private:
     QPointer<db::Connection> m_cnn;
     int m_currentAction = 0;
     int m_loadstate = 0;
+    // Set while Dispose runs, so that a chain of held objects that leads
+    // back to this one ends there.
+    bool m_disposing = false;
 };
 
 } // namespace datacore

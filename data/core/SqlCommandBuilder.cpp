@@ -63,6 +63,15 @@ bool tableHasColumn(const QString& table, const QString& column)
     return !t || t->findColumn(column) != nullptr;
 }
 
+// True when the suite's schema declares the column as holding the key of
+// a row of another table.
+bool isReferenceColumn(const QString& table, const QString& column)
+{
+    const schema::Table* t = schema::Schema::suite().findTable(table);
+    const schema::Column* c = t ? t->findColumn(column) : nullptr;
+    return c && c->references.has_value();
+}
+
 // Characters as the engines count them: a pair of UTF-16 surrogates is one.
 qsizetype characters(const QString& text)
 {
@@ -150,6 +159,11 @@ std::optional<QVariant> SqlCommandBuilder::columnValue(const clsTypeInfo& f, con
     }
 
     const QVariant v = f.Value();
+    // A plain key column that names no row (Null, as a row without one
+    // reads, or 0 below) is NULL whether or not the field is required.
+    const bool keyColumn = (isType(f, "Long") || isType(f, "Integer")) && isReferenceColumn(table, column);
+    if (keyColumn && isBlank(v))
+        return vb::Null();
     const bool system = sameName(column, kSysPK) || sameName(column, kSysGUID) || sameName(column, kSysTimeStamp);
     const bool blankText = v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty();
     if (f.IsRequired() && !system && (isBlank(v) || (isType(f, "String") && blankText))) {
@@ -185,6 +199,10 @@ std::optional<QVariant> SqlCommandBuilder::columnValue(const clsTypeInfo& f, con
         const qint64 limit = isType(f, "Integer") ? 32767 : std::numeric_limits<qint32>::max();
         if (!ok || n > limit || n < -limit - 1)
             return badValue();
+        // A key of 0 names no row: a column that references another
+        // table's rows stores it as NULL, which reads back as 0.
+        if (n == 0 && keyColumn)
+            return vb::Null();
         return QVariant(n);
     }
     if (isType(f, "Double")) {

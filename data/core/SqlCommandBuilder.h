@@ -85,7 +85,8 @@ private:
 //   column the schema's table does not have;
 //   Sys_PK is never written (the engine numbers new rows).
 // - An "Object" descriptor writes the held object's Sys_PK; no object or a
-//   key of 0 writes NULL.
+//   key of 0 writes NULL, and so does a plain number 0 in a column the
+//   schema declares as a reference.
 // - Each column is written once: the first descriptor of a column wins.
 // - An insert writes every column; an update writes the columns that were
 //   loaded from the row or changed since, so columns the entity never read

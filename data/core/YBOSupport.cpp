@@ -183,6 +183,20 @@ int ResolveCurrentAction(DataObject* entity, db::Connection* own, db::Connection
     return datacore::AddNew;
 }
 
+QObject* MakeReferenceObject(clsTypeInfo* field, DataObject* owner)
+{
+    QObject* made = core::ObjectFactory::instance().create(field->ClassID());
+    if (!made)
+        return nullptr;
+    made->setParent(field); // goes with the descriptor
+    // Its way to the database is the owner's.
+    if (auto* e = qobject_cast<DataObject*>(made))
+        e->SetParent(owner);
+    else
+        made->setProperty("Parent", QVariant::fromValue<QObject*>(owner));
+    return made;
+}
+
 bool CopyFromRecordset(DataObject* entity, const db::Recordset& rs)
 {
     const int count = rs.FieldCount();
@@ -213,11 +227,8 @@ bool CopyFromRecordset(DataObject* entity, const db::Recordset& rs)
                 continue;
             }
             QObject* target = f->defaultObject();
-            if (!target) {
-                target = core::ObjectFactory::instance().create(f->ClassID());
-                if (target)
-                    target->setParent(f); // made here: goes with the descriptor
-            }
+            if (!target)
+                target = MakeReferenceObject(f, entity);
             f->setObject(target);
             if (!target)
                 continue;

@@ -11,6 +11,7 @@ namespace db { class Connection; class Recordset; }
 namespace datacore {
 
 class DataObject;
+class clsTypeInfo;
 
 // The routines every entity shares: the row copy, the choice of a
 // connection, the action a copied row implies, the look-ups by GUID, and the
@@ -28,6 +29,10 @@ struct GuidRow
 // field (other than Sys_PK and Sys_GUID) stayed empty, or the row has neither
 // a key nor a GUID.
 bool CopyFromRecordset(DataObject* entity, const db::Recordset& rs);
+// The object of a reference field that has no default object, made from the
+// field's ClassID (nothing when no class is registered under it): it belongs
+// to the descriptor and finds its connection through `owner`, its Parent.
+QObject* MakeReferenceObject(clsTypeInfo* field, DataObject* owner);
 // a, unless a is nothing and b is set.
 db::Connection* ChooseConnection(db::Connection* a, db::Connection* b);
 // AddNew or Edit for a row copied from a recordset of `rsConnection`; a row

@@ -93,6 +93,11 @@ const std::vector<Step>& upgradeSteps()
          [](StepRunner& r) { return r.createTable(QStringLiteral("MaxMinAlmacen")); }},
         {11, QStringLiteral("clave del almacén en las existencias por almacén"),
          [](StepRunner& r) { return r.replaceView(QStringLiteral("qryExistenciasByAlmacen")); }},
+        {12, QStringLiteral("categorías de personas y organizaciones y notas de registro del CRM"),
+         [](StepRunner& r) {
+             return r.createTable(QStringLiteral("CtPersona")) && r.createTable(QStringLiteral("CtOrganizacion"))
+                    && r.createTable(QStringLiteral("eNotes"));
+         }},
     };
     return steps;
 }
