@@ -44,6 +44,9 @@ TEST(NotesTest, ANewNoteHasItsFourteenDescriptorsAndTheDefaultsOfTheMomentTheyWe
     }
     for (const char* name : {"TEXTO", "texto", "tExTo"})
         EXPECT_EQ(n.FindField(QLatin1String(name)), n.cTypeInfo().at(4)) << name;
+    n.setFieldbyName(QStringLiteral("TEXTO"), QStringLiteral("Nota"));
+    EXPECT_EQ(n.Texto(), "Nota");
+    EXPECT_EQ(n.FieldbyName(QStringLiteral("tExTo")).toString(), "Nota");
 
     // AddNew gives back the defaults read from the clock when the
     // descriptors were built, not the time of AddNew.
