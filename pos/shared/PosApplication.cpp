@@ -463,10 +463,11 @@ cPrinter& PosApplication::Impresora()
 
 QList<QPair<QString, QString>> PosApplication::installedPrinters()
 {
-    if (!printSystem)
-        return dlgPrinter::systemPrinters();
+    // The queues the documents are printed on, so that a printer chosen
+    // here is one the printer object finds.
+    const std::unique_ptr<PrintSystem> system = printSystem ? printSystem() : std::make_unique<CupsPrinters>();
     QList<QPair<QString, QString>> printers;
-    for (const QString& name : printSystem()->printers())
+    for (const QString& name : system->printers())
         printers.append({name, QString()});
     return printers;
 }
