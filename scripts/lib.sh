@@ -8,6 +8,8 @@ SUITE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Only the server and client programs: the full server package would also
 # install and start a system service, which the suite never uses.
 # libasan/libubsan for the sanitizer build come with g++ (libgcc-12-dev).
+# cups-daemon and cups-client give the print tests a private print server of
+# their own; the package's system service is never used by the suite.
 SUITE_PACKAGES=(
   cmake ninja-build ccache g++ pkg-config
   qt6-base-dev libsqlite3-dev
@@ -16,6 +18,7 @@ SUITE_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   mariadb-server-core mariadb-client-core libmariadb-dev
   fonts-dejavu-core poppler-utils
+  libcups2-dev cups-daemon cups-client
   xvfb openbox libxtst-dev
 )
 

@@ -11,6 +11,7 @@
 #include "pos/shared/frmKB.h"
 #include "pos/shared/frmLogIn.h"
 #include "pos/shared/frmMain.h"
+#include "pos/shared/CupsPrinters.h"
 #include "pos/shared/QtPrinterSurface.h"
 #include "pos/shared/dlgPrinter.h"
 #include "pos/shared/ReportViewer.h"
@@ -438,7 +439,7 @@ cPrinter& PosApplication::Impresora()
                 return station;
             };
             surface = std::make_unique<QtPrinterSurface>(
-                printSystem ? printSystem() : std::make_unique<SystemPrinters>(), std::move(workstation),
+                printSystem ? printSystem() : std::make_unique<CupsPrinters>(), std::move(workstation),
                 [this](const QString& notice) { m_printerNotices << notice; });
         }
         m_printer = std::make_unique<cPrinter>(std::move(surface));
@@ -462,10 +463,11 @@ cPrinter& PosApplication::Impresora()
 
 QList<QPair<QString, QString>> PosApplication::installedPrinters()
 {
-    if (!printSystem)
-        return dlgPrinter::systemPrinters();
+    // The queues the documents are printed on, so that a printer chosen
+    // here is one the printer object finds.
+    const std::unique_ptr<PrintSystem> system = printSystem ? printSystem() : std::make_unique<CupsPrinters>();
     QList<QPair<QString, QString>> printers;
-    for (const QString& name : printSystem()->printers())
+    for (const QString& name : system->printers())
         printers.append({name, QString()});
     return printers;
 }

@@ -8,8 +8,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -194,16 +192,6 @@ void DocumentPages::render(QPainter& painter, int page) const
 
 PrintSystem::~PrintSystem() = default;
 
-QStringList SystemPrinters::printers() const
-{
-    return QPrinterInfo::availablePrinterNames();
-}
-
-QString SystemPrinters::defaultPrinter() const
-{
-    return QPrinterInfo::defaultPrinterName();
-}
-
 namespace {
 
 // Puts every page of the document on a printer or a PDF file, each page
@@ -236,24 +224,15 @@ bool paintPages(QPagedPaintDevice& device, const DocumentPages& document, double
 
 } // namespace
 
-bool SystemPrinters::print(const QString& name, const DocumentPages& document, int copies, int orientation,
-                           QString* error)
+bool writeDocumentPdf(QIODevice& out, const DocumentPages& document, const QString& title, int orientation)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(name);
-    if (printer.printerName() != name) {
-        *error = QStringLiteral("no está disponible");
-        return false;
-    }
-    printer.setCopyCount(std::max(1, copies));
-    printer.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer.setFullPage(true);
-    if (!paintPages(printer, document, printer.resolution())
-        || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted) {
-        *error = QStringLiteral("la impresora no aceptó el trabajo");
-        return false;
-    }
-    return true;
+    QPdfWriter writer(&out);
+    writer.setResolution(int(TwipsPerInch));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Tolvena"));
+    return paintPages(writer, document, writer.resolution());
 }
 
 // --- the surface -----------------------------------------------------------------------
@@ -461,15 +440,7 @@ bool QtPrinterSurface::writePdf(const QString& file, QString* error) const
         *error = QStringLiteral("no se pudo escribir el archivo ") + file;
         return false;
     }
-    bool painted = false;
-    {
-        QPdfWriter writer(&out);
-        writer.setResolution(int(TwipsPerInch));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setTitle(documentName());
-        writer.setCreator(QStringLiteral("Tolvena"));
-        painted = paintPages(writer, m_document, writer.resolution());
-    }
+    const bool painted = writeDocumentPdf(out, m_document, documentName(), 1);
     if (!painted || !out.commit()) {
         *error = QStringLiteral("no se pudo escribir el archivo ") + file;
         return false;
@@ -497,7 +468,13 @@ void QtPrinterSurface::send()
     const QStringList installed = printers();
     QString printer;
     QString reason;
-    if (installed.isEmpty()) {
+    // A print system that does not answer leaves a printer set up by name
+    // unreached: that document failed. With only the default wanted, the
+    // workstation is one without printers, told once.
+    const QString unreachable = installed.isEmpty() ? m_system->unreachable() : QString();
+    if (!unreachable.isEmpty() && !isDefaultPrinter(wanted)) {
+        reason = unreachable;
+    } else if (installed.isEmpty()) {
         // A workstation without printers keeps every document as a file.
         const QString file = documentFile(m_kind, m_reference);
         if (!writePdf(file, &error)) {
@@ -507,17 +484,21 @@ void QtPrinterSurface::send()
         m_lastFile = file;
         if (!m_toldNoPrinters) {
             m_toldNoPrinters = true;
-            tell(QStringLiteral("No hay ninguna impresora instalada: los tickets, comandas y cortes se guardan como "
-                                "archivos PDF en la carpeta %1.")
-                     .arg(QDir::toNativeSeparators(documentsFolder())));
+            const QString where = QStringLiteral("los tickets, comandas y cortes se guardan como archivos PDF en la "
+                                                 "carpeta %1.")
+                                      .arg(QDir::toNativeSeparators(documentsFolder()));
+            if (unreachable.isEmpty())
+                tell(QStringLiteral("No hay ninguna impresora instalada: ") + where);
+            else
+                tell(QStringLiteral("No hay ninguna impresora disponible (%1): ").arg(unreachable) + where);
         }
         return;
     }
-    if (isDefaultPrinter(wanted) && !m_chosenMissing) {
+    if (reason.isEmpty() && isDefaultPrinter(wanted) && !m_chosenMissing) {
         printer = m_system->defaultPrinter();
         if (printer.isEmpty())
             reason = QStringLiteral("el sistema no tiene una impresora predeterminada");
-    } else {
+    } else if (reason.isEmpty()) {
         const auto found = std::find_if(installed.begin(), installed.end(), [&wanted](const QString& name) {
             return name.compare(wanted.trimmed(), Qt::CaseInsensitive) == 0;
         });

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class QIODevice;
 class QPainter;
 
 namespace pos {
@@ -66,7 +67,8 @@ private:
 };
 
 // The printers outside the program: what is installed, and the print jobs
-// sent to them. The program uses the system's; a test replaces it.
+// sent to them. The program uses the system's (CupsPrinters); a test may
+// replace it.
 class PrintSystem
 {
 public:
@@ -75,32 +77,30 @@ public:
     virtual QStringList printers() const = 0;
     // The system's default printer ("" when none is set).
     virtual QString defaultPrinter() const = 0;
-    // Sends the document; false with the reason when the job is refused.
+    // Why the print system cannot be reached at all ("" when it answers).
+    virtual QString unreachable() const { return {}; }
+    // Sends the document; false with the reason when the job is refused,
+    // held or stopped, which counts as not printed.
     virtual bool print(const QString& printer, const DocumentPages& document, int copies, int orientation,
                        QString* error) = 0;
 };
 
-// The operating system's printers, through Qt's print support.
-class SystemPrinters : public PrintSystem
-{
-public:
-    QStringList printers() const override;
-    QString defaultPrinter() const override;
-    bool print(const QString& printer, const DocumentPages& document, int copies, int orientation,
-               QString* error) override;
-};
+// Writes the document as a PDF file to the device, each page on paper of
+// its own size (turned when orientation is 2); false when a page is refused.
+bool writeDocumentPdf(QIODevice& out, const DocumentPages& document, const QString& title, int orientation);
 
 // The printer object's surface. What the script draws is kept as the pages
 // of one document; at its end the document goes out as a whole:
 // - to the printer the script chose for it (SetPrinter) or else the
 //   workstation's ticket printer (POSVAR "PRINTER"; "<Impresora
 //   Predeterminada>" is the system's default);
-// - when that printer is not installed, the system has no default, or the
-//   job is refused, the document is kept as a PDF file and the cashier is
-//   told which document did not print, on which printer, why, and where the
-//   file is;
+// - when that printer is not installed, the system has no default, the
+//   print system does not answer, or the job is refused or held, the
+//   document is kept as a PDF file and the cashier is told which document
+//   did not print, on which printer, why, and where the file is;
 // - on a workstation with no printer at all every document is a PDF file,
-//   and the cashier is told once where they go.
+//   and the cashier is told once where they go (and why, when the print
+//   system does not answer).
 // PDF files go to the documents folder (documentsFolder()), one folder per
 // kind of document ("Ticket", "Comanda", ...), named after the document's
 // reference and the moment it was made; on a roll each document is one page

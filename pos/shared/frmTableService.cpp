@@ -422,6 +422,7 @@ void frmTableService::build()
     connect(m_gbExt, &fingerkit::eBtnsGrid::EachItem, this,
             [this](fingerkit::GridButton* b, int r) { onStripItem(b, r); });
     connect(m_gbExt, &fingerkit::eBtnsGrid::OnClick, this, [this](fingerkit::GridButton* b) { onStripClick(b); });
+    connect(m_gbExt, &fingerkit::eBtnsGrid::PageChanged, this, [this] { MarcarSeleccionExt(); });
     connect(m_abrirMesa, &fingerkit::ctrAbrirMesa::OnClickOK, this, &frmTableService::onOpenOK);
     connect(m_abrirMesa, &fingerkit::ctrAbrirMesa::OnClickCancel, this, [this] { onOpenCancel(); });
     connect(m_abrirMesa, &fingerkit::ctrAbrirMesa::OnCtrlGotFocus, this, [this](QObject* control) {
@@ -1897,6 +1898,18 @@ void frmTableService::onStripClick(fingerkit::GridButton* button)
     mOrigenSel = 1;
     m_flp->AnythingSelected();
     MostrarInformacionCuenta(keyOf(button->Tag()));
+    MarcarSeleccionExt();
+}
+
+void frmTableService::MarcarSeleccionExt()
+{
+    for (int k = 1; k < m_gbExt->buttonCount(); ++k) {
+        fingerkit::GridButton* b = m_gbExt->button(k);
+        const bool chosen = mOrigenSel == 1 && !mMesaSel.isEmpty() && !b->isHidden() && !b->tagText().isEmpty() &&
+                            !b->tagText().startsWith(QLatin1Char('@')) && AN::sameName(b->Caption(), mMesaSel);
+        if (b->Value() != chosen)
+            b->setValue(chosen);
+    }
 }
 
 void frmTableService::ColorCuentaExt(quint32 color, const QString& table, bool showError)

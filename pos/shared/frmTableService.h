@@ -324,6 +324,10 @@ private:
     void onListClick(fingerkit::GridButton* button);
     void onStripItem(fingerkit::GridButton* button, int row);
     void onStripClick(fingerkit::GridButton* button);
+    // Presses on the strip only the button of the account chosen there:
+    // its buttons are slots that a refill or another page gives to other
+    // accounts.
+    void MarcarSeleccionExt();
     void btnPlanoClick();
 
     // strip

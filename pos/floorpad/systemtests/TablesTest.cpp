@@ -54,6 +54,11 @@ protected:
     // ordered; the table screen back (nullptr, with a failure, when not).
     QWidget* openWithADish(QWidget* tables, const QString& table)
     {
+        return openWith(tables, table, {QStringLiteral("Tacos de res")});
+    }
+    // The same with those products ordered.
+    QWidget* openWith(QWidget* tables, const QString& table, const QStringList& products)
+    {
         touchTable(tables, table);
         QWidget* panel = shown("ctrAbrirMesa", tables);
         if (!panel) {
@@ -67,7 +72,8 @@ protected:
             ADD_FAILURE() << "no order dialog for " << table.toStdString();
             return nullptr;
         }
-        tapCaption(QStringLiteral("Tacos de res"), find("gbProductos", order));
+        for (const QString& product : products)
+            tapCaption(product, find("gbProductos", order));
         tap("cmdAceptar", order);
         settle();
         return shown("frmTableService");
@@ -633,6 +639,72 @@ TEST_F(FloorTablesTest, LeftIdleTheTableScreenGoesBackToTheWaiterList)
     }
     EXPECT_FALSE(shown("frmTableService"));
     EXPECT_TRUE(shown("frmLstMesero"));
+}
+
+// The order editor as the waiter reaches it, through "Cancelar" and
+// "Modificar orden": a dish raised and a drink taken off change the account
+// to the cent, and each centre is told of its own line.
+TEST_F(FloorTablesTest, TheOrderEditorChangesTheAccountAndTellsTheKitchenAndTheBarEachOfItsOwnLine)
+{
+    QWidget* tables = startAsWaiter(QStringLiteral("1002"));
+    ASSERT_TRUE(tables);
+    tables = openWith(tables, QStringLiteral("S3"), {QStringLiteral("Tacos de res"), QStringLiteral("Cerveza")});
+    ASSERT_TRUE(tables);
+    const qint64 sale = openSale(QStringLiteral("S3"));
+    ASSERT_GT(sale, 0);
+    const int before = int(printed().size());
+
+    QWidget* editor = openOrderEditor(tables);
+    ASSERT_TRUE(editor);
+    auto* lines = find<QTreeWidget>("lvw", editor);
+    ASSERT_TRUE(lines);
+    const auto rowOf = [lines](const QString& product) {
+        for (int row = 0; row < lines->topLevelItemCount(); ++row)
+            if (lines->topLevelItem(row)->text(1) == product)
+                return row;
+        return -1;
+    };
+    ASSERT_GE(rowOf(QStringLiteral("Tacos de res")), 0);
+    tapRow(lines, rowOf(QStringLiteral("Tacos de res")));
+    tap("btnMas", editor);
+    ASSERT_GE(rowOf(QStringLiteral("Cerveza")), 0);
+    tapRow(lines, rowOf(QStringLiteral("Cerveza")));
+    messages.expectMessage(ui::Answer::Yes, QStringLiteral("¿Está seguro que desea eliminar el elemento seleccionado?"));
+    tap("btnQuitar", editor);
+    snap(QStringLiteral("editar-orden"));
+    tap("btnOK", editor);
+    settle();
+    ASSERT_TRUE(shown("frmTableService")) << "the table screen is back after the edit";
+
+    // The account: two dishes, no beer, to the cent.
+    const Currency dishes = Currency::parse(u"197.20").value();
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral(
+                  "SELECT Subtotal - Descuento1 - Descuento2 + Impuesto1 + Impuesto2 + Impuesto3 + Impuesto4 "
+                  "FROM Venta WHERE Sys_PK = ?"),
+                                           {sale})),
+              dishes);
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT SUM(d.Cantidad) FROM DVenta d JOIN Producto p "
+                                                          "ON p.Sys_PK = d.IProducto WHERE d.FK_Venta_Detalle = ? "
+                                                          "AND p.Descripcion = 'Tacos de res'"),
+                                           {sale})),
+              Currency::fromDouble(2));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DVenta d JOIN Producto p ON p.Sys_PK = d.IProducto "
+                                   "WHERE d.FK_Venta_Detalle = ? AND p.Descripcion = 'Cerveza' AND d.Cantidad > 0"),
+                    {sale}),
+              0);
+    touchTable(find("frmTableService"), QStringLiteral("S3"));
+    EXPECT_EQ(shownAmount(find<QLabel>("lblMTotal", find("frmTableService"))), dishes);
+
+    // The paper: the kitchen hears of its dish, the bar of its beer.
+    const QStringList notices = printed().mid(before);
+    const QStringList changed = notices.filter(QStringLiteral("MODIFICADO"));
+    ASSERT_EQ(changed.size(), 1) << notices.join(QStringLiteral("----\n")).toStdString();
+    EXPECT_TRUE(changed[0].contains(QStringLiteral("Centro: Cocina\n"))) << changed[0].toStdString();
+    EXPECT_TRUE(changed[0].contains(QStringLiteral("Tacos de res: de 1 a 2"))) << changed[0].toStdString();
+    const QStringList cancelled = notices.filter(QStringLiteral("CANCELADO"));
+    ASSERT_EQ(cancelled.size(), 1) << notices.join(QStringLiteral("----\n")).toStdString();
+    EXPECT_TRUE(cancelled[0].contains(QStringLiteral("Centro: Barra\n"))) << cancelled[0].toStdString();
+    EXPECT_TRUE(cancelled[0].contains(QStringLiteral("Cerveza"))) << cancelled[0].toStdString();
 }
 
 TEST_F(FloorTablesTest, TheIdleTimeOutNeverFiresWhileTheCancellationDialogIsOpen)

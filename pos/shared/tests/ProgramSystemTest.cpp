@@ -145,7 +145,7 @@ void ProgramSystemTest::startProgram(const QString& commandLine)
     // The world outside: the printer, the drawer, the pole display, the end.
     if (printers)
         m_app->printSystem = [this] { return std::make_unique<pos_test::RecordingPrintSystem>(*printers, &printJobs); };
-    else
+    else if (!printServer)
         m_app->printerSurfaces = [this] { return std::make_unique<pos_test::RecordingPrinter>(&m_printerLog); };
     m_app->drawerLauncher = [this](const QString& program, const QStringList& arguments) {
         drawerOpened << (program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '))).trimmed();
@@ -325,6 +325,16 @@ void ProgramSystemTest::expectOneWindowModel()
     EXPECT_TRUE(unowned.isEmpty()) << "windows owned by no other (a window manager may put the main window over "
                                       "them): "
                                    << unowned.join(QStringLiteral(", ")).toStdString();
+}
+
+QWidget* ProgramSystemTest::openOrderEditor(QWidget* tables)
+{
+    dialogs.expectDialog(QStringLiteral("dlgCancelar"), [this](QDialog& d) {
+        tap("btn1", &d);
+        return d.result();
+    });
+    tap("BtnCancelarMesa", tables);
+    return find("dlgEditarOrden");
 }
 
 void ProgramSystemTest::tapTab(QWidget* in, const QString& caption)

@@ -4,6 +4,7 @@
 #include "framework/db/Connection.h"
 #include "framework/testing/ScriptedDialogs.h"
 #include "framework/testing/ScriptedMessages.h"
+#include "pos/shared/tests/PrivateCups.h"
 #include "pos/shared/tests/RecordingPrintSystem.h"
 
 #include <QByteArray>
@@ -138,6 +139,10 @@ protected:
     // there are none).
     static QStringList unownedWindows();
     void expectOneWindowModel();
+    // On the table screen, "Cancelar" on the selected account and then
+    // "Modificar orden": the order editor (nullptr, with a failure, when it
+    // is not shown).
+    QWidget* openOrderEditor(QWidget* tables);
     // Lets the program run what it queued (timers at zero, posted events).
     void settle();
 
@@ -164,6 +169,10 @@ protected:
     // workstation without any printer) instead of the recording printer.
     std::optional<pos_test::RecordingPrintSystem::Setup> printers;
     std::vector<pos_test::RecordingPrintSystem::Job> printJobs;
+    // Or set before startProgram: the program prints through the
+    // workstation's own print system, here onto a print server of the
+    // test's own.
+    std::unique_ptr<pos_test::PrivateCups> printServer;
     // The PDF files kept for documents of that kind ("Ticket", "Comanda",
     // "Corte"), oldest first.
     QStringList keptDocuments(const QString& kind) const;

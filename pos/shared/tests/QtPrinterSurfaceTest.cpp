@@ -1,5 +1,7 @@
+#include "pos/shared/CupsPrinters.h"
 #include "pos/shared/QtPrinterSurface.h"
 #include "pos/shared/cPrinter.h"
+#include "pos/shared/tests/PrivateCups.h"
 #include "pos/shared/tests/RecordingPrintSystem.h"
 
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -47,9 +50,13 @@ protected:
     std::unique_ptr<QtPrinterSurface> surface(RecordingPrintSystem::Setup setup, QString printer = {},
                                               Paper paper = Paper::Roll80)
     {
+        return surfaceOn(std::make_unique<RecordingPrintSystem>(std::move(setup), &jobs), printer, paper);
+    }
+    std::unique_ptr<QtPrinterSurface> surfaceOn(std::unique_ptr<pos::PrintSystem> system, QString printer,
+                                                Paper paper = Paper::Roll80)
+    {
         return std::make_unique<QtPrinterSurface>(
-            std::make_unique<RecordingPrintSystem>(std::move(setup), &jobs),
-            [printer, paper] { return QtPrinterSurface::Workstation{printer, paper}; },
+            std::move(system), [printer, paper] { return QtPrinterSurface::Workstation{printer, paper}; },
             [this](const QString& notice) { notices << notice; });
     }
     // A document of that many lines.
@@ -68,6 +75,15 @@ protected:
             files << it.next();
         files.sort();
         return files;
+    }
+
+    // What the cashier is told of a document that did not print.
+    static QString keptNotice(const QString& document, const QString& printer, const QString& reason,
+                              const QString& file)
+    {
+        return QStringLiteral("No se pudo imprimir %1 en la impresora \"%2\" (%3). Se guardó como archivo PDF en %4; "
+                              "puede imprimirlo desde ahí.")
+            .arg(document, printer, reason, QDir::toNativeSeparators(file));
     }
 
     std::vector<RecordingPrintSystem::Job> jobs;
@@ -216,9 +232,7 @@ TEST_F(PrinterSurfaceTest, ADocumentThatCannotBePrintedIsKeptAsAFileAndTheCashie
         EXPECT_TRUE(QFileInfo::exists(file));
         EXPECT_TRUE(pdfText(file).contains(QStringLiteral("T-9 línea 3")));
         ASSERT_EQ(notices.size(), 1);
-        EXPECT_EQ(notices[0], QStringLiteral("No se pudo imprimir Ticket T-9 en la impresora \"%1\" (%2). Se guardó "
-                                             "como archivo PDF en %3; puede imprimirlo desde ahí.")
-                                  .arg(c.printerShown, c.reason, QDir::toNativeSeparators(file)));
+        EXPECT_EQ(notices[0], keptNotice(QStringLiteral("Ticket T-9"), c.printerShown, c.reason, file));
     }
     EXPECT_TRUE(jobs.empty());
 }
@@ -262,6 +276,109 @@ TEST_F(PrinterSurfaceTest, AReferenceNeverLeadsAFileOutOfItsFolder)
     print(*s, QStringLiteral("Ticket"), QStringLiteral("T-1"));
     EXPECT_NE(s->lastFile(), one);
     EXPECT_TRUE(QFileInfo::exists(one));
+}
+
+// The workstation's own print system on a print server of the test's own:
+// a queue that prints, one that rejects jobs, one stopped, one that holds
+// every job, and the default.
+class RealPrintServerTest : public PrinterSurfaceTest
+{
+protected:
+    void SetUp() override
+    {
+        PrinterSurfaceTest::SetUp();
+        ASSERT_TRUE(cups.running()) << cups.error().toStdString();
+        for (const char* queue : {"Caja", "Oficina", "Rechaza", "Detenida"})
+            ASSERT_TRUE(cups.addQueue(QString::fromLatin1(queue))) << cups.error().toStdString();
+        ASSERT_TRUE(cups.addQueue(QStringLiteral("Retiene"), {QStringLiteral("job-hold-until-default=indefinite")}))
+            << cups.error().toStdString();
+        ASSERT_TRUE(cups.tool(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("Oficina")}));
+        ASSERT_TRUE(cups.tool(QStringLiteral("cupsreject"), {QStringLiteral("-r"), QStringLiteral("Sin papel"),
+                                                             QStringLiteral("Rechaza")}));
+        ASSERT_TRUE(cups.tool(QStringLiteral("cupsdisable"), {QStringLiteral("-r"), QStringLiteral("Tapa abierta"),
+                                                              QStringLiteral("Detenida")}));
+    }
+    // The queue's jobs done, once the server has finished them.
+    int doneJobs(const QString& queue)
+    {
+        for (int i = 0; i < 100 && cups.jobs(queue, false) > 0; ++i)
+            QThread::msleep(50);
+        return cups.jobs(queue, true);
+    }
+
+    pos_test::PrivateCups cups;
+};
+
+TEST_F(RealPrintServerTest, AJobIsFollowedOnTheServerAndOneRejectedStoppedOrHeldIsKeptAsAFileWithNothingLeftQueued)
+{
+    const pos::CupsPrinters system;
+    QStringList installed = system.printers();
+    installed.sort();
+    EXPECT_EQ(installed, QStringList({QStringLiteral("Caja"), QStringLiteral("Detenida"), QStringLiteral("Oficina"),
+                                      QStringLiteral("Rechaza"), QStringLiteral("Retiene")}));
+    EXPECT_EQ(system.defaultPrinter(), QStringLiteral("Oficina"));
+    EXPECT_EQ(system.unreachable(), QString());
+
+    const struct
+    {
+        QString printer;
+        QString reason; // "" when it prints
+    } cases[] = {
+        {QStringLiteral("Caja"), {}},
+        {QStringLiteral("<Impresora Predeterminada>"), {}},
+        {QStringLiteral("Rechaza"), QStringLiteral("la cola de impresión no acepta trabajos: Sin papel")},
+        {QStringLiteral("Detenida"), QStringLiteral("la impresora está detenida: Tapa abierta")},
+        {QStringLiteral("Retiene"), QStringLiteral("el sistema de impresión retuvo el trabajo; se retiró de la cola")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.printer.toStdString());
+        notices.clear();
+        auto s = surfaceOn(std::make_unique<pos::CupsPrinters>(), c.printer);
+        print(*s, QStringLiteral("Ticket"), QStringLiteral("T-9"));
+        if (c.reason.isEmpty()) {
+            EXPECT_TRUE(s->lastFile().isEmpty());
+            EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
+            continue;
+        }
+        const QString file = s->lastFile();
+        ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+        EXPECT_TRUE(pdfText(file).contains(QStringLiteral("T-9 línea 3")));
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_EQ(notices[0], keptNotice(QStringLiteral("Ticket T-9"), c.printer, c.reason, file));
+        // Nothing waits on the queue to come out a second time.
+        EXPECT_EQ(cups.jobs(c.printer, false), 0);
+    }
+    EXPECT_EQ(doneJobs(QStringLiteral("Caja")), 1);
+    EXPECT_EQ(doneJobs(QStringLiteral("Oficina")), 1);
+    EXPECT_EQ(cups.jobs(QStringLiteral("Rechaza"), true), 0);
+    EXPECT_EQ(cups.jobs(QStringLiteral("Detenida"), true), 0);
+}
+
+TEST_F(RealPrintServerTest, AStoppedServerIsToldForEachDocumentOfANamedPrinterAndOnceWhereOnlyTheDefaultIsWanted)
+{
+    cups.stop();
+    const pos::CupsPrinters system;
+    EXPECT_TRUE(system.printers().isEmpty());
+    const QString noAnswer = QStringLiteral("el servidor de impresión no responde");
+    EXPECT_EQ(system.unreachable(), noAnswer);
+
+    auto named = surfaceOn(std::make_unique<pos::CupsPrinters>(), QStringLiteral("Caja"));
+    print(*named, QStringLiteral("Ticket"), QStringLiteral("T-1"));
+    const QString first = named->lastFile();
+    print(*named, QStringLiteral("Comanda"), QStringLiteral("7"));
+    ASSERT_EQ(notices.size(), 2);
+    EXPECT_EQ(notices[0], keptNotice(QStringLiteral("Ticket T-1"), QStringLiteral("Caja"), noAnswer, first));
+    EXPECT_EQ(notices[1], keptNotice(QStringLiteral("Comanda 7"), QStringLiteral("Caja"), noAnswer, named->lastFile()));
+
+    notices.clear();
+    auto byDefault = surfaceOn(std::make_unique<pos::CupsPrinters>(), QStringLiteral("<Impresora Predeterminada>"));
+    print(*byDefault, QStringLiteral("Ticket"), QStringLiteral("T-2"));
+    print(*byDefault, QStringLiteral("Ticket"), QStringLiteral("T-3"));
+    EXPECT_TRUE(QFileInfo::exists(byDefault->lastFile()));
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices[0], QStringLiteral("No hay ninguna impresora disponible (el servidor de impresión no responde): "
+                                         "los tickets, comandas y cortes se guardan como archivos PDF en la carpeta %1.")
+                              .arg(QDir::toNativeSeparators(QtPrinterSurface::documentsFolder())));
 }
 
 } // namespace

@@ -357,12 +357,7 @@ TEST_F(DaySystemTest, CardsCommasCourtesiesAndOrderEditsAddUpOnScreenOnPaperAndI
     // A table whose drink is taken off before the charge: the bar is told.
     openTableWith(QStringLiteral("S7"), {QStringLiteral("Quesadilla"), QStringLiteral("Refresco de cola")});
     tapCaption(QStringLiteral("S7"), find("Flp", tables));
-    dialogs.expectDialog(QStringLiteral("dlgCancelar"), [this](QDialog& d) {
-        tap("btn1", &d);
-        return d.result();
-    });
-    tap("BtnCancelarMesa", tables);
-    QWidget* editor = find("dlgEditarOrden");
+    QWidget* editor = openOrderEditor(tables);
     ASSERT_TRUE(editor);
     auto* lines = find<QTreeWidget>("lvw", editor);
     ASSERT_TRUE(lines);

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QThread>
 #include <QTreeWidget>
 
 namespace {
@@ -29,6 +30,28 @@ protected:
         tap("btnNota", find("picFormaCobro"));
         payCash(counter, given);
         tap("btnCloseFastFood", counter);
+    }
+    // The cashier picks the ticket printer in the workstation's
+    // configuration, from the list of the printers installed.
+    void chooseTicketPrinter(const QString& name, int installed)
+    {
+        tap("btnMas", find("frmHome"));
+        dialogs.expectDialog(QStringLiteral("dlgConfig"), [this, name, installed](QDialog& config) {
+            dialogs.expectDialog(QStringLiteral("dlgPrinter"), [this, name, installed](QDialog& chooser) {
+                auto* list = find<QTreeWidget>("lvwPrinters", &chooser);
+                EXPECT_EQ(list ? list->topLevelItemCount() : 0, installed);
+                for (int row = 0; list && row < list->topLevelItemCount(); ++row)
+                    if (list->topLevelItem(row)->text(0) == name)
+                        tapRow(list, row);
+                tap("cmdSelect", &chooser);
+                return int(QDialog::Accepted);
+            });
+            tap("dxPrinterButton", &config);
+            EXPECT_EQ(find<QLineEdit>("dxPrinter", &config)->text(), name);
+            tap("cmdAceptar", &config);
+            return config.result();
+        });
+        tapCaption(QStringLiteral("Configuración"), find("gOptionsPane"));
     }
     // The width of the first page of a PDF file, in millimetres.
     static double widthMm(const QString& file)
@@ -136,23 +159,7 @@ TEST_F(DocumentsSystemTest, APrinterThatIsGoneOrRefusesIsReportedAndTheDocumentI
                                                      QStringLiteral("Oficina"),
                                                      {}};
     openCashSession();
-    // The cashier picks the ticket printer in the workstation's configuration.
-    tap("btnMas", find("frmHome"));
-    dialogs.expectDialog(QStringLiteral("dlgConfig"), [this](QDialog& config) {
-        dialogs.expectDialog(QStringLiteral("dlgPrinter"), [this](QDialog& chooser) {
-            auto* list = find<QTreeWidget>("lvwPrinters", &chooser);
-            EXPECT_EQ(list ? list->topLevelItemCount() : 0, 2);
-            if (list && list->topLevelItemCount() == 2)
-                tapRow(list, 1);
-            tap("cmdSelect", &chooser);
-            return int(QDialog::Accepted);
-        });
-        tap("dxPrinterButton", &config);
-        EXPECT_EQ(find<QLineEdit>("dxPrinter", &config)->text(), QStringLiteral("Caja"));
-        tap("cmdAceptar", &config);
-        return config.result();
-    });
-    tapCaption(QStringLiteral("Configuración"), find("gOptionsPane"));
+    chooseTicketPrinter(QStringLiteral("Caja"), 2);
     sellInCash({QStringLiteral("Tacos de res")}, "100");
     ASSERT_FALSE(printJobs.empty());
     for (const auto& job : printJobs)
@@ -186,6 +193,73 @@ TEST_F(DocumentsSystemTest, APrinterThatIsGoneOrRefusesIsReportedAndTheDocumentI
                                                           "(sin papel)"));
     sellInCash({QStringLiteral("Quesadilla")}, "60");
     EXPECT_EQ(keptDocuments(QStringLiteral("Ticket")).size(), 2);
+}
+
+TEST_F(DocumentsSystemTest, ARealQueueThatRejectsOrIsStoppedAndAServerThatIsDownKeepEveryTicketAndKitchenOrder)
+{
+    printServer = std::make_unique<pos_test::PrivateCups>();
+    ASSERT_TRUE(printServer->running()) << printServer->error().toStdString();
+    ASSERT_TRUE(printServer->addQueue(QStringLiteral("Caja")));
+    ASSERT_TRUE(printServer->addQueue(QStringLiteral("Oficina")));
+    ASSERT_TRUE(printServer->tool(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("Oficina")}));
+    openCashSession();
+    chooseTicketPrinter(QStringLiteral("Caja"), 2);
+    sellInCash({QStringLiteral("Tacos de res")}, "100");
+    for (int i = 0; i < 100 && printServer->jobs(QStringLiteral("Caja"), false) > 0; ++i)
+        QThread::msleep(50);
+    const int printed = printServer->jobs(QStringLiteral("Caja"), true);
+    EXPECT_GE(printed, 2) << "the kitchen order and the ticket";
+    EXPECT_TRUE(keptDocuments(QStringLiteral("Ticket")).isEmpty());
+    EXPECT_TRUE(keptDocuments(QStringLiteral("Comanda")).isEmpty());
+
+    // Each way the queue or its server can refuse the documents: they are
+    // kept, the cashier is told which printer and why, and nothing is left
+    // on the queue to come out later.
+    const struct
+    {
+        const char* tool;
+        QString reason;
+        const char* ticket;
+    } refusals[] = {
+        {"cupsreject", QStringLiteral("la cola de impresión no acepta trabajos: Sin papel"), "T-2"},
+        {"cupsdisable", QStringLiteral("la impresora está detenida: Sin papel"), "T-3"},
+        {nullptr, QStringLiteral("el servidor de impresión no responde"), "T-4"},
+    };
+    int kept = 0;
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.ticket);
+        if (refusal.tool) {
+            ASSERT_TRUE(printServer->tool(QStringLiteral("cupsaccept"), {QStringLiteral("Caja")}));
+            ASSERT_TRUE(printServer->tool(QStringLiteral("cupsenable"), {QStringLiteral("Caja")}));
+            ASSERT_TRUE(printServer->tool(QString::fromLatin1(refusal.tool),
+                                          {QStringLiteral("-r"), QStringLiteral("Sin papel"), QStringLiteral("Caja")}));
+        } else {
+            printServer->stop();
+        }
+        messages.expectMessage(ui::Answer::Ok, QStringLiteral("No se pudo imprimir Comanda"));
+        messages.expectMessage(ui::Answer::Ok, QStringLiteral("No se pudo imprimir Ticket %1 en la impresora \"Caja\" "
+                                                              "(%2). Se guardó como archivo PDF en ")
+                                                   .arg(QString::fromLatin1(refusal.ticket), refusal.reason));
+        sellInCash({QStringLiteral("Quesadilla")}, "60");
+        ++kept;
+        const QStringList tickets = keptDocuments(QStringLiteral("Ticket"));
+        ASSERT_EQ(tickets.size(), kept);
+        EXPECT_EQ(keptDocuments(QStringLiteral("Comanda")).size(), kept);
+        EXPECT_TRUE(messages.texts().last().contains(QDir::toNativeSeparators(tickets.last())));
+        EXPECT_TRUE(pdfText(tickets.last()).contains(QString::fromLatin1(refusal.ticket)))
+            << pdfText(tickets.last()).toStdString();
+        const QStringList said = messages.texts();
+        EXPECT_TRUE(said[said.size() - 2].contains(QStringLiteral("en la impresora \"Caja\" (%1)").arg(refusal.reason)))
+            << said[said.size() - 2].toStdString();
+        if (refusal.tool) {
+            EXPECT_EQ(printServer->jobs(QStringLiteral("Caja"), false), 0);
+            EXPECT_EQ(printServer->jobs(QStringLiteral("Caja"), true), printed);
+        }
+        // The sale stands whatever its paper did.
+        EXPECT_EQ(count(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Referencia = ?"),
+                        {QString::fromLatin1(refusal.ticket)}),
+                  2);
+    }
 }
 
 } // namespace

@@ -34,12 +34,7 @@ protected:
     QWidget* orderEditorOf(const QString& table)
     {
         tapCaption(table, find("Flp", tableScreen()));
-        dialogs.expectDialog(QStringLiteral("dlgCancelar"), [this](QDialog& d) {
-            tap("btn1", &d);
-            return d.result();
-        });
-        tap("BtnCancelarMesa", tableScreen());
-        return find("dlgEditarOrden");
+        return openOrderEditor(tableScreen());
     }
     static int rowOf(QTreeWidget* list, int column, const QString& text)
     {

@@ -136,6 +136,21 @@ protected:
 
     // A global discount of that percentage on the selected account, typed
     // in the discount frame.
+    // "Dividir mesa" on the selected account: that product to a second
+    // account, the rest staying.
+    void splitOff(const QString& product)
+    {
+        tap("btnDividir", tables());
+        QWidget* split = find("dlgSplit");
+        ASSERT_TRUE(split);
+        tap("cmdAceptar", split);
+        auto* from = find<QTreeWidget>("lvwfrom", split);
+        const int row = rowOf(from, product);
+        ASSERT_GE(row, 0) << product.toStdString() << " is not offered";
+        tapRow(from, row);
+        tap("btn(1)", split);
+        tap("btnOK", split);
+    }
     void giveDiscount(const QString& percent)
     {
         tap("btnDescuentos", tables());
@@ -447,16 +462,7 @@ TEST_F(TableMoneySystemTest, ADiscountedTableSplitInTwoPaysPartByPartWhatTheWhol
     expectAccount(sale, {"215.00", "21.50", "30.96", "0.00", "224.46"}, "the discount");
 
     // The beer to a second account.
-    tap("btnDividir", screen);
-    QWidget* split = find("dlgSplit");
-    ASSERT_TRUE(split);
-    tap("cmdAceptar", split);
-    auto* from = find<QTreeWidget>("lvwfrom", split);
-    const int beer = rowOf(from, QStringLiteral("Cerveza"));
-    ASSERT_GE(beer, 0);
-    tapRow(from, beer);
-    tap("btn(1)", split);
-    tap("btnOK", split);
+    splitOff(QStringLiteral("Cerveza"));
     ASSERT_TRUE(tables()) << "the screen is back after the split";
     const qint64 second = saleOf(QStringLiteral("S5@B"));
     ASSERT_GT(second, 0);
@@ -472,6 +478,50 @@ TEST_F(TableMoneySystemTest, ADiscountedTableSplitInTwoPaysPartByPartWhatTheWhol
     expectPrinted(ticket, {{"1 Cerveza", "45.00"}, {"Descuento global 10%", "4.50"}, {"IVA 16%", "6.48"},
                            {"TOTAL", "46.98"}, {"Cambio", "3.02"}});
     EXPECT_EQ(count(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {second}), 2);
+}
+
+// The strip below the plan shows pressed only the account the panel shows:
+// once the part chosen there is paid, the next part that takes its place is
+// not shown pressed over an empty panel.
+TEST_F(TableMoneySystemTest, OnceAPartChosenOnTheStripIsPaidTheStripPressesNoOtherPartOverAnEmptyPanel)
+{
+    openCashSession();
+    openTable(QStringLiteral("S5"), {QStringLiteral("Tacos de res"), QStringLiteral("Cerveza")});
+    QWidget* screen = tables();
+    ASSERT_TRUE(screen);
+    touchTable(QStringLiteral("S5"));
+    splitOff(QStringLiteral("Cerveza"));
+    ASSERT_TRUE(tables()) << "the screen is back after the split";
+    const qint64 second = saleOf(QStringLiteral("S5@B"));
+    ASSERT_GT(second, 0);
+
+    // The parts pressed on the strip, by caption.
+    const auto pressed = [this] {
+        QStringList captions;
+        if (QWidget* strip = shown("gbExt", tables()))
+            for (QAbstractButton* b : strip->findChildren<QAbstractButton*>())
+                if (b->isVisible() && b->property("Value").toBool())
+                    captions << b->text();
+        return captions;
+    };
+    const auto panelTotal = [this] { return shownAmount(find<QLabel>("lblMTotal", tables())); };
+
+    tapCaption(QStringLiteral("S5@A"), find("gbExt", tables()));
+    EXPECT_EQ(pressed(), QStringList{QStringLiteral("S5@A")});
+    EXPECT_EQ(panelTotal(), money("98.60"));
+    tap("BtnCobrar", screen);
+    payCash(screen, "100");
+    ASSERT_EQ(count(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"),
+                    {saleOf(QStringLiteral("S5@A"))}),
+              2);
+    snap(QStringLiteral("franja-tras-cobrar-una-parte"));
+    EXPECT_EQ(panelTotal(), Currency()) << "the paid part is gone from the panel";
+    EXPECT_EQ(pressed(), QStringList()) << "a part is shown pressed over an empty panel";
+
+    // The next part is chosen with one touch and shown.
+    tapCaption(QStringLiteral("S5@B"), find("gbExt", tables()));
+    EXPECT_EQ(pressed(), QStringList{QStringLiteral("S5@B")});
+    EXPECT_EQ(panelTotal(), money("52.20"));
 }
 
 // Joined tables are marked on the plan in the colour of joined and split
