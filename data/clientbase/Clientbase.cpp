@@ -1,6 +1,7 @@
 #include "data/clientbase/Clientbase.h"
 
 #include "data/clientbase/Geography.h"
+#include "data/clientbase/Metadata.h"
 #include "data/core/Registration.h"
 #include "framework/core/ObjectFactory.h"
 
@@ -45,6 +46,7 @@ void registerClasses(core::ObjectFactory& factory)
     factory.registerFactory(QStringLiteral("Clientbase.Pais"), [] { return new Pais; });
     factory.registerFactory(QStringLiteral("Clientbase.EdoProv"), [] { return new EdoProv; });
     factory.registerFactory(QStringLiteral("Clientbase.Ciudad"), [] { return new Ciudad; });
+    registerMetadataClasses(factory);
 }
 
 } // namespace clientbase

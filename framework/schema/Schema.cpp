@@ -427,6 +427,7 @@ const Schema& Schema::suite()
         defineSeatTables(s);
         defineOrderEntryTables(s);
         defineProductionTables(s);
+        defineCrmMetadataTables(s);
         return s;
     }();
     return schema;

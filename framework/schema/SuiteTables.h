@@ -20,5 +20,6 @@ void defineFrameworkViews(Schema& schema);
 void defineSeatTables(Schema& schema);
 void defineOrderEntryTables(Schema& schema);
 void defineProductionTables(Schema& schema);
+void defineCrmMetadataTables(Schema& schema);
 
 } // namespace schema

@@ -93,6 +93,14 @@ const std::vector<Step>& upgradeSteps()
          [](StepRunner& r) { return r.createTable(QStringLiteral("MaxMinAlmacen")); }},
         {11, QStringLiteral("clave del almacén en las existencias por almacén"),
          [](StepRunner& r) { return r.replaceView(QStringLiteral("qryExistenciasByAlmacen")); }},
+        {12, QStringLiteral("catálogos del CRM: tipos de relación y roles, estatus, actividades y validaciones"),
+         [](StepRunner& r) {
+             for (const char* table : {"TpRelacion", "MDRol", "MDRolProyecto", "MDStatus", "MDTpActividad",
+                                       "MDTpStatus", "MDTrStatus", "MDValidacion"})
+                 if (!r.createTable(QLatin1String(table)))
+                     return false;
+             return true;
+         }},
     };
     return steps;
 }
