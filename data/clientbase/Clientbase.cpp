@@ -4,6 +4,7 @@
 #include "data/clientbase/Ejecutivo.h"
 #include "data/clientbase/Geography.h"
 #include "data/clientbase/Notes.h"
+#include "data/clientbase/Metadata.h"
 #include "data/core/Registration.h"
 #include "framework/core/ObjectFactory.h"
 
@@ -52,6 +53,7 @@ void registerClasses(core::ObjectFactory& factory)
     factory.registerFactory(QStringLiteral("Clientbase.CtOrganizacion"), [] { return new CtOrganizacion; });
     factory.registerFactory(QStringLiteral("Clientbase.Ejecutivo"), [] { return new Ejecutivo; });
     factory.registerFactory(QStringLiteral("Clientbase.eNotes"), [] { return new eNotes; });
+    registerMetadataClasses(factory);
 }
 
 } // namespace clientbase

@@ -386,6 +386,10 @@ private:
         f.kind = kindOf(code);
         f.text = (code & 0xff) == SQLITE_INTERRUPT ? interruptedText()
                                                     : QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code));
+        // A reference declared ON DELETE RESTRICT is enforced by an action
+        // that fails as a trigger would, with the foreign key's own text.
+        if (code == SQLITE_CONSTRAINT_TRIGGER && f.text == QLatin1String("FOREIGN KEY constraint failed"))
+            f.kind = ErrorKind::ForeignKey;
         return f;
     }
 

@@ -58,6 +58,13 @@
 //   tlvnMesa        101-106 tables "S1" to "S6" and 110, 111 "S7", "S8" in
 //                   zone 101 (4 seats); 107-109 tables "P1" to "P3" and 112
 //                   "P4" in zone 102 (2 seats): a dozen tables
+//   The CRM catalogue rows the marketing library and the contact desk name
+//   by key:
+//   TpRelacion      1 "Colaborador de una organización" (kind 1, persons
+//                   with organisations)
+//   MDRol           1 "Colaborador" (persons), 2 "Empresa" (organisations),
+//                   both of relation type 1
+//   MDTpActividad   1 "Llamada", 4 "Llamada de cortesía"
 
 #include "framework/entities/SampleRestaurant.h"
 
@@ -271,6 +278,13 @@ QList<SampleTable> build()
     t << SampleTable{QStringLiteral("Promocion"),
                      cols("Sys_PK,Descripcion,Activa,IProducto,Cantidad,IRegalo,CantidadRegalo"),
                      {{101, s("Cubeta: por cada 4 cervezas, 1 de regalo"), 1, 21, 4, 21, 1}}};
+    t << SampleTable{QStringLiteral("TpRelacion"), cols("Sys_PK,Descripcion,MTipo"),
+                     {{1, s("Colaborador de una organización"), 1}}};
+    t << SampleTable{QStringLiteral("MDRol"), cols("Sys_PK,Nombre,bPersonas,bOrganizaciones,ITpRelacion"),
+                     {{1, s("Colaborador"), 1, 0, 1}, {2, s("Empresa"), 0, 1, 1}}};
+    t << SampleTable{QStringLiteral("MDTpActividad"),
+                     cols("Sys_PK,Nombre,AplOrganizaciones,AplPersonas,AplProyectos,Excluyente,MTiempo,RExclusiva,Tiempo"),
+                     {{1, s("Llamada"), 1, 1, 1, 0, 1, 1, 10}, {4, s("Llamada de cortesía"), 0, 1, 1, 0, 1, 1, 5}}};
 
     // The floor plan: a dining room of eight tables in two rows of four and
     // a patio of four in a row, a dozen in all; positions in percent of the

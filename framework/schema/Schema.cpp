@@ -428,6 +428,7 @@ const Schema& Schema::suite()
         defineOrderEntryTables(s);
         defineProductionTables(s);
         defineCrmPartyTables(s);
+        defineCrmMetadataTables(s);
         return s;
     }();
     return schema;

@@ -21,5 +21,6 @@ void defineSeatTables(Schema& schema);
 void defineOrderEntryTables(Schema& schema);
 void defineProductionTables(Schema& schema);
 void defineCrmPartyTables(Schema& schema);
+void defineCrmMetadataTables(Schema& schema);
 
 } // namespace schema

@@ -98,6 +98,14 @@ const std::vector<Step>& upgradeSteps()
              return r.createTable(QStringLiteral("CtPersona")) && r.createTable(QStringLiteral("CtOrganizacion"))
                     && r.createTable(QStringLiteral("eNotes"));
          }},
+        {13, QStringLiteral("catálogos del CRM: tipos de relación y roles, estatus, actividades y validaciones"),
+         [](StepRunner& r) {
+             for (const char* table : {"TpRelacion", "MDRol", "MDRolProyecto", "MDStatus", "MDTpActividad",
+                                       "MDTpStatus", "MDTrStatus", "MDValidacion"})
+                 if (!r.createTable(QLatin1String(table)))
+                     return false;
+             return true;
+         }},
     };
     return steps;
 }

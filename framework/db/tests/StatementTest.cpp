@@ -101,22 +101,32 @@ TEST_F(StatementDbTest, FailuresCarryAPortableKind)
                                      "Nombre VARCHAR(10) COLLATE GENERAL_CI NOT NULL CHECK (length(Nombre) <= 10), "
                                      "Corto SMALLINT CHECK (Corto BETWEEN -32768 AND 32767), UNIQUE (Nombre))"),
                       QStringLiteral("CREATE TABLE Hijo (Id INTEGER PRIMARY KEY, "
-                                     "IPadre INTEGER NOT NULL REFERENCES Padre (Id))")}
+                                     "IPadre INTEGER NOT NULL REFERENCES Padre (Id))"),
+                      QStringLiteral("CREATE TABLE Pupilo (Id INTEGER PRIMARY KEY, "
+                                     "IPadre INTEGER REFERENCES Padre (Id) ON DELETE RESTRICT)")}
         : QStringList{QStringLiteral("CREATE TABLE Padre (Id INT PRIMARY KEY, Nombre VARCHAR(10) NOT NULL, "
                                      "Corto SMALLINT, UNIQUE (Nombre)) ENGINE=InnoDB"),
                       QStringLiteral("CREATE TABLE Hijo (Id INT PRIMARY KEY, IPadre INT NOT NULL, "
-                                     "FOREIGN KEY (IPadre) REFERENCES Padre (Id)) ENGINE=InnoDB")};
+                                     "FOREIGN KEY (IPadre) REFERENCES Padre (Id)) ENGINE=InnoDB"),
+                      QStringLiteral("CREATE TABLE Pupilo (Id INT PRIMARY KEY, IPadre INT, "
+                                     "FOREIGN KEY (IPadre) REFERENCES Padre (Id) ON DELETE RESTRICT) ENGINE=InnoDB")};
     for (const QString& statement : ddl)
         ASSERT_TRUE(cnn().Execute(statement)) << cnn().lastErrorText().toStdString();
     const QString parent = QStringLiteral("INSERT INTO Padre (Id, Nombre, Corto) VALUES (?, ?, ?)");
     ASSERT_TRUE(cnn().Execute(parent, {1, QStringLiteral("uno"), 1}));
     ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Hijo (Id, IPadre) VALUES (1, 1)")));
+    ASSERT_TRUE(cnn().Execute(parent, {2, QStringLiteral("dos"), 1}));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Pupilo (Id, IPadre) VALUES (1, 2)")));
 
     const struct { const char* name; QString sql; QVariantList values; db::ErrorKind kind; } cases[] = {
         {"same key", parent, {1, QStringLiteral("otro"), 1}, db::ErrorKind::DuplicateKey},
-        {"same unique text", parent, {2, QStringLiteral("UNO"), 1}, db::ErrorKind::DuplicateKey},
+        {"same unique text", parent, {3, QStringLiteral("UNO"), 1}, db::ErrorKind::DuplicateKey},
         {"orphan", QStringLiteral("INSERT INTO Hijo (Id, IPadre) VALUES (?, ?)"), {2, 99}, db::ErrorKind::ForeignKey},
         {"parent with children", QStringLiteral("DELETE FROM Padre WHERE Id = ?"), {1}, db::ErrorKind::ForeignKey},
+        // The schema declares its references ON DELETE RESTRICT, which
+        // SQLite enforces through an action of its own.
+        {"parent of a restricting reference", QStringLiteral("DELETE FROM Padre WHERE Id = ?"), {2},
+         db::ErrorKind::ForeignKey},
         {"missing name", parent, {3, vb::Null(), 1}, db::ErrorKind::NotNull},
         {"name too long", parent, {4, QStringLiteral("onceletrass"), 1}, db::ErrorKind::TooLongOrOutOfRange},
         {"small integer out of range", parent, {5, QStringLiteral("cinco"), 70000}, db::ErrorKind::TooLongOrOutOfRange},
@@ -129,7 +139,7 @@ TEST_F(StatementDbTest, FailuresCarryAPortableKind)
         EXPECT_EQ(cnn().lastErrorKind(), c.kind) << cnn().lastErrorNumber() << " " << cnn().lastErrorText().toStdString();
         EXPECT_NE(cnn().lastErrorNumber(), 0);
     }
-    EXPECT_EQ(count(QStringLiteral("Padre")), 1);
+    EXPECT_EQ(count(QStringLiteral("Padre")), 2);
 
     // Busy: another connection holds the row past the wait this one allows.
     auto other = database().openAnother();

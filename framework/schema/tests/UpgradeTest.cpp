@@ -269,7 +269,7 @@ TEST(UpgradeHistoryTest, TheStepsAreNumberedUpToTheDescribedVersion)
     QCryptographicHash digest(QCryptographicHash::Sha256);
     for (const db::Engine engine : {db::Engine::SQLite, db::Engine::MariaDB})
         digest.addData(Schema::suite().ddl(engine).join(QStringLiteral(";\n")).toUtf8());
-    EXPECT_EQ(digest.result().toHex().toStdString(), "1819de3254bd8949c381f9922b20ad57627d22451c539afa6d6880ab5f4fa846") << "version " << Schema::Version;
+    EXPECT_EQ(digest.result().toHex().toStdString(), "6d46976a3c68fa66b2d170beb21e27c46b1310e09f58a699aed42687889d5e4e") << "version " << Schema::Version;
 }
 
 TEST_F(UpgradeDbTest, EveryTestsDatabaseIsMadeByTheStepsAndIsTheDescribedSchema)
@@ -310,6 +310,27 @@ TEST_F(UpgradeDbTest, AVersionOneDatabaseBecomesTheDescribedSchemaWithItsRows)
     // Opened again, the database is current and is left alone.
     EXPECT_EQ(schema::openSchema(cnn(), &message, options), OpenSchema::Current);
     EXPECT_EQ(notes.size(), qsizetype(schema::upgradeSteps().size()) + backupLines);
+}
+
+TEST_F(UpgradeDbTest, AnOlderDatabaseGainsTheCrmCataloguesAndTheirRefusals)
+{
+    makeVersionOne();
+    ASSERT_FALSE(HasFatalFailure());
+    QString message;
+    ASSERT_EQ(schema::openSchema(cnn(), &message), OpenSchema::Upgraded) << message.toStdString();
+    for (const char* table : {"TpRelacion", "MDRol", "MDRolProyecto", "MDStatus", "MDTpActividad", "MDTpStatus",
+                              "MDTrStatus", "MDValidacion"})
+        EXPECT_EQ(count(QLatin1String(table)), 0) << table;
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO TpRelacion (Sys_PK, Sys_GUID, Descripcion, MTipo) "
+                                             "VALUES (1, 'A1', 'Socio', 1)")));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO MDRol (Sys_GUID, Nombre, ITpRelacion) VALUES ('B1', 'Socio', 1)")));
+    EXPECT_FALSE(cnn().Execute(QStringLiteral("DELETE FROM TpRelacion WHERE Sys_PK = 1")));
+    EXPECT_EQ(cnn().lastErrorKind(), db::ErrorKind::ForeignKey) << cnn().lastErrorText().toStdString();
+    EXPECT_FALSE(cnn().Execute(QStringLiteral("INSERT INTO MDRol (Sys_GUID, Nombre, ITpRelacion) VALUES ('B2', 'X', 9)")));
+    EXPECT_FALSE(cnn().Execute(QStringLiteral("INSERT INTO TpRelacion (Sys_GUID, Descripcion, MTipo) "
+                                              "VALUES ('A1', 'Otro', 2)")))
+        << "a GUID is unique";
+    EXPECT_EQ(cnn().lastErrorKind(), db::ErrorKind::DuplicateKey);
 }
 
 TEST_F(UpgradeDbTest, AnUpgradeCutOffAtAnyStepIsFinishedByTheNextOpen)

@@ -123,6 +123,20 @@ TEST_F(TillfrontStartTest, AFreshWorkstationGetsTheSampleAndTheLogInFormFirst)
     for (; !cashiers->eof(); cashiers->MoveNext(), ++count)
         EXPECT_TRUE(gatekeep::verifyPassword(cashiers->field(0).asString(), QStringLiteral("admin")));
     EXPECT_EQ(count, 2);
+    // The CRM's rows named by key: relation type 1 (persons with
+    // organisations), its person role 1 and organisation role 2, the call
+    // (activity type 1) and the courtesy call (4).
+    const auto rowsWhere = [&cnn](const char* sql) {
+        return cnn->scalar(QLatin1String(sql)).value_or(QVariant(-1)).toInt();
+    };
+    EXPECT_EQ(rowsWhere("SELECT COUNT(*) FROM TpRelacion WHERE Sys_PK = 1 AND MTipo = 1"), 1);
+    EXPECT_EQ(rowsWhere("SELECT COUNT(*) FROM MDRol WHERE Sys_PK = 1 AND bPersonas <> 0 AND bOrganizaciones = 0 "
+                        "AND ITpRelacion = 1"),
+              1);
+    EXPECT_EQ(rowsWhere("SELECT COUNT(*) FROM MDRol WHERE Sys_PK = 2 AND bPersonas = 0 AND bOrganizaciones <> 0 "
+                        "AND ITpRelacion = 1"),
+              1);
+    EXPECT_EQ(rowsWhere("SELECT COUNT(*) FROM MDTpActividad WHERE Sys_PK IN (1, 4)"), 2);
 }
 
 TEST_F(TillfrontStartTest, OnTheSampleADayGoesFromLogInToTheHomeScreenAndBack)
