@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <zip.h>
@@ -99,11 +100,30 @@ bool readEntries(zip_t* archive, std::vector<Entry>* entries, QString* cause)
     return true;
 }
 
+// Makes each folder once.
+class Folders
+{
+public:
+    bool make(const QString& folder)
+    {
+        if (m_made.contains(folder))
+            return true;
+        if (!QDir().mkpath(folder))
+            return false;
+        m_made.insert(folder);
+        return true;
+    }
+    bool makeParentOf(const QString& file) { return make(file.left(file.lastIndexOf(QLatin1Char('/')))); }
+
+private:
+    QSet<QString> m_made;
+};
+
 // Writes one file entry to `target`, reading it whole (which checks its CRC)
 // and comparing its size.
-bool extractEntry(zip_t* archive, const Entry& entry, const QString& target, QString* cause)
+bool extractEntry(zip_t* archive, const Entry& entry, const QString& target, Folders& folders, QString* cause)
 {
-    if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
+    if (!folders.makeParentOf(target)) {
         *cause = QStringLiteral("no se pudo crear la carpeta de ") + entry.name;
         return false;
     }
@@ -157,8 +177,9 @@ QString unzipArchive(const QString& archivePath, const QString& destination)
     QTemporaryDir staging(QDir(destination).filePath(QStringLiteral(".desempaque-XXXXXX")));
     if (!staging.isValid())
         return QStringLiteral("no se pudo crear una carpeta temporal en ") + destination;
+    Folders folders;
     for (const Entry& entry : entries) {
-        if (!entry.folder && !extractEntry(archive.get(), entry, staging.filePath(entry.name), &cause))
+        if (!entry.folder && !extractEntry(archive.get(), entry, staging.filePath(entry.name), folders, &cause))
             return cause;
     }
     // Every file is whole: move them into place, the last file last.
@@ -167,12 +188,12 @@ QString unzipArchive(const QString& archivePath, const QString& destination)
     for (const Entry& entry : entries) {
         const QString placed = target.filePath(entry.name);
         if (entry.folder) {
-            if (!QDir().mkpath(placed))
+            if (!folders.make(placed))
                 return QStringLiteral("no se pudo crear la carpeta ") + placed;
             continue;
         }
         std::error_code error;
-        if (!QDir().mkpath(QFileInfo(placed).absolutePath()))
+        if (!folders.makeParentOf(placed))
             return QStringLiteral("no se pudo crear la carpeta de ") + placed;
         std::filesystem::rename(QFile::encodeName(staging.filePath(entry.name)).toStdString(),
                                 QFile::encodeName(placed).toStdString(), error);
@@ -189,6 +210,7 @@ QString unzipUnchecked(const QString& archivePath, const QString& destination)
     if (!archive)
         return cause;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    Folders folders;
     for (zip_int64_t i = 0; i < count; ++i) {
         Entry entry;
         entry.index = zip_uint64_t(i);
@@ -198,7 +220,7 @@ QString unzipUnchecked(const QString& archivePath, const QString& destination)
         zip_stat_t stat;
         zip_stat_index(archive.get(), entry.index, 0, &stat);
         entry.size = stat.size;
-        if (!extractEntry(archive.get(), entry, QDir(destination).filePath(entry.name), &cause))
+        if (!extractEntry(archive.get(), entry, QDir(destination).filePath(entry.name), folders, &cause))
             return cause;
     }
     return {};

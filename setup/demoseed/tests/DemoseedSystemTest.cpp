@@ -1,6 +1,7 @@
 #include "setup/demoseed/frmmain.h"
 
 #include "framework/connreg/ConnectionRegistry.h"
+#include "framework/connreg/InstallationKey.h"
 #include "framework/connreg/PasswordEncoder.h"
 #include "framework/gatekeep/Passwords.h"
 #include "framework/testing/ScriptedMessages.h"
@@ -175,6 +176,30 @@ TEST_F(DemoseedSystemTest, AConnectionFileThatCannotBeReplacedIsNamedForEachData
     EXPECT_TRUE(messages.allConsumed());
     EXPECT_EQ(QFileInfo(file).size(), 18);
     EXPECT_EQ(settings::NodeVars().Get(kApp, QStringLiteral("Initial"), QStringLiteral("X-SAMPLE")), QStringLiteral("1"));
+}
+
+TEST_F(DemoseedSystemTest, ARefusedTrustedLocationPointsToTheSecurityTool)
+{
+    // An installation key that cannot be read: nothing can be trusted,
+    // signed or encoded with it.
+    ASSERT_TRUE(testing_support::writeFile(
+        connreg::InstallationKey::keyFilePath(connreg::registryFolder(Folders::path(Folder::Data))), "dañada"));
+    ScriptedMessages messages;
+    for (const char* name : {"Tolvena.db", "Tolvena_restaurante.db"}) {
+        messages.expectMessage(ui::Answer::Ok, QStringLiteral("Error al registrar ubicación de confianza."));
+        messages.expectMessage(ui::Answer::Ok, QStringLiteral("Por favor utilice la herramienta de seguridad de "
+                                                              "subprogramas para agregar una ubicación de confianza."));
+        messages.expectMessage(ui::Answer::Ok, QStringLiteral("Error al crear conexión hacia: ") + database(QString::fromLatin1(name)));
+    }
+    runInstaller();
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_EQ(messages.messagesSeen().value(0).icon, ui::Icon::Critical);
+    EXPECT_EQ(messages.messagesSeen().value(1).icon, ui::Icon::Information);
+    // Nothing secret was written in clear instead.
+    EXPECT_EQ(setting(QStringLiteral("Config"), QStringLiteral("FE_Timbre004")), QStringLiteral("<nada>"));
+    db::Connection cnn;
+    open(cnn, database(QStringLiteral("Tolvena.db")));
+    EXPECT_EQ(value(cnn, QStringLiteral("SELECT COUNT(*) FROM utdbaccessinfo")), QStringLiteral("0"));
 }
 
 TEST_F(DemoseedSystemTest, KilledAtAnyStepTheInstallationIsUnfinishedAndTheNextRunFinishesIt)
