@@ -178,6 +178,41 @@ TEST_F(DemoseedSystemTest, AConnectionFileThatCannotBeReplacedIsNamedForEachData
     EXPECT_EQ(settings::NodeVars().Get(kApp, QStringLiteral("Initial"), QStringLiteral("X-SAMPLE")), QStringLiteral("1"));
 }
 
+TEST_F(DemoseedSystemTest, ADamagedArchiveIsNamedAndLeavesTheRepositoryAsItWas)
+{
+    // The installer's files in a program folder of the test's own.
+    const QString program = dir.filePath(QStringLiteral("programa"));
+    for (const char* file : {"Tolvena.zip", "sitems.dat", "pos_access.sql", "MSACCESS/TerminalVars.inf",
+                             "Ejemplos/Personas/Personas.db"}) {
+        const QString target = program + QLatin1Char('/') + QString::fromLatin1(file);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(target).absolutePath()));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(DEMOSEED_FOLDER "/") + QString::fromLatin1(file), target)) << file;
+    }
+    Folders::setPath(Folder::Program, program);
+    runInstaller();
+    const QString script = repository() + QStringLiteral("/pos.js");
+    ASSERT_TRUE(testing_support::writeFile(script, "// guion de esta estación\n"));
+
+    QFile archive(program + QStringLiteral("/Tolvena.zip"));
+    ASSERT_TRUE(archive.open(QIODevice::ReadWrite));
+    QByteArray bytes = archive.readAll();
+    const qsizetype middle = bytes.size() / 2;
+    bytes[middle] = char(bytes[middle] ^ 0x01);
+    archive.seek(0);
+    archive.write(bytes);
+    archive.close();
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("Unzip: "));
+    runInstaller();
+    EXPECT_TRUE(messages.allConsumed());
+    EXPECT_TRUE(messages.texts().value(0).contains(QStringLiteral("dañado"))) << messages.texts().value(0).toStdString();
+    EXPECT_EQ(messages.messagesSeen().value(0).icon, ui::Icon::Warning);
+    QFile kept(script);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("// guion de esta estación\n")) << "nothing of the archive was unpacked";
+    EXPECT_EQ(setting(QStringLiteral("Initial"), QStringLiteral("X-SAMPLE")), QStringLiteral("1"));
+}
+
 TEST_F(DemoseedSystemTest, ARefusedTrustedLocationPointsToTheSecurityTool)
 {
     // An installation key that cannot be read: nothing can be trusted,
