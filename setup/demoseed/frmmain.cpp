@@ -210,8 +210,9 @@ void frmmain::WriteDbAccessInfo()
                             {QStringLiteral("Microsoft.Jet.OLEDB.4.0"), QStringLiteral("Admin"), password,
                              m_session.currentPath(), 0, 1, QStringLiteral("Conexión para objetos en .NET"),
                              QStringLiteral("vqcnx01")});
-        if (written)
-            transaction.commit();
+        if (!written || !transaction.commit())
+            m_out << "No se pudo escribir el registro de conexión de " << m_session.currentPath() << ": "
+                  << (password.isEmpty() ? encoder.LastError() : cnn->lastErrorText()) << Qt::endl;
     }
     const QString programFolder = m_session.basic().AddSlashPath(m_session.basic().GetProgramFolder());
     setup::ScriptRunner runner;

@@ -235,6 +235,9 @@ TEST_F(DemoseedSystemTest, ARefusedTrustedLocationPointsToTheSecurityTool)
     db::Connection cnn;
     open(cnn, database(QStringLiteral("Tolvena.db")));
     EXPECT_EQ(value(cnn, QStringLiteral("SELECT COUNT(*) FROM utdbaccessinfo")), QStringLiteral("0"));
+    EXPECT_TRUE(printed.contains(QStringLiteral("No se pudo escribir el registro de conexión de ")
+                                 + database(QStringLiteral("Tolvena.db"))))
+        << printed.toStdString();
 }
 
 TEST_F(DemoseedSystemTest, KilledAtAnyStepTheInstallationIsUnfinishedAndTheNextRunFinishesIt)
