@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QMutex>
@@ -76,6 +77,21 @@ QString usualFolder(Folder folder)
     return {};
 }
 
+// The repository folder that the script-server access file of the data
+// folder names on its "#SysPath" line; "" without the file or the line.
+QString scriptServerFolder(const QString& dataFolder)
+{
+    QFile file(dataFolder + QStringLiteral("/GQorvix/Tolvena.inf"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString marker = QStringLiteral("#SysPath");
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(marker))
+            return withoutTrailingSeparator(normalizePath(line.mid(marker.size()).trimmed()));
+    }
+    return {};
+}
+
 } // namespace
 
 QString normalizePath(const QString& path)
@@ -96,9 +112,14 @@ QString Folders::path(Folder folder)
             return *moved;
         base = o.base;
     }
-    // Scripts and logs live in the data folder, wherever that is.
-    if (folder == Folder::Scripts)
-        return path(Folder::Data) + QStringLiteral("/Scripts");
+    // Scripts live in the repository that the script-server access file
+    // names, else in the data folder; logs in the data folder, wherever
+    // that is.
+    if (folder == Folder::Scripts) {
+        const QString data = path(Folder::Data);
+        const QString repository = scriptServerFolder(data);
+        return repository.isEmpty() ? data + QStringLiteral("/Scripts") : repository;
+    }
     if (folder == Folder::Logs)
         return path(Folder::Data) + QStringLiteral("/Logs");
     return withoutTrailingSeparator(base.isEmpty() ? usualFolder(folder) : folderUnderBase(folder, base));

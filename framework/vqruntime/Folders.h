@@ -26,7 +26,9 @@ QString normalizePath(const QString& path);
 //               installed bin/ folder, otherwise the program's own folder
 //   Config      <user config>/Tolvena       (QStandardPaths::GenericConfigLocation)
 //   Data        <user data>/Tolvena         (QStandardPaths::GenericDataLocation)
-//   Scripts     <Data>/Scripts
+//   Scripts     the folder on the "#SysPath" line of <Data>/GQorvix/Tolvena.inf
+//               (the script server's repository) when there is one,
+//               otherwise <Data>/Scripts
 //   Logs        <Data>/Logs
 //   SampleBase  the user's documents folder (QStandardPaths::DocumentsLocation)
 //   Cache       <user cache>/Tolvena        (QStandardPaths::GenericCacheLocation)

@@ -84,45 +84,7 @@ bool createDatabase(const db::ConnectionInfo& info, const QString& password, QSt
     gatekeep::UserAdmin users(cnn);
     if (!users.registerKnownRights())
         return fail(error, users.lastError());
-    QString why;
-    if (!gatekeep::createAdministrator(cnn, password, &why))
-        return fail(error, why);
-    if (!entities::loadSampleRestaurant(cnn))
-        return fail(error, QStringLiteral("No se pudo cargar el restaurante de ejemplo: ") + cnn.lastErrorText());
-    // The sample cashiers open their cash sessions with the administrator's
-    // initial password (kept hashed), and the partial cash collection has
-    // its category and currency but stays off until the back office sets
-    // its amounts and switches it on (a missing switch is an error after
-    // every charge).
-    if (!cnn.Execute(QStringLiteral("UPDATE Cajero SET ClaveHash = ? WHERE ClaveHash IS NULL OR ClaveHash = ''"),
-                     {gatekeep::hashPassword(password)}))
-        return fail(error, QStringLiteral("No se pudo asignar la contraseña de los cajeros: ") + cnn.lastErrorText());
-    if (!identifyWaiters(cnn, password, error))
-        return false;
-    settings::AppVars constants;
-    constants.SetConnection(&cnn);
-    const qint64 category = firstKey(cnn, QStringLiteral("SELECT MIN(Sys_PK) FROM Categoria"));
-    const qint64 currency = firstKey(cnn, QStringLiteral("SELECT MIN(Sys_PK) FROM Divisa"));
-    if ((category > 0 && !constants.Set(QStringLiteral("gvar_CategoriaCashdrop"), category))
-        || (currency > 0 && !constants.Set(QStringLiteral("gvar_DivisaCashdrop"), currency))
-        || !constants.Set(QStringLiteral("gvar_HabilitarCashdrop"), 0)
-        // What a manager changes in the catalogue is kept in the operation log.
-        || !constants.Set(QStringLiteral("gvar_regauditrail"), QStringLiteral("True"))
-        // Amounts on screen and paper with their two decimals.
-        || !constants.Set(QStringLiteral("QJCA003"), QStringLiteral("$ #,##0.00"))
-        // The restaurant as its tickets name it.
-        || !constants.Set(QStringLiteral("NombreNegocio"), QStringLiteral("Tolvena Velmor"))
-        || !constants.Set(QStringLiteral("DomicilioNegocio"), QStringLiteral("Av. Juárez 120, Centro, Guadalajara, Jal."))
-        || !constants.Set(QStringLiteral("RFCNegocio"), QStringLiteral("XAXX010101000")))
-        return fail(error, constants.lastErrorText());
-    // Returns need a series of credit notes that is not fiscal.
-    if (firstKey(cnn, QStringLiteral("SELECT MIN(Sys_PK) FROM BlockDocumentos WHERE Documento = 5 AND fiscal = 0"))
-            == 0
-        && !cnn.Execute(QStringLiteral("INSERT INTO BlockDocumentos (Serie, Descripcion, Documento, Activo, fiscal) "
-                                       "VALUES (?, ?, ?, ?, ?)"),
-                        {QStringLiteral("NC"), QStringLiteral("Notas de crédito"), 5, 1, 0}))
-        return fail(error, QStringLiteral("No se pudo crear la serie de notas de crédito: ") + cnn.lastErrorText());
-    return true;
+    return SampleDatabase::loadContent(cnn, error) && SampleDatabase::setSecrets(cnn, password, error);
 }
 
 bool writeSettings(const db::ConnectionInfo& info, const QString& dataFolder, settings::NodeVars& settings,
@@ -239,9 +201,7 @@ bool SampleDatabase::install(const db::ConnectionInfo& info, bool load, const QS
                              const QString& dataFolder, settings::NodeVars& settings, QString* error)
 {
     if (load) {
-        QString password = settings.Get(Application, PasswordSection, PasswordKey);
-        if (password.isEmpty())
-            password = DefaultPassword;
+        QString password = adminPassword(settings);
         const bool made = createDatabase(info, password, error);
         wipe(password);
         if (!made)
@@ -260,6 +220,62 @@ bool SampleDatabase::install(const db::ConnectionInfo& info, bool load, const QS
     if (!registry.AddEntry(entry) || !registry.SaveFile(connectionFile))
         return fail(error, QStringLiteral("No se pudo escribir el archivo de conexiones: ") + registry.LastError());
     return true;
+}
+
+bool SampleDatabase::loadContent(db::Connection& cnn, QString* error)
+{
+    if (!entities::loadSampleRestaurant(cnn))
+        return fail(error, QStringLiteral("No se pudo cargar el restaurante de ejemplo: ") + cnn.lastErrorText());
+    settings::AppVars constants;
+    constants.SetConnection(&cnn);
+    const qint64 category = firstKey(cnn, QStringLiteral("SELECT MIN(Sys_PK) FROM Categoria"));
+    const qint64 currency = firstKey(cnn, QStringLiteral("SELECT MIN(Sys_PK) FROM Divisa"));
+    if ((category > 0 && !constants.Set(QStringLiteral("gvar_CategoriaCashdrop"), category))
+        || (currency > 0 && !constants.Set(QStringLiteral("gvar_DivisaCashdrop"), currency))
+        || !constants.Set(QStringLiteral("gvar_HabilitarCashdrop"), 0)
+        // What a manager changes in the catalogue is kept in the operation log.
+        || !constants.Set(QStringLiteral("gvar_regauditrail"), QStringLiteral("True"))
+        // Amounts on screen and paper with their two decimals.
+        || !constants.Set(QStringLiteral("QJCA003"), QStringLiteral("$ #,##0.00"))
+        // The restaurant as its tickets name it.
+        || !constants.Set(QStringLiteral("NombreNegocio"), QStringLiteral("Tolvena Velmor"))
+        || !constants.Set(QStringLiteral("DomicilioNegocio"), QStringLiteral("Av. Juárez 120, Centro, Guadalajara, Jal."))
+        || !constants.Set(QStringLiteral("RFCNegocio"), QStringLiteral("XAXX010101000")))
+        return fail(error, constants.lastErrorText());
+    // Returns need a series of credit notes that is not fiscal.
+    if (firstKey(cnn, QStringLiteral("SELECT MIN(Sys_PK) FROM BlockDocumentos WHERE Documento = 5 AND fiscal = 0"))
+            == 0
+        && !cnn.Execute(QStringLiteral("INSERT INTO BlockDocumentos (Serie, Descripcion, Documento, Activo, fiscal) "
+                                       "VALUES (?, ?, ?, ?, ?)"),
+                        {QStringLiteral("NC"), QStringLiteral("Notas de crédito"), 5, 1, 0}))
+        return fail(error, QStringLiteral("No se pudo crear la serie de notas de crédito: ") + cnn.lastErrorText());
+    return true;
+}
+
+bool SampleDatabase::setSecrets(db::Connection& cnn, const QString& password, QString* error)
+{
+    // The administrator: made when the database has none yet, else given
+    // the password.
+    gatekeep::UserAdmin users(cnn);
+    const qint64 admin = firstKey(cnn, QStringLiteral("SELECT MIN(Sys_PK) FROM TUser WHERE Usuario = ?"), {AdminUser});
+    QString why;
+    if (admin == 0 ? !gatekeep::createAdministrator(cnn, password, &why) : !users.setPassword(admin, password))
+        return fail(error, admin == 0 ? why : users.lastError());
+    // The sample cashiers open their cash sessions with the administrator's
+    // initial password (kept hashed), and the partial cash collection has
+    // its category and currency but stays off until the back office sets
+    // its amounts and switches it on (a missing switch is an error after
+    // every charge).
+    if (!cnn.Execute(QStringLiteral("UPDATE Cajero SET ClaveHash = ? WHERE ClaveHash IS NULL OR ClaveHash = ''"),
+                     {gatekeep::hashPassword(password)}))
+        return fail(error, QStringLiteral("No se pudo asignar la contraseña de los cajeros: ") + cnn.lastErrorText());
+    return identifyWaiters(cnn, password, error);
+}
+
+QString SampleDatabase::adminPassword(const settings::NodeVars& settings)
+{
+    const QString password = settings.Get(Application, PasswordSection, PasswordKey);
+    return password.isEmpty() ? DefaultPassword : password;
 }
 
 bool SampleDatabase::prepareWorkstation(QTextStream& out)

@@ -5,7 +5,7 @@
 
 class QTextStream;
 
-namespace db { struct ConnectionInfo; }
+namespace db { class Connection; struct ConnectionInfo; }
 namespace settings { class NodeVars; }
 
 namespace pos {
@@ -50,6 +50,17 @@ struct SampleDatabase
     // to log in printed to `out` when it was made (a failure is printed
     // too). False when the sample could not be made.
     static bool prepareWorkstation(QTextStream& out);
+
+    // The sample restaurant's rows (the restaurant, its
+    // constants, a non-fiscal credit-note series) on a database that has
+    // the schema: what a shipped sample database holds.
+    static bool loadContent(db::Connection& cnn, QString* error);
+    // What no shipped database may hold: the administrator "admin" (made
+    // when missing) with `password`, hashed; the sample cashiers' password;
+    // the waiters' identification under the installation's own key.
+    static bool setSecrets(db::Connection& cnn, const QString& password, QString* error);
+    // The administrator's initial password: the setting, "admin" unset.
+    static QString adminPassword(const settings::NodeVars& settings);
 
     // Where the sample database goes.
     static QString databaseFile(const QString& dataFolder);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -50,6 +53,38 @@ TEST_F(FoldersTest, OneMovedFolderWinsOverTheBaseAndCarriesScriptsAndLogs)
 
     Folders::setPath(Folder::Data, QString());
     EXPECT_EQ(Folders::path(Folder::Data), QStringLiteral("/base/data"));
+}
+
+TEST_F(FoldersTest, TheScriptServerFileOfTheDataFolderNamesTheScriptFolder)
+{
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    Folders::setBase(base.path());
+    const QString file = base.filePath(QStringLiteral("data/GQorvix/Tolvena.inf"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    const struct
+    {
+        QByteArray text;
+        QString scripts;
+    } cases[] = {
+        {"//Archivo\r\n//Creado\r\n\r\n\r\n#SysPath    C:\\Tolvena\\Repositorio\\\r\n#Script     Main",
+         QStringLiteral("C:/Tolvena/Repositorio")},
+        {"#SysPath    /srv/tolvena/\r\n", QStringLiteral("/srv/tolvena")},
+        {"#Script     Main", base.filePath(QStringLiteral("data/Scripts"))},
+        {"#SysPath    ", base.filePath(QStringLiteral("data/Scripts"))},
+    };
+    for (const auto& c : cases) {
+        QFile inf(file);
+        ASSERT_TRUE(inf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        inf.write(c.text);
+        inf.close();
+        EXPECT_EQ(Folders::path(Folder::Scripts), c.scripts) << c.text.toStdString();
+    }
+    QFile::remove(file);
+    EXPECT_EQ(Folders::path(Folder::Scripts), base.filePath(QStringLiteral("data/Scripts")));
+    // A script folder moved by hand wins over the file.
+    Folders::setPath(Folder::Scripts, QStringLiteral("/guiones"));
+    EXPECT_EQ(Folders::path(Folder::Scripts), QStringLiteral("/guiones"));
 }
 
 TEST_F(FoldersTest, WithoutChangesTheFoldersAreTheUsersOwn)
