@@ -3,6 +3,7 @@
 #include "framework/ui/DialogRunner.h"
 #include "framework/vqruntime/eBasic.h"
 #include "framework/widgets/TouchButton.h"
+#include "framework/widgets/WorkArea.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -51,6 +52,19 @@ void dlgExplosion::load(const QUrl& file)
     m_web->setSource(file, QTextDocument::HtmlResource);
 }
 
+void dlgExplosion::showEvent(QShowEvent* event)
+{
+    const QRect area = widgets::workArea(this);
+    if (area.isValid()) {
+        const QSize size = this->size().boundedTo(area.size() - (frameGeometry().size() - this->size()));
+        resize(size);
+        QRect frame = frameGeometry();
+        frame.moveCenter(area.center());
+        move(frame.topLeft());
+    }
+    QDialog::showEvent(event);
+}
+
 void dlgExplosion::copy()
 {
     m_web->selectAll();
@@ -64,6 +78,8 @@ void dlgExplosion::copy()
 void dlgExplosion::print()
 {
     QPrinter printer;
+    // Nine columns read better across the page.
+    printer.setPageOrientation(QPageLayout::Landscape);
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("dlgImprimir"));
     dialog.setWindowTitle(QStringLiteral("Imprimir"));

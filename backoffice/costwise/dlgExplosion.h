@@ -20,6 +20,10 @@ public:
     // Shows the page of that file.
     void load(const QUrl& file);
 
+protected:
+    // Whole in the work area, in its middle.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void copy();
     void print();

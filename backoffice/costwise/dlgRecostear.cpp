@@ -83,14 +83,22 @@ void dlgRecostear::accepted()
     m_info->show();
     for (QWidget* w : std::initializer_list<QWidget*>{m_option, m_accept, m_cancel})
         w->setEnabled(false);
+    m_running = true;
     const QMetaObject::Connection told = connect(Calcs, &Funciones::ProgressInfo, this, &dlgRecostear::progress);
     Calcs->ReCostearRecetas(ThisCnn, true, basis);
     disconnect(told);
+    m_running = false;
     QApplication::restoreOverrideCursor();
     const QString failures = Calcs->LastErrorInfo();
     if (!failures.isEmpty())
         ui::msgBox(this, failures, ui::Icon::Warning);
     accept();
+}
+
+void dlgRecostear::reject()
+{
+    if (!m_running)
+        QDialog::reject();
 }
 
 void dlgRecostear::progress(int value, int max, const QString& info)

@@ -27,6 +27,9 @@ public:
     db::Connection* ThisCnn = nullptr;
     QPointer<Funciones> Calcs;
 
+    // Refused while the run goes on: it cannot be cancelled.
+    void reject() override;
+
 private:
     void accepted();
     void progress(int value, int max, const QString& info);
@@ -37,6 +40,7 @@ private:
     QLabel* m_info;
     QPushButton* m_accept;
     QPushButton* m_cancel;
+    bool m_running = false;
 };
 
 } // namespace costwise
