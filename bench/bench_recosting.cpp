@@ -7,7 +7,7 @@
 // of three-level recipes with 2,000 and with 20,000 products (goal: at most
 // 1.5 times). Both engines in one run (MariaDB when SUITE_MARIADB_HOST names
 // a server); a report: it fails only when a step fails. SUITE_BENCH_SCALE
-// multiplies the rounds of the explosion.
+// multiplies the rounds of both.
 
 #include "backoffice/costwise/RecipeCosting.h"
 #include "bench/BenchDatabase.h"
@@ -66,6 +66,20 @@ void base(db::Connection& cnn)
           "warehouse");
 }
 
+// A catalogue grows a few rows at a time and the server keeps its
+// statistics up to date as it does; one loaded in a few statements gets them
+// recalculated here, as a working catalogue would have them. SQLite keeps
+// none.
+void analyze(db::Connection& cnn)
+{
+    if (cnn.engine() != db::Engine::MariaDB)
+        return;
+    for (const char* table : {"Producto", "IEnsamble", "IVariable", "GrupoProductos_Producto_", "Existencias",
+                              "DVenta", "Divisa"})
+        check(bool(cnn.OpenRecordset(QStringLiteral("ANALYZE TABLE %1").arg(QLatin1String(table)))), cnn,
+              "statistics");
+}
+
 // --- the full re-costing -------------------------------------------------
 
 struct Run
@@ -74,7 +88,7 @@ struct Run
     double statementsPerRecipe = 0;
 };
 
-Run recostMenu(db::Engine engine, int recipes)
+Run recostMenu(db::Engine engine, int recipes, int rounds)
 {
     bench::ScratchDatabase database;
     check(database.open(engine, QStringLiteral("costeo")).isEmpty(), QStringLiteral("database"));
@@ -117,18 +131,27 @@ Run recostMenu(db::Engine engine, int recipes)
                           QStringLiteral("Minimo"), QStringLiteral("Maximo")},
                          variable),
           cnn, "variable groups");
+    analyze(cnn);
 
     costwise::RecipeCosting costing;
     costing.ReCostearRecetas(cnn, false); // warms the statements
-    const qint64 before = costing.statementsRun();
+    // The median of the runs, so that another program busy on the machine
+    // does not decide it.
+    std::vector<double> ms;
+    double statements = 0;
     QElapsedTimer timer;
-    timer.start();
-    const int done = costing.ReCostearRecetas(cnn, false);
-    const double ms = timer.nsecsElapsed() / 1e6;
-    check(done == recipes && costing.lastError().isEmpty(),
-          QStringLiteral("%1 of %2 recipes re-costed: %3").arg(done).arg(recipes).arg(costing.lastError()));
-    // The listing of the recipes is one statement for the whole run.
-    return Run{ms / recipes, double(costing.statementsRun() - before - 1) / recipes};
+    for (int r = 0; r < rounds; ++r) {
+        const qint64 before = costing.statementsRun();
+        timer.start();
+        const int done = costing.ReCostearRecetas(cnn, false);
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+        check(done == recipes && costing.lastError().isEmpty(),
+              QStringLiteral("%1 of %2 recipes re-costed: %3").arg(done).arg(recipes).arg(costing.lastError()));
+        // The listing of the recipes is one statement for the whole run.
+        statements = double(costing.statementsRun() - before - 1) / recipes;
+    }
+    std::sort(ms.begin(), ms.end());
+    return Run{ms[ms.size() / 2] / recipes, statements};
 }
 
 // --- the explosion of a sale ---------------------------------------------
@@ -179,6 +202,7 @@ double explodeSale(db::Engine engine, int products, int rounds)
                           QStringLiteral("Cantidad")},
                          lines),
           cnn, "sale lines");
+    analyze(cnn);
 
     costwise::RecipeCosting costing;
     std::vector<qint64> ns;
@@ -194,10 +218,10 @@ double explodeSale(db::Engine engine, int products, int rounds)
     return ns[ns.size() / 2] / 1e6;
 }
 
-void run(const char* name, db::Engine engine, int rounds)
+void run(const char* name, db::Engine engine, int recostRounds, int rounds)
 {
-    const Run small = recostMenu(engine, 500);
-    const Run large = recostMenu(engine, 2000);
+    const Run small = recostMenu(engine, 500, recostRounds);
+    const Run large = recostMenu(engine, 2000, recostRounds);
     const double ratio = large.msPerRecipe / small.msPerRecipe;
     std::printf("%-8s re-valuación  ms/receta %8.3f %8.3f  razón %5.2f %s  instrucciones/receta %6.3f %6.3f %s\n", name,
                 small.msPerRecipe, large.msPerRecipe, ratio, ratio <= 1.5 ? "sí" : "NO", small.statementsPerRecipe,
@@ -213,9 +237,10 @@ void run(const char* name, db::Engine engine, int rounds)
 
 int main()
 {
+    const int recostRounds = int(bench::scaled(5));
     const int rounds = int(bench::scaled(20));
     std::printf("Costeo de recetas: re-valuación completa de 500 y de 2,000 recetas (3 niveles, 5 por nivel, 10 %% con "
                 "grupo variable; metas: razón <= 1.5 por receta y las mismas instrucciones por receta) y explosión "
                 "de una venta de 50 líneas con 2,000 y con 20,000 productos (meta: razón <= 1.5).\n");
-    return bench::runOnEngines([&](const char* name, db::Engine engine) { run(name, engine, rounds); });
+    return bench::runOnEngines([&](const char* name, db::Engine engine) { run(name, engine, recostRounds, rounds); });
 }
