@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -56,11 +57,15 @@ void dlgExplosion::showEvent(QShowEvent* event)
 {
     const QRect area = widgets::workArea(this);
     if (area.isValid()) {
-        const QSize size = this->size().boundedTo(area.size() - (frameGeometry().size() - this->size()));
-        resize(size);
-        QRect frame = frameGeometry();
-        frame.moveCenter(area.center());
-        move(frame.topLeft());
+        // The window manager's frame, before it has framed the window: a
+        // title bar and a border.
+        QSize frame = frameGeometry().size() - size();
+        if (frame.isEmpty())
+            frame = QSize(8, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 8);
+        resize(size().boundedTo(area.size() - frame));
+        QRect placed(QPoint(), size() + frame);
+        placed.moveCenter(area.center());
+        move(placed.topLeft());
     }
     QDialog::showEvent(event);
 }
