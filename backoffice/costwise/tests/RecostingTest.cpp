@@ -109,19 +109,19 @@ TEST_F(RecostingDbTest, ProgressCountsTheRecipesFinishedBeforeEach)
 
     currency(1, "MXN", 1);
     product(1, QStringLiteral("Harina"), 1, 1, 1);
-    for (const auto& [key, name] : {std::pair{14, "Flan"}, std::pair{11, "Sopa"}, std::pair{13, "Pan"},
-                                    std::pair{12, "Torta"}}) {
+    for (const auto& [key, name] : {std::pair{13, "Pan"}, std::pair{11, "Sopa"}, std::pair{12, "Torta"}}) {
         product(key, QLatin1String(name), 2, 1);
         ingredient(key, 1, 1);
     }
     product(15, QStringLiteral("Pastel"), 5, 1);   // a recipe-like class
     product(16, QStringLiteral("Refresco"), 4, 1); // not a recipe
     product(17, QStringLiteral("Sin divisa"), 2, 0);
-    EXPECT_EQ(calcs.ReCostearRecetas(&cnn()), 5);
-    EXPECT_EQ(told, (QStringList{"Sopa:0/5", "Torta:1/5", "Pan:2/5", "Flan:3/5", "Pastel:4/5"}));
+    // Four recipes (the classes 2 and 5 with a currency), in key order.
+    EXPECT_EQ(calcs.ReCostearRecetas(&cnn()), 4);
+    EXPECT_EQ(told, (QStringList{"Sopa:0/4", "Torta:1/4", "Pan:2/4", "Pastel:3/4"}));
     // Without ShowUI, none.
     told.clear();
-    EXPECT_EQ(calcs.ReCostearRecetas(&cnn(), false), 5);
+    EXPECT_EQ(calcs.ReCostearRecetas(&cnn(), false), 4);
     EXPECT_TRUE(told.isEmpty());
 }
 
