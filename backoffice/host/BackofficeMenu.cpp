@@ -31,6 +31,9 @@ const std::vector<MenuEntry>& menuEntries()
         {"mnuEnvioComandas", "Envío de comandas",
          [](BackofficeShell& s) { s.catalogue().ConfiguracionEnvioComandas(); }},
         {"mnuPlano", "Plano de mesas", [](BackofficeShell& s) { s.openFloorPlan(); }},
+        {"mnuReValuarRecetas", "Re valuar recetas", [](BackofficeShell& s) { s.recostRecipes(); },
+         BackofficeShell::kRecostingRight},
+        {"mnuExplosionInsumos", "Explosión de insumos", [](BackofficeShell& s) { s.explodeSale(); }},
     };
     return entries;
 }

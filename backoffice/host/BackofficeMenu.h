@@ -16,6 +16,8 @@ struct MenuEntry
     const char* name;
     const char* caption;
     std::function<void(BackofficeShell&)> open;
+    // The right a user must hold to be offered the entry (none: everyone).
+    const char* right = nullptr;
 };
 
 // The menu, in the order it is shown. A catalogue dialog joins the menu by

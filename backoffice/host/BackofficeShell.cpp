@@ -11,10 +11,15 @@
 #include "pos/shared/WindowModel.h"
 #include "pos/shared/frmMain.h"
 
+#include "backoffice/costwise/Funciones.h"
+
 #include "framework/catalogkit/QueryBrowser.h"
+#include "framework/core/ObjectFactory.h"
+#include "framework/core/TypedNumber.h"
 #include "framework/db/Recordset.h"
 #include "framework/db/RecordsetObject.h"
 #include "framework/gatekeep/UserManager.h"
+#include "framework/ui/MessageService.h"
 #include "framework/vqruntime/eBasic.h"
 
 #include <QTableView>
@@ -168,6 +173,68 @@ void BackofficeShell::openFloorPlan()
     }
     m_plan = new frmPlano(m_app, m_window);
     pos::showOnWholeScreen(m_plan);
+}
+
+bool BackofficeShell::holds(const char* right, bool tellRefusal) const
+{
+    gatekeep::UserManager* users = m_app.gUM();
+    return users && users->CheckItem(QLatin1String(right), tellRefusal);
+}
+
+QObject* BackofficeShell::costing()
+{
+    if (!m_costing)
+        m_costing.reset(core::ObjectFactory::instance().create(QStringLiteral("Costwise.Funciones")));
+    if (auto* functions = qobject_cast<costwise::Funciones*>(m_costing.get()))
+        functions->setParentWidget(m_window);
+    return m_costing.get();
+}
+
+void BackofficeShell::recostRecipes()
+{
+    if (!holds(kRecostingRight, true))
+        return;
+    if (auto* functions = qobject_cast<costwise::Funciones*>(costing()))
+        functions->DlgReValuarRecetas(m_app.DataAccess());
+}
+
+std::optional<qint64> BackofficeShell::askKey(const QString& prompt, const QString& what, const QString& table,
+                                              const QString& defaultKey)
+{
+    const std::optional<QString> typed = ui::inputBox(m_window, prompt, QStringLiteral("Explosión de insumos"), defaultKey);
+    if (!typed)
+        return std::nullopt;
+    const std::optional<double> number = core::typedDouble(typed->trimmed());
+    if (!number || *number < 1 || *number != double(qint64(*number))) {
+        ui::msgBox(m_window, QStringLiteral("La %1 debe ser un número entero mayor que cero.").arg(prompt.chopped(1).toLower()),
+                   ui::Icon::Warning);
+        return std::nullopt;
+    }
+    const qint64 key = qint64(*number);
+    // The table is one of the two this shell names, never a typed text.
+    const std::optional<QVariant> found =
+        m_app.DataAccess()->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Sys_PK = ?").arg(table), {key});
+    if (!found || found->toLongLong() == 0) {
+        ui::msgBox(m_window, QStringLiteral("No existe %1 %2.").arg(what).arg(key), ui::Icon::Warning);
+        return std::nullopt;
+    }
+    return key;
+}
+
+void BackofficeShell::explodeSale()
+{
+    const std::optional<qint64> sale =
+        askKey(QStringLiteral("Clave de la venta:"), QStringLiteral("la venta"), QStringLiteral("Venta"), QString());
+    if (!sale)
+        return;
+    const std::optional<QVariant> first = m_app.DataAccess()->scalar(QStringLiteral("SELECT MIN(Sys_PK) FROM Almacen"));
+    const std::optional<qint64> warehouse =
+        askKey(QStringLiteral("Clave del almacén:"), QStringLiteral("el almacén"), QStringLiteral("Almacen"),
+               first && !first->isNull() ? first->toString() : QString());
+    if (!warehouse)
+        return;
+    if (auto* functions = qobject_cast<costwise::Funciones*>(costing()))
+        functions->dlgExplosion(m_app.DataAccess(), *sale, *warehouse);
 }
 
 } // namespace backoffice

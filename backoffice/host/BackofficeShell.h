@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 namespace pos { class PosApplication; }
 namespace menuworks { class cTolvenaCat; }
@@ -58,6 +59,15 @@ public:
     void browseProductGroups();
     // The floor-plan designer on the stored plan.
     void openFloorPlan();
+    // Every recipe re-costed from the re-costing dialog, for a user who may
+    // modify recipes.
+    static constexpr const char* kRecostingRight = "QJ1-10-242-003";
+    void recostRecipes();
+    // The requirement report of a sale in a warehouse, both asked for.
+    void explodeSale();
+    // Whether the logged-in user holds the right (refusing with a message
+    // when told to).
+    bool holds(const char* right, bool tellRefusal = false) const;
 
 private:
     struct BrowsedColumn
@@ -66,6 +76,12 @@ private:
         QString caption;
         QString width;
     };
+    // The costing library's service object, made by name on first use.
+    QObject* costing();
+    // A whole number above 0 asked for with that prompt (nullopt: the person
+    // cancelled, or was told the answer is no key).
+    std::optional<qint64> askKey(const QString& prompt, const QString& what, const QString& table,
+                                 const QString& defaultKey);
     // A record browser over `sql`'s rows, whose buttons call the catalogue's
     // methods of those names.
     void browseRows(const QString& caption, const QString& sql, const QString& editMethod, const QString& deleteMethod,
@@ -77,6 +93,7 @@ private:
     std::unique_ptr<menuworks::cTolvenaCat> m_cat;
     QPointer<frmBackoffice> m_window;
     QPointer<frmPlano> m_plan;
+    std::unique_ptr<QObject> m_costing;
 };
 
 } // namespace backoffice

@@ -2,6 +2,7 @@
 
 #include "backoffice/host/BackofficeShell.h"
 
+#include "backoffice/costwise/Funciones.h"
 #include "backoffice/menuworks/CentreForms.h"
 #include "backoffice/menuworks/dlgAgente.h"
 #include "backoffice/menuworks/dlgReceta.h"
@@ -31,6 +32,8 @@ void prepareProgram()
     menuworks::registerCentreForms(core::ObjectFactory::instance());
     menuworks::registerProductEditors(core::ObjectFactory::instance());
     menuworks::registerWaiterEditors(core::ObjectFactory::instance());
+    // The costing library's service, made by name as the host makes it.
+    costwise::registerClasses(core::ObjectFactory::instance());
 }
 
 bool start(pos::PosApplication& app, const QStringList& arguments, QTextStream& out)

@@ -39,6 +39,8 @@ frmBackoffice::frmBackoffice(BackofficeShell& shell, QWidget* parent) : OwnerFor
     auto* list = new QVBoxLayout(entries);
     list->setContentsMargins(0, 0, 0, 0);
     for (const MenuEntry& entry : menuEntries()) {
+        if (entry.right && !m_shell.holds(entry.right))
+            continue;
         auto* b = new widgets::TouchButton(QString::fromUtf8(entry.caption), entries);
         b->setObjectName(QLatin1String(entry.name));
         b->setMinimumSize(240, widgets::kTouchSize);

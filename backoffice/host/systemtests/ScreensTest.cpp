@@ -54,6 +54,8 @@ const Screen kScreens[] = {
     {"dlgLinea", "ProductFieldEditors"},
     {"dlgMarca", "ProductFieldEditors"},
     {"dlgDivisa", "ProductFieldEditors"},
+    {"dlgRecostear", "Costing"},
+    {"dlgExplosion", "Costing"},
     {"dlgcfgImpuesto", "ProductFieldEditors"},
     {"dlgProveedor", "ProductFieldEditors"},
     // The supervisor's authorisation the tills ask for; the back office never
@@ -313,6 +315,32 @@ TEST_F(BackofficeScreensTest, ProductFieldEditors)
         return d.result();
     });
     tap("cmdEditar", window);
+    expectTourDone();
+}
+
+// The costing library's re-costing dialog and requirement report, from the
+// menu, the report on a sale of the sample's dishes.
+TEST_F(BackofficeScreensTest, Costing)
+{
+    QWidget* window = logIn();
+    ASSERT_TRUE(window);
+    dialogs.expectDialog(QStringLiteral("dlgRecostear"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgRecostear"));
+        tap("cmdCancelar", &d);
+        return d.result();
+    });
+    tap("mnuReValuarRecetas", window);
+    ASSERT_TRUE(db().Execute(QStringLiteral("INSERT INTO Venta (Sys_PK, Documento) VALUES (900, 6)")));
+    ASSERT_TRUE(db().Execute(QStringLiteral("INSERT INTO DVenta (FK_Venta_Detalle, IProducto, Cantidad) "
+                                            "VALUES (900, 11, 2), (900, 14, 1)")));
+    messages.expectInput(QStringLiteral("900"), QStringLiteral("Clave de la venta:"));
+    messages.expectInput(QStringLiteral("1"), QStringLiteral("Clave del almacén:"));
+    dialogs.expectDialog(QStringLiteral("dlgExplosion"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgExplosion"));
+        tap("cmdCerrar", &d);
+        return d.result();
+    });
+    tap("mnuExplosionInsumos", window);
     expectTourDone();
 }
 
