@@ -1,4 +1,5 @@
 #include "backoffice/menuworks/EditorForm.h"
+#include "backoffice/MessageTitle.h"
 
 #include "backoffice/menuworks/FormExtensions.h"
 #include "backoffice/menuworks/FormScript.h"
@@ -21,7 +22,6 @@
 namespace menuworks {
 namespace {
 
-const QString kTitle = QStringLiteral("Tolvena Velmor");
 
 class WaitPointer
 {
@@ -54,7 +54,10 @@ EditorForm::EditorForm(QWidget* parent)
     column->addWidget(m_strip, 1);
     column->addLayout(strip);
     connect(m_ok, &QPushButton::clicked, this, &EditorForm::OkButton);
-    connect(m_cancel, &QPushButton::clicked, this, &EditorForm::CancelButton);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (mayDiscardChanges())
+            CancelButton();
+    });
 }
 
 EditorForm::~EditorForm()
@@ -175,7 +178,7 @@ bool EditorForm::Validate()
 {
     QString why;
     if (QLineEdit* box = widgets::unreadableNumberBox(this, &why)) {
-        ui::msgBox(this, why, ui::Icon::Information, ui::Buttons::Ok, kTitle);
+        ui::msgBox(this, why, ui::Icon::Information, ui::Buttons::Ok, backoffice::kMessageTitle);
         box->setFocus();
         return false;
     }
@@ -216,7 +219,7 @@ void EditorForm::OkButton()
     else
         text = runtimeError;
     if (!text.isEmpty())
-        ui::msgBox(this, text, ui::Icon::None, ui::Buttons::Ok, kTitle);
+        ui::msgBox(this, text, ui::Icon::None, ui::Buttons::Ok, backoffice::kMessageTitle);
 }
 
 QString EditorForm::controlsState() const
@@ -246,12 +249,17 @@ void EditorForm::markUnchanged()
     m_unchanged = controlsState();
 }
 
+bool EditorForm::hasChanges() const
+{
+    return m_unchanged && controlsState() != *m_unchanged;
+}
+
 bool EditorForm::mayDiscardChanges()
 {
-    if (!m_unchanged || controlsState() == *m_unchanged)
+    if (!hasChanges())
         return true;
     return ui::msgBox(this, QStringLiteral("¿Desea cerrar sin guardar los cambios?"), ui::Icon::Question,
-                      ui::Buttons::YesNo, kTitle, 2)
+                      ui::Buttons::YesNo, backoffice::kMessageTitle, 2)
            == ui::Answer::Yes;
 }
 
