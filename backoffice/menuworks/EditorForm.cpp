@@ -15,6 +15,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QMap>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -224,24 +225,30 @@ void EditorForm::OkButton()
 
 QString EditorForm::controlsState() const
 {
-    QStringList state;
+    // Each control's value by the control, so that moving a panel from one
+    // tab page to another (which reorders the children) changes nothing.
+    QMap<quintptr, QString> state;
     for (const QWidget* w : findChildren<QWidget*>()) {
+        QStringList value;
         if (const auto* line = qobject_cast<const QLineEdit*>(w))
-            state << line->text();
+            value << line->text();
         else if (const auto* list = qobject_cast<const QComboBox*>(w))
-            state << list->currentText();
+            value << list->currentText();
         else if (const auto* button = qobject_cast<const QAbstractButton*>(w); button && button->isCheckable())
-            state << (button->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+            value << (button->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
         else if (const auto* view = qobject_cast<const QAbstractItemView*>(w); view && view->model()) {
             const QAbstractItemModel* model = view->model();
             for (int r = 0; r < model->rowCount(); ++r)
                 for (int c = 0; c < model->columnCount(); ++c) {
                     const QModelIndex at = model->index(r, c);
-                    state << at.data().toString() << at.data(Qt::CheckStateRole).toString();
+                    value << at.data().toString() << at.data(Qt::CheckStateRole).toString();
                 }
+        } else {
+            continue;
         }
+        state.insert(quintptr(w), value.join(QChar(0x1E)));
     }
-    return state.join(QChar(0x1F));
+    return QStringList(state.values()).join(QChar(0x1F));
 }
 
 void EditorForm::markUnchanged()
