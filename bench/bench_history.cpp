@@ -95,6 +95,7 @@ public:
     QStringList printers() const override { return {}; }
     QString currentPrinter() const override { return {}; }
     bool selectPrinter(const QString&) override { return true; }
+    void selectFolder(const QString&) override {}
 
     qint64 lines = 0;
     qint64 documents = 0;

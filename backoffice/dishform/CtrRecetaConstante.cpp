@@ -1,4 +1,5 @@
 #include "backoffice/dishform/CtrRecetaConstante.h"
+#include "backoffice/MessageTitle.h"
 
 #include "data/core/DataRoot.h"
 #include "framework/assistkit/Asistentes.h"
@@ -209,7 +210,7 @@ void CtrRecetaConstante::ShowData()
                 r->setValue(QStringLiteral("Reemplazo"), QStringLiteral("(clave %1)").arg(replacement));
                 r->setValue(QStringLiteral("PKReemplazo"), replacement);
                 if (ui::msgBox(this, QStringLiteral("Error al cargar elementos de la receta."), ui::Icon::Warning,
-                               ui::Buttons::YesNo)
+                               ui::Buttons::YesNo, backoffice::kMessageTitle)
                     == ui::Answer::No) {
                     m_loadIncomplete = true;
                     r->post();
@@ -251,7 +252,8 @@ bool CtrRecetaConstante::GetData()
     if (!r || !m_elements)
         return false;
     if (m_loadIncomplete) {
-        ui::msgBox(this, QStringLiteral("Error al cargar elementos de la receta."), ui::Icon::Warning);
+        ui::msgBox(this, QStringLiteral("Error al cargar elementos de la receta."), ui::Icon::Warning,
+                   ui::Buttons::Ok, backoffice::kMessageTitle);
         return false;
     }
     r->moveFirst();
@@ -338,8 +340,11 @@ void CtrRecetaConstante::fillRowFromProduct()
         r->setValue(QStringLiteral("Cantidad"), 1.0);
     } else if (quantity.toDouble() <= 0) {
         ui::msgBox(this, QStringLiteral("La cantidad debe ser mayor que cero"), ui::Icon::Warning, ui::Buttons::Ok,
-                   m_appName);
-        r->setValue(QStringLiteral("Cantidad"), 1.0);
+                   backoffice::kMessageTitle);
+        // The refused quantity gives way to the one the cell held; only a
+        // row that held none starts at 1, as every new ingredient does.
+        const QVariant before = m_strip->valueBeforeEdit(r->current(), QStringLiteral("Cantidad"));
+        r->setValue(QStringLiteral("Cantidad"), hasValue(before) && before.toDouble() > 0 ? before : QVariant(1.0));
     }
     for (const char* name : {"Demasiado", "Mucho", "Poco"})
         if (!hasValue(r->value(QLatin1String(name))))

@@ -1,4 +1,5 @@
 #include "backoffice/dishform/CtrRecetaVariable.h"
+#include "backoffice/MessageTitle.h"
 
 #include "data/core/DataRoot.h"
 #include "framework/entities/Entities.h"
@@ -37,7 +38,7 @@ widgets::ColumnDefinition column(const char* caption, const char* field, int kin
 
 void inform(QWidget* parent, const QString& text)
 {
-    ui::msgBox(parent, text, ui::Icon::Information);
+    ui::msgBox(parent, text, ui::Icon::Information, ui::Buttons::Ok, backoffice::kMessageTitle);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "backoffice/host/BackofficeShell.h"
 
+#include "backoffice/menuworks/Library.h"
+
 #include "backoffice/host/frmBackoffice.h"
 #include "backoffice/host/frmPlano.h"
 #include "backoffice/host/frmProductos.h"
@@ -34,6 +36,7 @@ BackofficeShell::BackofficeShell(pos::PosApplication& app)
 BackofficeShell::~BackofficeShell()
 {
     menuworks::SetExtensionScriptSource(nullptr);
+    menuworks::library().printers = {};
     delete m_plan;
     delete m_window;
 }
@@ -59,6 +62,13 @@ void BackofficeShell::LoadConfig()
     if (vqruntime::eBasic* basic = m_app.eBasic())
         basic->setHelpFile(pos::programHelpPage());
     m_cat->SetObjects(&m_root, &m_kit, nullptr, nullptr, m_app.eBasic());
+    // The kitchen-order routing offers the printers the program prints on.
+    menuworks::library().printers = [app = &m_app] {
+        QStringList names;
+        for (const auto& printer : app->installedPrinters())
+            names << printer.first;
+        return names;
+    };
     // A catalogue editor gains the extra fields and the script of its
     // extended form from the workstation's form folder; only scripts the
     // workstation trusts run.

@@ -1,4 +1,5 @@
 #include "backoffice/host/frmBackoffice.h"
+#include "backoffice/MessageTitle.h"
 
 #include "backoffice/host/BackofficeMenu.h"
 #include "backoffice/host/BackofficeShell.h"
@@ -52,7 +53,8 @@ frmBackoffice::frmBackoffice(BackofficeShell& shell, QWidget* parent) : OwnerFor
     exit->setObjectName(QStringLiteral("cmdSalir"));
     exit->setMinimumSize(240, widgets::kTouchSize);
     connect(exit, &QPushButton::clicked, this, [this] {
-        if (ui::msgBox(this, QStringLiteral("¿Desea salir del sistema?"), ui::Icon::Question, ui::Buttons::YesNo)
+        if (ui::msgBox(this, QStringLiteral("¿Desea salir del sistema?"), ui::Icon::Question,
+                       ui::Buttons::YesNo, backoffice::kMessageTitle)
             == ui::Answer::Yes)
             m_shell.app().TerminarAplicacion();
     });

@@ -1,4 +1,5 @@
 #include "backoffice/host/frmPlano.h"
+#include "backoffice/MessageTitle.h"
 
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/WindowModel.h"
@@ -34,7 +35,8 @@ frmPlano::frmPlano(pos::PosApplication& app, QWidget* parent)
     m_designer->MLogic()->SetObjects(app.gMesas());
     m_zonas = m_designer->MLogic()->LoadFromDB(app.DataAccess());
     if (!m_zonas) {
-        ui::msgBox(this, QStringLiteral("No se pudo leer el plano de mesas."), ui::Icon::Critical);
+        ui::msgBox(this, QStringLiteral("No se pudo leer el plano de mesas."), ui::Icon::Critical,
+                   ui::Buttons::Ok, backoffice::kMessageTitle);
         m_zonas = std::make_unique<floorlogic::cZonas>();
     }
     m_designer->setZonas(m_zonas.get());
@@ -67,13 +69,14 @@ bool frmPlano::Guardar()
     floorlogic::FlpLogic* logic = m_designer->MLogic();
     if (logic->SaveToDB(m_zonas.get(), m_app.DataAccess())) {
         m_saved = true;
-        ui::msgBox(this, QStringLiteral("El plano de mesas se guardó."), ui::Icon::Information);
+        ui::msgBox(this, QStringLiteral("El plano de mesas se guardó."), ui::Icon::Information,
+                   ui::Buttons::Ok, backoffice::kMessageTitle);
         return true;
     }
     // A refused right was told by the user manager itself.
     if (logic->LastErrorCode != 0 || !logic->LastErrorDescript.isEmpty())
         ui::msgBox(this, QStringLiteral("No se pudo guardar el plano de mesas: ") + logic->LastErrorDescript,
-                   ui::Icon::Critical);
+                   ui::Icon::Critical, ui::Buttons::Ok, backoffice::kMessageTitle);
     return false;
 }
 
@@ -81,7 +84,7 @@ void frmPlano::Cerrar()
 {
     if (!m_saved
         && ui::msgBox(this, QStringLiteral("¿Desea cerrar el plano de mesas? Los cambios que no guardó se pierden."),
-                      ui::Icon::Question, ui::Buttons::YesNo)
+                      ui::Icon::Question, ui::Buttons::YesNo, backoffice::kMessageTitle)
                != ui::Answer::Yes)
         return;
     hide();

@@ -1,4 +1,5 @@
 #include "backoffice/menuworks/EditorForm.h"
+#include "backoffice/MessageTitle.h"
 
 #include "backoffice/menuworks/FormExtensions.h"
 #include "backoffice/menuworks/FormScript.h"
@@ -14,6 +15,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QMap>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -21,7 +23,6 @@
 namespace menuworks {
 namespace {
 
-const QString kTitle = QStringLiteral("Tolvena Velmor");
 
 class WaitPointer
 {
@@ -54,7 +55,10 @@ EditorForm::EditorForm(QWidget* parent)
     column->addWidget(m_strip, 1);
     column->addLayout(strip);
     connect(m_ok, &QPushButton::clicked, this, &EditorForm::OkButton);
-    connect(m_cancel, &QPushButton::clicked, this, &EditorForm::CancelButton);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (mayDiscardChanges())
+            CancelButton();
+    });
 }
 
 EditorForm::~EditorForm()
@@ -175,7 +179,7 @@ bool EditorForm::Validate()
 {
     QString why;
     if (QLineEdit* box = widgets::unreadableNumberBox(this, &why)) {
-        ui::msgBox(this, why, ui::Icon::Information, ui::Buttons::Ok, kTitle);
+        ui::msgBox(this, why, ui::Icon::Information, ui::Buttons::Ok, backoffice::kMessageTitle);
         box->setFocus();
         return false;
     }
@@ -216,29 +220,35 @@ void EditorForm::OkButton()
     else
         text = runtimeError;
     if (!text.isEmpty())
-        ui::msgBox(this, text, ui::Icon::None, ui::Buttons::Ok, kTitle);
+        ui::msgBox(this, text, ui::Icon::None, ui::Buttons::Ok, backoffice::kMessageTitle);
 }
 
 QString EditorForm::controlsState() const
 {
-    QStringList state;
+    // Each control's value by the control, so that moving a panel from one
+    // tab page to another (which reorders the children) changes nothing.
+    QMap<quintptr, QString> state;
     for (const QWidget* w : findChildren<QWidget*>()) {
+        QStringList value;
         if (const auto* line = qobject_cast<const QLineEdit*>(w))
-            state << line->text();
+            value << line->text();
         else if (const auto* list = qobject_cast<const QComboBox*>(w))
-            state << list->currentText();
+            value << list->currentText();
         else if (const auto* button = qobject_cast<const QAbstractButton*>(w); button && button->isCheckable())
-            state << (button->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+            value << (button->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
         else if (const auto* view = qobject_cast<const QAbstractItemView*>(w); view && view->model()) {
             const QAbstractItemModel* model = view->model();
             for (int r = 0; r < model->rowCount(); ++r)
                 for (int c = 0; c < model->columnCount(); ++c) {
                     const QModelIndex at = model->index(r, c);
-                    state << at.data().toString() << at.data(Qt::CheckStateRole).toString();
+                    value << at.data().toString() << at.data(Qt::CheckStateRole).toString();
                 }
+        } else {
+            continue;
         }
+        state.insert(quintptr(w), value.join(QChar(0x1E)));
     }
-    return state.join(QChar(0x1F));
+    return QStringList(state.values()).join(QChar(0x1F));
 }
 
 void EditorForm::markUnchanged()
@@ -246,12 +256,17 @@ void EditorForm::markUnchanged()
     m_unchanged = controlsState();
 }
 
+bool EditorForm::hasChanges() const
+{
+    return m_unchanged && controlsState() != *m_unchanged;
+}
+
 bool EditorForm::mayDiscardChanges()
 {
-    if (!m_unchanged || controlsState() == *m_unchanged)
+    if (!hasChanges())
         return true;
     return ui::msgBox(this, QStringLiteral("¿Desea cerrar sin guardar los cambios?"), ui::Icon::Question,
-                      ui::Buttons::YesNo, kTitle, 2)
+                      ui::Buttons::YesNo, backoffice::kMessageTitle, 2)
            == ui::Answer::Yes;
 }
 

@@ -77,7 +77,9 @@ public:
     Q_INVOKABLE bool Validate();
     // Confirm: stores and closes, or tells why not and stays open.
     Q_INVOKABLE void OkButton();
-    // Cancel: "OnDiscard()" in JSE, btnOK False, closes.
+    // Cancel: "OnDiscard()" in JSE, btnOK False, closes. The button asks
+    // first when the controls were changed (mayDiscardChanges); a call
+    // from code does not.
     Q_INVOKABLE void CancelButton();
     // Unload: the extended form is disposed (its clean-up hook runs).
     Q_INVOKABLE void Unload();
@@ -90,6 +92,8 @@ public:
     // What the controls show now counts as what is stored (after the form
     // is shown, a record loaded or stored).
     void markUnchanged();
+    // The controls show something else than what counts as stored.
+    bool hasChanges() const;
     // True when nothing was changed since, or the person agreed to drop
     // the changes ("¿Desea cerrar sin guardar los cambios?", No by default).
     bool mayDiscardChanges();
@@ -126,7 +130,7 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     // Esc and the window's close box: changes are not dropped without a
-    // question ("&Cancelar" is the person's own choice to drop them).
+    // question, as "&Cancelar" (or "&Cerrar") does not drop them either.
     void reject() override;
 
 private:

@@ -61,7 +61,9 @@ QString KitchenRouting::keyOf(qint64 centre)
 
 QString KitchenRouting::value(qint64 centre) const
 {
-    return m_store.Get(m_application, QLatin1String(kSection), keyOf(centre), QLatin1String(kDefault));
+    // A blank value is read as none, as the till reads it.
+    const QString stored = m_store.Get(m_application, QLatin1String(kSection), keyOf(centre), QString());
+    return stored.trimmed().isEmpty() ? QLatin1String(kDefault) : stored;
 }
 
 bool KitchenRouting::write(qint64 centre, const QString& value)

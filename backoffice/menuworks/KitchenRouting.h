@@ -13,11 +13,13 @@ namespace menuworks {
 // key "EnviarComandaA$" and the centre's key (EnviarComandaA$12). The
 // cashier programs read the value when they send a kitchen order, so its
 // format is kept exactly:
-// - mode: 0 not sent, 1 to the printer named by the target, 2 to the folder
-//   named by the target (trimmed); the target is empty for mode 0;
+// - mode: 0 not sent, 1 to the printer named by the target (an empty
+//   target is the workstation's ticket printer), 2 to the folder named by
+//   the target (trimmed); the target is empty for mode 0;
 // - copies: empty for none, else two slots joined by ";", each the key of a
 //   production centre that gets a copy or -1 for none.
-// A centre with nothing stored reads as "0@@-1;-1".
+// A centre with nothing stored reads as "1@@", the ticket printer without
+// copies: what the till's script does with it.
 struct KitchenRoute
 {
     enum Mode { NotSent = 0, ToPrinter = 1, ToFolder = 2 };
@@ -46,7 +48,7 @@ struct KitchenRoute
 class KitchenRouting
 {
 public:
-    static constexpr char kDefault[] = "0@@-1;-1";
+    static constexpr char kDefault[] = "1@@";
     static constexpr char kSection[] = "Config";
 
     KitchenRouting(settings::NodeVars& store, QString application);

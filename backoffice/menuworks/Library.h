@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace settings { class NodeVars; }
@@ -24,6 +26,9 @@ struct Library
     QPointer<QObject> asistentes;
     QString appName = QStringLiteral("Tolvena");
     QString xmlPath;
+    // The workstation's printers as the host program knows them, the ones
+    // its own documents print on; empty: the system's.
+    std::function<QStringList()> printers;
     // A runtime utility object made here when the host handed none.
     std::unique_ptr<vqruntime::eBasic> ownEBasic;
     std::unique_ptr<settings::NodeVars> nodeVars;

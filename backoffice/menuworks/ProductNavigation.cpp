@@ -1,4 +1,5 @@
 #include "backoffice/menuworks/ProductNavigation.h"
+#include "backoffice/MessageTitle.h"
 
 #include "backoffice/menuworks/ProductFields.h"
 #include "backoffice/menuworks/ProductTabs.h"
@@ -18,7 +19,6 @@
 namespace menuworks {
 namespace {
 
-const QString kTitle = QStringLiteral("Tolvena Velmor");
 
 enum Button { First, Previous, Next, Last, Add, Modify, Search, SaveRecord, SaveAndClose };
 
@@ -195,7 +195,8 @@ bool ProductNavigation::leaveRecord(const QString& question)
 {
     if (!m_editor.FormEnabled() && m_buttons[Modify]->isEnabled())
         return true;
-    if (ui::msgBox(&m_editor, question, ui::Icon::Question, ui::Buttons::YesNo, kTitle) != ui::Answer::Yes)
+    if (ui::msgBox(&m_editor, question, ui::Icon::Question,
+                   ui::Buttons::YesNo, backoffice::kMessageTitle) != ui::Answer::Yes)
         return true;
     return saveFromToolbar();
 }
@@ -230,7 +231,7 @@ void ProductNavigation::loadRecordByKey(qint64 key)
     if (!p || !p->LoadFromADOConnection(key, QString(), cnn, 3)
         || p->number(QStringLiteral("IClase")) != productClass) {
         ui::msgBox(&m_editor, QStringLiteral("No se puede leer el registro solicitado"), ui::Icon::None,
-                   ui::Buttons::Ok, kTitle);
+                   ui::Buttons::Ok, backoffice::kMessageTitle);
         m_editor.CancelButton();
         return;
     }
@@ -267,7 +268,7 @@ bool ProductNavigation::saveFromToolbar()
     if (!m_editor.Save()) {
         const QString text = p && p->lastErr != 0 ? p->lastErrDescrip : m_editor.lastRuntimeError();
         if (!text.isEmpty())
-            ui::msgBox(&m_editor, text, ui::Icon::None, ui::Buttons::Ok, kTitle);
+            ui::msgBox(&m_editor, text, ui::Icon::None, ui::Buttons::Ok, backoffice::kMessageTitle);
         return false;
     }
     // Stored: from now on the record is edited, not added.
@@ -287,6 +288,8 @@ bool ProductNavigation::saveFromToolbar()
     m_editor.LockForm();
     showReadOnly();
     m_editor.setBtnOK(true);
+    // What the stored record shows again is what counts as unchanged.
+    m_editor.markUnchanged();
     return true;
 }
 

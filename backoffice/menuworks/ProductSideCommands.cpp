@@ -1,4 +1,5 @@
 #include "backoffice/menuworks/ProductSideCommands.h"
+#include "backoffice/MessageTitle.h"
 
 #include "backoffice/dishform/CtrRecetaVariable.h"
 #include "backoffice/menuworks/Library.h"
@@ -20,7 +21,6 @@
 namespace menuworks {
 namespace {
 
-const QString kTitle = QStringLiteral("Tolvena Velmor");
 constexpr int kHelpTopic = 10079;
 
 entities::Producto* productOf(const dlgMatPrima& editor)
@@ -49,7 +49,7 @@ cTolvenaCat* entryOf(const dlgMatPrima& editor)
 }
 
 // Stores a new product; what went wrong has been told when it answers false.
-bool saveNow(dlgMatPrima& editor, const QString& failurePrefix, const QString& title)
+bool saveNow(dlgMatPrima& editor, const QString& failurePrefix)
 {
     if (editor.Save()) {
         if (editor.CurrentAction() == 1)
@@ -59,7 +59,7 @@ bool saveNow(dlgMatPrima& editor, const QString& failurePrefix, const QString& t
     const entities::Producto* p = productOf(editor);
     const QString cause = p && p->lastErr > 0 ? p->lastErrDescrip : editor.lastRuntimeError();
     if (!cause.isEmpty())
-        ui::msgBox(&editor, failurePrefix + cause, ui::Icon::Warning, ui::Buttons::Ok, title);
+        ui::msgBox(&editor, failurePrefix + cause, ui::Icon::Warning, ui::Buttons::Ok, backoffice::kMessageTitle);
     return false;
 }
 
@@ -70,7 +70,7 @@ void showStock(dlgMatPrima& editor)
         return;
     if (editor.CurrentAction() == 1) {
         ui::msgBox(&editor, said(editor, "La receta no tiene existencias.", "La materia prima no tiene existencias."),
-                   ui::Icon::Information, ui::Buttons::Ok, kTitle);
+                   ui::Icon::Information, ui::Buttons::Ok, backoffice::kMessageTitle);
         return;
     }
     dlgExistencias stock(&editor);
@@ -165,10 +165,10 @@ void configureOptionBars(dlgMatPrima& editor)
         return;
     if (p->keyValue() < 1) {
         if (ui::msgBox(&editor, QStringLiteral("Para continuar debe guardar primero la receta. ¿Desea guardarla ahora?"),
-                       ui::Icon::Question, ui::Buttons::YesNo)
+                       ui::Icon::Question, ui::Buttons::YesNo, backoffice::kMessageTitle)
             != ui::Answer::Yes)
             return;
-        if (!saveNow(editor, QStringLiteral("Error al guardar. "), QString()))
+        if (!saveNow(editor, QStringLiteral("Error al guardar. ")))
             return;
     }
     cat->ConfigurarBarraOpciones(p->keyValue(), 1);
@@ -205,10 +205,10 @@ bool EnsureSaved(dlgMatPrima& editor)
     if (ui::msgBox(&editor,
                    said(editor, "Para continuar es necesario que la receta esté guardada. ¿Desea guardar ahora?",
                         "Para continuar es necesario que el producto esté guardado. ¿Desea guardar ahora?"),
-                   ui::Icon::Question, ui::Buttons::YesNo, kTitle, 1)
+                   ui::Icon::Question, ui::Buttons::YesNo, backoffice::kMessageTitle, 1)
         != ui::Answer::Yes)
         return false;
-    return saveNow(editor, QString(), kTitle);
+    return saveNow(editor, QString());
 }
 
 void installSideCommands(dlgMatPrima& editor, bool recipe)

@@ -1,4 +1,5 @@
 #include "backoffice/menuworks/cTolvenaCat.h"
+#include "backoffice/MessageTitle.h"
 
 #include "framework/core/CallByName.h"
 #include "backoffice/menuworks/EditorForm.h"
@@ -32,7 +33,6 @@ using core::callByName;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Tolvena Velmor");
 
 struct KindInfo
 {
@@ -93,7 +93,7 @@ bool cTolvenaCat::checkRight(const QString& code) const
 bool cTolvenaCat::confirmDeletion(datacore::DataObject* record) const
 {
     return ui::msgBox(nullptr, catalogkit::Catalogkit::deletionQuestion(catalogkit::Catalogkit::recordCaption(record)),
-                      ui::Icon::Warning, ui::Buttons::YesNo, kTitle, 2)
+                      ui::Icon::Warning, ui::Buttons::YesNo, backoffice::kMessageTitle, 2)
            == ui::Answer::Yes;
 }
 
@@ -113,7 +113,7 @@ void cTolvenaCat::SetObjects(QObject* YBObj, QObject* CatQj, QObject* AutoCode, 
 {
     if (!CatQj) {
         ui::msgBox(nullptr, QStringLiteral("Error 91 (No se indicó el objeto del catálogo.)"), ui::Icon::Warning,
-                   ui::Buttons::Ok, QStringLiteral(" "));
+                   ui::Buttons::Ok, backoffice::kMessageTitle);
         return;
     }
     Library& lib = library();
@@ -323,7 +323,7 @@ void cTolvenaCat::showDeletionError(datacore::DataObject* record, const QString&
         return;
     ui::msgBox(nullptr,
                QStringLiteral("(%1) %2 [ThisApp.%3]").arg(record->lastErr).arg(record->lastErrDescrip, member),
-               ui::Icon::Critical, ui::Buttons::Ok, kTitle);
+               ui::Icon::Critical, ui::Buttons::Ok, backoffice::kMessageTitle);
 }
 
 bool cTolvenaCat::deleteProduct(Kind kind, QObject* obj, bool ask)
@@ -350,7 +350,7 @@ bool cTolvenaCat::deleteProduct(Kind kind, QObject* obj, bool ask)
         if (!failed && entities::productInUse(*cnn, key, &failed)) {
             tx.rollback();
             ui::msgBox(nullptr, QStringLiteral("No se puede eliminar el producto porque está en uso."),
-                       ui::Icon::Warning, ui::Buttons::Ok, kTitle);
+                       ui::Icon::Warning, ui::Buttons::Ok, backoffice::kMessageTitle);
             return false;
         }
         if (failed) {
@@ -421,7 +421,7 @@ bool cTolvenaCat::DelAgente(QObject* obj, bool Ask)
         && entities::rowInUse(*cnn, "Agente", key, &failedCheck, {QStringLiteral("tlvnPWDAgente")})) {
         tx.rollback();
         ui::msgBox(nullptr, QStringLiteral("No se puede eliminar el registro porque está en uso."), ui::Icon::Warning,
-                   ui::Buttons::Ok, kTitle);
+                   ui::Buttons::Ok, backoffice::kMessageTitle);
         return false;
     }
     bool ok = !failedCheck && cnn->Execute(QStringLiteral("DELETE FROM tlvnPWDAgente WHERE FKAgente = ?"), {key});
@@ -727,7 +727,7 @@ bool cTolvenaCat::MovimientoInventario(int kind, qint64 product, QWidget* parent
         return false;
     if (!checkRight(QStringLiteral("QJ1-10-241-003"))) {
         ui::msgBox(parent, QStringLiteral("No tiene permiso para registrar movimientos de almacén."), ui::Icon::Warning,
-                   ui::Buttons::Ok, kTitle);
+                   ui::Buttons::Ok, backoffice::kMessageTitle);
         return false;
     }
     db::Connection* cnn = connection();

@@ -1,4 +1,5 @@
 #include "backoffice/menuworks/dlgAgente.h"
+#include "backoffice/MessageTitle.h"
 
 #include "backoffice/menuworks/FormExtensions.h"
 #include "backoffice/menuworks/FormScript.h"
@@ -29,7 +30,6 @@
 namespace menuworks {
 namespace {
 
-const QString kTitle = QStringLiteral("Tolvena Velmor");
 
 class WaitPointer
 {
@@ -217,7 +217,7 @@ void dlgAgente::setControlsEnabled(bool on)
 bool dlgAgente::validateData()
 {
     if (const std::optional<waiter::Refusal> refused = waiter::checkFields(m_code->text(), m_name->text())) {
-        ui::msgBox(this, refused->text, ui::Icon::Information, ui::Buttons::Ok, kTitle);
+        ui::msgBox(this, refused->text, ui::Icon::Information, ui::Buttons::Ok, backoffice::kMessageTitle);
         if (QWidget* focus = findChild<QWidget*>(refused->focus))
             focus->setFocus();
         return false;
@@ -263,7 +263,7 @@ bool dlgAgente::Save()
     waiter::WaiterStore store(*cnn);
     if (!store.store(*w, *address(), typed, checkCode)) {
         if (store.refusedByRule) {
-            ui::msgBox(this, store.refusal.text, ui::Icon::Information, ui::Buttons::Ok, kTitle);
+            ui::msgBox(this, store.refusal.text, ui::Icon::Information, ui::Buttons::Ok, backoffice::kMessageTitle);
             if (QWidget* focus = findChild<QWidget*>(store.refusal.focus))
                 focus->setFocus();
         } else if (w->lastErr == 0) {
@@ -286,7 +286,7 @@ void dlgAgente::OkButton()
     entities::Agente* w = waiterRecord();
     const QString text = w && w->lastErr > 0 ? w->lastErrDescrip : runtimeError;
     if (!text.isEmpty())
-        ui::msgBox(this, text, ui::Icon::None, ui::Buttons::Ok, kTitle);
+        ui::msgBox(this, text, ui::Icon::None, ui::Buttons::Ok, backoffice::kMessageTitle);
 }
 
 void dlgAgente::help()
@@ -305,7 +305,8 @@ void dlgAgente::setUpLogin()
         return;
     entities::Agente* w = waiterRecord();
     if (CurrentAction() == 1 || !w || w->keyValue() < 1) {
-        ui::msgBox(this, QStringLiteral("El mesero debe estar guardado previamente."), ui::Icon::Information);
+        ui::msgBox(this, QStringLiteral("El mesero debe estar guardado previamente."), ui::Icon::Information,
+                   ui::Buttons::Ok, backoffice::kMessageTitle);
         return;
     }
     const qint64 key = w->keyValue();
@@ -326,7 +327,7 @@ void dlgAgente::setUpLogin()
     case 2: {
         const waiter::EnrolOutcome outcome = waiter::enrolFingerprint(*JSE(), m_fingerMethod, key);
         if (!outcome.text.isEmpty())
-            ui::msgBox(this, outcome.text, ui::Icon::Warning);
+            ui::msgBox(this, outcome.text, ui::Icon::Warning, ui::Buttons::Ok, backoffice::kMessageTitle);
         break;
     }
     default:

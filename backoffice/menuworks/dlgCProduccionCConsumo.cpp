@@ -1,4 +1,5 @@
 #include "backoffice/menuworks/dlgCProduccionCConsumo.h"
+#include "backoffice/MessageTitle.h"
 
 #include "backoffice/menuworks/mdlGeneral.h"
 #include "data/core/DataRoot.h"
@@ -20,7 +21,6 @@
 namespace menuworks {
 namespace {
 
-const QString kTitle = QStringLiteral("Tolvena Velmor");
 const QString kPickConsumption = QStringLiteral("Seleccione un centro de consumo.");
 const QString kPickProduction = QStringLiteral("Seleccione un centro de producción");
 constexpr int kLongestName = 60;
@@ -172,7 +172,7 @@ void dlgCProduccionCConsumo::LoadCP()
     m_production = NewRecordset(QStringLiteral("SELECT Sys_PK,Descripcion FROM CProduccion ORDER BY Descripcion"));
     if (!m_production)
         ui::msgBox(this, QStringLiteral("Error al cargar Centros de producción"), ui::Icon::Information,
-                   ui::Buttons::Ok, kTitle);
+                   ui::Buttons::Ok, backoffice::kMessageTitle);
 }
 
 void dlgCProduccionCConsumo::LoadCC()
@@ -267,7 +267,7 @@ bool dlgCProduccionCConsumo::SaveCC()
     // Told whether or not any centre is ticked: the old links would
     // otherwise stay in place unseen.
     ui::msgBox(this, QStringLiteral("Error al actualizar centro de consumo ") + m_centre->description(),
-               ui::Icon::Warning, ui::Buttons::Ok, kTitle);
+               ui::Icon::Warning, ui::Buttons::Ok, backoffice::kMessageTitle);
     return false;
 }
 
@@ -278,7 +278,7 @@ bool dlgCProduccionCConsumo::LinkCP(qint64 key)
     if (m_centre->link(key))
         return true;
     ui::msgBox(this, QStringLiteral("No se pudo agregar el centro de producción seleccionado. ") + m_centre->lastError(),
-               ui::Icon::Warning, ui::Buttons::Ok, kTitle);
+               ui::Icon::Warning, ui::Buttons::Ok, backoffice::kMessageTitle);
     return false;
 }
 
@@ -330,7 +330,7 @@ void dlgCProduccionCConsumo::consumptionCentreSelected()
         const QSignalBlocker quiet(lvwCProduccion);
         lvwCProduccion->clear();
         ui::msgBox(this, QStringLiteral("Error al cargar centro de consumo. ") + m_centre->lastError(),
-                   ui::Icon::Warning, ui::Buttons::Ok, kTitle);
+                   ui::Icon::Warning, ui::Buttons::Ok, backoffice::kMessageTitle);
         return;
     }
     lblCC->setText(shortName(m_centre->description()));
@@ -372,7 +372,7 @@ void dlgCProduccionCConsumo::addConsumptionCentre()
 void dlgCProduccionCConsumo::editConsumptionCentre()
 {
     if (lstCConsumo->selectedItems().isEmpty() || !m_centre || !m_centre->centre()) {
-        ui::msgBox(this, kPickConsumption, ui::Icon::Information, ui::Buttons::Ok, kTitle);
+        ui::msgBox(this, kPickConsumption, ui::Icon::Information, ui::Buttons::Ok, backoffice::kMessageTitle);
         return;
     }
     QVariantList args{QVariant::fromValue<QObject*>(m_centre->centre())};
@@ -387,7 +387,7 @@ void dlgCProduccionCConsumo::deleteConsumptionCentre()
     const QList<QListWidgetItem*> selected = lstCConsumo->selectedItems();
     QListWidgetItem* item = selected.isEmpty() ? nullptr : selected.first();
     if (!item || !m_centre || !m_centre->centre()) {
-        ui::msgBox(this, kPickConsumption, ui::Icon::Information, ui::Buttons::Ok, kTitle);
+        ui::msgBox(this, kPickConsumption, ui::Icon::Information, ui::Buttons::Ok, backoffice::kMessageTitle);
         return;
     }
     QVariantList args{QVariant::fromValue<QObject*>(m_centre->centre())};
@@ -413,7 +413,7 @@ QTreeWidgetItem* dlgCProduccionCConsumo::selectedProductionCentre()
 {
     const QList<QTreeWidgetItem*> selected = lvwCProduccion->selectedItems();
     if (selected.isEmpty()) {
-        ui::msgBox(this, kPickProduction, ui::Icon::Information, ui::Buttons::Ok, kTitle);
+        ui::msgBox(this, kPickProduction, ui::Icon::Information, ui::Buttons::Ok, backoffice::kMessageTitle);
         return nullptr;
     }
     return selected.first();
@@ -459,7 +459,7 @@ void dlgCProduccionCConsumo::deleteProductionCentre()
     const QString question = QStringLiteral("Está acción borrará definitivamente el centro de producción ") + item->text(0)
                              + QStringLiteral(". Si unicamente desea quitarlo del centro de consumo entonces sólo "
                                               "desmarquelo.\nSeleccione sí para eliminar el centro de producción.");
-    if (ui::msgBox(this, question, ui::Icon::Warning, ui::Buttons::YesNo, kTitle) != ui::Answer::Yes)
+    if (ui::msgBox(this, question, ui::Icon::Warning, ui::Buttons::YesNo, backoffice::kMessageTitle) != ui::Answer::Yes)
         return;
     const qint64 key = keyOf(item);
     QVariantList args{key};

@@ -1,4 +1,5 @@
 #include "backoffice/menuworks/dlgEnvioComandas.h"
+#include "backoffice/MessageTitle.h"
 
 #include "backoffice/menuworks/KitchenRouting.h"
 #include "backoffice/menuworks/Library.h"
@@ -25,7 +26,6 @@
 namespace menuworks {
 namespace {
 
-const QString kTitle = QStringLiteral("Tolvena Velmor");
 constexpr qint64 kNone = -1;
 
 template <typename T> T* touch(T* control, const char* name)
@@ -159,8 +159,12 @@ QString dlgEnvioComandas::BuscarCarpeta(const QString& sPath)
 void dlgEnvioComandas::LoadPrinters()
 {
     cmbImpresora->clear();
-    if (m_printers)
-        cmbImpresora->addItems(m_printers());
+    // An empty printer name is the workstation's ticket printer, whichever
+    // it is when the order is sent.
+    cmbImpresora->addItem(QLatin1String(kTicketPrinter), QString());
+    const PrinterList& installed = m_printers ? m_printers : library().printers;
+    for (const QString& name : installed ? installed() : systemPrinters())
+        cmbImpresora->addItem(name, name);
 }
 
 void dlgEnvioComandas::LoadCPList()
@@ -168,7 +172,7 @@ void dlgEnvioComandas::LoadCPList()
     const auto rows = NewRecordset(QStringLiteral("SELECT Sys_PK,Descripcion FROM CProduccion ORDER BY Descripcion"));
     if (!rows) {
         ui::msgBox(this, QStringLiteral("Error al cargar centros de producción. ") + lastDatabaseError(),
-                   ui::Icon::None, ui::Buttons::Ok, kTitle);
+                   ui::Icon::None, ui::Buttons::Ok, backoffice::kMessageTitle);
         return;
     }
     const QSignalBlocker quiet(lst);
@@ -201,9 +205,11 @@ void dlgEnvioComandas::LoadRouting(qint64 PK)
     const KitchenRoute route = m_routing->read(PK);
     if (route.mode == KitchenRoute::NotSent) {
         Option1->setChecked(true);
-    } else if (route.mode == KitchenRoute::ToPrinter) {
+    } else if (route.mode == KitchenRoute::ToPrinter || !route.mode) {
+        // A mode that is none of the three prints on the ticket printer at
+        // the till, and shows so.
         Option2->setChecked(true);
-        SelectPrinter(route.target);
+        SelectPrinter(route.mode ? route.target : QString());
     } else if (route.mode == KitchenRoute::ToFolder) {
         Option3->setChecked(true);
         txtArchivo->clear();
@@ -228,14 +234,14 @@ bool dlgEnvioComandas::SaveRouting(qint64 PK)
         mode = KitchenRoute::NotSent;
     } else if (Option2->isChecked()) {
         mode = KitchenRoute::ToPrinter;
-        target = cmbImpresora->currentText();
+        target = cmbImpresora->currentData().toString();
     } else if (Option3->isChecked()) {
         mode = KitchenRoute::ToFolder;
         target = txtArchivo->text().trimmed();
     }
     if (!KitchenRoute::targetAllowed(target)) {
         ui::msgBox(this, QStringLiteral("El destino de las comandas no puede contener el carácter @."),
-                   ui::Icon::Warning, ui::Buttons::Ok, kTitle);
+                   ui::Icon::Warning, ui::Buttons::Ok, backoffice::kMessageTitle);
         return false;
     }
     m_routing->write(PK, KitchenRoute::compose(mode, target, chkDup->isChecked(), selectedData(cmbCP1),
@@ -254,7 +260,7 @@ void dlgEnvioComandas::SelectPrinter(const QString& name)
 {
     const QString wanted = name.trimmed();
     for (int i = 0; i < cmbImpresora->count(); ++i)
-        if (cmbImpresora->itemText(i).compare(wanted, Qt::CaseInsensitive) == 0) {
+        if (cmbImpresora->itemData(i).toString().compare(wanted, Qt::CaseInsensitive) == 0) {
             cmbImpresora->setCurrentIndex(i);
             return;
         }

@@ -22,7 +22,10 @@ class KitchenRouting;
 // "Configuración de envío de comandas a centro de producción": for each
 // production centre, where its kitchen orders go (nowhere, a printer of the
 // workstation or a folder) and which two other centres get a copy, kept in
-// the workstation settings (KitchenRouting). The centre on screen is
+// the workstation settings (KitchenRouting). The printer list starts with
+// the workstation's ticket printer (kTicketPrinter), which is also what a
+// centre never set up shows, as the till prints its orders there. Only a
+// centre the person changed is written. The centre on screen is
 // stored when another one is selected or "&Cerrar" is pressed; the window's
 // close box stores nothing. A printer or folder holding "@" is refused and
 // the centre stays on screen.
@@ -36,8 +39,12 @@ public:
     // The workstation's printer names, in the system's order.
     using PrinterList = std::function<QStringList()>;
     static QStringList systemPrinters();
+    // The printer list's first entry: the ticket printer of the workstation.
+    static constexpr char kTicketPrinter[] = "Impresora de tickets";
 
-    explicit dlgEnvioComandas(PrinterList printers = systemPrinters, QWidget* parent = nullptr);
+    // Without a list of its own, the printers the host program knows
+    // (Library::printers), else the system's.
+    explicit dlgEnvioComandas(PrinterList printers = {}, QWidget* parent = nullptr);
     ~dlgEnvioComandas() override;
 
     // The system folder chooser, titled "Seleccione una ubicación", rooted

@@ -1,4 +1,5 @@
 #include "backoffice/menuworks/dlgMatPrima.h"
+#include "backoffice/MessageTitle.h"
 
 #include "backoffice/menuworks/FormExtensions.h"
 #include "backoffice/menuworks/FormScript.h"
@@ -42,7 +43,6 @@
 namespace menuworks {
 namespace {
 
-const QString kTitle = QStringLiteral("Tolvena Velmor");
 
 // The most decimals a stored amount holds (Currency).
 constexpr int kAmountDecimals = 4;
@@ -126,7 +126,10 @@ dlgMatPrima::dlgMatPrima(int editor, QWidget* parent) : EditorForm(parent), m_ed
     disconnect(okButton(), &QPushButton::clicked, this, nullptr);
     disconnect(cancelButton(), &QPushButton::clicked, this, nullptr);
     connect(okButton(), &QPushButton::clicked, this, &dlgMatPrima::OkButton);
-    connect(cancelButton(), &QPushButton::clicked, this, [this] { CancelButton(); });
+    connect(cancelButton(), &QPushButton::clicked, this, [this] {
+        if (mayDiscardChanges())
+            CancelButton();
+    });
     installSideCommands(*this, editor == product::Recipe);
     if (editor == product::RawMaterial)
         buildCommonControls();
@@ -685,7 +688,7 @@ void dlgMatPrima::setControlsEnabled(bool on)
 bool dlgMatPrima::validateData()
 {
     const auto refuse = [this](const QString& text, const char* focus) {
-        ui::msgBox(this, text, ui::Icon::Information, ui::Buttons::Ok, kTitle);
+        ui::msgBox(this, text, ui::Icon::Information, ui::Buttons::Ok, backoffice::kMessageTitle);
         FocusTabOfControl(control(focus), m_tabs);
         return false;
     };
@@ -726,7 +729,7 @@ bool dlgMatPrima::validateData()
     if (CurrentAction() == 1) {
         if (findChild<widgets::NumberField*>(QStringLiteral("ctrlCostoUltimo"))->Value() == 0
             && ui::msgBox(this, QStringLiteral("Aun no ha asignado el costo. ¿Está seguro que desea continuar?"),
-                          ui::Icon::Question, ui::Buttons::YesNo, kTitle, 2)
+                          ui::Icon::Question, ui::Buttons::YesNo, backoffice::kMessageTitle, 2)
                    != ui::Answer::Yes) {
             FocusTabOfControl(control("ctrlCostoUltimo"), m_tabs);
             return false;
@@ -779,7 +782,7 @@ bool dlgMatPrima::refuseTakenValue(const QList<product::UniqueField>& fields, en
             continue;
         if (valueInUse(f.field, value, collected != nullptr)) {
             ui::msgBox(this, message(f.recipeMessage, f.rawMaterialMessage), ui::Icon::Information, ui::Buttons::Ok,
-                       kTitle);
+                       backoffice::kMessageTitle);
             return true;
         }
     }
@@ -942,13 +945,13 @@ void dlgMatPrima::OkButton()
         entities::Producto* p = product();
         const QString text = p && p->lastErr > 0 ? p->lastErrDescrip : runtimeError;
         if (!text.isEmpty())
-            ui::msgBox(this, text, ui::Icon::None, ui::Buttons::Ok, kTitle);
+            ui::msgBox(this, text, ui::Icon::None, ui::Buttons::Ok, backoffice::kMessageTitle);
         return;
     }
     if (adding
         && ui::msgBox(this,
                       message("¿Desea agregar una nueva receta?", "¿Desea agregar una nueva materia prima?"),
-                      ui::Icon::Question, ui::Buttons::YesNo, kTitle, 1)
+                      ui::Icon::Question, ui::Buttons::YesNo, backoffice::kMessageTitle, 1)
                == ui::Answer::Yes) {
         startNewProduct();
         return;

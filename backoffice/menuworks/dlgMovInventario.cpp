@@ -1,4 +1,5 @@
 #include "backoffice/menuworks/dlgMovInventario.h"
+#include "backoffice/MessageTitle.h"
 
 #include "framework/db/Connection.h"
 #include "framework/stockrules/LBInventario.h"
@@ -18,7 +19,6 @@
 namespace menuworks {
 namespace {
 
-const QString kTitle = QStringLiteral("Tolvena Velmor");
 enum Column { ProductColumn, UnitColumn, StockColumn, QuantityColumn, CostColumn, ColumnCount };
 
 widgets::TouchButton* button(QWidget* parent, const char* name, const QString& caption)
@@ -165,7 +165,8 @@ void dlgMovInventario::removeRow()
     const QString question = product.isEmpty()
                                  ? QStringLiteral("¿Desea quitar el renglón %1?").arg(row + 1)
                                  : QStringLiteral("¿Desea quitar el renglón %1 (%2)?").arg(row + 1).arg(product);
-    if (ui::msgBox(this, question, ui::Icon::Question, ui::Buttons::YesNo, kTitle, 2) != ui::Answer::Yes)
+    if (ui::msgBox(this, question, ui::Icon::Question,
+                   ui::Buttons::YesNo, backoffice::kMessageTitle, 2) != ui::Answer::Yes)
         return;
     m_rows->removeRow(row);
 }
@@ -225,7 +226,7 @@ void dlgMovInventario::save()
 {
     QString why;
     if (QLineEdit* box = widgets::unreadableNumberBox(this, &why)) {
-        ui::msgBox(this, why, ui::Icon::Information, ui::Buttons::Ok, kTitle);
+        ui::msgBox(this, why, ui::Icon::Information, ui::Buttons::Ok, backoffice::kMessageTitle);
         box->setFocus();
         return;
     }
@@ -237,7 +238,7 @@ void dlgMovInventario::save()
             continue; // a row left blank
         if (quantity.trimmed().isEmpty()) {
             ui::msgBox(this, QStringLiteral("Indique la cantidad del renglón %1.").arg(row + 1), ui::Icon::Information,
-                       ui::Buttons::Ok, kTitle);
+                       ui::Buttons::Ok, backoffice::kMessageTitle);
             boxAt(row, QuantityColumn)->setFocus();
             return;
         }
@@ -253,7 +254,7 @@ void dlgMovInventario::save()
     const stock::Outcome done =
         stock::record(*m_cnn, m_kind, warehouse(), lines, m_notes->text(), QDateTime::currentDateTime());
     if (!done.ok) {
-        ui::msgBox(this, done.error, ui::Icon::Warning, ui::Buttons::Ok, kTitle);
+        ui::msgBox(this, done.error, ui::Icon::Warning, ui::Buttons::Ok, backoffice::kMessageTitle);
         return;
     }
     m_movement = done.movement;

@@ -1,4 +1,5 @@
 #include "backoffice/menuworks/dlgOrgGpo.h"
+#include "backoffice/MessageTitle.h"
 
 #include "backoffice/menuworks/ProductSideCommands.h"
 #include "framework/core/CallByName.h"
@@ -174,7 +175,7 @@ void dlgOrgGpo::itemChanged(QListWidgetItem* item)
     if (!product || !hasStock(item->data(Qt::UserRole).toLongLong(), product->keyValue()))
         return;
     ui::msgBox(this, QStringLiteral("No es posible eliminar el producto ya que cuenta con existencias."),
-               ui::Icon::Information);
+               ui::Icon::Information, ui::Buttons::Ok, backoffice::kMessageTitle);
     m_filling = true;
     item->setCheckState(Qt::Checked);
     m_filling = false;

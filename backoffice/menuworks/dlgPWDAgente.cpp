@@ -1,4 +1,5 @@
 #include "backoffice/menuworks/dlgPWDAgente.h"
+#include "backoffice/MessageTitle.h"
 
 #include "framework/db/Connection.h"
 #include "framework/ui/MessageService.h"
@@ -71,13 +72,14 @@ void WaiterLoginDialog::CargarDatos(db::Connection* ADOCnn, qint64 Sys_PK, const
     m_current = {};
     m_name->setText(waiter::shownName(Nombre));
     if (!ADOCnn) {
-        ui::msgBox(this, errorText(nullptr, QStringLiteral("No hay conexión.")), ui::Icon::Warning);
+        ui::msgBox(this, errorText(nullptr, QStringLiteral("No hay conexión.")), ui::Icon::Warning,
+                   ui::Buttons::Ok, backoffice::kMessageTitle);
         return;
     }
     QString why;
     const std::optional<waiter::Credentials> found = waiter::loadCredentials(*ADOCnn, Sys_PK, &why);
     if (!found) {
-        ui::msgBox(this, errorText(ADOCnn, why), ui::Icon::Warning);
+        ui::msgBox(this, errorText(ADOCnn, why), ui::Icon::Warning, ui::Buttons::Ok, backoffice::kMessageTitle);
         return;
     }
     m_current = *found;
@@ -87,7 +89,8 @@ void WaiterLoginDialog::CargarDatos(db::Connection* ADOCnn, qint64 Sys_PK, const
 void WaiterLoginDialog::accept()
 {
     if (!m_cnn || m_waiter < 1) {
-        ui::msgBox(this, errorText(m_cnn, QStringLiteral("No hay conexión.")), ui::Icon::Warning);
+        ui::msgBox(this, errorText(m_cnn, QStringLiteral("No hay conexión.")), ui::Icon::Warning,
+                   ui::Buttons::Ok, backoffice::kMessageTitle);
         return;
     }
     const waiter::CredentialOutcome outcome = store(*m_cnn, m_waiter, m_current);
@@ -97,12 +100,12 @@ void WaiterLoginDialog::accept()
         QDialog::accept();
         return;
     case waiter::CredentialOutcome::Refused:
-        ui::msgBox(this, outcome.text, ui::Icon::Information);
+        ui::msgBox(this, outcome.text, ui::Icon::Information, ui::Buttons::Ok, backoffice::kMessageTitle);
         if (QWidget* focus = findChild<QWidget*>(outcome.focus))
             focus->setFocus();
         return;
     case waiter::CredentialOutcome::Failed:
-        ui::msgBox(this, errorText(m_cnn, outcome.text), ui::Icon::Warning);
+        ui::msgBox(this, errorText(m_cnn, outcome.text), ui::Icon::Warning, ui::Buttons::Ok, backoffice::kMessageTitle);
         return;
     }
 }

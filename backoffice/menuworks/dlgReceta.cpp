@@ -1,4 +1,5 @@
 #include "backoffice/menuworks/dlgReceta.h"
+#include "backoffice/MessageTitle.h"
 
 #include "backoffice/dishform/CtrRecetaConstante.h"
 #include "backoffice/dishform/CtrRecetaVariable.h"
@@ -575,7 +576,7 @@ bool dlgReceta::collectRecipeParts()
         return false;
     if (!m_variable->GetData()) {
         ui::msgBox(this, QStringLiteral("Por favor revise la información de los elementos de la receta variable."),
-                   ui::Icon::Information);
+                   ui::Icon::Information, ui::Buttons::Ok, backoffice::kMessageTitle);
         return false;
     }
     return true;
@@ -710,7 +711,7 @@ bool dlgReceta::checkRecipeParts()
     if (AnyCentreChecked())
         return true;
     ui::msgBox(this, QStringLiteral("Seleccione un centro de producción para la receta actual."),
-               ui::Icon::Information);
+               ui::Icon::Information, ui::Buttons::Ok, backoffice::kMessageTitle);
     FocusTabOfControl(m_centres, tabs());
     return false;
 }
@@ -722,7 +723,7 @@ bool dlgReceta::confirmRecipePrices()
     const QObject* cat = catalogue();
     const QString zero = vb::Format(0, cat ? cat->property("FormatoMontos").toString() : QString());
     if (ui::msgBox(this, QStringLiteral("El precio 1 asignado es ") + zero + QStringLiteral(". ¿Está seguro que desea continuar?"),
-                   ui::Icon::Question, ui::Buttons::YesNo, QStringLiteral("Tolvena Velmor"), 2)
+                   ui::Icon::Question, ui::Buttons::YesNo, backoffice::kMessageTitle, 2)
         == ui::Answer::Yes)
         return true;
     FocusTabOfControl(m_prices, tabs());
@@ -750,7 +751,7 @@ bool dlgReceta::confirmPriceLevels()
                            .arg(vb::Format(price.toDouble(), format), vb::Format(cost.toDouble(), format));
         if (question.isEmpty())
             continue;
-        if (ui::msgBox(this, question, ui::Icon::Question, ui::Buttons::YesNo, QStringLiteral("Tolvena Velmor"), 2)
+        if (ui::msgBox(this, question, ui::Icon::Question, ui::Buttons::YesNo, backoffice::kMessageTitle, 2)
             != ui::Answer::Yes) {
             FocusTabOfControl(m_prices, tabs());
             return false;
@@ -789,7 +790,7 @@ void dlgReceta::CargarCProduccion()
             ui::msgBox(this,
                        QStringLiteral("Error %1 (%2) in procedure CargarCProduccion of Formulario dlgReceta")
                            .arg(cnn->lastErrorNumber())
-                           .arg(cnn->lastErrorText()));
+                           .arg(cnn->lastErrorText()), ui::Icon::None, ui::Buttons::Ok, backoffice::kMessageTitle);
             return;
         }
         for (db::Recordset& r = *links; r.hasRow(); r.MoveNext())

@@ -1,4 +1,5 @@
 #include "backoffice/menuworks/mdlGeneral.h"
+#include "backoffice/MessageTitle.h"
 
 #include "backoffice/menuworks/Library.h"
 #include "framework/core/Vb.h"
@@ -66,6 +67,11 @@ QString LibraryExtension(const QString&, const QString&)
     return QStringLiteral(".dll");
 }
 
+LibraryVersion libraryVersion()
+{
+    return {MENUWORKS_VERSION_MAJOR, MENUWORKS_VERSION_MINOR, MENUWORKS_REVISION};
+}
+
 QString VersionText(const LibraryVersion& version)
 {
     return QStringLiteral("%1.%2.0.%3").arg(version.major).arg(version.minor).arg(version.revision);
@@ -105,7 +111,7 @@ std::unique_ptr<db::RecordsetObject> OpenRecordset(const QString& sql)
         const QString text = cnn ? cnn->lastErrorText() : QStringLiteral("No hay conexión con la base de datos.");
         ui::msgBox(nullptr,
                    QStringLiteral("Error %1 (%2) in procedure OpenRecordset of Módulo mdlGeneral").arg(number).arg(text),
-                   ui::Icon::Warning);
+                   ui::Icon::Warning, ui::Buttons::Ok, backoffice::kMessageTitle);
         return nullptr;
     }
     if (rs->State() != 1)

@@ -27,10 +27,12 @@ namespace menuworks {
 // The library's version, shown by the application-information panel.
 struct LibraryVersion
 {
-    int major = 1;
+    int major = 0;
     int minor = 0;
     int revision = 0;
 };
+// This library's own: the suite's version and the revision it was built at.
+LibraryVersion libraryVersion();
 
 // Empties the list, then one entry per item: the item's Value as text, its
 // ID as data.
@@ -44,7 +46,7 @@ void FillListFromRecordset(QComboBox* list, db::RecordsetObject* rs, const QStri
                            const QString& dataField);
 // Name (the library's base name and LibraryExtension), folder and version
 // ("3.1.0.45" for 3.1 revision 45).
-void FillAppInfo(widgets::AppInfoPanel* panel, const LibraryVersion& version = {});
+void FillAppInfo(widgets::AppInfoPanel* panel, const LibraryVersion& version = libraryVersion());
 QString VersionText(const LibraryVersion& version);
 QString LibraryExtension(const QString& = {}, const QString& = {});
 // A recordset of the data-access object opened on its connection; nullptr

@@ -435,6 +435,7 @@ void Tablestrip::commitCell(int row, int column, const QVariant& value)
             return;
         }
     }
+    m_edited = EditedCell{row, col.name, m_rows->value(row, col.name)};
     if (const int lookup = lookupOfCodeColumn(col.name); lookup >= 0) {
         resolveTyped(row, lookup, value.toString());
     } else {
@@ -445,6 +446,14 @@ void Tablestrip::commitCell(int row, int column, const QVariant& value)
     }
     m_rows->post();
     emit afterEdit(row);
+    m_edited.reset();
+}
+
+QVariant Tablestrip::valueBeforeEdit(int row, const QString& fieldName) const
+{
+    if (!m_edited || m_edited->row != row || m_edited->field.compare(fieldName, Qt::CaseInsensitive) != 0)
+        return {};
+    return m_edited->before;
 }
 
 void Tablestrip::resolveTyped(int row, int lookup, const QString& typed)

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 #include <QTableView>
@@ -127,6 +128,9 @@ public:
     // What the delegate calls: a person's value for a cell, and the move
     // on from it.
     void commitCell(int row, int column, const QVariant& value);
+    // While afterEdit of a person's cell runs: what that cell held before
+    // (an invalid value for any other cell, or at any other moment).
+    QVariant valueBeforeEdit(int row, const QString& fieldName) const;
     void advanceFrom(int row, int column);
     void pressEditButton(int row, int column);
     // Before an editor opens: the list editor gets the column's items and
@@ -160,6 +164,13 @@ private:
     TouchButton* m_add;
     TouchButton* m_delete;
     bool m_switch = false;
+    struct EditedCell
+    {
+        int row = -1;
+        QString field;
+        QVariant before;
+    };
+    std::optional<EditedCell> m_edited;
     int m_focusedColumn = -1;
     int m_lastRow = -1;
     std::function<bool(const QString&, int)> m_editButtonHandler;

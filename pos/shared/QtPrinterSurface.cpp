@@ -261,15 +261,32 @@ QString QtPrinterSurface::documentsFolder()
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Tolvena/Documentos");
 }
 
+namespace {
+
+// A file in the folder named by the stem and the moment, never one that
+// is there already.
+QString freshFile(const QDir& folder, const QString& stem)
+{
+    const QString base = folder.filePath(stem + QLatin1Char(' ')
+                                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")));
+    QString file = base + QStringLiteral(".pdf");
+    for (int n = 2; QFileInfo::exists(file); ++n)
+        file = base + QStringLiteral(" (%1).pdf").arg(n);
+    return file;
+}
+
+} // namespace
+
 QString QtPrinterSurface::documentFile(const QString& kind, const QString& reference)
 {
-    const QDir folder(QDir(documentsFolder()).filePath(safeName(kind, QStringLiteral("Documento"))));
-    const QString stem = folder.filePath(safeName(reference, QStringLiteral("sin referencia")) + QLatin1Char(' ')
-                                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")));
-    QString file = stem + QStringLiteral(".pdf");
-    for (int n = 2; QFileInfo::exists(file); ++n)
-        file = stem + QStringLiteral(" (%1).pdf").arg(n);
-    return file;
+    return freshFile(QDir(QDir(documentsFolder()).filePath(safeName(kind, QStringLiteral("Documento")))),
+                     safeName(reference, QStringLiteral("sin referencia")));
+}
+
+QString QtPrinterSurface::folderFile(const QString& folder, const QString& kind, const QString& reference)
+{
+    return freshFile(QDir(folder), safeName(kind, QStringLiteral("Documento")) + QLatin1Char(' ')
+                                       + safeName(reference, QStringLiteral("sin referencia")));
 }
 
 QFont QtPrinterSurface::twipFont() const
@@ -379,6 +396,7 @@ void QtPrinterSurface::cancelDocument()
     m_cursor = QPoint();
     m_chosenPrinter.clear();
     m_chosenMissing = false;
+    m_chosenFolder.reset();
     m_kind.clear();
     m_reference.clear();
 }
@@ -461,6 +479,26 @@ void QtPrinterSurface::send()
             m_lastFile = m_pdfFile;
         else
             tell(QStringLiteral("No se pudo guardar %1 (%2).").arg(documentName(), error));
+        return;
+    }
+    if (m_chosenFolder) {
+        const QString file = m_chosenFolder->isEmpty() ? documentFile(m_kind, m_reference)
+                                                       : folderFile(*m_chosenFolder, m_kind, m_reference);
+        if (writePdf(file, &error)) {
+            m_lastFile = file;
+            return;
+        }
+        const QString kept = documentFile(m_kind, m_reference);
+        QString keptError;
+        if (!writePdf(kept, &keptError)) {
+            tell(QStringLiteral("No se pudo guardar %1 en la carpeta %2 (%3), ni en la carpeta de documentos (%4).")
+                     .arg(documentName(), QDir::toNativeSeparators(*m_chosenFolder), error, keptError));
+            return;
+        }
+        m_lastFile = kept;
+        tell(QStringLiteral("No se pudo guardar %1 en la carpeta %2 (%3). Se guardó en %4.")
+                 .arg(documentName(), QDir::toNativeSeparators(*m_chosenFolder), error,
+                      QDir::toNativeSeparators(kept)));
         return;
     }
 

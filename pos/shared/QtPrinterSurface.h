@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QIODevice;
@@ -104,7 +105,10 @@ bool writeDocumentPdf(QIODevice& out, const DocumentPages& document, const QStri
 // PDF files go to the documents folder (documentsFolder()), one folder per
 // kind of document ("Ticket", "Comanda", ...), named after the document's
 // reference and the moment it was made; on a roll each document is one page
-// as long as what was printed.
+// as long as what was printed. A document the script sends to a folder
+// (SetFolder) is such a file in that folder, named after its kind and
+// reference; when the folder cannot be written it is kept in the documents
+// folder and the cashier is told.
 class QtPrinterSurface : public PrinterSurface
 {
 public:
@@ -149,6 +153,7 @@ public:
     QString currentPrinter() const override;
     bool selectPrinter(const QString& name) override;
     void missingPrinter(const QString& name) override;
+    void selectFolder(const QString& folder) override { m_chosenFolder = folder; }
     void nameDocument(const QString& kind, const QString& reference) override;
 
     // Pages of the document being composed, or of the last one sent.
@@ -161,6 +166,9 @@ public:
     static QString documentsFolder();
     // The file a document of that kind and reference made now goes to.
     static QString documentFile(const QString& kind, const QString& reference);
+    // The file a document of that kind and reference made now goes to in a
+    // folder the script chose.
+    static QString folderFile(const QString& folder, const QString& kind, const QString& reference);
 
 private:
     QFont twipFont() const;
@@ -183,6 +191,7 @@ private:
     int m_orientation = 1;
     QPoint m_cursor;
     QString m_chosenPrinter;   // SetPrinter for the document being composed
+    std::optional<QString> m_chosenFolder; // SetFolder for it
     bool m_chosenMissing = false;
     QString m_kind;
     QString m_reference;

@@ -60,6 +60,10 @@ public:
     // The script asked for a printer that is not installed: the document
     // being composed cannot go where it was meant to.
     virtual void missingPrinter(const QString& name) { Q_UNUSED(name); }
+    // The document being composed is kept as a file in that folder instead
+    // of going to a printer; an empty folder is the workstation's documents
+    // folder.
+    virtual void selectFolder(const QString& folder) = 0;
     // The document that begins next (or is being composed): its kind
     // ("Ticket", "Comanda", ...) and its reference ("T-1").
     virtual void nameDocument(const QString& kind, const QString& reference)
@@ -128,6 +132,9 @@ public:
     Q_INVOKABLE void Copias(double V);
     Q_INVOKABLE void Orientacion(double V);
     Q_INVOKABLE void SetPrinter(const QString& NamePrint);
+    // The document being composed goes to a file in that folder (trimmed;
+    // empty: the workstation's documents folder) instead of a printer.
+    Q_INVOKABLE void SetFolder(const QString& Path) { m_surface->selectFolder(Path.trimmed()); }
 
     // --- text layout and money ----------------------------------------------
     Q_INVOKABLE QString SetChr(double I, const QString& eChr);

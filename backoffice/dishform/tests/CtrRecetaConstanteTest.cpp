@@ -209,19 +209,36 @@ TEST_F(ConstantGridDbTest, ChoosingAProductFillsTheRowWithItsUnitAndCost)
     EXPECT_EQ(grid.text(2, "Cantidad"), "");
 }
 
-TEST_F(ConstantGridDbTest, AQuantityBelowOneIsRefusedAndBecomesOne)
+// A quantity of 0 or less is refused with a message, and the cell goes back
+// to the quantity it held: 1 for an ingredient just chosen, or what was
+// typed before.
+TEST_F(ConstantGridDbTest, AQuantityBelowOneIsRefusedAndTheCellKeepsWhatItHeld)
 {
-    for (const char* typed : {"0", "-2"}) {
+    const struct
+    {
+        const char* before; // typed first, nullptr for none
+        const char* typed;
+        const char* quantity;
+        const char* amount;
+    } cases[] = {
+        {nullptr, "0", "1.0000", "2.00"},
+        {nullptr, "-2", "1.0000", "2.00"},
+        {"0,25", "0", "0.2500", "0.50"},
+        {"3", "-1", "3.0000", "6.00"},
+    };
+    for (const auto& c : cases) {
         auto ctr = open(false);
         GridHand grid(ctr->grid());
         grid.type(0, "Codigo", "CARNE");
+        if (c.before)
+            grid.type(0, "Cantidad", c.before);
         messages.expectMessage(ui::Answer::Ok, QStringLiteral("La cantidad debe ser mayor que cero"));
-        grid.type(0, "Cantidad", typed);
+        grid.type(0, "Cantidad", c.typed);
         ASSERT_FALSE(messages.messagesSeen().isEmpty());
-        EXPECT_EQ(messages.messagesSeen().last().title, "Tolvena Ardel");
+        EXPECT_EQ(messages.messagesSeen().last().title, "Tolvena Velmor");
         EXPECT_EQ(messages.messagesSeen().last().icon, ui::Icon::Warning);
-        EXPECT_EQ(grid.text(0, "Cantidad"), "1.0000") << typed;
-        EXPECT_EQ(grid.text(0, "Importe"), "2.00") << typed;
+        EXPECT_EQ(grid.text(0, "Cantidad"), c.quantity) << c.typed;
+        EXPECT_EQ(grid.text(0, "Importe"), c.amount) << c.typed;
     }
     // Text is refused by the number editor itself.
     auto ctr = open(false);
@@ -438,7 +455,7 @@ TEST_F(ConstantGridDbTest, ARecipeWhoseIngredientsDidNotAllLoadIsNeverSavedOverT
     messages.expectMessage(ui::Answer::No, QStringLiteral("Error al cargar elementos de la receta."));
     ctr.ShowData();
     EXPECT_EQ(messages.messagesSeen().first().buttons, ui::Buttons::YesNo);
-    EXPECT_EQ(messages.messagesSeen().first().title, "");
+    EXPECT_EQ(messages.messagesSeen().first().title, "Tolvena Velmor");
 
     // The replacement that could not be read keeps its key.
     GridHand grid(ctr.grid());

@@ -3,6 +3,7 @@
 #include "backoffice/host/BackofficeStart.h"
 #include "framework/catalogkit/QueryBrowser.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,12 +16,34 @@ namespace system_tests {
 
 void BackofficeSystemTest::prepareProgram()
 {
-    backoffice::prepareProgram();
+    if (m_till)
+        TillSystemTest::prepareProgram();
+    else
+        backoffice::prepareProgram();
 }
 
 void BackofficeSystemTest::runProgram(pos::PosApplication& app, const QString& commandLine, QTextStream& out)
 {
-    (m_start ? m_start : StartRoutine(backoffice::start))(app, QStringList{commandLine}, out);
+    if (m_till && !m_start)
+        TillSystemTest::runProgram(app, commandLine, out);
+    else
+        (m_start ? m_start : StartRoutine(backoffice::start))(app, QStringList{commandLine}, out);
+}
+
+void BackofficeSystemTest::closeForTheTill()
+{
+    killProgram();
+    m_start = {};
+    m_till = true;
+    prepareProgram();
+}
+
+void BackofficeSystemTest::closeForTheBackoffice()
+{
+    killProgram();
+    m_start = {};
+    m_till = false;
+    prepareProgram();
 }
 
 void BackofficeSystemTest::startOtherProgram(const std::function<void()>& prepare, const StartRoutine& start,
@@ -43,6 +66,16 @@ QWidget* BackofficeSystemTest::logIn()
     return find("frmBackoffice");
 }
 
+catalogkit::cQueryBrw* BackofficeSystemTest::productsOfLine(QWidget* window, const char* entry, const QString& line)
+{
+    tap(entry, window);
+    auto* lines = find<QListWidget>("lstGrupos", window);
+    if (!lines)
+        return nullptr;
+    tapRow(lines, rowOf(lines, line));
+    return find<catalogkit::cQueryBrw>("cQueryBrw", window);
+}
+
 int BackofficeSystemTest::tapRecord(catalogkit::cQueryBrw* browser, qint64 key)
 {
     for (int row = 0; browser && row < browser->view()->model()->rowCount(); ++row) {
@@ -52,6 +85,27 @@ int BackofficeSystemTest::tapRecord(catalogkit::cQueryBrw* browser, qint64 key)
     }
     ADD_FAILURE() << "no record " << key << " in the browser";
     return -1;
+}
+
+void BackofficeSystemTest::choose(QComboBox* list, const QString& text)
+{
+    ASSERT_TRUE(list);
+    ASSERT_GE(list->findText(text), 0) << text.toStdString();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < list->count() && list->currentText() != text; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(list->currentText(), text);
+}
+
+void BackofficeSystemTest::tapItem(QListWidget* list, const QString& text)
+{
+    ASSERT_TRUE(list);
+    const int row = rowOf(list, text);
+    ASSERT_GE(row, 0) << text.toStdString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    settle();
 }
 
 void BackofficeSystemTest::retype(QDialog& d, const char* name, const QString& text)

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "pos/shared/tests/ProgramSystemTest.h"
+#include "pos/tillfront/systemtests/Till.h"
 
 #include <functional>
 
+class QComboBox;
 class QDialog;
+class QListWidget;
 
 namespace catalogkit {
 class cQueryBrw;
@@ -14,8 +16,9 @@ namespace system_tests {
 
 // The back-office program as a workstation runs it, from its entry routine
 // on, on a workstation of its own with the sample restaurant (see
-// ProgramSystemTest).
-class BackofficeSystemTest : public ProgramSystemTest
+// ProgramSystemTest); a day that goes on at the till, on the same
+// workstation, takes the cashier's usual steps (TillSystemTest).
+class BackofficeSystemTest : public TillSystemTest
 {
 protected:
     void prepareProgram() override;
@@ -31,11 +34,22 @@ protected:
     // logged in there by touch: the main window with its menu (nullptr,
     // with a failure, when it did not show).
     QWidget* logIn();
+    // The program running is closed, and the cashier program is what the
+    // till's steps start next (openCashSession), or the back office again
+    // (logIn).
+    void closeForTheTill();
+    void closeForTheBackoffice();
 
     // --- the back office's record browser, as a person touches it --------
+    // The product browser of a line of that menu entry, on the line named.
+    catalogkit::cQueryBrw* productsOfLine(QWidget* window, const char* entry, const QString& line);
     // Taps the browser's rows from the top until the record of that key is
     // the current one; its row (-1, and a failure, when none is).
     int tapRecord(catalogkit::cQueryBrw* browser, qint64 key);
+    // Chooses the entry of a drop-down list with its keys, from its top.
+    void choose(QComboBox* list, const QString& text);
+    // Taps the item of a list that shows that text.
+    void tapItem(QListWidget* list, const QString& text);
     // Replaces what a text box or a number field of a dialog shows by typing.
     void retype(QDialog& d, const char* name, const QString& text);
     // In a new recipe's editor: its code and name, line Cocina, tax IVA and
@@ -49,6 +63,7 @@ protected:
 
 private:
     StartRoutine m_start;
+    bool m_till = false;
 };
 
 } // namespace system_tests

@@ -26,16 +26,6 @@ using system_tests::BackofficeSystemTest;
 class CatalogueKeepsTillsWorkingDayTest : public BackofficeSystemTest
 {
 protected:
-    // The product browser of a line of that menu entry, on the line named.
-    catalogkit::cQueryBrw* productsOfLine(QWidget* window, const char* entry, const QString& line)
-    {
-        tap(entry, window);
-        auto* lines = find<QListWidget>("lstGrupos", window);
-        if (!lines)
-            return nullptr;
-        tapRow(lines, rowOf(lines, line));
-        return find<catalogkit::cQueryBrw>("cQueryBrw", window);
-    }
     QString joinedMessages() const { return messages.texts().join(QStringLiteral(" / ")); }
 
     // Opens the record browser of that menu entry, taps the row showing
@@ -355,7 +345,10 @@ TEST_F(CatalogueKeepsTillsWorkingDayTest, HelpOpensFromAnEditorAndARecipeOfAGrou
     EXPECT_TRUE(helpShown);
 }
 
-TEST_F(CatalogueKeepsTillsWorkingDayTest, AnEditorWithChangesIsNotClosedByEscOrItsCloseBoxWithoutAQuestion)
+// However an editor is closed (Esc, its close box, "&Cerrar" or
+// "&Cancelar"), unchanged it closes at once, and changed it asks first: No
+// (the default) keeps it open with the change, Yes drops the change.
+TEST_F(CatalogueKeepsTillsWorkingDayTest, AnEditorWithChangesIsNotClosedByEscItsCloseBoxOrCancelarWithoutAQuestion)
 {
     QWidget* window = logIn();
     ASSERT_TRUE(window);
@@ -363,30 +356,66 @@ TEST_F(CatalogueKeepsTillsWorkingDayTest, AnEditorWithChangesIsNotClosedByEscOrI
     ASSERT_TRUE(products);
     ASSERT_GE(tapRecord(products, 7), 0);
     const QString question = QStringLiteral("¿Desea cerrar sin guardar los cambios?");
-    // Unchanged, Esc closes it at once.
-    dialogs.expectDialog(QStringLiteral("dlgMatPrima"), [&](QDialog& d) {
-        QTest::keyClick(&d, Qt::Key_Escape);
-        EXPECT_FALSE(d.isVisible());
-        return d.result();
-    });
-    tap("cmdEditar", window);
-    EXPECT_TRUE(messages.texts().isEmpty()) << joinedMessages().toStdString();
-    // Changed, Esc and the close box ask first, No keeping the editor open.
-    dialogs.expectDialog(QStringLiteral("dlgMatPrima"), [&](QDialog& d) {
-        retype(d, "ctrlDescripcion", QStringLiteral("Arroz blanco"));
-        messages.expectMessage(ui::Answer::No, question);
-        QTest::keyClick(&d, Qt::Key_Escape);
-        EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(messages.messagesSeen().value(0).defaultButton, 2);
-        messages.expectMessage(ui::Answer::Yes, question);
-        d.close();
-        EXPECT_FALSE(d.isVisible());
-        return d.result();
-    });
-    tap("cmdEditar", window);
-    EXPECT_TRUE(dialogs.allConsumed()) << joinedMessages().toStdString();
-    EXPECT_TRUE(messages.allConsumed());
+    using Close = std::function<void(QDialog&)>;
+    const Close esc = [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); };
+    const Close closeBox = [](QDialog& d) { d.close(); };
+    const Close cancelar = [this](QDialog& d) { tap("cmdCancelar", &d); };
+    const struct
+    {
+        const char* name;
+        const char* editor; // opened from the rice's browser, or a waiter's
+        const char* box;
+        Close first;        // answered No
+        Close second;       // answered Yes
+    } cases[] = {
+        {"Esc, then the close box", "dlgMatPrima", "ctrlDescripcion", esc, closeBox},
+        {"Cerrar", "dlgMatPrima", "ctrlDescripcion", cancelar, cancelar},
+        {"the waiter editor's Cancelar", "dlgAgente", "ctrlNombre", cancelar, cancelar},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto unchanged = [&](QDialog& d) {
+            const qsizetype before = messages.messagesSeen().size();
+            c.first(d);
+            EXPECT_FALSE(d.isVisible());
+            EXPECT_EQ(messages.messagesSeen().size(), before);
+            return d.result();
+        };
+        const auto changed = [&](QDialog& d) {
+            retype(d, c.box, QStringLiteral("Otro nombre"));
+            messages.expectMessage(ui::Answer::No, question);
+            c.first(d);
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(messages.messagesSeen().value(messages.messagesSeen().size() - 1).defaultButton, 2);
+            messages.expectMessage(ui::Answer::Yes, question);
+            c.second(d);
+            EXPECT_FALSE(d.isVisible());
+            return d.result();
+        };
+        for (const std::function<int(QDialog&)>& step : {std::function<int(QDialog&)>(unchanged),
+                                                          std::function<int(QDialog&)>(changed)}) {
+            if (QLatin1String(c.editor) == QLatin1String("dlgAgente")) {
+                dialogs.expectDialog(QStringLiteral("dlgBrowser"), [&](QDialog& browser) {
+                    tapRow(find<widgets::DataGrid>("grdRegistros", &browser)->view(), 0);
+                    dialogs.expectDialog(QStringLiteral("dlgAgente"), step);
+                    tap("cmdEditar", &browser);
+                    tap("cmdCerrar", &browser);
+                    return browser.result();
+                });
+                tap("mnuMeseros", window);
+            } else {
+                dialogs.expectDialog(QString::fromLatin1(c.editor), step);
+                tap("cmdEditar", window);
+            }
+            EXPECT_TRUE(dialogs.allConsumed()) << joinedMessages().toStdString();
+            EXPECT_TRUE(messages.allConsumed());
+        }
+    }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Producto WHERE Sys_PK = 7 AND Descripcion = 'Arroz'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Agente WHERE Nombre = 'Otro nombre'")), 0);
+    // Every question carries the back office's one title.
+    for (const ui::Message& m : messages.messagesSeen())
+        EXPECT_EQ(m.title, QStringLiteral("Tolvena Velmor")) << m.text.toStdString();
 }
 
 TEST_F(CatalogueKeepsTillsWorkingDayTest, AnArticleNeedsALineATaxAndAUnitAndAReadablePriceNotBelowZeroUnasked)

@@ -1,6 +1,7 @@
 // The back office and the till on one workstation: how kitchen orders are
 // routed is set in the back office, and the till prints by it.
 #include "backoffice/host/BackofficeStart.h"
+#include "backoffice/host/systemtests/Backoffice.h"
 #include "pos/tillfront/TillfrontStart.h"
 #include "pos/tillfront/systemtests/Till.h"
 
@@ -14,6 +15,11 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QCheckBox>
+#include <QDir>
+#include <QRadioButton>
+
+#include "framework/settings/NodeVars.h"
 
 namespace {
 
@@ -235,6 +241,114 @@ TEST_F(KitchenRoutingDayTest, ANewRecipeMadeInTheBackOfficeWithTheKitchenTickedI
                     {key}),
               1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM qProdCPCC WHERE IConsumo = 1 AND IProductos = ?"), {key}), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The workstation of the routing tests: a ticket printer (the system's
+// default) and a printer in the kitchen.
+const pos_test::RecordingPrintSystem::Setup kKitchenPrinters{
+    {QStringLiteral("Tickets"), QStringLiteral("Cocina Caliente")}, QStringLiteral("Tickets"), {}};
+
+class KitchenRoutingPrintersDayTest : public system_tests::BackofficeSystemTest
+{
+protected:
+    void SetUp() override
+    {
+        printers = kKitchenPrinters;
+        BackofficeSystemTest::SetUp();
+    }
+    // The routing dialog from the back office's menu, `work` done in it,
+    // closed with "&Cerrar"; then the till on the same workstation takes an
+    // order of tacos (the kitchen's) and a beer (the bar's) at S2.
+    void routeThenOrder(const std::function<void(QDialog&)>& work)
+    {
+        QWidget* window = logIn();
+        ASSERT_TRUE(window);
+        dialogs.expectDialog(QStringLiteral("dlgEnvioComandas"), [&](QDialog& d) {
+            work(d);
+            tap("btnCerrar", &d);
+            return d.result();
+        });
+        tap("mnuEnvioComandas", window);
+        EXPECT_TRUE(dialogs.allConsumed());
+        closeForTheTill();
+
+        openCashSession();
+        ASSERT_TRUE(openTableNamed(QStringLiteral("S2")));
+        QWidget* order = find("dlgComanda");
+        ASSERT_TRUE(order);
+        for (const QString& product : {QStringLiteral("Tacos de res"), QStringLiteral("Cerveza")})
+            tapCaption(product, find("gbProductos", order));
+        tap("cmdAceptar", order);
+        ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Orden o JOIN Venta v ON v.Sys_PK = o.IVenta "
+                                       "WHERE v.tlvnMesa = 'S2'")),
+                  2);
+    }
+    void showCentre(QDialog& d, const QString& centre) { tapItem(find<QListWidget>("lst", &d), centre); }
+    QStringList jobsOn(const QString& printer) const
+    {
+        QStringList found;
+        for (const auto& job : printJobs)
+            if (job.printer == printer)
+                found << job.printer;
+        return found;
+    }
+    QString routing(qint64 centre) const
+    {
+        settings::NodeVars station;
+        return station.Get(QStringLiteral("Tolvena"), QStringLiteral("Config"),
+                           QStringLiteral("EnviarComandaA$") + QString::number(centre), QStringLiteral("(nada)"));
+    }
+};
+
+// Centres never routed, only looked at in the dialog, show the ticket
+// printer, which is where the till prints their orders; nothing is written
+// for them.
+TEST_F(KitchenRoutingPrintersDayTest, CentresOnlyLookedAtShowTheTicketPrinterWhereTheTillPrintsTheirOrders)
+{
+    routeThenOrder([this](QDialog& d) {
+        for (const QString& centre : {QStringLiteral("Cocina"), QStringLiteral("Barra")}) {
+            showCentre(d, centre);
+            EXPECT_TRUE(find<QRadioButton>("Option2", &d)->isChecked()) << centre.toStdString();
+            EXPECT_EQ(find<QComboBox>("cmbImpresora", &d)->currentText(), QStringLiteral("Impresora de tickets"));
+            EXPECT_FALSE(find<QCheckBox>("chkDup", &d)->isChecked());
+        }
+        EXPECT_EQ(find<QComboBox>("cmbImpresora", &d)->count(), 3);
+        snap(QStringLiteral("envio-comandas-sin-configurar"));
+    });
+    EXPECT_EQ(routing(1), QStringLiteral("(nada)"));
+    EXPECT_EQ(routing(2), QStringLiteral("(nada)"));
+    EXPECT_EQ(jobsOn(QStringLiteral("Tickets")).size(), 2);
+    EXPECT_EQ(printJobs.size(), 2u);
+}
+
+// The kitchen routed to its own printer and the bar to a folder: the
+// tacos' order prints in the kitchen, the beer's is a file in the bar's
+// folder, and the ticket printer gets neither.
+TEST_F(KitchenRoutingPrintersDayTest, ADishRoutedToThePrinterOfTheKitchenAndADrinkToAFolderGoThereFromTheTill)
+{
+    const QString folder = QDir(QDir::homePath()).filePath(QStringLiteral("comandas/barra"));
+    routeThenOrder([&](QDialog& d) {
+        showCentre(d, QStringLiteral("Cocina"));
+        tap("Option2", &d);
+        choose(find<QComboBox>("cmbImpresora", &d), QStringLiteral("Cocina Caliente"));
+        showCentre(d, QStringLiteral("Barra"));
+        tap("Option3", &d);
+        type("txtArchivo", folder, &d);
+    });
+    EXPECT_EQ(routing(1), QStringLiteral("1@Cocina Caliente@"));
+    EXPECT_EQ(routing(2), QStringLiteral("2@") + folder + QLatin1Char('@'));
+    EXPECT_EQ(jobsOn(QStringLiteral("Cocina Caliente")).size(), 1);
+    EXPECT_EQ(printJobs.size(), 1u);
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(' ')).toStdString();
+    const QString text = pdfText(QDir(folder).filePath(files.first()));
+    EXPECT_TRUE(text.contains(QStringLiteral("Cerveza"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Centro: Barra"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Tacos"))) << text.toStdString();
 }
 
 } // namespace

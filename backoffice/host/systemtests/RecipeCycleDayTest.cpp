@@ -105,6 +105,8 @@ TEST_F(RecipeCycleDayTest, ARecipeThatWouldReachItselfIsRefusedAndTheListLeavesO
         tap("toolBtn5", &d);
         EXPECT_EQ(offered(d, QStringLiteral("SOPA-1")), QString());
         EXPECT_EQ(offered(d, QStringLiteral("ENCH-POLLO")), QStringLiteral("Enchiladas de pollo"));
+        // The ingredients typed to look are dropped.
+        messages.expectMessage(ui::Answer::Yes, QStringLiteral("¿Desea cerrar sin guardar los cambios?"));
         tap("cmdCancelar", &d);
         return d.result();
     });

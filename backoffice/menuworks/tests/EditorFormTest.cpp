@@ -82,6 +82,12 @@ TEST_F(EditorProtocolDbTest, CancelAfterAFailedOkLeavesBtnOkFalse)
     EXPECT_TRUE(editor.isVisible());
     EXPECT_FALSE(editor.btnOK());
     EXPECT_EQ(messages.messagesSeen().value(0).title, QStringLiteral("Tolvena Velmor"));
+    // The emptied code is a change: "Cancelar" asks before dropping it.
+    messages.expectMessage(ui::Answer::No, QStringLiteral("¿Desea cerrar sin guardar los cambios?"));
+    click("cmdCancelar");
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(discarded(), 0);
+    messages.expectMessage(ui::Answer::Yes, QStringLiteral("¿Desea cerrar sin guardar los cambios?"));
     click("cmdCancelar");
     EXPECT_FALSE(editor.isVisible());
     EXPECT_FALSE(editor.btnOK());

@@ -127,6 +127,13 @@ TEST_F(KitchenRoutingDbTest, EachDestinationIsStoredInTheFormTheCashierReads)
              choose(child<QComboBox>(d, "cmbCP2"), QStringLiteral("Ninguno"));
          },
          "2@/srv/comandas@2;-1"},
+        {"the ticket printer, no copies",
+         [](QDialog& d) {
+             tapBox(child<QRadioButton>(d, "Option2"));
+             choose(child<QComboBox>(d, "cmbImpresora"), QStringLiteral("Impresora de tickets"));
+             tapBox(child<QCheckBox>(d, "chkDup"));
+         },
+         "1@@"},
         {"its printer, copies for both",
          [](QDialog& d) {
              tapBox(child<QRadioButton>(d, "Option2"));
@@ -169,7 +176,8 @@ TEST_F(KitchenRoutingDbTest, CerrarStoresTheCentreOnScreenAndTheCloseBoxNothing)
             ASSERT_TRUE(tapRow(child<QListWidget>(d, "lst"), QStringLiteral("Cocina")));
             tapBox(child<QRadioButton>(d, "Option2"));
             choose(child<QComboBox>(d, "cmbImpresora"), QStringLiteral("Barra"));
-            tapBox(child<QCheckBox>(d, "chkDup"));
+            // A centre never routed makes no copies.
+            EXPECT_FALSE(child<QCheckBox>(d, "chkDup")->isChecked());
             if (c.cerrar)
                 tap(d, "btnCerrar");
             else
@@ -195,14 +203,23 @@ TEST_F(KitchenRoutingDbTest, AStoredValueIsShownAsItSays)
         const char* copy1;
         const char* copy2;
     } cases[] = {
-        {nullptr, "Option1", "Caja", "", true, "Ninguno", "Ninguno"},
-        {"0@@", "Option1", "Caja", "", false, "Ninguno", "Ninguno"},
+        // Nothing stored, or a blank value: the ticket printer, as the till
+        // prints it.
+        {nullptr, "Option2", "Impresora de tickets", "", false, "Ninguno", "Ninguno"},
+        {"  ", "Option2", "Impresora de tickets", "", false, "Ninguno", "Ninguno"},
+        {"0@@", "Option1", "Impresora de tickets", "", false, "Ninguno", "Ninguno"},
+        {"0@@-1;-1", "Option1", "Impresora de tickets", "", true, "Ninguno", "Ninguno"},
+        {"1@@", "Option2", "Impresora de tickets", "", false, "Ninguno", "Ninguno"},
         {"1@cocina caliente@", "Option2", "Cocina Caliente", "", false, "Ninguno", "Ninguno"},
-        {"1@Laser@2;", "Option2", "Caja", "", true, "Barra", "Ninguno"},
-        {"2@/srv/comandas@1;2", "Option3", "Caja", "/srv/comandas", true, "Cocina", "Barra"},
-        {"7@algo@", "Option1", "Caja", "", false, "Ninguno", "Ninguno"},
+        {"1@Laser@2;", "Option2", "Impresora de tickets", "", true, "Barra", "Ninguno"},
+        {"2@/srv/comandas@1;2", "Option3", "Impresora de tickets", "/srv/comandas", true, "Cocina", "Barra"},
+        // No mode the dialog knows: the till prints on the ticket printer.
+        {"7@algo@", "Option2", "Impresora de tickets", "", false, "Ninguno", "Ninguno"},
     };
     for (const auto& c : cases) {
+        // The bar, shown first, sends nothing: what the kitchen shows is
+        // not left over from it.
+        storedBefore(kBarra, QStringLiteral("0@@"));
         // Only the first case finds nothing stored.
         if (c.cocina)
             storedBefore(kCocina, QString::fromUtf8(c.cocina));

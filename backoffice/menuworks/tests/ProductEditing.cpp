@@ -1,6 +1,7 @@
 #include "backoffice/menuworks/tests/ProductEditing.h"
 
 #include "backoffice/menuworks/dlgReceta.h"
+#include "backoffice/menuworks/tests/TestForms.h"
 #include "framework/gatekeep/LoginService.h"
 #include "framework/settings/AppVars.h"
 #include "framework/widgets/FKField.h"
@@ -192,6 +193,7 @@ void fillNewRawMaterial(QDialog& d, const QString& code, const QString& descript
 
 int cancel(QDialog& d)
 {
+    expectDropAnswered(d);
     tap(d, QStringLiteral("cmdCancelar"));
     return d.result();
 }

@@ -65,7 +65,10 @@ bool ticked(QDialog& d, const QString& list, const QString& text);
 // Fills a new raw material: line MP (1), currency 1, last cost 5; its tax
 // is the workstation's.
 void fillNewRawMaterial(QDialog& d, const QString& code, const QString& description);
-// Taps "Cancelar"; what the dialog gave.
+// Taps "Cancelar" as a person who means it: the question before changes
+// are dropped is answered Yes; what the dialog gave.
 int cancel(QDialog& d);
+// The question "Cancelar" asks before it drops an editor's changes.
+inline const QString kDropQuestion = QStringLiteral("¿Desea cerrar sin guardar los cambios?");
 
 } // namespace menuworks_test

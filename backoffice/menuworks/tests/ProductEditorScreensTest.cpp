@@ -54,13 +54,13 @@ TEST_F(ProductEditorScreensDbTest, BothEditorsFitTheScreenOnEveryTab)
     ScriptedDialogs dialogs;
     dialogs.expectDialog(QStringLiteral("dlgReceta"), [this](QDialog& d) {
         measure(d, QStringLiteral("dlgReceta"));
-        tap(d, QStringLiteral("cmdCancelar"));
+        cancel(d);
         return d.result();
     });
     EXPECT_EQ(cat->dlgReceta_BySysPK(14), QVariant(false));
     dialogs.expectDialog(QStringLiteral("dlgMatPrima"), [this](QDialog& d) {
         measure(d, QStringLiteral("dlgMatPrima"));
-        tap(d, QStringLiteral("cmdCancelar"));
+        cancel(d);
         return d.result();
     });
     EXPECT_EQ(cat->dlgMateriaPrima_BySysPK(2), QVariant(false));
@@ -79,7 +79,7 @@ TEST_F(ProductEditorScreensDbTest, BothEditorsFitTheScreenOpenedFromTheProductBr
     for (const char* form : {"dlgReceta", "dlgMatPrima"}) {
         dialogs.expectDialog(QLatin1String(form), [this, form](QDialog& d) {
             measure(d, QLatin1String(form) + QStringLiteral("-navegacion"));
-            tap(d, QStringLiteral("cmdCancelar"));
+            cancel(d);
             return d.result();
         });
     }

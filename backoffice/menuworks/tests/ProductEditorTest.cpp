@@ -180,7 +180,7 @@ TEST_F(RecipeEditorDbTest, AValidationProblemShowsOnlyItsMessageAndKeepsTheEdito
             return cancel(d);
         });
         EXPECT_FALSE(cat->dlgReceta());
-        EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(messages.texts(), QStringList({QString::fromUtf8(c.message), kDropQuestion}));
     }
     EXPECT_EQ(count(QStringLiteral("Producto")), 21);
 }

@@ -213,7 +213,7 @@ TEST_F(ProductFieldRulesDbTest, AStoredProductIsCheckedWhenShownAndNeverRefusedF
     dialogs.expectDialog(QStringLiteral("dlgMatPrima"), [&](QDialog& d) {
         showTab(d, QStringLiteral("Unidades"));
         type(d, QStringLiteral("ctrlFactorB"), QStringLiteral("0"));
-        tap(d, QStringLiteral("cmdCancelar"));
+        cancel(d);
         return d.result();
     });
     EXPECT_NE(cat->dlgMateriaPrima_BySysPK(5), QVariant(true));
@@ -224,7 +224,7 @@ TEST_F(ProductFieldRulesDbTest, AStoredProductIsCheckedWhenShownAndNeverRefusedF
         return d.result();
     });
     EXPECT_EQ(cat->dlgMateriaPrima_BySysPK(5), QVariant(true));
-    EXPECT_EQ(messages.texts(), QStringList{wrong});
+    EXPECT_EQ(messages.texts(), QStringList({wrong, kDropQuestion}));
 }
 
 // ------------------------------------------------------- reference fields
@@ -402,7 +402,7 @@ TEST_F(ProductFieldRulesDbTest, AStoredRecipeKeepsItsCommissionFormAndItsSwitche
         EXPECT_FALSE(enabled(d, "ctrlComision"));
         EXPECT_EQ(shown(d, QStringLiteral("ctrlComision")), QStringLiteral("4"));
         EXPECT_FALSE(prices(d)->hidelim());
-        tap(d, QStringLiteral("cmdCancelar"));
+        cancel(d);
         return d.result();
     });
     EXPECT_NE(cat->dlgReceta_BySysPK(12), QVariant(true));
@@ -460,7 +460,7 @@ TEST_F(ProductFieldRulesDbTest, AStoredProductNotStockedOpensWithItsStockFieldsO
         // Its stock limits per warehouse open for the stored product.
         showTab(d, QStringLiteral("Existencias"));
         tap(d, QStringLiteral("btnMaxMin"));
-        tap(d, QStringLiteral("cmdCancelar"));
+        cancel(d);
         return d.result();
     });
     dialogs.expectDialog(QStringLiteral("dlgMaxMinAlmacen"), [](QDialog& d) {

@@ -105,7 +105,7 @@ protected:
         dialogs.expectDialog(QLatin1String(e.form), [&](QDialog& d) {
             script(d);
             if (d.isVisible())
-                tap(d, QStringLiteral("cmdCancelar"));
+                cancel(d);
             return d.result();
         });
         const qint64 key = browser->GetFieldValue(QStringLiteral("Sys_PK")).toLongLong();
@@ -564,7 +564,7 @@ TEST_F(RecipePanelsDbTest, AnIngredientMadeFromARecipePanelIsEditedWithoutTheBro
             key(raw, Qt::Key_F2);
             key(raw, Qt::Key_PageDown);
             EXPECT_EQ(shown(raw, QStringLiteral("ctrlDescripcion")), QStringLiteral("Chile ancho"));
-            tap(raw, QStringLiteral("cmdCancelar"));
+            cancel(raw);
             return raw.result();
         });
         tap(d, QStringLiteral("btnAddMateriaPrima"));

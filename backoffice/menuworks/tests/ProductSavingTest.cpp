@@ -175,11 +175,11 @@ TEST_F(ProductSavingDbTest, ACodeOrBarCodeAnotherProductHoldsIsRefusedInAnyLette
             messages.expectMessage(Answer::Ok, QString::fromUtf8(c.message));
             tap(d, QStringLiteral("cmdAceptar"));
             EXPECT_TRUE(d.isVisible());
-            tap(d, QStringLiteral("cmdCancelar"));
+            cancel(d);
             return d.result();
         });
         EXPECT_FALSE(cat->dlgMateriaPrima()) << c.typed;
-        EXPECT_EQ(messages.texts(), QStringList({kNoCost, QString::fromUtf8(c.message)}));
+        EXPECT_EQ(messages.texts(), QStringList({kNoCost, QString::fromUtf8(c.message), kDropQuestion}));
     }
     EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Descripcion = 'Harina'")), 0);
 
@@ -228,12 +228,12 @@ TEST_F(ProductSavingDbTest, TwoEditorsStoringOneNewCodeAtOnceStoreItOnce)
         messages.expectMessage(Answer::Ok, taken);
         tap(d, QStringLiteral("cmdAceptar"));
         EXPECT_TRUE(d.isVisible());
-        tap(d, QStringLiteral("cmdCancelar"));
+        cancel(d);
         return d.result();
     });
     EXPECT_FALSE(cat->dlgMateriaPrima());
     otherWorkstation.join();
-    EXPECT_EQ(messages.texts(), QStringList({kNoCost, taken}));
+    EXPECT_EQ(messages.texts(), QStringList({kNoCost, taken, kDropQuestion}));
     EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Codigo = 'MP-DOBLE'")), 1);
     EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Descripcion = 'Harina de la otra terminal'")), 1);
 }
@@ -421,11 +421,11 @@ TEST_F(ProductSavingDbTest, AStoreRefusedHalfwayKeepsTheStoredRecipeAndTheEditor
         tap(d, QStringLiteral("cmdAceptar"));
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(shown(d, QStringLiteral("ctrlDescripcion")), QStringLiteral("Plato combinado grande"));
-        tap(d, QStringLiteral("cmdCancelar"));
+        cancel(d);
         return d.result();
     });
     EXPECT_NE(cat->dlgReceta_BySysPK(14), QVariant(true));
-    EXPECT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(messages.texts().size(), 2);
     EXPECT_EQ(ingredients(), before);
     EXPECT_EQ(count(QStringLiteral("IVariable"), QStringLiteral("FK_Producto_IVariables = 14")), 2);
     EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Sys_PK = 14 AND Descripcion = 'Plato combinado'")), 1);
@@ -449,11 +449,11 @@ TEST_F(ProductSavingDbTest, ATickedCentreDeletedMeanwhileRollsTheWholeSaveBackAn
         tap(d, QStringLiteral("cmdAceptar"));
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Descripcion = 'Tacos de res al pastor'")), 0);
-        tap(d, QStringLiteral("cmdCancelar"));
+        cancel(d);
         return d.result();
     });
     EXPECT_NE(cat->dlgReceta_BySysPK(11), QVariant(true));
-    ASSERT_EQ(messages.texts().size(), 1);
+    ASSERT_EQ(messages.texts().size(), 2);
     EXPECT_TRUE(messages.texts().value(0).contains(QStringLiteral("Error al cargar Centro de producción El centro")))
         << messages.texts().value(0).toStdString();
     EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Descripcion = 'Tacos de res al pastor'")), 0);

@@ -154,7 +154,7 @@ TEST_F(SideCommandsDbTest, TheStockButtonShowsAStoredProductsStockPerWarehouseRe
                 return stock.result();
             });
             tap(d, QStringLiteral("cmdExitencia"));
-            tap(d, QStringLiteral("cmdCancelar"));
+            cancel(d);
             return d.result();
         });
         if (c.product == 2)
@@ -179,7 +179,7 @@ TEST_F(SideCommandsDbTest, ANewProductHasNoStockAndIsNotOfferedASave)
         dialogs.expectDialog(QLatin1String(c.form), [&](QDialog& d) {
             messages.expectMessage(Answer::Ok, QString::fromUtf8(c.said));
             tap(d, QStringLiteral("cmdExitencia"));
-            tap(d, QStringLiteral("cmdCancelar"));
+            cancel(d);
             return d.result();
         });
         if (QLatin1String(c.form) == QLatin1String("dlgReceta"))
@@ -326,7 +326,7 @@ TEST_F(SideCommandsDbTest, AddingAGroupListsItAndMarksTheProductsGroupsAgainWhil
             return g.result();
         });
         tap(d, QStringLiteral("cmdGrupos"));
-        tap(d, QStringLiteral("cmdCancelar"));
+        cancel(d);
         return d.result();
     });
     cat->dlgMateriaPrima_BySysPK(7);
@@ -356,7 +356,7 @@ TEST_F(SideCommandsDbTest, AddingAGroupListsItAndMarksTheProductsGroupsAgainWhil
             return g.result();
         });
         tap(d, QStringLiteral("cmdGrupos"));
-        tap(d, QStringLiteral("cmdCancelar"));
+        cancel(d);
         return d.result();
     });
     cat->dlgMateriaPrima_BySysPK(7);
@@ -407,14 +407,14 @@ TEST_F(SideCommandsDbTest, TheRecipeEditorSavesANewRecipeBeforeOrganisingRecipes
         messages.expectMessage(Answer::Yes, kRecipeFirst);
         dialogs.expectDialog(QStringLiteral("dlgOrganizarGrupos"), [](QDialog& o) {
             EXPECT_EQ(o.windowTitle(), QStringLiteral("Organizar recetas por grupo"));
-            tap(o, QStringLiteral("cmdCancelar"));
+            cancel(o);
             return o.result();
         });
         tap(d, QStringLiteral("cmdGrupos"));
         EXPECT_EQ(d.property("CurrentAction").toInt(), 2);
         // Stored now: no second question.
         dialogs.expectDialog(QStringLiteral("dlgOrganizarGrupos"), [](QDialog& o) {
-            tap(o, QStringLiteral("cmdCancelar"));
+            cancel(o);
             return o.result();
         });
         tap(d, QStringLiteral("cmdGrupos"));
@@ -472,7 +472,7 @@ TEST_F(SideCommandsDbTest, StatisticsOfANewProductAskForASaveFirst)
                 shown->close();
             }
             EXPECT_EQ(d.property("CurrentAction").toInt(), c.stored ? 2 : 1);
-            tap(d, QStringLiteral("cmdCancelar"));
+            cancel(d);
             return d.result();
         });
         if (recipe)
@@ -514,7 +514,7 @@ TEST_F(SideCommandsDbTest, TheStatisticsShowAStoredProductsSalesByMonthLeavingCa
             EXPECT_EQ(shown->windowTitle(), QStringLiteral("Estadísticas"));
             EXPECT_EQ(rowTexts(shown->grid()), QStringList({"Abril 2026|1.5|$ 127.50", "Marzo 2026|5|$ 425.00"}));
             EXPECT_FALSE(shown->findChild<QLabel*>(QStringLiteral("lblSinVentas"))->isVisible());
-            tap(*qobject_cast<QDialog*>(&d), QStringLiteral("cmdCancelar"));
+            cancel(*qobject_cast<QDialog*>(&d));
             QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("cmdCerrar")), Qt::LeftButton);
         }
         return d.result();
@@ -588,17 +588,17 @@ TEST_F(SideCommandsDbTest, OptionBarsOfANewRecipeAskForASaveAndAFailedSaveSaysWh
         type(d, QStringLiteral("ctrlCodBar1"), QStringLiteral("750100"));
         messages.expectMessage(Answer::Yes, ask);
         dialogs.expectDialog(QStringLiteral("dlgBarrasOpciones"), [](QDialog& bars) {
-            tap(bars, QStringLiteral("cmdCancelar"));
+            cancel(bars);
             return bars.result();
         });
         tap(d, QStringLiteral("KewlButtons1"));
-        tap(d, QStringLiteral("cmdCancelar"));
+        cancel(d);
         return d.result();
     });
     cat->dlgReceta();
     const QList<ui::Message>& seen = messages.messagesSeen();
     ASSERT_EQ(seen.size(), 4);
-    EXPECT_EQ(seen[0].title, QString());
+    EXPECT_EQ(seen[0].title, QStringLiteral("Tolvena Velmor"));
     EXPECT_EQ(seen[0].icon, ui::Icon::Question);
     EXPECT_TRUE(seen[2].text.startsWith(QStringLiteral("Error al guardar. ")));
     EXPECT_GT(seen[2].text.size(), QStringLiteral("Error al guardar. ").size()) << "the store's own error follows";
@@ -628,7 +628,7 @@ TEST_F(SideCommandsDbTest, WideningAnEditorKeepsHelpAtTheLeftAndOkAndCancelAtThe
                     << width;
                 EXPECT_EQ(cancel->x() - (ok->x() + ok->width()), vb::TwipsToPixels(100)) << width;
             }
-            tap(d, QStringLiteral("cmdCancelar"));
+            menuworks_test::cancel(d);
             return d.result();
         });
         if (QLatin1String(form) == QLatin1String("dlgReceta"))
@@ -655,7 +655,7 @@ TEST_F(SideCommandsDbTest, EachEditorShowsItsOwnSideButtons)
                 if (auto* b = d.findChild<QPushButton*>(QLatin1String(name)))
                     captions << b->text();
             EXPECT_EQ(captions, c.captions);
-            tap(d, QStringLiteral("cmdCancelar"));
+            cancel(d);
             return d.result();
         });
         if (QLatin1String(c.form) == QLatin1String("dlgReceta"))

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "backoffice/menuworks/EditorForm.h"
+#include "framework/testing/ScriptedMessages.h"
+#include "framework/ui/MessageService.h"
 
 #include <QHash>
 #include <QObject>
@@ -73,5 +75,16 @@ public:
     Q_INVOKABLE QVariant dlgGrupoProductos_BySysPK(qint64 Sys_PK);
     Q_INVOKABLE bool DelGrupoProductos_BySysPK(qint64 Sys_PK, bool Ask);
 };
+
+// Before "Cancelar" is tapped on an editor that holds changes: the question
+// that comes before they are dropped is answered Yes, as a person who
+// cancels means it.
+inline void expectDropAnswered(QDialog& d)
+{
+    auto* editor = qobject_cast<menuworks::EditorForm*>(&d);
+    auto* scripted = dynamic_cast<ScriptedMessages*>(&ui::messages());
+    if (editor && scripted && editor->hasChanges())
+        scripted->expectMessage(ui::Answer::Yes, QStringLiteral("¿Desea cerrar sin guardar los cambios?"));
+}
 
 } // namespace menuworks_test

@@ -61,7 +61,7 @@ protected:
         dialogs.expectDialog(QStringLiteral("dlgAgente"), [&](QDialog& d) {
             inside(d);
             if (d.isVisible())
-                tap(d, QStringLiteral("cmdCancelar"));
+                cancel(d);
             return d.result();
         });
         if (nested)
@@ -166,12 +166,12 @@ TEST_F(WaiterEditorDbTest, AWaiterThatCannotBeStoredIsRefusedWithOneMessageAndLe
             type(d, QStringLiteral("txtDireccion"), QStringLiteral("Calle 5"));
             tap(d, QStringLiteral("cmdAceptar"));
             EXPECT_TRUE(d.isVisible());
-            tap(d, QStringLiteral("cmdCancelar"));
+            cancel(d);
             return d.result();
         });
         EXPECT_EQ(cat->dlgAgente_BySysPK(0).toLongLong(), 0);
         EXPECT_TRUE(dialogs.allConsumed());
-        EXPECT_EQ(messages.messagesSeen().size(), 1);
+        EXPECT_EQ(messages.messagesSeen().size(), 2);
         EXPECT_EQ(rows("SELECT COUNT(*) FROM Agente"), waiters);
         EXPECT_EQ(rows("SELECT COUNT(*) FROM Domicilio"), addresses);
     }
@@ -224,7 +224,7 @@ TEST_F(WaiterEditorDbTest, OnlyANewWaiterGetsTheCataloguesDefaultCityAndOnlyWhen
         ScriptedDialogs dialogs;
         dialogs.expectDialog(QStringLiteral("dlgAgente"), [&](QDialog& d) {
             EXPECT_EQ(qobject_cast<widgets::eDir*>(widget(d, QStringLiteral("ctrlDomicilio")))->Ciudad(), c.city);
-            tap(d, QStringLiteral("cmdCancelar"));
+            cancel(d);
             return d.result();
         });
         cat->dlgAgente_BySysPK(c.waiter);
@@ -249,7 +249,7 @@ TEST_F(WaiterEditorDbTest, TheLogInSetUpFollowsTheWorkstationsModeAndNeedsASaved
         EXPECT_EQ(qobject_cast<QPushButton*>(widget(d, QStringLiteral("btnCfgTM")))->text(),
                   QStringLiteral("Configurar accesso a terminal de meseros"));
         tap(d, QStringLiteral("btnCfgTM"));
-        tap(d, QStringLiteral("cmdCancelar"));
+        cancel(d);
         return d.result();
     });
     cat->dlgAgente_BySysPK(0);
@@ -404,7 +404,7 @@ TEST_F(WaiterEditorDbTest, TheLogInDialogsShowAtMostThirtyCharactersOfTheWaiters
         const auto inner = [&] {
             dialogs.expectDialog(QStringLiteral("dlgCadenaAgente"), [&](QDialog& d) {
             EXPECT_EQ(qobject_cast<QLabel*>(widget(d, QStringLiteral("lblNombre")))->text(), c.shown);
-            tap(d, QStringLiteral("cmdCancelar"));
+            cancel(d);
             return d.result();
         });
         };

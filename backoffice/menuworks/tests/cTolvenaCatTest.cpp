@@ -47,6 +47,7 @@ ScriptedDialogs::Handler fillAndConfirm(const QString& code, const QString& seco
 
 int cancel(QDialog& d)
 {
+    menuworks_test::expectDropAnswered(d);
     QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
     return d.result();
 }

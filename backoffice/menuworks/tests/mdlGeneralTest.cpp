@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,6 +120,21 @@ TEST_F(FormRoutinesDbTest, TheApplicationPanelShowsTheVersionWithARevisionAfterA
     EXPECT_EQ(panel.Version(), QStringLiteral("3.1.0.45"));
     EXPECT_EQ(panel.Nombre(), QStringLiteral("Menuworks.dll"));
     EXPECT_FALSE(panel.Ubicacion().isEmpty());
+}
+
+// With no version given, the panel shows the library's own: the suite's
+// version and the revision the library was built at, never a placeholder.
+TEST_F(FormRoutinesDbTest, TheApplicationPanelShowsTheVersionTheLibraryWasBuiltAt)
+{
+    const menuworks::LibraryVersion built = menuworks::libraryVersion();
+    EXPECT_EQ(built.major, 1);
+    EXPECT_EQ(built.minor, 0);
+    EXPECT_GT(built.revision, 0);
+    widgets::AppInfoPanel panel;
+    menuworks::FillAppInfo(&panel);
+    EXPECT_EQ(panel.Version(), QStringLiteral("1.0.0.%1").arg(built.revision));
+    EXPECT_EQ(panel.Nombre(), QStringLiteral("Menuworks.dll"));
+    EXPECT_EQ(panel.Ubicacion(), QCoreApplication::applicationDirPath());
 }
 
 TEST_F(FormRoutinesDbTest, ListsAndReferenceFieldsFillFromTheDataAccessObject)

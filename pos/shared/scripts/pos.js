@@ -699,15 +699,16 @@ function imprimirFactura(pkVenta, avisos) {
 // --- kitchen orders --------------------------------------------------------------
 
 // Where a production centre's kitchen documents go, as the workstation says
-// (mode "@" target "@" copies): mode 0 nowhere, 1 to the printer named by
-// the target, anything else to the ticket printer; the copies name other
-// centres that get the same document. A centre never set up prints on the
-// ticket printer.
+// (mode "@" target "@" copies): mode 0 nowhere; 1 to the printer named by
+// the target, the ticket printer when it names none; 2 to a file in the
+// folder named by the target. A centre never set up, or with a mode that is
+// none of these, prints on the ticket printer, as the routing dialog shows
+// it. The copies name other centres that get the same document.
+var RUTA_OMISION = "1@@";
+
 function rutaCentro(pkCentro) {
     var v = ajusteEstacion("Config", "EnviarComandaA$" + pkCentro, "").trim();
-    if (v === "")
-        return { modo: 2, destino: "", copias: [] };
-    var partes = v.split("@");
+    var partes = (v === "" ? RUTA_OMISION : v).split("@");
     var modo = parseInt(partes[0], 10);
     var copias = [];
     var slots = (partes.length > 2 ? partes[2] : "").split(";");
@@ -716,7 +717,12 @@ function rutaCentro(pkCentro) {
         if (k >= 1)
             copias.push(k);
     }
-    return { modo: isNaN(modo) ? 2 : modo, destino: (partes.length > 1 ? partes[1] : "").trim(), copias: copias };
+    var destino = (partes.length > 1 ? partes[1] : "").trim();
+    if (modo !== 0 && modo !== 2 && modo !== 1) {
+        modo = 1;
+        destino = "";
+    }
+    return { modo: modo, destino: destino, copias: copias };
 }
 
 function nombreCentro(pkCentro) {
@@ -737,8 +743,14 @@ function enviarACentro(pkCentro, dibujar) {
 function imprimirSegunRuta(ruta, dibujar, copiaPara) {
     if (ruta.modo === 0)
         return;
-    dibujar(ruta.modo === 1 ? ruta.destino : impresoraTickets(), copiaPara);
-    if (ruta.modo === 1)
+    if (ruta.modo === 2) {
+        // Laid out for the ticket paper, kept as a file in the folder.
+        Impresora.SetFolder(ruta.destino);
+        dibujar(impresoraTickets(), copiaPara);
+        return;
+    }
+    dibujar(ruta.destino === "" ? impresoraTickets() : ruta.destino, copiaPara);
+    if (ruta.destino !== "")
         Impresora.SetPrinter(impresoraTickets());
 }
 

@@ -61,16 +61,22 @@ QString saleLine(const char* quantity, const char* description, const char* amou
     return left + QString(width - left.size() - right.size(), QLatin1Char(' ')) + right;
 }
 
-// The printer in use when each document ended.
+// Where each document went when it ended: the printer in use, or
+// "carpeta " and the folder the script kept it in.
 QStringList printersOfDocuments(const QStringList& log)
 {
     QStringList printers;
     QString current;
+    QString folder;
     for (const QString& entry : log) {
-        if (entry.startsWith(QLatin1String("impresora ")))
+        if (entry.startsWith(QLatin1String("impresora "))) {
             current = entry.mid(10);
-        else if (entry == QLatin1String("terminar"))
-            printers << current;
+        } else if (entry.startsWith(QLatin1String("carpeta "))) {
+            folder = entry;
+        } else if (entry == QLatin1String("terminar")) {
+            printers << (folder.isNull() ? current : folder);
+            folder = QString();
+        }
     }
     return printers;
 }
@@ -487,9 +493,10 @@ TEST_F(DefaultScriptDbTest, AnOrderWithoutATableNamesTheCounterOrTheDeliveryByIt
 }
 
 // Each production centre's kitchen documents go where the workstation
-// routes them: nowhere, to a printer of their own, or to the ticket
-// printer, and again to each centre named for a copy, as that centre is
-// routed. Orders, cancelled orders and changed lines alike.
+// routes them: nowhere, to a printer of their own, to a folder, or to the
+// ticket printer (not set up, no printer named, no known mode), and again
+// to each centre named for a copy, as that centre is routed. Orders,
+// cancelled orders and changed lines alike.
 TEST_F(DefaultScriptDbTest, KitchenDocumentsGoWhereTheWorkstationRoutesTheirCentre)
 {
     setStation("POSVAR", QStringLiteral("PRINTER"), QStringLiteral("Caja"));
@@ -506,10 +513,13 @@ TEST_F(DefaultScriptDbTest, KitchenDocumentsGoWhereTheWorkstationRoutesTheirCent
         {"not sent, as the routing dialog stores it", "0@@-1;-1", nullptr, {}, {}},
         {"its own printer", "1@Cocina Caliente@", nullptr, {"Cocina Caliente"}, {""}},
         {"its own printer, in other letters", "1@cocina caliente@-1;-1", nullptr, {"Cocina Caliente"}, {""}},
-        {"a folder", "2@/var/comandas@", nullptr, {"Caja"}, {""}},
+        {"the ticket printer, as the routing dialog stores it", "1@@", nullptr, {"Caja"}, {""}},
+        {"a mode that is none", "7@Cocina Caliente@", nullptr, {"Caja"}, {""}},
+        {"a folder", "2@/var/comandas@", nullptr, {"carpeta /var/comandas"}, {""}},
+        {"a folder with blanks", "2@ /var/comandas @-1;-1", nullptr, {"carpeta /var/comandas"}, {""}},
         {"a copy for the bar", "1@Cocina Caliente@2;-1", "1@Barra@", {"Cocina Caliente", "Barra"}, {"", "Barra"}},
         {"a copy for a bar that gets nothing", "1@Cocina Caliente@2;-1", "0@@", {"Cocina Caliente"}, {""}},
-        {"only copies, each as its centre is routed", "0@@2;1", "2@@", {"Caja"}, {"Barra"}},
+        {"only copies, each as its centre is routed", "0@@2;1", "2@@", {"carpeta "}, {"Barra"}},
     };
     const std::function<void(pos::mdlOutPut&)> kinds[] = {
         [](pos::mdlOutPut& out) { out.PrintOrder(1532); },

@@ -381,4 +381,56 @@ TEST_F(RealPrintServerTest, AStoppedServerIsToldForEachDocumentOfANamedPrinterAn
                               .arg(QDir::toNativeSeparators(QtPrinterSurface::documentsFolder())));
 }
 
+// A document the script sends to a folder is a file there, named after its
+// kind and reference, and goes to no printer; the next document goes to the
+// printer again. An empty folder is the documents folder; a folder that
+// cannot be written keeps the document in the documents folder and says so.
+TEST_F(PrinterSurfaceTest, ADocumentSentToAFolderIsAFileThereAndTheNextOneIsPrintedAgain)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    QFile blocker(outside.filePath(QStringLiteral("no-carpeta")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString comandas = outside.filePath(QStringLiteral("comandas/barra"));
+    const QString kept = QDir(QtPrinterSurface::documentsFolder()).filePath(QStringLiteral("Comanda"));
+    const struct
+    {
+        const char* name;
+        QString folder;
+        QString landsIn;
+        bool told;
+    } cases[] = {
+        {"a folder of its own", QStringLiteral("  ") + comandas + QStringLiteral(" "), comandas, false},
+        {"no folder named", QString(), kept, false},
+        {"a folder that cannot be made", blocker.fileName() + QStringLiteral("/dentro"), kept, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        jobs.clear();
+        notices.clear();
+        pos::cPrinter printer(surface({{QStringLiteral("Caja")}, QStringLiteral("Caja"), {}}, QStringLiteral("Caja")));
+        auto& s = static_cast<QtPrinterSurface&>(printer.surface());
+        printer.SetFolder(c.folder);
+        printer.SetPrinter(QStringLiteral("Caja"));
+        print(s, QStringLiteral("Comanda"), QStringLiteral("7"));
+        const QString file = s.lastFile();
+        EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(c.landsIn).absoluteFilePath());
+        EXPECT_TRUE(QFileInfo(file).fileName().startsWith(c.landsIn == comandas ? QStringLiteral("Comanda 7 ")
+                                                                                 : QStringLiteral("7 ")))
+            << file.toStdString();
+        EXPECT_TRUE(pdfText(file).contains(QStringLiteral("7 línea 3")));
+        EXPECT_TRUE(jobs.empty());
+        ASSERT_EQ(notices.size(), c.told ? 1 : 0);
+        if (c.told) {
+            EXPECT_EQ(notices[0], QStringLiteral("No se pudo guardar Comanda 7 en la carpeta %1 (no se pudo crear la "
+                                                 "carpeta %1). Se guardó en %2.")
+                                      .arg(QDir::toNativeSeparators(c.folder), QDir::toNativeSeparators(file)));
+        }
+        print(s, QStringLiteral("Ticket"), QStringLiteral("T-4"));
+        ASSERT_EQ(jobs.size(), 1u);
+        EXPECT_EQ(jobs[0].printer, QStringLiteral("Caja"));
+    }
+}
+
 } // namespace

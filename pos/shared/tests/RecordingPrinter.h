@@ -48,6 +48,7 @@ public:
         m_current = name;
         return true;
     }
+    void selectFolder(const QString& folder) override { add(QStringLiteral("carpeta ") + folder); }
 
 private:
     void add(const QString& entry) { m_log->append(entry); }
