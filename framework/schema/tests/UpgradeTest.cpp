@@ -247,6 +247,12 @@ protected:
         EXPECT_EQ(text(rows(cnn(), QStringLiteral("SELECT Descripcion, Cantidad, CantidadRegalo, IProducto, IRegalo "
                                                    "FROM Promocion"))),
                   "Dos por uno|1|1|<NULL>|<NULL>");
+        // The terminals' sessions are there, and the right a supervisor
+        // takes a silent terminal's lock with is registered once.
+        EXPECT_EQ(text(rows(cnn(), QStringLiteral("SELECT Codigo, Descripcion FROM UserRight WHERE Codigo = "
+                                                   "'QJ1-20-10-016'"))),
+                  "QJ1-20-10-016|Tomar el bloqueo de una venta de una terminal que no responde");
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SesionTerminal")).toInt(), 0);
     }
 
     QStringList described;
@@ -269,7 +275,7 @@ TEST(UpgradeHistoryTest, TheStepsAreNumberedUpToTheDescribedVersion)
     QCryptographicHash digest(QCryptographicHash::Sha256);
     for (const db::Engine engine : {db::Engine::SQLite, db::Engine::MariaDB})
         digest.addData(Schema::suite().ddl(engine).join(QStringLiteral(";\n")).toUtf8());
-    EXPECT_EQ(digest.result().toHex().toStdString(), "1086697df5dfb1f5416057a4a5165358d99d52f2846b78540f9af94e3c4f96a1") << "version " << Schema::Version;
+    EXPECT_EQ(digest.result().toHex().toStdString(), "83555e4ecf100a8cb5e5687f46734c061a4bfcbde3b1f7e81c1fc0c5d63380e9") << "version " << Schema::Version;
 }
 
 TEST_F(UpgradeDbTest, EveryTestsDatabaseIsMadeByTheStepsAndIsTheDescribedSchema)
