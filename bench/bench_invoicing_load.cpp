@@ -6,7 +6,9 @@
 // unique and without gaps and every ticket invoiced once at most.
 //
 // Environment:
-//   SUITE_LOAD_SECONDS    how long the terminals invoice (default 120)
+//   SUITE_LOAD_SECONDS    how long the terminals invoice (default 120, or
+//                         that times SUITE_BENCH_SCALE, at least 5: CI's
+//                         run at 0.05 takes 6 s an engine)
 //   SUITE_LOAD_TERMINALS  how many terminals (default 20)
 
 #include "bench/BenchDatabase.h"
@@ -19,7 +21,9 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -31,7 +35,6 @@ using bench::check;
 using bench::Failure;
 
 constexpr int Tries = 5;
-constexpr qint64 TicketsPerTerminal = 20000;
 
 int setting(const char* name, int fallback)
 {
@@ -40,10 +43,20 @@ int setting(const char* name, int fallback)
     return ok && value > 0 ? value : fallback;
 }
 
+// The benchmarks' scale factor (1 unless SUITE_BENCH_SCALE says less).
+double scale()
+{
+    bool ok = false;
+    const double value = qEnvironmentVariable("SUITE_BENCH_SCALE").toDouble(&ok);
+    return ok && value > 0 && value < 1 ? value : 1.0;
+}
+
 void load(const char* name, db::Engine engine)
 {
-    const int seconds = setting("SUITE_LOAD_SECONDS", 120);
+    const int seconds = setting("SUITE_LOAD_SECONDS", std::max(5, int(std::lround(120 * scale()))));
     const int terminals = setting("SUITE_LOAD_TERMINALS", 20);
+    // More tickets than a terminal invoices in the time (some 30 a second).
+    const qint64 ticketsPerTerminal = std::max<qint64>(1000, qint64(seconds) * 170);
     bench::Restaurant restaurant(engine);
     QString error;
     if (!restaurant.open(&error))
@@ -58,8 +71,8 @@ void load(const char* name, db::Engine engine)
     constexpr qint64 First = 100000;
     for (int t = 0; t < terminals; ++t) {
         QList<QVariantList> rows;
-        for (qint64 i = 0; i < TicketsPerTerminal; ++i)
-            rows << QVariantList{First + t * TicketsPerTerminal + i, 6, QDateTime(QDate(2026, 3, 5), QTime(13, 0)),
+        for (qint64 i = 0; i < ticketsPerTerminal; ++i)
+            rows << QVariantList{First + t * ticketsPerTerminal + i, 6, QDateTime(QDate(2026, 3, 5), QTime(13, 0)),
                                  QStringLiteral("T-%1-%2").arg(t).arg(i), 1, 100, 16, 0, 3, 2, 1};
         check(cnn.InsertRows(QStringLiteral("Venta"),
                              QString::fromLatin1("Sys_PK,Documento,Fecha,Referencia,ICliente,Subtotal,Impuesto1,"
@@ -91,7 +104,7 @@ void load(const char* name, db::Engine engine)
                 return;
             }
             billmaker::FolioManager folios;
-            for (qint64 i = 0; i < TicketsPerTerminal && !end.hasExpired(); ++i) {
+            for (qint64 i = 0; i < ticketsPerTerminal && !end.hasExpired(); ++i) {
                 bool done = false;
                 for (int attempt = 0; attempt < Tries && !done; ++attempt) {
                     billmaker::cFact f;
@@ -103,7 +116,7 @@ void load(const char* name, db::Engine engine)
                     f.Fecha = QDate(2026, 3, 5);
                     QList<billmaker::cFact> list{f};
                     QString refusal;
-                    done = billmaker::GenerarFacturas(&terminal, First + t * TicketsPerTerminal + i,
+                    done = billmaker::GenerarFacturas(&terminal, First + t * ticketsPerTerminal + i,
                                                       QStringLiteral("CONSUMO"), list, folios, &refusal);
                     if (!done) {
                         ++retries;

@@ -89,6 +89,11 @@ public:
     // Why the last save failed when the object holds no error of its own.
     const QString& lastRuntimeError() const { return runtimeError; }
 
+    // The fields of ThisObj that the editor's own controls edit. A form
+    // definition's extended control may not bind one of them: the binding
+    // is refused when the definition loads (see BuildExtendedForm).
+    virtual QStringList ownFields() const { return {}; }
+
     // What the controls show now counts as what is stored (after the form
     // is shown, a record loaded or stored).
     void markUnchanged();

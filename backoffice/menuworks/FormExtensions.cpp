@@ -12,6 +12,7 @@
 #include "framework/formhost/FormLayout.h"
 #include "framework/scriptsrc/ScriptSource.h"
 #include "framework/settings/NodeVars.h"
+#include "framework/ui/MessageService.h"
 #include "framework/vqruntime/eBasic.h"
 
 #include <QApplication>
@@ -134,6 +135,37 @@ QString boundField(const formhost::Element& e)
         || name.startsWith(QLatin1String("Sys_"), Qt::CaseInsensitive))
         return {};
     return name;
+}
+
+// An extended control may not bind a field the editor's own controls edit:
+// its value would overwrite what the person typed there. Each such binding
+// is dropped (the control still shows) and one message names the fields;
+// the rest of the definition loads. A definition whose control was never
+// made binds nothing and is passed over.
+void refuseOwnFieldBindings(EditorForm& editor, formhost::FormDefinition& def,
+                            const QHash<QString, QWidget*>& controls)
+{
+    const QStringList own = editor.ownFields();
+    QStringList refused;
+    const QList<formhost::Element>& elements = def.eControls();
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        const formhost::Element& e = elements[i];
+        if (!e.isControl() || !e.extended || !controls.contains(e.name.toCaseFolded()))
+            continue;
+        const QString field = boundField(e);
+        if (field.isEmpty() || !own.contains(field, Qt::CaseInsensitive))
+            continue;
+        refused << QStringLiteral("«%1» (control %2)").arg(field, e.name);
+        def.unbind(i);
+    }
+    if (refused.isEmpty())
+        return;
+    ui::msgBox(&editor,
+               QStringLiteral("La definición del formulario %1 liga a sus controles extendidos campos que edita el "
+                              "propio formulario: %2. Esos controles se muestran sin ligar; el resto de la definición "
+                              "se cargó.")
+                   .arg(editor.objectName(), refused.join(QStringLiteral(", "))),
+               ui::Icon::Warning);
 }
 
 std::optional<double> numberOf(const QVariant& value)
@@ -420,6 +452,7 @@ QObject* BuildExtendedForm(QWidget* form)
         }
         def->dlgForm()->Register(control);
     }
+    refuseOwnFieldBindings(*editor, *def, controls);
 
     // Sizes in twips, as the definition gives them; the form never grows past
     // the screen.

@@ -23,10 +23,13 @@ namespace menuworks {
 // asked before a save, and disposed when the editor unloads. A form without
 // a definition gets nothing built, and validation lets every save go on.
 //
-// Nothing here reaches the person: a step that fails is skipped and the
-// next one runs. Only the known control classes are made, a field binds only
-// when its name is a plain column name (and no system field), and files load
-// only from inside the extended-form folder.
+// Nothing here reaches the person but one refusal: a step that fails is
+// skipped and the next one runs. Only the known control classes are made, a
+// field binds only when its name is a plain column name (and no system
+// field), and files load only from inside the extended-form folder. An
+// extended control that binds a field the editor's own controls edit
+// (EditorForm::ownFields) is refused that binding when the definition loads,
+// with a message naming the field; the rest of the definition loads.
 QObject* BuildExtendedForm(QWidget* form);
 void InitExtendedInterface(QWidget* form);
 void PutExtendedData(QWidget* form);

@@ -225,6 +225,14 @@ bool dlgAgente::validateData()
     return true;
 }
 
+QStringList dlgAgente::ownFields() const
+{
+    // The code as well: the store writes it once the automatic code is known.
+    return {QStringLiteral("Codigo"), QStringLiteral("Nombre"), QStringLiteral("PComision"),
+            QStringLiteral("Telefono"), QStringLiteral("eMail"),   QStringLiteral("Notas"),
+            QStringLiteral("CodNomina")};
+}
+
 bool dlgAgente::getData()
 {
     entities::Agente* w = waiterRecord();

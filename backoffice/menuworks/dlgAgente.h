@@ -53,6 +53,7 @@ public:
     Q_INVOKABLE void OkButton();
     Q_INVOKABLE void UnlockForm() { EditorForm::UnlockForm(); }
     Q_INVOKABLE void LockForm() { EditorForm::LockForm(); }
+    QStringList ownFields() const override;
 
 protected:
     void formLoaded() override;

@@ -817,6 +817,14 @@ void dlgMatPrima::ShowCostUnit(const QString& unit)
 
 // ------------------------------------------------------------------ saving
 
+QStringList dlgMatPrima::ownFields() const
+{
+    QStringList names{QStringLiteral("IClase"), QStringLiteral("Codigo"), QStringLiteral("Visible")};
+    for (const product::Field& f : product::fieldsOf(m_editor))
+        names << QLatin1String(f.field);
+    return names + recipeFields();
+}
+
 bool dlgMatPrima::getData()
 {
     entities::Producto* p = product();

@@ -68,6 +68,9 @@ public:
     // All data controls editable (FormEnabled True) or read-only (False).
     Q_INVOKABLE void UnlockForm() { EditorForm::UnlockForm(); }
     Q_INVOKABLE void LockForm() { EditorForm::LockForm(); }
+    // The class, the code, the visibility, the editor's plain fields and
+    // what the recipe parts add (recipeFields).
+    QStringList ownFields() const override;
 
     // Whether the editor was opened from the host's product browser.
     bool browserMode() const { return m_browserMode; }
@@ -91,6 +94,8 @@ protected:
     virtual void initRecipeControls() {}
     virtual void showRecipeData(entities::Producto&) {}
     virtual void getRecipeData(entities::Producto&) {}
+    // The product's fields getRecipeData writes.
+    virtual QStringList recipeFields() const { return {}; }
     virtual void setRecipeDefaults() {}
     virtual void clearRecipeControls(entities::Producto&) {}
     virtual void enableRecipeControls(bool) {}

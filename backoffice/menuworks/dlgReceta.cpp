@@ -67,6 +67,10 @@ QStringList numbered(const QString& stem, int first, int count)
     return names;
 }
 
+// The cost analysis' fields, each with its number box.
+const std::pair<const char*, const char*> kCostBoxes[] = {
+    {"CDirecto", "eNAnMateriasPrimas"}, {"CIndirecto", "eNAnCostoIndirecto"}, {"CManoObra", "eNAnManoObra"}};
+
 const QStringList& priceFields() { static const QStringList n = numbered(QStringLiteral("Precio"), 1, 5); return n; }
 const QStringList& marginFields() { static const QStringList n = numbered(QStringLiteral("Utilidad"), 1, 5); return n; }
 const QStringList& commissionFields() { static const QStringList n = numbered(QStringLiteral("Comision"), 1, 5); return n; }
@@ -540,12 +544,21 @@ void dlgReceta::getRecipeData(entities::Producto& p)
     store(p, commissionFields(), m_prices->Comisiones());
     p.set(QStringLiteral("IndicadorA"), false);
     p.set(QStringLiteral("IndicadorB"), false);
-    const std::pair<const char*, const char*> costs[] = {
-        {"CDirecto", "eNAnMateriasPrimas"}, {"CIndirecto", "eNAnCostoIndirecto"}, {"CManoObra", "eNAnManoObra"}};
-    for (const auto& [field, name] : costs)
+    for (const auto& [field, name] : kCostBoxes)
         p.setMoney(QLatin1String(field),
                    Currency::fromDouble(findChild<widgets::NumberField*>(QLatin1String(name))->Value()));
     p.set(QStringLiteral("Color"), m_color->currentData().toLongLong());
+}
+
+QStringList dlgReceta::recipeFields() const
+{
+    QStringList names = priceFields() + marginFields() + extraValueFields() + extraPriceFields() + limitFields()
+                        + commissionFields();
+    names << QStringLiteral("Adicional") << QStringLiteral("IndicadorA") << QStringLiteral("IndicadorB")
+          << QStringLiteral("Color");
+    for (const auto& [field, name] : kCostBoxes)
+        names << QLatin1String(field);
+    return names;
 }
 
 void dlgReceta::setRecipeDefaults()

@@ -44,6 +44,7 @@ protected:
     void initRecipeControls() override;
     void showRecipeData(entities::Producto& p) override;
     void getRecipeData(entities::Producto& p) override;
+    QStringList recipeFields() const override;
     void setRecipeDefaults() override;
     void clearRecipeControls(entities::Producto& p) override;
     void enableRecipeControls(bool on) override;

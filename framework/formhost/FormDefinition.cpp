@@ -173,6 +173,12 @@ void FormDefinition::clear()
     m_elements.clear();
 }
 
+void FormDefinition::unbind(qsizetype index)
+{
+    if (index >= 0 && index < m_elements.size())
+        m_elements[index].fieldName.clear();
+}
+
 const Element* FormDefinition::controlElement(const QString& name) const
 {
     for (const Element& e : m_elements)

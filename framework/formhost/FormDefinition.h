@@ -131,6 +131,9 @@ public:
     // The first control definition of that name, compared without regard to
     // case; nullptr when none.
     const Element* controlElement(const QString& name) const;
+    // Drops the field binding of the element at `index` of eControls (a
+    // binding its form refuses); the control itself stays.
+    void unbind(qsizetype index);
 
     DlgForm* dlgForm() const { return m_dlg; }
 

@@ -64,6 +64,8 @@ const QList<RightInfo>& knownRights()
             {"QJ1-90-25-002", "Modificar una mesa"},
             {"QJ1-90-25-003", "Eliminar una mesa"},
             {"QJ1-90-25-004", "Generar una serie de mesas"},
+            // Last, so that the rights listed before keep their places.
+            {"QJ1-20-10-016", "Tomar el bloqueo de una venta de una terminal que no responde"},
         };
         QList<RightInfo> list;
         for (const auto& row : table)

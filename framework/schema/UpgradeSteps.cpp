@@ -1,5 +1,7 @@
 #include "framework/schema/Upgrade.h"
 
+#include <QUuid>
+
 namespace schema {
 
 namespace {
@@ -105,6 +107,18 @@ const std::vector<Step>& upgradeSteps()
                  if (!r.createTable(QLatin1String(table)))
                      return false;
              return true;
+         }},
+        {14, QStringLiteral("sesiones de las terminales y toma de bloqueos de las que no responden"),
+         [](StepRunner& r) {
+             // The right a supervisor takes such a lock with, registered as
+             // the set-up registers the others (administrators hold it).
+             return r.createTable(QStringLiteral("SesionTerminal"))
+                    && r.execute(QStringLiteral("INSERT INTO UserRight (Codigo, Descripcion, Sys_GUID) SELECT ?, ?, ? "
+                                                "FROM ut_version_esquema WHERE NOT EXISTS (SELECT 1 FROM UserRight "
+                                                "WHERE Codigo = ?) LIMIT 1"),
+                                 {QStringLiteral("QJ1-20-10-016"),
+                                  QStringLiteral("Tomar el bloqueo de una venta de una terminal que no responde"),
+                                  QUuid::createUuid().toString(QUuid::Id128), QStringLiteral("QJ1-20-10-016")});
          }},
     };
     return steps;

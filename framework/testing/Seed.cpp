@@ -165,6 +165,10 @@ const QList<SeedTable>& seedTables()
 
 bool seedTestData(db::Connection& c)
 {
+    // The upgrade steps register the rights they bring; the seed lists every
+    // right itself, under its own keys.
+    if (!c.Execute(QStringLiteral("DELETE FROM UserRight")))
+        return false;
     for (const SeedTable& t : seedTables()) {
         if (t.rows.isEmpty())
             continue;

@@ -6,7 +6,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLockFile>
+#include <QMutex>
 #include <QSysInfo>
+
+#include <map>
 
 namespace vqruntime {
 
@@ -44,20 +47,28 @@ QString workstationIdFrom(const QString& host, const QString& user, const QStrin
 
 QString currentWorkstationId()
 {
-    static const QString id = [] {
-        QString program = QCoreApplication::applicationName();
-        if (program.isEmpty())
-            program = QStringLiteral("programa");
-        QString user = qEnvironmentVariable("USER");
-        if (user.isEmpty())
-            user = qEnvironmentVariable("USERNAME");
-        // Kept for the life of the program: its number stays taken until it ends.
-        static InstanceSlot slot(Folders::path(Folder::Data) + QStringLiteral("/instances"), program.toLower());
-        const QString instance = slot.number() >= 0
-            ? QString::number(slot.number())
-            : QStringLiteral("p%1").arg(QCoreApplication::applicationPid());
-        return workstationIdFrom(QSysInfo::machineHostName(), user, program, instance);
-    }();
+    // One identifier per program name for the life of the process: a
+    // program runs under one name; a process that runs the waiter terminal
+    // and then the till (a test of both) gets one for each.
+    static QMutex guard;
+    static std::map<QString, std::pair<std::unique_ptr<InstanceSlot>, QString>> ids;
+    QString program = QCoreApplication::applicationName();
+    if (program.isEmpty())
+        program = QStringLiteral("programa");
+    const QMutexLocker lock(&guard);
+    auto found = ids.find(program);
+    if (found != ids.end())
+        return found->second.second;
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = qEnvironmentVariable("USERNAME");
+    // Kept for the life of the program: its number stays taken until it ends.
+    auto slot = std::make_unique<InstanceSlot>(Folders::path(Folder::Data) + QStringLiteral("/instances"),
+                                               program.toLower());
+    const QString instance = slot->number() >= 0 ? QString::number(slot->number())
+                                                 : QStringLiteral("p%1").arg(QCoreApplication::applicationPid());
+    const QString id = workstationIdFrom(QSysInfo::machineHostName(), user, program, instance);
+    ids.emplace(program, std::make_pair(std::move(slot), id));
     return id;
 }
 

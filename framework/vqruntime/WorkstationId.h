@@ -40,7 +40,8 @@ QString workstationIdFrom(const QString& host, const QString& user, const QStrin
                           const QString& instance);
 
 // This running program's identifier as the holder of sale locks: worked out
-// on the first call and the same for every later call. Programs running at
+// on the first call and the same for every later call under the same
+// program name (QCoreApplication::applicationName). Programs running at
 // once on one host get different identifiers (the program name and the
 // instance number differ).
 QString currentWorkstationId();

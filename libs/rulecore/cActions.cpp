@@ -143,6 +143,78 @@ qint64 cActions::LiberarBloqueosPropios()
     return freed;
 }
 
+bool cActions::RefrescarSesion(const QString& program, const QString& machine)
+{
+    LimpiarError();
+    if (!m_connection)
+        return databaseFailed();
+    const QString now = m_connection->dialect().now();
+    qint64 matched = 0;
+    if (!m_connection->Execute(QStringLiteral("UPDATE SesionTerminal SET UltimaSenal = %1, Senales = Senales + 1, "
+                                              "Programa = ?, Equipo = ? WHERE Terminal = ?")
+                                   .arg(now),
+                               {program.left(50), machine.left(100), m_holder}, &matched))
+        return databaseFailed();
+    if (matched > 0)
+        return true;
+    // Only this running program carries its identifier, so no other
+    // connection inserts the same row meanwhile.
+    if (!m_connection->Execute(QStringLiteral("INSERT INTO SesionTerminal (Terminal, Programa, Equipo, Inicio, "
+                                              "UltimaSenal, Senales) VALUES (?, ?, ?, %1, %1, 0)")
+                                   .arg(now),
+                               {m_holder, program.left(50), machine.left(100)}))
+        return databaseFailed();
+    return true;
+}
+
+std::optional<TerminalSinRespuesta> cActions::BloqueoSinRespuesta(qint64 pk, int limitSeconds)
+{
+    const QString holder = SaleLockedBy(pk);
+    if (LastErrCode != 0 || holder.isEmpty() || holder == NoSale || holder == m_holder)
+        return std::nullopt;
+    // The signal and the engine's time in one read, both on the engine's
+    // clock.
+    std::optional<db::Recordset> rs = m_connection->OpenRecordset(
+        QStringLiteral("SELECT Programa, Equipo, UltimaSenal, Senales, %1 FROM SesionTerminal WHERE Terminal = ?")
+            .arg(m_connection->dialect().now()),
+        {holder});
+    if (!rs) {
+        databaseFailed();
+        return std::nullopt;
+    }
+    // A holder without a session is not known to be gone (a lock of before
+    // sessions were kept): it is never offered.
+    if (!rs->hasRow())
+        return std::nullopt;
+    TerminalSinRespuesta found;
+    found.terminal = holder;
+    found.programa = rs->field(0).asString();
+    found.equipo = rs->field(1).asString();
+    const QDateTime signal = rs->field(2).asDateTime();
+    const QDateTime now = rs->field(4).asDateTime();
+    found.senales = rs->field(3).asLong();
+    found.segundos = signal.isValid() && now.isValid() ? std::max<qint64>(0, signal.secsTo(now)) : -1;
+    if (found.segundos >= 0 && found.segundos <= limitSeconds)
+        return std::nullopt;
+    return found;
+}
+
+bool cActions::TomarBloqueo(qint64 pk, const TerminalSinRespuesta& from)
+{
+    const QString holder = normalHolder(from.terminal);
+    if (holder.isEmpty() || holder == m_holder) {
+        LimpiarError();
+        return false;
+    }
+    // Still held by that terminal, and its session as it was read: the
+    // same count of signals, or still no row when it had none.
+    return runLockStatement(
+        QStringLiteral("UPDATE Venta SET Sys_Info = ? WHERE Sys_PK = ? AND %1 AND LOWER(TRIM(Sys_Info)) = ? "
+                       "AND NOT EXISTS (SELECT 1 FROM SesionTerminal s WHERE s.Terminal = ? AND s.Senales <> ?)")
+            .arg(OpenSale),
+        {m_holder, pk, holder, holder, from.senales});
+}
+
 const QString cActions::kVentaNoModificable =
     QStringLiteral("La cuenta ya fue cobrada o ya no está abierta; no se guardó ningún cambio.");
 

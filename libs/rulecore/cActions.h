@@ -36,6 +36,17 @@ namespace vqlbn { class vqLBN; }
 
 namespace rulecore {
 
+// The terminal holding an open sale's lock, when it no longer answers
+// (cActions::BloqueoSinRespuesta).
+struct TerminalSinRespuesta
+{
+    QString terminal;      // its identifier, the lock's holder
+    QString programa;
+    QString equipo;
+    qint64 segundos = -1;  // since its last signal; -1: unreadable
+    qint64 senales = -1;   // its count of signals when it was read
+};
+
 // The restaurant business rules as the point-of-sale programs use them: one
 // instance per program, given its connection and user manager by
 // SetObjects, its workstation settings by the public members at log-in.
@@ -96,6 +107,28 @@ public:
     // identifier (its instance number is taken while it runs). Answers how
     // many were freed; -1 when the statement failed (LastErrDescrip).
     qint64 LiberarBloqueosPropios();
+
+    // --- locks of terminals that no longer answer -------------------------
+    // Every running terminal keeps a session row (SesionTerminal) whose
+    // signal it refreshes on a timer. A lock held by a terminal whose
+    // signal is older than a limit can be taken over; a terminal that still
+    // refreshes keeps its locks, and so does a holder without a session row
+    // (nothing shows it is gone).
+    //
+    // Makes or refreshes this workstation's session row: its signal becomes
+    // the engine's time and its count of signals goes up by one. False when
+    // the statement failed (LastErrDescrip).
+    bool RefrescarSesion(const QString& program, const QString& machine);
+    // Nothing when the sale is free, held here, not open, held by a
+    // terminal whose signal is at most `limitSeconds` old or that has no
+    // session row, or when the
+    // look-up failed (LastErrCode tells).
+    std::optional<TerminalSinRespuesta> BloqueoSinRespuesta(qint64 pk, int limitSeconds);
+    // Takes the sale's lock from that terminal in one conditional UPDATE:
+    // only while the sale is open and still held by it, and its session has
+    // not signalled since it was read (its count of signals unchanged). Of terminals taking one lock at once
+    // exactly one wins. True when this workstation holds the lock now.
+    bool TomarBloqueo(qint64 pk, const TerminalSinRespuesta& from);
 
     // Inside the caller's transaction, before anything of the sale is
     // written: true while the sale is still open (status 1, 2, 4 or 5),

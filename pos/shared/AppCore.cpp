@@ -16,6 +16,7 @@
 #include "libs/rulecore/cActions.h"
 
 #include <QCoreApplication>
+#include <QSysInfo>
 
 #include <exception>
 
@@ -195,6 +196,12 @@ bool AppCore::WireBusinessObjects(QString* error)
         m_log.Debug(QStringLiteral("Ventas liberadas de una ejecución anterior de esta terminal: %1").arg(freed));
     else if (freed < 0)
         m_log.Debug(QStringLiteral("No se pudieron liberar las ventas de esta terminal: ") + m_rules->LastErrDescrip);
+    refreshSession();
+    if (!m_sessionTimer) {
+        m_sessionTimer = new QTimer(this);
+        connect(m_sessionTimer, &QTimer::timeout, this, &AppCore::refreshSession);
+    }
+    m_sessionTimer->start(cAppLogic::IntervaloDeSenalMs(cAppLogic::SegundosSinRespuesta(m_appVars.get())));
     m_tables->setADOCnn(cnn);
     if (!m_floor->SetObjects(m_tables.get())) {
         if (error)
@@ -205,6 +212,16 @@ bool AppCore::WireBusinessObjects(QString* error)
     }
     m_floor->SetUserManagment(m_users.get());
     return true;
+}
+
+void AppCore::refreshSession()
+{
+    // Never inside an operation's transaction: its rollback would take the
+    // signal with it. The next tick comes soon enough.
+    if (!m_rules || !m_data || !m_data->isOpen() || m_data->transactionLevel() > 0)
+        return;
+    if (!m_rules->RefrescarSesion(QCoreApplication::applicationName(), QSysInfo::machineHostName()))
+        m_log.Debug(QStringLiteral("No se pudo refrescar la sesión de esta terminal: ") + m_rules->LastErrDescrip);
 }
 
 bool AppCore::Reconnect()

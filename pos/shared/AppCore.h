@@ -6,6 +6,7 @@
 #include "framework/db/Connection.h"
 
 #include <QObject>
+#include <QTimer>
 #include <QString>
 
 #include <functional>
@@ -154,6 +155,10 @@ private:
     std::unique_ptr<auditrail::cMain> m_logger;
     // Records the refused log-ins.
     std::unique_ptr<auditrail::cMain> m_refusals;
+    // Refreshes this terminal's session row while the program runs, so
+    // that other terminals know its locks are alive.
+    QTimer* m_sessionTimer = nullptr;
+    void refreshSession();
 
     bool m_hasEntry = false;
     QString m_connectionName;

@@ -29,7 +29,7 @@ namespace payables { class CashDocuments; }
 namespace entities { class Corte; class MovCaja; class Venta; }
 namespace db { class Connection; class Recordset; class Transaction; }
 namespace fingerkit { class cItemAB; template <typename T> class Collection; }
-namespace rulecore { class cActions; }
+namespace rulecore { class cActions; struct TerminalSinRespuesta; }
 namespace settings { class AppVars; class NodeVars; }
 namespace stockrules { class LBInventario; }
 
@@ -200,8 +200,24 @@ public:
     // terminal (an order, a split) is shown for the sale, the lock is
     // refused here with a message: one terminal never has two operations
     // open on one account.
+    //
+    // A sale held by a terminal that no longer answers (its session's
+    // signal older than SegundosSinRespuesta) is
+    // offered to be taken over: a question names the terminal, and only a
+    // user holding kRightTakeOverLock (or a supervisor who authorises it)
+    // takes it, in one conditional statement. A terminal that answers
+    // keeps its lock.
     bool BloquearVenta(qint64 saleKey);
     bool DesbloquearVenta(qint64 saleKey);
+
+    static constexpr const char* kRightTakeOverLock = "QJ1-20-10-016";
+    // The installation's setting of how many seconds without a signal make
+    // a terminal one that no longer answers (120 unless set; never under 10).
+    static constexpr const char* kStaleSetting = "gvar_SegundosTerminalSinRespuesta";
+    static int SegundosSinRespuesta(const settings::AppVars* vars);
+    // How often a terminal refreshes its signal: a quarter of that limit,
+    // at most every 30 seconds.
+    static int IntervaloDeSenalMs(int limitSeconds);
     // That dialog edits the sale while it is shown; EdicionTerminada forgets
     // every sale of the dialog.
     void EditandoVenta(qint64 saleKey, QObject* dialog);
@@ -501,6 +517,10 @@ protected:
                                               bool withCut = true);
 
 private:
+    // The question, the right and the take-over of a lock whose terminal no
+    // longer answers, each refusal with its message.
+    bool TomarBloqueoDeTerminalSinRespuesta(qint64 saleKey, const rulecore::TerminalSinRespuesta& gone);
+
     bool ValidarLimiteCredito(qint64 customer, Currency amount, db::Connection* connection);
     bool rightGranted(const QString& code);
     bool onlyArticlesLeaveStock() const;

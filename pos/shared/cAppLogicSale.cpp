@@ -13,12 +13,15 @@
 #include "framework/db/Transaction.h"
 #include "framework/entities/Entities.h"
 #include "framework/folios/FolioService.h"
+#include "framework/gatekeep/UserManager.h"
+#include "framework/settings/AppVars.h"
 #include "framework/ui/MessageService.h"
 #include "libs/rulecore/cActions.h"
 #include "libs/rulecore/eGUID.h"
 
 #include <QMetaObject>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pos {
@@ -724,6 +727,10 @@ bool cAppLogic::BloquearVenta(qint64 saleKey)
     const QString holder = rules->SaleLockedBy(saleKey);
     if (!holder.isEmpty() && holder != rulecore::cActions::NoSale
         && holder.toLower() != rules->holder().toLower()) {
+        const std::optional<rulecore::TerminalSinRespuesta> gone =
+            rules->BloqueoSinRespuesta(saleKey, SegundosSinRespuesta(m_objects.AppVars));
+        if (gone)
+            return TomarBloqueoDeTerminalSinRespuesta(saleKey, *gone);
         ui::msgBox(nullptr,
                    QStringLiteral("¡Imposible continuar!\r\nLa venta actual se encuentra bloqueada por otro usuario."),
                    ui::Icon::Warning);
@@ -732,6 +739,51 @@ bool cAppLogic::BloquearVenta(qint64 saleKey)
     if (rules->LockSale(saleKey))
         return true;
     ui::msgBox(nullptr, QStringLiteral("Error al bloquear venta es posible que se encuentre en uso."),
+               ui::Icon::Warning);
+    return false;
+}
+
+int cAppLogic::SegundosSinRespuesta(const settings::AppVars* vars)
+{
+    const double seconds = vars ? vars->GetNumber(QLatin1String(kStaleSetting), 120) : 120;
+    return seconds >= 10 && seconds <= 86400 ? static_cast<int>(seconds) : (seconds > 86400 ? 86400 : 10);
+}
+
+int cAppLogic::IntervaloDeSenalMs(int limitSeconds)
+{
+    return std::clamp(limitSeconds * 1000 / 4, 1000, 30000);
+}
+
+bool cAppLogic::TomarBloqueoDeTerminalSinRespuesta(qint64 saleKey, const rulecore::TerminalSinRespuesta& gone)
+{
+    const QString terminal =
+        QStringLiteral("«%1» (%2 en el equipo %3)").arg(gone.terminal, gone.programa, gone.equipo);
+    QString since;
+    if (gone.segundos >= 120)
+        since = QStringLiteral(" desde hace %1 minutos").arg(gone.segundos / 60);
+    else if (gone.segundos >= 0)
+        since = QStringLiteral(" desde hace %1 segundos").arg(gone.segundos);
+    if (ui::msgBox(nullptr,
+                   QStringLiteral("La venta actual está bloqueada por la terminal %1, que no responde%2.\r\n"
+                                  "¿Desea tomar el bloqueo para esta terminal? Se necesita el permiso de supervisor.")
+                       .arg(terminal, since),
+                   ui::Icon::Question, ui::Buttons::YesNo, QString(), 2)
+        != ui::Answer::Yes)
+        return false;
+    if (!m_objects.gUM || !m_objects.gUM->CheckItem(QLatin1String(kRightTakeOverLock), false, true, QString())) {
+        ui::msgBox(nullptr,
+                   QStringLiteral("No tiene el permiso para tomar el bloqueo de una terminal que no responde. "
+                                  "La venta sigue bloqueada por la terminal %1.")
+                       .arg(terminal),
+                   ui::Icon::Warning);
+        return false;
+    }
+    if (TlvnBLogic()->TomarBloqueo(saleKey, gone))
+        return true;
+    ui::msgBox(nullptr,
+               QStringLiteral("No se pudo tomar el bloqueo: la terminal %1 volvió a responder u otra terminal lo "
+                              "tomó antes.")
+                   .arg(terminal),
                ui::Icon::Warning);
     return false;
 }

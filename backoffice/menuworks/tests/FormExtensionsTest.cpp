@@ -1,6 +1,8 @@
 #include "backoffice/menuworks/FormExtensions.h"
 #include "backoffice/menuworks/FormScript.h"
 #include "backoffice/menuworks/cTolvenaCat.h"
+#include "backoffice/menuworks/dlgAgente.h"
+#include "backoffice/menuworks/dlgReceta.h"
 #include "backoffice/menuworks/tests/TestForms.h"
 
 #include "data/core/DataObject.h"
@@ -667,6 +669,76 @@ TEST_F(FormExtensionsDbTest, AFormScriptReachesOnlyItsOwnFolderAndHoldsNoTransac
     click("cmdAceptar");
     ASSERT_TRUE(editor.btnOK());
     EXPECT_EQ(stored("Alergias").toString(), QStringLiteral("Apio"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FormExtensionsDbTest, AnExtendedControlMayNotBindAFieldTheEditorEditsAndTheRestOfTheDefinitionLoads)
+{
+    // The editor's own text boxes edit Codigo and Nombre. The definition
+    // binds an empty-by-default control to the name (spelt in another case
+    // as well) and a plain extra field.
+    writeDefinition(QStringLiteral(
+        "<form name=\"dlgPrueba\" caption=\"Mesero\" width=\"9000\" height=\"6000\">"
+        "<ectr name=\"txtOtroNombre\" classId=\"gqorvixCtrls.etextfield\" extended=\"true\" valueProperty=\"Value\">"
+        "<field name=\"Nombre\" type=\"1\" default=\"\"/></ectr>"
+        "<ectr name=\"txtClave\" classId=\"gqorvixCtrls.etextfield\" extended=\"true\" valueProperty=\"Value\">"
+        "<field name=\"codigo\" type=\"1\" default=\"X\"/></ectr>"
+        "<ectr name=\"txtAlergias\" classId=\"gqorvixCtrls.etextfield\" extended=\"true\" valueProperty=\"Value\">"
+        "<field name=\"Alergias\" type=\"1\" default=\"Ninguna\"/></ectr></form>"));
+    {
+        ScriptedMessages messages;
+        messages.expectMessage(ui::Answer::Ok, QStringLiteral("«Nombre» (control txtOtroNombre), «codigo» (control txtClave)"));
+        open(editor, 1);
+        EXPECT_TRUE(messages.allConsumed());
+        ASSERT_EQ(messages.texts().size(), 1);
+    }
+    // The refused controls still show; the rest of the definition works.
+    ASSERT_NE(control(QStringLiteral("txtOtroNombre")), nullptr);
+    EXPECT_EQ(text(QStringLiteral("txtAlergias")), QStringLiteral("Ninguna"));
+    type(QStringLiteral("txtCodigo"), QStringLiteral("M-41"));
+    type(QStringLiteral("txtNombre"), QStringLiteral("Olga"));
+    type(QStringLiteral("txtAlergias"), QStringLiteral("Soya"));
+    click("cmdAceptar");
+    ASSERT_TRUE(editor.btnOK());
+    EXPECT_EQ(stored("Nombre", QStringLiteral("M-41")).toString(), QStringLiteral("Olga"));
+    EXPECT_EQ(stored("Alergias", QStringLiteral("M-41")).toString(), QStringLiteral("Soya"));
+    EXPECT_EQ(count(QStringLiteral("Agente"), QStringLiteral("Codigo = 'X'")), 0);
+
+    // Editing: the stored name is shown and kept, not the refused control's.
+    menuworks_test::TestEditor again({QStringLiteral("Codigo"), QStringLiteral("Nombre")}, 0);
+    entities::Agente row;
+    ASSERT_TRUE(row.LoadFromADOConnection(317, QString(), &cnn(), 1));
+    {
+        ScriptedMessages messages;
+        messages.expectMessage(ui::Answer::Ok, QStringLiteral("«Nombre»"));
+        again.SetObjects(&cnn(), &row, 2);
+        EXPECT_TRUE(messages.allConsumed());
+    }
+    EXPECT_EQ(again.findChild<formhost::TextField*>(QStringLiteral("txtOtroNombre"))->Value(), QString());
+    again.findChild<formhost::TextField*>(QStringLiteral("txtOtroNombre"))->editor()->setText(QStringLiteral("Otra"));
+    ASSERT_TRUE(again.Save());
+    EXPECT_EQ(stored("Nombre").toString(), QStringLiteral("Rita"));
+}
+
+TEST(EditorOwnFieldsTest, TheWaiterAndProductEditorsNameTheFieldsTheirControlsEdit)
+{
+    // What the attack of an unsigned definition overwrote: the waiter's name.
+    const QStringList waiter = menuworks::dlgAgente().ownFields();
+    for (const char* field : {"Codigo", "Nombre", "Telefono", "eMail", "Notas", "CodNomina", "PComision"})
+        EXPECT_TRUE(waiter.contains(QLatin1String(field))) << field;
+    const QStringList material = menuworks::dlgMatPrima().ownFields();
+    const QStringList recipe = menuworks::dlgReceta().ownFields();
+    for (const char* field : {"Codigo", "IClase", "Descripcion", "ILinea"}) {
+        EXPECT_TRUE(material.contains(QLatin1String(field))) << field;
+        EXPECT_TRUE(recipe.contains(QLatin1String(field))) << field;
+    }
+    for (const char* field : {"Precio1", "PrecioAdicional5", "CDirecto", "Color"}) {
+        EXPECT_FALSE(material.contains(QLatin1String(field))) << field;
+        EXPECT_TRUE(recipe.contains(QLatin1String(field))) << field;
+    }
 }
 
 } // namespace

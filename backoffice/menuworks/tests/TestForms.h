@@ -35,6 +35,8 @@ public:
     QString FingerPMethod;
     int loads = 0;
 
+    QStringList ownFields() const override { return m_fields; }
+
 protected:
     void formLoaded() override { ++loads; }
     void initControls() override;

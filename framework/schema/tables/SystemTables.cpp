@@ -17,6 +17,19 @@ void defineSystemTables(Schema& s)
         .text(QStringLiteral("VarName"), 50).notNull()
         .text(QStringLiteral("VarValue"), 255)
         .unique({QStringLiteral("VarName")});
+
+    // One row per running terminal that takes sale locks, its signal
+    // refreshed on a timer while it runs: a lock whose terminal stopped
+    // refreshing long enough can be taken over. Senales counts the
+    // refreshes, so that a take-over can require the one it saw as stale.
+    s.addTable(QStringLiteral("SesionTerminal"))
+        .text(QStringLiteral("Terminal"), 32).notNull()
+        .text(QStringLiteral("Programa"), 50)
+        .text(QStringLiteral("Equipo"), 100)
+        .column(QStringLiteral("Inicio"), Type::DateTime).defaultNow()
+        .column(QStringLiteral("UltimaSenal"), Type::DateTime).defaultNow()
+        .column(QStringLiteral("Senales"), Type::Long).notNull().defaultValue(0)
+        .unique({QStringLiteral("Terminal")});
 }
 
 } // namespace schema

@@ -247,6 +247,12 @@ protected:
         EXPECT_EQ(text(rows(cnn(), QStringLiteral("SELECT Descripcion, Cantidad, CantidadRegalo, IProducto, IRegalo "
                                                    "FROM Promocion"))),
                   "Dos por uno|1|1|<NULL>|<NULL>");
+        // The terminals' sessions are there, and the right a supervisor
+        // takes a silent terminal's lock with is registered once.
+        EXPECT_EQ(text(rows(cnn(), QStringLiteral("SELECT Codigo, Descripcion FROM UserRight WHERE Codigo = "
+                                                   "'QJ1-20-10-016'"))),
+                  "QJ1-20-10-016|Tomar el bloqueo de una venta de una terminal que no responde");
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SesionTerminal")).toInt(), 0);
     }
 
     QStringList described;
@@ -269,7 +275,7 @@ TEST(UpgradeHistoryTest, TheStepsAreNumberedUpToTheDescribedVersion)
     QCryptographicHash digest(QCryptographicHash::Sha256);
     for (const db::Engine engine : {db::Engine::SQLite, db::Engine::MariaDB})
         digest.addData(Schema::suite().ddl(engine).join(QStringLiteral(";\n")).toUtf8());
-    EXPECT_EQ(digest.result().toHex().toStdString(), "6d46976a3c68fa66b2d170beb21e27c46b1310e09f58a699aed42687889d5e4e") << "version " << Schema::Version;
+    EXPECT_EQ(digest.result().toHex().toStdString(), "01045390fd15ec3c0e6ce0b8b344dda1959aa1408cf76021a83e5a7a1bda2a99") << "version " << Schema::Version;
 }
 
 TEST_F(UpgradeDbTest, EveryTestsDatabaseIsMadeByTheStepsAndIsTheDescribedSchema)

@@ -258,3 +258,123 @@ TEST_F(SaleLockDbTest, AtStartOnlyTheOpenSalesThisWorkstationStillHoldsAreFreed)
 }
 
 } // namespace
+
+namespace {
+
+// A lock held by "mesero7" (a waiter terminal), whose session signalled
+// `age` seconds ago on the engine's clock; no session row when `age` < 0.
+class StaleLockDbTest : public SaleLockDbTest
+{
+protected:
+    static constexpr int Limit = 120;
+
+    void holdBy(const QString& terminal, int age)
+    {
+        makeSale({1, terminal});
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM SesionTerminal")));
+        if (age < 0)
+            return;
+        std::optional<db::Recordset> now = cnn().OpenRecordset(QStringLiteral("SELECT NOW()"));
+        ASSERT_TRUE(now && now->hasRow());
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO SesionTerminal (Terminal, Programa, Equipo, UltimaSenal, "
+                                                 "Senales) VALUES (?, 'Floorpad', 'barra', ?, 41)"),
+                                  {terminal, now->field(0).asDateTime().addSecs(-age)}))
+            << cnn().lastErrorText().toStdString();
+    }
+};
+
+TEST_F(StaleLockDbTest, OnlyALockWhoseTerminalStoppedSignallingLongerThanTheLimitIsOffered)
+{
+    const struct
+    {
+        const char* what;
+        QString holder;
+        int age; // -1: no session row
+        bool offered;
+        qint64 seconds;
+    } cases[] = {
+        {"signalled just now", QStringLiteral("mesero7"), 0, false, 0},
+        {"within the limit", QStringLiteral("mesero7"), Limit - 30, false, 0},
+        {"past the limit", QStringLiteral("mesero7"), Limit + 180, true, Limit + 180},
+        {"no session at all", QStringLiteral("mesero7"), -1, false, 0},
+        {"held here", QStringLiteral("caja1"), Limit + 180, false, 0},
+    };
+    for (const auto& c : cases) {
+        holdBy(c.holder, c.age);
+        ASSERT_FALSE(HasFatalFailure()) << c.what;
+        const std::optional<rulecore::TerminalSinRespuesta> gone = rules.BloqueoSinRespuesta(Sale, Limit);
+        EXPECT_EQ(rules.LastErrCode, 0) << c.what;
+        ASSERT_EQ(gone.has_value(), c.offered) << c.what;
+        if (!gone)
+            continue;
+        EXPECT_EQ(gone->terminal, QStringLiteral("mesero7")) << c.what;
+        // A second of slack for the clock ticking between the two reads.
+        EXPECT_NEAR(double(gone->segundos), double(c.seconds), 1.0) << c.what;
+        EXPECT_EQ(gone->programa, QStringLiteral("Floorpad")) << c.what;
+        EXPECT_EQ(gone->senales, 41) << c.what;
+    }
+    // A free sale is offered nothing.
+    makeSale({1, QVariant()});
+    EXPECT_FALSE(rules.BloqueoSinRespuesta(Sale, Limit).has_value());
+}
+
+TEST_F(StaleLockDbTest, ATerminalThatSignalsAgainKeepsItsLockAndASilentOneLosesIt)
+{
+    // Read as stale, then the terminal came back and refreshed its signal.
+    holdBy(QStringLiteral("mesero7"), Limit + 60);
+    std::optional<rulecore::TerminalSinRespuesta> gone = rules.BloqueoSinRespuesta(Sale, Limit);
+    ASSERT_TRUE(gone);
+    cActions waiter;
+    waiter.SetObjects(&cnn(), nullptr, QStringLiteral("Mesero7"));
+    ASSERT_TRUE(waiter.RefrescarSesion(QStringLiteral("Floorpad"), QStringLiteral("barra")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Senales FROM SesionTerminal WHERE Terminal = 'mesero7'")).toInt(), 42);
+    EXPECT_FALSE(rules.TomarBloqueo(Sale, *gone));
+    EXPECT_EQ(rules.LastErrCode, 0);
+    EXPECT_EQ(storedHolder().toString(), QStringLiteral("mesero7"));
+    EXPECT_FALSE(rules.BloqueoSinRespuesta(Sale, Limit).has_value());
+
+    // Still silent: taken, and the sale is this terminal's to release.
+    holdBy(QStringLiteral("mesero7"), Limit + 60);
+    gone = rules.BloqueoSinRespuesta(Sale, Limit);
+    ASSERT_TRUE(gone);
+    EXPECT_TRUE(rules.TomarBloqueo(Sale, *gone));
+    EXPECT_EQ(storedHolder().toString(), QStringLiteral("caja1"));
+    EXPECT_TRUE(rules.UnLockSale(Sale));
+    // A closed sale is never taken.
+    holdBy(QStringLiteral("mesero7"), Limit + 60);
+    gone = rules.BloqueoSinRespuesta(Sale, Limit);
+    ASSERT_TRUE(gone);
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET StatusAdministrativo = 3 WHERE Sys_PK = ?"), {Sale}));
+    EXPECT_FALSE(rules.TomarBloqueo(Sale, *gone));
+    EXPECT_EQ(storedHolder().toString(), QStringLiteral("mesero7"));
+}
+
+TEST_F(StaleLockDbTest, OfTwentyTerminalsTakingOverOneStaleLockAtOnceExactlyOneWins)
+{
+    constexpr int Terminals = 20;
+    holdBy(QStringLiteral("mesero7"), Limit + 60);
+    std::mutex guard;
+    QStringList winners;
+    QStringList errors;
+    int losers = 0;
+    const QStringList unopened = database().raceTerminals(Terminals, [&](db::Connection& terminal, int t) {
+        cActions terminalRules;
+        terminalRules.SetObjects(&terminal, nullptr, QStringLiteral("caja%1").arg(t + 10));
+        const rulecore::TerminalSinRespuesta gone{QStringLiteral("mesero7"), {}, {}, Limit + 60, 41};
+        const bool won = terminalRules.TomarBloqueo(Sale, gone);
+        const std::lock_guard lock(guard);
+        if (won)
+            winners << terminalRules.holder();
+        else if (terminalRules.LastErrCode == 0)
+            ++losers;
+        else
+            errors << QStringLiteral("%1: %2").arg(terminalRules.LastErrCode).arg(terminalRules.LastErrDescrip);
+    });
+    errors << unopened;
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
+    ASSERT_EQ(winners.size(), 1);
+    EXPECT_EQ(losers, Terminals - 1);
+    EXPECT_EQ(storedHolder().toString(), winners.first());
+}
+
+} // namespace

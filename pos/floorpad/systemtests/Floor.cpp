@@ -4,6 +4,7 @@
 
 #include "framework/settings/NodeVars.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -19,6 +20,20 @@ void FloorSystemTest::prepareProgram()
 void FloorSystemTest::runProgram(pos::PosApplication& app, const QString& commandLine, QTextStream& out)
 {
     floorpad::start(app, QStringList{commandLine}, out);
+}
+
+void FloorSystemTest::touchTable(QWidget* tables, const QString& table)
+{
+    QWidget* plan = find("Flp", tables);
+    if (!plan)
+        return;
+    bool onPlan = false;
+    for (QAbstractButton* b : plan->findChildren<QAbstractButton*>())
+        onPlan = onPlan || (b->isVisible() && b->text() == table);
+    if (!onPlan)
+        tapCaption(table.startsWith(QLatin1Char('S')) ? QString::fromUtf8("Salón") : QStringLiteral("Patio"),
+                   find("gbZonas", tables));
+    tapCaption(table, plan);
 }
 
 void FloorSystemTest::logIn(const QString& user, const QString& password)

@@ -15,6 +15,10 @@ protected:
 
     // A setting of this workstation, as its configuration writes it.
     static void setting(const char* section, const char* key, const char* value);
+    // The table touched on the plan of a table screen, its zone's button
+    // touched first when another zone is shown (the sample's "S" tables are
+    // in the dining room, the "P" ones on the patio).
+    void touchTable(QWidget* tables, const QString& table);
     // "Abrir mesa" with the table typed, confirmed.
     void openTyped(QWidget* tables, const QString& table);
     // The log-in form filled in by touch (the user name, then the password,

@@ -29,20 +29,6 @@ using system_tests::FloorSystemTest;
 class FloorTablesTest : public FloorSystemTest
 {
 protected:
-    // The table touched on the plan, its zone's button touched first when
-    // another zone is shown (the sample's "S" tables are in the dining
-    // room, the "P" ones on the patio).
-    void touchTable(QWidget* tables, const QString& table)
-    {
-        QWidget* plan = find("Flp", tables);
-        bool onPlan = false;
-        for (QAbstractButton* b : plan->findChildren<QAbstractButton*>())
-            onPlan = onPlan || (b->isVisible() && b->text() == table);
-        if (!onPlan)
-            tapCaption(table.startsWith(QLatin1Char('S')) ? QString::fromUtf8("Salón") : QStringLiteral("Patio"),
-                       find("gbZonas", tables));
-        tapCaption(table, plan);
-    }
     // Back to the waiter list, then the tables of the waiter with that text.
     QWidget* nextWaiter(QWidget* tables, const QString& text)
     {

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QtCore/qtestsupport_core.h>
 
 namespace {
 
@@ -304,6 +306,43 @@ TEST_F(AppCoreDbTest, AtStartTheSalesThisTerminalHeldWhenItDiedAreFreed)
     EXPECT_EQ(scalar(QStringLiteral("SELECT Sys_Info FROM Venta WHERE Sys_PK = 31")).toString(),
               QStringLiteral("otra-terminal"));
     EXPECT_EQ(core.gBLogic()->SaleLockedBy(30), QString());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppCoreDbTest, AtStartTheTerminalSignalsItsSessionAndKeepsSignallingWhileItRuns)
+{
+    // The shortest limit an installation may set: a signal every 2.5 s.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO GlobalVar (VarName, VarValue) VALUES (?, '10')"),
+                              {QLatin1String(pos::cAppLogic::kStaleSetting)}));
+    open();
+    const QString terminal = core.gBLogic()->holder();
+    EXPECT_EQ(terminal, vqruntime::currentWorkstationId());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Senales FROM SesionTerminal WHERE Terminal = ?"), {terminal}).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Programa FROM SesionTerminal WHERE Terminal = ?"), {terminal}).toString(),
+              QCoreApplication::applicationName());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return scalar(QStringLiteral("SELECT Senales FROM SesionTerminal WHERE Terminal = ?"), {terminal}).toInt() >= 1; },
+        6000));
+    // Its own locks are never offered to it as another terminal's.
+    ASSERT_TRUE(cnn().Execute(
+        QStringLiteral("INSERT INTO Venta (Sys_PK, Documento, StatusAdministrativo, Sys_Info) VALUES (40, 6, 1, ?)"),
+        {terminal}));
+    EXPECT_FALSE(core.gBLogic()->BloqueoSinRespuesta(40, 0).has_value());
+}
+
+TEST(StaleLimitTest, TheLimitIsTwoMinutesUnlessSetAndNeverUnderTenSecondsAndTheSignalComesFourTimesWithinIt)
+{
+    EXPECT_EQ(pos::cAppLogic::SegundosSinRespuesta(nullptr), 120);
+    const struct
+    {
+        int limit;
+        int intervalMs;
+    } cases[] = {{10, 2500}, {120, 30000}, {600, 30000}, {2, 1000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(pos::cAppLogic::IntervaloDeSenalMs(c.limit), c.intervalMs) << c.limit;
 }
 
 } // namespace

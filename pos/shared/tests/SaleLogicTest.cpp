@@ -3,6 +3,8 @@
 #include "pos/shared/SaleCodes.h"
 
 #include "framework/db/Recordset.h"
+#include "framework/gatekeep/LoginService.h"
+#include "framework/gatekeep/UserManager.h"
 #include "framework/testing/RestaurantDatabaseTest.h"
 #include "framework/testing/ScriptedMessages.h"
 #include "libs/rulecore/cActions.h"
@@ -561,6 +563,72 @@ TEST_F(SaleLogicDbTest, TheOpenCounterSalesAreTheOpenUnpaidTicketsWithoutATableO
     ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Orden SET Status = 4 WHERE IVenta = ?"), {ordered}));
     EXPECT_EQ(world->logic.VentasAbiertasMostrador()->at(0).orders, 0);
     EXPECT_EQ(world->logic.VentasAbiertasMostrador()->at(0).lines, open->at(0).lines);
+}
+
+TEST_F(SaleLogicDbTest, ALockOfATerminalThatNoLongerAnswersIsTakenOnlyAfterTheQuestionAndWithTheRight)
+{
+    const qint64 sale = openTable(QStringLiteral("3"));
+    gatekeep::UserManager users;
+    users.SetConnection(&cnn());
+    pos::cAppLogic::Objects objects = world->logic.objects();
+    objects.gUM = &users;
+    world->logic.SetObjects(objects);
+    const QString question =
+        QStringLiteral("La venta actual está bloqueada por la terminal «mesero7» (Floorpad en el equipo barra), que "
+                       "no responde desde hace 5 minutos.");
+    const QString refusal = QStringLiteral("No tiene el permiso para tomar el bloqueo de una terminal que no responde.");
+    const struct
+    {
+        const char* what;
+        const char* user;
+        int silentSeconds;
+        ui::Answer answer;          // to the question
+        const char* supervisor;     // who authorises when asked; nullptr: cancelled
+        QString expected;           // the message after the question, if any
+        bool taken;
+    } cases[] = {
+        {"administrator takes it", "admin", 300, ui::Answer::Yes, nullptr, QString(), true},
+        {"administrator says no", "admin", 300, ui::Answer::No, nullptr, QString(), false},
+        {"cashier without the right", "cajero", 300, ui::Answer::Yes, nullptr, refusal, false},
+        {"cashier with a supervisor", "cajero", 300, ui::Answer::Yes, "admin", QString(), true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(users.Login()->Login(QLatin1String(c.user), QLatin1String(c.user))) << c.what;
+        users.setSupervisorPrompt([&c](const QString&, const QString&) -> std::optional<gatekeep::Credentials> {
+            if (!c.supervisor)
+                return std::nullopt;
+            return gatekeep::Credentials{QLatin1String(c.supervisor), QLatin1String(c.supervisor)};
+        });
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM SesionTerminal")));
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET Sys_Info = 'mesero7' WHERE Sys_PK = ?"), {sale}));
+        const std::optional<db::Recordset> now = cnn().OpenRecordset(QStringLiteral("SELECT NOW()"));
+        ASSERT_TRUE(now && now->hasRow());
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO SesionTerminal (Terminal, Programa, Equipo, UltimaSenal, "
+                                                 "Senales) VALUES ('mesero7', 'Floorpad', 'barra', ?, 9)"),
+                                  {now->field(0).asDateTime().addSecs(-c.silentSeconds)}));
+        ScriptedMessages messages;
+        messages.expectMessage(c.answer, question);
+        if (!c.expected.isEmpty())
+            messages.expectMessage(ui::Answer::Ok, c.expected);
+        EXPECT_EQ(world->logic.BloquearVenta(sale), c.taken) << c.what;
+        EXPECT_TRUE(messages.allConsumed()) << c.what;
+        EXPECT_EQ(messages.texts().size(), c.expected.isEmpty() ? 1 : 2) << c.what;
+        EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE Sys_Info = ?"),
+                         {c.taken ? QStringLiteral("caja1") : QStringLiteral("mesero7")}),
+                  1)
+            << c.what;
+        users.LogOut();
+    }
+
+    // A terminal that signalled within the limit keeps its lock: no question.
+    ASSERT_TRUE(users.Login()->Login(QStringLiteral("admin"), QStringLiteral("admin")));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Venta SET Sys_Info = 'mesero7' WHERE Sys_PK = ?"), {sale}));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE SesionTerminal SET UltimaSenal = NOW()")));
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Ok, QStringLiteral("La venta actual se encuentra bloqueada por otro usuario."));
+    EXPECT_FALSE(world->logic.BloquearVenta(sale));
+    EXPECT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE Sys_Info = 'mesero7'")), 1);
 }
 
 TEST_F(SaleLogicDbTest, SaleLockRefusals)
