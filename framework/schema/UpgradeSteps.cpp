@@ -98,6 +98,14 @@ const std::vector<Step>& upgradeSteps()
              return r.createTable(QStringLiteral("CtPersona")) && r.createTable(QStringLiteral("CtOrganizacion"))
                     && r.createTable(QStringLiteral("eNotes"));
          }},
+        {13, QStringLiteral("personas, organizaciones y sus grupos del CRM"),
+         [](StepRunner& r) {
+             for (const char* table : {"Persona", "Organizacion", "GpPersona", "GpOrganizacion", "GpPersona_Persona_",
+                                       "GpOrganizacion_Organizacion_"})
+                 if (!r.createTable(QLatin1String(table)))
+                     return false;
+             return true;
+         }},
     };
     return steps;
 }

@@ -269,7 +269,7 @@ TEST(UpgradeHistoryTest, TheStepsAreNumberedUpToTheDescribedVersion)
     QCryptographicHash digest(QCryptographicHash::Sha256);
     for (const db::Engine engine : {db::Engine::SQLite, db::Engine::MariaDB})
         digest.addData(Schema::suite().ddl(engine).join(QStringLiteral(";\n")).toUtf8());
-    EXPECT_EQ(digest.result().toHex().toStdString(), "1819de3254bd8949c381f9922b20ad57627d22451c539afa6d6880ab5f4fa846") << "version " << Schema::Version;
+    EXPECT_EQ(digest.result().toHex().toStdString(), "6296064ff08e41f1de69e445baf2f90398ea8269ca36cdd1281602443242598e") << "version " << Schema::Version;
 }
 
 TEST_F(UpgradeDbTest, EveryTestsDatabaseIsMadeByTheStepsAndIsTheDescribedSchema)
