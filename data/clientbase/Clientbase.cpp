@@ -7,6 +7,7 @@
 #include "data/clientbase/Groups.h"
 #include "data/clientbase/Notes.h"
 #include "data/clientbase/Parties.h"
+#include "data/clientbase/PartyReferences.h"
 #include "data/core/Registration.h"
 #include "framework/core/ObjectFactory.h"
 
@@ -63,6 +64,8 @@ void registerClasses(core::ObjectFactory& factory)
     factory.registerFactory(QStringLiteral("Clientbase.PersoGpPersona_MCol"), [] { return new PersoGpPersona_MCol; });
     factory.registerFactory(QStringLiteral("Clientbase.GpOrgGpOrganizaMCol"), [] { return new GpOrgGpOrganizaMCol; });
     factory.registerFactory(QStringLiteral("Clientbase.GpPerGpPersona_MCol"), [] { return new GpPerGpPersona_MCol; });
+    factory.registerFactory(QStringLiteral("Clientbase.M_Persona"), [] { return new M_Persona; });
+    factory.registerFactory(QStringLiteral("Clientbase.M_Organizacion"), [] { return new M_Organizacion; });
 }
 
 } // namespace clientbase

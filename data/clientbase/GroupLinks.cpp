@@ -27,12 +27,27 @@ void LinkCollection::ResetElements()
     m_disposed = false;
 }
 
+// The owner is an entity or a light reference: both give their key and
+// connection by name.
+qint64 LinkCollection::ownerKey() const
+{
+    if (const DataObject* o = owner())
+        return o->keyValue();
+    const QObject* p = Parent();
+    return p ? p->property("Sys_PK").toLongLong() : 0;
+}
+
 db::Connection* LinkCollection::connection() const
 {
-    DataObject* o = owner();
-    if (!o)
+    QObject* p = Parent();
+    if (!p)
         return nullptr;
-    return o->ADOCnn() ? o->ADOCnn() : o->SearchParentCnn();
+    if (auto* cnn = qobject_cast<db::Connection*>(qvariant_cast<QObject*>(p->property("ADOCnn"))))
+        return cnn;
+    if (DataObject* o = owner())
+        return o->SearchParentCnn();
+    // A reference searches no further than its own connection.
+    return nullptr;
 }
 
 bool LinkCollection::fail(db::Connection& cnn)
@@ -57,8 +72,8 @@ void LinkCollection::setElements(const QList<DataObject*>& elements)
 DataObject* LinkCollection::NewElement(const QVariant& ID)
 {
     DataObject* element = m_createElement();
-    DataObject* o = owner();
-    db::Connection* cnn = o ? o->ADOCnn() : nullptr;
+    QObject* p = Parent();
+    auto* cnn = p ? qobject_cast<db::Connection*>(qvariant_cast<QObject*>(p->property("ADOCnn"))) : nullptr;
     bool loaded = false;
     switch (ID.typeId()) {
     case QMetaType::Char:
@@ -96,9 +111,8 @@ bool LinkCollection::load()
 
 void LinkCollection::load(const QString& sWhere, const QString& sOrderBy)
 {
-    DataObject* o = owner();
     db::Connection* cnn = connection();
-    if (!o || !cnn)
+    if (!cnn)
         return;
     const LinkTable& t = m_table;
     QString sql = QStringLiteral("SELECT %1.* FROM %2, %1 WHERE %2.%3 = ? AND %2.%4 = %1.Sys_PK")
@@ -106,7 +120,7 @@ void LinkCollection::load(const QString& sWhere, const QString& sOrderBy)
     if (!sWhere.isEmpty())
         sql += QStringLiteral(" AND ") + sWhere;
     sql += QStringLiteral(" ORDER BY ") + (sOrderBy.isEmpty() ? t.elementTable + QStringLiteral(".Sys_PK") : sOrderBy);
-    auto rs = cnn->OpenRecordset(sql, {o->keyValue()});
+    auto rs = cnn->OpenRecordset(sql, {ownerKey()});
     m_touched = true;
     m_disposed = false;
     if (!rs) {
@@ -123,11 +137,10 @@ void LinkCollection::load(const QString& sWhere, const QString& sOrderBy)
 
 bool LinkCollection::writeLinks(int* written)
 {
-    DataObject* o = owner();
     db::Connection* cnn = connection();
-    if (!o || !cnn)
+    if (!cnn)
         return false;
-    const qint64 ownerKey = o->keyValue();
+    const qint64 ownerKey = this->ownerKey();
     if (ownerKey <= 0) {
         lastErr = 0;
         lastErrDescrip = QStringLiteral("El registro dueño de los vínculos de '%1' no está guardado.").arg(m_table.links);
@@ -141,7 +154,7 @@ bool LinkCollection::writeLinks(int* written)
                                .arg(t.links, t.elementColumn, t.ownerColumn);
     QSet<qint64> linked;
     for (DataObject* element : Elements()) {
-        element->SetParent(o);
+        element->SetParent(Parent());
         if (element->keyValue() == 0 && !element->Update()) {
             lastErr = element->lastErr;
             lastErrDescrip = element->lastErrDescrip;
@@ -170,7 +183,7 @@ bool LinkCollection::saveWithOwner()
 bool LinkCollection::UpdateElements()
 {
     db::Connection* cnn = connection();
-    if (!owner() || !cnn)
+    if (!cnn)
         return false;
     db::Transaction tx(*cnn);
     if (!tx.ok())
@@ -185,12 +198,11 @@ bool LinkCollection::UpdateElements()
 
 bool LinkCollection::deleteLinks(qint64* affected)
 {
-    DataObject* o = owner();
     db::Connection* cnn = connection();
-    if (!o || !cnn)
+    if (!cnn)
         return false;
     if (!cnn->Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table.links, m_table.ownerColumn),
-                      {o->keyValue()}, affected))
+                      {ownerKey()}, affected))
         return fail(*cnn);
     return true;
 }

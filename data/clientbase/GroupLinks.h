@@ -18,8 +18,8 @@ struct LinkTable
     QString elementTable;  // the elements' own table
 };
 
-// A collection of the entities linked to its owner (Parent) through a link
-// table. Elements are read by `load`, added by `NewElement` or given all at
+// A collection of the entities linked to its owner (Parent: an entity or a
+// light reference) through a link table. Elements are read by `load`, added by `NewElement` or given all at
 // once by `setElements`; any of these marks the list as the owner's
 // memberships, which its next save (or `UpdateElements`) writes in one
 // transaction, linking each element key once and saving first the elements
@@ -66,6 +66,7 @@ private:
     // Deletes the owner's link rows, counting them into `affected` when given.
     bool deleteLinks(qint64* affected);
     db::Connection* connection() const;
+    qint64 ownerKey() const;
 
     const LinkTable& m_table;
     MemberFactory m_createElement;

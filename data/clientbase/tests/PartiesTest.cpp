@@ -2,6 +2,7 @@
 #include "data/clientbase/GroupLinks.h"
 #include "data/clientbase/Groups.h"
 #include "data/clientbase/Parties.h"
+#include "data/clientbase/PartyReferences.h"
 #include "framework/testing/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,18 @@ protected:
         p->IGrupos()->NewElement(prensa.Sys_PK());
         EXPECT_TRUE(p->Update()) << p->lastErrDescrip.toStdString();
         return p;
+    }
+    // An organisation saved under a category of its own.
+    std::unique_ptr<Organizacion> organisation(const QString& nombre, std::unique_ptr<CtOrganizacion>& categoria)
+    {
+        categoria = fresh<CtOrganizacion>();
+        categoria->setDescripcion(QStringLiteral("Proveedores"));
+        EXPECT_TRUE(categoria->Update()) << categoria->lastErrDescrip.toStdString();
+        auto o = fresh<Organizacion>();
+        o->setNombre(nombre);
+        o->setICategoria(categoria.get());
+        EXPECT_TRUE(o->Update()) << o->lastErrDescrip.toStdString();
+        return o;
     }
     qint64 personLinks(qint64 persona)
     {
@@ -174,13 +187,9 @@ TEST_F(PartiesDbTest, AMemberThatFailsToSaveRollsBackTheOwnersRowAndLinks)
 
 TEST_F(PartiesDbTest, TheGroupSideListsItsMembersAndLoadsThemInTheOrderAsked)
 {
-    auto categoria = fresh<CtOrganizacion>();
-    categoria->setDescripcion(QStringLiteral("Proveedores"));
-    ASSERT_TRUE(categoria->Update());
-    auto o = fresh<Organizacion>();
-    o->setNombre(QStringLiteral("O'Reilly & Hijos"));
-    o->setICategoria(categoria.get());
-    ASSERT_TRUE(o->Update()) << o->lastErrDescrip.toStdString();
+    std::unique_ptr<CtOrganizacion> categoria;
+    auto o = organisation(QStringLiteral("O'Reilly & Hijos"), categoria);
+    ASSERT_GT(o->Sys_PK(), 0);
 
     auto g = fresh<GpOrganizacion>();
     g->setDescripcion(QStringLiteral("Mayoristas"));
@@ -267,6 +276,70 @@ TEST_F(PartiesDbTest, MaritalStatusAndSexReadBackAndMarketingColumnsAfterALoad)
     largo->setICategoria(cat.get());
     EXPECT_FALSE(largo->Update());
     EXPECT_FALSE(largo->lastErrDescrip.isEmpty());
+}
+
+TEST(PartiesTest, AReferenceTakesAKeyAloneAndReadsOnlySysPkByName)
+{
+    M_Persona r;
+    const int before = r.Loadstate();
+    r.SetPrimaryKey(15);
+    EXPECT_EQ(r.Sys_PK(), 15);
+    EXPECT_TRUE(r.IsDirty);
+    EXPECT_EQ(r.Loadstate(), before);
+    EXPECT_TRUE(r.setFieldByName(QStringLiteral(" SYS_PK "), 7));
+    EXPECT_EQ(r.Sys_PK(), 7);
+    EXPECT_FALSE(r.FieldByName(QStringLiteral("Nombre")).isValid());
+    EXPECT_EQ(r.CurrentAction(), 0);
+    // Without a connection nothing loads.
+    EXPECT_FALSE(r.LoadFromADOCByAutoID(QStringLiteral("X")));
+    // Each call gives a new collection held by the reference.
+    std::unique_ptr<GpPerGpPersona_MCol> a(r.Get_IGrupos());
+    std::unique_ptr<GpPerGpPersona_MCol> b(r.Get_IGrupos());
+    EXPECT_NE(a.get(), b.get());
+    EXPECT_EQ(a->Parent(), &r);
+    EXPECT_EQ(a->ForeignKey(), "FK_Persona_IGrupos");
+}
+
+TEST_F(PartiesDbTest, AReferenceReadsItsKeyColumnsAndListsItsGroups)
+{
+    auto vip = personGroup(QStringLiteral("VIP"));
+    auto prensa = personGroup(QStringLiteral("Prensa"));
+    auto categoria = personCategory();
+    auto p = obrien(*categoria, *vip, *prensa);
+
+    M_Persona r;
+    ASSERT_TRUE(r.LoadFromADOCByAutoID(QStringLiteral("OBRIEN ANA"), &cnn()));
+    EXPECT_EQ(r.Sys_PK(), p->Sys_PK());
+    EXPECT_EQ(r.Apellido1(), "O'Brien");
+    EXPECT_EQ(r.Nombre(), "Ana");
+    EXPECT_EQ(r.FK_ICategoria(), categoria->Sys_PK());
+    EXPECT_EQ(r.FK_ICiudad(), 0); // NULL city
+    EXPECT_EQ(r.Loadstate(), 1);
+    EXPECT_EQ(r.ADOCnn(), &cnn());
+
+    std::unique_ptr<GpPerGpPersona_MCol> grupos(r.Get_IGrupos());
+    EXPECT_EQ(grupos->Count(), 0);
+    grupos->load(QString(), QStringLiteral("Descripcion"));
+    EXPECT_EQ(descriptions(*grupos), QStringList({"Prensa", "VIP"}));
+
+    std::unique_ptr<datacore::DataObject> strong(r.GetStrongObject(false));
+    ASSERT_NE(qobject_cast<Persona*>(strong.get()), nullptr);
+    EXPECT_EQ(strong->ADOCnn(), &cnn());
+    EXPECT_EQ(strong->keyValue(), 0);
+
+    // An unknown key reads nothing and still answers True; key 0 and no GUID False.
+    M_Organizacion o;
+    EXPECT_TRUE(o.LoadFromADOConnection(987654, {}, &cnn()));
+    EXPECT_EQ(o.Sys_PK(), 0);
+    EXPECT_EQ(o.Loadstate(), 1);
+    EXPECT_FALSE(o.LoadFromADOConnection(0, {}, &cnn()));
+
+    std::unique_ptr<CtOrganizacion> cat;
+    auto org = organisation(QStringLiteral("O'Reilly & Hijos"), cat);
+    ASSERT_TRUE(o.LoadFromADOCByNombre(QStringLiteral("O'Reilly & Hijos"), &cnn()));
+    EXPECT_EQ(o.Sys_PK(), org->Sys_PK());
+    EXPECT_FALSE(o.LoadFromADOCByNombre(QStringLiteral("Nadie"), &cnn()));
+    EXPECT_EQ(o.Sys_PK(), 0);
 }
 
 } // namespace
