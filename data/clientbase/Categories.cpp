@@ -5,7 +5,7 @@
 
 namespace clientbase {
 
-CategoryEntity::CategoryEntity(const datacore::EntityTable& table, QObject* parent) : DataObject(table, parent)
+CategoryEntity::CategoryEntity(const datacore::EntityTable& table, QObject* parent) : DescribedEntity(table, parent)
 {
     // A load makes the parent category from its ClassID.
     static const bool registered = [] {

@@ -4,11 +4,8 @@
 
 namespace clientbase {
 
-// What the person and the organisation categories share: a description
-// with its finder and a parent category of the same kind (IPadre, nothing by
-// default). A parent made by a load finds its connection through the
-// category that holds it.
-class CategoryEntity : public datacore::DataObject
+// An entity named by a description, found by it.
+class DescribedEntity : public datacore::DataObject
 {
     Q_OBJECT
     Q_PROPERTY(QString Descripcion READ Descripcion WRITE setDescripcion)
@@ -22,6 +19,17 @@ public:
         return loadByKeyColumn(QStringLiteral("Descripcion"), vDescripcion, Cnn, NivelCarga);
     }
 
+protected:
+    using DataObject::DataObject;
+};
+
+// What the person and the organisation categories share: a description
+// with its finder and a parent category of the same kind (IPadre, nothing by
+// default). A parent made by a load finds its connection through the
+// category that holds it.
+class CategoryEntity : public DescribedEntity
+{
+    Q_OBJECT
 protected:
     CategoryEntity(const datacore::EntityTable& table, QObject* parent);
     // The table of a category class: its own name for class and table, and

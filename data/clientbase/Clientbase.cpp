@@ -3,8 +3,12 @@
 #include "data/clientbase/Categories.h"
 #include "data/clientbase/Ejecutivo.h"
 #include "data/clientbase/Geography.h"
+#include "data/clientbase/GroupLinks.h"
+#include "data/clientbase/Groups.h"
 #include "data/clientbase/Notes.h"
 #include "data/clientbase/Metadata.h"
+#include "data/clientbase/Parties.h"
+#include "data/clientbase/PartyReferences.h"
 #include "data/core/Registration.h"
 #include "framework/core/ObjectFactory.h"
 
@@ -54,6 +58,16 @@ void registerClasses(core::ObjectFactory& factory)
     factory.registerFactory(QStringLiteral("Clientbase.Ejecutivo"), [] { return new Ejecutivo; });
     factory.registerFactory(QStringLiteral("Clientbase.eNotes"), [] { return new eNotes; });
     registerMetadataClasses(factory);
+    factory.registerFactory(QStringLiteral("Clientbase.Persona"), [] { return new Persona; });
+    factory.registerFactory(QStringLiteral("Clientbase.Organizacion"), [] { return new Organizacion; });
+    factory.registerFactory(QStringLiteral("Clientbase.GpPersona"), [] { return new GpPersona; });
+    factory.registerFactory(QStringLiteral("Clientbase.GpOrganizacion"), [] { return new GpOrganizacion; });
+    factory.registerFactory(QStringLiteral("Clientbase.OrganGpOrganizaMCol"), [] { return new OrganGpOrganizaMCol; });
+    factory.registerFactory(QStringLiteral("Clientbase.PersoGpPersona_MCol"), [] { return new PersoGpPersona_MCol; });
+    factory.registerFactory(QStringLiteral("Clientbase.GpOrgGpOrganizaMCol"), [] { return new GpOrgGpOrganizaMCol; });
+    factory.registerFactory(QStringLiteral("Clientbase.GpPerGpPersona_MCol"), [] { return new GpPerGpPersona_MCol; });
+    factory.registerFactory(QStringLiteral("Clientbase.M_Persona"), [] { return new M_Persona; });
+    factory.registerFactory(QStringLiteral("Clientbase.M_Organizacion"), [] { return new M_Organizacion; });
 }
 
 } // namespace clientbase

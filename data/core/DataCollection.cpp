@@ -22,6 +22,12 @@ void DataCollection::clearElements()
     qDeleteAll(old);
 }
 
+void DataCollection::releaseElements()
+{
+    clearElements();
+    m_hasElements = false;
+}
+
 void DataCollection::ResetElements()
 {
     clearElements();

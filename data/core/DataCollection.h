@@ -41,7 +41,7 @@ public:
     bool hasElements() const { return m_hasElements; }
     const QList<DataObject*>& Elements() const { return m_elements; }
     // A new, empty element list.
-    void ResetElements();
+    virtual void ResetElements();
     // Takes every element out of the list for the caller, who owns them now
     // and may Add back those it keeps (a list rebuilt from a screen keeps
     // the stored members it still shows, so that they are not written again).
@@ -70,10 +70,13 @@ public:
     void storedReplaced() { m_replaceStored = false; }
     // Deletes the owner's member rows now, whatever DeleteAll does (the
     // owner's own deletion removes its members before itself).
-    bool deleteStoredRows();
+    virtual bool deleteStoredRows();
     // Whether storing the collection changes stored rows even when it holds
     // no element (a collection emptied to replace its rows).
-    bool changesStoredRows() const { return m_replaceStored; }
+    virtual bool changesStoredRows() const { return m_replaceStored; }
+    // Stores the collection inside its owner's save, after the owner's row:
+    // false (with lastErr/lastErrDescrip) undoes the whole save.
+    virtual bool saveWithOwner() { return UpdateElements(); }
     Q_INVOKABLE virtual QString GetXML();
     Q_INVOKABLE virtual void Dispose();
     Q_INVOKABLE db::Connection* SearchParentCnn() const;
@@ -83,6 +86,8 @@ public:
 
 protected:
     DataObject* owner() const;
+    // Deletes every element and leaves the collection without a list.
+    void releaseElements();
     // The member table (from a member made for the purpose) and the checked
     // foreign-key column; false when either is not a plain identifier.
     bool memberTable(QString* table) const;

@@ -863,7 +863,7 @@ bool DataObject::Update()
         if (!isType(f, "Collection") || !f->valueIsObject())
             continue;
         auto* collection = qobject_cast<DataCollection*>(f->object());
-        if (collection && !collection->UpdateElements()) {
+        if (collection && !collection->saveWithOwner()) {
             recordError(collection->lastErr, collection->lastErrDescrip);
             return failSave(start, outermost);
         }

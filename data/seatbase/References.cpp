@@ -183,11 +183,17 @@ bool SeatReference::LoadFromADOConnection(qint64 PK, const QString& GUID, db::Co
 bool SeatReference::LoadFromADOCByID(const QString& vID, db::Connection* Cnn, int NivelCarga)
 {
     Q_UNUSED(NivelCarga)
+    return loadByColumn(QStringLiteral("ID"), vID.trimmed(), Cnn);
+}
+
+bool SeatReference::loadByColumn(const QString& column, const QString& value, db::Connection* Cnn)
+{
     Clear();
     db::Connection* cnn = chooseConnection(Cnn);
-    if (!cnn || !datacore::SqlCommandBuilder::isIdentifier(tbName))
+    if (!cnn || !datacore::SqlCommandBuilder::isIdentifier(tbName)
+        || !datacore::SqlCommandBuilder::isIdentifier(column))
         return false;
-    auto rs = cnn->OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(tbName), {vID.trimmed()});
+    auto rs = cnn->OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(tbName, column), {value});
     if (!rs || !rs->hasRow())
         return false;
     readKeyColumns(*rs);

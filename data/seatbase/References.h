@@ -105,6 +105,11 @@ protected:
     SeatReference(const ReferenceTable& table, QObject* parent);
     // The key held for a reference column of the referenced row.
     qint64 foreignKey(const QString& column) const { return m_foreignKeys.value(column); }
+    // The text held for an identifying column of the referenced row.
+    QString idText(const QString& column) const { return m_ids.value(column); }
+    // The finders: clears, then reads the key columns of the first row whose
+    // `column` equals `value`; False, cleared, when none.
+    bool loadByColumn(const QString& column, const QString& value, db::Connection* Cnn);
 
 private:
     db::Connection* parentConnection() const;

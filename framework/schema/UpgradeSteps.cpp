@@ -120,6 +120,14 @@ const std::vector<Step>& upgradeSteps()
                                   QStringLiteral("Tomar el bloqueo de una venta de una terminal que no responde"),
                                   QUuid::createUuid().toString(QUuid::Id128), QStringLiteral("QJ1-20-10-016")});
          }},
+        {15, QStringLiteral("personas, organizaciones y sus grupos del CRM"),
+         [](StepRunner& r) {
+             for (const char* table : {"Persona", "Organizacion", "GpPersona", "GpOrganizacion", "GpPersona_Persona_",
+                                       "GpOrganizacion_Organizacion_"})
+                 if (!r.createTable(QLatin1String(table)))
+                     return false;
+             return true;
+         }},
     };
     return steps;
 }

@@ -99,7 +99,7 @@ TEST(GeographyTest, ClassesAreCreatedByName)
     }
     std::unique_ptr<QObject> c(factory.create(QStringLiteral("Clientbase.Ciudad")));
     EXPECT_NE(qobject_cast<Ciudad*>(c.get()), nullptr);
-    EXPECT_EQ(factory.create(QStringLiteral("Clientbase.Persona")), nullptr);
+    EXPECT_EQ(factory.create(QStringLiteral("Clientbase.NoExiste")), nullptr);
 }
 
 class GeographyDbTest : public testing_support::DatabaseTest
