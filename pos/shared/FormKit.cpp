@@ -38,8 +38,9 @@ QRect workArea(const QWidget* screen)
 
 namespace {
 
-// Places a screen on the whole screen again the first time the window
-// manager gives it a frame.
+// Places a screen on the whole screen again whenever the window manager
+// gives it a frame other than the one it was last placed by (a frame may
+// come in steps: the title bar first, the borders after).
 class FrameWatcher : public QObject
 {
 public:
@@ -51,14 +52,22 @@ protected:
         const QEvent::Type type = event->type();
         auto* screen = qobject_cast<QWidget*>(watched);
         if (screen && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show)
-            && screen->isVisible() && screen->frameGeometry() != screen->geometry()) {
-            screen->removeEventFilter(this);
-            deleteLater();
-            QMetaObject::invokeMethod(
-                screen, [screen] { showOnWholeScreen(screen); }, Qt::QueuedConnection);
+            && screen->isVisible() && onWholeScreen(screen)) {
+            const QRect frame = screen->frameGeometry();
+            const QRect inside = screen->geometry();
+            const QMargins margins(inside.left() - frame.left(), inside.top() - frame.top(),
+                                   frame.right() - inside.right(), frame.bottom() - inside.bottom());
+            if (!margins.isNull() && margins != m_placedBy) {
+                m_placedBy = margins;
+                QMetaObject::invokeMethod(
+                    screen, [screen] { showOnWholeScreen(screen); }, Qt::QueuedConnection);
+            }
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    QMargins m_placedBy;
 };
 
 void placeAgainWhenFramed(QWidget* screen)
