@@ -1,6 +1,7 @@
 #include "framework/testing/ScreenCheck.h"
 
 #include "framework/widgets/TouchButton.h"
+#include "framework/widgets/TouchStyle.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -38,6 +39,13 @@ namespace {
 
 constexpr int kTouch = widgets::kTouchSize;
 constexpr int kMostRowsMeasured = 60;
+
+// Whether a person picks rows in the list: it selects them, or it takes the
+// focus and marks its current cell itself (the order's lines).
+bool pickedIn(const QAbstractItemView* view)
+{
+    return view->selectionMode() != QAbstractItemView::NoSelection || view->focusPolicy() != Qt::NoFocus;
+}
 
 QString nameOf(const QWidget* window, const QWidget* w)
 {
@@ -235,7 +243,7 @@ void checkItems(const QWidget* window, const QAbstractItemView* view, bool elide
             const QRect rect = view->visualRect(index);
             if (rect.isEmpty() || !shown.intersects(rect))
                 continue;
-            if (!lowRowTold && view->selectionMode() != QAbstractItemView::NoSelection && rect.height() < kTouch) {
+            if (!lowRowTold && pickedIn(view) && rect.height() < kTouch) {
                 faults << QStringLiteral("%1: rows are %2 px high, lower than a finger").arg(where).arg(rect.height());
                 lowRowTold = true;
             }
@@ -546,17 +554,26 @@ QStringList shortLists(QWidget* window, int fewest)
         return faults;
     for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
         if (!view->isVisibleTo(window) || qobject_cast<QHeaderView*>(view) || isQtInternal(view, window)
-            || view->selectionMode() == QAbstractItemView::NoSelection)
+            || !pickedIn(view))
             continue;
         // Items side by side, in one row of touch targets, are no list of rows.
         if (const auto* list = qobject_cast<const QListView*>(view); list && list->flow() == QListView::LeftToRight)
             continue;
         const int shown = view->viewport()->height() / (kTouch + 1);
-        if (shown < fewest)
-            faults << QStringLiteral("%1: shows %2 rows a finger high, fewer than %3")
-                          .arg(nameOf(window, view))
-                          .arg(shown)
-                          .arg(fewest);
+        if (shown >= fewest)
+            continue;
+        // Arrows beside a short list bring every row into view, one at a
+        // time at least.
+        const QWidget* up = widgets::pageArrow(view, false);
+        const QWidget* down = widgets::pageArrow(view, true);
+        const bool paged = up && down && up->isVisibleTo(window) && down->isVisibleTo(window);
+        if (paged && shown >= 1)
+            continue;
+        faults << QStringLiteral("%1: shows %2 rows a finger high, fewer than %3%4")
+                      .arg(nameOf(window, view))
+                      .arg(shown)
+                      .arg(fewest)
+                      .arg(paged ? QString() : QStringLiteral(", and no arrows page it"));
     }
     return faults;
 }

@@ -18,6 +18,8 @@ namespace {
 constexpr int kIndicator = 24;
 constexpr int kListRows = 4;
 constexpr const char* kOwnRows = "touchOwnRows";
+constexpr const char* kPageUp = "touchPageUp";
+constexpr const char* kPageDown = "touchPageDown";
 
 // Whether the layout, or one nested in it, places the widget.
 bool holds(const QLayout* layout, const QWidget* widget)
@@ -116,6 +118,19 @@ void keepOwnRows(QWidget* list)
 {
     if (list)
         list->setProperty(kOwnRows, true);
+}
+
+void pageWith(QWidget* list, QWidget* up, QWidget* down)
+{
+    if (!list)
+        return;
+    list->setProperty(kPageUp, QVariant::fromValue<QObject*>(up));
+    list->setProperty(kPageDown, QVariant::fromValue<QObject*>(down));
+}
+
+QWidget* pageArrow(const QWidget* list, bool down)
+{
+    return list ? qobject_cast<QWidget*>(list->property(down ? kPageDown : kPageUp).value<QObject*>()) : nullptr;
 }
 
 void installTouchStyle()

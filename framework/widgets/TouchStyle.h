@@ -29,6 +29,13 @@ public:
 // four rows).
 void keepOwnRows(QWidget* list);
 
+// Names the arrow buttons that bring a list's rows into view where its
+// room shows only a few: a finger reaches every row through them, so the
+// screen check counts the list as paged, not short.
+void pageWith(QWidget* list, QWidget* up, QWidget* down);
+// The arrows pageWith gave the list, or none.
+QWidget* pageArrow(const QWidget* list, bool down);
+
 // Makes TouchStyle the style of the running application (once).
 void installTouchStyle();
 

@@ -279,10 +279,25 @@ PanelCuenta acomodarCuenta(double width, double height, const MedidasCuenta& m)
     return p;
 }
 
+namespace {
+constexpr double kHuecoFlechas = 30;
+}
+
+GridConFlechas acomodarFlechas(const Rect& room, double buttonHeight, double arrowWidth)
+{
+    GridConFlechas g;
+    const double gap = kHuecoFlechas;
+    g.grid = Rect{room.left, room.top, room.width - arrowWidth - gap, std::max(kAltoMinimoGrid, room.height)};
+    // The arrows stand beside the grid: up at its top, down at its bottom.
+    g.flechas[0] = Rect{g.grid.right() + gap, room.top, arrowWidth, buttonHeight};
+    g.flechas[1] = Rect{g.grid.right() + gap, g.grid.bottom() - buttonHeight, arrowWidth, buttonHeight};
+    return g;
+}
+
 FilaOrdenes acomodarFilaOrdenes(const Rect& room, double buttonHeight, double arrowWidth)
 {
     FilaOrdenes f;
-    const double gap = 30;
+    const double gap = kHuecoFlechas;
     const double wide = (room.width - 2 * gap) / 3;
     double left = room.left;
     for (Rect& b : f.botones) {
@@ -290,10 +305,11 @@ FilaOrdenes acomodarFilaOrdenes(const Rect& room, double buttonHeight, double ar
         left += wide + gap;
     }
     const double top = room.top + buttonHeight + gap;
-    f.grid = Rect{room.left, top, room.width - arrowWidth - gap, std::max(kAltoMinimoGrid, room.bottom() - top)};
-    // The arrows stand beside the grid: up at its top, down at its bottom.
-    f.flechas[0] = Rect{f.grid.right() + gap, top, arrowWidth, buttonHeight};
-    f.flechas[1] = Rect{f.grid.right() + gap, f.grid.bottom() - buttonHeight, arrowWidth, buttonHeight};
+    const GridConFlechas g =
+        acomodarFlechas(Rect{room.left, top, room.width, room.bottom() - top}, buttonHeight, arrowWidth);
+    f.grid = g.grid;
+    f.flechas[0] = g.flechas[0];
+    f.flechas[1] = g.flechas[1];
     return f;
 }
 

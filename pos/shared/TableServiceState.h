@@ -168,6 +168,16 @@ struct MedidasCuenta
 inline constexpr double kAltoMinimoGrid = 1200;
 PanelCuenta acomodarCuenta(double width, double height, const MedidasCuenta& m);
 
+// The account grid where the account panel gives it its room, with its two
+// arrows (that wide) beside it, up at its top and down at its bottom: the
+// grid at least kAltoMinimoGrid high.
+struct GridConFlechas
+{
+    Rect flechas[2];
+    Rect grid;
+};
+GridConFlechas acomodarFlechas(const Rect& gridRoom, double buttonHeight, double arrowWidth);
+
 // The orders grid's three view buttons in a row where the account panel
 // gives the grid its room, the grid below them, at least kAltoMinimoGrid
 // high, and its two arrows (that wide) beside it, up at its top and down

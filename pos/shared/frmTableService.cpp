@@ -29,6 +29,7 @@
 #include "framework/widgets/CaptionBand.h"
 #include "framework/widgets/TextFields.h"
 #include "framework/widgets/TouchButton.h"
+#include "framework/widgets/TouchStyle.h"
 #include "libs/rulecore/cActions.h"
 #include "libs/backtools/cFunctions.h"
 #include "framework/entities/Entities.h"
@@ -295,15 +296,23 @@ void frmTableService::build()
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The arrow buttons beside the grid move through its rows, so a finger
+    // reaches each where the panel's room shows few: a scroll bar of its
+    // own would only take the room its columns need.
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const char* const arrows[2] = {"btnMoveGrid0", "btnMoveGrid1"};
+    const QString arrowCaptions[2] = {QString::fromUtf8("\u25B2"), QString::fromUtf8("\u25BC")};
+    for (int i = 0; i < 2; ++i) {
+        m_btnMoveGrid[i] = namedButton(m_picOpciones, arrows[i], arrowCaptions[i]);
+        connect(m_btnMoveGrid[i], &QAbstractButton::clicked, this, [this, i] { btnMoveGridClick(i); });
+    }
+    widgets::pageWith(m_grid, m_btnMoveGrid[0], m_btnMoveGrid[1]);
     m_modoOrdenes = m_host.program ? m_host.program->modoOrdenes() : nullptr;
     if (m_modoOrdenes) {
         m_grid->setColumnCount(5);
-        m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-        m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
         m_grid->setWordWrap(true);
-        // The arrow buttons beside the grid move through its rows: a scroll
-        // bar of its own would only take the room its columns need.
-        m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         const char* const names[3] = {"cmdOrdenes0", "cmdOrdenes1", "cmdOrdenes2"};
         const char* const captions[3] = {"Detalle", "Resumen", "Repetir"};
         for (int i = 0; i < 3; ++i) {
@@ -311,12 +320,6 @@ void frmTableService::build()
             if (i < 2)
                 m_cmdOrdenes[i]->setCheckBoxBehaviour(true);
             connect(m_cmdOrdenes[i], &QAbstractButton::clicked, this, [this, i] { cmdOrdenesClick(i); });
-        }
-        const char* const arrows[2] = {"btnMoveGrid0", "btnMoveGrid1"};
-        const QString arrowCaptions[2] = {QString::fromUtf8("\u25B2"), QString::fromUtf8("\u25BC")};
-        for (int i = 0; i < 2; ++i) {
-            m_btnMoveGrid[i] = namedButton(m_picOpciones, arrows[i], arrowCaptions[i]);
-            connect(m_btnMoveGrid[i], &QAbstractButton::clicked, this, [this, i] { btnMoveGridClick(i); });
         }
         // A touch on a row is remembered for this table's account.
         connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) {
@@ -339,11 +342,12 @@ void frmTableService::build()
             const int index = (top - 30) / 300;
             const int column = index / 3;
             const int rowTop = 30 + (index % 3) * 300;
-            // The first column has the longer captions.
-            const int left = column == 0 ? 60 : 2110;
-            const int captionWidth = column == 0 ? 1150 : 800;
+            // The first column has the longer captions, the second the total:
+            // amounts of hundreds read whole in both.
+            const int left = column == 0 ? 30 : 2040;
+            const int captionWidth = column == 0 ? 1140 : 780;
             placeTwips(cap, left, rowTop, captionWidth, 280);
-            placeTwips(value, left + captionWidth, rowTop, column == 0 ? 800 : 880, 280);
+            placeTwips(value, left + captionWidth, rowTop, column == 0 ? 840 : 960, 280);
         } else {
             placeTwips(cap, 60, top, 1200, 280);
             placeTwips(value, 1260, top, 1300, 280);
@@ -1303,8 +1307,11 @@ void frmTableService::CargarDMesa(qint64& saleKey)
 
 void frmTableService::filaGrid(int row, int lines)
 {
-    // A finger-high line of text beside the line between rows.
-    m_grid->setRowHeight(row, (widgets::kTouchSize + m_grid->showGrid()) * std::max(1, lines));
+    // Each line of text a line high, the row a finger high at least, beside
+    // the line between rows: a row of a finger per text line would leave a
+    // short panel's grid no row it shows whole.
+    const int text = m_grid->fontMetrics().lineSpacing() * std::max(1, lines) + 6;
+    m_grid->setRowHeight(row, std::max(widgets::kTouchSize, text) + m_grid->showGrid());
 }
 
 void frmTableService::cargarLineasVenta(qint64 saleKey)
@@ -2270,7 +2277,12 @@ void frmTableService::AcomodarVentana(int innerWidthTwips, int innerHeightTwips)
     }
     ts::Rect gridRect = p.grid;
     ts::Rect totals = p.picDTotal;
-    if (m_modoOrdenes) {
+    if (!m_modoOrdenes) {
+        const ts::GridConFlechas g = ts::acomodarFlechas(p.grid, kMedidasCuenta.buttonHeight, kAnchoDedo + 60);
+        for (int i = 0; i < 2; ++i)
+            placeTwips(m_btnMoveGrid[i], g.flechas[i].left, g.flechas[i].top, g.flechas[i].width, g.flechas[i].height);
+        gridRect = g.grid;
+    } else {
         // The view buttons stand in one row above the grid, the arrows
         // beside it.
         ts::FilaOrdenes f = ts::acomodarFilaOrdenes(p.grid, kMedidasCuenta.buttonHeight, kAnchoDedo + 60);

@@ -20,6 +20,7 @@
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/BgrColor.h"
 #include "framework/widgets/TouchButton.h"
+#include "framework/widgets/TouchStyle.h"
 
 #include <QFileInfo>
 #include <QCoreApplication>
@@ -153,6 +154,10 @@ ctrComanda::ctrComanda(QWidget* parent) : QWidget(parent)
     connect(m_productos, &eBtnsGrid::PageChanged, this, [this] { m_showPrices.reset(); });
 
     buildBottomStrip();
+    // The strip's scroll buttons bring every line into view where the room
+    // shows few.
+    widgets::pageWith(m_grid, m_bottom->findChild<QWidget*>(QStringLiteral("cmdArriba")),
+                      m_bottom->findChild<QWidget*>(QStringLiteral("cmdAbajo")));
     buildNotesPanel();
     m_indicaciones = new modif::ctrIndicaciones(this);
     m_indicaciones->setObjectName(QStringLiteral("ctrIndicaciones1"));
@@ -676,7 +681,8 @@ void ctrComanda::showLine(int row, bool detalle)
     }
     const QString text = TextoLineaComanda(*line, detalle);
     cell->setText(text);
-    m_grid->setRowHeight(row, px(lineasDeTexto(text) * 250));
+    // A line is a finger high however few its text lines.
+    m_grid->setRowHeight(row, std::max(px(lineasDeTexto(text) * 250), widgets::kTouchSize + 1));
 }
 
 void ctrComanda::RefrescarLineas()

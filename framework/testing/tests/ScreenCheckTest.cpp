@@ -1,6 +1,7 @@
 #include "framework/testing/ScreenCheck.h"
 
 #include "framework/widgets/TouchButton.h"
+#include "framework/widgets/TouchStyle.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -106,6 +107,56 @@ TEST(ScreenCheckTest, ATextElidedOnPurposeIsNotMeasured)
     Window w;
     w.caption->setText(QStringLiteral("Total de la cuenta con propina y descuentos"));
     EXPECT_TRUE(testing_support::screenFaults(&w.window, {QStringLiteral("lblTotal")}).isEmpty());
+}
+
+TEST(ScreenCheckTest, AListShowingFewerThanFourRowsIsShortUnlessArrowsBesideItBringEveryRowIntoView)
+{
+    const int row = widgets::kTouchSize + 1;
+    const struct
+    {
+        const char* what;
+        int height;   // the list's viewport
+        bool arrows;  // paged by two arrows
+        bool hideDown;
+        QAbstractItemView::SelectionMode selection;
+        Qt::FocusPolicy focus;
+        const char* told;  // "" for no fault
+    } cases[] = {
+        {"four rows", 4 * row, false, false, QAbstractItemView::SingleSelection, Qt::StrongFocus, ""},
+        {"two rows", 2 * row, false, false, QAbstractItemView::SingleSelection, Qt::StrongFocus,
+         "dlgPrueba/lstLineas: shows 2 rows a finger high, fewer than 4, and no arrows page it"},
+        {"two rows paged by arrows", 2 * row, true, false, QAbstractItemView::SingleSelection, Qt::StrongFocus, ""},
+        {"two rows, one arrow hidden", 2 * row, true, true, QAbstractItemView::SingleSelection, Qt::StrongFocus,
+         "and no arrows page it"},
+        {"no whole row beside arrows", row - 10, true, false, QAbstractItemView::SingleSelection, Qt::StrongFocus,
+         "dlgPrueba/lstLineas: shows 0 rows a finger high, fewer than 4"},
+        // The order's lines mark their current cell themselves: picked in.
+        {"current cell marked by the list", 2 * row, false, false, QAbstractItemView::NoSelection, Qt::StrongFocus,
+         "shows 2 rows"},
+        {"a list only read", 2 * row, false, false, QAbstractItemView::NoSelection, Qt::NoFocus, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Window w;
+        w.list->setSelectionMode(c.selection);
+        w.list->setFocusPolicy(c.focus);
+        w.list->setFrameShape(QFrame::NoFrame);
+        w.list->resize(w.list->width(), c.height);
+        if (c.arrows) {
+            auto* up = new widgets::TouchButton(QStringLiteral("^"), &w.window);
+            auto* down = new widgets::TouchButton(QStringLiteral("v"), &w.window);
+            up->setGeometry(330, 240, 48, 48);
+            down->setGeometry(280, 240, 48, 48);
+            up->show();
+            down->setVisible(!c.hideDown);
+            widgets::pageWith(w.list, up, down);
+        }
+        const QString faults = testing_support::shortLists(&w.window, 4).join(QLatin1Char('\n'));
+        if (!*c.told)
+            EXPECT_TRUE(faults.isEmpty()) << faults.toStdString();
+        else
+            EXPECT_TRUE(faults.contains(QString::fromUtf8(c.told))) << faults.toStdString();
+    }
 }
 
 } // namespace

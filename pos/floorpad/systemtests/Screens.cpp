@@ -33,6 +33,38 @@ const FloorScreen kFloorScreens[] = {
     // An account's cancellation: the choice, then the editing of its orders.
     {"dlgCancelar", "WaiterOrderChanges"},
     {"dlgEditarOrden", "WaiterOrderChanges"},
+    // Screens of the shared libraries that an account, an order line or a
+    // script opens on the terminal as on the till, from the same classes:
+    // the till's tours measure them ("-").
+    {"dlgMoverOrden", "-"},
+    {"dlgNotasLibres", "-"},
+    {"dlgSelCuenta", "-"},
+    {"dlgJoin", "-"},
+    {"dlgSplit", "-"},
+    {"dlgCortesia", "-"},
+    {"dlgNotas", "-"},
+    {"dlgWhatDo", "-"},
+    {"dlgFunciones", "-"},
+    {"dlgCalcUnidades", "-"},
+    {"dlgNumber", "-"},
+    {"dlgTexto", "-"},
+    {"dlgIngrAdic", "-"},
+    {"cRVariable", "-"},
+    {"dlgCambiarPrecio", "-"},
+    {"dlgSelOpt", "-"},
+    {"dlgAutorizacion", "-"},
+    {"dlgIndi", "-"},
+    {"dlgKb", "-"},
+    // Screens of the shared libraries the terminal never opens: the till's
+    // cash, tickets, returns, invoicing customer and pole display ("-").
+    {"dlgCajon", "-"},
+    {"dlgDevolucion", "-"},
+    {"dlgDocumentoCaja", "-"},
+    {"frmBuscarTicket", "-"},
+    {"dlgBrwTicket", "-"},
+    {"dlgDisplay", "-"},
+    {"dlgPuerto", "-"},
+    {"dlgCliente", "-"},
 };
 const int kFloorScreenCount = int(std::size(kFloorScreens));
 
@@ -43,6 +75,33 @@ void FloorScreensTest::look(QWidget* window, const QString& screen, const QStrin
     EXPECT_EQ(faults.size(), 0) << screen.toStdString() << " at " << testing_support::screenSizeName().toStdString()
                                 << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
     m_looked.insert(screen.section(QLatin1Char(':'), 0, 0));
+}
+
+QWidget* FloorScreensTest::openHallTable(QWidget* tables, const QString& table)
+{
+    tapCaption(QString::fromUtf8("Salón"), find("gbZonas", tables));
+    tapCaption(table, find("Flp", tables));
+    QWidget* panel = shown("ctrAbrirMesa", tables);
+    if (!panel) {
+        ADD_FAILURE() << "no table-opening panel for " << table.toStdString();
+        return nullptr;
+    }
+    tap("btnOK", panel);
+    settle();
+    return shown("dlgComanda");
+}
+
+QWidget* FloorScreensTest::orderOne(const QString& product)
+{
+    QWidget* order = shown("dlgComanda");
+    if (!order) {
+        ADD_FAILURE() << "no order dialog for " << product.toStdString();
+        return nullptr;
+    }
+    tapCaption(product, find("gbProductos", order));
+    tap("cmdAceptar", order);
+    settle();
+    return shown("frmTableService");
 }
 
 void FloorScreensTest::expectTourDone()

@@ -11,7 +11,8 @@ namespace system_tests {
 // The waiter terminal's screens and dialogs, each with the test of
 // ScreensTest that reaches it by touch and looks at it. The screens it
 // shares with the cashier program are measured again here as the terminal
-// shows them.
+// shows them; "-" for a shared screen the terminal opens as the till does,
+// measured by the till's tours, or one it never opens.
 struct FloorScreen
 {
     const char* name;
@@ -31,6 +32,12 @@ protected:
     void look(QWidget* window, const QString& screen, const QStringList& elided = {});
     // Every screen the registry gives to the running test was looked at.
     void expectTourDone();
+    // A free table of the hall touched on the plan and opened: the order
+    // dialog of its first order (nullptr when it is not shown).
+    QWidget* openHallTable(QWidget* tables, const QString& table);
+    // That product ordered in the order dialog shown, the order accepted:
+    // the table screen again (nullptr when it is not shown).
+    QWidget* orderOne(const QString& product);
 
     QSet<QString> m_looked;
 };

@@ -9,6 +9,7 @@
 
 #include <QListWidget>
 #include <QMessageBox>
+#include <QTableWidget>
 
 #include <set>
 
@@ -17,14 +18,22 @@ namespace {
 using system_tests::FloorScreensTest;
 using system_tests::kFloorScreens;
 
+// The folders whose screen classes the terminal can show: its own and those
+// of the shared libraries it links.
+const QStringList kScreenFolders = {"pos/floorpad", "pos/shared", "controls/fingerkit", "libs/backtools",
+                                      "framework/gatekeep/dialogs"};
+// Classes that are the common ground of several dialogs, never shown alone.
+const QStringList kBaseClasses = {"CompositionDialog", "SelfClosingDialog"};
+
 TEST_F(FloorScreensTest, EveryScreenOfTheTerminalIsRegistered)
 {
     QStringList registered;
     for (int i = 0; i < system_tests::kFloorScreenCount; ++i)
         registered << QLatin1String(kFloorScreens[i].name);
-    // The terminal's own screens: every screen class of its folder.
-    EXPECT_EQ(testing_support::unregisteredScreens(QStringLiteral(SUITE_SOURCE_DIR), {QStringLiteral("pos/floorpad")},
-                                                   registered, 3)
+    // Every screen class of the terminal's folder and of the shared
+    // libraries it links, whose screens it can open.
+    registered << kBaseClasses;
+    EXPECT_EQ(testing_support::unregisteredScreens(QStringLiteral(SUITE_SOURCE_DIR), kScreenFolders, registered, 40)
                   .join(u'\n')
                   .toStdString(),
               "");
@@ -37,9 +46,13 @@ TEST_F(FloorScreensTest, EveryScreenOfTheTerminalIsRegistered)
         for (int j = 0; j < suite->total_test_count(); ++j)
             tours.insert(QString::fromUtf8(suite->GetTestInfo(j)->name()));
     }
-    for (int i = 0; i < system_tests::kFloorScreenCount; ++i)
-        EXPECT_TRUE(tours.count(QString::fromUtf8(kFloorScreens[i].tour)))
-            << kFloorScreens[i].name << " names the tour " << kFloorScreens[i].tour << ", which no test runs";
+    for (int i = 0; i < system_tests::kFloorScreenCount; ++i) {
+        const QString tour = QString::fromUtf8(kFloorScreens[i].tour);
+        if (tour != QLatin1String("-")) {
+            EXPECT_TRUE(tours.count(tour)) << kFloorScreens[i].name << " names the tour " << tour.toStdString()
+                                           << ", which no test runs";
+        }
+    }
 }
 
 TEST_F(FloorScreensTest, StartAndLogIn)
@@ -111,32 +124,54 @@ TEST_F(FloorScreensTest, WaiterTables)
     QWidget* order = shown("dlgComanda");
     ASSERT_TRUE(order);
     look(order, QStringLiteral("dlgComanda"));
-    tapCaption(QStringLiteral("Tacos de res"), find("gbProductos", order));
-    tap("cmdAceptar", order);
-    settle();
-    tables = shown("frmTableService");
+    tables = orderOne(QStringLiteral("Tacos de res"));
     ASSERT_TRUE(tables);
     look(tables, QStringLiteral("frmTableService:cuenta"));
     tap("BtnLista", tables);
     look(tables, QStringLiteral("frmTableService:lista"));
+    tap("btnPlano", tables);
+    // A table with a long name, off the plan: the strip holds it, its data
+    // button cuts it.
+    openTyped(tables, QStringLiteral("Terraza junto a la fuente grande"));
+    tables = orderOne(QStringLiteral("Cerveza"));
+    ASSERT_TRUE(tables);
+    look(tables, QStringLiteral("frmTableService:nombre-largo"));
     expectTourDone();
+}
+
+// Six orders on one table: at every size the waiter reads each line of the
+// account in the orders view, through the arrows beside its grid.
+TEST_F(FloorScreensTest, ATableOfSixOrdersIsReadWholeThroughItsGridsArrows)
+{
+    QWidget* tables = startAsWaiter(QStringLiteral("1002"));
+    ASSERT_TRUE(tables);
+    ASSERT_TRUE(openHallTable(tables, QStringLiteral("S5")));
+    const QStringList products = {QStringLiteral("Tacos de res"),     QStringLiteral("Enchiladas de pollo"),
+                                  QStringLiteral("Refresco de cola"), QStringLiteral("Agua embotellada"),
+                                  QStringLiteral("Cerveza"),          QStringLiteral("Tacos de res")};
+    for (int i = 0; i < products.size(); ++i) {
+        if (i > 0)
+            tap("BtnComandar", tables);
+        tables = orderOne(products.at(i));
+        ASSERT_TRUE(tables) << i;
+    }
+    tap("cmdOrdenes0", tables);
+    auto* grid = find<QTableWidget>("Grid", tables);
+    ASSERT_TRUE(grid);
+    // Each order's line: its product on the first line of its description.
+    QStringList lines;
+    for (const QString& row : readThroughArrows(grid, 1))
+        lines << row.section(QLatin1Char('\n'), 0, 0);
+    look(tables, QStringLiteral("frmTableService:seis-ordenes"));
+    EXPECT_EQ(lines, products);
 }
 
 TEST_F(FloorScreensTest, WaiterOrderChanges)
 {
     QWidget* tables = startAsWaiter(QStringLiteral("1002"));
     ASSERT_TRUE(tables);
-    tapCaption(QString::fromUtf8("Salón"), find("gbZonas", tables));
-    tapCaption(QStringLiteral("S3"), find("Flp", tables));
-    ASSERT_TRUE(shown("ctrAbrirMesa", tables));
-    tap("btnOK", find("ctrAbrirMesa", tables));
-    settle();
-    QWidget* order = shown("dlgComanda");
-    ASSERT_TRUE(order);
-    tapCaption(QStringLiteral("Tacos de res"), find("gbProductos", order));
-    tap("cmdAceptar", order);
-    settle();
-    tables = shown("frmTableService");
+    ASSERT_TRUE(openHallTable(tables, QStringLiteral("S3")));
+    tables = orderOne(QStringLiteral("Tacos de res"));
     ASSERT_TRUE(tables);
     // The account's cancellation: the choice, then the editing of its orders.
     dialogs.expectDialog(QStringLiteral("dlgCancelar"), [this](QDialog& d) {

@@ -11,6 +11,7 @@
 #include "framework/settings/NodeVars.h"
 #include "framework/testing/ScreenCheck.h"
 #include "framework/testing/TestDatabase.h"
+#include "framework/widgets/TouchStyle.h"
 #include "framework/vqruntime/Folders.h"
 
 #include <QAbstractButton>
@@ -250,10 +251,6 @@ struct ShortList
     const char* why;
 };
 const ShortList kShortLists[] = {
-    {"frmTableService/picOpciones/Grid", "1024x768",
-     "above the docked keyboard the account panel's buttons and totals leave the grid one or two rows"},
-    {"frmTableService/picOpciones/Grid", "1280x800",
-     "above the docked keyboard the account panel's buttons and totals leave the grid two rows"},
     {"frmHomeDelivery/Grid", "1024x768", "the top bar, the search row and the foot bar leave the list three rows"},
     {"frmHomeDelivery/Grid", "1280x800", "the top bar, the search row and the foot bar leave the list three rows"},
     {"dlgComanda/ctrComanda/ctrIndicaciones1/PicCantIngredientes/lvw", "1024x768",
@@ -374,6 +371,39 @@ void ProgramSystemTest::tapRow(QAbstractItemView* view, int row)
         return;
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, part.center());
     settle();
+}
+
+QStringList ProgramSystemTest::readThroughArrows(QAbstractItemView* view, int column)
+{
+    QStringList seen;
+    if (!view || !view->model())
+        return seen;
+    QWidget* down = widgets::pageArrow(view, true);
+    if (!down) {
+        ADD_FAILURE() << "\"" << view->objectName().toStdString() << "\" has no arrows";
+        return seen;
+    }
+    QList<int> rowsSeen;
+    const int rows = view->model()->rowCount();
+    // A tap moves through one row at least: one tap a row, and one to come
+    // onto the first, is all a person needs.
+    for (int turn = 0; turn <= rows + 1 && rowsSeen.size() < rows; ++turn) {
+        if (turn > 0)
+            tap(down);
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex cell = view->model()->index(row, column);
+            // A row taller than the list is seen when it fills it.
+            const QRect shown = view->viewport()->rect();
+            const QRect rect = view->visualRect(cell);
+            const bool whole = shown.contains(rect)
+                               || (rect.height() > shown.height() && rect.intersected(shown).height() == shown.height());
+            if (!rowsSeen.contains(row) && whole) {
+                rowsSeen << row;
+                seen << cell.data().toString();
+            }
+        }
+    }
+    return seen;
 }
 
 void ProgramSystemTest::tapKeys(QWidget* keyboard, const QString& text)

@@ -102,6 +102,12 @@ protected:
     void tapTab(QWidget* in, const QString& caption);
     // Taps the row of a list or grid (its first column).
     void tapRow(QAbstractItemView* view, int row);
+    // Reads a list as a person does through the arrows that page it: the
+    // rows shown whole at first, then a tap on the down arrow at a time
+    // until no new row comes into view. The text of `column` of each row
+    // seen whole (or filling the list, where it is taller), in the order
+    // the rows came into view.
+    QStringList readThroughArrows(QAbstractItemView* view, int column);
     // Types text into a widget, after giving it the focus.
     void type(QWidget* widget, const QString& text);
     void type(const char* name, const QString& text, QWidget* in = nullptr) { type(find<QWidget>(name, in), text); }

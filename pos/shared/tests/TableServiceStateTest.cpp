@@ -189,6 +189,26 @@ TEST(TableServiceLayoutTest, TheOrdersGridKeepsItsLeastHeightUnderItsButtons)
     }
 }
 
+TEST(TableServiceLayoutTest, TheAccountGridGivesItsArrowsTheRightEdgeOfItsRoomAndKeepsItsLeastHeight)
+{
+    struct Case
+    {
+        const char* what;
+        double roomHeight;
+        double gridHeight;
+    };
+    for (const Case& c : {Case{"a tall panel", 5000, 5000}, Case{"a short one", 900, 1200}}) {
+        const GridConFlechas g = acomodarFlechas(Rect{0, 2000, 3800, c.roomHeight}, 550, 750);
+        EXPECT_DOUBLE_EQ(g.grid.top, 2000) << c.what;
+        EXPECT_DOUBLE_EQ(g.grid.height, c.gridHeight) << c.what;
+        EXPECT_DOUBLE_EQ(g.grid.width, 3800 - 750 - 30) << c.what;
+        EXPECT_DOUBLE_EQ(g.flechas[0].top, g.grid.top) << c.what;
+        EXPECT_DOUBLE_EQ(g.flechas[1].bottom(), g.grid.bottom()) << c.what;
+        EXPECT_DOUBLE_EQ(g.flechas[1].right(), 3800) << c.what;
+        EXPECT_GE(g.flechas[1].top, g.flechas[0].bottom()) << c.what;
+    }
+}
+
 TEST(TableServiceOrdersTest, TheAmountOfAnOrderLineCarriesItsFourTaxes)
 {
     struct Case

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace sale_tests;
 namespace ts = pos::tableservice;
 
@@ -854,7 +856,12 @@ protected:
         const QTableWidgetItem* item = orders()->item(row, column);
         return item ? item->text() : QString();
     }
-    int lineHeight() { return widgets::kTouchSize + orders()->showGrid(); }
+    // A row of that many lines of text: each a line high, the row a finger
+    // high at least.
+    int rowOf(int lines)
+    {
+        return std::max(widgets::kTouchSize, orders()->fontMetrics().lineSpacing() * lines + 6) + orders()->showGrid();
+    }
     void tapRow(int row)
     {
         QTableWidget* g = orders();
@@ -894,10 +901,10 @@ TEST_F(OrdersGridDbTest, OrdersAreListedByCourseWithExtrasSpecificationsTimeAndT
     const QString soda = description(Refresco);
     EXPECT_EQ(cell(0, 3), QString::number(plain));
     EXPECT_EQ(cell(0, 1), soda + QStringLiteral("\n[09:05:07]"));
-    EXPECT_EQ(g->rowHeight(0), 2 * lineHeight());
+    EXPECT_EQ(g->rowHeight(0), rowOf(2));
     EXPECT_EQ(cell(1, 1), tacos + QStringLiteral("\n +1 ") + soda + QStringLiteral("\n  +3 ") + tacos +
                               QStringLiteral("\n +2 ") + tacos + QStringLiteral("\n[09:05:07]"));
-    EXPECT_EQ(g->rowHeight(1), 5 * lineHeight());
+    EXPECT_EQ(g->rowHeight(1), rowOf(5));
     EXPECT_EQ(cell(1, 3), QString::number(first));
     EXPECT_EQ(cell(1, 4), QStringLiteral("DORDEN"));
     EXPECT_EQ(cell(2, 0), QStringLiteral("==="));
@@ -905,7 +912,7 @@ TEST_F(OrdersGridDbTest, OrdersAreListedByCourseWithExtrasSpecificationsTimeAndT
     EXPECT_EQ(cell(2, 2), QStringLiteral("==="));
     EXPECT_TRUE(cell(2, 3).isEmpty());
     EXPECT_EQ(cell(3, 1), tacos + QStringLiteral("\nsin cebolla\n[09:05:07]"));
-    EXPECT_EQ(g->rowHeight(3), 3 * lineHeight());
+    EXPECT_EQ(g->rowHeight(3), rowOf(3));
     EXPECT_EQ(cell(3, 3), QString::number(second));
     EXPECT_EQ(g->item(0, 1)->background().color(), QColor(0xFF, 0xFF, 0xFF));
     EXPECT_EQ(g->item(1, 1)->background().color(), QColor(0xFF, 0xFF, 0xFF));

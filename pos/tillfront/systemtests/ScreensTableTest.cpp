@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QListWidget>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 namespace {
@@ -155,6 +156,21 @@ TEST_F(ScreensTableTest, TableService)
     touchTable(QStringLiteral("S2"));
     look(screen, QStringLiteral("frmTableService:Dividida"));
 
+    // A strip of many accounts off the plan beside the split parts, then a
+    // table with a long name, whose data button cuts it.
+    for (const char* table : {"Barra 1", "Barra 2", "Barra 3", "Barra 4", "Barra 5", "Barra 6"}) {
+        ASSERT_TRUE(openTableNamed(QString::fromLatin1(table)));
+        orderProducts({QStringLiteral("Cerveza")});
+    }
+    screen = tables();
+    ASSERT_TRUE(screen);
+    look(screen, QStringLiteral("frmTableService:franja-llena"));
+    ASSERT_TRUE(openTableNamed(QStringLiteral("Terraza junto a la fuente grande")));
+    orderProducts({QStringLiteral("Cerveza")});
+    screen = tables();
+    ASSERT_TRUE(screen);
+    look(screen, QStringLiteral("frmTableService:nombre-largo"));
+
     // The program's commands, from the options.
     tap("btnMas", screen);
     QWidget* pane = find("gOptionsPane");
@@ -185,6 +201,38 @@ TEST_F(ScreensTableTest, TableService)
         look(chooser.window(), QStringLiteral("dlgWhatDo"));
     }
     expectTourDone();
+}
+
+// Six orders on one table: at every size the cashier reads each line of the
+// account, through the arrows beside its grid where the panel shows few.
+TEST_F(ScreensTableTest, ATableOfSixOrdersIsReadWholeThroughItsGridsArrows)
+{
+    openCashSession();
+    const QStringList products = {QStringLiteral("Tacos de res"),     QStringLiteral("Enchiladas de pollo"),
+                                  QStringLiteral("Refresco de cola"), QStringLiteral("Agua embotellada"),
+                                  QStringLiteral("Cerveza"),          QStringLiteral("Tacos de res")};
+    ASSERT_TRUE(openTableNamed(QStringLiteral("S5")));
+    for (int i = 0; i < products.size(); ++i) {
+        if (i > 0) {
+            touchTable(QStringLiteral("S5"));
+            tap("BtnComandar", tables());
+        }
+        orderProducts({products.at(i)});
+    }
+    QWidget* screen = tables();
+    ASSERT_TRUE(screen);
+    touchTable(QStringLiteral("S5"));
+    auto* grid = find<QTableWidget>("Grid", screen);
+    ASSERT_TRUE(grid);
+    // The account's lines: one a product, the tacos of two orders on one.
+    QStringList lines = products;
+    lines.removeDuplicates();
+    lines.sort();
+    EXPECT_EQ(grid->rowCount(), lines.size());
+    QStringList seen = readThroughArrows(grid, 1);
+    look(screen, QStringLiteral("frmTableService:seis-ordenes"));
+    seen.sort();
+    EXPECT_EQ(seen, lines);
 }
 
 } // namespace

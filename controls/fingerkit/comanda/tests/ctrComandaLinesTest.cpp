@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace fingerkit {
 namespace {
 
@@ -55,7 +57,8 @@ TEST_F(ComandaLinesDbTest, TouchingAProductTwiceMakesOneLineOfTwo)
     EXPECT_EQ(rowText(0), QStringLiteral("Refresco de cola\r2 X $ 34.80 = $ 69.60"));
     EXPECT_EQ(total(), QStringLiteral("$ 69.60"));
     EXPECT_TRUE(control->HayLineaSeleccionada());
-    EXPECT_EQ(grid->rowHeight(0), vb::TwipsToPixels(500));
+    // Two lines of text, in a row a finger high.
+    EXPECT_EQ(grid->rowHeight(0), std::max(vb::TwipsToPixels(500), widgets::kTouchSize + 1));
 }
 
 TEST_F(ComandaLinesDbTest, EachPartOfALineIsShownOnALineOfItsOwn)
