@@ -12,7 +12,7 @@ namespace widgets {
 eTextField::eTextField(const QString& caption, QWidget* parent)
     : CaptionedField(caption, parent), m_edit(new QLineEdit(this))
 {
-    m_edit->setObjectName(QStringLiteral("txtValor"));
+    m_edit->setObjectName(QStringLiteral("txtValue"));
     setEditor(m_edit);
 }
 
