@@ -12,6 +12,7 @@
 #include <exception>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace bench {
 
@@ -39,6 +40,16 @@ inline db::ConnectionInfo mariaDbServer()
     info.user = qEnvironmentVariable("SUITE_MARIADB_USER", QStringLiteral("root"));
     info.password = qEnvironmentVariable("SUITE_MARIADB_PASSWORD");
     return info;
+}
+
+// The engines a benchmark measures, by name: SQLite always, MariaDB when
+// SUITE_MARIADB_HOST names a server.
+inline QList<std::pair<const char*, db::Engine>> enginesToMeasure()
+{
+    QList<std::pair<const char*, db::Engine>> engines{{"SQLite", db::Engine::SQLite}};
+    if (!qEnvironmentVariable("SUITE_MARIADB_HOST").isEmpty())
+        engines.append({"MariaDB", db::Engine::MariaDB});
+    return engines;
 }
 
 // An empty database of a benchmark's own with the suite's schema: a file in

@@ -8,7 +8,6 @@
 #include "framework/widgets/TouchButton.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QScreen>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -200,25 +199,6 @@ void ExtLabel::setAlignmentCode(int alignment)
 {
     m_alignment = std::clamp(alignment, 0, 2);
     setAlignment(alignmentOf(m_alignment));
-}
-
-// --------------------------------------------------------------- text field
-
-TextField::TextField(const QString& caption, QWidget* parent)
-    : CaptionedField(caption, parent), m_edit(new QLineEdit(this))
-{
-    m_edit->setObjectName(QStringLiteral("txtValue"));
-    setEditor(m_edit);
-}
-
-QString TextField::Value() const
-{
-    return m_edit->text();
-}
-
-void TextField::setValue(const QString& text)
-{
-    m_edit->setText(text);
 }
 
 // -------------------------------------------------------------- field style

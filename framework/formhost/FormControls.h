@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "framework/widgets/CaptionedField.h"
+#include "framework/widgets/FieldControls.h"
 
-class QLineEdit;
 
 namespace formhost {
 
@@ -96,19 +96,12 @@ private:
     int m_alignment = 0;
 };
 
-// The framework's captioned text entry: Value is its text.
-class TextField : public widgets::CaptionedField
+// The framework's captioned text entry, as a form extension places it.
+class TextField : public widgets::eTextField
 {
     Q_OBJECT
-    Q_PROPERTY(QString Value READ Value WRITE setValue)
 public:
-    explicit TextField(const QString& caption = {}, QWidget* parent = nullptr);
-    QString Value() const;
-    void setValue(const QString& text);
-    QLineEdit* editor() const { return m_edit; }
-
-private:
-    QLineEdit* m_edit;
+    using eTextField::eTextField;
 };
 
 // The styling of a field control, kept on its inner object: the share of

@@ -34,6 +34,7 @@ void CaptionedField::setEditor(QWidget* editor)
     f.setPointSize(13);
     editor->setFont(f);
     layout()->addWidget(editor);
+    setFocusProxy(editor);
 }
 
 } // namespace widgets

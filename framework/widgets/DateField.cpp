@@ -19,6 +19,11 @@ QDate DateField::Value() const
     return m_edit->date();
 }
 
+void DateField::setDisplayFormat(const QString& format)
+{
+    m_edit->setDisplayFormat(format);
+}
+
 void DateField::setValue(const QDate& date)
 {
     if (date.isValid())

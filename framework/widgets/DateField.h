@@ -21,6 +21,8 @@ public:
     void setValue(const QDate& date);
 
     QDateEdit* editor() const { return m_edit; }
+    // How the date reads ("dd/MM/yyyy" unless changed), in QDate's letters.
+    void setDisplayFormat(const QString& format);
 
 signals:
     void ValueChanged(const QDate& date);

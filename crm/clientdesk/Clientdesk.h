@@ -1,0 +1,110 @@
+#pragma once
+
+#include "crm/clientrules/Clientrules.h"
+#include "data/clientbase/Clientbase.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace core { class ObjectFactory; }
+
+namespace clientdesk {
+
+class Clientdesk;
+
+// The name the library's message boxes are titled with.
+QString displayName();
+
+// What the library shares between its facades: the form-extension folder
+// (SetXMLPath), the facade that last called Init and the data-object root
+// last given to a facade. The editors read their settings from the
+// current facade and fill their lists through the current root.
+Clientdesk* currentFacade();
+clientbase::Clientbase* currentRoot();
+
+// The dialogs the facade opens, made by name ("dlgPersona", ...) as each
+// is built; a test puts its own in their place.
+using DialogMaker = std::function<QDialog*(QWidget* parent)>;
+// Replaces the maker of that name; an empty maker removes it.
+void setDialogMaker(const QString& name, DialogMaker maker);
+// A new dialog the caller owns, or nullptr when none is made by that name.
+QDialog* makeDialog(const QString& name, QWidget* parent = nullptr);
+
+// The facade of the customer screens: the switches and defaults the person
+// and organisation editors read, the data-object root and the rules object.
+// Every setting starts at 0, False, "" or none. On release it clears its
+// rules object's root, then its own members; the shared state stays.
+class Clientdesk : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString DefaultPrefixProject MEMBER m_defaultPrefixProject)
+    Q_PROPERTY(qint32 InvalidCity MEMBER m_invalidCity)
+    Q_PROPERTY(QString MessageInvalidCity MEMBER m_messageInvalidCity)
+    Q_PROPERTY(bool PersonaReqEMail MEMBER m_personaReqEMail)
+    Q_PROPERTY(bool PersonaReqEjecutivo MEMBER m_personaReqEjecutivo)
+    Q_PROPERTY(bool PersonaReqTelefono MEMBER m_personaReqTelefono)
+    Q_PROPERTY(bool OrgReqEMail MEMBER m_orgReqEMail)
+    Q_PROPERTY(bool OrgReqEjecutivo MEMBER m_orgReqEjecutivo)
+    Q_PROPERTY(bool OrgReqTelefono MEMBER m_orgReqTelefono)
+    Q_PROPERTY(qint32 PK_DefaultEjecutivo MEMBER m_pkDefaultEjecutivo)
+    Q_PROPERTY(qint32 PK_OrgCatDefault MEMBER m_pkOrgCatDefault)
+    Q_PROPERTY(qint32 PK_PersonaCatDefault MEMBER m_pkPersonaCatDefault)
+    Q_PROPERTY(qint32 LastErrorCode MEMBER m_lastErrorCode)
+    Q_PROPERTY(QString LastErrorDescrip MEMBER m_lastErrorDescrip)
+    Q_PROPERTY(QObject* UILands READ UILands WRITE setUILands)
+    Q_PROPERTY(clientbase::Clientbase* DataObjects READ DataObjects WRITE setDataObjects)
+    Q_PROPERTY(clientrules::Clientrules* BLogic READ BLogic WRITE setBLogic)
+    Q_PROPERTY(QObject* Browser READ Browser WRITE setBrowser)
+public:
+    explicit Clientdesk(QObject* parent = nullptr);
+    ~Clientdesk() override;
+
+    Q_INVOKABLE QString GetXMLPath() const;
+    Q_INVOKABLE void SetXMLPath(const QString& sPath);
+
+    QObject* UILands() const { return m_uiLands.data(); }
+    void setUILands(QObject* lands) { m_uiLands = lands; }
+    Q_INVOKABLE void SetUILands(QObject* O) { setUILands(O); }
+
+    clientbase::Clientbase* DataObjects() const { return m_dataObjects.data(); }
+    // Also makes the root the library's current one.
+    void setDataObjects(clientbase::Clientbase* root);
+    clientrules::Clientrules* BLogic() const { return m_bLogic.data(); }
+    void setBLogic(clientrules::Clientrules* rules) { m_bLogic = rules; }
+    QObject* Browser() const { return m_browser.data(); }
+    void setBrowser(QObject* browser) { m_browser = browser; }
+
+    // Makes this facade the library's current one, until another's Init.
+    Q_INVOKABLE void Init();
+
+private:
+    QString m_defaultPrefixProject;
+    qint32 m_invalidCity = 0;
+    QString m_messageInvalidCity;
+    bool m_personaReqEMail = false;
+    bool m_personaReqEjecutivo = false;
+    bool m_personaReqTelefono = false;
+    bool m_orgReqEMail = false;
+    bool m_orgReqEjecutivo = false;
+    bool m_orgReqTelefono = false;
+    qint32 m_pkDefaultEjecutivo = 0;
+    qint32 m_pkOrgCatDefault = 0;
+    qint32 m_pkPersonaCatDefault = 0;
+    qint32 m_lastErrorCode = 0;
+    QString m_lastErrorDescrip;
+    QPointer<QObject> m_uiLands;
+    QPointer<clientbase::Clientbase> m_dataObjects;
+    QPointer<clientrules::Clientrules> m_bLogic;
+    QPointer<QObject> m_browser;
+};
+
+// Registers "Clientdesk.Clientdesk". Registering again changes nothing.
+void registerClasses(core::ObjectFactory& factory);
+
+} // namespace clientdesk
