@@ -104,6 +104,22 @@ bool writeSettings(const db::ConnectionInfo& info, const QString& dataFolder, se
     const qint64 production = firstKey(cnn, QStringLiteral("SELECT MIN(Sys_PK) FROM Categoria WHERE Tipo = ?"),
                                        {StockCategoryType});
 
+    const bool stored =
+        settings.Set(Application, QStringLiteral("NodeVars"), QStringLiteral("QJCT113"), QString::number(tickets))
+        && settings.Set(Application, QStringLiteral("NodeVars"), QStringLiteral("seriedev"), QString::number(returns))
+        && settings.Set(Application, QStringLiteral("NodeVars"), QStringLiteral("QJCT112"), QString::number(defaults))
+        && (production == 0
+            || settings.Set(Application, QStringLiteral("NodeVars"), QStringLiteral("QJCT206"),
+                            QString::number(production)));
+    if (!stored)
+        return fail(error, QStringLiteral("No se pudieron guardar los ajustes de la estación."));
+    return SampleDatabase::writeServiceSettings(dataFolder, settings, error);
+}
+
+} // namespace
+
+bool SampleDatabase::writeServiceSettings(const QString& dataFolder, settings::NodeVars& settings, QString* error)
+{
     const QString page = QDir(dataFolder).filePath(QStringLiteral("HTML/Index.htm"));
     if (!QDir().mkpath(QFileInfo(page).absolutePath()))
         return fail(error, QStringLiteral("No se pudo crear la carpeta de la página de inicio."));
@@ -119,15 +135,9 @@ bool writeSettings(const db::ConnectionInfo& info, const QString& dataFolder, se
         return fail(error, QStringLiteral("No se pudo escribir la página de inicio."));
 
     const bool stored =
-        settings.Set(Application, QStringLiteral("NodeVars"), QStringLiteral("QJCT113"), QString::number(tickets))
-        && settings.Set(Application, QStringLiteral("NodeVars"), QStringLiteral("seriedev"), QString::number(returns))
-        && settings.Set(Application, QStringLiteral("NodeVars"), QStringLiteral("QJCT112"), QString::number(defaults))
         // The sample's kitchen makes every dish to order: a charge makes
         // each of its dishes whole, from its ingredients.
-        && settings.Set(Application, QStringLiteral("NodeVars"), QStringLiteral("QJCT200"), QStringLiteral("1"))
-        && (production == 0
-            || settings.Set(Application, QStringLiteral("NodeVars"), QStringLiteral("QJCT206"),
-                            QString::number(production)))
+        settings.Set(Application, QStringLiteral("NodeVars"), QStringLiteral("QJCT200"), QStringLiteral("1"))
         // The sample's waiters identify on the waiter terminal's number pad
         // with their identification texts ("1001", …), never by a mere
         // press on a name; the back office's waiter editor sets those texts.
@@ -143,8 +153,6 @@ bool writeSettings(const db::ConnectionInfo& info, const QString& dataFolder, se
         && settings.Set(Application, QStringLiteral("POSVAR"), QStringLiteral("URLFastFood"), page);
     return stored || fail(error, QStringLiteral("No se pudieron guardar los ajustes de la estación."));
 }
-
-} // namespace
 
 QString SampleDatabase::databaseFile(const QString& dataFolder)
 {

@@ -49,6 +49,10 @@ struct SampleDatabase
     // sample made when the workstation has no connection file yet, and how
     // to log in printed to `out` when it was made (a failure is printed
     // too). False when the sample could not be made.
+    // How the sample restaurant works at a workstation: dishes made to
+    // order, waiters identified by their texts, the unsent-order limit,
+    // free-text search and the start page (written in the data folder).
+    static bool writeServiceSettings(const QString& dataFolder, settings::NodeVars& settings, QString* error);
     static bool prepareWorkstation(QTextStream& out);
 
     // The sample restaurant's rows (the restaurant, its

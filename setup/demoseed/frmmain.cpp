@@ -8,6 +8,7 @@
 #include "framework/connreg/PasswordEncoder.h"
 #include "framework/db/Transaction.h"
 #include "framework/ui/MessageService.h"
+#include "framework/vqruntime/Folders.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -185,6 +186,10 @@ void frmmain::Doit()
     }
     m_session.closeConnections();
     ConfigureStampingTest();
+    // The workstation works the way the sample restaurant does.
+    QString why;
+    if (!pos::SampleDatabase::writeServiceSettings(vqruntime::Folders::path(vqruntime::Folder::Data), settings, &why))
+        m_out << why << Qt::endl;
     if (!step(QStringLiteral("Proceso terminado"), 20))
         return;
     // The installation counts as finished only now.

@@ -138,6 +138,14 @@ TEST_F(DemoseedSystemTest, ARunInstallsBothSampleDatabasesAndASecondRunAddsNothi
                   QStringLiteral("5|0"));
         EXPECT_EQ(setting(QStringLiteral("NodeVars"), QStringLiteral("QJCT121")), QStringLiteral("C"));
         EXPECT_EQ(setting(QStringLiteral("NodeVars"), QStringLiteral("seriedev")), QStringLiteral("15"));
+        // The workstation works as the sample restaurant does.
+        EXPECT_EQ(setting(QStringLiteral("NodeVars"), QStringLiteral("QJCT200")), QStringLiteral("1"));
+        EXPECT_EQ(setting(QStringLiteral("NodeVars"), QStringLiteral("QJCT205")), QStringLiteral("3"));
+        EXPECT_EQ(setting(QStringLiteral("NodeVars"), QStringLiteral("QJCT211")), QStringLiteral("60"));
+        EXPECT_EQ(setting(QStringLiteral("POSVAR"), QStringLiteral("cSoloCadenaLibre")), QStringLiteral("1"));
+        const QString home = setting(QStringLiteral("POSVAR"), QStringLiteral("URLHome"));
+        EXPECT_TRUE(QFileInfo::exists(home)) << home.toStdString();
+        EXPECT_EQ(setting(QStringLiteral("POSVAR"), QStringLiteral("URLFastFood")), home);
         EXPECT_EQ(setting(QStringLiteral("Config"), QStringLiteral("FE_Timbre003")), QStringLiteral("Tolvena-Trial"));
         const QString credential = setting(QStringLiteral("Config"), QStringLiteral("FE_Timbre004"));
         EXPECT_NE(credential, QStringLiteral("3f9e27c4b18d05a6e7c2941d6b0a8f53"));
