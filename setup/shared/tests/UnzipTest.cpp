@@ -22,9 +22,14 @@ void makeArchive(const QString& path, const Files& files)
     zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     ASSERT_NE(archive, nullptr);
     for (const auto& [name, bytes] : files) {
-        auto* copy = static_cast<char*>(malloc(size_t(bytes.size()) + 1));
-        memcpy(copy, bytes.constData(), size_t(bytes.size()));
-        zip_source_t* source = zip_source_buffer(archive, copy, zip_uint64_t(bytes.size()), 1);
+        // The archive frees a copy it is handed; an empty entry is handed
+        // none, since an empty buffer is never freed.
+        char* copy = nullptr;
+        if (!bytes.isEmpty()) {
+            copy = static_cast<char*>(malloc(size_t(bytes.size())));
+            memcpy(copy, bytes.constData(), size_t(bytes.size()));
+        }
+        zip_source_t* source = zip_source_buffer(archive, copy, zip_uint64_t(bytes.size()), copy ? 1 : 0);
         ASSERT_GE(zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8), 0)
             << name.toStdString();
         zip_set_file_compression(archive, zip_uint64_t(zip_get_num_entries(archive, 0) - 1), ZIP_CM_STORE, 0);
