@@ -36,52 +36,6 @@ QRect workArea(const QWidget* screen)
     return widgets::workArea(screen);
 }
 
-namespace {
-
-// Places a screen on the whole screen again whenever the window manager
-// gives it a frame other than the one it was last placed by (a frame may
-// come in steps: the title bar first, the borders after).
-class FrameWatcher : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const QEvent::Type type = event->type();
-        auto* screen = qobject_cast<QWidget*>(watched);
-        if (screen && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show)
-            && screen->isVisible() && onWholeScreen(screen)) {
-            const QRect frame = screen->frameGeometry();
-            const QRect inside = screen->geometry();
-            const QMargins margins(inside.left() - frame.left(), inside.top() - frame.top(),
-                                   frame.right() - inside.right(), frame.bottom() - inside.bottom());
-            if (!margins.isNull() && margins != m_placedBy) {
-                m_placedBy = margins;
-                QMetaObject::invokeMethod(
-                    screen, [screen] { showOnWholeScreen(screen); }, Qt::QueuedConnection);
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QMargins m_placedBy;
-};
-
-void placeAgainWhenFramed(QWidget* screen)
-{
-    static const QString kName = QStringLiteral("frameWatcher");
-    if (screen->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly))
-        return;
-    auto* watcher = new FrameWatcher(screen);
-    watcher->setObjectName(kName);
-    screen->installEventFilter(watcher);
-}
-
-} // namespace
-
 void showOnWholeScreen(QWidget* screen)
 {
     if (!screen)
@@ -104,11 +58,6 @@ void showOnWholeScreen(QWidget* screen)
         return;
     }
     screen->showNormal();
-    // Not framed yet, it is placed again by its own frame once the window
-    // manager gives it one: the main window's frame (a maximised one) may
-    // differ, and the program's first screen has none to borrow.
-    if (screen->frameGeometry() == screen->geometry())
-        placeAgainWhenFramed(screen);
     // The frame, where the windows have one, stays inside the area too; a
     // window not yet framed takes the frame of the window it belongs to.
     const QWidget* framed = screen;

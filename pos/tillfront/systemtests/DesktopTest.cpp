@@ -48,39 +48,6 @@ protected:
     }
 };
 
-// The first screen of the program is placed while the main window is not
-// yet framed by the window manager: once framed, it still reaches down to
-// the docked keyboard, as every later screen does.
-TEST_F(TillDesktopTest, TheFirstScreenReachesDownToTheDockedKeyboardAsTheNextOneDoes)
-{
-    person.run([this] {
-        const auto gapAbove = [this](const QString& window) {
-            return person.gui([window] {
-                QWidget* screen = system_tests::DesktopPerson::shown(window);
-                QWidget* main = system_tests::DesktopPerson::shown(QStringLiteral("frmMain"));
-                QWidget* pane = main ? main->findChild<QWidget*>(QStringLiteral("gKeyboardPane")) : nullptr;
-                if (!screen || !pane)
-                    return -1000;
-                return pane->mapToGlobal(QPoint(0, 0)).y() - (screen->frameGeometry().bottom() + 1);
-            });
-        };
-        startOnDesktop(QStringLiteral("Ejemplo/admin/admin"));
-        person.expectInFront(QStringLiteral("frmSesionCaja"), QStringLiteral("the start"));
-        // The window manager frames it a moment after it shows.
-        person.waitFor([&] { return gapAbove(QStringLiteral("frmSesionCaja")) == 0; }, 3000);
-        const int first = gapAbove(QStringLiteral("frmSesionCaja"));
-        person.touchRow(QStringLiteral("List2"), QStringLiteral("frmSesionCaja"));
-        person.touch(QStringLiteral("txtPWD"), QStringLiteral("frmSesionCaja"));
-        person.typeOnKeyboard(QStringLiteral("admin"));
-        person.touch(QStringLiteral("cmdAceptar"), QStringLiteral("frmSesionCaja"));
-        person.expectInFront(QStringLiteral("frmHome"), QStringLiteral("the cash session"));
-        person.waitFor([&] { return gapAbove(QStringLiteral("frmHome")) == 0; }, 3000);
-        const int next = gapAbove(QStringLiteral("frmHome"));
-        EXPECT_EQ(first, 0) << "the first screen ends " << first << " px above the keyboard";
-        EXPECT_EQ(next, 0) << "the next screen ends " << next << " px above the keyboard";
-    });
-}
-
 TEST_F(TillDesktopTest, TheCashierLogsInOpensTheRegisterAndChargesACounterSaleTypedOnTheDockedKeyboard)
 {
     person.run([this] {
