@@ -112,6 +112,25 @@ inline void check(bool ok, db::Connection& cnn, const char* step)
         throw Failure(QStringLiteral("%1: %2").arg(QString::fromLatin1(step), cnn.lastErrorText()));
 }
 
+// Copies a table's rows into it, each copy with a new GUID and `columns`
+// as they are, doubling them until the table holds `wanted` rows (it must
+// hold one at least).
+inline void growByCopies(db::Connection& cnn, const QString& table, const QString& columns, qint64 wanted)
+{
+    const std::optional<QVariant> n = cnn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+    check(n.has_value(), cnn.lastErrorText());
+    const QString guid = cnn.engine() == db::Engine::SQLite ? QStringLiteral("upper(hex(randomblob(16)))")
+                                                            : QStringLiteral("upper(replace(uuid(), '-', ''))");
+    for (qint64 have = n->toLongLong(); have < wanted;) {
+        const qint64 take = std::min(have, wanted - have);
+        check(cnn.Execute(QStringLiteral("INSERT INTO %1 (Sys_GUID, %2) SELECT %3, %2 FROM %1 LIMIT %4")
+                              .arg(table, columns, guid)
+                              .arg(take)),
+              cnn.lastErrorText());
+        have += take;
+    }
+}
+
 // Past sales (`StatusAdministrativo` 3) until there are `wanted`: `seed`
 // inserts the first one, then `columns` of the past sales are copied in
 // bulk, doubling them each time. An empty text when it worked, otherwise

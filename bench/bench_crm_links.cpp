@@ -176,18 +176,8 @@ void run(const char* name, db::Engine engine)
         return t.nsecsElapsed();
     };
     const auto growTo = [&](qint64 wanted) {
-        qint64 have = cnn.scalar(QStringLiteral("SELECT COUNT(*) FROM Persona"))->toLongLong();
-        while (have < wanted) {
-            const qint64 take = std::min(have, wanted - have);
-            const QString guidExpr = engine == db::Engine::SQLite ? QStringLiteral("upper(hex(randomblob(16)))")
-                                                                  : QStringLiteral("upper(replace(uuid(), '-', ''))");
-            check(cnn.Execute(QStringLiteral("INSERT INTO Persona (Sys_GUID, Apellido1, Nombre, AutoID, ICategoria) "
-                                             "SELECT %1, Apellido1, Nombre, AutoID, ICategoria FROM Persona LIMIT %2")
-                                  .arg(guidExpr)
-                                  .arg(take)),
-                  cnn.lastErrorText());
-            have += take;
-        }
+        bench::growByCopies(cnn, QStringLiteral("Persona"), QStringLiteral("Apellido1, Nombre, AutoID, ICategoria"),
+                            wanted);
     };
     growTo(bench::scaled(10000));
     const qint64 smallNs = addPersons("PEQUENA");

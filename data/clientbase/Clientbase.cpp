@@ -9,12 +9,22 @@
 #include "data/clientbase/Metadata.h"
 #include "data/clientbase/Parties.h"
 #include "data/clientbase/PartyReferences.h"
+#include "data/clientbase/Projects.h"
+#include "data/clientbase/Relations.h"
 #include "data/core/Registration.h"
 #include "framework/core/ObjectFactory.h"
+
+#include <QStringList>
 
 namespace clientbase {
 
 namespace {
+
+std::function<QDateTime()>& entityClock()
+{
+    static std::function<QDateTime()> clock;
+    return clock;
+}
 
 QList<ItemConst> items(std::initializer_list<std::pair<int, const char*>> entries)
 {
@@ -46,6 +56,69 @@ ItemConst Clientbase::find(const QList<ItemConst>& list, int id)
     return {};
 }
 
+void setEntityClock(std::function<QDateTime()> clock)
+{
+    entityClock() = std::move(clock);
+}
+
+QDateTime entityToday()
+{
+    const QDateTime now = entityClock() ? entityClock()() : QDateTime::currentDateTime();
+    return QDateTime(now.date(), QTime(0, 0));
+}
+
+void startOnToday(datacore::DataObject& entity, std::initializer_list<const char*> fields)
+{
+    const QStringList names = [&fields] {
+        QStringList out;
+        for (const char* name : fields)
+            out << QLatin1String(name);
+        return out;
+    }();
+    const auto stamp = [&entity, names] {
+        const QDateTime today = entityToday();
+        for (const QString& name : names)
+            if (datacore::clsTypeInfo* f = entity.FindField(name)) {
+                f->setDefaultVal(today);
+                f->setValue(today);
+                f->setIsEmpty(true);
+            }
+    };
+    stamp();
+    QObject::connect(&entity, &datacore::DataObject::AfterDelete, &entity, stamp);
+}
+
+bool LoadElementByID(datacore::DataObject& element, const QVariant& ID, db::Connection* cnn)
+{
+    switch (ID.typeId()) {
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        return ID.toLongLong() != 0 && element.LoadFromADOConnection(ID.toLongLong(), QString(), cnn, 1);
+    case QMetaType::QString:
+        return !ID.toString().isEmpty() && element.LoadFromADOConnection(0, ID.toString(), cnn, 1);
+    default:
+        return false;
+    }
+}
+
+bool FindHandingBackConnection(datacore::DataObject& entity, db::Connection** Cnn,
+                               const std::function<bool(db::Connection*)>& find)
+{
+    db::Connection* given = Cnn ? *Cnn : nullptr;
+    const bool hadOwn = entity.ADOCnn() != nullptr;
+    const bool found = find(given);
+    if (Cnn && !given && !hadOwn)
+        *Cnn = entity.ADOCnn();
+    return found;
+}
+
 void registerClasses(core::ObjectFactory& factory)
 {
     datacore::registerClasses(factory);
@@ -68,6 +141,8 @@ void registerClasses(core::ObjectFactory& factory)
     factory.registerFactory(QStringLiteral("Clientbase.GpPerGpPersona_MCol"), [] { return new GpPerGpPersona_MCol; });
     factory.registerFactory(QStringLiteral("Clientbase.M_Persona"), [] { return new M_Persona; });
     factory.registerFactory(QStringLiteral("Clientbase.M_Organizacion"), [] { return new M_Organizacion; });
+    registerProjectClasses(factory);
+    registerRelationClasses(factory);
 }
 
 } // namespace clientbase

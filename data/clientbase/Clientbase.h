@@ -1,10 +1,16 @@
 #pragma once
 
+#include "data/core/DataObject.h"
 #include "data/core/DataRoot.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <initializer_list>
 
 namespace core { class ObjectFactory; }
 
@@ -67,6 +73,31 @@ private:
     QList<ItemConst> m_relacion;
     QList<ItemConst> m_prioridades;
 };
+
+// The clock the CRM entities read for the dates they start with (a
+// project's three dates, a relation's expiry): the system clock unless a
+// test sets another; nullptr puts the system clock back.
+void setEntityClock(std::function<QDateTime()> clock);
+// Today at 00:00 by that clock.
+QDateTime entityToday();
+// Gives the named date fields of a newly built entity today's date at 00:00
+// as their default and value, left unmodified and empty as built; again
+// whenever a delete builds its descriptors anew, as at creation.
+void startOnToday(datacore::DataObject& entity, std::initializer_list<const char*> fields);
+
+// Loads a new element of a collection by what identifies it, on `cnn`: an
+// integer of any width (a key of this system is 64-bit) the row of that
+// key, a text the row of that GUID. 0, an empty text or any other value
+// (a floating-point number, nothing) loads nothing. False when no row was
+// loaded.
+bool LoadElementByID(datacore::DataObject& element, const QVariant& ID, db::Connection* cnn);
+
+// Runs a finder on the connection `*Cnn` names (none when Cnn or *Cnn is
+// nullptr) and, when the caller passed an empty variable and the entity
+// held no connection, hands back through it the connection the finder found
+// through the entity's parents.
+bool FindHandingBackConnection(datacore::DataObject& entity, db::Connection** Cnn,
+                               const std::function<bool(db::Connection*)>& find);
 
 // Registers the entities created by name ("Clientbase.Pais", ...), and the
 // core's classes. Registering again changes nothing.

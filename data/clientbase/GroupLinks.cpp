@@ -1,5 +1,6 @@
 #include "data/clientbase/GroupLinks.h"
 
+#include "data/clientbase/Clientbase.h"
 #include "data/clientbase/Groups.h"
 #include "data/clientbase/Parties.h"
 #include "data/core/YBOSupport.h"
@@ -74,28 +75,7 @@ DataObject* LinkCollection::NewElement(const QVariant& ID)
     DataObject* element = m_createElement();
     QObject* p = Parent();
     auto* cnn = p ? qobject_cast<db::Connection*>(qvariant_cast<QObject*>(p->property("ADOCnn"))) : nullptr;
-    bool loaded = false;
-    switch (ID.typeId()) {
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-        // A key: the keys of this system are 64-bit.
-        if (ID.toLongLong() != 0)
-            loaded = element->LoadFromADOConnection(ID.toLongLong(), QString(), cnn, 1);
-        break;
-    case QMetaType::QString:
-        loaded = !ID.toString().isEmpty() && element->LoadFromADOConnection(0, ID.toString(), cnn, 1);
-        break;
-    default:
-        break;
-    }
-    if (!loaded)
+    if (!LoadElementByID(*element, ID, cnn))
         element->AddNew();
     Add(element);
     m_touched = true;

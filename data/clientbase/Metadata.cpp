@@ -1,5 +1,7 @@
 #include "data/clientbase/Metadata.h"
 
+#include "data/clientbase/Clientbase.h"
+
 #include "framework/core/ObjectFactory.h"
 
 namespace clientbase {
@@ -40,12 +42,9 @@ EntityTable catalogue(const char* name, QStringList finders, QList<FieldSpec> fi
 
 bool CatalogueEntity::findBy(const QString& column, const QString& value, db::Connection** Cnn, int NivelCarga)
 {
-    db::Connection* given = Cnn ? *Cnn : nullptr;
-    const bool hadOwn = ADOCnn() != nullptr;
-    const bool found = loadByKeyColumn(column, value, given, NivelCarga);
-    if (Cnn && !given && !hadOwn)
-        *Cnn = ADOCnn();
-    return found;
+    return FindHandingBackConnection(*this, Cnn, [&](db::Connection* cnn) {
+        return loadByKeyColumn(column, value, cnn, NivelCarga);
+    });
 }
 
 const EntityTable& TpRelacion::table()

@@ -65,6 +65,10 @@
 //   MDRol           1 "Colaborador" (persons), 2 "Empresa" (organisations),
 //                   both of relation type 1
 //   MDTpActividad   1 "Llamada", 4 "Llamada de cortesía"
+//   Meta            the goals of the projects marketing opens from a lead:
+//                   4 a distributor, 17 a custom development, 24 and 26 a
+//                   solution set up by the customer or with our help, 25
+//                   more for an existing user
 
 #include "framework/entities/SampleRestaurant.h"
 
@@ -285,6 +289,12 @@ QList<SampleTable> build()
     t << SampleTable{QStringLiteral("MDTpActividad"),
                      cols("Sys_PK,Nombre,AplOrganizaciones,AplPersonas,AplProyectos,Excluyente,MTiempo,RExclusiva,Tiempo"),
                      {{1, s("Llamada"), 1, 1, 1, 0, 1, 1, 10}, {4, s("Llamada de cortesía"), 0, 1, 1, 0, 1, 1, 5}}};
+    t << SampleTable{QStringLiteral("Meta"), cols("Sys_PK,Descripcion"),
+                     {{4, s("Incorporar un distribuidor")},
+                      {17, s("Desarrollo a la medida")},
+                      {24, s("Solución implantada por el cliente")},
+                      {25, s("Ampliar la solución de un usuario")},
+                      {26, s("Solución implantada con nuestra asesoría")}}};
 
     // The floor plan: a dining room of eight tables in two rows of four and
     // a patio of four in a row, a dozen in all; positions in percent of the

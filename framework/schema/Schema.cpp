@@ -429,6 +429,7 @@ const Schema& Schema::suite()
         defineProductionTables(s);
         defineCrmPartyTables(s);
         defineCrmMetadataTables(s);
+        defineCrmProjectTables(s);
         return s;
     }();
     return schema;

@@ -22,5 +22,6 @@ void defineOrderEntryTables(Schema& schema);
 void defineProductionTables(Schema& schema);
 void defineCrmPartyTables(Schema& schema);
 void defineCrmMetadataTables(Schema& schema);
+void defineCrmProjectTables(Schema& schema);
 
 } // namespace schema

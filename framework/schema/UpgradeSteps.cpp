@@ -128,6 +128,14 @@ const std::vector<Step>& upgradeSteps()
                      return false;
              return true;
          }},
+        {16, QStringLiteral("proyectos del CRM con su equipo de trabajo, metas, actividades y relaciones entre personas "
+                            "y organizaciones"),
+         [](StepRunner& r) {
+             for (const char* table : {"Meta", "Proyecto", "RolEnProyecto", "Actividad", "R_P2P", "R_P2O", "R_O2O"})
+                 if (!r.createTable(QLatin1String(table)))
+                     return false;
+             return true;
+         }},
     };
     return steps;
 }

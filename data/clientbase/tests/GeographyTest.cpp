@@ -1,5 +1,6 @@
 #include "data/clientbase/Clientbase.h"
 #include "data/clientbase/Geography.h"
+#include "data/clientbase/tests/EntityFields.h"
 #include "data/core/SqlCommandBuilder.h"
 #include "framework/core/ObjectFactory.h"
 #include "framework/testing/TestDatabase.h"
@@ -18,16 +19,7 @@ using datacore::DataObject;
 
 namespace {
 
-QStringList fieldNames(const DataObject& e)
-{
-    QStringList names;
-    for (const datacore::clsTypeInfo* f : e.cTypeInfo())
-        names << f->ClassField();
-    return names;
-}
 
-const QStringList SystemNames{"Sys_PK", "Sys_TimeStamp", "Sys_GUID", "Sys_DTCreated", "Sys_User",
-                              "Sys_LastUser", "Sys_Exported", "Sys_DTExported", "Sys_Info"};
 
 TEST(GeographyTest, EachClassListsItsFieldsThenTheSystemFields)
 {

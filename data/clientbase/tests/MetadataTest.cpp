@@ -2,6 +2,7 @@
 // their types and transitions, activity types and validation rules.
 #include "data/clientbase/Clientbase.h"
 #include "data/clientbase/Metadata.h"
+#include "data/clientbase/tests/EntityFields.h"
 #include "framework/core/ObjectFactory.h"
 #include "framework/testing/RestaurantDatabaseTest.h"
 #include "framework/testing/TestDatabase.h"
@@ -20,16 +21,7 @@ using datacore::DataObject;
 
 namespace {
 
-const QStringList SystemNames{"Sys_PK", "Sys_TimeStamp", "Sys_GUID", "Sys_DTCreated", "Sys_User",
-                              "Sys_LastUser", "Sys_Exported", "Sys_DTExported", "Sys_Info"};
 
-QStringList fieldNames(const DataObject& e)
-{
-    QStringList names;
-    for (const datacore::clsTypeInfo* f : e.cTypeInfo())
-        names << f->ClassField();
-    return names;
-}
 
 QString newGuid()
 {

@@ -275,7 +275,7 @@ TEST(UpgradeHistoryTest, TheStepsAreNumberedUpToTheDescribedVersion)
     QCryptographicHash digest(QCryptographicHash::Sha256);
     for (const db::Engine engine : {db::Engine::SQLite, db::Engine::MariaDB})
         digest.addData(Schema::suite().ddl(engine).join(QStringLiteral(";\n")).toUtf8());
-    EXPECT_EQ(digest.result().toHex().toStdString(), "0e34fc8a81eeb09b34e3970279bfceeec30383505753ce1bb5fd37e8e8281c63") << "version " << Schema::Version;
+    EXPECT_EQ(digest.result().toHex().toStdString(), "7bb892db0dda963af3d4ec591fb2b38424f951994f9e7ba880da5c6e537c0b84") << "version " << Schema::Version;
 }
 
 TEST_F(UpgradeDbTest, EveryTestsDatabaseIsMadeByTheStepsAndIsTheDescribedSchema)
@@ -337,6 +337,40 @@ TEST_F(UpgradeDbTest, AnOlderDatabaseGainsTheCrmCataloguesAndTheirRefusals)
                                               "VALUES ('A1', 'Otro', 2)")))
         << "a GUID is unique";
     EXPECT_EQ(cnn().lastErrorKind(), db::ErrorKind::DuplicateKey);
+}
+
+TEST_F(UpgradeDbTest, AnOlderDatabaseGainsTheCrmProjectsAndRelationsAndTheirRefusals)
+{
+    makeVersionOne();
+    ASSERT_FALSE(HasFatalFailure());
+    QString message;
+    ASSERT_EQ(schema::openSchema(cnn(), &message), OpenSchema::Upgraded) << message.toStdString();
+    for (const char* table : {"Meta", "Proyecto", "RolEnProyecto", "Actividad", "R_P2P", "R_P2O", "R_O2O"})
+        EXPECT_EQ(count(QLatin1String(table)), 0) << table;
+    const auto run = [this](const char* sql) { return cnn().Execute(QString::fromUtf8(sql)); };
+    ASSERT_TRUE(run("INSERT INTO Agente (Sys_PK, Sys_GUID, Codigo, Nombre) VALUES (901, 'G1', 'E9', 'Eva')"));
+    ASSERT_TRUE(run("INSERT INTO CtPersona (Sys_PK, Sys_GUID, Descripcion) VALUES (1, 'C1', 'Clientes')"));
+    ASSERT_TRUE(run("INSERT INTO Persona (Sys_PK, Sys_GUID, Apellido1, Nombre, AutoID, ICategoria) "
+                    "VALUES (1, 'P1', 'Sol', 'Ana', 'SOL ANA', 1)"));
+    ASSERT_TRUE(run("INSERT INTO MDRolProyecto (Sys_PK, Sys_GUID, Nombre) VALUES (1, 'R1', 'Gerente')"));
+    ASSERT_TRUE(run("INSERT INTO Meta (Sys_PK, Sys_GUID, Descripcion) VALUES (1, 'M1', 'Cerrar')"));
+    ASSERT_TRUE(run("INSERT INTO Proyecto (Sys_PK, Sys_GUID, Descripcion, IContacto, IEjecutivo, IMeta) "
+                    "VALUES (1, 'Y1', 'Hotel', 1, 901, 1)"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT UF_ISource FROM Proyecto")).toInt(), 0);
+    ASSERT_TRUE(run("INSERT INTO RolEnProyecto (Sys_GUID, IRol, FK_Proyecto_EquipoTrabajo) VALUES ('T1', 1, 1)"));
+    ASSERT_TRUE(run("INSERT INTO Actividad (Sys_GUID, Asunto, IEjecutivo, IProyecto) VALUES ('A1', 'Llamar', 901, 1)"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Hecho FROM Actividad")).toInt(), 0);
+    // A party, goal or role in use is kept; a missing one is refused.
+    for (const char* refused : {"DELETE FROM Persona WHERE Sys_PK = 1", "DELETE FROM Meta WHERE Sys_PK = 1",
+                                "DELETE FROM MDRolProyecto WHERE Sys_PK = 1",
+                                "INSERT INTO R_P2P (Sys_GUID, IPersona1, IPersona2) VALUES ('Q1', 1, 99)"}) {
+        EXPECT_FALSE(run(refused)) << refused;
+        EXPECT_EQ(cnn().lastErrorKind(), db::ErrorKind::ForeignKey) << refused;
+    }
+    // A deleted project takes its team and leaves its activities.
+    ASSERT_TRUE(run("DELETE FROM Proyecto WHERE Sys_PK = 1"));
+    EXPECT_EQ(count(QStringLiteral("RolEnProyecto")), 0);
+    EXPECT_EQ(count(QStringLiteral("Actividad"), QStringLiteral("IProyecto IS NULL")), 1);
 }
 
 TEST_F(UpgradeDbTest, AnUpgradeCutOffAtAnyStepIsFinishedByTheNextOpen)
