@@ -412,6 +412,15 @@ TEST_F(ProjectsDbTest, ATeamLoadsByKeyGuidFilterAndOrderAndItsForeignKeyIsAlways
     }
     EXPECT_EQ(teamRows(key), 3);
 
+    // A member deleted alone goes by itself and starts afresh, its project's
+    // key again after the system fields.
+    RolEnProyecto* first = team->member(1);
+    ASSERT_TRUE(first->Delete()) << first->lastErrDescrip.toStdString();
+    EXPECT_EQ(teamRows(key), 2);
+    EXPECT_EQ(fieldNames(*first).size(), 15);
+    EXPECT_EQ(fieldNames(*first).last(), "FK_Proyecto_EquipoTrabajo");
+    EXPECT_EQ(first->FK_Proyecto_EquipoTrabajo(), 0);
+
     // DeleteAll: true while there were rows; the list keeps its members.
     EXPECT_TRUE(team->DeleteAll());
     EXPECT_EQ(teamRows(key), 0);
