@@ -10,9 +10,10 @@ SUITE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # libasan/libubsan for the sanitizer build come with g++ (libgcc-12-dev).
 # cups-daemon and cups-client give the print tests a private print server of
 # their own; the package's system service is never used by the suite.
+# sqlite3 lets the test of ./scripts/run read the sample it installed.
 SUITE_PACKAGES=(
   cmake ninja-build ccache g++ pkg-config
-  qt6-base-dev libsqlite3-dev
+  qt6-base-dev libsqlite3-dev sqlite3
   qt6-declarative-dev qt6-serialport-dev
   libsodium-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -3,11 +3,10 @@
 // recent, and is taken over, after the question naming the terminal, once
 // the terminal has been silent for longer than the installation's limit.
 
-#include "pos/floorpad/systemtests/Floor.h"
+#include "pos/floorpad/systemtests/TillAndFloor.h"
+#include "pos/shared/tests/OtherProcess.h"
 
 #include "framework/db/Recordset.h"
-#include "pos/floorpad/FloorpadStart.h"
-#include "pos/tillfront/TillfrontStart.h"
 
 #include <QAbstractButton>
 #include <QDeadlineTimer>
@@ -21,36 +20,10 @@
 
 namespace {
 
-class TakeOverSystemTest : public system_tests::FloorSystemTest
+class TakeOverSystemTest : public system_tests::TillAndFloorSystemTest
 {
 protected:
-    // Which program startProgram starts: the waiter terminal, or the till.
-    bool till = false;
-
-    void runProgram(pos::PosApplication& app, const QString& commandLine, QTextStream& out) override
-    {
-        if (till)
-            tillfront::start(app, QStringList{commandLine}, out);
-        else
-            FloorSystemTest::runProgram(app, commandLine, out);
-    }
-
-    // The till started as a workstation starts it, with the administrator
-    // and the first register opened for the sample cashier.
-    void startTill()
-    {
-        till = true;
-        tillfront::prepareProgram();
-        startProgram(QStringLiteral("Ejemplo/admin/admin"));
-        QWidget* session = find("frmSesionCaja");
-        ASSERT_TRUE(session);
-        tapRow(find<QTreeWidget>("List2", session), 0);
-        type("txtPWD", QStringLiteral("admin"), session);
-        tap("cmdAceptar", session);
-        ASSERT_TRUE(find("frmHome"));
-    }
-
-    // The waiter terminal of the forked child: Ana's dish ordered on S2, a
+    // The waiter terminal of the second process: Ana's dish ordered on S2, a
     // second order opened there (its lock held), then the process killed.
     // Any other end is exit 3.
     void orderThenDie()
@@ -107,7 +80,11 @@ TEST_F(TakeOverSystemTest, AKilledWaiterTerminalsTableIsChargedAtTheTillOnceTheT
     // is killed with it open: a process of its own, ended by SIGKILL. No
     // connection of the test's goes through the fork.
     db().Close();
-    EXPECT_EXIT(orderThenDie(), ::testing::KilledBySignal(SIGKILL), "");
+    {
+        system_tests::OtherProcess terminal;
+        ASSERT_TRUE(terminal.start([this](system_tests::ProcessChannel&) { orderThenDie(); }));
+        EXPECT_TRUE(terminal.wait().killedBy(SIGKILL));
+    }
     ASSERT_TRUE(db().Reconnect() && db().isOpen()) << db().lastErrorText().toStdString();
     const qint64 sale =
         count(QStringLiteral("SELECT Sys_PK FROM Venta WHERE tlvnMesa = 'S2' AND StatusAdministrativo = 1"));
@@ -119,8 +96,7 @@ TEST_F(TakeOverSystemTest, AKilledWaiterTerminalsTableIsChargedAtTheTillOnceTheT
 
     // At the till at once: the terminal signalled a moment ago, so its lock
     // stands.
-    startTill();
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(startTill());
     tap("btnTableService");
     QWidget* tables = find("frmTableService");
     ASSERT_TRUE(tables);

@@ -6,6 +6,7 @@
 #include "framework/gatekeep/LoginService.h"
 #include "framework/settings/NodeVars.h"
 #include "framework/testing/RestaurantDatabaseTest.h"
+#include "framework/testing/KeptMessages.h"
 #include "framework/testing/ScriptedMessages.h"
 #include "framework/testing/TemporaryFolders.h"
 
@@ -52,44 +53,6 @@ void wireOutput(pos::cAppLogic& logic, db::Connection& cnn, Output& out)
     p.electronicInvoicing = [] { return false; };
     logic.setPaymentOutput(p);
 }
-
-// The messages of several tills running at once, kept in order of arrival;
-// every box is closed without choosing.
-class RaceMessages final : public ui::MessageService
-{
-public:
-    RaceMessages() : m_previous(ui::setMessageService(this)) {}
-    ~RaceMessages() override { ui::setMessageService(m_previous); }
-    RaceMessages(const RaceMessages&) = delete;
-    RaceMessages& operator=(const RaceMessages&) = delete;
-
-    ui::Answer message(QWidget*, const ui::Message& message) override
-    {
-        QMutexLocker lock(&m_guard);
-        m_texts << message.text;
-        return ui::dismissAnswer(message.buttons);
-    }
-    std::optional<QString> input(QWidget*, const QString& prompt, const QString&, const QString&) override
-    {
-        QMutexLocker lock(&m_guard);
-        m_texts << prompt;
-        return std::nullopt;
-    }
-    QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
-
-    QStringList texts() const
-    {
-        QMutexLocker lock(&m_guard);
-        return m_texts;
-    }
-
-private:
-    ui::MessageService* m_previous;
-    mutable QMutex m_guard;
-    QStringList m_texts;
-};
 
 class PaymentDbTest : public testing_support::RestaurantDatabaseTest
 {
@@ -244,7 +207,7 @@ protected:
     {
         int refused = 0;
         QMutex guard;
-        RaceMessages told;
+        KeptMessages told;
         // Enough of everything for every sale of the race.
         EXPECT_TRUE(cnn().Execute(QStringLiteral("UPDATE Existencias SET Existencia = 10000")));
         for (int round = 0; round < rounds; ++round) {
@@ -544,7 +507,7 @@ TEST_F(PaymentDbTest, TwentyTillsChargingOneSaleChargeItOncePerRound)
         int charged = 0;
         QStringList told;
         {
-            RaceMessages messages;
+            KeptMessages messages;
             const QStringList failures = database().raceTerminals(Tills, [&](db::Connection& terminal, int) {
                 const bool paid = chargeAtTill(terminal, t.key, false);
                 QMutexLocker lock(&guard);
