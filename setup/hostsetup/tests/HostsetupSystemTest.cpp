@@ -387,6 +387,55 @@ TEST_F(HostsetupSystemTest, AWizardKilledWhileUnpackingLeavesNoMarkerAndTheNextR
     EXPECT_TRUE(accessFileText().contains(QStringLiteral("#SysPath    ") + repository()));
 }
 
+TEST(HostsetupShareTest, TheRealShareRunsNetWithEachValueOneArgumentReadOnlyAndTellsANameInUse)
+{
+    // A "net" of the test's own on the path: it writes its arguments, one a
+    // line, and answers "usershare info" as the test says.
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QString log = bin.filePath(QStringLiteral("net.log"));
+    ASSERT_TRUE(testing_support::writeFile(bin.filePath(QStringLiteral("net")),
+                                           "#!/bin/sh\n"
+                                           "for a in \"$@\"; do echo \"$a\"; done >> \"$NET_LOG\"\n"
+                                           "echo -- >> \"$NET_LOG\"\n"
+                                           "[ \"$2\" = info ] && exit \"$NET_INFO\"\nexit \"$NET_ADD\"\n"));
+    ASSERT_TRUE(QFile::setPermissions(bin.filePath(QStringLiteral("net")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ":" + path);
+    qputenv("NET_LOG", log.toUtf8());
+    const auto lines = [&] {
+        QFile file(log);
+        const QStringList read = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))
+                                                                : QStringList();
+        file.remove();
+        return read;
+    };
+    const QString folder = QStringLiteral("/srv/Mi servidor; rm -rf ~");
+    const QString name = QStringLiteral("Mi servidor; rm -rf ~");
+    hostsetup::ShareService& real = hostsetup::shareService();
+
+    qputenv("NET_INFO", "255");
+    qputenv("NET_ADD", "0");
+    EXPECT_EQ(real.ShareFolder(QStringLiteral("//equipo"), folder, name, hostsetup::wizCfgSvr::ShareRemark, {}), 0);
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("usershare"), QStringLiteral("info"), name, QStringLiteral("--"),
+                                    QStringLiteral("usershare"), QStringLiteral("add"), name, folder,
+                                    QStringLiteral("Servidor de sub-programas de Tolvena Prime"),
+                                    QStringLiteral("Everyone:R"), QStringLiteral("guest_ok=n"), QStringLiteral("--"),
+                                    QString()}));
+    qputenv("NET_ADD", "255");
+    EXPECT_EQ(real.ShareFolder(QStringLiteral("//equipo"), folder, name, hostsetup::wizCfgSvr::ShareRemark, {}), 255);
+    lines();
+    qputenv("NET_INFO", "0");
+    EXPECT_EQ(real.ShareFolder(QStringLiteral("//equipo"), folder, name, hostsetup::wizCfgSvr::ShareRemark, {}),
+              hostsetup::kShareNameInUse);
+    EXPECT_EQ(lines().count(QStringLiteral("add")), 0) << "a name in use is never shared again";
+    qputenv("PATH", bin.path().toUtf8() + "/no-hay");
+    EXPECT_EQ(real.ShareFolder(QStringLiteral("//equipo"), folder, name, hostsetup::wizCfgSvr::ShareRemark, {}), 2)
+        << "without net: the folder is not shared";
+    qputenv("PATH", path);
+}
+
 TEST(HostsetupDrivesTest, TheDriveListsTextNamesItsPlaceAndOnlyALocalDiskCounts)
 {
     EXPECT_EQ(hostsetup::driveRootOf(QStringLiteral("/srv [datos]")), QStringLiteral("/srv"));
