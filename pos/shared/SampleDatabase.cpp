@@ -154,6 +154,12 @@ bool SampleDatabase::writeServiceSettings(const QString& dataFolder, settings::N
     return stored || fail(error, QStringLiteral("No se pudieron guardar los ajustes de la estación."));
 }
 
+bool SampleDatabase::writeWorkstationSettings(const db::ConnectionInfo& info, const QString& dataFolder,
+                                              settings::NodeVars& settings, QString* error)
+{
+    return writeSettings(info, dataFolder, settings, error);
+}
+
 QString SampleDatabase::databaseFile(const QString& dataFolder)
 {
     return QDir(dataFolder).filePath(QStringLiteral("Ejemplo/tolvena-ejemplo.db"));

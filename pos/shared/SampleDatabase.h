@@ -53,6 +53,12 @@ struct SampleDatabase
     // order, waiters identified by their texts, the unsent-order limit,
     // free-text search and the start page (written in the data folder).
     static bool writeServiceSettings(const QString& dataFolder, settings::NodeVars& settings, QString* error);
+    // The workstation settings for the database `info` names (its ticket
+    // series, credit-note series, sale defaults and production category)
+    // and writeServiceSettings: what a workstation needs to work on a
+    // database made elsewhere (a server's).
+    static bool writeWorkstationSettings(const db::ConnectionInfo& info, const QString& dataFolder,
+                                         settings::NodeVars& settings, QString* error);
     static bool prepareWorkstation(QTextStream& out);
 
     // The sample restaurant's rows (the restaurant, its

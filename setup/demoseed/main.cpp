@@ -1,8 +1,8 @@
 #include "setup/demoseed/frmmain.h"
+#include "setup/shared/SetupScreens.h"
 
 #include "framework/ui/QtDialogRunner.h"
 #include "framework/vqruntime/ProcessGuard.h"
-#include "framework/widgets/TouchStyle.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -11,9 +11,7 @@ int main(int argc, char* argv[])
 {
     vqruntime::makeProcessNotDumpable();
     QApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Demoseed"));
-    QCoreApplication::setOrganizationName(QStringLiteral("Tolvena"));
-    widgets::installTouchStyle();
+    setup::prepareSetupProgram(QStringLiteral("Demoseed"));
     ui::installQtServices();
     QTextStream out(stdout);
     demoseed::start(out);

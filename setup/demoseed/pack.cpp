@@ -7,6 +7,7 @@
 //   demoseed_pack <repository source folder> <pos.js> <output folder>
 
 #include "pos/shared/SampleDatabase.h"
+#include "setup/shared/InstallerRows.h"
 
 #include "framework/core/Vb.h"
 #include "framework/db/Connection.h"
@@ -23,9 +24,6 @@
 #include <zip.h>
 
 namespace {
-
-// The key of the non-fiscal credit-note series of both databases.
-constexpr int kReturnSeries = 15;
 
 QTextStream& err()
 {
@@ -52,22 +50,6 @@ bool run(db::Connection& cnn, const QString& sql, const QVariantList& values = {
     return cnn.Execute(sql, values) || fail(sql + QStringLiteral(": ") + cnn.lastErrorText());
 }
 
-// The rows the installer updates, in either database.
-bool addInstallerRows(db::Connection& cnn)
-{
-    for (const char* name : {"QJCA076", "CFDImp001", "QJCA303x", "CFDImp002", "CFDImp006", "CFDImp007", "CFDImp008",
-                             "CFDImp010", "CFDImp011"}) {
-        if (!run(cnn, QStringLiteral("INSERT INTO GlobalVar (Sys_GUID, VarName, VarValue) VALUES (?, ?, ?)"),
-                 {vb::NewGuidText(), QString::fromLatin1(name), QString()}))
-            return false;
-    }
-    return run(cnn, QStringLiteral("INSERT INTO ut_CFDInfo (Sys_GUID, uf_noCertificado) VALUES (?, ?)"),
-               {vb::NewGuidText(), QStringLiteral("10001200000000022517")})
-           && run(cnn, QStringLiteral("INSERT INTO BlockDocumentos (Sys_PK, Serie, Descripcion, Documento, Activo, "
-                                      "fiscal) VALUES (?, ?, ?, ?, ?, ?)"),
-                  {kReturnSeries, QStringLiteral("NC"), QStringLiteral("Notas de crédito"), 5, 1, 0});
-}
-
 bool makeDatabase(const QString& path, bool restaurant)
 {
     QFile::remove(path);
@@ -77,7 +59,7 @@ bool makeDatabase(const QString& path, bool restaurant)
     if (!cnn.Open(info) || !schema::Schema::suite().create(cnn))
         return fail(path + QStringLiteral(": ") + cnn.lastErrorText());
     QString error;
-    if (!addInstallerRows(cnn) || (restaurant && !pos::SampleDatabase::loadContent(cnn, &error)))
+    if (!setup::addInstallerRows(cnn, &error) || (restaurant && !pos::SampleDatabase::loadContent(cnn, &error)))
         return error.isEmpty() || fail(error);
     // The rows the terminal variables name are found by their GUIDs.
     for (const char* table : {"BlockDocumentos", "VentaPredeterminada", "Categoria"}) {

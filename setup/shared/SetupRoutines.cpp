@@ -98,6 +98,15 @@ void SetupSession::Unzip(const QString& archive, const QString& destination)
 
 bool SetupSession::WriteScriptServerConfig(const QString& repository)
 {
+    QString file;
+    if (writeScriptServerFile(repository, &file))
+        return true;
+    ui::msgBox(m_window, QStringLiteral("Error al crear archivo ") + file + QStringLiteral("."), ui::Icon::Warning);
+    return false;
+}
+
+bool SetupSession::writeScriptServerFile(const QString& repository, QString* file)
+{
     const QString text =
         QStringLiteral("//Archivo de configuración de acceso al servidor de programas\r\n")
         + QStringLiteral("//Creado automáticamente. ")
@@ -105,11 +114,8 @@ bool SetupSession::WriteScriptServerConfig(const QString& repository)
         + QStringLiteral("\r\n\r\n") + QStringLiteral("#SysPath    ") + repository + QStringLiteral("\r\n")
         + QStringLiteral("#Script     Main");
     basic().MakePath(registryFolder());
-    const QString file = basic().AddSlashPath(basic().GetCommonDataFolder()) + QStringLiteral("GQorvix/Tolvena.inf");
-    if (basic().SaveStrToFile(file, text))
-        return true;
-    ui::msgBox(m_window, QStringLiteral("Error al crear archivo ") + file + QStringLiteral("."), ui::Icon::Warning);
-    return false;
+    *file = basic().AddSlashPath(basic().GetCommonDataFolder()) + QStringLiteral("GQorvix/Tolvena.inf");
+    return basic().SaveStrToFile(*file, text);
 }
 
 bool SetupSession::OpenSampleConnections()
@@ -180,8 +186,20 @@ bool SetupSession::ConfigConnectionAccess(QString& scnnName, bool addSampleEntry
     const QString name = setPrefix ? QStringLiteral("MSAccess_") + scnnName : scnnName;
     bool saved = saveEntry(registry, QString::fromLatin1(kSuiteGroup), name, m_path, setAsDefault);
     if (addSampleEntry)
-        saved = saveEntry(registry, QStringLiteral("Examples"), QStringLiteral("Personas"), personsSample(), true);
+        saved = savePersonsEntry(registry);
     return saved;
+}
+
+bool SetupSession::ConfigConnectionTomexa()
+{
+    connreg::ConnectionRegistry registry;
+    registry.LoadFile(connreg::connectionFilePath(basic().GetCommonDataFolder()));
+    return savePersonsEntry(registry);
+}
+
+bool SetupSession::savePersonsEntry(connreg::ConnectionRegistry& registry)
+{
+    return saveEntry(registry, QStringLiteral("Examples"), QStringLiteral("Personas"), personsSample(), true);
 }
 
 } // namespace setup

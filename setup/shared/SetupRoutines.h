@@ -10,6 +10,8 @@
 
 class QWidget;
 
+namespace connreg { class ConnectionRegistry; }
+
 namespace setup {
 
 // The connection file's group of the suite's databases.
@@ -51,6 +53,9 @@ public:
     // Writes "GQorvix/Tolvena.inf" of the data folder naming `repository`
     // exactly as given; shows "Error al crear archivo <path>." on failure.
     bool WriteScriptServerConfig(const QString& repository);
+    // The same file without a message: the folder "GQorvix" made first,
+    // true when the file was written; `file` gets its path.
+    bool writeScriptServerFile(const QString& repository, QString* file);
     // Opens the main and the script connection on the current database;
     // true when the main one is open. A missing file is not created.
     bool OpenSampleConnections();
@@ -70,6 +75,9 @@ public:
     // "Examples"); true when the file was saved. An empty name becomes the
     // database's file name.
     bool ConfigConnectionAccess(QString& scnnName, bool addSampleEntry, bool setAsDefault, bool setPrefix);
+    // Writes only the persons sample's entry "Personas" of group
+    // "Examples" (the default of its group); true when the file was saved.
+    bool ConfigConnectionTomexa();
 
     // Where the connection file and the installation key live.
     QString registryFolder();
@@ -79,6 +87,8 @@ public:
     static int currentYear();
 
 private:
+    bool savePersonsEntry(connreg::ConnectionRegistry& registry);
+
     QWidget* m_window = nullptr;
     std::unique_ptr<vqruntime::eBasic> m_basic;
     settings::NodeVars m_settings;

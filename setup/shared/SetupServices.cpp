@@ -150,7 +150,11 @@ bool TrustedLocationAdmin::AddTrustedLocation(const QString& folder)
     }
     QDirIterator scripts(folder, {QStringLiteral("*.js")}, QDir::Files, QDirIterator::Subdirectories);
     while (scripts.hasNext()) {
-        if (!source.SignFile(scripts.next())) {
+        // A file already trusted as it stands keeps its signature.
+        const QString script = scripts.next();
+        if (!source.Verify(script).isEmpty())
+            continue;
+        if (!source.SignFile(script)) {
             m_lastError = source.lastError();
             return false;
         }
