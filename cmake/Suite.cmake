@@ -124,8 +124,10 @@ function(suite_offscreen_config screen_size out)
   list(GET sides 0 width)
   list(GET sides 1 height)
   set(config "${PROJECT_BINARY_DIR}/screens/offscreen-${screen_size}.json")
-  file(WRITE "${config}"
-    "{\"screens\":[{\"name\":\"screen\",\"x\":0,\"y\":0,\"width\":${width},\"height\":${height},\"logicalDpi\":96}]}\n")
+  # Written only when it changes: tests read it while a later configure runs.
+  file(CONFIGURE OUTPUT "${config}"
+    CONTENT "{\"screens\":[{\"name\":\"screen\",\"x\":0,\"y\":0,\"width\":${width},\"height\":${height},\"logicalDpi\":96}]}\n"
+    @ONLY)
   set(${out} "${config}" PARENT_SCOPE)
 endfunction()
 

@@ -66,8 +66,11 @@ suite_build() {
 
 # suite_build_target <build folder> <target>: configures and builds one
 # target with what it needs.
+# A folder already configured is not configured again: the build itself
+# re-runs CMake when a list changed, and a second configure would rewrite
+# files that tests running from that folder are reading.
 suite_build_target() {
-  suite_configure "$1"
+  [ -f "$1/build.ninja" ] || suite_configure "$1"
   cmake --build "$1" --target "$2" -j "$(suite_jobs)"
 }
 
