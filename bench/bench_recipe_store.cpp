@@ -1,6 +1,7 @@
 // Storing a recipe as the catalogue does (the product entity with its
 // collections, one Update) and reading it back at load level 3, against the
-// bare inserts and selects of the same rows. The recipe has 60 ingredients,
+// bare inserts (a multi-row insert per collection) and selects of the same
+// rows. The recipe has 60 ingredients,
 // 10 variable groups and 20 production-centre links. Both engines in one
 // run (MariaDB when SUITE_MARIADB_HOST names a server). Prints the times
 // and the ratio entity / bare (goal: at most 3); fails only when a step
@@ -75,21 +76,30 @@ qint64 storeBare(db::Connection& cnn, int round)
                       {guid(), QStringLiteral("BB-%1").arg(round), QStringLiteral("Receta directa %1").arg(round)}),
           cnn.lastErrorText());
     const qint64 key = cnn.lastInsertId();
+    // Each collection's rows in one multi-row insert.
+    QList<QVariantList> ingredients;
     for (int i = 0; i < Ingredients; ++i)
-        check(cnn.Execute(QStringLiteral("INSERT INTO IEnsamble (Sys_GUID, FK_Producto_Elementos, Elemento, Cantidad) "
-                                         "VALUES (?, ?, ?, ?)"),
-                          {guid(), key, ingredientOf(i), 0.5 + i}),
-              cnn.lastErrorText());
+        ingredients << QVariantList{guid(), key, ingredientOf(i), 0.5 + i};
+    check(cnn.InsertRows(QStringLiteral("IEnsamble"),
+                         {QStringLiteral("Sys_GUID"), QStringLiteral("FK_Producto_Elementos"), QStringLiteral("Elemento"),
+                          QStringLiteral("Cantidad")},
+                         ingredients),
+          cnn.lastErrorText());
+    QList<QVariantList> groups;
     for (int i = 0; i < Groups; ++i)
-        check(cnn.Execute(QStringLiteral("INSERT INTO IVariable (Sys_GUID, FK_Producto_IVariables, Descripcion, Grupo, "
-                                         "Minimo, Maximo) VALUES (?, ?, ?, ?, 1, 2)"),
-                          {guid(), key, QStringLiteral("Grupo %1").arg(i), groupOf(i)}),
-              cnn.lastErrorText());
+        groups << QVariantList{guid(), key, QStringLiteral("Grupo %1").arg(i), groupOf(i), 1, 2};
+    check(cnn.InsertRows(QStringLiteral("IVariable"),
+                         {QStringLiteral("Sys_GUID"), QStringLiteral("FK_Producto_IVariables"), QStringLiteral("Descripcion"),
+                          QStringLiteral("Grupo"), QStringLiteral("Minimo"), QStringLiteral("Maximo")},
+                         groups),
+          cnn.lastErrorText());
+    QList<QVariantList> centres;
     for (int i = 0; i < Centres; ++i)
-        check(cnn.Execute(QStringLiteral("INSERT INTO CProduccion_Producto_ (Sys_GUID, ICentrosProduccion, IProductos) "
-                                         "VALUES (?, ?, ?)"),
-                          {guid(), centreOf(i), key}),
-              cnn.lastErrorText());
+        centres << QVariantList{guid(), centreOf(i), key};
+    check(cnn.InsertRows(QStringLiteral("CProduccion_Producto_"),
+                         {QStringLiteral("Sys_GUID"), QStringLiteral("ICentrosProduccion"), QStringLiteral("IProductos")},
+                         centres),
+          cnn.lastErrorText());
     check(tx.commit(), cnn.lastErrorText());
     return key;
 }
