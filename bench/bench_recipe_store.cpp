@@ -7,6 +7,7 @@
 // and the ratio entity / bare (goal: at most 3); fails only when a step
 // fails. SUITE_BENCH_SCALE multiplies the number of rounds.
 
+#include "bench/BenchAudit.h"
 #include "bench/BenchDatabase.h"
 #include "bench/BenchRestaurant.h"
 #include "bench/BenchScale.h"
@@ -119,18 +120,23 @@ int readBare(db::Connection& cnn, qint64 key)
     return rows;
 }
 
+// Centres 3 to 20 beside the sample's two.
+void addCentres(db::Connection& cnn)
+{
+    for (int c = 3; c <= Centres; ++c)
+        check(cnn.Execute(QStringLiteral("INSERT INTO CProduccion (Sys_PK, Sys_GUID, Codigo, Descripcion) "
+                                         "VALUES (?, ?, ?, ?)"),
+                          {c, guid(), QStringLiteral("C%1").arg(c), QStringLiteral("Centro %1").arg(c)}),
+              cnn.lastErrorText());
+}
+
 void run(const char* name, db::Engine engine, int rounds)
 {
     bench::Restaurant restaurant(engine);
     QString error;
     check(restaurant.open(&error), error);
     db::Connection& cnn = restaurant.cnn();
-    // Centres 3 to 20 beside the sample's two.
-    for (int c = 3; c <= Centres; ++c)
-        check(cnn.Execute(QStringLiteral("INSERT INTO CProduccion (Sys_PK, Sys_GUID, Codigo, Descripcion) "
-                                         "VALUES (?, ?, ?, ?)"),
-                          {c, guid(), QStringLiteral("C%1").arg(c), QStringLiteral("Centro %1").arg(c)}),
-              cnn.lastErrorText());
+    addCentres(cnn);
     const int expected = Ingredients + Groups + Centres;
     // One round of each first, so that both start with warm statements.
     check(readWithEntity(cnn, storeWithEntity(cnn, -1)) == expected, QStringLiteral("the entity lost rows"));
@@ -154,11 +160,30 @@ void run(const char* name, db::Engine engine, int rounds)
                 entityMs / bareMs <= 3.0 ? "sí" : "NO");
 }
 
+// The audit of the bare side (ctest runs it): after a recipe of each, one
+// more of each stored and read back, measured by rows per table and
+// statements.
+bool audit(const char* name, db::Engine engine)
+{
+    bench::Restaurant restaurant(engine);
+    QString error;
+    check(restaurant.open(&error), error);
+    db::Connection& cnn = restaurant.cnn();
+    addCentres(cnn);
+    readWithEntity(cnn, storeWithEntity(cnn, -1));
+    readBare(cnn, storeBare(cnn, -1));
+    const bench::SideWork product = bench::measureSide(cnn, [&] { readWithEntity(cnn, storeWithEntity(cnn, 0)); });
+    const bench::SideWork bare = bench::measureSide(cnn, [&] { readBare(cnn, storeBare(cnn, 0)); });
+    return bench::auditSides(name, product, bare);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (QCoreApplication::arguments().contains(QStringLiteral("--audit")))
+        return bench::runAudit(audit);
     const int rounds = int(bench::scaled(100));
     std::printf("Receta de %d ingredientes, %d grupos y %d centros: guardada y leída (nivel 3) por la entidad frente a "
                 "las inserciones y consultas directas (ms por receta; meta: razón <= 3).\n",
