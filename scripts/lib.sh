@@ -287,8 +287,11 @@ suite_mariadb_start() {
       durability=(--innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 --skip-log-bin)
       ;;
     durable)
+      # The binary log is cut into small files and those older than a
+      # minute dropped, so that a long benchmark run does not fill the disk.
       durability=(--innodb-flush-log-at-trx-commit=1 --innodb-doublewrite=1
-        --log-bin=mariadb-bin --sync-binlog=1 --server-id=1)
+        --log-bin=mariadb-bin --sync-binlog=1 --server-id=1
+        --max-binlog-size=64M --binlog-expire-logs-seconds=60)
       ;;
     *)
       echo "suite_mariadb_start: modo desconocido «$mode»." >&2
