@@ -62,12 +62,13 @@ int seconds(const char* variable, int full, int least)
     return std::max(least, int(std::lround(full * std::min(1.0, bench::scale()))));
 }
 
-// A restaurant database for `tills` tills: a register and an open cut for
-// each (the sample's register 1 is the first), and with `ownSeries` a ticket
-// series "T01", "T02", … for each. The series each till uses, in order.
+// A restaurant database for up to `tills` tills: a register and an open cut
+// for each (the sample's register 1 is the first) and a ticket series of its
+// own ("T01", "T02", …) beside the shared "T". Every run of the program
+// works in this one database, so that only one is made on the server.
 struct Floor
 {
-    Floor(int tills, bool ownSeries) : restaurant(db::Engine::MariaDB)
+    explicit Floor(int tills) : restaurant(db::Engine::MariaDB)
     {
         QString error;
         check(restaurant.open(&error), QStringLiteral("restaurante: ") + error);
@@ -83,28 +84,27 @@ struct Floor
             }
             bench::openCut(cnn, cashRegister);
             registers << cashRegister;
-            QString name = QStringLiteral("T");
-            if (ownSeries) {
-                name = QStringLiteral("T%1").arg(t + 1, 2, 10, QLatin1Char('0'));
-                check(cnn.Execute(QStringLiteral("INSERT INTO BlockDocumentos (Sys_GUID, Serie, Descripcion, Documento, "
-                                                 "Activo, fiscal, FolioActual) SELECT ?, ?, Descripcion, Documento, 1, "
-                                                 "fiscal, 0 FROM BlockDocumentos WHERE Serie = 'T' AND Documento = 6"),
-                                  {bench::guid(), name}),
-                      cnn.lastErrorText());
-            }
-            series << name;
+            const QString name = QStringLiteral("T%1").arg(t + 1, 2, 10, QLatin1Char('0'));
+            check(cnn.Execute(QStringLiteral("INSERT INTO BlockDocumentos (Sys_GUID, Serie, Descripcion, Documento, "
+                                             "Activo, fiscal, FolioActual) SELECT ?, ?, Descripcion, Documento, 1, "
+                                             "fiscal, 0 FROM BlockDocumentos WHERE Serie = 'T' AND Documento = 6"),
+                              {bench::guid(), name}),
+                  cnn.lastErrorText());
+            ownSeries << name;
         }
     }
 
+    QString seriesOf(int till, bool own) const { return own ? ownSeries[till] : QStringLiteral("T"); }
+
     bench::Restaurant restaurant;
     QList<qint64> registers;
-    QStringList series;
+    QStringList ownSeries;
 };
 
 // Runs `work(till, index)` on `tills` threads, each with its own connection
 // and till, until `deadline`; the seconds they took.
 template <typename Work>
-double runTills(Floor& floor, int tills, const QDeadlineTimer& deadline, Work work)
+double runTills(Floor& floor, int tills, bool ownSeries, const QDeadlineTimer& deadline, Work work)
 {
     std::atomic<int> broken{0};
     QString firstFailure;
@@ -117,7 +117,7 @@ double runTills(Floor& floor, int tills, const QDeadlineTimer& deadline, Work wo
             try {
                 db::Connection cnn;
                 check(cnn.Open(floor.restaurant.info()), cnn.lastErrorText());
-                bench::CounterTill till(cnn, floor.registers[t], floor.series[t]);
+                bench::CounterTill till(cnn, floor.registers[t], floor.seriesOf(t, ownSeries));
                 work(till, t, deadline);
             } catch (const std::exception& e) {
                 ++broken;
@@ -143,13 +143,12 @@ double percentile(std::vector<double>& ms, double p)
 }
 
 // Part 1: `tills` tills selling for `secs` seconds.
-void counterSales(int tills, bool ownSeries, int secs)
+void counterSales(Floor& floor, int tills, bool ownSeries, int secs)
 {
-    Floor floor(tills, ownSeries);
     std::mutex guard;
     std::vector<double> latencies;
     const double elapsed =
-        runTills(floor, tills, QDeadlineTimer(qint64(secs) * 1000), [&](bench::CounterTill& till, int, const QDeadlineTimer& end) {
+        runTills(floor, tills, ownSeries, QDeadlineTimer(qint64(secs) * 1000), [&](bench::CounterTill& till, int, const QDeadlineTimer& end) {
             tillfront::CounterSale::OrderLines items = bench::counterOrder(Lines);
             std::vector<double> mine;
             QElapsedTimer timer;
@@ -315,9 +314,8 @@ void tillDay(bench::CounterTill& till, int t, const QDeadlineTimer& end, DayCoun
 }
 
 // Part 2: the day of `tills` tills, checked afterwards.
-void day(int tills, int secs)
+void day(Floor& floor, int tills, int secs)
 {
-    Floor floor(tills, false);
     db::Connection& cnn = floor.restaurant.cnn();
     billmaker::libraryValues() = billmaker::LibraryValues{};
     billmaker::libraryValues().divisaPred = 1;
@@ -328,7 +326,7 @@ void day(int tills, int secs)
         throw Failure(message);
     DayCounts all;
     std::mutex guard;
-    const double elapsed = runTills(floor, tills, QDeadlineTimer(qint64(secs) * 1000),
+    const double elapsed = runTills(floor, tills, false, QDeadlineTimer(qint64(secs) * 1000),
                                     [&](bench::CounterTill& till, int t, const QDeadlineTimer& end) {
                                         DayCounts mine;
                                         tillDay(till, t, end, mine);
@@ -399,10 +397,11 @@ int main(int argc, char** argv)
         std::printf("Ventas de mostrador de %d renglones, cobradas en efectivo, en cajas que venden a la vez (%d s cada "
                     "corrida; metas: 20 cajas >= 150/s con p99 < 250 ms, 5 cajas >= 120/s).\n",
                     Lines, sale);
+        Floor floor(20);
         for (const bool ownSeries : {false, true})
             for (const int tills : {1, 5, 20})
-                counterSales(tills, ownSeries, sale);
-        day(20, seconds("SUITE_LOAD_SECONDS", 180, 5));
+                counterSales(floor, tills, ownSeries, sale);
+        day(floor, 20, seconds("SUITE_LOAD_SECONDS", 180, 5));
     } catch (const std::exception& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "ERROR: %s\n", e.what());
