@@ -10,6 +10,7 @@
 // SUITE_BENCH_SCALE multiplies the rounds. A report: it fails only when a
 // step fails.
 
+#include "bench/BenchAudit.h"
 #include "bench/BenchDatabase.h"
 #include "bench/BenchRestaurant.h"
 #include "bench/BenchScale.h"
@@ -191,11 +192,42 @@ void run(const char* name, db::Engine engine, int rounds)
                 saveMs / deleteMs <= 3 ? "sí" : "NO");
 }
 
+// The audit of the bare side (ctest runs it): an account of each, twenty
+// lines taken out of it by the editing and by the bare deletes, measured by
+// rows per table and statements.
+bool audit(const char* name, db::Engine engine)
+{
+    Bench b(engine);
+    const auto removedOf = [](const QList<qint64>& lines) {
+        QList<qint64> removed;
+        for (int i = 0; i < Removed; ++i)
+            removed << lines[i * (Orders * LinesPerOrder / Removed)];
+        return removed;
+    };
+    const bench::SideWork product = bench::measureSide(b.cnn(), [&] {
+        qint64 edited = 0;
+        b.account(&edited);
+        pos::OrderEditing editing = b.editing();
+        check(editing.CargarOrdenes(edited), editing.loadError);
+        for (int i = Removed - 1; i >= 0; --i)
+            editing.QuitarLinea(i * (Orders * LinesPerOrder / Removed));
+        const pos::OrderEditing::Outcome out = editing.GuardarCambios(QStringLiteral("bench"), false);
+        check(out.ok, out.message);
+    });
+    const bench::SideWork bare = bench::measureSide(b.cnn(), [&] {
+        qint64 sale = 0;
+        b.bareDelete(removedOf(b.account(&sale)));
+    });
+    return bench::auditSides(name, product, bare);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (QCoreApplication::arguments().contains(QStringLiteral("--audit")))
+        return bench::runAudit(audit);
     const int rounds = int(bench::scaled(5));
     std::printf("Cuenta de %d órdenes de %d renglones con adicionales (ms). abrir: lista frente a una consulta de las "
                 "mismas filas (meta <= 2); guardar: %d renglones quitados frente a los DELETE solos (meta <= 3).\n",
