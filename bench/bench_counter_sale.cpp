@@ -11,21 +11,14 @@
 // SUITE_BENCH_SCALE multiplies the rounds and the past sales. Fails only
 // when a step fails.
 
+#include "bench/BenchAudit.h"
+#include "bench/BenchCounterTill.h"
 #include "bench/BenchDatabase.h"
 #include "bench/BenchRestaurant.h"
 #include "bench/BenchScale.h"
 #include "controls/fingerkit/LibraryContext.h"
-#include "controls/fingerkit/OrderLine.h"
-#include "framework/cashrules/LBEfectivo.h"
-#include "framework/entities/Entities.h"
-#include "framework/gatekeep/LoginService.h"
-#include "framework/gatekeep/UserManager.h"
-#include "framework/testing/TestDatabase.h"
 #include "framework/db/Transaction.h"
-#include "libs/rulecore/cActions.h"
 #include "libs/rulecore/eGUID.h"
-#include "pos/shared/cAppLogic.h"
-#include "pos/tillfront/CounterSale.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -45,24 +38,6 @@ QVariant price(int i)
     return QVariant::fromValue(Currency::fromDouble(50 + (i % 5) * 10.5));
 }
 
-tillfront::CounterSale::OrderLines order()
-{
-    tillfront::CounterSale::OrderLines items;
-    for (int i = 0; i < Lines; ++i) {
-        auto item = std::make_shared<fingerkit::cItemAB>();
-        item->PKProducto = qint32(11 + i % 4);
-        item->CProduccion = qint32(1 + i % 2);
-        item->FactorEstandar = 1;
-        item->UnidadEstandar = QStringLiteral("pza");
-        fingerkit::tImporteAB base;
-        base.Cantidad = 1 + i % 3;
-        base.PrecioU = Currency::fromDouble(50 + (i % 5) * 10.5);
-        item->setImporteBase(base);
-        items.Add(item);
-    }
-    return items;
-}
-
 struct Bench
 {
     explicit Bench(db::Engine engine) : restaurant(engine)
@@ -70,58 +45,16 @@ struct Bench
         QString error;
         check(restaurant.open(&error), error);
         db::Connection& cnn = restaurant.cnn();
-        check(cnn.Execute(QStringLiteral("INSERT INTO Corte (Sys_GUID, FApertura, Cerrado, ICajero, ICaja) "
-                                         "VALUES ('BENCHCORTE', ?, 0, 1, 1)"),
-                          {QDateTime(QDate(2026, 12, 1), QTime(8, 0))}),
-              cnn.lastErrorText());
-        cash.SetObjects(&cnn, nullptr);
-        cash.setCorteActual(cash.CorteAbierto(1));
-        check(cash.currentCutKey() > 0, QStringLiteral("sin corte"));
-        pos::cAppLogic::Objects objects;
-        objects.DataAccess = &cnn;
-        objects.LBEfectivo = &cash;
-        // The cashier who charges: the test seed's administrator (the seed
-        // brings its own settings rows; the bench sets what it uses itself).
-        check(cnn.Execute(QStringLiteral("DELETE FROM GlobalVar")), cnn.lastErrorText());
-        check(testing_support::seedTestData(cnn), QStringLiteral("semilla: ") + cnn.lastErrorText());
-        users.SetConnection(&cnn);
-        check(users.Login()->Login(QStringLiteral("admin"), QStringLiteral("admin")),
-              QStringLiteral("sin usuario: ") + users.Login()->LastError());
-        check(users.CheckItem(QStringLiteral("QJ1-20-30-601"), true, true, QString()),
+        bench::openCut(cnn, 1);
+        bench::seedCounterDatabase(cnn);
+        till = std::make_unique<bench::CounterTill>(cnn, 1, QStringLiteral("T"));
+        check(till->users.CheckItem(QStringLiteral("QJ1-20-30-601"), true, true, QString()),
               QStringLiteral("sin derecho de cobro"));
-        objects.gUM = &users;
-        logic.SetObjects(objects);
-        logic.Settings.gTicketSeries = QStringLiteral("T");
-        logic.Settings.gDefaultCurrency = 1;
-        logic.Settings.gPaymentCategory = 1;
-        logic.sale.defaultCustomer = 1;
-        logic.sale.centre = 1;
-        logic.sale.warehouse = 1;
-        // The ticket goes to a printer that only counts it.
-        logic.payment.printTicket = [this](qint64, const QString&, const std::array<Currency, 7>&) { ++printed; };
-        logic.TlvnBLogic()->SetObjects(&cnn, nullptr, QStringLiteral("bench"));
-        logic.TlvnBLogic()->DecPreMontos = 2;
-        tillfront::CounterSale::Host host;
-        host.logic = &logic;
-        host.connection = &cnn;
-        host.reconnect = [&cnn] { return cnn.Reconnect(); };
-        host.endProgram = [] { throw std::runtime_error("el programa terminaría"); };
-        counter = std::make_unique<tillfront::CounterSale>(host);
         block = cnn.scalar(QStringLiteral("SELECT MIN(Sys_PK) FROM BlockDocumentos")).value_or(QVariant()).toLongLong();
     }
 
-    // The counter's sale: created with its order, then its total read.
-    void counterSale(tillfront::CounterSale::OrderLines& items)
-    {
-        bool refused = false;
-        const qint64 sale = counter->CrearVenta(1, QString(), &items, QStringLiteral("bench"), &refused);
-        check(sale > 0, QStringLiteral("venta no creada: ") + logic.LastErrDescrip);
-        const std::optional<Currency> total = counter->LeerTotal(sale);
-        check(total.has_value(), QStringLiteral("sin total"));
-        check(logic.PaySale(sale, *total, false, QString(), QString(), QDateTime(QDate(2026, 12, 18), QTime(14, 0)),
-                            *total, Currency(), nullptr, true, false, nullptr, true),
-              QStringLiteral("cobro rechazado: ") + logic.LastErrDescrip);
-    }
+    // The counter's sale: created with its order, its total read, charged.
+    void counterSale(tillfront::CounterSale::OrderLines& items) { till->sell(items); }
 
     // The same rows written bare, the fastest honest way: the ticket, one
     // order per centre, the order lines in one multi-row insert and the sale
@@ -136,7 +69,7 @@ struct Bench
         const qint64 folio = cnn.lastInsertId();
         check(cnn.Execute(QStringLiteral("INSERT INTO Venta (Sys_GUID, Documento, Fecha, StatusAdministrativo, IDivisa, "
                                          "ICConsumo, ICliente, ICorte, IFolio, Referencia) VALUES (?, 6, ?, 1, 1, 1, 1, ?, ?, ?)"),
-                          {guids.GetGUID(), QDateTime(QDate(2026, 12, 18), QTime(0, 0)), cash.currentCutKey(), folio,
+                          {guids.GetGUID(), QDateTime(QDate(2026, 12, 18), QTime(0, 0)), till->cash.currentCutKey(), folio,
                            QStringLiteral("B%1").arg(bareSales)}),
               cnn.lastErrorText());
         const qint64 sale = cnn.lastInsertId();
@@ -166,13 +99,13 @@ struct Bench
         check(cnn.Execute(QStringLiteral("UPDATE Venta SET Subtotal = ? WHERE Sys_PK = ?"), {QVariant::fromValue(Currency::fromUnits(400)), sale}),
               cnn.lastErrorText());
         check(tx.commit(), cnn.lastErrorText());
-        check(logic.SaleTotalRaw(sale).has_value(), QStringLiteral("sin total"));
+        check(till->logic.SaleTotalRaw(sale).has_value(), QStringLiteral("sin total"));
         // The cash charge: the cash-in and the sale marked paid and processed.
         db::Transaction pay(cnn);
         check(cnn.Execute(QStringLiteral("INSERT INTO MovCaja (Sys_GUID, TipoDocumento, Fecha, Referencia, Notas, IDivisa, "
                                          "ICorte, Efectivo, Ingreso) VALUES (?, 6, ?, ?, 'Cobro', 1, ?, ?, 1)"),
                           {guids.GetGUID(), QDateTime(QDate(2026, 12, 18), QTime(14, 0)),
-                           QStringLiteral("B%1").arg(bareSales), cash.currentCutKey(),
+                           QStringLiteral("B%1").arg(bareSales), till->cash.currentCutKey(),
                            QVariant::fromValue(Currency::fromUnits(400))}),
               cnn.lastErrorText());
         const qint64 movement = cnn.lastInsertId();
@@ -207,10 +140,7 @@ struct Bench
     }
 
     bench::Restaurant restaurant;
-    gatekeep::UserManager users;
-    cashrules::LBEfectivo cash;
-    pos::cAppLogic logic;
-    std::unique_ptr<tillfront::CounterSale> counter;
+    std::unique_ptr<bench::CounterTill> till;
     rulecore::eGUID guids;
     qint64 block = 0;
     int bareSales = 0;
@@ -220,7 +150,7 @@ struct Bench
 void run(const char* name, db::Engine engine, int rounds)
 {
     Bench b(engine);
-    tillfront::CounterSale::OrderLines items = order();
+    tillfront::CounterSale::OrderLines items = bench::counterOrder(Lines);
     b.counterSale(items);
     b.bare();
 
@@ -265,12 +195,28 @@ void run(const char* name, db::Engine engine, int rounds)
     }
 }
 
+// The audit of the bare side (ctest runs it): after a sale of each, one
+// more of each measured, rows per table and statements.
+bool audit(const char* name, db::Engine engine)
+{
+    Bench b(engine);
+    tillfront::CounterSale::OrderLines items = bench::counterOrder(Lines);
+    b.counterSale(items);
+    b.bare();
+    db::Connection& cnn = b.restaurant.cnn();
+    const bench::SideWork product = bench::measureSide(cnn, [&] { b.counterSale(items); });
+    const bench::SideWork bare = bench::measureSide(cnn, [&] { b.bare(); });
+    return bench::auditSides(name, product, bare);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     fingerkit::LibraryContext::instance().setMoneyDecimals(2);
+    if (QCoreApplication::arguments().contains(QStringLiteral("--audit")))
+        return bench::runAudit(audit);
     const int rounds = int(bench::scaled(100));
     std::printf("Venta de mostrador con orden de %d renglones, total y cobro en efectivo con ticket (ms por venta). venta: frente a "
                 "las escrituras directas (meta <= 3); pasadas: con ventas anteriores frente a la base sola "

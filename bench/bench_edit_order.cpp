@@ -10,6 +10,7 @@
 // SUITE_BENCH_SCALE multiplies the rounds. A report: it fails only when a
 // step fails.
 
+#include "bench/BenchAudit.h"
 #include "bench/BenchDatabase.h"
 #include "bench/BenchRestaurant.h"
 #include "bench/BenchScale.h"
@@ -133,6 +134,40 @@ struct Bench
         check(tx.commit(), cnn().lastErrorText());
     }
 
+    // A new account with twenty lines spread over it taken out in the
+    // editing (from the end, so rows stay put) and saved; the time of the
+    // save.
+    qint64 editedSave()
+    {
+        qint64 edited = 0;
+        account(&edited);
+        pos::OrderEditing list = editing();
+        check(list.CargarOrdenes(edited), list.loadError);
+        for (int i = Removed - 1; i >= 0; --i)
+            list.QuitarLinea(i * (Orders * LinesPerOrder / Removed));
+        QElapsedTimer timer;
+        timer.start();
+        const pos::OrderEditing::Outcome out = list.GuardarCambios(QStringLiteral("bench"), false);
+        const qint64 ns = timer.nsecsElapsed();
+        check(out.ok, out.message);
+        return ns;
+    }
+
+    // The same twenty lines of a new account deleted bare; the time of the
+    // deletes.
+    qint64 bareRemoval()
+    {
+        qint64 sale = 0;
+        const QList<qint64> lines = account(&sale);
+        QList<qint64> removed;
+        for (int i = 0; i < Removed; ++i)
+            removed << lines[i * (Orders * LinesPerOrder / Removed)];
+        QElapsedTimer timer;
+        timer.start();
+        bareDelete(removed);
+        return timer.nsecsElapsed();
+    }
+
     bench::Restaurant restaurant;
     rulecore::cActions rules;
 };
@@ -164,26 +199,8 @@ void run(const char* name, db::Engine engine, int rounds)
     qint64 saveNs = 0;
     qint64 deleteNs = 0;
     for (int r = 0; r < rounds; ++r) {
-        qint64 edited = 0;
-        b.account(&edited);
-        pos::OrderEditing editing = b.editing();
-        check(editing.CargarOrdenes(edited), editing.loadError);
-        // Twenty lines spread over the account, from the end so rows stay put.
-        for (int i = Removed - 1; i >= 0; --i)
-            editing.QuitarLinea(i * (Orders * LinesPerOrder / Removed));
-        timer.start();
-        const pos::OrderEditing::Outcome out = editing.GuardarCambios(QStringLiteral("bench"), false);
-        saveNs += timer.nsecsElapsed();
-        check(out.ok, out.message);
-
-        qint64 bare = 0;
-        const QList<qint64> lines = b.account(&bare);
-        QList<qint64> removed;
-        for (int i = 0; i < Removed; ++i)
-            removed << lines[i * (Orders * LinesPerOrder / Removed)];
-        timer.start();
-        b.bareDelete(removed);
-        deleteNs += timer.nsecsElapsed();
+        saveNs += b.editedSave();
+        deleteNs += b.bareRemoval();
     }
     const double saveMs = saveNs / 1e6 / rounds;
     const double deleteMs = deleteNs / 1e6 / rounds;
@@ -191,11 +208,24 @@ void run(const char* name, db::Engine engine, int rounds)
                 saveMs / deleteMs <= 3 ? "sí" : "NO");
 }
 
+// The audit of the bare side (ctest runs it): an account of each, twenty
+// lines taken out of it by the editing and by the bare deletes, measured by
+// rows per table and statements.
+bool audit(const char* name, db::Engine engine)
+{
+    Bench b(engine);
+    const bench::SideWork product = bench::measureSide(b.cnn(), [&] { b.editedSave(); });
+    const bench::SideWork bare = bench::measureSide(b.cnn(), [&] { b.bareRemoval(); });
+    return bench::auditSides(name, product, bare);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (QCoreApplication::arguments().contains(QStringLiteral("--audit")))
+        return bench::runAudit(audit);
     const int rounds = int(bench::scaled(5));
     std::printf("Cuenta de %d órdenes de %d renglones con adicionales (ms). abrir: lista frente a una consulta de las "
                 "mismas filas (meta <= 2); guardar: %d renglones quitados frente a los DELETE solos (meta <= 3).\n",

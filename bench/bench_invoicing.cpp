@@ -15,6 +15,7 @@
 //   SUITE_BENCH_SCALE     factor applied to the counts of tickets and sales
 //                         and to the rounds (default 1)
 
+#include "bench/BenchAudit.h"
 #include "bench/BenchDatabase.h"
 #include "bench/BenchRestaurant.h"
 #include "bench/BenchScale.h"
@@ -194,7 +195,9 @@ QList<billmaker::cFact> press(int customers, qint64 firstFolio)
     return list;
 }
 
-// The same rows as a press writes, in bare bound statements.
+// The same rows as a press writes, in bare bound statements: the claim, per
+// invoice its folio, its head and its line (each key as the engine gave
+// it), and the series' counter moved once to the last folio.
 void barePress(db::Connection& cnn, qint64 ticket, const QList<billmaker::cFact>& list, qint64 series, qint64 product)
 {
     db::Transaction tx(cnn);
@@ -205,34 +208,32 @@ void barePress(db::Connection& cnn, qint64 ticket, const QList<billmaker::cFact>
                       {ticket}, &claimed)
               && claimed == 1,
           cnn, "claim");
+    qint64 lastFolio = 0;
     for (const billmaker::cFact& f : list) {
         check(cnn.Execute(QStringLiteral("INSERT INTO FoliosDocumentos (Sys_GUID, Block, Folio) VALUES (?, ?, ?)"),
                           {QUuid::createUuid().toString(QUuid::Id128), series, f.Folio}),
               cnn, "folio");
-        const std::optional<QVariant> folio = cnn.scalar(
-            QStringLiteral("SELECT Sys_PK FROM FoliosDocumentos WHERE Block = ? AND Folio = ?"), {series, f.Folio});
-        check(bool(folio), cnn, "folio key");
-        check(cnn.Execute(QStringLiteral("UPDATE BlockDocumentos SET FolioActual = CASE WHEN FolioActual < ? THEN ? "
-                                         "ELSE FolioActual END WHERE Sys_PK = ?"),
-                          {f.Folio, f.Folio, series}),
-              cnn, "counter");
+        const qint64 folio = cnn.lastInsertId();
+        lastFolio = std::max<qint64>(lastFolio, f.Folio);
         check(cnn.Execute(QStringLiteral("INSERT INTO Venta (IFolio, Documento, Referencia, Fecha, ICliente, Subtotal, "
                                          "Impuesto1, ImporteAdicional, ICaja, ICConsumo, IDivisa, TipoCambio, "
                                          "StatusAdministrativo, StatusEntrega, StatusFacturacion, StatusFinanciero) "
                                          "VALUES (?, 4, ?, ?, ?, ?, ?, ?, 1, 1, 1, 1, 3, 0, 0, 2)"),
-                          {*folio, QStringLiteral("F-%1").arg(f.Folio), QDateTime(f.Fecha, QTime(0, 0)), f.ICliente,
+                          {folio, QStringLiteral("F-%1").arg(f.Folio), QDateTime(f.Fecha, QTime(0, 0)), f.ICliente,
                            QVariant::fromValue(f.Subtotal), QVariant::fromValue(f.IVA),
                            QVariant::fromValue(f.Propina)}),
               cnn, "invoice");
-        const std::optional<QVariant> invoice =
-            cnn.scalar(QStringLiteral("SELECT Sys_PK FROM Venta WHERE IFolio = ?"), {*folio});
-        check(bool(invoice), cnn, "invoice key");
+        const qint64 invoice = cnn.lastInsertId();
         check(cnn.Execute(QStringLiteral("INSERT INTO DVenta (FK_Venta_Detalle, Cantidad, IProducto, Unidad, Precio, "
                                          "Impuesto1, Factor, Status, ICConsumo, Notas) VALUES (?, 1, ?, 'PZA', ?, ?, "
                                          "1, 0, 1, 'CONSUMO DE ALIMENTOS')"),
-                          {*invoice, product, QVariant::fromValue(f.Subtotal), QVariant::fromValue(f.IVA)}),
+                          {invoice, product, QVariant::fromValue(f.Subtotal), QVariant::fromValue(f.IVA)}),
               cnn, "line");
     }
+    check(cnn.Execute(QStringLiteral("UPDATE BlockDocumentos SET FolioActual = CASE WHEN FolioActual < ? THEN ? "
+                                     "ELSE FolioActual END WHERE Sys_PK = ?"),
+                      {lastFolio, lastFolio, series}),
+          cnn, "counter");
     check(tx.commit(), cnn, "commit");
 }
 
@@ -324,11 +325,43 @@ void invoiceBench(const char* name, db::Engine engine)
     }
 }
 
+// The audit of the bare side (ctest runs it): a database a side, a press of
+// a ticket to 10 customers each after one of each, measured by rows per
+// table and statements.
+bool audit(const char* name, db::Engine engine)
+{
+    billmaker::libraryValues() = billmaker::LibraryValues{};
+    billmaker::libraryValues().divisaPred = 1;
+    billmaker::libraryValues().caja = 1;
+    billmaker::libraryValues().cConsumo = 1;
+    InvoiceDatabase sides[2]{InvoiceDatabase(engine), InvoiceDatabase(engine)};
+    bench::SideWork work[2];
+    for (int s = 0; s < 2; ++s) {
+        sides[s].fill(2);
+        db::Connection& cnn = sides[s].restaurant.cnn();
+        billmaker::FolioManager folios;
+        const auto pressOne = [&](qint64 ticket) {
+            QList<billmaker::cFact> list = press(10, folios.nextFolio(&cnn, 4, QStringLiteral("F")));
+            QString message;
+            if (s == 1)
+                barePress(cnn, ticket, list, sides[s].series, sides[s].product);
+            else if (!billmaker::GenerarFacturas(&cnn, ticket, QStringLiteral("CONSUMO DE ALIMENTOS"), list, folios,
+                                                 &message))
+                throw Failure(QStringLiteral("Facturar: ") + message);
+        };
+        pressOne(sides[s].firstTicket);
+        work[s] = bench::measureSide(cnn, [&] { pressOne(sides[s].firstTicket + 1); });
+    }
+    return bench::auditSides(name, work[0], work[1]);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (QCoreApplication::arguments().contains(QStringLiteral("--audit")))
+        return bench::runAudit(audit);
     std::printf("Búsqueda de tickets a facturar (%lld tickets; ms, mediana): con %lld ventas facturadas, con %lld, "
                 "y la razón (meta <= %.1f).\n",
                 static_cast<long long>(bench::scaled(1000)), static_cast<long long>(bench::scaled(10000)),

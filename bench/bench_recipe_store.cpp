@@ -1,11 +1,13 @@
 // Storing a recipe as the catalogue does (the product entity with its
 // collections, one Update) and reading it back at load level 3, against the
-// bare inserts and selects of the same rows. The recipe has 60 ingredients,
+// bare inserts (a multi-row insert per collection) and selects of the same
+// rows. The recipe has 60 ingredients,
 // 10 variable groups and 20 production-centre links. Both engines in one
 // run (MariaDB when SUITE_MARIADB_HOST names a server). Prints the times
 // and the ratio entity / bare (goal: at most 3); fails only when a step
 // fails. SUITE_BENCH_SCALE multiplies the number of rounds.
 
+#include "bench/BenchAudit.h"
 #include "bench/BenchDatabase.h"
 #include "bench/BenchRestaurant.h"
 #include "bench/BenchScale.h"
@@ -75,21 +77,30 @@ qint64 storeBare(db::Connection& cnn, int round)
                       {guid(), QStringLiteral("BB-%1").arg(round), QStringLiteral("Receta directa %1").arg(round)}),
           cnn.lastErrorText());
     const qint64 key = cnn.lastInsertId();
+    // Each collection's rows in one multi-row insert.
+    QList<QVariantList> ingredients;
     for (int i = 0; i < Ingredients; ++i)
-        check(cnn.Execute(QStringLiteral("INSERT INTO IEnsamble (Sys_GUID, FK_Producto_Elementos, Elemento, Cantidad) "
-                                         "VALUES (?, ?, ?, ?)"),
-                          {guid(), key, ingredientOf(i), 0.5 + i}),
-              cnn.lastErrorText());
+        ingredients << QVariantList{guid(), key, ingredientOf(i), 0.5 + i};
+    check(cnn.InsertRows(QStringLiteral("IEnsamble"),
+                         {QStringLiteral("Sys_GUID"), QStringLiteral("FK_Producto_Elementos"), QStringLiteral("Elemento"),
+                          QStringLiteral("Cantidad")},
+                         ingredients),
+          cnn.lastErrorText());
+    QList<QVariantList> groups;
     for (int i = 0; i < Groups; ++i)
-        check(cnn.Execute(QStringLiteral("INSERT INTO IVariable (Sys_GUID, FK_Producto_IVariables, Descripcion, Grupo, "
-                                         "Minimo, Maximo) VALUES (?, ?, ?, ?, 1, 2)"),
-                          {guid(), key, QStringLiteral("Grupo %1").arg(i), groupOf(i)}),
-              cnn.lastErrorText());
+        groups << QVariantList{guid(), key, QStringLiteral("Grupo %1").arg(i), groupOf(i), 1, 2};
+    check(cnn.InsertRows(QStringLiteral("IVariable"),
+                         {QStringLiteral("Sys_GUID"), QStringLiteral("FK_Producto_IVariables"), QStringLiteral("Descripcion"),
+                          QStringLiteral("Grupo"), QStringLiteral("Minimo"), QStringLiteral("Maximo")},
+                         groups),
+          cnn.lastErrorText());
+    QList<QVariantList> centres;
     for (int i = 0; i < Centres; ++i)
-        check(cnn.Execute(QStringLiteral("INSERT INTO CProduccion_Producto_ (Sys_GUID, ICentrosProduccion, IProductos) "
-                                         "VALUES (?, ?, ?)"),
-                          {guid(), centreOf(i), key}),
-              cnn.lastErrorText());
+        centres << QVariantList{guid(), centreOf(i), key};
+    check(cnn.InsertRows(QStringLiteral("CProduccion_Producto_"),
+                         {QStringLiteral("Sys_GUID"), QStringLiteral("ICentrosProduccion"), QStringLiteral("IProductos")},
+                         centres),
+          cnn.lastErrorText());
     check(tx.commit(), cnn.lastErrorText());
     return key;
 }
@@ -109,18 +120,23 @@ int readBare(db::Connection& cnn, qint64 key)
     return rows;
 }
 
+// Centres 3 to 20 beside the sample's two.
+void addCentres(db::Connection& cnn)
+{
+    for (int c = 3; c <= Centres; ++c)
+        check(cnn.Execute(QStringLiteral("INSERT INTO CProduccion (Sys_PK, Sys_GUID, Codigo, Descripcion) "
+                                         "VALUES (?, ?, ?, ?)"),
+                          {c, guid(), QStringLiteral("C%1").arg(c), QStringLiteral("Centro %1").arg(c)}),
+              cnn.lastErrorText());
+}
+
 void run(const char* name, db::Engine engine, int rounds)
 {
     bench::Restaurant restaurant(engine);
     QString error;
     check(restaurant.open(&error), error);
     db::Connection& cnn = restaurant.cnn();
-    // Centres 3 to 20 beside the sample's two.
-    for (int c = 3; c <= Centres; ++c)
-        check(cnn.Execute(QStringLiteral("INSERT INTO CProduccion (Sys_PK, Sys_GUID, Codigo, Descripcion) "
-                                         "VALUES (?, ?, ?, ?)"),
-                          {c, guid(), QStringLiteral("C%1").arg(c), QStringLiteral("Centro %1").arg(c)}),
-              cnn.lastErrorText());
+    addCentres(cnn);
     const int expected = Ingredients + Groups + Centres;
     // One round of each first, so that both start with warm statements.
     check(readWithEntity(cnn, storeWithEntity(cnn, -1)) == expected, QStringLiteral("the entity lost rows"));
@@ -144,11 +160,30 @@ void run(const char* name, db::Engine engine, int rounds)
                 entityMs / bareMs <= 3.0 ? "sí" : "NO");
 }
 
+// The audit of the bare side (ctest runs it): after a recipe of each, one
+// more of each stored and read back, measured by rows per table and
+// statements.
+bool audit(const char* name, db::Engine engine)
+{
+    bench::Restaurant restaurant(engine);
+    QString error;
+    check(restaurant.open(&error), error);
+    db::Connection& cnn = restaurant.cnn();
+    addCentres(cnn);
+    readWithEntity(cnn, storeWithEntity(cnn, -1));
+    readBare(cnn, storeBare(cnn, -1));
+    const bench::SideWork product = bench::measureSide(cnn, [&] { readWithEntity(cnn, storeWithEntity(cnn, 0)); });
+    const bench::SideWork bare = bench::measureSide(cnn, [&] { readBare(cnn, storeBare(cnn, 0)); });
+    return bench::auditSides(name, product, bare);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (QCoreApplication::arguments().contains(QStringLiteral("--audit")))
+        return bench::runAudit(audit);
     const int rounds = int(bench::scaled(100));
     std::printf("Receta de %d ingredientes, %d grupos y %d centros: guardada y leída (nivel 3) por la entidad frente a "
                 "las inserciones y consultas directas (ms por receta; meta: razón <= 3).\n",

@@ -7,6 +7,7 @@
 // SUITE_MARIADB_HOST names a server); SUITE_BENCH_SCALE multiplies the
 // rounds. Fails only when a step fails.
 
+#include "bench/BenchAudit.h"
 #include "bench/BenchDatabase.h"
 #include "bench/BenchRestaurant.h"
 #include "bench/BenchScale.h"
@@ -107,11 +108,26 @@ struct Bench
         QElapsedTimer timer;
         timer.start();
         check(s.AplicarDivision(true), s.failure ? s.failure->text : QStringLiteral("aplicar"));
-        return timer.nsecsElapsed();
+        const qint64 ns = timer.nsecsElapsed();
+        // What the split left as sale lines, account by account (the table
+        // first), for the bare side to write the same.
+        splitLines.clear();
+        for (qint64 account : QList<qint64>{sale} + keys) {
+            std::optional<db::Recordset> r = cnn().OpenRecordset(
+                QStringLiteral("SELECT IProducto, Cantidad, Precio, XFacturar, XSalir, Status FROM DVenta "
+                               "WHERE FK_Venta_Detalle = ? ORDER BY Sys_PK"),
+                {account});
+            check(r.has_value(), cnn().lastErrorText());
+            QList<QVariantList> rows;
+            for (; !r->eof(); r->MoveNext())
+                rows << QVariantList{r->value(0), r->value(1), r->value(2), r->value(3), r->value(4), r->value(5)};
+            splitLines << rows;
+        }
+        return ns;
     }
 
     // The same rows written bare, the fastest honest way: what the split
-    // leaves in the database, the rows of one table together (each new
+    // leaves in the database (the sale lines those of the last split), the rows of one table together (each new
     // order's lines in one insert, the moved lines in one delete, every
     // account's sale lines deleted and inserted again at once, their notes
     // in one update).
@@ -159,13 +175,15 @@ struct Bench
                                 .arg(QStringList(moved.size(), QStringLiteral("?")).join(QLatin1Char(','))),
                             moved),
               cnn().lastErrorText());
-        const QList<qint64> accounts = keys + QList<qint64>{sale};
+        // Every account's sale lines as the split leaves them.
+        const QList<qint64> accounts = QList<qint64>{sale} + keys;
+        check(splitLines.size() == accounts.size(), QStringLiteral("sin división de referencia"));
         QVariantList all;
         QList<QVariantList> saleLines;
-        for (qint64 account : accounts) {
-            all << account;
-            for (int p = 0; p < 4; ++p)
-                saleLines << QVariantList{guids.GetGUID(), account, 11 + p, 2, 50, 2, 0, 2};
+        for (qsizetype a = 0; a < accounts.size(); ++a) {
+            all << accounts[a];
+            for (const QVariantList& l : splitLines[a])
+                saleLines << QVariantList{guids.GetGUID(), accounts[a]} + l;
         }
         const QString marks = QStringList(all.size(), QStringLiteral("?")).join(QLatin1Char(','));
         check(cnn().Execute(QStringLiteral("DELETE FROM DVenta WHERE FK_Venta_Detalle IN (%1)").arg(marks), all),
@@ -186,6 +204,8 @@ struct Bench
     bench::Restaurant restaurant;
     pos::cAppLogic logic;
     rulecore::eGUID guids;
+    // The sale lines of the last split's accounts (see split).
+    QList<QList<QVariantList>> splitLines;
 };
 
 void run(const char* name, db::Engine engine, int rounds)
@@ -205,12 +225,26 @@ void run(const char* name, db::Engine engine, int rounds)
                 splitMs / bareMs <= 3.0 ? "sí" : "NO");
 }
 
+// The audit of the bare side (ctest runs it): after a split of each, one
+// more of each measured, rows per table and statements.
+bool audit(const char* name, db::Engine engine)
+{
+    Bench b(engine);
+    b.split(0);
+    b.bare(1);
+    const bench::SideWork product = bench::measureSide(b.cnn(), [&] { b.split(2); });
+    const bench::SideWork bare = bench::measureSide(b.cnn(), [&] { b.bare(3); });
+    return bench::auditSides(name, product, bare);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     fingerkit::LibraryContext::instance().setMoneyDecimals(2);
+    if (QCoreApplication::arguments().contains(QStringLiteral("--audit")))
+        return bench::runAudit(audit);
     const int rounds = int(bench::scaled(20));
     std::printf("Cuenta de %d renglones dividida en %d cuentas (ms): la división aplicada frente a las escrituras "
                 "desnudas de los mismos renglones (meta <= 3).\n",

@@ -165,6 +165,12 @@ suite_traps() {
 # generated password never appears on a command line or in any output.
 # suite_mariadb_stop ends it and drops its data (the logs stay), so a run
 # does not leave a gigabyte behind for the next steps.
+#
+# suite_mariadb_start <folder> durable makes a server that keeps every commit
+# as a shared server does (docs/shared-server.md): the log flushed at each
+# commit, the doublewrite buffer, and the binary log synced at each commit.
+# The benchmarks run on it, so that every figure they give of MariaDB
+# includes the durable commits the tills pay for.
 
 SUITE_MARIADB_DIR=""
 SUITE_MARIADB_PID=""
@@ -273,8 +279,29 @@ suite_mariadb_wait() {
 }
 
 suite_mariadb_start() {
-  local dir="$1" base user attempt rc old
+  local dir="$1" mode="${2:-}" base user attempt rc old
+  local -a durability
   user="$(id -un)"
+  case "$mode" in
+    "")
+      # Texts and strict mode as on a shared server. Durability (flush at
+      # commit, doublewrite) is traded for speed, which suits a throw-away
+      # test server only: a shared server keeps
+      # innodb_flush_log_at_trx_commit=1 and the doublewrite buffer on.
+      durability=(--innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 --skip-log-bin)
+      ;;
+    durable)
+      # The binary log is cut into small files and those older than a
+      # minute dropped, so that a long benchmark run does not fill the disk.
+      durability=(--innodb-flush-log-at-trx-commit=1 --innodb-doublewrite=1
+        --log-bin=mariadb-bin --sync-binlog=1 --server-id=1
+        --max-binlog-size=64M --binlog-expire-logs-seconds=60)
+      ;;
+    *)
+      echo "suite_mariadb_start: modo desconocido «$mode»." >&2
+      return 1
+      ;;
+  esac
 
   # One run at a time per folder: a second one would take the first one's
   # server for a leftover and stop it. The lock goes with this script (the
@@ -322,14 +349,10 @@ suite_mariadb_start() {
 
   for attempt in 1 2 3; do
     SUITE_MARIADB_PORT="$(suite_free_port)"
-    # Texts and strict mode as on a shared server. Durability (flush at
-    # commit, doublewrite) is traded for speed, which suits a throw-away test
-    # server only: a shared server keeps innodb_flush_log_at_trx_commit=1 and
-    # the doublewrite buffer on (docs/shared-server.md).
     mariadbd --no-defaults --user="$user" --datadir="$base/data" --socket="$SUITE_MARIADB_SOCKET" \
       --port="$SUITE_MARIADB_PORT" --bind-address=127.0.0.1 --skip-name-resolve \
       --pid-file="$base/mariadb.pid" \
-      --innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 --skip-log-bin \
+      "${durability[@]}" \
       --innodb-buffer-pool-size=256M --max-connections=500 \
       --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
       --sql-mode=STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_AUTO_CREATE_USER,NO_ENGINE_SUBSTITUTION \

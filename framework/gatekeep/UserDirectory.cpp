@@ -10,21 +10,30 @@
 namespace gatekeep::directory {
 namespace {
 
-// A hash of a random password, checked in place of a missing user's or a
-// malformed hash, so that such a refusal costs as long as a wrong password.
-// Made again should the normal cost rise above the one it was made at.
-QString standInHash()
+// The work of one full-cost check against a hash of a random password, done
+// in place of a missing user's or a malformed hash, so that such a refusal
+// costs as long as a wrong password. The hash is made at the first refusal
+// that needs it, and making it is that refusal's work (making a hash costs
+// what checking one does), so nothing is hashed before someone logs in and
+// the first unknown user costs no more than any later one. Made again should
+// the normal cost rise above the one it was made at.
+void checkAgainstStandIn(const QString& password)
 {
     static QMutex mutex;
     static QString hash;
-    const QMutexLocker lock(&mutex);
-    if (hash.isEmpty() || hashState(hash) != HashState::Current) {
-        unsigned char random[16];
-        randombytes_buf(random, sizeof random);
-        hash = hashPassword(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex()));
-        sodium_memzero(random, sizeof random);
+    QString current;
+    {
+        const QMutexLocker lock(&mutex);
+        if (hash.isEmpty() || hashState(hash) != HashState::Current) {
+            unsigned char random[16];
+            randombytes_buf(random, sizeof random);
+            hash = hashPassword(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex()));
+            sodium_memzero(random, sizeof random);
+            return;
+        }
+        current = hash;
     }
-    return hash;
+    verifyPassword(current, password);
 }
 
 // A right password on a weak hash: the stored hash is made again at the
@@ -40,11 +49,6 @@ void strengthenHash(db::Connection& connection, qint64 userKey, const QString& o
 }
 
 } // namespace
-
-void prepareStandIn()
-{
-    (void)standInHash();
-}
 
 QString wrongCredentialsText()
 {
@@ -69,7 +73,7 @@ Authentication authenticate(db::Connection* connection, const QString& userName,
             return {std::nullopt, databaseErrorText(*connection)};
     }
     if (!rs || !rs->hasRow()) {
-        verifyPassword(standInHash(), password);
+        checkAgainstStandIn(password);
         return {std::nullopt, wrongCredentialsText()};
     }
     const QString stored = rs->field(QStringLiteral("ClaveHash")).asString();
@@ -79,7 +83,7 @@ Authentication authenticate(db::Connection* connection, const QString& userName,
     // another.
     const bool right = state != HashState::Malformed && verifyPassword(stored, password);
     if (!right && state != HashState::Current)
-        verifyPassword(standInHash(), password);
+        checkAgainstStandIn(password);
     if (!right)
         return {std::nullopt, wrongCredentialsText()};
     if (state == HashState::Weak)

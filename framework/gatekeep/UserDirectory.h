@@ -29,10 +29,6 @@ struct Authentication
 // refusal never tells which user names exist.
 QString wrongCredentialsText();
 
-// Makes the hash checked in place of an unknown user's, so the first such
-// attempt costs no more than any other; the user manager calls it when made.
-void prepareStandIn();
-
 // Checks a log-in name (blanks around it ignored, case ignored) and its
 // password. A disabled user is refused only once the password is right.
 // Every refusal does the work of one full-cost check (passwordWorkDone): an

@@ -110,7 +110,6 @@ bool UserManager::Private::decide(UserManager* owner, const QString& code, bool 
 
 UserManager::UserManager(QObject* parent) : QObject(parent), d(new Private)
 {
-    directory::prepareStandIn();
     d->login = new LoginService(this);
 }
 

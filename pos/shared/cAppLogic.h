@@ -3,6 +3,7 @@
 #include "pos/shared/SaleSettings.h"
 
 #include "framework/core/Currency.h"
+#include "framework/folios/FolioService.h"
 #include "framework/ui/MessageService.h"
 
 #include <QObject>
@@ -140,6 +141,8 @@ public:
     {
         qint64 key = 0;
         QString reference;
+        // The ticket's folio while it is still to be taken (see createTicket).
+        std::optional<folios::Folio> pendingFolio;
     };
     // The cashier's ticket belongs to the register's open cut from the start;
     // a program without a cash session overrides it.
@@ -511,10 +514,18 @@ protected:
     // open transaction, which the caller rolls back whole on a failure.
     // Without `withCut` the ticket belongs to no register and no cut until
     // it is paid.
+    // With `folioAtEnd` (only inside the caller's transaction) the ticket is
+    // written without its folio, which the caller takes with takeTicketFolio
+    // as the last write before its commit: the series row, which every till
+    // of the series waits for, is then held for the least time.
     std::optional<CreatedTicket> createTicket(qint64 centre, qint64 customer, qint64 currency, const QString& table,
                                               qint64 waiter, int guests, const QString& tableNote,
                                               const QString& notes, int statusAdministrativo, bool ownLevel,
-                                              bool withCut = true);
+                                              bool withCut = true, bool folioAtEnd = false);
+    // Takes the pending folio of a ticket made with `folioAtEnd` and writes it
+    // into the ticket; false, with the error members set, when refused.
+    bool takeTicketFolio(CreatedTicket& created);
+    bool saveTicketFolio(folios::FolioService& folios, folios::Folio& folio);
 
 private:
     // The question, the right and the take-over of a lock whose terminal no

@@ -174,7 +174,7 @@ std::optional<cAppLogic::CreatedTicket> cAppLogic::createTicket(qint64 centre, q
                                                                 const QString& table, qint64 waiter, int guests,
                                                                 const QString& tableNote, const QString& notes,
                                                                 int statusAdministrativo, bool ownLevel,
-                                                                bool withCut)
+                                                                bool withCut, bool folioAtEnd)
 {
     clearError();
     db::Connection* cnn = m_objects.DataAccess;
@@ -253,18 +253,14 @@ std::optional<cAppLogic::CreatedTicket> cAppLogic::createTicket(qint64 centre, q
         if (!tx)
             return std::nullopt;
     }
-    if (!folios.save(*folio)) {
-        // The number is taken as the folio is saved, so a failed save has
-        // none to show: the series and the cause say what went wrong.
-        QString text = QStringLiteral("No se pudo guardar folio %1")
-                           .arg(folio->number > 0 ? QString::number(folio->number) : folio->serie.trimmed());
-        if (!folios.lastErrDescrip.isEmpty())
-            text += QStringLiteral(" (%1)").arg(folios.lastErrDescrip);
-        failWith(rulecore::cActions::RuleError, text);
-        return std::nullopt;
-    }
     CreatedTicket created;
-    created.reference = folios::FolioService::text(*folio);
+    if (folioAtEnd && !ownLevel) {
+        created.pendingFolio = *folio;
+    } else {
+        if (!saveTicketFolio(folios, *folio))
+            return std::nullopt;
+        created.reference = folios::FolioService::text(*folio);
+    }
 
     // The sale keeps the moment it was opened, to the second.
     const QDateTime now = TlvnBLogic()->Reloj();
@@ -286,8 +282,8 @@ std::optional<cAppLogic::CreatedTicket> cAppLogic::createTicket(qint64 centre, q
                               tableNote,
                               notes,
                               waiter > 0 ? QVariant(waiter) : QVariant(),
-                              folio->key,
-                              created.reference};
+                              created.pendingFolio ? QVariant() : QVariant(folio->key),
+                              created.pendingFolio ? QVariant() : QVariant(created.reference)};
     QString sql = QStringLiteral(
         "INSERT INTO Venta (Sys_GUID, Documento, Fecha, StatusAdministrativo, StatusEntrega, StatusFacturacion, "
         "StatusFinanciero, ICaja, ICorte, ICConsumo, ICliente, IDivisa, TipoCambio, tlvnMesa, TlvnPersonas, "
@@ -328,6 +324,37 @@ std::optional<cAppLogic::CreatedTicket> cAppLogic::createTicket(qint64 centre, q
         return std::nullopt;
     }
     return created;
+}
+
+bool cAppLogic::saveTicketFolio(folios::FolioService& folios, folios::Folio& folio)
+{
+    if (folios.save(folio))
+        return true;
+    // The number is taken as the folio is saved, so a failed save has none
+    // to show: the series and the cause say what went wrong.
+    QString text = QStringLiteral("No se pudo guardar folio %1")
+                       .arg(folio.number > 0 ? QString::number(folio.number) : folio.serie.trimmed());
+    if (!folios.lastErrDescrip.isEmpty())
+        text += QStringLiteral(" (%1)").arg(folios.lastErrDescrip);
+    return failWith(rulecore::cActions::RuleError, text);
+}
+
+bool cAppLogic::takeTicketFolio(CreatedTicket& created)
+{
+    if (!created.pendingFolio)
+        return true;
+    db::Connection* cnn = m_objects.DataAccess;
+    folios::FolioService folios(*cnn);
+    folios::Folio folio = *created.pendingFolio;
+    if (!saveTicketFolio(folios, folio))
+        return false;
+    const QString reference = folios::FolioService::text(folio);
+    if (!cnn->Execute(QStringLiteral("UPDATE Venta SET IFolio = ?, Referencia = ? WHERE Sys_PK = ?"),
+                      {folio.key, reference, created.key}))
+        return failWith(cnn->lastErrorNumber(), QStringLiteral("Error al guarda venta (%1)").arg(cnn->lastErrorText()));
+    created.reference = reference;
+    created.pendingFolio.reset();
+    return true;
 }
 
 // --- the order of the dialog --------------------------------------------------
@@ -391,17 +418,22 @@ std::optional<qint64> cAppLogic::createSaleWithOrder(const FormOrder& order, qin
     std::unique_ptr<db::Transaction> tx = beginWork(retry);
     if (!tx)
         return std::nullopt;
-    const std::optional<CreatedTicket> created =
-        createTicket(sale.centre, customer, Settings.gDefaultCurrency, {}, 0, 0, {}, notes, status, false);
+    // The ticket's folio is taken last, just before the commit.
+    std::optional<CreatedTicket> created =
+        createTicket(sale.centre, customer, Settings.gDefaultCurrency, {}, 0, 0, {}, notes, status, false, true, true);
     if (created) {
         if (saleFailed)
             *saleFailed = false;
         if (writeOrder(*order.lines, created->key, waiter, order.notes)) {
-            if (!tx->commit()) {
+            if (!takeTicketFolio(*created)) {
+                if (saleFailed)
+                    *saleFailed = true;
+            } else if (!tx->commit()) {
                 connectionFailed();
                 return std::nullopt;
+            } else {
+                return created->key;
             }
-            return created->key;
         }
     }
     LastErrDescrip = QStringLiteral("Error al guardar venta. ") + LastErrDescrip;

@@ -6,6 +6,8 @@
 #include <QMetaObject>
 #include <QTimeZone>
 
+#include <cstdio>
+
 using gatekeep::User;
 using gatekeep::UserAdmin;
 
@@ -251,19 +253,36 @@ TEST_F(LoginDbTest, AWeakHashIsMadeAgainAtTheNormalCostOnARightPasswordOnly)
     EXPECT_EQ(gatekeep::hashState(storedHash(cnn(), QStringLiteral("cajero"))), gatekeep::HashState::Current);
 }
 
-TEST(LoginStandIn, IsMadeWithTheManagerNotAtTheFirstUnknownUser)
+// In a fresh process: the password work done so far, after making a user
+// manager, and by each of three refused log-ins (an unknown user, another
+// one, a wrong password), printed for the death test to match.
+void reportPasswordWorkOfFirstRefusals(gatekeep::UserManager& users)
 {
-    // A fresh process, where no stand-in exists yet: making a manager does
-    // the work of one hash, so the first unknown user costs no more than
-    // any later one.
+    const quint64 atStart = gatekeep::passwordWorkDone();
+    gatekeep::UserManager another;
+    const quint64 afterManager = gatekeep::passwordWorkDone();
+    const char* const attempts[3][2] = {{"nadie", "nadie"}, {"otro", "otro"}, {"admin", "mal"}};
+    quint64 steps[3];
+    for (int i = 0; i < 3; ++i) {
+        const quint64 before = gatekeep::passwordWorkDone();
+        const bool accepted = users.Login()->Login(QString::fromUtf8(attempts[i][0]), QString::fromUtf8(attempts[i][1]));
+        steps[i] = accepted ? 99 : gatekeep::passwordWorkDone() - before;
+    }
+    std::fprintf(stderr, "work %llu %llu %llu %llu %llu\n", static_cast<unsigned long long>(atStart),
+                 static_cast<unsigned long long>(afterManager), static_cast<unsigned long long>(steps[0]),
+                 static_cast<unsigned long long>(steps[1]), static_cast<unsigned long long>(steps[2]));
+    std::exit(0);
+}
+
+TEST_F(LoginDbTest, NothingIsHashedUntilSomeoneLogsInAndTheFirstUnknownUserCostsOneCheck)
+{
+    // A fresh process (the death test runs this test again from the start),
+    // where no stand-in hash exists yet: the fixture's database and the
+    // managers have done no password work; the first unknown user does the
+    // work of one check (the stand-in is made), and so does each later one
+    // and a wrong password.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            const quint64 before = gatekeep::passwordWorkDone();
-            gatekeep::UserManager manager;
-            std::exit(int(gatekeep::passwordWorkDone() - before));
-        },
-        ::testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(reportPasswordWorkOfFirstRefusals(users), ::testing::ExitedWithCode(0), "work 0 0 1 1 1");
 }
 
 } // namespace

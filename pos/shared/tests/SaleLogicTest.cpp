@@ -264,6 +264,62 @@ TEST_F(SaleLogicDbTest, TheTicketSeriesIsFoundByKeyOrByCodeAndTheSaleKeepsTheRat
     }
 }
 
+TEST_F(SaleLogicDbTest, TheCounterSaleTakesItsFolioAfterItsOrderAndLinesJustBeforeItsCommit)
+{
+    // The series row, which every till of the series waits for, is written
+    // only once the order and the sale lines are: while they are written
+    // the counter has not moved and the sale carries no folio yet.
+    world->logic.Settings.gTicketSeries = QStringLiteral("T");
+    world->logic.Settings.gTicketSeriesKey = 0;
+    const qint64 before = number(QStringLiteral("SELECT FolioActual FROM BlockDocumentos WHERE Sys_PK = 1"));
+    QStringList seen;
+    world->logic.workProgress = [&](const char* step) {
+        const qint64 counter = number(QStringLiteral("SELECT FolioActual FROM BlockDocumentos WHERE Sys_PK = 1"));
+        const qint64 withFolio = number(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE IFolio IS NOT NULL"));
+        seen << QStringLiteral("%1 %2 %3").arg(QLatin1String(step)).arg(counter - before).arg(withFolio);
+    };
+    fingerkit::cItemABCol lines;
+    lines.Add(item(Tacos, Cocina, 1, 85));
+    lines.Add(item(Refresco, Barra, 1, 25));
+    const std::optional<qint64> sale = world->logic.CrearVentaConComanda(lines, PublicoGeneral, {}, {}, 1, false);
+    world->logic.workProgress = nullptr;
+    ASSERT_TRUE(sale) << world->logic.LastErrDescrip.toStdString();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("ordenes 0 0"), QStringLiteral("lineas 0 0")}));
+    EXPECT_EQ(cnn().transactionLevel(), 0);
+    // Then the folio: the next number, recorded once, in the sale.
+    std::optional<db::Recordset> r = cnn().OpenRecordset(
+        QStringLiteral("SELECT v.Referencia, f.Folio, f.Block FROM Venta v JOIN FoliosDocumentos f ON f.Sys_PK = v.IFolio "
+                       "WHERE v.Sys_PK = ?"),
+        {*sale});
+    ASSERT_TRUE(r && r->hasRow());
+    EXPECT_EQ(r->field(0).asString(), QStringLiteral("T-%1").arg(before + 1));
+    EXPECT_EQ(r->field(1).asLong(), before + 1);
+    EXPECT_EQ(r->field(2).asLong(), 1);
+    EXPECT_EQ(number(QStringLiteral("SELECT FolioActual FROM BlockDocumentos WHERE Sys_PK = 1")), before + 1);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM FoliosDocumentos")), 1);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ?"), {*sale}), 2);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ?"), {*sale}), 2);
+
+    // A series that runs out at the end leaves no sale, no order and no
+    // folio behind, and says so as before.
+    ASSERT_TRUE(cnn().Execute(
+        QStringLiteral("INSERT INTO FoliosDocumentos (Sys_GUID, Block, Folio) WITH RECURSIVE n(i) AS (SELECT 1 "
+                       "UNION ALL SELECT i + 1 FROM n WHERE i < 1000) SELECT CAST(i AS CHAR), 1, "
+                       "(SELECT FolioActual FROM BlockDocumentos WHERE Sys_PK = 1) + i FROM n")))
+        << cnn().lastErrorText().toStdString();
+    const qint64 sales = number(QStringLiteral("SELECT COUNT(*) FROM Venta"));
+    const qint64 orders = number(QStringLiteral("SELECT COUNT(*) FROM Orden"));
+    bool saleFailed = false;
+    EXPECT_FALSE(world->logic.CrearVentaConComanda(lines, PublicoGeneral, {}, {}, 1, false, &saleFailed));
+    EXPECT_TRUE(saleFailed);
+    EXPECT_EQ(world->logic.LastErrDescrip,
+              QStringLiteral("Error al guardar venta. No se pudo guardar folio T (La serie 'T' no tiene folios libres.)"));
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Venta")), sales);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Orden")), orders);
+    EXPECT_EQ(number(QStringLiteral("SELECT FolioActual FROM BlockDocumentos WHERE Sys_PK = 1")), before + 1);
+    EXPECT_EQ(cnn().transactionLevel(), 0);
+}
+
 TEST_F(SaleLogicDbTest, TerminalsCreatingSalesAtOnceNeverShareAFolio)
 {
     constexpr int Terminals = 12;
