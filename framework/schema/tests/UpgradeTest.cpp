@@ -275,7 +275,7 @@ TEST(UpgradeHistoryTest, TheStepsAreNumberedUpToTheDescribedVersion)
     QCryptographicHash digest(QCryptographicHash::Sha256);
     for (const db::Engine engine : {db::Engine::SQLite, db::Engine::MariaDB})
         digest.addData(Schema::suite().ddl(engine).join(QStringLiteral(";\n")).toUtf8());
-    EXPECT_EQ(digest.result().toHex().toStdString(), "0e34fc8a81eeb09b34e3970279bfceeec30383505753ce1bb5fd37e8e8281c63") << "version " << Schema::Version;
+    EXPECT_EQ(digest.result().toHex().toStdString(), "596097c72c7056a73e9aebfd9dc59fc0016832763e4eff93262c288be4c3f21d") << "version " << Schema::Version;
 }
 
 TEST_F(UpgradeDbTest, EveryTestsDatabaseIsMadeByTheStepsAndIsTheDescribedSchema)
