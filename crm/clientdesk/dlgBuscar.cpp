@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -166,7 +167,10 @@ dlgBuscar::dlgBuscar(QWidget* parent)
     setObjectName(QStringLiteral("dlgBuscar"));
     setWindowTitle(QStringLiteral("Buscar persona y organizaciones"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setStyleSheet(QStringLiteral("QDialog#dlgBuscar { background: white; }"));
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
     m_label->setObjectName(QStringLiteral("Label1"));
     m_text->setObjectName(QStringLiteral("Text1"));
     m_text->setMinimumHeight(48);
@@ -225,6 +229,8 @@ void dlgBuscar::search()
     clientbase::Clientbase* root = ThisOBJ ? ThisOBJ->DataObjects() : nullptr;
     m_model->search(root ? root->ADOCnn() : nullptr, text, Persons, Orgs);
     if (m_model->rowCount() > 0) {
+        // The first row found is the one Enter takes.
+        m_list->selectRow(0);
         m_list->setFocus(Qt::OtherFocusReason);
         return;
     }

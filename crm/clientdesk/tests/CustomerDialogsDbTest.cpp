@@ -185,6 +185,10 @@ TEST_F(CustomerDialogsDbTest, TheSearchListsPersonsThenOrganisationsAndAnswersTh
             EXPECT_EQ(search.results()->rowCount(), 0) << "showing the dialog does not search";
             search.Text1()->insert(QString::fromUtf8(c.text));
             tap(d, "Command1");
+            if (search.results()->rowCount() > 0) {
+                EXPECT_EQ(search.Lvw()->selectionModel()->selectedRows().value(0).row(), 0)
+                    << "the first row found is taken by Enter";
+            }
             for (int row = 0; row < search.results()->rowCount(); ++row) {
                 QStringList cells;
                 for (int column = 0; column < 4; ++column)
@@ -240,6 +244,20 @@ TEST_F(CustomerDialogsDbTest, TheSearchTellsWhatIsMissingAndSearchesWildcardsAsT
         return d.result();
     });
     EXPECT_EQ(facade.BuscarPersonaOrg(QStringLiteral("Acme"), false, false), "");
+
+    // By keys: Enter in the box searches, Escape in the list goes back to
+    // the box, Enter in the list takes the first row found.
+    dialogs.expectDialog(QStringLiteral("dlgBuscar"), [&](QDialog& d) {
+        auto& search = static_cast<clientdesk::dlgBuscar&>(d);
+        QTest::keyClick(search.Text1(), Qt::Key_Return);
+        EXPECT_EQ(search.results()->rowCount(), 1);
+        QTest::keyClick(search.Lvw(), Qt::Key_Escape);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.focusWidget(), search.Text1());
+        QTest::keyClick(search.Lvw(), Qt::Key_Return);
+        return d.result();
+    });
+    EXPECT_EQ(facade.BuscarPersonaOrg(QStringLiteral("Hotel")), "O16") << "the text the caller gave waits in the box";
 }
 
 TEST_F(CustomerDialogsDbTest, TheSearchReadsItsRowsAPageAtATime)
