@@ -34,6 +34,9 @@ const std::vector<MenuEntry>& menuEntries()
         {"mnuReValuarRecetas", "Re valuar recetas", [](BackofficeShell& s) { s.recostRecipes(); },
          BackofficeShell::kRecostingRight},
         {"mnuExplosionInsumos", "Explosión de insumos", [](BackofficeShell& s) { s.explodeSale(); }},
+        {"mnuBuscarCliente", "Buscar persona u organización", [](BackofficeShell& s) { s.findCustomer(); }},
+        {"mnuNuevaPersona", "Nueva persona", [](BackofficeShell& s) { s.newPerson(); }},
+        {"mnuNuevaOrganizacion", "Nueva organización", [](BackofficeShell& s) { s.newOrganisation(); }},
     };
     return entries;
 }

@@ -1,5 +1,9 @@
 #include "backoffice/host/BackofficeShell.h"
 
+#include "crm/clientdesk/Clientdesk.h"
+#include "crm/clientdesk/PartyEditor.h"
+#include "framework/widgets/CityPicker.h"
+
 #include "backoffice/menuworks/Library.h"
 
 #include "backoffice/host/frmBackoffice.h"
@@ -74,6 +78,18 @@ void BackofficeShell::LoadConfig()
     // workstation trusts run.
     m_cat->SetXMLPath(m_app.gXMLFormsPath());
     menuworks::SetExtensionScriptSource(m_app.gScriptSource());
+    // The customer screens read and store on the same database; their
+    // extended forms come from the same folder.
+    m_crm.reset();
+    m_crmRoot = std::make_unique<clientbase::Clientbase>();
+    m_crmRoot->setADOCnn(m_app.DataAccess());
+    m_lands = std::make_unique<widgets::Lands>(m_app.DataAccess());
+    m_crm = std::make_unique<clientdesk::Clientdesk>();
+    m_crm->setDataObjects(m_crmRoot.get());
+    m_crm->SetXMLPath(m_app.gXMLFormsPath());
+    m_crm->SetUILands(m_lands.get());
+    m_crm->Init();
+    clientdesk::registerDialogs();
     delete m_window;
     m_window = new frmBackoffice(*this, m_app.MainForm());
     m_window->setWindowFlags(pos::kScreenWindow);
@@ -108,6 +124,32 @@ void BackofficeShell::showProductsByGroup(int productClass)
         return frmProductos::byGroup(m_cat->StructProdXGrupo(memberClass == 1 || memberClass == 2 ? memberClass : 4));
     };
     m_window->showBrowser(browser, new frmProductos(m_app.DataAccess(), level, browser));
+}
+
+void BackofficeShell::findCustomer()
+{
+    if (!m_crm)
+        return;
+    const QString key = m_crm->BuscarPersonaOrg();
+    if (key.size() < 2)
+        return;
+    const qint32 pk = key.mid(1).toInt();
+    if (key.startsWith(QLatin1Char('O')))
+        m_crm->dlgOrganizacion_BySysPK(pk);
+    else
+        m_crm->dlgPersona_BySysPK(pk);
+}
+
+void BackofficeShell::newPerson()
+{
+    if (m_crm)
+        m_crm->dlgPersona_BySysPK(0, 0);
+}
+
+void BackofficeShell::newOrganisation()
+{
+    if (m_crm)
+        m_crm->dlgOrganizacion_BySysPK(0, 0);
 }
 
 void BackofficeShell::findProduct()

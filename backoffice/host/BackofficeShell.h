@@ -10,7 +10,10 @@
 #include <memory>
 #include <optional>
 
+namespace clientbase { class Clientbase; }
+namespace clientdesk { class Clientdesk; }
 namespace pos { class PosApplication; }
+namespace widgets { class Lands; }
 namespace menuworks { class cTolvenaCat; }
 
 namespace backoffice {
@@ -65,6 +68,14 @@ public:
     void recostRecipes();
     // The requirement report of a sale in a warehouse, both asked for.
     void explodeSale();
+    // The customers' persons and organisations: one found by the search
+    // opens in its editor; a new one opens empty.
+    void findCustomer();
+    void newPerson();
+    void newOrganisation();
+    // The customer screens' facade, on the open database (nullptr before
+    // the first log-in).
+    clientdesk::Clientdesk* customerDesk() const { return m_crm.get(); }
     // Whether the logged-in user holds the right (refusing with a message
     // when told to).
     bool holds(const char* right, bool tellRefusal = false) const;
@@ -94,6 +105,9 @@ private:
     QPointer<frmBackoffice> m_window;
     QPointer<frmPlano> m_plan;
     std::unique_ptr<QObject> m_costing;
+    std::unique_ptr<clientbase::Clientbase> m_crmRoot;
+    std::unique_ptr<widgets::Lands> m_lands;
+    std::unique_ptr<clientdesk::Clientdesk> m_crm;
 };
 
 } // namespace backoffice

@@ -6,13 +6,20 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
+#include <memory>
 
 class QDialog;
 class QWidget;
 
+namespace clientbase {
+class Organizacion;
+class Persona;
+} // namespace clientbase
 namespace core { class ObjectFactory; }
+namespace datacore { class DataObject; }
 
 namespace clientdesk {
 
@@ -35,6 +42,14 @@ using DialogMaker = std::function<QDialog*(QWidget* parent)>;
 void setDialogMaker(const QString& name, DialogMaker maker);
 // A new dialog the caller owns, or nullptr when none is made by that name.
 QDialog* makeDialog(const QString& name, QWidget* parent = nullptr);
+
+// The editor protocol the facade drives an editor ("dlgPersona",
+// "dlgOrganizacion") by, all by name: SetObjects(db::Connection*, QObject*,
+// int action), the Boolean property BtnOk read after it closes, and the
+// executive field, the eOptionLstField child "ctrlIEjecutivo".
+enum DataActions { AddNew = 1, Edit = 2, cNothing = 3 };
+// The kind of party (used by the relations).
+enum TEntidades { cPersona = 0, cOrganizacion = 1 };
 
 // The facade of the customer screens: the switches and defaults the person
 // and organisation editors read, the data-object root and the rules object.
@@ -83,7 +98,44 @@ public:
     // Makes this facade the library's current one, until another's Init.
     Q_INVOKABLE void Init();
 
+    // The deletes: after "¿Seguro desea eliminar este elemento?" (Yes/No, No
+    // by default) when Ask, the entity's own Delete (its group links and the
+    // row in one transaction). What it or the database refuses is shown as
+    // "(number) description [ThisApp.DelPersona]" and answers False; no
+    // object is refused the same way. No right is checked here: the host
+    // decides who is offered a delete.
+    bool DelPersona(clientbase::Persona* obj, bool Ask = true);
+    bool DelOrganizacion(clientbase::Organizacion* obj, bool Ask = true);
+    // By key on the root's connection: a key that loads nothing answers
+    // False and shows nothing.
+    Q_INVOKABLE bool DelPersona_BySysPK(qint32 Sys_PK, bool Ask = true);
+    Q_INVOKABLE bool DelOrganizacion_BySysPK(qint32 Sys_PK, bool Ask = true);
+
+    // The editors, one per call, shown modally. With no object a new one is
+    // made and handed back in obj when the person accepts (emptied
+    // otherwise); an executive above 0 that the editor's list holds is
+    // chosen and the field locked. An existing object is edited as it is
+    // and PKEjecutivo plays no part. True when the record was stored.
+    bool dlgPersona(std::unique_ptr<clientbase::Persona>& obj, qint32 PKEjecutivo = 0);
+    bool dlgOrganizacion(std::unique_ptr<clientbase::Organizacion>& obj, qint32 PKEjecutivo = 0);
+    // By key: an existing record answers the editor's Boolean (False when
+    // the key loads nothing, with no dialog); key 0 opens a new record and
+    // answers its new key as a 32-bit integer, or the 16-bit 0 when cancelled.
+    Q_INVOKABLE QVariant dlgPersona_BySysPK(qint32 Sys_PK = 0, qint32 PKEjecutivo = 0);
+    Q_INVOKABLE QVariant dlgOrganizacion_BySysPK(qint32 Sys_PK = 0, qint32 PKEjecutivo = 0);
+
+    // The search dialog with sTxt in its box (the search waits for the
+    // person): the picked row's key, "P8" for person 8, "O15" for
+    // organisation 15; "" when nothing was picked.
+    Q_INVOKABLE QString BuscarPersonaOrg(const QString& sTxt = {}, bool Orgs = true, bool Persons = true);
+
 private:
+    bool deleteEntity(datacore::DataObject* obj, bool ask, const char* tag);
+    bool runEditor(const QString& name, datacore::DataObject* obj, bool isNew, qint32 pkEjecutivo);
+    template <typename Entity> bool editor(const QString& name, std::unique_ptr<Entity>& obj, qint32 pkEjecutivo);
+    template <typename Entity> QVariant editorByKey(const QString& name, qint32 key, qint32 pkEjecutivo);
+    template <typename Entity> bool deleteByKey(qint32 key, bool ask, bool (Clientdesk::*del)(Entity*, bool));
+
     QString m_defaultPrefixProject;
     qint32 m_invalidCity = 0;
     QString m_messageInvalidCity;

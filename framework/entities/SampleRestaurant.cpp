@@ -39,6 +39,9 @@
 //   Repartidor      101 R01 "Pedro Ramírez", 102 R02 "Sofía Torres"
 //   TarjetaCredito  101 "Tarjeta de crédito", 102 "Tarjeta de débito"
 //   Pais 101 MEX, EdoProv 101 JAL, Ciudad 101 GDL "Guadalajara"
+//   CtPersona       101 "Clientes", 102 "Proveedores"; CtOrganizacion the same
+//   Persona         101 "Vázquez" "Ana" (no second surname; Clientes, city 101)
+//   Organizacion    101 "Comercial del Centro" / "El Centro" (Clientes, city 101)
 //   Domicilio       101 "Av. Juárez 120", 102 "Calle Morelos 45" (city 101)
 //   TipoCliente     1 "General"
 //   Cliente         1 PUBGEN, the default customer (no credit, no address)
@@ -254,6 +257,13 @@ QList<SampleTable> build()
     t << SampleTable{QStringLiteral("EdoProv"), cols("Sys_PK,Codigo,IPais,Nombre"), {{101, s("JAL"), 101, s("Jalisco")}}};
     t << SampleTable{QStringLiteral("Ciudad"), cols("Sys_PK,Codigo,CodigoTel,Estado,Nombre"),
                      {{101, s("GDL"), s("33"), 101, s("Guadalajara")}}};
+    for (const char* categories : {"CtPersona", "CtOrganizacion"})
+        t << SampleTable{QLatin1String(categories), cols("Sys_PK,Descripcion"),
+                         {{101, s("Clientes")}, {102, s("Proveedores")}}};
+    t << SampleTable{QStringLiteral("Persona"), cols("Sys_PK,Apellido1,Nombre,AutoID,Tel_Trabajo,EMail,ICategoria,ICiudad"),
+                     {{101, s("Vázquez"), s("Ana"), s("2a01ue0ana"), s("33 3614 2030"), s("ana@ejemplo.mx"), 101, 101}}};
+    t << SampleTable{QStringLiteral("Organizacion"), cols("Sys_PK,Nombre,NomComercial,Tel1,ICategoria,ICiudad"),
+                     {{101, s("Comercial del Centro"), s("El Centro"), s("33 3614 1020"), 101, 101}}};
     t << SampleTable{QStringLiteral("Domicilio"), cols("Sys_PK,Direccion,Colonia,CodPos,Telefonos,ICiudad,Notas"),
                      {{101, s("Av. Juárez 120"), s("Centro"), s("44100"), s("33 3614 1020"), 101, QVariant()},
                       {102, s("Calle Morelos 45"), s("Americana"), s("44160"), s("33 3825 4410"), 101,

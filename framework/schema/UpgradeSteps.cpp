@@ -136,6 +136,10 @@ const std::vector<Step>& upgradeSteps()
                      return false;
              return true;
          }},
+        {17, QStringLiteral("sexos y estados civiles de las personas del CRM"),
+         [](StepRunner& r) {
+             return r.replaceView(QStringLiteral("cMDSexo")) && r.replaceView(QStringLiteral("cMDEdoCivil"));
+         }},
     };
     return steps;
 }

@@ -46,10 +46,35 @@ void eMemoField::setValue(const QString& text)
     m_edit->setPlainText(text);
 }
 
+namespace {
+const QDate kNoDate(1900, 1, 1);
+} // namespace
+
 eDateField::eDateField(const QString& caption, QWidget* parent) : DateField(caption, parent)
 {
     editor()->setLocale(QLocale(QLocale::Spanish, QLocale::Mexico));
     setDisplayFormat(QStringLiteral("dd/MMM/yyyy"));
+    // The first day the field offers stands for "no date", shown blank.
+    editor()->setMinimumDate(kNoDate);
+    editor()->setSpecialValueText(QStringLiteral(" "));
+    editor()->setDate(kNoDate);
+}
+
+QDate eDateField::Value() const
+{
+    const QDate date = DateField::Value();
+    return date == kNoDate ? QDate() : date;
+}
+
+void eDateField::setValue(const QDate& date)
+{
+    if (date.isValid())
+        editor()->setDate(date > kNoDate ? date : kNoDate);
+}
+
+void eDateField::Clear()
+{
+    editor()->setDate(kNoDate);
 }
 
 int OptionItemModel::rowCount(const QModelIndex& parent) const

@@ -48,12 +48,21 @@ private:
 };
 
 // A date shown as "dd/MMM/yyyy" with the month's short Spanish name
-// ("05/ene/2027").
+// ("05/ene/2027"), or no date at all (shown blank): a record without a
+// date is not given today's by being shown. It starts with no date.
 class eDateField : public DateField
 {
     Q_OBJECT
+    Q_PROPERTY(QDate Value READ Value WRITE setValue)
 public:
     explicit eDateField(const QString& caption = {}, QWidget* parent = nullptr);
+
+    // The date; a null QDate when none is held.
+    QDate Value() const;
+    // An invalid date is ignored, as on every date field; Clear leaves the
+    // field without a date (so does a date before 1900).
+    void setValue(const QDate& date);
+    Q_INVOKABLE void Clear();
 };
 
 // One option: the text shown and the key it carries.

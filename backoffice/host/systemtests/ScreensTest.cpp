@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QSet>
@@ -57,6 +58,9 @@ const Screen kScreens[] = {
     {"dlgRecostear", "Costing"},
     {"dlgExplosion", "Costing"},
     {"dlgcfgImpuesto", "ProductFieldEditors"},
+    {"dlgBuscar", "Customers"},
+    {"dlgPersona", "Customers"},
+    {"dlgOrganizacion", "Customers"},
     {"dlgProveedor", "ProductFieldEditors"},
     // The supervisor's authorisation the tills ask for; the back office never
     // does.
@@ -69,8 +73,9 @@ const Screen kScreens[] = {
 // The folders whose screen classes the back office shows, and the classes
 // that are the common ground of several of its screens, each registered by
 // its own name.
-const QStringList kScreenFolders = {"backoffice", "framework/catalogkit", "framework/gatekeep/dialogs"};
-const QStringList kBaseClasses = {"EditorForm", "RecordEditor", "OwnerForm"};
+const QStringList kScreenFolders = {"backoffice", "framework/catalogkit", "framework/gatekeep/dialogs",
+                                    "crm/clientdesk"};
+const QStringList kBaseClasses = {"EditorForm", "RecordEditor", "OwnerForm", "PartyEditor"};
 
 class BackofficeScreensTest : public BackofficeSystemTest
 {
@@ -149,6 +154,39 @@ TEST_F(BackofficeScreensTest, CatalogueAndFloorPlan)
         return d.result();
     });
     tapCaption(QStringLiteral("Agregar zona"), plan);
+    expectTourDone();
+}
+
+// The customers' search and the person and organisation editors, each
+// page of an editor looked at.
+TEST_F(BackofficeScreensTest, Customers)
+{
+    QWidget* window = logIn();
+    ASSERT_TRUE(window);
+    dialogs.expectDialog(QStringLiteral("dlgBuscar"), [this](QDialog& d) {
+        type("Text1", QStringLiteral("a"), &d);
+        tap("Command1", &d);
+        look(&d, QStringLiteral("dlgBuscar"));
+        tap("Command3", &d);
+        return d.result();
+    });
+    tap("mnuBuscarCliente", window);
+    for (const auto& [entry, screen] : {std::pair{"mnuNuevaPersona", "dlgPersona"},
+                                        std::pair{"mnuNuevaOrganizacion", "dlgOrganizacion"}}) {
+        dialogs.expectDialog(QLatin1String(screen), [this, screen](QDialog& d) {
+            look(&d, QLatin1String(screen));
+            auto* tabs = d.findChild<QTabWidget*>(QStringLiteral("sTb"));
+            EXPECT_TRUE(tabs);
+            if (tabs) {
+                tabs->tabBar()->setCurrentIndex(1);
+                const QStringList faults = measure(&d, QStringLiteral("backoffice"), QString::fromLatin1(screen) + QStringLiteral("-sp1"));
+                EXPECT_TRUE(faults.isEmpty()) << screen << " page 2:\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
+            }
+            tap("cmdCancel", &d);
+            return d.result();
+        });
+        tap(entry, window);
+    }
     expectTourDone();
 }
 

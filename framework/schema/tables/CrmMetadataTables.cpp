@@ -72,6 +72,17 @@ void defineCrmMetadataTables(Schema& s)
              .text(QStringLiteral("Columna"), 50)
              .column(QStringLiteral("IClase"), Type::Int).notNull().defaultValue(0))
         .text(QStringLiteral("Titulo"), 50).notNull();
+
+    // The sexes and marital states a person's Sexo and EdoCivil hold, with
+    // the text the person editor shows for each: fixed lists, so views that
+    // no one can change.
+    s.addView(QStringLiteral("cMDSexo"),
+              QStringLiteral("SELECT 0 AS ID, 'Masculino' AS Const UNION ALL SELECT 1, 'Femenino' "
+                             "UNION ALL SELECT 99, 'Indeterminado'"));
+    s.addView(QStringLiteral("cMDEdoCivil"),
+              QStringLiteral("SELECT 0 AS ID, 'Soltero' AS Const UNION ALL SELECT 1, 'Casado' "
+                             "UNION ALL SELECT 2, 'Divorciado' UNION ALL SELECT 3, 'Viudo' "
+                             "UNION ALL SELECT 4, 'Unión libre'"));
 }
 
 } // namespace schema

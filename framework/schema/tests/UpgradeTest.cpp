@@ -275,7 +275,7 @@ TEST(UpgradeHistoryTest, TheStepsAreNumberedUpToTheDescribedVersion)
     QCryptographicHash digest(QCryptographicHash::Sha256);
     for (const db::Engine engine : {db::Engine::SQLite, db::Engine::MariaDB})
         digest.addData(Schema::suite().ddl(engine).join(QStringLiteral(";\n")).toUtf8());
-    EXPECT_EQ(digest.result().toHex().toStdString(), "7bb892db0dda963af3d4ec591fb2b38424f951994f9e7ba880da5c6e537c0b84") << "version " << Schema::Version;
+    EXPECT_EQ(digest.result().toHex().toStdString(), "f7ca2fd53d36a600dd1631050343d4c3f14cce8bbc164db9245e71d7609c4f69") << "version " << Schema::Version;
 }
 
 TEST_F(UpgradeDbTest, EveryTestsDatabaseIsMadeByTheStepsAndIsTheDescribedSchema)

@@ -153,4 +153,18 @@ TEST(DateFieldTest, TheCustomerDateReadsDayShortSpanishMonthAndYear)
     EXPECT_EQ(field.Value(), QDate(1980, 8, 31)) << "an invalid date is ignored";
 }
 
+TEST(DateFieldTest, TheCustomerDateCanHoldNoDateShownBlank)
+{
+    widgets::eDateField field(QStringLiteral("Fecha de nacimiento"));
+    EXPECT_FALSE(field.Value().isValid()) << "a new field holds no date, not today's";
+    EXPECT_EQ(field.editor()->text().trimmed(), "");
+    field.setValue(QDate(1980, 8, 31));
+    EXPECT_EQ(field.Value(), QDate(1980, 8, 31));
+    field.Clear();
+    EXPECT_FALSE(field.property("Value").toDate().isValid());
+    EXPECT_EQ(field.editor()->text().trimmed(), "");
+    field.setValue(QDate(1899, 12, 31));
+    EXPECT_FALSE(field.Value().isValid()) << "before 1900 reads as no date";
+}
+
 } // namespace
