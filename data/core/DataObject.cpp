@@ -107,6 +107,12 @@ bool engineNumbersKey(const QString& table)
     return key && key->type == schema::Type::Key;
 }
 
+// What a save or delete whose statement found no row tells.
+QString missingRowText(qint64 key, const QString& table)
+{
+    return QStringLiteral("No existe el registro %1 de la tabla '%2'.").arg(key).arg(table);
+}
+
 } // namespace
 
 FieldSpec plainField(const QString& name, const QString& classType, int size, bool required)
@@ -124,6 +130,13 @@ FieldSpec referenceField(const QString& name, const QString& classId, std::funct
     FieldSpec f = plainField(name, QStringLiteral("Object"), 0, required);
     f.classId = classId;
     f.create = std::move(create);
+    return f;
+}
+
+FieldSpec dayField(const QString& name)
+{
+    FieldSpec f = plainField(name, QStringLiteral("Date"));
+    f.dayOnly = true;
     return f;
 }
 
@@ -318,6 +331,7 @@ void DataObject::initTypeInfo()
         const FieldSpec& spec = *made.spec;
         auto* f = new clsTypeInfo(this);
         f->setClassType(spec.classType);
+        f->setDayOnly(spec.dayOnly);
         f->setClassField(spec.name);
         if (made.holder) {
             // The default object is made on first use (an entity whose
@@ -834,7 +848,7 @@ bool DataObject::Update()
         if (cnn->lastErrorNumber() != 0 || !cnn->lastErrorText().isEmpty())
             recordError(cnn->lastErrorNumber(), cnn->lastErrorText());
         else
-            recordError(0, QStringLiteral("No existe el registro %1 de la tabla '%2'.").arg(keyValue()).arg(tbName));
+            recordError(0, missingRowText(keyValue(), tbName));
         return failSave(start, outermost);
     }
 
@@ -923,8 +937,10 @@ bool DataObject::Delete()
         recordError(cnn->lastErrorNumber(), cnn->lastErrorText());
         return false;
     }
-    if (affected == 0)
+    if (affected == 0) {
+        recordError(0, missingRowText(key, tbName));
         return false;
+    }
     if (!tx.commit()) {
         recordError(cnn->lastErrorNumber(), cnn->lastErrorText());
         return false;

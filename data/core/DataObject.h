@@ -38,6 +38,7 @@ struct FieldSpec
     // "Object" and "Collection": makes the default object of the field.
     std::function<QObject*()> create;
     QString foreignKey;    // "Collection": the member column that holds the owner's key
+    bool dayOnly = false;  // "Date": a day; every value it takes is cut to the start of its day
 };
 
 // Entity-table rows: a plain field, a reference to another entity class, a
@@ -45,6 +46,8 @@ struct FieldSpec
 FieldSpec plainField(const QString& name, const QString& classType, int size = 0, bool required = false);
 FieldSpec referenceField(const QString& name, const QString& classId, std::function<QObject*()> create,
                          bool required = false);
+// A date kept as a day (a birth date): its default is today.
+FieldSpec dayField(const QString& name);
 FieldSpec collectionField(const QString& name, const QString& foreignKey, std::function<QObject*()> create);
 // The field kept in a column named otherwise ("FKUsuario" on "UF_IUser").
 FieldSpec onColumn(FieldSpec spec, const QString& column);

@@ -5,6 +5,7 @@
 #include "data/core/YBOSupport.h"
 #include "framework/core/Currency.h"
 #include "framework/core/Vb.h"
+#include "framework/db/Recordset.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -172,6 +173,28 @@ void clsTypeInfo::dropDefaultObject()
     m_default = QVariant();
 }
 
+void clsTypeInfo::setDayOnly(bool dayOnly)
+{
+    m_dayOnly = dayOnly;
+    if (!dayOnly)
+        return;
+    if (!m_valueIsObject)
+        m_value = startOfDay(m_value);
+    if (!m_defaultIsObject)
+        m_default = startOfDay(m_default);
+}
+
+QVariant startOfDay(const QVariant& value)
+{
+    const int type = value.metaType().id();
+    if (type == QMetaType::QDate)
+        return value.toDate().startOfDay();
+    if (type != QMetaType::QDateTime && type != QMetaType::QString)
+        return value;
+    const QDateTime t = db::Field(QString(), db::adVariant, value).asDateTime();
+    return t.isValid() ? QVariant(t.date().startOfDay()) : value;
+}
+
 void clsTypeInfo::setDefaultVal(const QVariant& value)
 {
     // A value that is the default object keeps that object, as it did when
@@ -187,7 +210,7 @@ void clsTypeInfo::setDefaultVal(const QVariant& value)
     } else {
         m_defaultIsObject = false;
         m_defaultObject = nullptr;
-        m_default = value;
+        m_default = m_dayOnly ? startOfDay(value) : value;
     }
 }
 
@@ -214,7 +237,7 @@ void clsTypeInfo::setValue(const QVariant& value)
     m_valueIsObject = false;
     m_valuePendingDefault = false;
     m_object = nullptr;
-    m_value = value;
+    m_value = m_dayOnly ? startOfDay(value) : value;
     m_isEmpty = false;
 }
 

@@ -55,6 +55,10 @@ public:
     FieldKind kind() const { return m_kind; }
     int Size() const { return m_size; }
     void setSize(int size) { m_size = size; }
+    // A "Date" kept as a day: every value and default it is given is cut to
+    // the start of its day (texts and values that are no date stay as given).
+    bool dayOnly() const { return m_dayOnly; }
+    void setDayOnly(bool dayOnly);
 
     // The default: a plain value, or an object (see defaultObject()).
     QVariant DefaultVal() const;
@@ -133,6 +137,7 @@ private:
     QString m_tableType;
     QString m_classType;
     FieldKind m_kind = FieldKind::Other;
+    bool m_dayOnly = false;
     int m_size = 0;
     QVariant m_default;
     mutable QPointer<QObject> m_defaultObject;
@@ -157,6 +162,10 @@ private:
     QString m_tag;
     DataObject* m_owner = nullptr;
 };
+
+// The start of the day of a date, a date and time or a text that reads as
+// one; any other value as it is.
+QVariant startOfDay(const QVariant& value);
 
 // The text form of a plain field value: booleans "True"/"False", dates as
 // "yyyy-MM-dd hh:mm:ss", Null and Empty as "".
