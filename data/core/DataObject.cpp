@@ -11,7 +11,6 @@
 
 #include <memory>
 #include <unordered_map>
-#include <utility>
 
 namespace datacore {
 
@@ -258,9 +257,9 @@ DataObject::~DataObject()
     emit OnDispose();
     // The views (and the objects they own) go before the descriptors they
     // stand for; an appended descriptor goes with its view.
-    const QList<Descriptor*> fields = std::exchange(m_fields, {});
-    for (Descriptor* f : fields)
-        delete f->madeView();
+    m_fields.clear();
+    const QList<clsTypeInfo*> views = findChildren<clsTypeInfo*>(Qt::FindDirectChildrenOnly);
+    qDeleteAll(views);
 }
 
 // What the set-up of a class's descriptors needs of each field, worked out
