@@ -108,8 +108,8 @@ void LinkCollection::load(const QString& sWhere, const QString& sOrderBy)
         return;
     }
     for (rs->MoveFirst(); !rs->eof(); rs->MoveNext()) {
+        // The copy of the row begins with AddNew.
         DataObject* element = m_createElement();
-        element->AddNew();
         Add(element);
         element->LoadFromADORecorset(0, *rs, QString(), cnn);
     }

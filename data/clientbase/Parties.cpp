@@ -56,7 +56,7 @@ const datacore::EntityTable& Persona::table()
                     plainField(QStringLiteral("EdoCivil"), QStringLiteral("Integer")),
                     text("EMail", 100),
                     text("EMail2", 100),
-                    plainField(QStringLiteral("FNacimiento"), QStringLiteral("Date")),
+                    datacore::dayField(QStringLiteral("FNacimiento")),
                     reference<CtPersona>("ICategoria", "Clientbase.CtPersona", true),
                     reference<Ciudad>("ICiudad", "Clientbase.Ciudad"),
                     reference<Ejecutivo>("IEjecutivo", "Clientbase.Ejecutivo"),

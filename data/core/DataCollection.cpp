@@ -51,7 +51,9 @@ DataObject* DataCollection::Item(int index) const
 
 void DataCollection::Add(DataObject* member)
 {
-    if (!member || m_elements.contains(member))
+    // A member already held is a child of the collection: only then is the
+    // list searched.
+    if (!member || (member->parent() == this && m_elements.contains(member)))
         return;
     member->setParent(this);
     member->SetParent(this);
@@ -184,7 +186,7 @@ QString DataCollection::GetXML()
     QString out = QStringLiteral("<YBOCollection Count=") + support::QuoteXmlText(QString::number(m_elements.size()))
                   + QStringLiteral(" >") + crlf;
     for (DataObject* member : m_elements) {
-        const clsTypeInfo* guid = member->FindField(QStringLiteral("Sys_GUID"));
+        const Descriptor* guid = member->descriptor(QStringLiteral("Sys_GUID"));
         out += QStringLiteral("\t<YBORef GUID=") + support::QuoteXmlText(guid ? guid->toString() : QString())
                + QStringLiteral(" />") + crlf;
     }

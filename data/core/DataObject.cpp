@@ -35,7 +35,7 @@ QDateTime localNow()
     return value;
 }
 
-bool isType(const clsTypeInfo* f, const char* type)
+bool isType(const Descriptor* f, const char* type)
 {
     return f->ClassType().compare(QLatin1String(type), Qt::CaseInsensitive) == 0;
 }
@@ -85,9 +85,9 @@ db::Field asField(const QVariant& v)
 // True when saving an entity with these fields writes rows beyond its own:
 // a collection holding members (each is saved with the owner), or one
 // without an owner, which fails the save after the owner's row is written.
-bool hasMembersToSave(const QList<clsTypeInfo*>& fields)
+bool hasMembersToSave(const QList<Descriptor*>& fields)
 {
-    for (const clsTypeInfo* f : fields) {
+    for (const Descriptor* f : fields) {
         if (!isType(f, "Collection") || !f->valueIsObject())
             continue;
         const auto* collection = qobject_cast<const DataCollection*>(f->object());
@@ -107,6 +107,12 @@ bool engineNumbersKey(const QString& table)
     return key && key->type == schema::Type::Key;
 }
 
+// What a save or delete whose statement found no row tells.
+QString missingRowText(qint64 key, const QString& table)
+{
+    return QStringLiteral("No existe el registro %1 de la tabla '%2'.").arg(key).arg(table);
+}
+
 } // namespace
 
 FieldSpec plainField(const QString& name, const QString& classType, int size, bool required)
@@ -124,6 +130,13 @@ FieldSpec referenceField(const QString& name, const QString& classId, std::funct
     FieldSpec f = plainField(name, QStringLiteral("Object"), 0, required);
     f.classId = classId;
     f.create = std::move(create);
+    return f;
+}
+
+FieldSpec dayField(const QString& name)
+{
+    FieldSpec f = plainField(name, QStringLiteral("Date"));
+    f.dayOnly = true;
     return f;
 }
 
@@ -147,7 +160,7 @@ FieldSpec collectionField(const QString& name, const QString& foreignKey, std::f
 
 struct DataObject::FieldState
 {
-    clsTypeInfo* field;
+    Descriptor* field;
     QVariant value;
     QPointer<QObject> object;
     bool isObject;
@@ -165,7 +178,7 @@ public:
     struct Entry
     {
         QPointer<DataObject> entity;
-        QList<clsTypeInfo*> fields;
+        QList<Descriptor*> fields;
         QList<DataObject::FieldState> states;
         bool isDirty;
         int action;
@@ -185,7 +198,7 @@ public:
             return;
         Entry entry{e, e->m_fields, {}, e->isDirty, e->m_currentAction, e->m_loadstate};
         entry.states.reserve(e->m_fields.size());
-        for (clsTypeInfo* f : e->m_fields)
+        for (Descriptor* f : e->m_fields)
             entry.states.append({f, f->valueIsObject() ? QVariant() : f->Value(),
                                  f->valueIsPendingDefault() ? nullptr : f->object(), f->valueIsObject(),
                                  f->valueIsPendingDefault(), f->IsEmpty(), f->IsModified(), f->Loaded(),
@@ -242,6 +255,11 @@ DataObject::DataObject(const EntityTable& table, QObject* parent) : QObject(pare
 DataObject::~DataObject()
 {
     emit OnDispose();
+    // The views (and the objects they own) go before the descriptors they
+    // stand for; an appended descriptor goes with its view.
+    m_fields.clear();
+    const QList<clsTypeInfo*> views = findChildren<clsTypeInfo*>(Qt::FindDirectChildrenOnly);
+    qDeleteAll(views);
 }
 
 // What the set-up of a class's descriptors needs of each field, worked out
@@ -253,12 +271,14 @@ struct DataObject::ClassSetUp
     struct Field
     {
         const FieldSpec* spec;
+        FieldKind kind;
         bool holder;       // a reference or a collection
         bool clockDefault; // the default is the time of the set-up
         bool clockValue;   // the first value is the time of the set-up
         QVariant def;      // the default otherwise
     };
     QList<Field> fields;
+    bool readsClock = false; // some default or first value is the time of the set-up
     // Each name case-folded, and also as written when that differs, so
     // that a name given as declared is found without folding it.
     QHash<QString, int> index;
@@ -276,7 +296,7 @@ const DataObject::ClassSetUp& DataObject::classSetUp(const EntityTable& table)
     auto made = std::make_unique<ClassSetUp>();
     ClassSetUp* const setUp = made.get();
     const auto add = [setUp](const FieldSpec& spec) {
-        ClassSetUp::Field f{&spec, false, false, false, {}};
+        ClassSetUp::Field f{&spec, kindOf(spec.classType), false, false, false, {}};
         f.holder = spec.classType.compare(QLatin1String("Object"), Qt::CaseInsensitive) == 0
                    || spec.classType.compare(QLatin1String("Collection"), Qt::CaseInsensitive) == 0;
         if (!f.holder) {
@@ -285,6 +305,7 @@ const DataObject::ClassSetUp& DataObject::classSetUp(const EntityTable& table)
             f.def = f.clockDefault ? QVariant() : typeDefault(spec);
             // Dates read the clock again for the first value.
             f.clockValue = f.clockDefault || f.def.metaType().id() == QMetaType::QDateTime;
+            setUp->readsClock = setUp->readsClock || f.clockValue;
         }
         const int at = static_cast<int>(setUp->fields.size());
         setUp->fields.append(f);
@@ -306,18 +327,63 @@ const DataObject::ClassSetUp& DataObject::classSetUp(const EntityTable& table)
     return *setUp;
 }
 
+namespace {
+
+// Descriptors an entity has put out of use, with the views made of them and
+// what those own; the views go first, as they stand for the descriptors.
+class RetiredDescriptors : public QObject
+{
+public:
+    explicit RetiredDescriptors(std::unique_ptr<Descriptor[]> block) : m_block(std::move(block)) {}
+    ~RetiredDescriptors() override
+    {
+        const QObjectList views = children();
+        qDeleteAll(views);
+    }
+
+private:
+    std::unique_ptr<Descriptor[]> m_block;
+};
+
+} // namespace
+
+void DataObject::releaseDescriptors(QObject* until)
+{
+    if (!m_block && m_fields.isEmpty())
+        return;
+    auto* retired = new RetiredDescriptors(std::move(m_block));
+    for (Descriptor* f : std::as_const(m_fields)) {
+        f->setOwner(nullptr);
+        if (clsTypeInfo* view = f->madeView())
+            view->setParent(retired);
+    }
+    m_fields.clear();
+    m_views.clear();
+    if (until)
+        retired->deleteLater();
+    else
+        delete retired;
+}
+
 void DataObject::initTypeInfo()
 {
     tbName = m_table.tableName;
-    const QList<clsTypeInfo*> old = m_fields;
     const ClassSetUp& setUp = classSetUp(m_table);
-    m_fields.clear();
-    m_fields.reserve(setUp.fields.size());
+    // The replaced descriptors (and the default objects they own) go once
+    // control returns to the event loop, so a pointer a caller still holds to
+    // one of them stays valid for the rest of the current operation.
+    releaseDescriptors(this);
+    const qsizetype count = setUp.fields.size();
+    m_block.reset(new Descriptor[count]);
+    m_fields.reserve(count);
     m_indexValid = false;
-    for (const ClassSetUp::Field& made : setUp.fields) {
+    const QDateTime now = setUp.readsClock ? localNow() : QDateTime();
+    for (qsizetype i = 0; i < count; ++i) {
+        const ClassSetUp::Field& made = setUp.fields.at(i);
         const FieldSpec& spec = *made.spec;
-        auto* f = new clsTypeInfo(this);
-        f->setClassType(spec.classType);
+        Descriptor* f = &m_block[i];
+        f->setClassType(spec.classType, made.kind);
+        f->setDayOnly(spec.dayOnly);
         f->setClassField(spec.name);
         if (made.holder) {
             // The default object is made on first use (an entity whose
@@ -327,11 +393,8 @@ void DataObject::initTypeInfo()
             if (!spec.classId.isEmpty())
                 f->setClassID(spec.classId);
         } else {
-            if (made.clockDefault)
-                f->setDefaultVal(localNow());
-            else
-                f->setDefaultVal(made.def);
-            f->setValue(made.clockValue ? QVariant(localNow()) : made.def);
+            f->setDefaultVal(made.clockDefault ? QVariant(now) : made.def);
+            f->setValue(made.clockValue ? QVariant(now) : made.def);
         }
         f->setIsModified(false);
         f->setIsEmpty(true);
@@ -339,16 +402,9 @@ void DataObject::initTypeInfo()
         f->setLoaded(false);
         f->setSize(spec.size);
         f->setTableField(columnOf(spec));
-        f->setTableType(QString());
+        f->setViewParent(this);
         f->setOwner(this);
         m_fields.append(f);
-    }
-    // The replaced descriptors (and the default objects they own) go once
-    // control returns to the event loop, so a pointer a caller still holds to
-    // one of them stays valid for the rest of the current operation.
-    for (clsTypeInfo* f : old) {
-        f->setOwner(nullptr);
-        f->deleteLater();
     }
     m_sharedIndex = &setUp.index;
     m_useShared = true;
@@ -358,7 +414,7 @@ void DataObject::rebuildIndex() const
 {
     m_index.clear();
     m_index.reserve(m_fields.size() * 2);
-    for (clsTypeInfo* f : m_fields) {
+    for (Descriptor* f : m_fields) {
         // The first descriptor of a name keeps it.
         for (const QString& name : {f->TableField(), f->ClassField()})
             if (!name.isEmpty()) {
@@ -370,7 +426,7 @@ void DataObject::rebuildIndex() const
     m_indexValid = true;
 }
 
-clsTypeInfo* DataObject::FindField(const QString& NameField) const
+Descriptor* DataObject::descriptor(const QString& NameField) const
 {
     if (m_useShared) {
         auto it = m_sharedIndex->constFind(NameField);
@@ -383,23 +439,45 @@ clsTypeInfo* DataObject::FindField(const QString& NameField) const
     return m_index.value(NameField.toCaseFolded(), nullptr);
 }
 
+clsTypeInfo* DataObject::FindField(const QString& NameField) const
+{
+    Descriptor* f = descriptor(NameField);
+    return f ? f->view() : nullptr;
+}
+
+const QList<clsTypeInfo*>& DataObject::cTypeInfo() const
+{
+    // Rebuilt only when the descriptors changed, so that a caller going
+    // through the list may ask for it again meanwhile.
+    bool same = m_views.size() == m_fields.size();
+    for (qsizetype i = 0; same && i < m_fields.size(); ++i)
+        same = &m_views.at(i)->descriptor() == m_fields.at(i);
+    if (!same) {
+        m_views.clear();
+        m_views.reserve(m_fields.size());
+        for (Descriptor* f : m_fields)
+            m_views.append(f->view());
+    }
+    return m_views;
+}
+
 void DataObject::appendField(clsTypeInfo* field)
 {
     field->setParent(this);
     field->setOwner(this);
-    m_fields.append(field);
+    m_fields.append(&field->descriptor());
     fieldNamesChanged();
 }
 
 qint64 DataObject::keyValue() const
 {
-    const clsTypeInfo* f = FindField(kSysPK);
+    const Descriptor* f = descriptor(kSysPK);
     return f ? asField(f->Value()).asLong() : 0;
 }
 
 void DataObject::setKeyValue(qint64 key)
 {
-    if (clsTypeInfo* f = FindField(kSysPK))
+    if (Descriptor* f = descriptor(kSysPK))
         f->setValue(key);
 }
 
@@ -412,10 +490,10 @@ void DataObject::pointAt(qint64 key)
         // objects they hold (a caller may hold them too).
         const int declared = static_cast<int>(m_table.fields.size() + systemFields().size());
         while (m_fields.size() > declared)
-            m_fields.takeLast()->deleteLater();
+            m_fields.takeLast()->view()->deleteLater();
         const ClassSetUp& setUp = classSetUp(m_table);
         for (int i = 0; i < m_fields.size(); ++i) {
-            clsTypeInfo* f = m_fields.at(i);
+            Descriptor* f = m_fields.at(i);
             if (f->defaultIsObject())
                 f->setObject(nullptr);
             else
@@ -437,7 +515,7 @@ void DataObject::pointAt(qint64 key)
 
 QVariant DataObject::FieldbyName(const QString& NameField)
 {
-    clsTypeInfo* f = FindField(NameField);
+    Descriptor* f = descriptor(NameField);
     if (!f)
         return {};
     if (f->IsEmpty() && keyValue() > 0) {
@@ -451,7 +529,7 @@ QVariant DataObject::FieldbyName(const QString& NameField)
             lazyLoadRow();
         }
         // The row load may have rebuilt nothing, but find it again anyway.
-        f = FindField(NameField);
+        f = descriptor(NameField);
         if (!f)
             return {};
     }
@@ -460,7 +538,7 @@ QVariant DataObject::FieldbyName(const QString& NameField)
 
 void DataObject::setFieldbyName(const QString& NameField, const QVariant& value)
 {
-    clsTypeInfo* f = FindField(NameField);
+    Descriptor* f = descriptor(NameField);
     if (!f)
         return;
     const QVariant old = f->Value();
@@ -573,8 +651,8 @@ bool DataObject::loadRow(const QString& column, const QVariant& value, db::Conne
 void DataObject::loadChildren(int level, bool referencesAtAnyDeeperLevel)
 {
     const bool references = referencesAtAnyDeeperLevel ? level >= 2 : level == 2;
-    const QList<clsTypeInfo*> fields = m_fields;
-    for (clsTypeInfo* f : fields) {
+    const QList<Descriptor*> fields = m_fields;
+    for (Descriptor* f : fields) {
         if (references && f->kind() == FieldKind::Object && f->valueIsObject()) {
             if (auto* child = qobject_cast<DataObject*>(f->object()))
                 child->loadOrKeepKey(child->keyValue());
@@ -650,18 +728,18 @@ void DataObject::lazyLoadRow()
 {
     // Edits made before the row was read survive the read.
     QList<QPair<QString, QVariant>> edits;
-    for (clsTypeInfo* f : m_fields)
+    for (Descriptor* f : m_fields)
         if (f->IsModified() && !f->TableField().isEmpty())
             edits.append({f->TableField(), f->Value()});
     loadOrKeepKey(keyValue());
     for (const auto& [name, value] : edits)
-        if (clsTypeInfo* f = FindField(name)) {
+        if (Descriptor* f = descriptor(name)) {
             f->setValue(value);
             f->setIsModified(true);
         }
 }
 
-void DataObject::lazyLoadReference(clsTypeInfo* field)
+void DataObject::lazyLoadReference(Descriptor* field)
 {
     // Only this reference is read: the entity's other values stay as they are.
     db::Connection* cnn = workConnection();
@@ -700,7 +778,7 @@ bool DataObject::loadOrKeepKey(qint64 key)
     return false;
 }
 
-void DataObject::lazyLoadCollection(clsTypeInfo* field)
+void DataObject::lazyLoadCollection(Descriptor* field)
 {
     QObject* target = field->valueIsObject() && field->object() ? field->object() : field->defaultObject();
     field->setObject(target);
@@ -713,16 +791,12 @@ void DataObject::lazyLoadCollection(clsTypeInfo* field)
 bool DataObject::AddNew()
 {
     m_currentAction = datacore::AddNew;
-    for (clsTypeInfo* f : m_fields) {
-        if (f->defaultIsObject()) {
-            // The default object is not made for this: it is told what
-            // happened when it is made.
-            f->setObjectToDefault();
-            if (f->kind() == FieldKind::Collection)
-                f->resetDefaultElements();
-        } else {
-            f->setValue(f->DefaultVal());
-        }
+    for (Descriptor* f : m_fields) {
+        // A default object is not made for this: it is told what happened
+        // when it is made.
+        f->setValueToDefault();
+        if (f->defaultIsObject() && f->kind() == FieldKind::Collection)
+            f->resetDefaultElements();
     }
     return false;
 }
@@ -770,7 +844,7 @@ bool DataObject::Update()
     const int start = static_cast<int>(SaveJournal::current()->size());
     SaveJournal::record(this);
 
-    clsTypeInfo* guid = FindField(kSysGUID);
+    Descriptor* guid = descriptor(kSysGUID);
     const bool givenGuid = action == datacore::AddNew && guid && !guid->Value().toString().trimmed().isEmpty();
 
     // One statement that fails changes nothing on either engine, and the
@@ -804,7 +878,7 @@ bool DataObject::Update()
     }
 
     SqlCommandBuilder builder;
-    const QList<clsTypeInfo*> before = m_fields;
+    const QList<Descriptor*> before = m_fields;
     const QString provider = cnn->engine() == db::Engine::SQLite ? QStringLiteral("SQLite") : QStringLiteral("MariaDB");
     std::optional<SqlCommand> command = action == datacore::AddNew
                                             ? builder.genInserCmd(m_fields, tbName, provider)
@@ -834,7 +908,7 @@ bool DataObject::Update()
         if (cnn->lastErrorNumber() != 0 || !cnn->lastErrorText().isEmpty())
             recordError(cnn->lastErrorNumber(), cnn->lastErrorText());
         else
-            recordError(0, QStringLiteral("No existe el registro %1 de la tabla '%2'.").arg(keyValue()).arg(tbName));
+            recordError(0, missingRowText(keyValue(), tbName));
         return failSave(start, outermost);
     }
 
@@ -859,7 +933,7 @@ bool DataObject::Update()
     setFieldbyName(kSysPK, savedKey);
     setFieldbyName(kSysTimeStamp, savedStamp);
 
-    for (clsTypeInfo* f : m_fields) {
+    for (Descriptor* f : m_fields) {
         if (!isType(f, "Collection") || !f->valueIsObject())
             continue;
         auto* collection = qobject_cast<DataCollection*>(f->object());
@@ -876,7 +950,7 @@ bool DataObject::Update()
         delete SaveJournal::current();
         SaveJournal::current() = nullptr;
     }
-    for (clsTypeInfo* f : m_fields)
+    for (Descriptor* f : m_fields)
         if (isType(f, "Collection") && f->valueIsObject())
             if (auto* collection = qobject_cast<DataCollection*>(f->object()))
                 collection->storedReplaced();
@@ -923,8 +997,10 @@ bool DataObject::Delete()
         recordError(cnn->lastErrorNumber(), cnn->lastErrorText());
         return false;
     }
-    if (affected == 0)
+    if (affected == 0) {
+        recordError(0, missingRowText(key, tbName));
         return false;
+    }
     if (!tx.commit()) {
         recordError(cnn->lastErrorNumber(), cnn->lastErrorText());
         return false;
@@ -961,7 +1037,7 @@ void DataObject::Dispose()
     if (m_disposing)
         return;
     m_disposing = true;
-    for (clsTypeInfo* f : m_fields) {
+    for (Descriptor* f : m_fields) {
         const auto disposeObject = [this](QObject* o) {
             if (!o || o == this)
                 return;

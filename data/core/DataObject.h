@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 namespace datacore {
 
@@ -38,6 +39,7 @@ struct FieldSpec
     // "Object" and "Collection": makes the default object of the field.
     std::function<QObject*()> create;
     QString foreignKey;    // "Collection": the member column that holds the owner's key
+    bool dayOnly = false;  // "Date": a day; every value it takes is cut to the start of its day
 };
 
 // Entity-table rows: a plain field, a reference to another entity class, a
@@ -45,6 +47,8 @@ struct FieldSpec
 FieldSpec plainField(const QString& name, const QString& classType, int size = 0, bool required = false);
 FieldSpec referenceField(const QString& name, const QString& classId, std::function<QObject*()> create,
                          bool required = false);
+// A date kept as a day (a birth date): its default is today.
+FieldSpec dayField(const QString& name);
 FieldSpec collectionField(const QString& name, const QString& foreignKey, std::function<QObject*()> create);
 // The field kept in a column named otherwise ("FKUsuario" on "UF_IUser").
 FieldSpec onColumn(FieldSpec spec, const QString& column);
@@ -108,7 +112,10 @@ public:
 
     int CurrentAction() const { return m_currentAction; }
     int Loadstate() const { return m_loadstate; }
-    const QList<clsTypeInfo*>& cTypeInfo() const { return m_fields; }
+    // The field descriptors as objects (each made on first use).
+    const QList<clsTypeInfo*>& cTypeInfo() const;
+    // The field descriptors themselves, in order.
+    const QList<Descriptor*>& descriptors() const { return m_fields; }
     const EntityTable& entityTable() const { return m_table; }
 
     // A field by ClassField or TableField, ignoring case: Empty for an
@@ -121,6 +128,8 @@ public:
     // The first descriptor whose TableField or ClassField equals the name,
     // ignoring case; nullptr when none does.
     Q_INVOKABLE clsTypeInfo* FindField(const QString& NameField) const;
+    // The same descriptor itself, without making its object.
+    Descriptor* descriptor(const QString& NameField) const;
 
     Q_INVOKABLE bool Update();
     Q_INVOKABLE bool AddNew();
@@ -214,6 +223,7 @@ private:
     struct FieldState;
 
     void initTypeInfo();
+    void releaseDescriptors(QObject* until);
     void rebuildIndex() const;
     struct ClassSetUp;
     static const ClassSetUp& classSetUp(const EntityTable& table);
@@ -226,18 +236,21 @@ private:
     // connection) the object is left standing for that key, unread.
     bool loadOrKeepKey(qint64 key);
     void lazyLoadRow();
-    void lazyLoadReference(clsTypeInfo* field);
-    void lazyLoadCollection(clsTypeInfo* field);
+    void lazyLoadReference(Descriptor* field);
+    void lazyLoadCollection(Descriptor* field);
     void recordError(int number, const QString& text);
     bool failSave(int startOfJournal, bool outermost);
 
     const EntityTable& m_table;
-    QList<clsTypeInfo*> m_fields;
+    // The declared fields' descriptors, side by side, then any appended.
+    std::unique_ptr<Descriptor[]> m_block;
+    QList<Descriptor*> m_fields;
+    mutable QList<clsTypeInfo*> m_views;
     // Names of the class's own descriptors, shared by every object of the
     // class, while the descriptors are as the set-up made them.
     const QHash<QString, int>* m_sharedIndex = nullptr;
     bool m_useShared = false;
-    mutable QHash<QString, clsTypeInfo*> m_index;
+    mutable QHash<QString, Descriptor*> m_index;
     mutable bool m_indexValid = false;
     QPointer<QObject> m_parent;
     QPointer<db::Connection> m_cnn;

@@ -28,7 +28,7 @@ bool sameName(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-bool isType(const clsTypeInfo& f, const char* type)
+bool isType(const Descriptor& f, const char* type)
 {
     return f.ClassType().compare(QLatin1String(type), Qt::CaseInsensitive) == 0;
 }
@@ -51,7 +51,7 @@ qint64 heldKey(QObject* object)
 
 // The key a reference field holds; a default object not made yet is not
 // made for it.
-qint64 heldKey(const clsTypeInfo& f)
+qint64 heldKey(const Descriptor& f)
 {
     return f.valueIsPendingDefault() ? f.pendingDefaultKey() : heldKey(f.object());
 }
@@ -140,7 +140,7 @@ bool SqlCommandBuilder::failed(int number, const QString& description)
     return false;
 }
 
-std::optional<QVariant> SqlCommandBuilder::columnValue(const clsTypeInfo& f, const QString& table)
+std::optional<QVariant> SqlCommandBuilder::columnValue(const Descriptor& f, const QString& table)
 {
     const QString column = f.TableField();
     const QString label = f.ClassField().isEmpty() ? column : f.ClassField();
@@ -250,7 +250,7 @@ std::optional<QVariant> SqlCommandBuilder::columnValue(const clsTypeInfo& f, con
     return v;
 }
 
-std::optional<QList<SqlCommandBuilder::Column>> SqlCommandBuilder::columns(QList<clsTypeInfo*>& descriptors,
+std::optional<QList<SqlCommandBuilder::Column>> SqlCommandBuilder::columns(const QList<Descriptor*>& descriptors,
                                                                           const QString& table, bool insert)
 {
     m_status->clear();
@@ -260,8 +260,8 @@ std::optional<QList<SqlCommandBuilder::Column>> SqlCommandBuilder::columns(QList
     }
 
     // A row always carries a GUID, so that it can be found again.
-    clsTypeInfo* guid = nullptr;
-    for (clsTypeInfo* f : descriptors)
+    Descriptor* guid = nullptr;
+    for (Descriptor* f : descriptors)
         if (f && sameName(f->TableField(), kSysGUID)) {
             guid = f;
             break;
@@ -273,7 +273,7 @@ std::optional<QList<SqlCommandBuilder::Column>> SqlCommandBuilder::columns(QList
 
     QList<Column> out;
     QHash<QString, bool> seen;
-    for (clsTypeInfo* f : descriptors) {
+    for (Descriptor* f : descriptors) {
         if (!f || isType(*f, "Collection") || f->TableField().isEmpty())
             continue;
         const QString column = f->TableField();
@@ -316,7 +316,32 @@ std::optional<QList<SqlCommandBuilder::Column>> SqlCommandBuilder::columns(QList
     return out;
 }
 
+namespace {
+
+QList<Descriptor*> descriptorsOf(const QList<clsTypeInfo*>& objects)
+{
+    QList<Descriptor*> out;
+    out.reserve(objects.size());
+    for (clsTypeInfo* o : objects)
+        out << (o ? &o->descriptor() : nullptr);
+    return out;
+}
+
+} // namespace
+
 std::optional<SqlCommand> SqlCommandBuilder::genInserCmd(QList<clsTypeInfo*>& descriptors, const QString& table,
+                                                         const QString& provider)
+{
+    return genInserCmd(descriptorsOf(descriptors), table, provider);
+}
+
+std::optional<SqlCommand> SqlCommandBuilder::genUpdateCmd(QList<clsTypeInfo*>& descriptors, const QString& table,
+                                                          const QString& provider)
+{
+    return genUpdateCmd(descriptorsOf(descriptors), table, provider);
+}
+
+std::optional<SqlCommand> SqlCommandBuilder::genInserCmd(const QList<Descriptor*>& descriptors, const QString& table,
                                                          const QString& provider)
 {
     Q_UNUSED(provider)
@@ -341,12 +366,12 @@ std::optional<SqlCommand> SqlCommandBuilder::genInserCmd(QList<clsTypeInfo*>& de
     return command;
 }
 
-std::optional<SqlCommand> SqlCommandBuilder::genUpdateCmd(QList<clsTypeInfo*>& descriptors, const QString& table,
+std::optional<SqlCommand> SqlCommandBuilder::genUpdateCmd(const QList<Descriptor*>& descriptors, const QString& table,
                                                           const QString& provider)
 {
     Q_UNUSED(provider)
     qint64 key = 0;
-    for (clsTypeInfo* f : descriptors)
+    for (Descriptor* f : descriptors)
         if (f && sameName(f->TableField(), kSysPK)) {
             key = f->Value().toLongLong();
             break;

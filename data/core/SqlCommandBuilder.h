@@ -14,6 +14,7 @@ namespace db { class Connection; }
 namespace datacore {
 
 class clsTypeInfo;
+class Descriptor;
 
 // A statement built from field descriptors: SQL text with "?" placeholders and
 // the values that go with them. No value is ever part of the text.
@@ -118,6 +119,11 @@ public:
                                           const QString& provider = {});
     std::optional<SqlCommand> genUpdateCmd(QList<clsTypeInfo*>& descriptors, const QString& table,
                                            const QString& provider = {});
+    // The same from the descriptors an entity keeps.
+    std::optional<SqlCommand> genInserCmd(const QList<Descriptor*>& descriptors, const QString& table,
+                                          const QString& provider = {});
+    std::optional<SqlCommand> genUpdateCmd(const QList<Descriptor*>& descriptors, const QString& table,
+                                           const QString& provider = {});
     std::optional<SqlCommand> genDeleteCmd(qint64 key, const QVariant& timeStamp, const QString& table,
                                            const QString& provider = {});
 
@@ -131,8 +137,8 @@ private:
         QString name;
         QVariant value;
     };
-    std::optional<QList<Column>> columns(QList<clsTypeInfo*>& descriptors, const QString& table, bool insert);
-    std::optional<QVariant> columnValue(const clsTypeInfo& field, const QString& table);
+    std::optional<QList<Column>> columns(const QList<Descriptor*>& descriptors, const QString& table, bool insert);
+    std::optional<QVariant> columnValue(const Descriptor& field, const QString& table);
     bool failed(int number, const QString& description);
 
     SqlStatus* m_status;

@@ -18,7 +18,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 // A column's value in the form the field's type keeps, the same whichever
 // engine delivered it.
-QVariant normalised(const clsTypeInfo* f, const db::Field& column)
+QVariant normalised(const Descriptor* f, const db::Field& column)
 {
     if (column.isNull())
         return vb::Null();
@@ -164,9 +164,9 @@ int ResolveCurrentAction(DataObject* entity, db::Connection* own, db::Connection
         return datacore::AddNew;
     if (rsConnection && SameDatabase(own, rsConnection))
         return datacore::Edit;
-    clsTypeInfo* pk = entity->FindField(QStringLiteral("Sys_PK"));
-    clsTypeInfo* stamp = entity->FindField(QStringLiteral("Sys_TimeStamp"));
-    clsTypeInfo* guid = entity->FindField(QStringLiteral("Sys_GUID"));
+    Descriptor* pk = entity->descriptor(QStringLiteral("Sys_PK"));
+    Descriptor* stamp = entity->descriptor(QStringLiteral("Sys_TimeStamp"));
+    Descriptor* guid = entity->descriptor(QStringLiteral("Sys_GUID"));
     const GuidRow local = LookupByGuid(own, entity->tbName, guid ? guid->toString().trimmed() : QString());
     if (local.key != 0) {
         if (pk)
@@ -183,12 +183,12 @@ int ResolveCurrentAction(DataObject* entity, db::Connection* own, db::Connection
     return datacore::AddNew;
 }
 
-QObject* MakeReferenceObject(clsTypeInfo* field, DataObject* owner)
+QObject* MakeReferenceObject(Descriptor* field, DataObject* owner)
 {
     QObject* made = core::ObjectFactory::instance().create(field->ClassID());
     if (!made)
         return nullptr;
-    made->setParent(field); // goes with the descriptor
+    made->setParent(field->view()); // goes with the descriptor
     // Its way to the database is the owner's.
     if (auto* e = qobject_cast<DataObject*>(made))
         e->SetParent(owner);
@@ -202,24 +202,24 @@ bool CopyFromRecordset(DataObject* entity, const db::Recordset& rs)
     const int count = rs.FieldCount();
     for (int i = 0; i < count; ++i) {
         const db::Field column = rs.field(i);
-        clsTypeInfo* f = entity->FindField(column.Name());
+        Descriptor* f = entity->descriptor(column.Name());
         if (!f) {
-            f = new clsTypeInfo;
-            f->setTableType(QString::number(column.Type()));
-            f->setTableField(column.Name());
-            f->setLoaded(true);
-            f->setValue(column.isNull() ? vb::Null() : column.Value());
-            entity->appendField(f);
+            auto* extra = new clsTypeInfo;
+            extra->descriptor().setTableTypeCode(column.Type());
+            extra->setTableField(column.Name());
+            extra->setLoaded(true);
+            extra->setValue(column.isNull() ? vb::Null() : column.Value());
+            entity->appendField(extra);
             continue;
         }
-        f->setTableType(QString::number(column.Type()));
+        f->setTableTypeCode(column.Type());
         if (f->TableField() != column.Name())
             f->setTableField(column.Name());
         f->setLoaded(true);
         if (f->kind() == FieldKind::Object || f->kind() == FieldKind::Collection) {
             // A default object not made yet only remembers the row: a key
             // needs no look-up (a GUID text does, by the referenced table).
-            const QVariant held = column.Value();
+            const QVariant& held = column.Value();
             if (f->defaultPending()
                 && (vb::IsNull(held) || vb::IsEmpty(held) || held.metaType().id() != QMetaType::QString)) {
                 f->setObjectToDefault();
@@ -243,15 +243,16 @@ bool CopyFromRecordset(DataObject* entity, const db::Recordset& rs)
         }
     }
 
-    for (const clsTypeInfo* f : entity->cTypeInfo()) {
+    for (const Descriptor* f : entity->descriptors()) {
         if (!f->IsRequired() || !f->IsEmpty())
             continue;
-        const QString name = f->ClassField().toLower();
-        if (name != QLatin1String("sys_pk") && name != QLatin1String("sys_guid"))
+        const QString& name = f->ClassField();
+        if (name.compare(QLatin1String("sys_pk"), Qt::CaseInsensitive) != 0
+            && name.compare(QLatin1String("sys_guid"), Qt::CaseInsensitive) != 0)
             return false;
     }
-    const clsTypeInfo* pk = entity->FindField(QStringLiteral("Sys_PK"));
-    const clsTypeInfo* guid = entity->FindField(QStringLiteral("Sys_GUID"));
+    const Descriptor* pk = entity->descriptor(QStringLiteral("Sys_PK"));
+    const Descriptor* guid = entity->descriptor(QStringLiteral("Sys_GUID"));
     const bool noKey = !pk || pk->IsEmpty() || db::Field(QString(), db::adVariant, pk->Value()).asLong() < 1;
     const bool noGuid = !guid || guid->IsEmpty() || guid->toString().isEmpty();
     return !(noKey && noGuid);
@@ -307,7 +308,7 @@ DataObject* FindByGuid(const QList<QPointer<DataObject>>& objects, const QString
     for (const QPointer<DataObject>& o : objects) {
         if (!o)
             continue;
-        const clsTypeInfo* f = o->FindField(QStringLiteral("Sys_GUID"));
+        const Descriptor* f = o->descriptor(QStringLiteral("Sys_GUID"));
         if (f && f->toString().compare(guid, Qt::CaseInsensitive) == 0)
             return o.data();
     }
@@ -322,12 +323,12 @@ QString BuildXml(DataObject* entity, QList<QPointer<DataObject>>* objCol)
         own.append(entity);
         objCol = &own;
     }
-    const clsTypeInfo* guidField = entity->FindField(QStringLiteral("Sys_GUID"));
+    const Descriptor* guidField = entity->descriptor(QStringLiteral("Sys_GUID"));
     QString out = QStringLiteral("<YBObject TypeName=") + QuoteXmlText(entity->entityTable().className)
                   + QStringLiteral(" GUID=") + QuoteXmlText(guidField ? guidField->toString() : QString())
                   + QStringLiteral(" >") + kCrLf;
-    const QList<clsTypeInfo*> fields = entity->cTypeInfo();
-    for (clsTypeInfo* f : fields) {
+    const QList<Descriptor*> fields = entity->descriptors();
+    for (Descriptor* f : fields) {
         out += QStringLiteral("\t<YBOMember ClassField=") + QuoteXmlText(f->ClassField())
                + QStringLiteral(" ClassID=") + QuoteXmlText(f->ClassID())
                + QStringLiteral(" ClassType=") + QuoteXmlText(f->ClassType())
@@ -360,7 +361,7 @@ QString BuildXml(DataObject* entity, QList<QPointer<DataObject>>* objCol)
             auto* collection = f->valueIsObject() ? qobject_cast<DataCollection*>(f->object()) : nullptr;
             if (collection) {
                 for (DataObject* member : collection->Elements()) {
-                    const clsTypeInfo* g = member->FindField(QStringLiteral("Sys_GUID"));
+                    const Descriptor* g = member->descriptor(QStringLiteral("Sys_GUID"));
                     const QString guid = g ? g->toString() : QString();
                     if (guid.size() == 32 && !FindByGuid(*objCol, guid))
                         objCol->append(member);

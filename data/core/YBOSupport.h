@@ -11,7 +11,7 @@ namespace db { class Connection; class Recordset; }
 namespace datacore {
 
 class DataObject;
-class clsTypeInfo;
+class Descriptor;
 
 // The routines every entity shares: the row copy, the choice of a
 // connection, the action a copied row implies, the look-ups by GUID, and the
@@ -32,7 +32,7 @@ bool CopyFromRecordset(DataObject* entity, const db::Recordset& rs);
 // The object of a reference field that has no default object, made from the
 // field's ClassID (nothing when no class is registered under it): it belongs
 // to the descriptor and finds its connection through `owner`, its Parent.
-QObject* MakeReferenceObject(clsTypeInfo* field, DataObject* owner);
+QObject* MakeReferenceObject(Descriptor* field, DataObject* owner);
 // a, unless a is nothing and b is set.
 db::Connection* ChooseConnection(db::Connection* a, db::Connection* b);
 // AddNew or Edit for a row copied from a recordset of `rsConnection`; a row

@@ -5,20 +5,62 @@
 #include "data/core/YBOSupport.h"
 #include "framework/core/Currency.h"
 #include "framework/core/Vb.h"
+#include "framework/db/Recordset.h"
 
 #include <QDate>
 #include <QDateTime>
 
 namespace datacore {
 
-clsTypeInfo::clsTypeInfo(QObject* parent) : QObject(parent) {}
+clsTypeInfo::clsTypeInfo(QObject* parent) : QObject(parent), m_own(std::make_unique<Descriptor>()), d(m_own.get())
+{
+    d->m_view = this;
+}
+
+clsTypeInfo::clsTypeInfo(Descriptor* kept, QObject* parent) : QObject(parent), d(kept) {}
+
+// A view never touches the descriptor it stood for once it goes: an entity
+// may have released its descriptors first.
+clsTypeInfo::~clsTypeInfo() = default;
+
+clsTypeInfo* Descriptor::view() const
+{
+    if (!m_view)
+        m_view = new clsTypeInfo(const_cast<Descriptor*>(this), m_viewParent);
+    return m_view;
+}
+
+namespace {
+
+// The type codes' texts, made once.
+const QString& typeCodeText(int code)
+{
+    static const QList<QString> texts = [] {
+        QList<QString> t;
+        for (int i = 0; i < 256; ++i)
+            t << QString::number(i);
+        return t;
+    }();
+    static thread_local QString other;
+    if (code >= 0 && code < texts.size())
+        return texts.at(code);
+    other = QString::number(code);
+    return other;
+}
+
+} // namespace
+
+void Descriptor::setTableTypeCode(int code)
+{
+    m_tableType = typeCodeText(code);
+}
 
 bool clsTypeInfo::holdsObject(const QVariant& value)
 {
     return value.isValid() && value.metaType().flags().testFlag(QMetaType::PointerToQObject);
 }
 
-void clsTypeInfo::setClassType(const QString& type)
+FieldKind kindOf(const QString& classType)
 {
     static const struct
     {
@@ -29,46 +71,48 @@ void clsTypeInfo::setClassType(const QString& type)
                  {QLatin1StringView("Currency"), FieldKind::Currency}, {QLatin1StringView("Date"), FieldKind::Date},
                  {QLatin1StringView("Boolean"), FieldKind::Boolean},   {QLatin1StringView("Object"), FieldKind::Object},
                  {QLatin1StringView("Collection"), FieldKind::Collection}};
-    m_classType = type;
-    m_kind = FieldKind::Other;
     for (const auto& k : kinds)
-        if (type.compare(k.name, Qt::CaseInsensitive) == 0) {
-            m_kind = k.kind;
-            break;
-        }
+        if (classType.compare(k.name, Qt::CaseInsensitive) == 0)
+            return k.kind;
+    return FieldKind::Other;
 }
 
-void clsTypeInfo::setClassField(const QString& name)
+void Descriptor::setClassType(const QString& type)
+{
+    setClassType(type, kindOf(type));
+}
+
+void Descriptor::setClassField(const QString& name)
 {
     m_classField = name;
     namesChanged();
 }
 
-void clsTypeInfo::setTableField(const QString& name)
+void Descriptor::setTableField(const QString& name)
 {
     m_tableField = name;
     namesChanged();
 }
 
-void clsTypeInfo::namesChanged()
+void Descriptor::namesChanged()
 {
     if (m_owner)
         m_owner->fieldNamesChanged();
 }
 
-QVariant clsTypeInfo::DefaultVal() const
+QVariant Descriptor::DefaultVal() const
 {
     if (m_defaultIsObject)
         return QVariant::fromValue<QObject*>(defaultObject());
     return m_default;
 }
 
-QObject* clsTypeInfo::defaultObject() const
+QObject* Descriptor::defaultObject() const
 {
     return m_defaultPending ? makeDefault() : m_defaultObject.data();
 }
 
-void clsTypeInfo::setDefaultMaker(const FieldSpec* spec, DataObject* owner)
+void Descriptor::setDefaultMaker(const FieldSpec* spec, DataObject* owner)
 {
     if (m_valuePendingDefault)
         makeDefault();
@@ -97,13 +141,13 @@ void pointObjectAt(QObject* target, qint64 key)
 
 } // namespace
 
-QObject* clsTypeInfo::makeDefault() const
+QObject* Descriptor::makeDefault() const
 {
     m_defaultPending = false;
     QObject* child = m_spec->create();
     m_defaultObject = child;
     if (child) {
-        child->setParent(const_cast<clsTypeInfo*>(this)); // goes with the descriptor
+        child->setParent(view()); // goes with the descriptor
         if (auto* entity = qobject_cast<DataObject*>(child))
             entity->SetParent(m_specOwner);
         else if (auto* collection = qobject_cast<DataCollection*>(child)) {
@@ -126,7 +170,7 @@ QObject* clsTypeInfo::makeDefault() const
     return child;
 }
 
-void clsTypeInfo::setObjectToDefault()
+void Descriptor::setObjectToDefault()
 {
     if (m_defaultPending) {
         m_valueIsObject = true;
@@ -139,7 +183,18 @@ void clsTypeInfo::setObjectToDefault()
     setObject(m_defaultIsObject ? m_defaultObject.data() : nullptr);
 }
 
-void clsTypeInfo::pointDefaultAt(qint64 key)
+void Descriptor::setValueToDefault()
+{
+    if (m_defaultIsObject) {
+        setObjectToDefault();
+        return;
+    }
+    // The default was cut to its day when it was stored.
+    QVariant value = m_default;
+    storePlain(std::move(value));
+}
+
+void Descriptor::pointDefaultAt(qint64 key)
 {
     if (m_defaultPending) {
         m_pendingPointed = true;
@@ -149,7 +204,7 @@ void clsTypeInfo::pointDefaultAt(qint64 key)
     pointObjectAt(m_defaultIsObject ? m_defaultObject.data() : nullptr, key);
 }
 
-void clsTypeInfo::resetDefaultElements()
+void Descriptor::resetDefaultElements()
 {
     if (m_defaultPending) {
         m_pendingReset = true;
@@ -159,7 +214,7 @@ void clsTypeInfo::resetDefaultElements()
         collection->ResetElements();
 }
 
-void clsTypeInfo::dropDefaultObject()
+void Descriptor::dropDefaultObject()
 {
     if (m_valuePendingDefault) {
         m_valuePendingDefault = false;
@@ -172,7 +227,29 @@ void clsTypeInfo::dropDefaultObject()
     m_default = QVariant();
 }
 
-void clsTypeInfo::setDefaultVal(const QVariant& value)
+void Descriptor::setDayOnly(bool dayOnly)
+{
+    m_dayOnly = dayOnly;
+    if (!dayOnly)
+        return;
+    if (!m_valueIsObject)
+        m_value = startOfDay(m_value);
+    if (!m_defaultIsObject)
+        m_default = startOfDay(m_default);
+}
+
+QVariant startOfDay(const QVariant& value)
+{
+    const int type = value.metaType().id();
+    if (type == QMetaType::QDate)
+        return value.toDate().startOfDay();
+    if (type != QMetaType::QDateTime && type != QMetaType::QString)
+        return value;
+    const QDateTime t = db::Field(QString(), db::adVariant, value).asDateTime();
+    return t.isValid() ? QVariant(t.date().startOfDay()) : value;
+}
+
+void Descriptor::setDefaultVal(const QVariant& value)
 {
     // A value that is the default object keeps that object, as it did when
     // the object was made at once.
@@ -180,45 +257,60 @@ void clsTypeInfo::setDefaultVal(const QVariant& value)
         makeDefault();
     m_defaultPending = false;
     m_spec = nullptr;
-    if (holdsObject(value)) {
+    if (clsTypeInfo::holdsObject(value)) {
         m_defaultIsObject = true;
         m_defaultObject = qvariant_cast<QObject*>(value);
         m_default = QVariant();
     } else {
         m_defaultIsObject = false;
         m_defaultObject = nullptr;
-        m_default = value;
+        m_default = m_dayOnly ? startOfDay(value) : value;
     }
 }
 
-QVariant clsTypeInfo::Value() const
+QVariant Descriptor::Value() const
 {
     if (m_valueIsObject)
         return QVariant::fromValue<QObject*>(object());
     return m_value;
 }
 
-QObject* clsTypeInfo::object() const
+QObject* Descriptor::object() const
 {
     if (m_valuePendingDefault)
         return defaultObject();
     return m_object.data();
 }
 
-void clsTypeInfo::setValue(const QVariant& value)
+void Descriptor::setValue(const QVariant& value)
 {
-    if (holdsObject(value)) {
+    if (clsTypeInfo::holdsObject(value)) {
         setObject(qvariant_cast<QObject*>(value));
         return;
     }
+    storePlain(m_dayOnly ? startOfDay(value) : QVariant(value));
+}
+
+void Descriptor::setValue(QVariant&& value)
+{
+    if (clsTypeInfo::holdsObject(value)) {
+        setObject(qvariant_cast<QObject*>(value));
+        return;
+    }
+    storePlain(m_dayOnly ? startOfDay(value) : std::move(value));
+}
+
+void Descriptor::storePlain(QVariant&& value)
+{
     m_valueIsObject = false;
     m_valuePendingDefault = false;
-    m_object = nullptr;
-    m_value = value;
+    if (!m_object.isNull())
+        m_object = nullptr;
+    m_value = std::move(value);
     m_isEmpty = false;
 }
 
-void clsTypeInfo::setObject(QObject* object)
+void Descriptor::setObject(QObject* object)
 {
     m_valueIsObject = true;
     m_valuePendingDefault = false;
@@ -227,7 +319,7 @@ void clsTypeInfo::setObject(QObject* object)
     m_isEmpty = false;
 }
 
-QString clsTypeInfo::toString() const
+QString Descriptor::toString() const
 {
     if (m_valueIsObject)
         return {};

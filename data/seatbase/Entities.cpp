@@ -32,7 +32,7 @@ EntityTable seatTable(const char* name, QList<FieldSpec> fields)
 
 void SeatEntity::setFieldByName(const QString& NameField, const QVariant& value)
 {
-    const datacore::clsTypeInfo* f = FindField(NameField);
+    const datacore::Descriptor* f = descriptor(NameField);
     const bool id = f && f->ClassField().compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0
                     && value.metaType().id() == QMetaType::QString;
     setFieldbyName(NameField, id ? QVariant(value.toString().trimmed()) : value);

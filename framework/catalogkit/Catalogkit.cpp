@@ -355,7 +355,7 @@ QString Catalogkit::recordCaption(datacore::DataObject* record)
         return {};
     QStringList parts;
     for (const char* name : {"Codigo", "Descripcion", "Nombre"})
-        if (record->FindField(QLatin1String(name))) {
+        if (record->descriptor(QLatin1String(name))) {
             const QString text = record->FieldbyName(QLatin1String(name)).toString().trimmed();
             if (!text.isEmpty())
                 parts << text;

@@ -292,7 +292,7 @@ void Entity::setReferenceKey(const QString& name, qint64 key)
 {
     // A reference whose object is not made yet takes the key as it is, as
     // long as nobody listens for the change (the event carries the object).
-    datacore::clsTypeInfo* f = FindField(name);
+    datacore::Descriptor* f = descriptor(name);
     if (f && f->valueIsPendingDefault() && !f->IsEmpty()
         && !isSignalConnected(QMetaMethod::fromSignal(&DataObject::OnFieldChange))) {
         f->pointDefaultAt(key);
@@ -315,7 +315,7 @@ void Entity::setReferenceKey(const QString& name, qint64 key)
 
 qint64 Entity::referenceKey(const QString& name)
 {
-    const datacore::clsTypeInfo* f = FindField(name);
+    const datacore::Descriptor* f = descriptor(name);
     if (!f)
         return 0;
     if (f->valueIsObject()) {

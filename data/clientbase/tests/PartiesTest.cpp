@@ -37,6 +37,16 @@ protected:
         EXPECT_TRUE(c->Update()) << c->lastErrDescrip.toStdString();
         return c;
     }
+    // A person of the category with its required fields, not saved.
+    std::unique_ptr<Persona> person(const QString& apellido, const QString& nombre, CtPersona& categoria)
+    {
+        auto p = fresh<Persona>();
+        p->setApellido1(apellido);
+        p->setNombre(nombre);
+        p->setAutoID((apellido + QLatin1Char(' ') + nombre).toUpper());
+        p->setICategoria(&categoria);
+        return p;
+    }
     // A person O'Brien Ana in the two groups, saved.
     std::unique_ptr<Persona> obrien(CtPersona& categoria, GpPersona& vip, GpPersona& prensa)
     {
@@ -163,6 +173,92 @@ TEST_F(PartiesDbTest, APersonSavesItsGroupsInOneStampAndKeepsThemWhenSavedUnread
     EXPECT_EQ(personLinks(key), 0);
     EXPECT_EQ(count("GpPersona"), 2);
     EXPECT_EQ(level1.Sys_PK(), 0);
+}
+
+TEST_F(PartiesDbTest, ADeleteKeepsTheActionAndLoadStateAndOneThatFailsChangesNothing)
+{
+    auto vip = personGroup(QStringLiteral("VIP"));
+    auto prensa = personGroup(QStringLiteral("Prensa"));
+    auto categoria = personCategory();
+    const qint64 key = obrien(*categoria, *vip, *prensa)->Sys_PK();
+    Persona p;
+    ASSERT_TRUE(p.LoadFromADOCByAutoID(QStringLiteral("OBRIEN ANA"), &cnn(), 3));
+    ASSERT_EQ(p.IGrupos()->Count(), 2);
+
+    // The row's delete is refused by the database after the links were
+    // deleted: the links come back and the person is as it was.
+    const bool mariaDb = engine() == db::Engine::MariaDB;
+    ASSERT_TRUE(cnn().Execute(
+        mariaDb ? QStringLiteral("CREATE TRIGGER persona_protegida BEFORE DELETE ON Persona FOR EACH ROW "
+                                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'persona protegida'")
+                : QStringLiteral("CREATE TRIGGER persona_protegida BEFORE DELETE ON Persona BEGIN "
+                                 "SELECT RAISE(ABORT, 'persona protegida'); END")))
+        << cnn().lastErrorText().toStdString();
+    // The MariaDB test database is kept between tests: the trigger goes with this one.
+    std::shared_ptr<void> dropTrigger(nullptr, [this](void*) {
+        cnn().Execute(QStringLiteral("DROP TRIGGER IF EXISTS persona_protegida"));
+    });
+    EXPECT_FALSE(p.Delete());
+    EXPECT_TRUE(p.lastErrDescrip.contains(QStringLiteral("persona protegida"))) << p.lastErrDescrip.toStdString();
+    EXPECT_EQ(cnn().transactionLevel(), 0);
+    EXPECT_EQ(personLinks(key), 2);
+    EXPECT_EQ(count("Persona"), 1);
+    EXPECT_EQ(p.Sys_PK(), key);
+    EXPECT_EQ(p.Apellido1(), "O'Brien");
+    EXPECT_EQ(p.IGrupos()->Count(), 2);
+    EXPECT_EQ(p.CurrentAction(), datacore::Edit);
+    EXPECT_EQ(p.Loadstate(), 3);
+    dropTrigger.reset();
+
+    // Deleted: the descriptors as at creation, the action and load state kept.
+    ASSERT_TRUE(p.Delete()) << p.lastErrDescrip.toStdString();
+    EXPECT_EQ(personLinks(key), 0);
+    EXPECT_EQ(count("Persona"), 0);
+    EXPECT_EQ(count("GpPersona"), 2);
+    EXPECT_EQ(p.Sys_PK(), 0);
+    EXPECT_EQ(p.Apellido1(), "");
+    EXPECT_EQ(p.ICategoria(), nullptr);
+    EXPECT_EQ(p.IGrupos(), nullptr);
+    EXPECT_EQ(p.CurrentAction(), datacore::Edit);
+    EXPECT_EQ(p.Loadstate(), 3);
+
+    // A row that is gone by the time of the delete is told, not passed over.
+    auto other = person(QStringLiteral("Paz"), QStringLiteral("Luz"), *categoria);
+    ASSERT_TRUE(other->Update()) << other->lastErrDescrip.toStdString();
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM Persona WHERE Sys_PK = ?"), {other->Sys_PK()}));
+    EXPECT_FALSE(other->Delete());
+    EXPECT_TRUE(other->lastErrDescrip.startsWith(QStringLiteral("No existe el registro"))) << other->lastErrDescrip.toStdString();
+    EXPECT_GT(other->Sys_PK(), 0);
+    EXPECT_EQ(other->Apellido1(), "Paz");
+}
+
+TEST_F(PartiesDbTest, ABirthDateIsKeptAsTheDayOnBothEngines)
+{
+    const QDate day(1980, 2, 29);
+    // A person never loaded is born today.
+    EXPECT_EQ(Persona().FNacimiento(), QDate::currentDate().startOfDay());
+    // Whatever form the date comes in, the time of day goes.
+    for (const QVariant& given :
+         {QVariant(QDateTime(day, QTime(23, 59, 58))), QVariant(day), QVariant(QStringLiteral("1980-02-29 10:15:00"))}) {
+        Persona p;
+        p.AddNew();
+        p.setFieldbyName(QStringLiteral("FNacimiento"), given);
+        EXPECT_EQ(p.FNacimiento(), day.startOfDay()) << given.toString().toStdString();
+    }
+
+    auto categoria = personCategory();
+    auto p = person(QStringLiteral("Mora"), QStringLiteral("Gil"), *categoria);
+    p->setFNacimiento(QDateTime(day, QTime(13, 45, 10)));
+    ASSERT_TRUE(p->Update()) << p->lastErrDescrip.toStdString();
+    EXPECT_EQ(db::Field(QString(), db::adVariant, scalar("SELECT FNacimiento FROM Persona")).asDateTime(),
+              day.startOfDay());
+
+    // A row written with a time of day by another program reads as its day.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Persona SET FNacimiento = ? WHERE Sys_PK = ?"),
+                              {QDateTime(QDate(1975, 7, 4), QTime(18, 30)), p->Sys_PK()}));
+    Persona back;
+    ASSERT_TRUE(back.LoadFromADOConnection(p->Sys_PK(), {}, &cnn()));
+    EXPECT_EQ(back.FNacimiento(), QDate(1975, 7, 4).startOfDay());
 }
 
 TEST_F(PartiesDbTest, AMemberThatFailsToSaveRollsBackTheOwnersRowAndLinks)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QSignalSpy>
 
 using coretest::CityRow;
@@ -295,6 +297,48 @@ TEST_F(DataObjectDbTest, ASuccessfulSaveRaisesItsEventsInOrder)
     EXPECT_FALSE(loaded.LoadFromADOConnection(c.keyValue() + 100, QString(), &cnn()));
     ASSERT_TRUE(loaded.LoadFromADOConnection(c.keyValue(), QString(), &cnn()));
     EXPECT_EQ(log, QStringList({"BeforeLoad", "BeforeLoad", "AfterLoad"}));
+}
+
+TEST_F(DataObjectDbTest, ADescriptorsObjectIsMadeOnlyWhenAskedForAndStandsForIt)
+{
+    const qint64 key = insertCountry(QStringLiteral("BO"), QStringLiteral("Bolivia"));
+    const auto views = [](const DataObject& e) { return e.findChildren<datacore::clsTypeInfo*>().size(); };
+    Country c;
+    ASSERT_TRUE(c.LoadFromADOConnection(key, QString(), &cnn()));
+    EXPECT_EQ(c.Nombre(), "Bolivia");
+    EXPECT_EQ(c.descriptors().size(), 12);
+    EXPECT_EQ(views(c), 0) << "a loaded and read row makes no descriptor object";
+
+    // Asked for by name: one object, the same each time, reading and
+    // writing the entity's own descriptor.
+    datacore::clsTypeInfo* nombre = c.FindField(QStringLiteral("NOMBRE"));
+    ASSERT_NE(nombre, nullptr);
+    EXPECT_EQ(c.FindField(QStringLiteral("Nombre")), nombre);
+    EXPECT_EQ(views(c), 1);
+    EXPECT_EQ(&nombre->descriptor(), c.descriptor(QStringLiteral("Nombre")));
+    EXPECT_EQ(nombre->Value().toString(), "Bolivia");
+    EXPECT_EQ(nombre->TableType().toInt(), c.descriptor(QStringLiteral("Nombre"))->TableType().toInt());
+    EXPECT_GT(nombre->TableType().toInt(), 0) << "the column's type code as text";
+    nombre->setValue(QStringLiteral("Estado Plurinacional"));
+    EXPECT_EQ(c.Nombre(), "Estado Plurinacional");
+
+    // The whole list: every descriptor's object, in order, made once.
+    const QList<datacore::clsTypeInfo*> all = c.cTypeInfo();
+    ASSERT_EQ(all.size(), c.descriptors().size());
+    for (qsizetype i = 0; i < all.size(); ++i)
+        EXPECT_EQ(&all.at(i)->descriptor(), c.descriptors().at(i)) << i;
+    EXPECT_EQ(c.cTypeInfo(), all);
+    EXPECT_EQ(views(c), all.size());
+
+    // A delete builds the descriptors again: an object a caller holds stays
+    // readable until control returns to the event loop.
+    QPointer<datacore::clsTypeInfo> held = nombre;
+    ASSERT_TRUE(c.Delete()) << c.lastErrDescrip.toStdString();
+    EXPECT_EQ(held->ClassField(), "Nombre");
+    EXPECT_NE(c.FindField(QStringLiteral("Nombre")), nombre);
+    EXPECT_EQ(c.Nombre(), "");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(held.isNull());
 }
 
 TEST_F(DataObjectDbTest, LoadByGuidAndTheLoadThatHasNothingToLookFor)
