@@ -102,7 +102,9 @@ protected:
         RestaurantDatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        for (const char* sql : {"DELETE FROM Cliente WHERE Sys_PK <> 1", "DELETE FROM Domicilio", "DELETE FROM Ciudad",
+        // The sample's CRM person and organisation live in a sample city.
+        for (const char* sql : {"DELETE FROM Cliente WHERE Sys_PK <> 1", "DELETE FROM Domicilio",
+                                "DELETE FROM Persona", "DELETE FROM Organizacion", "DELETE FROM Ciudad",
                                 "DELETE FROM EdoProv", "DELETE FROM Pais"})
             ASSERT_TRUE(cnn().Execute(QLatin1String(sql))) << cnn().lastErrorText().toStdString();
         addPlaces(cnn());
