@@ -1482,10 +1482,13 @@ void frmTableService::btnMoveGridClick(int index)
     m_grid->setFocus();
     QApplication::processEvents();
     const int key = index == 0 ? Qt::Key_Up : Qt::Key_Down;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(m_grid, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(m_grid, &release);
+    // A row taller than the grid is read through before the next comes.
+    widgets::stepRows(m_grid, index != 0, [this, key] {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(m_grid, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(m_grid, &release);
+    });
     QApplication::processEvents();
     if (m_host.keepCommandFocus)
         *m_host.keepCommandFocus = previous;

@@ -7,6 +7,7 @@
 #include "framework/ui/MessageService.h"
 #include "framework/ui/QtMessageService.h"
 
+#include <QDialog>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QTableWidget>
@@ -187,6 +188,26 @@ TEST_F(FloorScreensTest, WaiterOrderChanges)
     tap("btnCancel", editing);
     settle();
     expectTourDone();
+}
+
+// A long order on the terminal: at every size its order dialog shows at
+// least four of its lines whole, above the strip that works on them.
+TEST_F(FloorScreensTest, TheOrderDialogShowsFourWholeLinesOfALongOrder)
+{
+    QWidget* tables = startAsWaiter(QStringLiteral("1002"));
+    ASSERT_TRUE(tables);
+    QWidget* order = openHallTable(tables, QStringLiteral("S6"));
+    ASSERT_TRUE(order);
+    const QStringList products = {QStringLiteral("Tacos de res"), QStringLiteral("Enchiladas de pollo"),
+                                  QStringLiteral("Refresco de cola"), QStringLiteral("Agua embotellada"),
+                                  QStringLiteral("Cerveza")};
+    for (const QString& product : products)
+        tapCaption(product, find("gbProductos", order));
+    auto* grid = find<QTableWidget>("Grid", order);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->rowCount(), products.size());
+    EXPECT_GE(wholeRowsShown(grid), 4) << "the grid is " << grid->viewport()->height() << " px high";
+    look(order, QStringLiteral("dlgComanda:cinco-lineas"));
 }
 
 } // namespace
