@@ -309,6 +309,12 @@ void frmTableService::build()
         connect(m_btnMoveGrid[i], &QAbstractButton::clicked, this, [this, i] { btnMoveGridClick(i); });
     }
     widgets::pageWith(m_grid, m_btnMoveGrid[0], m_btnMoveGrid[1]);
+    // A description column made narrower or wider wraps its texts anew.
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (column == 1)
+            for (int row = 0; row < m_grid->rowCount(); ++row)
+                filaGrid(row);
+    });
     m_modoOrdenes = m_host.program ? m_host.program->modoOrdenes() : nullptr;
     if (m_modoOrdenes) {
         m_grid->setColumnCount(5);
@@ -1278,7 +1284,7 @@ void frmTableService::CargarDMesa(qint64& saleKey)
         m_grid->setUpdatesEnabled(false);
         m_grid->clearContents();
         m_grid->setRowCount(1);
-        filaGrid(0, 1);
+        filaGrid(0);
         if (*m_modoOrdenes)
             CargarDOrden(saleKey);
         else
@@ -1305,13 +1311,20 @@ void frmTableService::CargarDMesa(qint64& saleKey)
 
 // --- the account grid ------------------------------------------------------------------
 
-void frmTableService::filaGrid(int row, int lines)
+void frmTableService::filaGrid(int row)
 {
-    // Each line of text a line high, the row a finger high at least, beside
+    // The description's every line, its own and those its column's width
+    // wraps it into, a line high; the row a finger high at least, beside
     // the line between rows: a row of a finger per text line would leave a
     // short panel's grid no row it shows whole.
-    const int text = m_grid->fontMetrics().lineSpacing() * std::max(1, lines) + 6;
-    m_grid->setRowHeight(row, std::max(widgets::kTouchSize, text) + m_grid->showGrid());
+    const QTableWidgetItem* cell = m_grid->item(row, 1);
+    const QString text = cell ? cell->text() : QString();
+    const QFontMetrics metrics = m_grid->fontMetrics();
+    const int room = std::max(1, m_grid->columnWidth(1) - 8);
+    const int high = text.isEmpty()
+                         ? metrics.lineSpacing()
+                         : metrics.boundingRect(QRect(0, 0, room, 1000000), Qt::TextWordWrap, text).height();
+    m_grid->setRowHeight(row, std::max(widgets::kTouchSize, high + 6) + m_grid->showGrid());
 }
 
 void frmTableService::cargarLineasVenta(qint64 saleKey)
@@ -1337,7 +1350,7 @@ void frmTableService::cargarLineasVenta(qint64 saleKey)
             cell(3, lines->value(QStringLiteral("PKDVenta")).toString(), false);
             cell(4, QStringLiteral("DVENTA"), false);
         }
-        filaGrid(row, 1);
+        filaGrid(row);
         ++row;
     }
 }
@@ -1397,7 +1410,7 @@ void frmTableService::CargarDOrden(qint64 saleKey)
             put(row, 1, QStringLiteral("======%1 Tiempo=======").arg(course), Qt::AlignLeft | Qt::AlignVCenter,
                 nullptr);
             put(row, 2, QStringLiteral("==="), Qt::AlignLeft | Qt::AlignVCenter, nullptr);
-            filaGrid(row, 1);
+            filaGrid(row);
             ++row;
             colour = colour == white ? grey : white;
         }
@@ -1423,7 +1436,7 @@ void frmTableService::CargarDOrden(qint64 saleKey)
         put(row, 0, vb::Format(rows->value(QStringLiteral("Cantidad")), QString()), Qt::AlignHCenter | Qt::AlignTop,
             &colour);
         put(row, 1, text, Qt::AlignLeft | Qt::AlignTop, &colour);
-        filaGrid(row, int(text.count(QLatin1Char('\n'))) + 1);
+        filaGrid(row);
         put(row, 2, dinero(QVariant::fromValue(amount)), Qt::AlignRight | Qt::AlignTop, &colour);
         put(row, 3, QString::number(key), Qt::AlignLeft, nullptr);
         put(row, 4, QStringLiteral("DORDEN"), Qt::AlignLeft, nullptr);

@@ -210,4 +210,38 @@ TEST_F(FloorScreensTest, TheOrderDialogShowsFourWholeLinesOfALongOrder)
     look(order, QStringLiteral("dlgComanda:cinco-lineas"));
 }
 
+// A dish ordered with every side it may come with: in the orders view its
+// row is taller than the account grid where the panel is short, and the
+// waiter reads every line of it through the grid's arrows before they go
+// on to the next order.
+TEST_F(FloorScreensTest, AnOrderLineTallerThanTheAccountGridIsReadWholeThroughItsArrows)
+{
+    QWidget* tables = startAsWaiter(QStringLiteral("1002"));
+    ASSERT_TRUE(tables);
+    QWidget* order = openHallTable(tables, QStringLiteral("S7"));
+    ASSERT_TRUE(order);
+    tapCaption(QStringLiteral("Tacos de res"), find("gbProductos", order));
+    tap("KewlButtons1", order);
+    QWidget* indications = find("ctrIndicaciones1", order);
+    ASSERT_TRUE(indications);
+    for (const char* choice : {"Poco cocido", "Limones", "Cebolla asada", "Chiles toreados"})
+        tapCaption(QString::fromUtf8(choice), indications);
+    tap("btnOK", indications);
+    tables = orderOne(QStringLiteral("Cerveza"));
+    ASSERT_TRUE(tables);
+    tap("cmdOrdenes0", tables);
+    auto* grid = find<QTableWidget>("Grid", tables);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->rowCount(), 2);
+    ASSERT_TRUE(grid->item(0, 1)->text().startsWith(QStringLiteral("Tacos de res")));
+    if (testing_support::screenSizeName() == QLatin1String("1024x768")) {
+        EXPECT_GT(grid->rowHeight(0), grid->viewport()->height()) << "the dish's row fits its grid here";
+    }
+    bool movedOn = false;
+    EXPECT_EQ(unreadPartOfTallRow(grid, 0, &movedOn), 0) << "pixel lines of the dish's row never shown";
+    EXPECT_TRUE(movedOn) << "the arrow never went on to the next order";
+    EXPECT_EQ(grid->currentRow(), 1);
+    look(tables, QStringLiteral("frmTableService:renglon-alto"));
+}
+
 } // namespace
