@@ -58,6 +58,11 @@ namespace {
 
 // Design sizes, in twips.
 constexpr int kAnchoOpciones = 3800;
+// The waiter's panel is wider than designed: its totals stand in two
+// columns under the orders grid, and amounts up to the widest one below
+// read whole in them and in the grid's amount column.
+constexpr int kAnchoOpcionesMesero = 4275;
+const char* const kImporteMasAncho = "$ 99,999.99";
 constexpr int kAltoBarra = 900;
 constexpr int kAltoBoton = 780;
 constexpr int kAltoZonaCaption = 330;
@@ -350,10 +355,10 @@ void frmTableService::build()
             const int rowTop = 30 + (index % 3) * 300;
             // The first column has the longer captions, the second the total:
             // amounts of hundreds read whole in both.
-            const int left = column == 0 ? 30 : 2040;
+            const int left = column == 0 ? 30 : 2340;
             const int captionWidth = column == 0 ? 1140 : 780;
             placeTwips(cap, left, rowTop, captionWidth, 280);
-            placeTwips(value, left + captionWidth, rowTop, column == 0 ? 840 : 960, 280);
+            placeTwips(value, left + captionWidth, rowTop, 1140, 280);
         } else {
             placeTwips(cap, 60, top, 1200, 280);
             placeTwips(value, 1260, top, 1300, 280);
@@ -1320,7 +1325,7 @@ void frmTableService::filaGrid(int row)
     const QTableWidgetItem* cell = m_grid->item(row, 1);
     const QString text = cell ? cell->text() : QString();
     const QFontMetrics metrics = m_grid->fontMetrics();
-    const int room = std::max(1, m_grid->columnWidth(1) - 8);
+    const int room = std::max(1, m_grid->columnWidth(1) - m_grid->showGrid() - 8);
     const int high = text.isEmpty()
                          ? metrics.lineSpacing()
                          : metrics.boundingRect(QRect(0, 0, room, 1000000), Qt::TextWordWrap, text).height();
@@ -1362,7 +1367,9 @@ void frmTableService::ConfigurarGridOrdenes()
     // Wide enough for its header.
     m_grid->setColumnWidth(0, vb::TwipsToPixels(600));
     m_grid->setColumnWidth(1, vb::TwipsToPixels(2230));
-    m_grid->setColumnWidth(2, vb::TwipsToPixels(1000));
+    m_grid->setColumnWidth(
+        2, std::max(vb::TwipsToPixels(1000),
+                    m_grid->fontMetrics().horizontalAdvance(QString::fromLatin1(kImporteMasAncho)) + 12));
     // The line's key and kind are the program's, never shown.
     m_grid->setColumnHidden(3, true);
     m_grid->setColumnHidden(4, true);
@@ -2238,7 +2245,8 @@ void frmTableService::AcomodarVentana(int innerWidthTwips, int innerHeightTwips)
     m_picUp->hide();
     m_picPlano->hide();
     m_picOpciones->hide();
-    const ts::Ventana v = ts::acomodarVentana(innerWidthTwips, innerHeightTwips, kAltoBarra, kAnchoOpciones);
+    const ts::Ventana v = ts::acomodarVentana(innerWidthTwips, innerHeightTwips, kAltoBarra,
+                                              m_modoOrdenes ? kAnchoOpcionesMesero : kAnchoOpciones);
     placeTwips(m_picUp, v.barra.left, v.barra.top, v.barra.width, v.barra.height);
     // The waiter's bar has its own nine buttons.
     const QList<ts::Rect> buttons =

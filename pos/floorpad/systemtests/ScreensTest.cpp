@@ -244,4 +244,41 @@ TEST_F(FloorScreensTest, AnOrderLineTallerThanTheAccountGridIsReadWholeThroughIt
     look(tables, QStringLiteral("frmTableService:renglon-alto"));
 }
 
+// An order in the thousands: the amounts of the account read whole in the
+// grid's columns and the panel's labels, in both views.
+TEST_F(FloorScreensTest, AnAccountInTheThousandsReadsWholeInBothViews)
+{
+    QWidget* tables = startAsWaiter(QStringLiteral("1002"));
+    ASSERT_TRUE(tables);
+    QWidget* order = openHallTable(tables, QStringLiteral("S8"));
+    ASSERT_TRUE(order);
+    tapCaption(QStringLiteral("Tacos de res"), find("gbProductos", order));
+    dialogs.expectDialog(QStringLiteral("dlgNumber"), [this](QDialog& d) {
+        tapCaption(QStringLiteral("Limpiar"), &d);
+        for (const QChar digit : QStringLiteral("900"))
+            tapCaption(QString(digit), &d);
+        tap("cmdAceptar", &d);
+        return d.result();
+    });
+    tap("btncantidad", order);
+    tap("cmdAceptar", order);
+    settle();
+    tables = shown("frmTableService");
+    ASSERT_TRUE(tables);
+    auto* grid = find<QTableWidget>("Grid", tables);
+    ASSERT_TRUE(grid);
+    // 900 dishes at $ 98.60.
+    const QString amount = QStringLiteral("$ 88,740.00");
+    tap("cmdOrdenes0", tables);
+    ASSERT_GE(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 2)->text(), amount);
+    // The widest amount of the grid reads on one line in its column.
+    EXPECT_GE(grid->columnWidth(2), grid->fontMetrics().horizontalAdvance(QStringLiteral("$ 99,999.99")) + 8);
+    look(tables, QStringLiteral("frmTableService:miles-detalle"));
+    tap("cmdOrdenes1", tables);
+    ASSERT_GE(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 2)->text(), amount);
+    look(tables, QStringLiteral("frmTableService:miles-resumen"));
+}
+
 } // namespace

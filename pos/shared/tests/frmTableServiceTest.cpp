@@ -867,7 +867,7 @@ protected:
         const QString text = g->item(row, 1)->text();
         EXPECT_EQ(text.count(QLatin1Char('\n')) + 1, lines) << text.toStdString();
         const int wrapped =
-            g->fontMetrics().boundingRect(QRect(0, 0, g->columnWidth(1) - 8, 1000000), Qt::TextWordWrap, text).height();
+            g->fontMetrics().boundingRect(QRect(0, 0, g->columnWidth(1) - g->showGrid() - 8, 1000000), Qt::TextWordWrap, text).height();
         EXPECT_GE(wrapped, g->fontMetrics().lineSpacing() * lines - g->fontMetrics().leading());
         return std::max(widgets::kTouchSize, wrapped + 6) + g->showGrid();
     }
