@@ -229,4 +229,43 @@ QList<unsigned long> Input::stacking() const
     return windowsOf("_NET_CLIENT_LIST_STACKING");
 }
 
+QRect Input::placeOf(unsigned long window) const
+{
+    XWindowAttributes attributes;
+    int x = 0;
+    int y = 0;
+    ::Window child = 0;
+    if (!m_display || !XGetWindowAttributes(m_display, window, &attributes)
+        || !XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &x, &y, &child))
+        return {};
+    return {x, y, attributes.width, attributes.height};
+}
+
+QRect Input::frameOf(unsigned long window) const
+{
+    if (!m_display)
+        return {};
+    // The window manager's frame is the window's ancestor just below the
+    // root.
+    ::Window top = window;
+    for (;;) {
+        ::Window root = 0;
+        ::Window parent = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(m_display, top, &root, &parent, &children, &count))
+            return {};
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            break;
+        top = parent;
+    }
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(m_display, top, &attributes))
+        return {};
+    const int border = attributes.border_width;
+    return {attributes.x, attributes.y, attributes.width + 2 * border, attributes.height + 2 * border};
+}
+
 } // namespace desktop

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -63,6 +64,11 @@ public:
     unsigned long activeWindow() const;
     // The windows the window manager manages, bottom of the stack first.
     QList<unsigned long> stacking() const;
+    // Where the X server shows a window, in screen coordinates: the window
+    // itself, and the window manager's frame around it (the window itself
+    // while it has none). Empty when the window is not there.
+    QRect placeOf(unsigned long window) const;
+    QRect frameOf(unsigned long window) const;
 
 private:
     QList<unsigned long> windowsOf(const char* property) const;

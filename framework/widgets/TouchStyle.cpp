@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLayout>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QStyleFactory>
 #include <QTableView>
@@ -131,6 +132,42 @@ void pageWith(QWidget* list, QWidget* up, QWidget* down)
 QWidget* pageArrow(const QWidget* list, bool down)
 {
     return list ? qobject_cast<QWidget*>(list->property(down ? kPageDown : kPageUp).value<QObject*>()) : nullptr;
+}
+
+void stepRows(QTableView* grid, bool down, const std::function<void()>& move)
+{
+    if (!grid)
+        return;
+    const QModelIndex current = grid->currentIndex();
+    const QRect shown = grid->viewport()->rect();
+    const QRect row = current.isValid() ? grid->visualRect(current) : QRect();
+    int slide = 0;
+    if (row.height() > shown.height()) {
+        // A line of the part seen before stays in view, to read on from.
+        const int step = std::max(1, shown.height() - grid->fontMetrics().lineSpacing());
+        if (down && row.bottom() > shown.bottom())
+            slide = std::min(step, row.bottom() - shown.bottom());
+        else if (!down && row.top() < shown.top())
+            slide = -std::min(step, shown.top() - row.top());
+    }
+    QHeaderView* rows = grid->verticalHeader();
+    if (slide != 0) {
+        // Within a row the grid slides by pixels; its scroll value counts
+        // them from the first row's top.
+        const int offset = rows->sectionPosition(current.row()) - row.top();
+        grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        grid->verticalScrollBar()->setValue(offset + slide);
+        return;
+    }
+    if (grid->verticalScrollMode() == QAbstractItemView::ScrollPerPixel) {
+        // Between rows it steps by whole rows again, from the row it shows
+        // on top.
+        const int top = std::max(0, grid->rowAt(0));
+        grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+        grid->verticalScrollBar()->setValue(rows->visualIndex(top));
+    }
+    if (move)
+        move();
 }
 
 void installTouchStyle()

@@ -2,6 +2,10 @@
 
 #include <QProxyStyle>
 
+#include <functional>
+
+class QTableView;
+
 namespace widgets {
 
 // The look of the suite's programs on a touch screen, one style for every
@@ -35,6 +39,13 @@ void keepOwnRows(QWidget* list);
 void pageWith(QWidget* list, QWidget* up, QWidget* down);
 // The arrows pageWith gave the list, or none.
 QWidget* pageArrow(const QWidget* list, bool down);
+
+// One touch of a paged grid's arrow: `move` moves its current row up or
+// down (as the grid's own keys do), except while the current row is taller
+// than the grid and has lines out of view that way: the grid then slides
+// through the row, its height less a line at a time, so every line of the
+// row is read before the next row comes.
+void stepRows(QTableView* grid, bool down, const std::function<void()>& move);
 
 // Makes TouchStyle the style of the running application (once).
 void installTouchStyle();

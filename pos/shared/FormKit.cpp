@@ -1,5 +1,6 @@
 #include "pos/shared/FormKit.h"
 
+#include "framework/widgets/WindowFrame.h"
 #include "framework/widgets/WorkArea.h"
 
 #include "pos/shared/TableServiceState.h"
@@ -36,6 +37,32 @@ QRect workArea(const QWidget* screen)
     return widgets::workArea(screen);
 }
 
+namespace {
+
+// The frame the window manager gives a screen: the one it told the screen,
+// else, before it has framed it, the frame of the window the screen belongs
+// to, which it most likely gets too.
+QMargins frameOf(const QWidget* screen)
+{
+    const QMargins own = widgets::windowFrame(screen);
+    if (!own.isNull() || widgets::frameTold(screen))
+        return own;
+    if (screen->parentWidget() && screen->parentWidget()->window()->isVisible())
+        return widgets::windowFrame(screen->parentWidget()->window());
+    return {};
+}
+
+// A screen on the whole work area, its frame inside the area too: placed
+// by the frame known now (the same frame gives the same place).
+void placeOnWholeScreen(QWidget* screen)
+{
+    const QRect inside = workArea(screen).marginsRemoved(frameOf(screen));
+    screen->setProperty("onWholeScreen", inside);
+    screen->setGeometry(inside);
+}
+
+} // namespace
+
 void showOnWholeScreen(QWidget* screen)
 {
     if (!screen)
@@ -58,20 +85,14 @@ void showOnWholeScreen(QWidget* screen)
         return;
     }
     screen->showNormal();
-    // The frame, where the windows have one, stays inside the area too; a
-    // window not yet framed takes the frame of the window it belongs to.
-    const QWidget* framed = screen;
-    if (screen->frameGeometry() == screen->geometry() && screen->parentWidget()
-        && screen->parentWidget()->window()->isVisible())
-        framed = screen->parentWidget()->window();
-    const QRect frame = framed->frameGeometry();
-    const QRect inside = framed->geometry();
-    if (frame != inside) {
-        const QRect framedArea = area.adjusted(inside.left() - frame.left(), inside.top() - frame.top(),
-                                               inside.right() - frame.right(), inside.bottom() - frame.bottom());
-        screen->setProperty("onWholeScreen", framedArea);
-        screen->setGeometry(framedArea);
-    }
+    placeOnWholeScreen(screen);
+    // The window manager frames a window only once it is shown, the first
+    // window of the program before any other has a frame to borrow: once it
+    // tells the screen its frame, the screen is placed again by it.
+    widgets::placeAgainWhenFramed(screen, [screen] {
+        if (!screen->isMaximized() && screen->property("onWholeScreen").isValid())
+            placeOnWholeScreen(screen);
+    });
 }
 
 void showInWorkArea(QWidget* window)
@@ -81,15 +102,7 @@ void showInWorkArea(QWidget* window)
     const QRect area = workArea(window);
     // The frame the window manager adds, taken from the window it belongs
     // to while the window itself has none yet.
-    const QWidget* framed = window;
-    if (window->frameGeometry() == window->geometry() && window->parentWidget()
-        && window->parentWidget()->window()->isVisible())
-        framed = window->parentWidget()->window();
-    const QMargins frame(framed->geometry().left() - framed->frameGeometry().left(),
-                         framed->geometry().top() - framed->frameGeometry().top(),
-                         framed->frameGeometry().right() - framed->geometry().right(),
-                         framed->frameGeometry().bottom() - framed->geometry().bottom());
-    const QRect room = area.marginsRemoved(frame);
+    const QRect room = area.marginsRemoved(frameOf(window));
     // Its own size, or the one its layout asks for while it has none.
     const QSize own = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
     const QSize size = own.expandedTo(window->minimumSize()).boundedTo(room.size());

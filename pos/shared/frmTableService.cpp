@@ -58,6 +58,11 @@ namespace {
 
 // Design sizes, in twips.
 constexpr int kAnchoOpciones = 3800;
+// The waiter's panel is wider than designed: its totals stand in two
+// columns under the orders grid, and amounts up to the widest one below
+// read whole in them and in the grid's amount column.
+constexpr int kAnchoOpcionesMesero = 4275;
+const char* const kImporteMasAncho = "$ 99,999.99";
 constexpr int kAltoBarra = 900;
 constexpr int kAltoBoton = 780;
 constexpr int kAltoZonaCaption = 330;
@@ -309,6 +314,12 @@ void frmTableService::build()
         connect(m_btnMoveGrid[i], &QAbstractButton::clicked, this, [this, i] { btnMoveGridClick(i); });
     }
     widgets::pageWith(m_grid, m_btnMoveGrid[0], m_btnMoveGrid[1]);
+    // A description column made narrower or wider wraps its texts anew.
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (column == 1)
+            for (int row = 0; row < m_grid->rowCount(); ++row)
+                filaGrid(row);
+    });
     m_modoOrdenes = m_host.program ? m_host.program->modoOrdenes() : nullptr;
     if (m_modoOrdenes) {
         m_grid->setColumnCount(5);
@@ -344,10 +355,10 @@ void frmTableService::build()
             const int rowTop = 30 + (index % 3) * 300;
             // The first column has the longer captions, the second the total:
             // amounts of hundreds read whole in both.
-            const int left = column == 0 ? 30 : 2040;
+            const int left = column == 0 ? 30 : 2340;
             const int captionWidth = column == 0 ? 1140 : 780;
             placeTwips(cap, left, rowTop, captionWidth, 280);
-            placeTwips(value, left + captionWidth, rowTop, column == 0 ? 840 : 960, 280);
+            placeTwips(value, left + captionWidth, rowTop, 1140, 280);
         } else {
             placeTwips(cap, 60, top, 1200, 280);
             placeTwips(value, 1260, top, 1300, 280);
@@ -1278,7 +1289,7 @@ void frmTableService::CargarDMesa(qint64& saleKey)
         m_grid->setUpdatesEnabled(false);
         m_grid->clearContents();
         m_grid->setRowCount(1);
-        filaGrid(0, 1);
+        filaGrid(0);
         if (*m_modoOrdenes)
             CargarDOrden(saleKey);
         else
@@ -1305,13 +1316,20 @@ void frmTableService::CargarDMesa(qint64& saleKey)
 
 // --- the account grid ------------------------------------------------------------------
 
-void frmTableService::filaGrid(int row, int lines)
+void frmTableService::filaGrid(int row)
 {
-    // Each line of text a line high, the row a finger high at least, beside
+    // The description's every line, its own and those its column's width
+    // wraps it into, a line high; the row a finger high at least, beside
     // the line between rows: a row of a finger per text line would leave a
     // short panel's grid no row it shows whole.
-    const int text = m_grid->fontMetrics().lineSpacing() * std::max(1, lines) + 6;
-    m_grid->setRowHeight(row, std::max(widgets::kTouchSize, text) + m_grid->showGrid());
+    const QTableWidgetItem* cell = m_grid->item(row, 1);
+    const QString text = cell ? cell->text() : QString();
+    const QFontMetrics metrics = m_grid->fontMetrics();
+    const int room = std::max(1, m_grid->columnWidth(1) - m_grid->showGrid() - 8);
+    const int high = text.isEmpty()
+                         ? metrics.lineSpacing()
+                         : metrics.boundingRect(QRect(0, 0, room, 1000000), Qt::TextWordWrap, text).height();
+    m_grid->setRowHeight(row, std::max(widgets::kTouchSize, high + 6) + m_grid->showGrid());
 }
 
 void frmTableService::cargarLineasVenta(qint64 saleKey)
@@ -1337,7 +1355,7 @@ void frmTableService::cargarLineasVenta(qint64 saleKey)
             cell(3, lines->value(QStringLiteral("PKDVenta")).toString(), false);
             cell(4, QStringLiteral("DVENTA"), false);
         }
-        filaGrid(row, 1);
+        filaGrid(row);
         ++row;
     }
 }
@@ -1349,7 +1367,9 @@ void frmTableService::ConfigurarGridOrdenes()
     // Wide enough for its header.
     m_grid->setColumnWidth(0, vb::TwipsToPixels(600));
     m_grid->setColumnWidth(1, vb::TwipsToPixels(2230));
-    m_grid->setColumnWidth(2, vb::TwipsToPixels(1000));
+    m_grid->setColumnWidth(
+        2, std::max(vb::TwipsToPixels(1000),
+                    m_grid->fontMetrics().horizontalAdvance(QString::fromLatin1(kImporteMasAncho)) + 12));
     // The line's key and kind are the program's, never shown.
     m_grid->setColumnHidden(3, true);
     m_grid->setColumnHidden(4, true);
@@ -1397,7 +1417,7 @@ void frmTableService::CargarDOrden(qint64 saleKey)
             put(row, 1, QStringLiteral("======%1 Tiempo=======").arg(course), Qt::AlignLeft | Qt::AlignVCenter,
                 nullptr);
             put(row, 2, QStringLiteral("==="), Qt::AlignLeft | Qt::AlignVCenter, nullptr);
-            filaGrid(row, 1);
+            filaGrid(row);
             ++row;
             colour = colour == white ? grey : white;
         }
@@ -1423,7 +1443,7 @@ void frmTableService::CargarDOrden(qint64 saleKey)
         put(row, 0, vb::Format(rows->value(QStringLiteral("Cantidad")), QString()), Qt::AlignHCenter | Qt::AlignTop,
             &colour);
         put(row, 1, text, Qt::AlignLeft | Qt::AlignTop, &colour);
-        filaGrid(row, int(text.count(QLatin1Char('\n'))) + 1);
+        filaGrid(row);
         put(row, 2, dinero(QVariant::fromValue(amount)), Qt::AlignRight | Qt::AlignTop, &colour);
         put(row, 3, QString::number(key), Qt::AlignLeft, nullptr);
         put(row, 4, QStringLiteral("DORDEN"), Qt::AlignLeft, nullptr);
@@ -1482,10 +1502,13 @@ void frmTableService::btnMoveGridClick(int index)
     m_grid->setFocus();
     QApplication::processEvents();
     const int key = index == 0 ? Qt::Key_Up : Qt::Key_Down;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(m_grid, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(m_grid, &release);
+    // A row taller than the grid is read through before the next comes.
+    widgets::stepRows(m_grid, index != 0, [this, key] {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(m_grid, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(m_grid, &release);
+    });
     QApplication::processEvents();
     if (m_host.keepCommandFocus)
         *m_host.keepCommandFocus = previous;
@@ -2222,7 +2245,8 @@ void frmTableService::AcomodarVentana(int innerWidthTwips, int innerHeightTwips)
     m_picUp->hide();
     m_picPlano->hide();
     m_picOpciones->hide();
-    const ts::Ventana v = ts::acomodarVentana(innerWidthTwips, innerHeightTwips, kAltoBarra, kAnchoOpciones);
+    const ts::Ventana v = ts::acomodarVentana(innerWidthTwips, innerHeightTwips, kAltoBarra,
+                                              m_modoOrdenes ? kAnchoOpcionesMesero : kAnchoOpciones);
     placeTwips(m_picUp, v.barra.left, v.barra.top, v.barra.width, v.barra.height);
     // The waiter's bar has its own nine buttons.
     const QList<ts::Rect> buttons =

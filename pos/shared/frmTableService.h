@@ -351,7 +351,7 @@ private:
     void cmdOrdenesClick(int index);
     void btnMoveGridClick(int index);
     void marcarVista();
-    void filaGrid(int row, int lines);
+    void filaGrid(int row);
     void cerrarClick();
     void buildTipControls();
     void buildDiscountControls();

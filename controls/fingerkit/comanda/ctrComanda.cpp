@@ -55,6 +55,30 @@ constexpr int kBottomWidth = 4710;
 constexpr int kCentresWidth = 1080;
 constexpr int kLinesHeight = 975;
 
+// The bottom strip: six rows a finger high with a gap between them.
+constexpr int kStripGap = 3;
+constexpr int kStripRows = 6;
+// Where the grid above the strip would show fewer lines than these, the
+// strip's rows from kFirstFootRow on (the general notes with the total,
+// accept and cancel, the command box) stand in one row at the foot of the
+// product bar, left to right with these widths in twips (the command box
+// takes the rest, at least kLeastCommandWidth).
+constexpr int kFewestLines = 4;
+constexpr int kFirstFootRow = 3;
+constexpr int kLeastCommandWidth = 2250;
+struct FootPlace
+{
+    const char* name;
+    int width;
+};
+constexpr FootPlace kFootPlaces[] = {
+    {"KewlButtons4", 1860}, {"lblTotal", 1800}, {"txtUserCommand", 0}, {"cmdAceptar", 1950}, {"cmdCancelar", 1950}};
+
+int stripHeight(int rows)
+{
+    return kStripGap + rows * (widgets::kTouchSize + kStripGap);
+}
+
 const QColor kCurrentBack = widgets::colorFromBgr(0xFF0000);  // blue
 const QColor kCurrentFore = widgets::colorFromBgr(0xFFFFFF);
 
@@ -99,6 +123,8 @@ ctrComanda::ctrComanda(QWidget* parent) : QWidget(parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
     m_grid->setWordWrap(true);
+    // The strip's arrows page the lines: the column keeps its width.
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setItemDelegate(new OrderLineDelegate(m_grid));
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int column, int oldRow, int oldColumn) {
         colourCell(oldRow, oldColumn, false);
@@ -225,7 +251,10 @@ void ctrComanda::buildBottomStrip()
     m_command = new QLineEdit(m_bottom);
     m_command->setObjectName(QStringLiteral("txtUserCommand"));
     m_stripPlaces.insert(m_command, {5, 60, 4545});
-    layoutBottomStrip();
+    m_foot = new QWidget(this);
+    m_foot->setObjectName(QStringLiteral("picPie"));
+    m_foot->hide();
+    layoutBottomStrip(false);
 
     auto onClick = [this](const QString& name, auto handler) {
         connect(m_bottom->findChild<widgets::TouchButton*>(name), &QAbstractButton::clicked, this, handler);
@@ -257,15 +286,44 @@ void ctrComanda::buildBottomStrip()
     });
 }
 
-void ctrComanda::layoutBottomStrip()
+void ctrComanda::layoutBottomStrip(bool footed)
 {
     // Six rows: three of line commands, the general notes with the total,
-    // accept and cancel, the command line.
-    constexpr int kGap = 3;
+    // accept and cancel, the command line; the last three in the foot of
+    // the product bar when `footed`.
     const int rowHeight = widgets::kTouchSize;
-    for (auto it = m_stripPlaces.cbegin(); it != m_stripPlaces.cend(); ++it)
-        it.key()->setGeometry(px(it->left), kGap + it->row * (rowHeight + kGap), px(it->width), rowHeight);
-    m_bottom->resize(px(kBottomWidth), kGap + 6 * (rowHeight + kGap));
+    for (auto it = m_stripPlaces.cbegin(); it != m_stripPlaces.cend(); ++it) {
+        QWidget* control = it.key();
+        QWidget* holder = footed && it->row >= kFirstFootRow ? m_foot : m_bottom;
+        if (control->parentWidget() != holder) {
+            control->setParent(holder);
+            control->show();
+        }
+        if (holder == m_bottom)
+            control->setGeometry(px(it->left), kStripGap + it->row * (rowHeight + kStripGap), px(it->width), rowHeight);
+    }
+    m_footed = footed;
+    m_bottom->resize(px(kBottomWidth), stripHeight(footed ? kFirstFootRow : kStripRows));
+    if (!footed)
+        return;
+    int fixed = 0;
+    for (const FootPlace& place : kFootPlaces)
+        fixed += px(place.width) + kStripGap;
+    const int command = std::max(px(kLeastCommandWidth), m_foot->width() - fixed - kStripGap);
+    int left = kStripGap;
+    for (const FootPlace& place : kFootPlaces) {
+        QWidget* control = m_foot->findChild<QWidget*>(QLatin1String(place.name), Qt::FindDirectChildrenOnly);
+        const int width = place.width > 0 ? px(place.width) : command;
+        if (control)
+            control->setGeometry(left, kStripGap, width, rowHeight);
+        left += width + kStripGap;
+    }
+}
+
+void ctrComanda::showStrip(bool show)
+{
+    m_bottom->setVisible(show);
+    m_foot->setVisible(show && m_footed);
 }
 
 int ctrComanda::bottomHeightTwips() const
@@ -443,6 +501,19 @@ void ctrComanda::layoutControl()
     const int W = vb::PixelsToTwips(width());
     const int H = vb::PixelsToTwips(height());
     const int gridWidth = kBottomWidth - kCentresWidth;
+    // The strip's last rows go to the foot of the product bar where the
+    // grid above the whole strip would show fewer lines than a cashier
+    // needs to see, and the foot has the room for them.
+    const int linesShown = (height() - stripHeight(kStripRows) - 1 - 2 * m_grid->frameWidth()) / (widgets::kTouchSize + 1);
+    int footLeast = px(kLeastCommandWidth) + kStripGap;
+    for (const FootPlace& place : kFootPlaces)
+        footLeast += px(place.width) + kStripGap;
+    const int footWidth = std::max(0, width() - px(kBottomWidth));
+    const bool footed = linesShown < kFewestLines && footWidth >= footLeast;
+    const int footHeight = footed ? stripHeight(1) : 0;
+    m_foot->setGeometry(px(kBottomWidth), std::max(0, height() - footHeight), footWidth, footHeight);
+    layoutBottomStrip(footed);
+    m_foot->setVisible(footed && m_bottom->isVisibleTo(this));
     // The strip stands on the foot of the control; the grid fills what is
     // above it.
     const int gridHeight = std::max(0, H - bottomHeightTwips() - 15);
@@ -454,7 +525,7 @@ void ctrComanda::layoutControl()
     m_lineas->setGeometryTwips(kBottomWidth, 0, std::max(0, W - kBottomWidth), kLinesHeight);
     const int productsTop = kLinesHeight + 15;
     m_productos->setGeometryTwips(kBottomWidth, productsTop, std::max(0, W - kBottomWidth),
-                                  std::max(0, H - productsTop));
+                                  std::max(0, H - productsTop - vb::PixelsToTwips(footHeight)));
     if (m_produccion->ItemsByRow() < 3)
         m_produccion->setHeightButtons(std::max(static_cast<float>(gridHeight) / 3 - 60,
                                                 static_cast<float>(vb::PixelsToTwips(widgets::kTouchSize))));
@@ -505,8 +576,9 @@ void ctrComanda::VerNotasGenerales(bool show)
 {
     m_notesPanel->setVisible(show);
     for (QWidget* part : {static_cast<QWidget*>(m_produccion), static_cast<QWidget*>(m_lineas),
-                          static_cast<QWidget*>(m_productos), m_bottom})
+                          static_cast<QWidget*>(m_productos)})
         part->setVisible(!show);
+    showStrip(!show);
     m_grid->show();
     layoutControl();
     if (show)
@@ -854,8 +926,11 @@ void ctrComanda::scroll(bool down)
     QCoreApplication::processEvents();
     const int key = m_scrollMode == cByRow ? (down ? Qt::Key_Down : Qt::Key_Up)
                                            : (down ? Qt::Key_PageDown : Qt::Key_PageUp);
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_grid, &press);
+    // A line taller than the grid is read through before the next comes.
+    widgets::stepRows(m_grid, down, [this, key] {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_grid, &press);
+    });
 }
 
 void ctrComanda::setVariableRecipeComposer(std::function<bool(cItemAB& line)> composer)
@@ -986,8 +1061,9 @@ void ctrComanda::VerIndicaciones(bool show)
     m_indicaciones->setVisible(show);
     AjustarIndicaciones();
     for (QWidget* part : {static_cast<QWidget*>(m_produccion), static_cast<QWidget*>(m_lineas),
-                          static_cast<QWidget*>(m_productos), m_bottom, static_cast<QWidget*>(m_grid)})
+                          static_cast<QWidget*>(m_productos), static_cast<QWidget*>(m_grid)})
         part->setVisible(!show);
+    showStrip(!show);
     if (show)
         m_indicaciones->raise();
     else

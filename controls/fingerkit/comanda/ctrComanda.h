@@ -223,7 +223,11 @@ private:
 
     void create();
     void buildBottomStrip();
-    void layoutBottomStrip();
+    // The strip as designed, or with its last rows in the foot of the
+    // product bar (`footed`).
+    void layoutBottomStrip(bool footed);
+    // Shows or hides the strip, the part of it in the foot too.
+    void showStrip(bool show);
     // The strip's height, as the layout's twips.
     int bottomHeightTwips() const;
     void buildNotesPanel();
@@ -304,6 +308,10 @@ private:
     eBtnsGrid* m_lineas = nullptr;
     eBtnsGrid* m_productos = nullptr;
     QWidget* m_bottom = nullptr;
+    // The foot of the product bar, which holds the strip's last rows where
+    // the room is short.
+    QWidget* m_foot = nullptr;
+    bool m_footed = false;
     // Where each control of the strip goes: its row, left edge and width in
     // twips.
     struct StripPlace

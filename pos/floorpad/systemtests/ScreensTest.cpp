@@ -7,6 +7,7 @@
 #include "framework/ui/MessageService.h"
 #include "framework/ui/QtMessageService.h"
 
+#include <QDialog>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QTableWidget>
@@ -187,6 +188,97 @@ TEST_F(FloorScreensTest, WaiterOrderChanges)
     tap("btnCancel", editing);
     settle();
     expectTourDone();
+}
+
+// A long order on the terminal: at every size its order dialog shows at
+// least four of its lines whole, above the strip that works on them.
+TEST_F(FloorScreensTest, TheOrderDialogShowsFourWholeLinesOfALongOrder)
+{
+    QWidget* tables = startAsWaiter(QStringLiteral("1002"));
+    ASSERT_TRUE(tables);
+    QWidget* order = openHallTable(tables, QStringLiteral("S6"));
+    ASSERT_TRUE(order);
+    const QStringList products = {QStringLiteral("Tacos de res"), QStringLiteral("Enchiladas de pollo"),
+                                  QStringLiteral("Refresco de cola"), QStringLiteral("Agua embotellada"),
+                                  QStringLiteral("Cerveza")};
+    for (const QString& product : products)
+        tapCaption(product, find("gbProductos", order));
+    auto* grid = find<QTableWidget>("Grid", order);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->rowCount(), products.size());
+    EXPECT_GE(wholeRowsShown(grid), 4) << "the grid is " << grid->viewport()->height() << " px high";
+    look(order, QStringLiteral("dlgComanda:cinco-lineas"));
+}
+
+// A dish ordered with every side it may come with: in the orders view its
+// row is taller than the account grid where the panel is short, and the
+// waiter reads every line of it through the grid's arrows before they go
+// on to the next order.
+TEST_F(FloorScreensTest, AnOrderLineTallerThanTheAccountGridIsReadWholeThroughItsArrows)
+{
+    QWidget* tables = startAsWaiter(QStringLiteral("1002"));
+    ASSERT_TRUE(tables);
+    QWidget* order = openHallTable(tables, QStringLiteral("S7"));
+    ASSERT_TRUE(order);
+    tapCaption(QStringLiteral("Tacos de res"), find("gbProductos", order));
+    tap("KewlButtons1", order);
+    QWidget* indications = find("ctrIndicaciones1", order);
+    ASSERT_TRUE(indications);
+    for (const char* choice : {"Poco cocido", "Limones", "Cebolla asada", "Chiles toreados"})
+        tapCaption(QString::fromUtf8(choice), indications);
+    tap("btnOK", indications);
+    tables = orderOne(QStringLiteral("Cerveza"));
+    ASSERT_TRUE(tables);
+    tap("cmdOrdenes0", tables);
+    auto* grid = find<QTableWidget>("Grid", tables);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->rowCount(), 2);
+    ASSERT_TRUE(grid->item(0, 1)->text().startsWith(QStringLiteral("Tacos de res")));
+    if (testing_support::screenSizeName() == QLatin1String("1024x768")) {
+        EXPECT_GT(grid->rowHeight(0), grid->viewport()->height()) << "the dish's row fits its grid here";
+    }
+    bool movedOn = false;
+    EXPECT_EQ(unreadPartOfTallRow(grid, 0, &movedOn), 0) << "pixel lines of the dish's row never shown";
+    EXPECT_TRUE(movedOn) << "the arrow never went on to the next order";
+    EXPECT_EQ(grid->currentRow(), 1);
+    look(tables, QStringLiteral("frmTableService:renglon-alto"));
+}
+
+// An order in the thousands: the amounts of the account read whole in the
+// grid's columns and the panel's labels, in both views.
+TEST_F(FloorScreensTest, AnAccountInTheThousandsReadsWholeInBothViews)
+{
+    QWidget* tables = startAsWaiter(QStringLiteral("1002"));
+    ASSERT_TRUE(tables);
+    QWidget* order = openHallTable(tables, QStringLiteral("S8"));
+    ASSERT_TRUE(order);
+    tapCaption(QStringLiteral("Tacos de res"), find("gbProductos", order));
+    dialogs.expectDialog(QStringLiteral("dlgNumber"), [this](QDialog& d) {
+        tapCaption(QStringLiteral("Limpiar"), &d);
+        for (const QChar digit : QStringLiteral("900"))
+            tapCaption(QString(digit), &d);
+        tap("cmdAceptar", &d);
+        return d.result();
+    });
+    tap("btncantidad", order);
+    tap("cmdAceptar", order);
+    settle();
+    tables = shown("frmTableService");
+    ASSERT_TRUE(tables);
+    auto* grid = find<QTableWidget>("Grid", tables);
+    ASSERT_TRUE(grid);
+    // 900 dishes at $ 98.60.
+    const QString amount = QStringLiteral("$ 88,740.00");
+    tap("cmdOrdenes0", tables);
+    ASSERT_GE(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 2)->text(), amount);
+    // The widest amount of the grid reads on one line in its column.
+    EXPECT_GE(grid->columnWidth(2), grid->fontMetrics().horizontalAdvance(QStringLiteral("$ 99,999.99")) + 8);
+    look(tables, QStringLiteral("frmTableService:miles-detalle"));
+    tap("cmdOrdenes1", tables);
+    ASSERT_GE(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 2)->text(), amount);
+    look(tables, QStringLiteral("frmTableService:miles-resumen"));
 }
 
 } // namespace

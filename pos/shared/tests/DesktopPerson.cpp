@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -237,6 +238,61 @@ void DesktopPerson::expectInFront(const QString& window, const QString& after)
     }
     ADD_FAILURE() << "after " << after.toStdString() << ": \"" << front.toStdString() << "\" is on top and \""
                   << active.toStdString() << "\" is active; \"" << window.toStdString() << "\" should be both";
+}
+
+bool DesktopPerson::coversWorkArea(const QString& window, int ms, QString* off)
+{
+    struct Seen
+    {
+        unsigned long window = 0;
+        unsigned long main = 0;
+        QPoint keyboard; // in the main window, or (-1,-1) where none shows
+        QRect available;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const Seen seen = gui([&window] {
+            Seen s;
+            QWidget* screen = shown(window);
+            QWidget* main = shown(QStringLiteral("frmMain"));
+            if (!screen || !screen->isWindow() || !main)
+                return s;
+            s.window = screen->internalWinId();
+            s.main = main->internalWinId();
+            const auto* pane = main->findChild<QWidget*>(QStringLiteral("gKeyboardPane"));
+            s.keyboard = pane && pane->isVisible() ? pane->mapTo(main, QPoint(0, 0)) : QPoint(-1, -1);
+            s.available = screen->screen() ? screen->screen()->availableGeometry() : QRect();
+            return s;
+        });
+        QString how = QStringLiteral("%1 is not shown").arg(window);
+        if (seen.window && seen.main) {
+            // Both as the X server has them: Qt's own idea of a frame may be
+            // older than the window manager's last word.
+            QRect area = seen.available;
+            const QRect main = m_input->placeOf(seen.main);
+            if (seen.keyboard.y() >= 0 && main.isValid())
+                area.setBottom(main.top() + seen.keyboard.y() - 1);
+            const QRect frame = m_input->frameOf(seen.window);
+            if (frame == area)
+                return true;
+            const auto where = [](const QRect& r) {
+                return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+            };
+            how = QStringLiteral("its frame (%1) stands off the work area (%2) by %3 px left, %4 top, %5 right, %6 bottom")
+                      .arg(where(frame), where(area))
+                      .arg(frame.left() - area.left())
+                      .arg(frame.top() - area.top())
+                      .arg(area.right() - frame.right())
+                      .arg(area.bottom() - frame.bottom());
+        }
+        if (waited.elapsed() >= ms) {
+            if (off)
+                *off = how;
+            return false;
+        }
+        QThread::msleep(100);
+    }
 }
 
 void DesktopPerson::shot(const QString& name)

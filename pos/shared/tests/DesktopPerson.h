@@ -95,6 +95,13 @@ public:
     // a few seconds of the touch that should have brought it there).
     void expectInFront(const QString& window, const QString& after);
 
+    // Waits, up to `ms` milliseconds, until the window of that name, framed
+    // by the window manager, covers the screen's work area exactly, down to
+    // the docked keyboard where one shows, as the X server shows them: true
+    // once it does; else false, with how far each side of its frame stands
+    // off the area in `off`.
+    bool coversWorkArea(const QString& window, int ms, QString* off);
+
     // A picture of the whole screen as the X server shows it, windows and
     // window manager's frames included, for a person to look at
     // (build/screens/desktop/<WxH>/<test>-<name>.png).

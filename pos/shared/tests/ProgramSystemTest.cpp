@@ -43,6 +43,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 
 namespace system_tests {
 
@@ -404,6 +406,56 @@ QStringList ProgramSystemTest::readThroughArrows(QAbstractItemView* view, int co
         }
     }
     return seen;
+}
+
+int ProgramSystemTest::wholeRowsShown(const QAbstractItemView* view)
+{
+    if (!view || !view->model())
+        return 0;
+    const QRect shown = view->viewport()->rect();
+    int whole = 0;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        // The row as its first column a person sees shows it.
+        for (int column = 0; column < view->model()->columnCount(); ++column) {
+            const QRect rect = view->visualRect(view->model()->index(row, column));
+            if (rect.isEmpty())
+                continue;
+            if (rect.top() >= shown.top() && rect.bottom() <= shown.bottom())
+                ++whole;
+            break;
+        }
+    }
+    return whole;
+}
+
+int ProgramSystemTest::unreadPartOfTallRow(QTableView* grid, int row, bool* movedOn)
+{
+    *movedOn = false;
+    QWidget* down = widgets::pageArrow(grid, true);
+    if (!grid || !down) {
+        ADD_FAILURE() << "no grid with arrows";
+        return -1;
+    }
+    tapRow(grid, row);
+    const int height = grid->visualRect(grid->model()->index(row, 0)).height();
+    std::vector<bool> seen(static_cast<size_t>(std::max(0, height)), false);
+    const auto look = [&] {
+        const QRect rect = grid->visualRect(grid->model()->index(row, grid->currentIndex().column()));
+        const QRect shown = rect.intersected(grid->viewport()->rect());
+        for (int y = shown.top(); y <= shown.bottom(); ++y)
+            if (y - rect.top() >= 0 && y - rect.top() < height)
+                seen[static_cast<size_t>(y - rect.top())] = true;
+    };
+    look();
+    const int taps = height / std::max(1, grid->viewport()->height()) + 3;
+    for (int i = 0; i < taps && !*movedOn; ++i) {
+        tap(down);
+        if (grid->currentIndex().row() == row)
+            look();
+        else
+            *movedOn = true;
+    }
+    return static_cast<int>(std::count(seen.begin(), seen.end(), false));
 }
 
 void ProgramSystemTest::tapKeys(QWidget* keyboard, const QString& text)

@@ -108,6 +108,14 @@ protected:
     // seen whole (or filling the list, where it is taller), in the order
     // the rows came into view.
     QStringList readThroughArrows(QAbstractItemView* view, int column);
+    // How many rows the list or grid shows whole.
+    static int wholeRowsShown(const QAbstractItemView* view);
+    // Reads a row (taller than its grid, where the grid is short) as a person does: the row touched,
+    // then the grid's down arrow tapped while the row stays the current one
+    // (a few more taps than the row has grid heights). How many pixel lines
+    // of the row never came into view (0 when all did); `movedOn`, whether
+    // a last tap went on to the next row.
+    int unreadPartOfTallRow(QTableView* grid, int row, bool* movedOn);
     // Types text into a widget, after giving it the focus.
     void type(QWidget* widget, const QString& text);
     void type(const char* name, const QString& text, QWidget* in = nullptr) { type(find<QWidget>(name, in), text); }

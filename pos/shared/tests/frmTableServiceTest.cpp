@@ -858,9 +858,18 @@ protected:
     }
     // A row of that many lines of text: each a line high, the row a finger
     // high at least.
-    int rowOf(int lines)
+    // A row of that many text lines: each of them a line high, and as many
+    // more as the description's column wraps them into; a finger high at
+    // least, beside the line between rows.
+    int rowOf(int lines, int row)
     {
-        return std::max(widgets::kTouchSize, orders()->fontMetrics().lineSpacing() * lines + 6) + orders()->showGrid();
+        QTableWidget* g = orders();
+        const QString text = g->item(row, 1)->text();
+        EXPECT_EQ(text.count(QLatin1Char('\n')) + 1, lines) << text.toStdString();
+        const int wrapped =
+            g->fontMetrics().boundingRect(QRect(0, 0, g->columnWidth(1) - g->showGrid() - 8, 1000000), Qt::TextWordWrap, text).height();
+        EXPECT_GE(wrapped, g->fontMetrics().lineSpacing() * lines - g->fontMetrics().leading());
+        return std::max(widgets::kTouchSize, wrapped + 6) + g->showGrid();
     }
     void tapRow(int row)
     {
@@ -901,10 +910,10 @@ TEST_F(OrdersGridDbTest, OrdersAreListedByCourseWithExtrasSpecificationsTimeAndT
     const QString soda = description(Refresco);
     EXPECT_EQ(cell(0, 3), QString::number(plain));
     EXPECT_EQ(cell(0, 1), soda + QStringLiteral("\n[09:05:07]"));
-    EXPECT_EQ(g->rowHeight(0), rowOf(2));
+    EXPECT_EQ(g->rowHeight(0), rowOf(2, 0));
     EXPECT_EQ(cell(1, 1), tacos + QStringLiteral("\n +1 ") + soda + QStringLiteral("\n  +3 ") + tacos +
                               QStringLiteral("\n +2 ") + tacos + QStringLiteral("\n[09:05:07]"));
-    EXPECT_EQ(g->rowHeight(1), rowOf(5));
+    EXPECT_EQ(g->rowHeight(1), rowOf(5, 1));
     EXPECT_EQ(cell(1, 3), QString::number(first));
     EXPECT_EQ(cell(1, 4), QStringLiteral("DORDEN"));
     EXPECT_EQ(cell(2, 0), QStringLiteral("==="));
@@ -912,7 +921,7 @@ TEST_F(OrdersGridDbTest, OrdersAreListedByCourseWithExtrasSpecificationsTimeAndT
     EXPECT_EQ(cell(2, 2), QStringLiteral("==="));
     EXPECT_TRUE(cell(2, 3).isEmpty());
     EXPECT_EQ(cell(3, 1), tacos + QStringLiteral("\nsin cebolla\n[09:05:07]"));
-    EXPECT_EQ(g->rowHeight(3), rowOf(3));
+    EXPECT_EQ(g->rowHeight(3), rowOf(3, 3));
     EXPECT_EQ(cell(3, 3), QString::number(second));
     EXPECT_EQ(g->item(0, 1)->background().color(), QColor(0xFF, 0xFF, 0xFF));
     EXPECT_EQ(g->item(1, 1)->background().color(), QColor(0xFF, 0xFF, 0xFF));

@@ -48,6 +48,38 @@ protected:
     }
 };
 
+// The first screen of the program is shown before the window manager has
+// framed any window, and the next ones borrow the frame of the maximised
+// main window, which differs from theirs: once the window manager tells
+// each its own frame, each covers the screen down to the docked keyboard,
+// leaving no band of the main window above it and nothing of itself under
+// the keyboard. On a loaded machine the window manager may take its time.
+TEST_F(TillDesktopTest, EveryScreenCoversTheScreenDownToTheDockedKeyboardOnceTheWindowManagerFramesIt)
+{
+    person.run([this] {
+        constexpr int kPatience = 30000;
+        QString off;
+        startOnDesktop(QStringLiteral("Ejemplo/admin/admin"));
+        person.expectInFront(QStringLiteral("frmSesionCaja"), QStringLiteral("the start"));
+        EXPECT_TRUE(person.coversWorkArea(QStringLiteral("frmSesionCaja"), kPatience, &off))
+            << "the first screen: " << off.toStdString();
+        person.shot(QStringLiteral("sesion-caja"));
+        person.touchRow(QStringLiteral("List2"), QStringLiteral("frmSesionCaja"));
+        person.touch(QStringLiteral("txtPWD"), QStringLiteral("frmSesionCaja"));
+        person.typeOnKeyboard(QStringLiteral("admin"));
+        person.touch(QStringLiteral("cmdAceptar"), QStringLiteral("frmSesionCaja"));
+        person.expectInFront(QStringLiteral("frmHome"), QStringLiteral("the cash session"));
+        EXPECT_TRUE(person.coversWorkArea(QStringLiteral("frmHome"), kPatience, &off))
+            << "the home screen: " << off.toStdString();
+        person.shot(QStringLiteral("home"));
+        person.touch(QStringLiteral("BtnFastFood"), QStringLiteral("frmHome"));
+        person.expectInFront(QStringLiteral("frmFastFood"), QStringLiteral("the counter"));
+        EXPECT_TRUE(person.coversWorkArea(QStringLiteral("frmFastFood"), kPatience, &off))
+            << "the counter: " << off.toStdString();
+        person.shot(QStringLiteral("mostrador"));
+    });
+}
+
 TEST_F(TillDesktopTest, TheCashierLogsInOpensTheRegisterAndChargesACounterSaleTypedOnTheDockedKeyboard)
 {
     person.run([this] {

@@ -162,4 +162,29 @@ TEST_F(ScreensTest, CounterSale)
     expectTourDone();
 }
 
+// A long order at the counter: at every size the order dialog shows at
+// least four of its lines whole, each a finger high, above the strip that
+// works on them (at 1024x768 and 1280x800 the strip's last rows stand at
+// the foot of the product bar to leave the lines that room).
+TEST_F(ScreensTest, TheOrderDialogShowsFourWholeLinesOfALongOrder)
+{
+    openCashSession();
+    QWidget* counter = openCounter();
+    ASSERT_TRUE(counter);
+    tap("btnNueva", counter);
+    tap("btnAceptarPred");
+    QWidget* dialog = find("dlgComanda");
+    ASSERT_TRUE(dialog);
+    const QStringList products = {QStringLiteral("Tacos de res"), QStringLiteral("Enchiladas de pollo"),
+                                  QStringLiteral("Refresco de cola"), QStringLiteral("Agua embotellada"),
+                                  QStringLiteral("Cerveza")};
+    for (const QString& product : products)
+        tapCaption(product, find("gbProductos", dialog));
+    auto* grid = find<QTableWidget>("Grid", dialog);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->rowCount(), products.size());
+    EXPECT_GE(wholeRowsShown(grid), 4) << "the grid is " << grid->viewport()->height() << " px high";
+    look(dialog, QStringLiteral("dlgComanda:cinco-lineas"));
+}
+
 } // namespace
