@@ -38,9 +38,12 @@
 //   Agente          1 M01 captain, 2 M02, 3 M03
 //   Repartidor      101 R01 "Pedro Ramírez", 102 R02 "Sofía Torres"
 //   TarjetaCredito  101 "Tarjeta de crédito", 102 "Tarjeta de débito"
-//   Pais 101 MEX, EdoProv 101 JAL, Ciudad 101 GDL "Guadalajara"
+//   Pais 101 MEX, EdoProv 101 JAL, Ciudad 101 GDL "Guadalajara"; the cities
+//                   marketing's lead intake offers take keys from 1: 1 ZAP
+//                   "Zapopan", 2 TLQ "Tlaquepaque" (state 101)
 //   Domicilio       101 "Av. Juárez 120", 102 "Calle Morelos 45" (city 101)
-//   TipoCliente     1 "General"
+//   TipoCliente     1 "General", 6 "Prospecto" (the customers marketing
+//                   creates for a lead's company)
 //   Cliente         1 PUBGEN, the default customer (no credit, no address)
 //                   101 CRED01 "Comercial del Centro": credit limit 5000,
 //                     address 101
@@ -65,6 +68,7 @@
 //   MDRol           1 "Colaborador" (persons), 2 "Empresa" (organisations),
 //                   both of relation type 1
 //   MDTpActividad   1 "Llamada", 4 "Llamada de cortesía"
+//   CtPersona       1 "Prospectos" (the persons marketing creates)
 //   Meta            the goals of the projects marketing opens from a lead:
 //                   4 a distributor, 17 a custom development, 24 and 26 a
 //                   solution set up by the customer or with our help, 25
@@ -253,13 +257,16 @@ QList<SampleTable> build()
     t << SampleTable{QStringLiteral("Pais"), cols("Sys_PK,Codigo,CodigoTel,Nombre"), {{101, s("MEX"), s("52"), s("México")}}};
     t << SampleTable{QStringLiteral("EdoProv"), cols("Sys_PK,Codigo,IPais,Nombre"), {{101, s("JAL"), 101, s("Jalisco")}}};
     t << SampleTable{QStringLiteral("Ciudad"), cols("Sys_PK,Codigo,CodigoTel,Estado,Nombre"),
-                     {{101, s("GDL"), s("33"), 101, s("Guadalajara")}}};
+                     {{1, s("ZAP"), s("33"), 101, s("Zapopan")},
+                      {2, s("TLQ"), s("33"), 101, s("Tlaquepaque")},
+                      {101, s("GDL"), s("33"), 101, s("Guadalajara")}}};
     t << SampleTable{QStringLiteral("Domicilio"), cols("Sys_PK,Direccion,Colonia,CodPos,Telefonos,ICiudad,Notas"),
                      {{101, s("Av. Juárez 120"), s("Centro"), s("44100"), s("33 3614 1020"), 101, QVariant()},
                       {102, s("Calle Morelos 45"), s("Americana"), s("44160"), s("33 3825 4410"), 101,
                        s("Casa blanca con portón verde")}}};
 
-    t << SampleTable{QStringLiteral("TipoCliente"), cols("Sys_PK,Codigo,Descripcion"), {{1, s("GEN"), s("General")}}};
+    t << SampleTable{QStringLiteral("TipoCliente"), cols("Sys_PK,Codigo,Descripcion"),
+                     {{1, s("GEN"), s("General")}, {6, s("PRO"), s("Prospecto")}}};
     t << SampleTable{QStringLiteral("Cliente"),
                      cols("Sys_PK,Codigo,Nombre,IDivisa,Tipo,Telefonos,Domicilio1,LimiteCredito"),
                      {{1, s("PUBGEN"), s("Público en general"), 1, 1, QVariant(), QVariant(), 0},
@@ -289,6 +296,7 @@ QList<SampleTable> build()
     t << SampleTable{QStringLiteral("MDTpActividad"),
                      cols("Sys_PK,Nombre,AplOrganizaciones,AplPersonas,AplProyectos,Excluyente,MTiempo,RExclusiva,Tiempo"),
                      {{1, s("Llamada"), 1, 1, 1, 0, 1, 1, 10}, {4, s("Llamada de cortesía"), 0, 1, 1, 0, 1, 1, 5}}};
+    t << SampleTable{QStringLiteral("CtPersona"), cols("Sys_PK,Descripcion"), {{1, s("Prospectos")}}};
     t << SampleTable{QStringLiteral("Meta"), cols("Sys_PK,Descripcion"),
                      {{4, s("Incorporar un distribuidor")},
                       {17, s("Desarrollo a la medida")},
