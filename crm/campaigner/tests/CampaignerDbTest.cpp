@@ -178,7 +178,7 @@ TEST_F(CampaignerDbTest, FailingOperationsTellWhyAnswerZeroAndLeaveNoHalfRow)
     }
     EXPECT_EQ(count("Cliente"), customers);
     EXPECT_EQ(count("Domicilio"), addresses);
-    ASSERT_TRUE(cnn().Execute("DROP TRIGGER refuse_Domicilio"));
+    allowInserts("Domicilio");
 
     ASSERT_TRUE(cnn().Execute("DELETE FROM TipoCliente WHERE Sys_PK = 6"));
     {
