@@ -6,7 +6,10 @@
 #include "framework/core/CallByName.h"
 #include "framework/db/Connection.h"
 #include "framework/db/RecordsetObject.h"
+#include "framework/testing/ScriptedDialogs.h"
 #include "framework/testing/ScriptedMessages.h"
+
+#include <QDialog>
 
 #include <gtest/gtest.h>
 
@@ -228,6 +231,57 @@ TEST_F(CampaignerDbTest, ACallWhoseInsertFailsTellsTheWriterAndEngineTexts)
     EXPECT_TRUE(parts[2].contains("llamada rechazada")) << parts[2].toStdString();
     EXPECT_EQ(count("Actividad", "IProyecto = ? AND Hecho = 0", {project}), 0)
         << "without a transaction of the caller the close of the earlier call stays";
+}
+
+// The project dialogs come from their makers by name and are handed what
+// the operation says; the answer is the key the dialog reports.
+TEST_F(CampaignerDbTest, TheProjectDialogsAreMadeByNameGivenTheirMembersAndAnswerTheirKey)
+{
+    const auto maker = [](const char* name) {
+        return [name](QWidget* parent) {
+            auto* d = new QDialog(parent);
+            d->setObjectName(QLatin1String(name));
+            return d;
+        };
+    };
+    clientdesk::setDialogMaker("dlgEdit", maker("dlgEdit"));
+    clientdesk::setDialogMaker("dlgAlta", maker("dlgAlta"));
+    campaign.setMotor(1);
+    ScriptedDialogs dialogs;
+    struct Case
+    {
+        int origen;
+        const char* member;  // where the key goes; none with cProyectos
+    };
+    for (const Case& c : {Case{Campaigner::cContacto, "PKPersona"}, Case{Campaigner::cOrganizacion, "PKOrganizacion"},
+                          Case{Campaigner::cProyectos, nullptr}}) {
+        SCOPED_TRACE(c.origen);
+        dialogs.expectDialog("dlgEdit", [&](QDialog& d) {
+            EXPECT_EQ(d.property("PKProyecto").toInt(), 0);
+            EXPECT_EQ(d.property("Origen").toInt(), c.origen);
+            EXPECT_EQ(d.property("Motor").toInt(), 1);
+            EXPECT_EQ(d.property("ThisObj").value<QObject*>(), &campaign);
+            EXPECT_EQ(d.property("PKPersona").toInt(), c.member && QByteArray(c.member) == "PKPersona" ? 7 : 0);
+            EXPECT_EQ(d.property("PKOrganizacion").toInt(), c.member && QByteArray(c.member) == "PKOrganizacion" ? 7 : 0);
+            d.setProperty("PKProyecto", 40 + c.origen);
+            return 1;
+        });
+        EXPECT_EQ(campaign.NewProy(c.origen, 7), 40 + c.origen);
+    }
+    dialogs.expectDialog("dlgEdit", [&](QDialog& d) {
+        EXPECT_EQ(d.property("PKProyecto").toInt(), 12);
+        return 0;
+    });
+    campaign.ShowProy(12);
+    dialogs.expectDialog("dlgAlta", [&](QDialog& d) {
+        EXPECT_EQ(d.property("IEjecutivo").toInt(), 1);
+        EXPECT_EQ(d.property("IContacto").toInt(), 5);
+        return 0; // cancelled: no Result set
+    });
+    EXPECT_EQ(campaign.AltaProyecto(1, 5), 0);
+    clientdesk::setDialogMaker("dlgEdit", {});
+    clientdesk::setDialogMaker("dlgAlta", {});
+    EXPECT_EQ(campaign.NewProy(Campaigner::cProyectos, 0), 0) << "no dialog made, no project";
 }
 
 } // namespace
