@@ -38,12 +38,17 @@
 //   Agente          1 M01 captain, 2 M02, 3 M03
 //   Repartidor      101 R01 "Pedro Ramírez", 102 R02 "Sofía Torres"
 //   TarjetaCredito  101 "Tarjeta de crédito", 102 "Tarjeta de débito"
-//   Pais 101 MEX, EdoProv 101 JAL, Ciudad 101 GDL "Guadalajara"
-//   CtPersona       101 "Clientes", 102 "Proveedores"; CtOrganizacion the same
+//   Pais 101 MEX, EdoProv 101 JAL, Ciudad 101 GDL "Guadalajara"; the cities
+//                   marketing's lead intake offers take keys from 1: 1 ZAP
+//                   "Zapopan", 2 TLQ "Tlaquepaque" (state 101)
+//   CtPersona       1 "Prospectos" (the persons marketing creates),
+//                   101 "Clientes", 102 "Proveedores"
+//   CtOrganizacion  101 "Clientes", 102 "Proveedores"
 //   Persona         101 "Vázquez" "Ana" (no second surname; Clientes, city 101)
 //   Organizacion    101 "Comercial del Centro" / "El Centro" (Clientes, city 101)
 //   Domicilio       101 "Av. Juárez 120", 102 "Calle Morelos 45" (city 101)
-//   TipoCliente     1 "General"
+//   TipoCliente     1 "General", 6 "Prospecto" (the customers marketing
+//                   creates for a lead's company)
 //   Cliente         1 PUBGEN, the default customer (no credit, no address)
 //                   101 CRED01 "Comercial del Centro": credit limit 5000,
 //                     address 101
@@ -256,10 +261,13 @@ QList<SampleTable> build()
     t << SampleTable{QStringLiteral("Pais"), cols("Sys_PK,Codigo,CodigoTel,Nombre"), {{101, s("MEX"), s("52"), s("México")}}};
     t << SampleTable{QStringLiteral("EdoProv"), cols("Sys_PK,Codigo,IPais,Nombre"), {{101, s("JAL"), 101, s("Jalisco")}}};
     t << SampleTable{QStringLiteral("Ciudad"), cols("Sys_PK,Codigo,CodigoTel,Estado,Nombre"),
-                     {{101, s("GDL"), s("33"), 101, s("Guadalajara")}}};
-    for (const char* categories : {"CtPersona", "CtOrganizacion"})
-        t << SampleTable{QLatin1String(categories), cols("Sys_PK,Descripcion"),
-                         {{101, s("Clientes")}, {102, s("Proveedores")}}};
+                     {{1, s("ZAP"), s("33"), 101, s("Zapopan")},
+                      {2, s("TLQ"), s("33"), 101, s("Tlaquepaque")},
+                      {101, s("GDL"), s("33"), 101, s("Guadalajara")}}};
+    t << SampleTable{QStringLiteral("CtPersona"), cols("Sys_PK,Descripcion"),
+                     {{1, s("Prospectos")}, {101, s("Clientes")}, {102, s("Proveedores")}}};
+    t << SampleTable{QStringLiteral("CtOrganizacion"), cols("Sys_PK,Descripcion"),
+                     {{101, s("Clientes")}, {102, s("Proveedores")}}};
     t << SampleTable{QStringLiteral("Persona"), cols("Sys_PK,Apellido1,Nombre,AutoID,Tel_Trabajo,EMail,ICategoria,ICiudad"),
                      {{101, s("Vázquez"), s("Ana"), s("2a01ue0ana"), s("33 3614 2030"), s("ana@ejemplo.mx"), 101, 101}}};
     t << SampleTable{QStringLiteral("Organizacion"), cols("Sys_PK,Nombre,NomComercial,Tel1,ICategoria,ICiudad"),
@@ -269,7 +277,8 @@ QList<SampleTable> build()
                       {102, s("Calle Morelos 45"), s("Americana"), s("44160"), s("33 3825 4410"), 101,
                        s("Casa blanca con portón verde")}}};
 
-    t << SampleTable{QStringLiteral("TipoCliente"), cols("Sys_PK,Codigo,Descripcion"), {{1, s("GEN"), s("General")}}};
+    t << SampleTable{QStringLiteral("TipoCliente"), cols("Sys_PK,Codigo,Descripcion"),
+                     {{1, s("GEN"), s("General")}, {6, s("PRO"), s("Prospecto")}}};
     t << SampleTable{QStringLiteral("Cliente"),
                      cols("Sys_PK,Codigo,Nombre,IDivisa,Tipo,Telefonos,Domicilio1,LimiteCredito"),
                      {{1, s("PUBGEN"), s("Público en general"), 1, 1, QVariant(), QVariant(), 0},

@@ -21,9 +21,9 @@ protected:
             return;
         run(QStringLiteral("INSERT INTO Pais (Sys_PK, Codigo, Nombre) VALUES (1, 'MX', 'México')"));
         run(QStringLiteral("INSERT INTO EdoProv (Sys_PK, Codigo, IPais, Nombre) VALUES (1, 'JAL', 1, 'Jalisco')"));
-        run(QStringLiteral("INSERT INTO Ciudad (Sys_PK, Codigo, Estado, Nombre) VALUES (1, 'GDL', 1, 'Guadalajara')"));
+        run(QStringLiteral("INSERT INTO Ciudad (Sys_PK, Codigo, Estado, Nombre) VALUES (3, 'GDL', 1, 'Guadalajara')"));
         run(QStringLiteral("INSERT INTO Domicilio (Sys_PK, Direccion, Colonia, Telefonos, ICiudad) "
-                           "VALUES (1, 'Av. Juárez 10', 'Centro', '3312345678', 1)"));
+                           "VALUES (1, 'Av. Juárez 10', 'Centro', '3312345678', 3)"));
         run(QStringLiteral("INSERT INTO Cliente (Sys_PK, Codigo, Nombre, Domicilio1) "
                            "VALUES (2, 'C2', 'María O''Hara', 1), (3, 'C3', 'Pedro Páramo', NULL)"));
         run(QStringLiteral("INSERT INTO Repartidor (Sys_PK, Codigo, Nombre) VALUES (2, 'R2', 'Pedro'), (1, 'R1', 'Juan')"));
