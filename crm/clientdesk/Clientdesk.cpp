@@ -2,6 +2,7 @@
 
 #include "crm/clientdesk/dlgBuscar.h"
 #include "data/clientbase/Parties.h"
+#include "data/clientbase/Projects.h"
 #include "framework/core/ObjectFactory.h"
 #include "framework/ui/DialogRunner.h"
 #include "framework/ui/MessageService.h"
@@ -133,6 +134,11 @@ bool Clientdesk::DelOrganizacion(clientbase::Organizacion* obj, bool Ask)
     return deleteEntity(obj, Ask, " [ThisApp.DelOrganizacion]");
 }
 
+bool Clientdesk::DelProyecto(clientbase::Proyecto* obj, bool Ask)
+{
+    return deleteEntity(obj, Ask, " [ThisApp.DelProyecto]");
+}
+
 namespace {
 
 // The root's connection; a facade without a root has none.
@@ -171,6 +177,11 @@ bool Clientdesk::DelPersona_BySysPK(qint32 Sys_PK, bool Ask)
 bool Clientdesk::DelOrganizacion_BySysPK(qint32 Sys_PK, bool Ask)
 {
     return deleteByKey<clientbase::Organizacion>(Sys_PK, Ask, &Clientdesk::DelOrganizacion);
+}
+
+bool Clientdesk::DelProyecto_BySysPK(qint32 Sys_PK, bool Ask)
+{
+    return deleteByKey<clientbase::Proyecto>(Sys_PK, Ask, &Clientdesk::DelProyecto);
 }
 
 bool Clientdesk::runEditor(const QString& name, datacore::DataObject* obj, bool isNew, qint32 pkEjecutivo)

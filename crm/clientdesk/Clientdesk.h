@@ -17,6 +17,7 @@ class QWidget;
 namespace clientbase {
 class Organizacion;
 class Persona;
+class Proyecto;
 } // namespace clientbase
 namespace core { class ObjectFactory; }
 namespace datacore { class DataObject; }
@@ -99,17 +100,20 @@ public:
     Q_INVOKABLE void Init();
 
     // The deletes: after "¿Seguro desea eliminar este elemento?" (Yes/No, No
-    // by default) when Ask, the entity's own Delete (its group links and the
-    // row in one transaction). What it or the database refuses is shown as
-    // "(number) description [ThisApp.DelPersona]" and answers False; no
-    // object is refused the same way. No right is checked here: the host
-    // decides who is offered a delete.
+    // by default) when Ask, the entity's own Delete (a party's group links or
+    // a project's team, and the row, in one transaction). What it or the
+    // database refuses is shown as "(number) description [ThisApp.DelPersona]"
+    // (the member's own name in the tag) and answers False; no object is
+    // refused the same way. No right is checked here: the host decides who
+    // is offered a delete.
     bool DelPersona(clientbase::Persona* obj, bool Ask = true);
     bool DelOrganizacion(clientbase::Organizacion* obj, bool Ask = true);
-    // By key on the root's connection: a key that loads nothing answers
-    // False and shows nothing.
+    bool DelProyecto(clientbase::Proyecto* obj, bool Ask = true);
+    // By key on the root's connection, own columns only: a key that loads
+    // nothing answers False and shows nothing.
     Q_INVOKABLE bool DelPersona_BySysPK(qint32 Sys_PK, bool Ask = true);
     Q_INVOKABLE bool DelOrganizacion_BySysPK(qint32 Sys_PK, bool Ask = true);
+    Q_INVOKABLE bool DelProyecto_BySysPK(qint32 Sys_PK, bool Ask = true);
 
     // The editors, one per call, shown modally. With no object a new one is
     // made and handed back in obj when the person accepts (emptied

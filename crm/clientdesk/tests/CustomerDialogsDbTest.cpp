@@ -3,7 +3,8 @@
 // México / Jalisco / Guadalajara (city 3), executives 5 "Beatriz" and 7
 // "Carlos", person categories 2 "Clientes" and 4 "Prensa", organisation
 // category 3 "Proveedores", person 8 "Vázquez" "Ana" (no second surname)
-// and organisations 15 "Acme" (no trade name) and 16 "Hotel Sol" / "Sol".
+// and organisations 15 "Acme" (no trade name) and 16 "Hotel Sol" / "Sol";
+// the deletes add group links and project 20 with its team of two.
 #include "crm/clientdesk/Clientdesk.h"
 #include "crm/clientdesk/PartyEditor.h"
 #include "crm/clientdesk/dlgBuscar.h"
@@ -18,12 +19,14 @@
 #include <QItemSelectionModel>
 #include <QJSEngine>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -75,7 +78,7 @@ protected:
     }
     void TearDown() override
     {
-        cnn().Execute(QStringLiteral("DROP TABLE IF EXISTS xt_relacion"));
+        cnn().Execute(QStringLiteral("DROP TABLE IF EXISTS xt_referencia"));
         DatabaseTest::TearDown();
     }
 
@@ -516,13 +519,119 @@ TEST_F(CustomerDialogsDbTest, TheDefaultExecutiveLocksTheOrganisationsExecutiveF
 
 // --- the facade ---------------------------------------------------------------
 
-TEST_F(CustomerDialogsDbTest, DeletesAskRefuseAndTellWhatTheDatabaseRefused)
+// The rows of one table, put in by a case.
+struct Rows
 {
-    EXPECT_FALSE(facade.DelPersona_BySysPK(999)) << "a key that loads nothing shows nothing";
-    EXPECT_TRUE(messages.texts().isEmpty());
+    const char* table;
+    QStringList columns;
+    QList<QVariantList> values;
+};
 
+// One entity the facade deletes: its table and a key of it, the tag of its
+// error box, the rows that go with it (a party's group links, a project's
+// team) and the rows they need, and its members.
+struct DeleteCase
+{
+    const char* name;
+    const char* table;
+    qint32 key;
+    const char* tag;
+    QList<Rows> rows;
+    const char* linkTable;
+    const char* linkColumn;
+    bool (Clientdesk::*byKey)(qint32, bool);
+    // The member on an object that refers to nothing, not asking.
+    bool (*onNothing)(Clientdesk&);
+};
+
+void PrintTo(const DeleteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const DeleteCase kDeleteCases[] = {
+    {"Persona", "Persona", 8, " [ThisApp.DelPersona]",
+     {{"GpPersona", {"Sys_PK", "Sys_GUID", "Descripcion"}, {{1, "G1", "VIP"}}},
+      {"GpPersona_Persona_", {"IGrupos", "IPersonas"}, {{1, 8}}}},
+     "GpPersona_Persona_", "IPersonas", &Clientdesk::DelPersona_BySysPK,
+     [](Clientdesk& f) { return f.DelPersona(nullptr, false); }},
+    {"Organizacion", "Organizacion", 16, " [ThisApp.DelOrganizacion]",
+     {{"GpOrganizacion", {"Sys_PK", "Sys_GUID", "Descripcion"}, {{1, "G1", "Hoteles"}}},
+      {"GpOrganizacion_Organizacion_", {"IGrupos", "IOrganizaciones"}, {{1, 16}}}},
+     "GpOrganizacion_Organizacion_", "IOrganizaciones", &Clientdesk::DelOrganizacion_BySysPK,
+     [](Clientdesk& f) { return f.DelOrganizacion(nullptr, false); }},
+    {"Proyecto", "Proyecto", 20, " [ThisApp.DelProyecto]",
+     {{"Meta", {"Sys_PK", "Sys_GUID", "Descripcion"}, {{1, "M1", "Abrir la terraza"}}},
+      {"MDRolProyecto", {"Sys_PK", "Sys_GUID", "Nombre"}, {{1, "R1", "Gerente"}, {2, "R2", "Cocinero"}}},
+      {"Proyecto", {"Sys_PK", "Sys_GUID", "Descripcion", "IContacto", "IEjecutivo", "IMeta", "IOrganizacion"},
+       {{20, "PR20", "Terraza de verano", 8, 5, 1, 15}}},
+      {"RolEnProyecto", {"Sys_PK", "Sys_GUID", "IRol", "IEjecutivo", "IPersona", "FK_Proyecto_EquipoTrabajo"},
+       {{1, "RP1", 1, 5, QVariant(), 20}, {2, "RP2", 2, QVariant(), 8, 20}}}},
+     "RolEnProyecto", "FK_Proyecto_EquipoTrabajo", &Clientdesk::DelProyecto_BySysPK,
+     [](Clientdesk& f) { return f.DelProyecto(nullptr, false); }},
+};
+
+// The deletes of a person, an organisation and a project, each on the
+// small CRM with the rows that go with it.
+class CustomerDeletesDbTest : public CustomerDialogsDbTest, public testing::WithParamInterface<DeleteCase>
+{
+protected:
+    void SetUp() override
+    {
+        CustomerDialogsDbTest::SetUp();
+        for (const Rows& r : GetParam().rows)
+            ASSERT_TRUE(cnn().InsertRows(QLatin1String(r.table), r.columns, r.values))
+                << r.table << ": " << cnn().lastErrorText().toStdString();
+        links = linkCount();
+        ASSERT_GT(links, 0);
+    }
+    qint64 rowCount()
+    {
+        return count(QLatin1String(GetParam().table), QStringLiteral("Sys_PK = ?"), {GetParam().key});
+    }
+    qint64 linkCount()
+    {
+        const DeleteCase& c = GetParam();
+        return count(QLatin1String(c.linkTable), QStringLiteral("%1 = ?").arg(QLatin1String(c.linkColumn)), {c.key});
+    }
+    bool deleteByKey(qint32 key, bool ask) { return (facade.*GetParam().byKey)(key, ask); }
+
+    qint64 links = 0;
+};
+
+TEST_P(CustomerDeletesDbTest, AKeyThatLoadsNothingAnswersFalseAndShowsNothing)
+{
+    EXPECT_FALSE(deleteByKey(999, true));
+    EXPECT_FALSE(deleteByKey(0, true));
+    // Reached by name, as a late-bound caller does.
+    const QByteArray member = QByteArray("Del") + GetParam().name + "_BySysPK";
+    bool answer = true;
+    ASSERT_TRUE(QMetaObject::invokeMethod(&facade, member.constData(), Q_RETURN_ARG(bool, answer),
+                                          Q_ARG(qint32, 999), Q_ARG(bool, true)))
+        << member.constData();
+    EXPECT_FALSE(answer);
+    EXPECT_TRUE(messages.texts().isEmpty()) << "not even the question";
+    EXPECT_EQ(rowCount(), 1);
+    EXPECT_EQ(linkCount(), links);
+}
+
+TEST_P(CustomerDeletesDbTest, NoObjectIsToldWithTheMembersTag)
+{
+    messages.expectMessage(ui::Answer::Ok, QLatin1String(GetParam().tag));
+    EXPECT_FALSE(GetParam().onNothing(facade));
+    ASSERT_EQ(messages.messagesSeen().size(), 1);
+    const ui::Message told = messages.messagesSeen().first();
+    EXPECT_EQ(told.text,
+              QStringLiteral("(91) No hay ningún elemento que eliminar.") + QLatin1String(GetParam().tag));
+    EXPECT_EQ(told.icon, ui::Icon::Critical);
+    EXPECT_EQ(told.buttons, ui::Buttons::Ok);
+    EXPECT_EQ(told.title, clientdesk::displayName());
+}
+
+TEST_P(CustomerDeletesDbTest, NoKeepsTheRowAndYesDeletesItWithWhatGoesWithIt)
+{
     messages.expectMessage(ui::Answer::No, QStringLiteral("¿Seguro desea eliminar este elemento?"));
-    EXPECT_FALSE(facade.DelOrganizacion_BySysPK(16));
+    EXPECT_FALSE(deleteByKey(GetParam().key, true));
     ASSERT_EQ(messages.messagesSeen().size(), 1);
     const ui::Message asked = messages.messagesSeen().first();
     EXPECT_EQ(asked.text, "¿Seguro desea eliminar este elemento?");
@@ -530,31 +639,50 @@ TEST_F(CustomerDialogsDbTest, DeletesAskRefuseAndTellWhatTheDatabaseRefused)
     EXPECT_EQ(asked.buttons, ui::Buttons::YesNo);
     EXPECT_EQ(asked.defaultButton, 2) << "No is the default";
     EXPECT_EQ(asked.title, clientdesk::displayName());
-    EXPECT_EQ(count(QStringLiteral("Organizacion"), QStringLiteral("Sys_PK = 16")), 1);
-
-    messages.expectMessage(ui::Answer::Ok, QStringLiteral(" [ThisApp.DelPersona]"));
-    EXPECT_FALSE(facade.DelPersona(nullptr, false));
-    EXPECT_TRUE(messages.texts().last().startsWith(QStringLiteral("(91) ")));
-
-    // A person a relation names stays, with its group links.
-    ASSERT_TRUE(cnn().Execute(QStringLiteral("CREATE TABLE xt_relacion (Sys_PK INTEGER PRIMARY KEY, "
-                                             "IPersona INTEGER NOT NULL, FOREIGN KEY (IPersona) REFERENCES "
-                                             "Persona (Sys_PK) ON DELETE RESTRICT)")));
-    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO xt_relacion (Sys_PK, IPersona) VALUES (1, 8)")));
-    ASSERT_TRUE(cnn().InsertRows(QStringLiteral("GpPersona"), {"Sys_PK", "Sys_GUID", "Descripcion"},
-                                 {{1, "G1", "VIP"}}));
-    ASSERT_TRUE(cnn().InsertRows(QStringLiteral("GpPersona_Persona_"), {"IGrupos", "IPersonas"}, {{1, 8}}));
-    messages.expectMessage(ui::Answer::Ok, QStringLiteral(" [ThisApp.DelPersona]"));
-    EXPECT_FALSE(facade.DelPersona_BySysPK(8, false));
-    EXPECT_TRUE(messages.texts().last().startsWith(QLatin1Char('('))) << messages.texts().last().toStdString();
-    EXPECT_EQ(messages.messagesSeen().last().icon, ui::Icon::Critical);
-    EXPECT_EQ(count(QStringLiteral("Persona"), QStringLiteral("Sys_PK = 8")), 1);
-    EXPECT_EQ(count(QStringLiteral("GpPersona_Persona_"), QStringLiteral("IPersonas = 8")), 1);
+    EXPECT_EQ(rowCount(), 1);
+    EXPECT_EQ(linkCount(), links);
 
     messages.expectMessage(ui::Answer::Yes, QStringLiteral("¿Seguro desea eliminar este elemento?"));
-    EXPECT_TRUE(facade.DelOrganizacion_BySysPK(16));
-    EXPECT_EQ(count(QStringLiteral("Organizacion"), QStringLiteral("Sys_PK = 16")), 0);
+    EXPECT_TRUE(deleteByKey(GetParam().key, true));
+    EXPECT_EQ(messages.messagesSeen().size(), 2) << "nothing told after the question";
+    EXPECT_EQ(rowCount(), 0);
+    EXPECT_EQ(linkCount(), 0);
 }
+
+TEST_P(CustomerDeletesDbTest, WhatTheDatabaseRefusesKeepsTheRowAndWhatGoesWithIt)
+{
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("CREATE TABLE xt_referencia (Sys_PK INTEGER PRIMARY KEY, "
+                                             "IRef INTEGER NOT NULL, FOREIGN KEY (IRef) REFERENCES %1 "
+                                             "(Sys_PK) ON DELETE RESTRICT)")
+                                  .arg(QLatin1String(GetParam().table))));
+    ASSERT_TRUE(
+        cnn().Execute(QStringLiteral("INSERT INTO xt_referencia (Sys_PK, IRef) VALUES (1, ?)"), {GetParam().key}));
+
+    messages.expectMessage(ui::Answer::Ok, QLatin1String(GetParam().tag));
+    EXPECT_FALSE(deleteByKey(GetParam().key, false));
+    ASSERT_EQ(messages.messagesSeen().size(), 1) << "no question without Ask";
+    const ui::Message told = messages.messagesSeen().first();
+    const QString tag = QRegularExpression::escape(QLatin1String(GetParam().tag));
+    const QRegularExpressionMatch shape =
+        QRegularExpression(QStringLiteral("^\\((-?\\d+)\\) (.+)%1$").arg(tag),
+                           QRegularExpression::DotMatchesEverythingOption)
+            .match(told.text);
+    ASSERT_TRUE(shape.hasMatch()) << told.text.toStdString();
+    EXPECT_NE(shape.captured(1).toInt(), 0) << "the database's number";
+    EXPECT_EQ(told.icon, ui::Icon::Critical);
+    EXPECT_EQ(told.title, clientdesk::displayName());
+    EXPECT_EQ(rowCount(), 1);
+    EXPECT_EQ(linkCount(), links) << "one transaction";
+
+    // Once nothing names it, the same call deletes it.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM xt_referencia")));
+    EXPECT_TRUE(deleteByKey(GetParam().key, false));
+    EXPECT_EQ(rowCount(), 0);
+    EXPECT_EQ(linkCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entities, CustomerDeletesDbTest, testing::ValuesIn(kDeleteCases),
+                         [](const testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CustomerDialogsDbTest, AnEditorReadsTheSettingsOfTheLastFacadeToInitAndKeepsTheCallersError)
 {
