@@ -538,8 +538,10 @@ suite_cluster_node_start() {
     extra=(--wsrep-new-cluster)
   fi
   # Durability traded for speed as on the private server. Galera's own:
-  # row events, InnoDB only, interleaved auto-increment locks; a read waits
-  # until its node has applied what the cluster committed before it.
+  # row events, InnoDB only, interleaved auto-increment locks; a read, an
+  # update, a delete or an insert first waits until its node has applied
+  # what the cluster committed before it (the READ COMMITTED the programs
+  # count on, across nodes).
   (
     suite_close_locks
     exec mariadbd --no-defaults --user="$user" --datadir="$base/data" --socket="$base/mariadb.sock" \
@@ -554,7 +556,7 @@ suite_cluster_node_start() {
     --wsrep-node-incoming-address="127.0.0.1:$(suite_cluster_sql_port "$n")" \
     --wsrep-provider-options="base_port=$(suite_cluster_galera_port "$n");gmcast.listen_addr=tcp://127.0.0.1:$(suite_cluster_galera_port "$n");ist.recv_addr=127.0.0.1:$(suite_cluster_ist_port "$n");gcache.size=256M" \
     --wsrep-sst-method=rsync --wsrep-sst-receive-address="127.0.0.1:$(suite_cluster_sst_port "$n")" \
-    --wsrep-sync-wait=1 --wsrep-slave-threads=4 "${extra[@]}"
+    --wsrep-sync-wait=7 --wsrep-slave-threads=4 "${extra[@]}"
   ) >>"$dir/server.log" 2>&1 &
   SUITE_CLUSTER_PIDS[n]=$!
   # Recorded at once (a run killed during start-up still leaves it), in a
