@@ -332,6 +332,18 @@ db::ConnectionInfo mariaDbNodeInfo(int node)
     return info;
 }
 
+bool awaitClusterNodes(QString* why)
+{
+    for (int node = 0; node < mariaDbClusterNodes(); ++node) {
+        db::Connection c;
+        if (!c.Open(mariaDbNodeInfo(node)) || !c.scalar(QStringLiteral("SELECT 1"))) {
+            *why = QStringLiteral("node %1: ").arg(node + 1) + c.lastErrorText();
+            return false;
+        }
+    }
+    return true;
+}
+
 db::ConnectionInfo mariaDbTillInfo()
 {
     db::ConnectionInfo info = mariaDbServerInfo();

@@ -96,6 +96,11 @@ int mariaDbClusterNodes();
 // The server of node `node` (in turn when beyond the last); the single
 // server when there is no cluster.
 db::ConnectionInfo mariaDbNodeInfo(int node);
+// On the test cluster, waits until every node has applied what was
+// committed before (a read on each node waits for it, wsrep_sync_wait): a
+// database just made on one node is then there on all. False, with `why`,
+// when a node cannot be read; true at once without a cluster.
+bool awaitClusterNodes(QString* why);
 // How the programs of a system test reach the server: through the
 // cluster's proxy (SUITE_MARIADB_PROXY_PORT) when there is one, as the
 // tills of a restaurant on a cluster do; else the server itself.

@@ -150,23 +150,6 @@ QHash<QString, qint64> freshCounts(const schema::Schema& schema)
     return counts;
 }
 
-// The first key the connection's server hands out from `key` on: `key`
-// itself on a single server; on a node of a cluster, which hands out keys in
-// steps of the cluster's size starting at its own offset, the next one of
-// its keys.
-qint64 firstKeyFrom(db::Connection& c, qint64 key)
-{
-    const auto steps = c.OpenRecordset(QStringLiteral("SELECT @@auto_increment_increment, @@auto_increment_offset"));
-    if (c.engine() != db::Engine::MariaDB || !steps || !steps->hasRow())
-        return key;
-    const qint64 step = qMax(qint64(1), steps->field(0).asLong());
-    const qint64 offset = steps->field(1).asLong();
-    qint64 first = key;
-    while ((first - offset) % step != 0)
-        ++first;
-    return first;
-}
-
 void expectFresh(TestDatabase& database, const schema::Schema& schema = ownSchema())
 {
     db::Connection& c = database.connection();
@@ -190,7 +173,7 @@ void expectFresh(TestDatabase& database, const schema::Schema& schema = ownSchem
     };
     for (const auto& insert : inserts) {
         ASSERT_TRUE(c.Execute(QString::fromUtf8(insert.sql))) << insert.sql << ": " << c.lastErrorText().toStdString();
-        EXPECT_EQ(c.lastInsertId(), firstKeyFrom(c, insert.key)) << insert.sql;
+        EXPECT_EQ(c.lastInsertId(), insert.key) << insert.sql;
     }
 }
 

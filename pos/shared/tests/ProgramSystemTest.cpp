@@ -98,6 +98,8 @@ void ProgramSystemTest::SetUp()
         ASSERT_TRUE(admin.Execute(QStringLiteral("CREATE DATABASE ") + m_serverDatabase
                                   + QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci")))
             << admin.lastErrorText().toStdString();
+        QString notThere;
+        ASSERT_TRUE(testing_support::awaitClusterNodes(&notThere)) << notThere.toStdString();
         // On the test cluster the program reaches it through the proxy, as
         // a till does, and the test reads it on another node.
         m_info = testing_support::mariaDbNodeInfo(1);
