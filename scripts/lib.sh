@@ -100,6 +100,7 @@ suite_runtime_dir() {
 
 SUITE_CHILD=""
 SUITE_MARIADB_LOCK=""
+SUITE_CLUSTER_LOCK=""
 
 # suite_run <command...>: runs the command and returns its status. The
 # command does not inherit the private server's lock, so steps left running
@@ -107,16 +108,26 @@ SUITE_MARIADB_LOCK=""
 suite_run() {
   local rc=0
   set -m
-  if [ -n "$SUITE_MARIADB_LOCK" ]; then
-    "$@" </dev/null {SUITE_MARIADB_LOCK}>&- &
-  else
-    "$@" </dev/null &
-  fi
+  (
+    suite_close_locks
+    "$@"
+  ) </dev/null &
   SUITE_CHILD=$!
   set +m
   wait "$SUITE_CHILD" || rc=$?
   SUITE_CHILD=""
   return "$rc"
+}
+
+# Closes the locks of the private server and of the test cluster in a
+# process that must not keep them (a step, a server, the proxy).
+suite_close_locks() {
+  if [ -n "$SUITE_MARIADB_LOCK" ]; then
+    exec {SUITE_MARIADB_LOCK}>&-
+  fi
+  if [ -n "$SUITE_CLUSTER_LOCK" ]; then
+    exec {SUITE_CLUSTER_LOCK}>&-
+  fi
 }
 
 suite_stop_child() {
@@ -135,6 +146,7 @@ suite_cleanup() {
   SUITE_EXITING=1
   suite_stop_child
   suite_mariadb_stop
+  suite_cluster_stop
 }
 
 suite_interrupted() {
@@ -177,6 +189,12 @@ SUITE_MARIADB_PID=""
 SUITE_MARIADB_SOCKET=""
 SUITE_MARIADB_LINK_DIR=""
 SUITE_MARIADB_WAIT="${SUITE_MARIADB_WAIT:-60}"
+# Texts and strict mode as on a shared server (docs/shared-server.md): the
+# private server and every node of the test cluster start with them.
+SUITE_MARIADB_TEXT_SETTINGS=(
+  --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci
+  --sql-mode=STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_AUTO_CREATE_USER,NO_ENGINE_SUBSTITUTION
+)
 
 # True while <pid> runs (an ended child not yet waited for does not count).
 suite_alive() {
@@ -257,21 +275,30 @@ suite_mariadb_admin_sql() {
 # ended, 2 when it did not answer within SUITE_MARIADB_WAIT seconds, 3 when
 # it answers but refuses the administrator.
 suite_mariadb_wait() {
-  local deadline=$((SECONDS + SUITE_MARIADB_WAIT)) err
+  suite_mariadb_wait_for "$SUITE_MARIADB_SOCKET" "$SUITE_MARIADB_PID" 'SELECT 1'
+}
+
+# suite_mariadb_wait_for <socket> <pid> <query>: the same wait for the
+# server <pid> listening on <socket>, until <query> prints nothing but "1"
+# (a node of the cluster answers before it has joined).
+suite_mariadb_wait_for() {
+  local socket="$1" pid="$2" query="$3" deadline=$((SECONDS + SUITE_MARIADB_WAIT)) out rc
   while :; do
-    if err="$(mariadb --no-defaults --socket="$SUITE_MARIADB_SOCKET" -u"$(id -un)" \
-      --connect-timeout=2 -e 'SELECT 1' 2>&1 >/dev/null)"; then
+    rc=0
+    out="$(mariadb --no-defaults --socket="$socket" -u"$(id -un)" \
+      --connect-timeout=2 -N -B -e "$query" 2>&1)" || rc=$?
+    if [ "$rc" -eq 0 ] && [ "$out" = 1 ]; then
       return 0
     fi
-    case "$err" in
+    case "$out" in
       *"ERROR 1698"* | *"ERROR 1045"*)
-        echo "$err" >&2
+        echo "$out" >&2
         return 3
         ;;
     esac
-    suite_alive "$SUITE_MARIADB_PID" || return 1
+    suite_alive "$pid" || return 1
     if [ "$SECONDS" -ge "$deadline" ]; then
-      echo "$err" >&2
+      echo "$out" >&2
       return 2
     fi
     sleep 0.25
@@ -321,7 +348,9 @@ suite_mariadb_start() {
     fi
   fi
   SUITE_MARIADB_DIR="$dir"
-  if ! rm -rf "$dir" || ! mkdir -p "$dir/data"; then
+  # The server's temporary tables live in its own folder, out of reach of
+  # whatever cleans the system's temporary folder during a run.
+  if ! rm -rf "$dir" || ! mkdir -p "$dir/data" "$dir/tmp"; then
     echo "No se pudo preparar la carpeta $dir." >&2
     return 1
   fi
@@ -353,9 +382,8 @@ suite_mariadb_start() {
       --port="$SUITE_MARIADB_PORT" --bind-address=127.0.0.1 --skip-name-resolve \
       --pid-file="$base/mariadb.pid" \
       "${durability[@]}" \
-      --innodb-buffer-pool-size=256M --max-connections=500 \
-      --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
-      --sql-mode=STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_AUTO_CREATE_USER,NO_ENGINE_SUBSTITUTION \
+      --innodb-buffer-pool-size=256M --max-connections=500 "${SUITE_MARIADB_TEXT_SETTINGS[@]}" \
+      --tmpdir="$base/tmp" \
       >"$dir/server.log" 2>&1 {SUITE_MARIADB_LOCK}>&- &
     SUITE_MARIADB_PID=$!
     # Recorded at once, so a run killed during start-up still leaves the pid.
@@ -399,4 +427,349 @@ SQL
     return 1
   fi
   export SUITE_MARIADB_HOST=127.0.0.1 SUITE_MARIADB_PORT SUITE_MARIADB_USER=suite SUITE_MARIADB_PASSWORD
+}
+
+# --- private Galera cluster -----------------------------------------------
+# suite_cluster_start <folder> starts three MariaDB nodes on 127.0.0.1 that
+# replicate to one another through Galera, each with its own folder under
+# <folder> (node1, node2, node3: data, logs, socket, pid file), its own SQL
+# port, Galera port, state-transfer ports, and a TCP proxy (haproxy) in
+# front of the three. Node 1 founds the cluster; node 2 and then node 3 join
+# it and receive its data, each once the one before is in step. The nodes
+# take the text and strict-mode settings of the private server and the
+# settings every Galera node needs (docs/shared-server.md). It exports what
+# the private server exports (SUITE_MARIADB_HOST and _PORT name node 1) and
+# SUITE_MARIADB_NODES, the nodes as "host:port" separated by commas, and
+# SUITE_MARIADB_PROXY_PORT. suite_cluster_stop ends the proxy and the
+# nodes and drops their data (the logs stay).
+#
+# Its ports lie in 61000-64999, above the private servers' (20000-59999), so
+# that runs of the cluster beside other runs never take one another's.
+
+SUITE_CLUSTER_DIR=""
+SUITE_CLUSTER_LINK_DIR=""
+SUITE_CLUSTER_BASE=""
+SUITE_CLUSTER_PROXY_PID=""
+SUITE_CLUSTER_SIZE=3
+declare -a SUITE_CLUSTER_PIDS=()
+SUITE_CLUSTER_PROVIDER="${SUITE_CLUSTER_PROVIDER:-/usr/lib/galera/libgalera_smm.so}"
+SUITE_CLUSTER_PACKAGES=(galera-4 rsync haproxy)
+
+# Ports of node <n> (1..3): SQL, Galera, incremental transfer, full transfer.
+suite_cluster_sql_port() { echo $((SUITE_CLUSTER_BASE + 10 * $1)); }
+suite_cluster_galera_port() { echo $((SUITE_CLUSTER_BASE + 10 * $1 + 1)); }
+suite_cluster_ist_port() { echo $((SUITE_CLUSTER_BASE + 10 * $1 + 2)); }
+suite_cluster_sst_port() { echo $((SUITE_CLUSTER_BASE + 10 * $1 + 3)); }
+suite_cluster_proxy_port() { echo "$SUITE_CLUSTER_BASE"; }
+suite_cluster_node_dir() { echo "$SUITE_CLUSTER_DIR/node$1"; }
+# The folder as the node sees it (the short link when there is one).
+suite_cluster_node_base() {
+  if [ -n "$SUITE_CLUSTER_LINK_DIR" ]; then
+    echo "$SUITE_CLUSTER_LINK_DIR/srv/node$1"
+  else
+    echo "$SUITE_CLUSTER_DIR/node$1"
+  fi
+}
+suite_cluster_socket() { echo "$(suite_cluster_node_base "$1")/mariadb.sock"; }
+
+suite_port_free() {
+  ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
+}
+
+# Chooses a base port whose block of ports is all free.
+suite_cluster_choose_ports() {
+  local attempt n p free
+  for attempt in $(seq 1 50); do
+    SUITE_CLUSTER_BASE=$((61000 + 50 * (RANDOM % 79)))
+    free=1
+    for n in $(seq 0 "$SUITE_CLUSTER_SIZE"); do
+      for p in 0 1 2 3; do
+        suite_port_free $((SUITE_CLUSTER_BASE + 10 * n + p)) || free=0
+      done
+    done
+    [ "$free" = 1 ] && return 0
+  done
+  echo "No se encontraron puertos libres para el clúster de pruebas." >&2
+  return 1
+}
+
+# The nodes' addresses as Galera reaches them.
+suite_cluster_address() {
+  local n list=()
+  for n in $(seq 1 "$SUITE_CLUSTER_SIZE"); do
+    list+=("127.0.0.1:$(suite_cluster_galera_port "$n")")
+  done
+  local IFS=,
+  echo "gcomm://${list[*]}"
+}
+
+# A node that joins, or comes back too far behind for the others' cache,
+# receives the whole data through the server's state-transfer script
+# (rsync). The script ships with the full server package only, which would
+# also install and start a system service: without it, the package is
+# fetched once through apt into build/galera-sst and only its transfer
+# scripts are taken out, for the nodes' PATH.
+suite_cluster_transfer_scripts() {
+  local folder="$SUITE_ROOT/build/galera-sst" deb
+  if command -v wsrep_sst_rsync >/dev/null 2>&1; then
+    return 0
+  fi
+  if [ ! -x "$folder/usr/bin/wsrep_sst_rsync" ]; then
+    rm -rf "$folder"
+    mkdir -p "$folder/deb"
+    chmod 777 "$folder/deb"
+    if ! (cd "$folder/deb" && apt-get download -qq mariadb-server >/dev/null 2>&1); then
+      echo "No se pudo obtener el paquete mariadb-server (scripts de transferencia de estado)." >&2
+      return 1
+    fi
+    deb="$(ls "$folder"/deb/mariadb-server_*.deb)"
+    if ! dpkg-deb --fsys-tarfile "$deb" | tar -x -C "$folder" ./usr/bin/wsrep_sst_common ./usr/bin/wsrep_sst_rsync; then
+      echo "No se pudieron extraer los scripts de transferencia de estado." >&2
+      return 1
+    fi
+    rm -rf "$folder/deb"
+  fi
+  PATH="$folder/usr/bin:$PATH"
+}
+
+# The account the nodes run under: the invoking user, or "nobody" when that
+# is root. A joining node's transfer daemon (rsync) started by root would
+# turn itself into "nobody" and could not write the node's data.
+suite_cluster_user() {
+  if [ "$(id -u)" -eq 0 ]; then
+    echo nobody
+  else
+    id -un
+  fi
+}
+
+# Runs SQL from stdin as the administrator of node <n>.
+suite_cluster_admin_sql() {
+  local n="$1" out rc=0
+  out="$(mariadb --no-defaults --socket="$(suite_cluster_socket "$n")" -u"$(id -un)" 2>&1)" || rc=$?
+  if [ -n "$out" ]; then
+    printf '%s\n' "${out//"${SUITE_MARIADB_PASSWORD:-"-"}"/***}" >&2
+  fi
+  return "$rc"
+}
+
+# suite_cluster_node_start <n> [new]: starts node <n>, founding a new
+# cluster with "new", else joining the others; waits until it is in step.
+suite_cluster_node_start() {
+  local n="$1" found="${2:-}" dir base address rc=0 user
+  user="$(suite_cluster_user)"
+  dir="$(suite_cluster_node_dir "$n")"
+  base="$(suite_cluster_node_base "$n")"
+  mkdir -p "$dir/data"
+  chown "$user" "$dir" "$dir/data"
+  address="$(suite_cluster_address)"
+  local extra=()
+  if [ "$found" = new ]; then
+    extra=(--wsrep-new-cluster)
+  fi
+  # Durability traded for speed as on the private server. Galera's own:
+  # row events, InnoDB only, interleaved auto-increment locks; a read, an
+  # update, a delete or an insert first waits until its node has applied
+  # what the cluster committed before it (the READ COMMITTED the programs
+  # count on, across nodes).
+  (
+    suite_close_locks
+    exec mariadbd --no-defaults --user="$user" --datadir="$base/data" --socket="$base/mariadb.sock" \
+    --port="$(suite_cluster_sql_port "$n")" --bind-address=127.0.0.1 --skip-name-resolve \
+    --pid-file="$base/mariadb.pid" \
+    --innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 \
+    --innodb-buffer-pool-size=128M --max-connections=500 "${SUITE_MARIADB_TEXT_SETTINGS[@]}" \
+    --binlog-format=ROW --default-storage-engine=InnoDB --innodb-autoinc-lock-mode=2 \
+    --wsrep-on=ON --wsrep-provider="$SUITE_CLUSTER_PROVIDER" --wsrep-cluster-name=tolvena-pruebas \
+    --wsrep-cluster-address="$address" --wsrep-node-name="nodo$n" \
+    --wsrep-node-address="127.0.0.1:$(suite_cluster_galera_port "$n")" \
+    --wsrep-node-incoming-address="127.0.0.1:$(suite_cluster_sql_port "$n")" \
+    --wsrep-provider-options="base_port=$(suite_cluster_galera_port "$n");gmcast.listen_addr=tcp://127.0.0.1:$(suite_cluster_galera_port "$n");ist.recv_addr=127.0.0.1:$(suite_cluster_ist_port "$n");gcache.size=256M" \
+    --wsrep-sst-method=rsync --wsrep-sst-receive-address="127.0.0.1:$(suite_cluster_sst_port "$n")" \
+    --wsrep-sync-wait=7 --wsrep-slave-threads=4 "${extra[@]}"
+  ) >>"$dir/server.log" 2>&1 &
+  SUITE_CLUSTER_PIDS[n]=$!
+  # Recorded at once (a run killed during start-up still leaves it), in a
+  # file the node may write over.
+  echo "${SUITE_CLUSTER_PIDS[n]}" >"$dir/mariadb.pid"
+  chown "$user" "$dir/mariadb.pid"
+  suite_mariadb_wait_for "$(suite_cluster_socket "$n")" "${SUITE_CLUSTER_PIDS[n]}" \
+    "SELECT VARIABLE_VALUE = 'Synced' FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'wsrep_local_state_comment'" \
+    || rc=$?
+  if [ "$rc" -ne 0 ]; then
+    tail -n 40 "$dir/server.log" >&2
+    echo "El nodo $n del clúster de pruebas no arrancó (registro: $dir/server.log)." >&2
+    return 1
+  fi
+}
+
+# suite_cluster_node_kill <n>: ends node <n> at once (SIGKILL), as a power
+# cut or a crash would; its data stays for suite_cluster_node_start.
+suite_cluster_node_kill() {
+  local n="$1" pid="${SUITE_CLUSTER_PIDS[$1]:-}"
+  [ -n "$pid" ] || return 0
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  SUITE_CLUSTER_PIDS[n]=""
+}
+
+suite_cluster_proxy_start() {
+  local cfg="$SUITE_CLUSTER_DIR/haproxy.cfg" n
+  {
+    echo "global"
+    echo "  maxconn 4000"
+    echo "defaults"
+    echo "  mode tcp"
+    echo "  timeout connect 2s"
+    echo "  timeout client 1h"
+    echo "  timeout server 1h"
+    echo "  retries 3"
+    echo "  option redispatch"
+    echo "listen tolvena"
+    echo "  bind 127.0.0.1:$(suite_cluster_proxy_port)"
+    echo "  balance roundrobin"
+    # A node that stops answering leaves the rotation within 2 s, and the
+    # connections it held are closed, so that each till reconnects.
+    echo "  default-server inter 1s fall 2 rise 2 on-marked-down shutdown-sessions"
+    for n in $(seq 1 "$SUITE_CLUSTER_SIZE"); do
+      echo "  server nodo$n 127.0.0.1:$(suite_cluster_sql_port "$n") check"
+    done
+  } >"$cfg"
+  (
+    suite_close_locks
+    exec haproxy -f "$cfg" -db
+  ) >"$SUITE_CLUSTER_DIR/haproxy.log" 2>&1 &
+  SUITE_CLUSTER_PROXY_PID=$!
+  echo "$SUITE_CLUSTER_PROXY_PID" >"$SUITE_CLUSTER_DIR/haproxy.pid"
+  local _
+  for _ in $(seq 1 50); do
+    if ! suite_port_free "$(suite_cluster_proxy_port)"; then
+      return 0
+    fi
+    suite_alive "$SUITE_CLUSTER_PROXY_PID" || break
+    sleep 0.1
+  done
+  cat "$SUITE_CLUSTER_DIR/haproxy.log" >&2
+  echo "El proxy del clúster de pruebas no arrancó." >&2
+  return 1
+}
+
+# Stops what a killed run left in <folder>: the proxy and the nodes whose
+# recorded pid is still theirs.
+suite_cluster_stop_leftovers() {
+  local dir="$1" n pid
+  if [ -r "$dir/haproxy.pid" ]; then
+    pid="$(tr -dc '0-9' <"$dir/haproxy.pid")"
+    if [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = haproxy ] \
+      && tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -qF "$dir/haproxy.cfg"; then
+      kill -TERM "$pid" 2>/dev/null || true
+    fi
+  fi
+  for n in $(seq 1 "$SUITE_CLUSTER_SIZE"); do
+    if pid="$(suite_mariadb_recorded_pid "$dir/node$n")"; then
+      echo "Deteniendo el nodo $n de una ejecución anterior (pid $pid)."
+      suite_mariadb_kill "$pid" || true
+      if suite_alive "$pid"; then
+        echo "No se pudo detener el nodo anterior (pid $pid)." >&2
+        return 1
+      fi
+    fi
+  done
+}
+
+suite_cluster_stop() {
+  local n pid
+  if [ -n "$SUITE_CLUSTER_PROXY_PID" ]; then
+    kill -TERM "$SUITE_CLUSTER_PROXY_PID" 2>/dev/null || true
+    wait "$SUITE_CLUSTER_PROXY_PID" 2>/dev/null || true
+    SUITE_CLUSTER_PROXY_PID=""
+  fi
+  # The last to join leaves first; the founder last.
+  for n in $(seq "$SUITE_CLUSTER_SIZE" -1 1); do
+    pid="${SUITE_CLUSTER_PIDS[n]:-}"
+    if [ -n "$pid" ]; then
+      suite_mariadb_kill "$pid" || true
+      wait "$pid" 2>/dev/null || true
+    fi
+    SUITE_CLUSTER_PIDS[n]=""
+  done
+  if [ -n "$SUITE_CLUSTER_DIR" ]; then
+    for n in $(seq 1 "$SUITE_CLUSTER_SIZE"); do
+      rm -rf "$SUITE_CLUSTER_DIR/node$n/data"
+    done
+  fi
+  SUITE_CLUSTER_DIR=""
+  if [ -n "$SUITE_CLUSTER_LINK_DIR" ]; then
+    rm -rf "$SUITE_CLUSTER_LINK_DIR"
+    SUITE_CLUSTER_LINK_DIR=""
+  fi
+  if [ -n "$SUITE_CLUSTER_LOCK" ]; then
+    exec {SUITE_CLUSTER_LOCK}>&-
+    SUITE_CLUSTER_LOCK=""
+  fi
+  unset SUITE_MARIADB_NODES SUITE_MARIADB_PROXY_PORT
+  if [ -z "$SUITE_MARIADB_PID" ]; then
+    unset SUITE_MARIADB_HOST SUITE_MARIADB_PORT SUITE_MARIADB_USER SUITE_MARIADB_PASSWORD
+  fi
+}
+
+suite_cluster_start() {
+  local dir="$1" n user nodes=()
+  user="$(suite_cluster_user)"
+  local saved=("${SUITE_PACKAGES[@]}")
+  SUITE_PACKAGES=("${SUITE_CLUSTER_PACKAGES[@]}")
+  suite_install_packages || { SUITE_PACKAGES=("${saved[@]}"); return 1; }
+  SUITE_PACKAGES=("${saved[@]}")
+
+  mkdir -p "$(dirname "$dir")"
+  if ! exec {SUITE_CLUSTER_LOCK}>"$dir.lock" || ! flock -n "$SUITE_CLUSTER_LOCK"; then
+    echo "Otra ejecución está usando $dir." >&2
+    return 1
+  fi
+  suite_cluster_stop_leftovers "$dir" || return 1
+  SUITE_CLUSTER_DIR="$dir"
+  if ! rm -rf "$dir" || ! mkdir -p "$dir"; then
+    echo "No se pudo preparar la carpeta $dir." >&2
+    return 1
+  fi
+  # A short link when the path has blanks or is too long for a socket.
+  if [ ${#dir} -gt 70 ] || [[ "$dir" =~ [[:space:]] ]]; then
+    SUITE_CLUSTER_LINK_DIR="$(mktemp -d)"
+    ln -s "$dir" "$SUITE_CLUSTER_LINK_DIR/srv"
+  fi
+  suite_cluster_choose_ports || return 1
+  suite_cluster_transfer_scripts || return 1
+
+  # Only the founder is installed; the others receive its data on joining.
+  mkdir -p "$dir/node1/data"
+  chown "$user" "$dir/node1" "$dir/node1/data"
+  if ! mariadb-install-db --no-defaults --user="$user" --datadir="$(suite_cluster_node_base 1)/data" \
+    --auth-root-authentication-method=socket --auth-root-socket-user="$(id -un)" \
+    --skip-test-db --skip-name-resolve --force >"$dir/node1/install.log" 2>&1; then
+    cat "$dir/node1/install.log" >&2
+    echo "No se pudo preparar el nodo 1 del clúster de pruebas." >&2
+    return 1
+  fi
+  suite_cluster_node_start 1 new || return 1
+  SUITE_MARIADB_PASSWORD="$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
+  if ! suite_cluster_admin_sql 1 <<SQL; then
+CREATE USER 'suite'@'127.0.0.1' IDENTIFIED BY '$SUITE_MARIADB_PASSWORD';
+GRANT ALL PRIVILEGES ON *.* TO 'suite'@'127.0.0.1' WITH GRANT OPTION;
+SQL
+    echo "No se pudo crear la cuenta de pruebas en el clúster." >&2
+    return 1
+  fi
+  for n in $(seq 2 "$SUITE_CLUSTER_SIZE"); do
+    suite_cluster_node_start "$n" || return 1
+  done
+  suite_cluster_proxy_start || return 1
+  for n in $(seq 1 "$SUITE_CLUSTER_SIZE"); do
+    nodes+=("127.0.0.1:$(suite_cluster_sql_port "$n")")
+  done
+  SUITE_MARIADB_HOST=127.0.0.1
+  SUITE_MARIADB_PORT="$(suite_cluster_sql_port 1)"
+  SUITE_MARIADB_NODES="$(IFS=,; echo "${nodes[*]}")"
+  SUITE_MARIADB_PROXY_PORT="$(suite_cluster_proxy_port)"
+  export SUITE_MARIADB_HOST SUITE_MARIADB_PORT SUITE_MARIADB_USER=suite SUITE_MARIADB_PASSWORD \
+    SUITE_MARIADB_NODES SUITE_MARIADB_PROXY_PORT
 }

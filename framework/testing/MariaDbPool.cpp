@@ -316,14 +316,19 @@ MariaDbPool::Outcome MariaDbPool::reset(const QString& name, qint64 builtAt)
     // A seeded table filled again goes on from its highest key, which is
     // where the template's goes on unless the seed left a gap (that it must
     // not: only altering the table would set the counter back, and that
-    // renews its making time).
+    // renews its making time). A node of a cluster hands out keys in steps
+    // of the cluster's size (so that nodes never give the same one): a key
+    // the steps or the seed had made leaves the template's counter up to a
+    // step past where the refilled table's goes on.
     if (!recount.isEmpty()) {
         const auto after = m_server.OpenRecordset(kTablesOf, {name});
-        if (!after)
+        const std::optional<QVariant> step = m_server.scalar(QStringLiteral("SELECT @@auto_increment_increment"));
+        if (!after || !step)
             return failFromServer(QStringLiteral("pool tables")), Outcome::Failed;
         for (const QVariantList& row : after->GetRows()) {
             const QString table = row.value(0).toString();
-            if (recount.contains(table) && row.value(2).toLongLong() != m_expected.value(table).counter.toLongLong())
+            const qint64 gap = m_expected.value(table).counter.toLongLong() - row.value(2).toLongLong();
+            if (recount.contains(table) && (gap < 0 || gap >= qMax(qint64(1), step->toLongLong())))
                 return fail(QStringLiteral("the seed of %1 leaves a gap before the next key").arg(table)),
                        Outcome::Failed;
         }

@@ -305,6 +305,53 @@ db::ConnectionInfo mariaDbServerInfo()
     return info;
 }
 
+namespace {
+
+QStringList clusterNodes()
+{
+    return qEnvironmentVariable("SUITE_MARIADB_NODES").split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+int mariaDbClusterNodes()
+{
+    return int(clusterNodes().size());
+}
+
+db::ConnectionInfo mariaDbNodeInfo(int node)
+{
+    db::ConnectionInfo info = mariaDbServerInfo();
+    const QStringList nodes = clusterNodes();
+    if (nodes.isEmpty())
+        return info;
+    const QString& address = nodes.at(qAbs(node) % nodes.size());
+    const qsizetype colon = address.lastIndexOf(QLatin1Char(':'));
+    info.host = address.left(colon);
+    info.port = address.mid(colon + 1).toInt();
+    return info;
+}
+
+bool awaitClusterNodes(QString* why)
+{
+    for (int node = 0; node < mariaDbClusterNodes(); ++node) {
+        db::Connection c;
+        if (!c.Open(mariaDbNodeInfo(node)) || !c.scalar(QStringLiteral("SELECT 1"))) {
+            *why = QStringLiteral("node %1: ").arg(node + 1) + c.lastErrorText();
+            return false;
+        }
+    }
+    return true;
+}
+
+db::ConnectionInfo mariaDbTillInfo()
+{
+    db::ConnectionInfo info = mariaDbServerInfo();
+    if (const int proxy = qEnvironmentVariableIntValue("SUITE_MARIADB_PROXY_PORT"); proxy > 0)
+        info.port = proxy;
+    return info;
+}
+
 bool TestDatabase::useMariaDb()
 {
     return qEnvironmentVariable("SUITE_TEST_ENGINE").compare(QStringLiteral("mariadb"), Qt::CaseInsensitive) == 0;
@@ -407,7 +454,7 @@ QStringList TestDatabase::raceTerminals(int count, const std::function<void(db::
     for (int t = 0; t < count; ++t)
         threads.emplace_back([&, t] {
             db::Connection terminal;
-            if (!terminal.Open(m_info)) {
+            if (!terminal.Open(nodeInfo(t))) {
                 const std::lock_guard lock(guard);
                 errors << terminal.lastErrorText();
                 return;
@@ -423,6 +470,22 @@ std::unique_ptr<db::Connection> TestDatabase::openAnother() const
 {
     auto other = std::make_unique<db::Connection>();
     other->Open(m_info);
+    return other;
+}
+
+db::ConnectionInfo TestDatabase::nodeInfo(int node) const
+{
+    if (m_info.engine != db::Engine::MariaDB || mariaDbClusterNodes() == 0)
+        return m_info;
+    db::ConnectionInfo info = mariaDbNodeInfo(node);
+    info.database = m_info.database;
+    return info;
+}
+
+std::unique_ptr<db::Connection> TestDatabase::openOnNode(int node) const
+{
+    auto other = std::make_unique<db::Connection>();
+    other->Open(nodeInfo(node));
     return other;
 }
 

@@ -54,17 +54,25 @@ public:
     db::Connection& connection() { return *m_connection; }
     const db::ConnectionInfo& info() const { return m_info; }
     db::Engine engine() const { return m_info.engine; }
-    // A second, independent connection to the same database.
+    // A second, independent connection to the same database, on the same
+    // server (on the test cluster, the same node).
     std::unique_ptr<db::Connection> openAnother() const;
+    // A connection to this database through node `node` of the test cluster
+    // (counted from 0, in turn when beyond the last); elsewhere the same as
+    // openAnother.
+    std::unique_ptr<db::Connection> openOnNode(int node) const;
     // Several terminals at once: `count` threads, each with its own open
     // connection to this database, run `work(connection, terminal index)`
-    // together. Answers the texts of the connections that could not open.
+    // together; on the test cluster terminal t works on node t (in turn).
+    // Answers the texts of the connections that could not open.
     // `work` guards whatever it shares with the other terminals.
     QStringList raceTerminals(int count, const std::function<void(db::Connection&, int)>& work) const;
 
     static bool useMariaDb();
 
 private:
+    // This database on node `node` of the test cluster, else as opened.
+    db::ConnectionInfo nodeInfo(int node) const;
     bool prepareSqlite(const schema::Schema& schema, const QString& key);
     bool prepareMariaDb(const schema::Schema& schema, const QString& key);
     bool fail(const QString& text);
@@ -79,8 +87,24 @@ private:
 };
 
 // The test MariaDB server the environment names (SUITE_MARIADB_HOST,
-// _PORT, _USER, _PASSWORD), with no database chosen.
+// _PORT, _USER, _PASSWORD), with no database chosen. On the test cluster it
+// is the first node.
 db::ConnectionInfo mariaDbServerInfo();
+// The nodes of the test cluster (SUITE_MARIADB_NODES, "host:port" separated
+// by commas): how many there are, 0 on a single server.
+int mariaDbClusterNodes();
+// The server of node `node` (in turn when beyond the last); the single
+// server when there is no cluster.
+db::ConnectionInfo mariaDbNodeInfo(int node);
+// On the test cluster, waits until every node has applied what was
+// committed before (a read on each node waits for it, wsrep_sync_wait): a
+// database just made on one node is then there on all. False, with `why`,
+// when a node cannot be read; true at once without a cluster.
+bool awaitClusterNodes(QString* why);
+// How the programs of a system test reach the server: through the
+// cluster's proxy (SUITE_MARIADB_PROXY_PORT) when there is one, as the
+// tills of a restaurant on a cluster do; else the server itself.
+db::ConnectionInfo mariaDbTillInfo();
 
 // One table's rows of the seed, in the order they go in.
 struct SeedTable

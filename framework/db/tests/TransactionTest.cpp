@@ -244,3 +244,46 @@ TEST_F(TransactionDbTest, AKilledLinkIsNoticedAndReconnects)
 }
 
 } // namespace
+
+namespace {
+
+// On the test cluster two terminals on two nodes change one row at once:
+// neither waits for the other, and the one that commits second is refused
+// at its commit (the cluster's certification) as by a deadlock, with its
+// transaction lost and nothing of it written.
+TEST_F(TransactionDbTest, AConflictingCommitOnAnotherNodeIsRefusedAsADeadlock)
+{
+    if (testing_support::mariaDbClusterNodes() < 2)
+        GTEST_SKIP() << "needs the test cluster (./scripts/test --cluster)";
+    ASSERT_TRUE(put(cnn(), QStringLiteral("compartida")));
+    const qint64 id = cnn().lastInsertId();
+    auto first = database().openOnNode(0);
+    auto second = database().openOnNode(1);
+    ASSERT_TRUE(first->isOpen() && second->isOpen()) << second->lastErrorText().toStdString();
+    const QString update = QStringLiteral("UPDATE Valores SET Entero = ? WHERE Id = ?");
+    for (db::Connection* c : {first.get(), second.get()})
+        ASSERT_EQ(c->BeginTrans(), 1) << c->lastErrorText().toStdString();
+    ASSERT_TRUE(first->Execute(update, {1, id})) << first->lastErrorText().toStdString();
+    ASSERT_TRUE(second->Execute(update, {2, id})) << second->lastErrorText().toStdString();
+    ASSERT_TRUE(second->Execute(QStringLiteral("INSERT INTO Valores (Texto) VALUES ('del segundo')")));
+    ASSERT_TRUE(first->CommitTrans()) << first->lastErrorText().toStdString();
+
+    // The second learns of the conflict at its commit, or at its next
+    // statement when the first one's write reached its node before.
+    EXPECT_FALSE(second->CommitTrans());
+    EXPECT_EQ(second->lastErrorKind(), db::ErrorKind::DeadlockOrBusy) << second->lastErrorText().toStdString();
+    EXPECT_TRUE(second->transactionLost());
+    EXPECT_EQ(second->transactionLostTo(), db::ErrorKind::DeadlockOrBusy);
+    EXPECT_TRUE(second->RollbackTrans());
+    EXPECT_EQ(second->transactionLevel(), 0);
+
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Entero FROM Valores WHERE Id = ?"), {id}).toInt(), 1);
+    EXPECT_EQ(rows(QStringLiteral("del segundo")), 0);
+    // The connection works again: a new transaction on it commits.
+    ASSERT_EQ(second->BeginTrans(), 1);
+    ASSERT_TRUE(second->Execute(update, {3, id}));
+    EXPECT_TRUE(second->CommitTrans()) << second->lastErrorText().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Entero FROM Valores WHERE Id = ?"), {id}).toInt(), 3);
+}
+
+} // namespace

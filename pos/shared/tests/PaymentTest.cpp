@@ -499,7 +499,9 @@ TEST_F(PaymentDbTest, TillsChargingAndInvoicingAtOnceAreAllCharged)
 TEST_F(PaymentDbTest, TwentyTillsChargingOneSaleChargeItOncePerRound)
 {
     constexpr int Tills = 20;
-    for (int round = 0; round < 3; ++round) {
+    // On the test cluster the tills share three nodes: more rounds there.
+    const int rounds = testing_support::mariaDbClusterNodes() > 0 ? 20 : 3;
+    for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(round);
         const pos::cAppLogic::CreatedTicket t = sale();
         const qint64 before = movements();

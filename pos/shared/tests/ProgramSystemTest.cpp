@@ -100,15 +100,21 @@ void ProgramSystemTest::SetUp()
         ASSERT_TRUE(admin.Execute(QStringLiteral("CREATE DATABASE ") + m_serverDatabase
                                   + QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci")))
             << admin.lastErrorText().toStdString();
-        m_info = server;
+        QString notThere;
+        ASSERT_TRUE(testing_support::awaitClusterNodes(&notThere)) << notThere.toStdString();
+        // On the test cluster the program reaches it through the proxy, as
+        // a till does, and the test reads it on another node.
+        m_info = testing_support::mariaDbNodeInfo(1);
         m_info.database = m_serverDatabase;
+        db::ConnectionInfo till = testing_support::mariaDbTillInfo();
+        till.database = m_serverDatabase;
         if (firstRelease)
             makeFirstRelease();
         if (HasFatalFailure())
             return;
         settings::NodeVars settings;
         QString error;
-        ASSERT_TRUE(pos::SampleDatabase::install(m_info, !firstRelease, connreg::connectionFilePath(dataFolder),
+        ASSERT_TRUE(pos::SampleDatabase::install(till, !firstRelease, connreg::connectionFilePath(dataFolder),
                                                  dataFolder, settings, &error))
             << error.toStdString();
     } else {
