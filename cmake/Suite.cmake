@@ -80,8 +80,11 @@ cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _suite_check_logic_libra
 # testing_support::DatabaseTest), which the fixture enforces both ways.
 # SYSTEM: every test starts an assembled program on a database of its own
 # (label "system"; run on MariaDB too).
+# SERIAL: the tests run with no other test beside them (programs in several
+# processes racing one another, whose timing a loaded machine distorts).
 function(suite_add_tests target)
-  cmake_parse_arguments(ARG "DATABASE;SYSTEM" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "DATABASE;SYSTEM;SERIAL" "" "SOURCES;DEPENDS" ${ARGN})
+  set(SUITE_RUN_SERIAL ${ARG_SERIAL})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} suite_testing suite_test_main GTest::gmock GTest::gtest)
   string(REGEX REPLACE "_tests$" "" prefix "${target}")
@@ -106,6 +109,10 @@ endfunction()
 # describes (see suite_offscreen_config).
 function(_suite_discover_tests target prefix label filter)
   set(platform "offscreen")
+  set(serial FALSE)
+  if(SUITE_RUN_SERIAL)
+    set(serial TRUE)
+  endif()
   if(ARGC GREATER 4)
     set(platform "offscreen:configfile=${ARGV4}")
   endif()
@@ -114,7 +121,8 @@ function(_suite_discover_tests target prefix label filter)
     TEST_PREFIX "${prefix}."
     TEST_FILTER "${filter}"
     PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=${platform}"
-               ENVIRONMENT_MODIFICATION "SUITE_TEST_LABEL=set:${label}")
+               ENVIRONMENT_MODIFICATION "SUITE_TEST_LABEL=set:${label}"
+               RUN_SERIAL ${serial})
 endfunction()
 
 # suite_offscreen_config(<WxH> <out>): the file that gives the offscreen

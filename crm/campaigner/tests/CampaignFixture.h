@@ -23,6 +23,9 @@ protected:
         RestaurantDatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
+        // Marketing starts from no person or organisation: the sample's own go.
+        for (const char* sql : {"DELETE FROM Persona", "DELETE FROM Organizacion"})
+            ASSERT_TRUE(cnn().Execute(QLatin1String(sql))) << cnn().lastErrorText().toStdString();
         campaign.Ini(&cnn(), nullptr, nullptr, QString(), QStringLiteral("prueba"));
     }
 

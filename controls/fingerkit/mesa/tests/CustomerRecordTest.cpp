@@ -285,8 +285,10 @@ TEST_F(CustomerRecordDbTest, PlaceListsCascadeFromCountryToCity)
     ASSERT_TRUE(cityList && cityList->size() == 2);
     EXPECT_EQ(cityList->at(0).text, QStringLiteral("Guadalajara(33)"));
     const auto types = customerTypes(&cnn());
-    ASSERT_TRUE(types && types->size() == 1);
+    // The sample's general type and the one marketing gives a lead's company.
+    ASSERT_TRUE(types && types->size() == 2);
     EXPECT_EQ(types->at(0).text, QStringLiteral("General"));
+    EXPECT_EQ(types->at(1).text, QStringLiteral("Prospecto"));
 }
 
 TEST_F(CustomerRecordDbTest, AutomaticCodesAreTakenOnlyInsideATransaction)

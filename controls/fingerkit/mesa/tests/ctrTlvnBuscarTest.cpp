@@ -115,7 +115,8 @@ TEST_F(ctrTlvnBuscarDbTest, NotFoundOffersANewCustomerWithTheNumberAsPhone)
     EXPECT_EQ(field<QComboBox>("cmbPais")->currentText(), QStringLiteral("México(52)"));
     EXPECT_EQ(field<QComboBox>("cmbEdo")->currentText(), QStringLiteral("Colima")) << "the first state";
     EXPECT_EQ(field<QComboBox>("cmbCd")->currentText(), QStringLiteral("Colima(312)")) << "and its first city";
-    EXPECT_EQ(field<QComboBox>("cmbTCliente")->count(), 1);
+    // The sample's "General" and marketing's "Prospecto".
+    EXPECT_EQ(field<QComboBox>("cmbTCliente")->count(), 2);
 
     // A text that is not a number goes to the name; No keeps the search.
     search->ShowFind();
@@ -126,7 +127,7 @@ TEST_F(ctrTlvnBuscarDbTest, NotFoundOffersANewCustomerWithTheNumberAsPhone)
     }
     EXPECT_EQ(field("txtNombre")->text(), QStringLiteral("Rosa"));
     EXPECT_TRUE(field("txtTel1")->text().isEmpty());
-    EXPECT_EQ(field<QComboBox>("cmbTCliente")->count(), 1) << "each type once however often the page shows";
+    EXPECT_EQ(field<QComboBox>("cmbTCliente")->count(), 2) << "each type once however often the page shows";
     search->ShowFind();
     {
         ScriptedMessages messages;
