@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,10 @@ bool OtherProcess::start(const std::function<void(ProcessChannel&)>& part)
     }
     // Nothing buffered in the test is written twice.
     std::fflush(nullptr);
+    // A forked process has only the thread that forked: the painting that
+    // hands work to the shared pool would wait forever on its lost threads.
+    // Those threads end first, and each process then starts its own.
+    QThreadPool::globalInstance()->waitForDone();
     const pid_t child = ::fork();
     if (child < 0) {
         ADD_FAILURE() << "the second process could not be started";
