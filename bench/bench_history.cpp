@@ -141,7 +141,8 @@ struct Database
     void fill(qint64 past)
     {
         QString error;
-        check(restaurant.open(&error), restaurant.cnn(), "restaurant");
+        // The restaurant's connection exists only once it opened: its own text says why not.
+        check(restaurant.open(&error), QStringLiteral("restaurant: ") + error);
         db::Connection& cnn = restaurant.cnn();
         cuts = (past + SalesPerCut - 1) / SalesPerCut;
         this->past = past;

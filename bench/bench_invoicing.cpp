@@ -83,7 +83,8 @@ struct SearchDatabase
     void fill(qint64 invoiced, qint64 open)
     {
         QString error;
-        check(restaurant.open(&error), restaurant.cnn(), "restaurant");
+        // The restaurant's connection exists only once it opened: its own text says why not.
+        check(restaurant.open(&error), QStringLiteral("restaurant: ") + error);
         db::Connection& cnn = restaurant.cnn();
         this->open = open;
         // The invoiced history first, doubling, then the tickets to invoice.
@@ -244,7 +245,8 @@ struct InvoiceDatabase
     void fill(qint64 count)
     {
         QString error;
-        check(restaurant.open(&error), restaurant.cnn(), "restaurant");
+        // The restaurant's connection exists only once it opened: its own text says why not.
+        check(restaurant.open(&error), QStringLiteral("restaurant: ") + error);
         db::Connection& cnn = restaurant.cnn();
         firstTicket = 5000;
         tickets(cnn, firstTicket, count);
