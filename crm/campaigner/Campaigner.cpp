@@ -206,7 +206,7 @@ qint32 Campaigner::AltaProy(qint32 IEjecutivo, qint32 IMeta, const QString& Desc
 qint32 Campaigner::AltaLlamada(qint32 IProy, const QDateTime& Inicio, const QString& Asunto, qint32 IEje)
 {
     const QString title = QStringLiteral("Error al crear actividad");
-    if (!m_cnn || !m_cnn->Execute(QStringLiteral("UPDATE Actividad SET hecho=1 WHERE IProyecto=") + QString::number(IProy)))
+    if (!m_cnn || !m_cnn->Execute(QStringLiteral("UPDATE Actividad SET hecho=1 WHERE IProyecto=?"), {IProy}))
         return fail(title + kCrLf + kCrLf + runTimeText(m_cnn));
     QString error;
     const qint64 key = writeRow(m_cnn, QStringLiteral("Actividad"),
