@@ -201,4 +201,9 @@ bool InstallationKey::verify(const QByteArray& data, const QByteArray& signature
         == 0;
 }
 
+QString InstallationKey::publicId() const
+{
+    return QString::fromLatin1(sign(QByteArrayLiteral("connreg/installation-id/1")).left(16).toHex());
+}
+
 } // namespace connreg

@@ -38,6 +38,11 @@ public:
 
     QByteArray sign(const QByteArray& data) const;
     bool verify(const QByteArray& data, const QByteArray& signature) const;
+    // A name of this installation that others may read: 32 hexadecimal
+    // digits, the same for every copy of the key and telling nothing of it.
+    // Rows one installation keeps beside others' in a shared database are
+    // told apart by it.
+    QString publicId() const;
 
 private:
     using Key = std::array<unsigned char, 32>;

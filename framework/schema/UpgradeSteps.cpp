@@ -140,6 +140,12 @@ const std::vector<Step>& upgradeSteps()
          [](StepRunner& r) {
              return r.replaceView(QStringLiteral("cMDSexo")) && r.replaceView(QStringLiteral("cMDEdoCivil"));
          }},
+        {18, QStringLiteral("firmas de los archivos de guiones por instalación"),
+         [](StepRunner& r) {
+             return r.addColumns(QStringLiteral("ut_FirmaArchivo"), names({"Instalacion"}))
+                    && r.addIndex(QStringLiteral("ut_FirmaArchivo"), names({"Instalacion", "Archivo"}))
+                    && r.dropIndex(QStringLiteral("ut_FirmaArchivo"), QStringLiteral("ux_ut_FirmaArchivo_Archivo"));
+         }},
     };
     return steps;
 }

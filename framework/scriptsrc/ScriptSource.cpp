@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace scriptsrc {
 
 namespace {
@@ -104,12 +106,17 @@ bool ScriptSource::SignFile(const QString& file)
     }
     const QString signature = QString::fromLatin1(m_key.sign(signedData(real, f.readAll())).toBase64());
     // Replaced as a delete and an insert in one transaction: the same two
-    // statements on both engines.
+    // statements on both engines. Each installation keeps its own row, so
+    // that workstations sharing a database whose scripts lie at the same
+    // path never replace each other's signature.
+    const QString installation = m_key.publicId();
     db::Transaction transaction(m_connection);
     const bool ok = transaction.ok()
-        && m_connection.Execute(QStringLiteral("DELETE FROM ut_FirmaArchivo WHERE Archivo = ?"), {real})
-        && m_connection.Execute(QStringLiteral("INSERT INTO ut_FirmaArchivo (Sys_GUID, Archivo, Firma) VALUES (?, ?, ?)"),
-                                {newGuid(), real, signature})
+        && m_connection.Execute(QStringLiteral("DELETE FROM ut_FirmaArchivo WHERE Instalacion = ? AND Archivo = ?"),
+                                {installation, real})
+        && m_connection.Execute(
+            QStringLiteral("INSERT INTO ut_FirmaArchivo (Sys_GUID, Instalacion, Archivo, Firma) VALUES (?, ?, ?, ?)"),
+            {newGuid(), installation, real, signature})
         && transaction.commit();
     if (!ok) {
         m_lastError = m_connection.lastErrorText();
@@ -123,15 +130,27 @@ QString ScriptSource::Verify(const QString& file) const
     const QString real = realPath(file);
     if (real.isEmpty() || !isTrustedLocation(real))
         return {};
-    const auto stored = m_connection.scalar(QStringLiteral("SELECT Firma FROM ut_FirmaArchivo WHERE Archivo = ?"), {real});
-    if (!stored || stored->isNull())
+    // This installation's signature, or one a database kept from before
+    // signatures had their installation (an empty one), which only this
+    // installation's key can have made valid.
+    QList<QByteArray> signatures;
+    if (!m_connection.ReadRows(QStringLiteral("SELECT Firma FROM ut_FirmaArchivo WHERE Archivo = ? AND Instalacion IN (?, '')"),
+                               {real, m_key.publicId()}, [&](const db::Row& row) {
+                                   signatures << QByteArray::fromBase64(row.value(0).toString().toLatin1());
+                                   return true;
+                               })) {
+        m_lastError = m_connection.lastErrorText();
+        return {};
+    }
+    if (signatures.isEmpty())
         return {};
     QFile f(real);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = f.readAll();
-    const QByteArray signature = QByteArray::fromBase64(stored->toString().toLatin1());
-    if (!m_key.verify(signedData(real, bytes), signature))
+    const QByteArray data = signedData(real, bytes);
+    if (std::none_of(signatures.begin(), signatures.end(),
+                     [&](const QByteArray& signature) { return m_key.verify(data, signature); }))
         return {};
     return QString::fromUtf8(bytes);
 }

@@ -126,7 +126,10 @@ void defineInstallationTables(Schema& s)
     entityTable(s, QStringLiteral("ut_FirmaArchivo"))
         .text(QStringLiteral("Archivo"), 255).notNull()
         .text(QStringLiteral("Firma"), 255).notNull()
-        .unique({QStringLiteral("Archivo")});
+        // The public name of the installation whose key made the signature;
+        // empty in rows kept from before it was recorded.
+        .text(QStringLiteral("Instalacion"), 32).notNull().defaultValue(QString())
+        .unique({QStringLiteral("Instalacion"), QStringLiteral("Archivo")});
 }
 
 void defineFrameworkViews(Schema& s)

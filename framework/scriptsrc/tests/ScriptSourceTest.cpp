@@ -93,6 +93,36 @@ TEST_F(ScriptSourceDbTest, AFileChangedAfterSigningIsRefusedUntilSignedAgain)
     EXPECT_EQ(foreign.Verify(QStringLiteral("pos.js")), QString());
 }
 
+TEST_F(ScriptSourceDbTest, WorkstationsSigningTheSameFileEachKeepTheirOwnSignature)
+{
+    // Two workstations on one database whose script lies at the same path,
+    // each with its own installation key.
+    write(QStringLiteral("scripts/pos.js"), "var a = 1;\n");
+    ASSERT_TRUE(source->AddTrustedLocation(scripts));
+    ASSERT_TRUE(source->SignFile(QStringLiteral("pos.js")));
+    QTemporaryDir otherFolder;
+    QString error;
+    const auto otherKey = connreg::InstallationKey::open(otherFolder.path(), true, &error);
+    ASSERT_TRUE(otherKey);
+    scriptsrc::ScriptSource other(cnn(), *otherKey, scripts);
+    ASSERT_TRUE(other.SignFile(QStringLiteral("pos.js"))) << other.lastError().toStdString();
+    ASSERT_TRUE(other.SignFile(QStringLiteral("pos.js")));
+
+    EXPECT_EQ(count(QStringLiteral("ut_FirmaArchivo")), 2) << "one signature per installation, replaced in place";
+    EXPECT_EQ(source->Verify(QStringLiteral("pos.js")), QStringLiteral("var a = 1;\n"))
+        << "the second workstation's signature did not replace the first's";
+    EXPECT_EQ(other.Verify(QStringLiteral("pos.js")), QStringLiteral("var a = 1;\n"));
+    EXPECT_NE(source->Verify(QStringLiteral("pos.js")), QString());
+
+    // A signature kept from before signatures named their installation
+    // still serves the installation whose key made it, and no other.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM ut_FirmaArchivo WHERE Instalacion = ?"),
+                              {otherKey->publicId()}));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE ut_FirmaArchivo SET Instalacion = ''")));
+    EXPECT_EQ(source->Verify(QStringLiteral("pos.js")), QStringLiteral("var a = 1;\n"));
+    EXPECT_EQ(other.Verify(QStringLiteral("pos.js")), QString());
+}
+
 TEST_F(ScriptSourceDbTest, TerminalsTrustingTheSameFolderAtOnceAllSucceed)
 {
     QString error;
