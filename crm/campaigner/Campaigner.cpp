@@ -1,6 +1,7 @@
 #include "crm/campaigner/Campaigner.h"
 
 #include "crm/campaigner/dlgAct.h"
+#include "crm/campaigner/dlgEdit.h"
 #include "crm/clientdesk/Clientdesk.h"
 #include "crm/clientdesk/mdlGeneral.h"
 #include "data/clientbase/Relations.h"
@@ -328,6 +329,7 @@ qint32 Campaigner::DlgAltaLlamada(qint32 PKProy, qint32 PKEjecutivo)
 void registerClasses(core::ObjectFactory& factory)
 {
     factory.registerFactory(QStringLiteral("Campaigner.Campaigner"), [] { return new Campaigner; });
+    registerDialogs();
 }
 
 } // namespace campaigner

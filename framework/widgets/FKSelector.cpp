@@ -44,6 +44,11 @@ bool SelectorRows::isValid() const
            && plainName(m_code) && plainName(m_name);
 }
 
+bool SelectorRows::probe() const
+{
+    return isValid() && m_connection->OpenRecordset(wrapped() + m_connection->dialect().limitOne(), m_values);
+}
+
 QString SelectorRows::wrapped() const
 {
     return QStringLiteral("SELECT * FROM (") + m_sql + QStringLiteral(") AS selector_rows");

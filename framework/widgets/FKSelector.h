@@ -38,6 +38,9 @@ public:
                  QString nameField = QStringLiteral("Nombre"));
 
     bool isValid() const;
+    // Whether the statement runs (one row read, in no order); the
+    // connection holds the error when it does not.
+    bool probe() const;
     const QString& keyField() const { return m_key; }
     const QString& codeField() const { return m_code; }
     const QString& nameField() const { return m_name; }
