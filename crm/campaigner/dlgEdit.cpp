@@ -344,43 +344,42 @@ void dlgEdit::CargarListas()
     CargarObjetivos();
 }
 
+std::shared_ptr<widgets::SelectorRows> dlgEdit::partyRows(const QString& sql, const QString& filterColumn,
+                                                          qint64 key)
+{
+    QString statement = sql;
+    QVariantList values;
+    if (key > 0) {
+        statement += QStringLiteral(" WHERE ") + filterColumn + QStringLiteral(" = ?");
+        values << key;
+    }
+    auto rows = std::make_shared<widgets::SelectorRows>(cnn(), statement + QLatin1Char(';'), values);
+    if (!rows->probe())
+        ui::msgBox(this, cnn() ? cnn()->lastErrorText() : QString(), ui::Icon::Critical);
+    return rows;
+}
+
 void dlgEdit::CargarContactos(qint64 organisation)
 {
-    QString sql = mysqlForm()
+    const QString sql = mysqlForm()
                       ? QStringLiteral("SELECT P.Sys_PK, IFNULL(P.Codigo, '') AS Codigo, CONCAT(IFNULL(P.Nombre, ''), "
                                        "' ', IFNULL(P.Apellido1, ''), ' ', IFNULL(P.Apellido2, '')) AS Nombre FROM "
                                        "Persona AS P LEFT JOIN R_P2O AS R ON P.Sys_PK = R.IPersona")
                       : QStringLiteral("SELECT P.Sys_PK, ISNULL(P.Codigo, '') AS codigo, (ISNULL(P.Nombre, '') + ' ' + "
                                        "ISNULL(P.Apellido1, '') + ' ' + ISNULL(P.Apellido2, '')) AS Nombre FROM "
                                        "Persona AS P LEFT JOIN R_P2O AS R ON P.Sys_PK = R.IPersona");
-    QVariantList values;
-    if (organisation > 0) {
-        sql += QStringLiteral(" WHERE R.IOrganizacion = ?");
-        values << organisation;
-    }
-    auto rows = std::make_shared<widgets::SelectorRows>(cnn(), sql + QLatin1Char(';'), values);
-    if (!rows->probe())
-        ui::msgBox(this, cnn() ? cnn()->lastErrorText() : QString(), ui::Icon::Critical);
-    selectorContacto->setRows(rows);
+    selectorContacto->setRows(partyRows(sql, QStringLiteral("R.IOrganizacion"), organisation));
 }
 
 void dlgEdit::CargarEmpresas(qint64 person)
 {
-    QString sql = mysqlForm() ? QStringLiteral("SELECT O.Sys_PK, IFNULL(O.Codigo, '') AS Codigo, IFNULL(O.Nombre, '') AS "
+    const QString sql = mysqlForm() ? QStringLiteral("SELECT O.Sys_PK, IFNULL(O.Codigo, '') AS Codigo, IFNULL(O.Nombre, '') AS "
                                                "Nombre FROM Organizacion AS O LEFT JOIN R_P2O AS P ON O.Sys_PK = "
                                                "P.IOrganizacion")
                               : QStringLiteral("SELECT O.Sys_PK, ISNULL(O.Codigo, '') AS Codigo, ISNULL(O.Nombre, '') AS "
                                                "Nombre FROM Organizacion AS O LEFT JOIN R_P2O AS P ON O.Sys_PK = "
                                                "P.IOrganizacion");
-    QVariantList values;
-    if (person > 0) {
-        sql += QStringLiteral(" WHERE P.IPersona = ?");
-        values << person;
-    }
-    auto rows = std::make_shared<widgets::SelectorRows>(cnn(), sql + QLatin1Char(';'), values);
-    if (!rows->probe())
-        ui::msgBox(this, cnn() ? cnn()->lastErrorText() : QString(), ui::Icon::Critical);
-    selectorEmpresa->setRows(rows);
+    selectorEmpresa->setRows(partyRows(sql, QStringLiteral("P.IPersona"), person));
 }
 
 void dlgEdit::CargarObjetivos()

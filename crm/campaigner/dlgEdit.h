@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -16,6 +17,7 @@ class QPlainTextEdit;
 
 namespace widgets {
 class eFKSelector;
+class SelectorRows;
 class TouchButton;
 } // namespace widgets
 namespace db { class Connection; }
@@ -79,6 +81,9 @@ private:
     void CargarContactos(qint64 organisation);
     void CargarEmpresas(qint64 person);
     void CargarObjetivos();
+    // A selector's rows: the statement, with "column = key" when the key
+    // is above 0 (the column is one of this dialog's own names).
+    std::shared_ptr<widgets::SelectorRows> partyRows(const QString& sql, const QString& filterColumn, qint64 key);
     void enableProjectButtons(bool open);
 
     void cStatus_Click(int index);
