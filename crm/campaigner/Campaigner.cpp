@@ -13,6 +13,7 @@
 #include "framework/ui/DialogRunner.h"
 #include "framework/ui/MessageService.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QVariant>
 
@@ -277,7 +278,7 @@ qint32 Campaigner::AltaCliente(const QString& Codigo, const QString& Nombre, qin
 
 qint32 Campaigner::AltaProyecto(qint32 Ejecutivo, qint32 iCtn)
 {
-    const std::unique_ptr<QDialog> dialog(clientdesk::makeDialog(QStringLiteral("dlgAlta")));
+    const std::unique_ptr<QDialog> dialog(clientdesk::makeDialog(QStringLiteral("dlgAlta"), QApplication::activeWindow()));
     if (!dialog)
         return 0;
     dialog->setProperty("IEjecutivo", Ejecutivo);
@@ -289,7 +290,7 @@ qint32 Campaigner::AltaProyecto(qint32 Ejecutivo, qint32 iCtn)
 
 void Campaigner::ShowProy(qint32 PK)
 {
-    const std::unique_ptr<QDialog> dialog(clientdesk::makeDialog(QStringLiteral("dlgEdit")));
+    const std::unique_ptr<QDialog> dialog(clientdesk::makeDialog(QStringLiteral("dlgEdit"), QApplication::activeWindow()));
     if (!dialog)
         return;
     dialog->setProperty("PKProyecto", PK);
@@ -300,7 +301,7 @@ void Campaigner::ShowProy(qint32 PK)
 
 qint32 Campaigner::NewProy(int Origen, qint32 PK)
 {
-    const std::unique_ptr<QDialog> dialog(clientdesk::makeDialog(QStringLiteral("dlgEdit")));
+    const std::unique_ptr<QDialog> dialog(clientdesk::makeDialog(QStringLiteral("dlgEdit"), QApplication::activeWindow()));
     if (!dialog)
         return 0;
     dialog->setProperty("PKProyecto", 0);
@@ -317,7 +318,7 @@ qint32 Campaigner::NewProy(int Origen, qint32 PK)
 
 qint32 Campaigner::DlgAltaLlamada(qint32 PKProy, qint32 PKEjecutivo)
 {
-    dlgAct dialog;
+    dlgAct dialog(QApplication::activeWindow());
     dialog.Motor = m_motor;
     dialog.IProy = PKProy;
     dialog.IEje = PKEjecutivo;

@@ -384,7 +384,9 @@ void dlgEdit::CargarEmpresas(qint64 person)
 
 void dlgEdit::CargarObjetivos()
 {
+    // What the person chose or typed outlives the list read again.
     const QString typed = cbObjetivo->currentIndex() < 0 ? cbObjetivo->currentText() : QString();
+    const QVariant chosen = m_loaded && cbObjetivo->currentIndex() >= 0 ? cbObjetivo->currentData() : QVariant();
     cbObjetivo->clear();
     auto goals = cnn() ? cnn()->OpenRecordset(QStringLiteral("SELECT Sys_PK, Descripcion FROM Meta;")) : std::nullopt;
     if (!goals) {
@@ -397,6 +399,8 @@ void dlgEdit::CargarObjetivos()
     // The second goal is offered first; with only one goal, that one.
     if (cbObjetivo->count() > 0)
         cbObjetivo->setCurrentIndex(cbObjetivo->count() > 1 ? 1 : 0);
+    if (chosen.isValid() && cbObjetivo->findData(chosen) >= 0)
+        cbObjetivo->setCurrentIndex(cbObjetivo->findData(chosen));
     if (!typed.isEmpty())
         cbObjetivo->setEditText(typed);
 }

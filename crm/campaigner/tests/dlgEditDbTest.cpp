@@ -246,8 +246,12 @@ TEST_F(dlgEditDbTest, ANewProjectForAPersonWithoutRelationsGetsTheOrganisationMa
         QTest::mouseClick(editor.findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
         return editor.result();
     });
+    auto* goal = child<QComboBox>(d, "cbObjetivo");
+    goal->setCurrentIndex(goal->findData(26));
     press(d, "cmdEditOrg");
     EXPECT_TRUE(dialogs.allConsumed());
+    // The dialog read again keeps the goal chosen.
+    EXPECT_EQ(goal->currentData().toInt(), 26);
     const qint64 made = scalar("SELECT Sys_PK FROM Organizacion WHERE Nombre = 'Ferreteria Luna'").toLongLong();
     ASSERT_GT(made, 0);
     EXPECT_EQ(company->Value(), made);
