@@ -46,7 +46,9 @@ bool SelectorRows::isValid() const
 
 bool SelectorRows::probe() const
 {
-    return isValid() && m_connection->OpenRecordset(wrapped() + m_connection->dialect().limitOne(), m_values);
+    // A condition that is never met: the engine checks the statement and
+    // reads no row (a join would otherwise fill its buffers first).
+    return isValid() && m_connection->OpenRecordset(wrapped() + QStringLiteral(" WHERE 1 = 0"), m_values);
 }
 
 QString SelectorRows::wrapped() const

@@ -38,7 +38,7 @@ public:
                  QString nameField = QStringLiteral("Nombre"));
 
     bool isValid() const;
-    // Whether the statement runs (one row read, in no order); the
+    // Whether the statement runs (checked by the engine, no row read); the
     // connection holds the error when it does not.
     bool probe() const;
     const QString& keyField() const { return m_key; }

@@ -193,6 +193,9 @@ TEST_F(FKSelectorDbTest, AStatementOrFieldThatIsNotAPlainNameReadsNothing)
     }
     EXPECT_EQ(count(QStringLiteral("Persona")), 3);
     EXPECT_TRUE(SelectorRows(&cnn(), QLatin1String(kPersons)).isValid());
+    // The check of a statement tells one the engine refuses.
+    EXPECT_TRUE(SelectorRows(&cnn(), QLatin1String(kPersons)).probe());
+    EXPECT_FALSE(SelectorRows(&cnn(), QStringLiteral("SELECT Sys_PK, Codigo, Nombre FROM NoSuchTable")).probe());
 }
 
 } // namespace
