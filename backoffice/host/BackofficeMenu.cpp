@@ -37,6 +37,7 @@ const std::vector<MenuEntry>& menuEntries()
         {"mnuBuscarCliente", "Buscar persona u organización", [](BackofficeShell& s) { s.findCustomer(); }},
         {"mnuNuevaPersona", "Nueva persona", [](BackofficeShell& s) { s.newPerson(); }},
         {"mnuNuevaOrganizacion", "Nueva organización", [](BackofficeShell& s) { s.newOrganisation(); }},
+        {"mnuProyectos", "Proyectos de venta", [](BackofficeShell& s) { s.browseProjects(); }},
     };
     return entries;
 }

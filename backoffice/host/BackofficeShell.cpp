@@ -1,5 +1,6 @@
 #include "backoffice/host/BackofficeShell.h"
 
+#include "crm/campaigner/Campaigner.h"
 #include "crm/clientdesk/Clientdesk.h"
 #include "crm/clientdesk/PartyEditor.h"
 #include "framework/widgets/CityPicker.h"
@@ -80,6 +81,7 @@ void BackofficeShell::LoadConfig()
     menuworks::SetExtensionScriptSource(m_app.gScriptSource());
     // The customer screens read and store on the same database; their
     // extended forms come from the same folder.
+    m_campaign.reset();
     m_crm.reset();
     m_crmRoot = std::make_unique<clientbase::Clientbase>();
     m_crmRoot->setADOCnn(m_app.DataAccess());
@@ -90,6 +92,16 @@ void BackofficeShell::LoadConfig()
     m_crm->SetUILands(m_lands.get());
     m_crm->Init();
     clientdesk::registerDialogs();
+    // Marketing shares the connection, the facade and the locations; its
+    // SQL is the form the data layer speaks.
+    m_campaign.reset(qobject_cast<campaigner::Campaigner*>(
+        core::ObjectFactory::instance().create(QStringLiteral("Campaigner.Campaigner"))));
+    if (m_campaign) {
+        gatekeep::User* user = m_app.gUM() ? m_app.gUM()->CurrentUser() : nullptr;
+        m_campaign->setMotor(qint16(m_app.DataAccess()->Motor()));
+        m_campaign->Ini(m_app.DataAccess(), m_crm.get(), m_lands.get(), m_app.gXMLFormsPath(),
+                        user ? user->UserName() : QString());
+    }
     delete m_window;
     m_window = new frmBackoffice(*this, m_app.MainForm());
     m_window->setWindowFlags(pos::kScreenWindow);
@@ -200,14 +212,46 @@ void BackofficeShell::browseProductGroups()
 void BackofficeShell::browseRows(const QString& caption, const QString& sql, const QString& editMethod,
                                  const QString& deleteMethod, const QList<BrowsedColumn>& columns)
 {
+    browseRows(caption, sql, &m_kit, editMethod, editMethod, deleteMethod, columns);
+}
+
+void BackofficeShell::browseProjects()
+{
+    if (!m_campaign)
+        return;
+    browseRows(QStringLiteral("Proyectos de venta"),
+               QStringLiteral("SELECT P.Sys_PK, P.Codigo, P.Descripcion, O.Nombre AS Empresa FROM Proyecto AS P LEFT "
+                              "JOIN Organizacion AS O ON O.Sys_PK = P.IOrganizacion ORDER BY P.Sys_PK DESC"),
+               this, QStringLiteral("NewProject"), QStringLiteral("OpenProject"), QString(),
+               {{QStringLiteral("Codigo"), QStringLiteral("Código"), QStringLiteral("180")},
+                {QStringLiteral("Descripcion"), QStringLiteral("Descripción"), QStringLiteral("300")},
+                {QStringLiteral("Empresa"), QStringLiteral("Empresa"), QStringLiteral("240")}});
+}
+
+qint64 BackofficeShell::NewProject(qint64)
+{
+    return m_campaign ? m_campaign->NewProy(campaigner::Campaigner::cProyectos, 0) : 0;
+}
+
+void BackofficeShell::OpenProject(qint64 key)
+{
+    if (m_campaign && key > 0)
+        m_campaign->ShowProy(qint32(key));
+}
+
+void BackofficeShell::browseRows(const QString& caption, const QString& sql, QObject* target, const QString& addMethod,
+                                 const QString& editMethod, const QString& deleteMethod,
+                                 const QList<BrowsedColumn>& columns)
+{
     auto* service = static_cast<catalogkit::BrowserService*>(m_kit.Browser());
-    std::unique_ptr<QObject> browser(service->CreateDlgBrowser(true, true, true, false, false));
+    std::unique_ptr<QObject> browser(
+        service->CreateDlgBrowser(!addMethod.isEmpty(), !editMethod.isEmpty(), !deleteMethod.isEmpty(), false, false));
     auto rows = std::make_unique<db::RecordsetObject>();
     rows->setActiveConnection(m_app.DataAccess());
     rows->setSource(sql);
     rows->Open();
     service->SetBrowser(browser.get(), rows.get(), QStringLiteral("Sys_PK"), QStringLiteral("Sys_PK"));
-    service->SetMethods(browser.get(), &m_kit, editMethod, editMethod, deleteMethod);
+    service->SetMethods(browser.get(), target, addMethod, editMethod, deleteMethod);
     browser->setProperty("Caption", caption);
     auto* dialog = static_cast<catalogkit::DlgBrowser*>(browser.get());
     for (const BrowsedColumn& c : columns) {

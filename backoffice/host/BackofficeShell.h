@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+namespace campaigner { class Campaigner; }
 namespace clientbase { class Clientbase; }
 namespace clientdesk { class Clientdesk; }
 namespace pos { class PosApplication; }
@@ -76,6 +77,16 @@ public:
     // The customer screens' facade, on the open database (nullptr before
     // the first log-in).
     clientdesk::Clientdesk* customerDesk() const { return m_crm.get(); }
+    // The sales projects in a record browser: "Agregar" makes one in the
+    // project dialog, "Editar" opens the one chosen there.
+    void browseProjects();
+    // What the projects' browser calls by name: a new project with no
+    // party preset (its key, 0 when none was saved) and an existing one.
+    Q_INVOKABLE qint64 NewProject(qint64 key);
+    Q_INVOKABLE void OpenProject(qint64 key);
+    // The marketing service on the open database (nullptr before the
+    // first log-in).
+    campaigner::Campaigner* campaign() const { return m_campaign.get(); }
     // Whether the logged-in user holds the right (refusing with a message
     // when told to).
     bool holds(const char* right, bool tellRefusal = false) const;
@@ -97,6 +108,10 @@ private:
     // methods of those names.
     void browseRows(const QString& caption, const QString& sql, const QString& editMethod, const QString& deleteMethod,
                     const QList<BrowsedColumn>& columns);
+    // The same over another object's members; an empty member's button
+    // is not offered.
+    void browseRows(const QString& caption, const QString& sql, QObject* target, const QString& addMethod,
+                    const QString& editMethod, const QString& deleteMethod, const QList<BrowsedColumn>& columns);
 
     pos::PosApplication& m_app;
     entities::Datakernel m_root;
@@ -108,6 +123,7 @@ private:
     std::unique_ptr<clientbase::Clientbase> m_crmRoot;
     std::unique_ptr<widgets::Lands> m_lands;
     std::unique_ptr<clientdesk::Clientdesk> m_crm;
+    std::unique_ptr<campaigner::Campaigner> m_campaign;
 };
 
 } // namespace backoffice

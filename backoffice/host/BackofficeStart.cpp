@@ -1,3 +1,4 @@
+#include "crm/campaigner/Campaigner.h"
 #include "backoffice/host/BackofficeStart.h"
 
 #include "backoffice/host/BackofficeShell.h"
@@ -34,6 +35,8 @@ void prepareProgram()
     menuworks::registerWaiterEditors(core::ObjectFactory::instance());
     // The costing library's service, made by name as the host makes it.
     costwise::registerClasses(core::ObjectFactory::instance());
+    // The marketing service, made by name, with its project dialog.
+    campaigner::registerClasses(core::ObjectFactory::instance());
 }
 
 bool start(pos::PosApplication& app, const QStringList& arguments, QTextStream& out)

@@ -1,6 +1,7 @@
 #include "crm/campaigner/Campaigner.h"
 
 #include "crm/campaigner/dlgAct.h"
+#include "crm/campaigner/dlgEdit.h"
 #include "crm/clientdesk/Clientdesk.h"
 #include "crm/clientdesk/mdlGeneral.h"
 #include "data/clientbase/Relations.h"
@@ -12,6 +13,7 @@
 #include "framework/ui/DialogRunner.h"
 #include "framework/ui/MessageService.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QVariant>
 
@@ -276,7 +278,7 @@ qint32 Campaigner::AltaCliente(const QString& Codigo, const QString& Nombre, qin
 
 qint32 Campaigner::AltaProyecto(qint32 Ejecutivo, qint32 iCtn)
 {
-    const std::unique_ptr<QDialog> dialog(clientdesk::makeDialog(QStringLiteral("dlgAlta")));
+    const std::unique_ptr<QDialog> dialog(clientdesk::makeDialog(QStringLiteral("dlgAlta"), QApplication::activeWindow()));
     if (!dialog)
         return 0;
     dialog->setProperty("IEjecutivo", Ejecutivo);
@@ -288,7 +290,7 @@ qint32 Campaigner::AltaProyecto(qint32 Ejecutivo, qint32 iCtn)
 
 void Campaigner::ShowProy(qint32 PK)
 {
-    const std::unique_ptr<QDialog> dialog(clientdesk::makeDialog(QStringLiteral("dlgEdit")));
+    const std::unique_ptr<QDialog> dialog(clientdesk::makeDialog(QStringLiteral("dlgEdit"), QApplication::activeWindow()));
     if (!dialog)
         return;
     dialog->setProperty("PKProyecto", PK);
@@ -299,7 +301,7 @@ void Campaigner::ShowProy(qint32 PK)
 
 qint32 Campaigner::NewProy(int Origen, qint32 PK)
 {
-    const std::unique_ptr<QDialog> dialog(clientdesk::makeDialog(QStringLiteral("dlgEdit")));
+    const std::unique_ptr<QDialog> dialog(clientdesk::makeDialog(QStringLiteral("dlgEdit"), QApplication::activeWindow()));
     if (!dialog)
         return 0;
     dialog->setProperty("PKProyecto", 0);
@@ -316,7 +318,7 @@ qint32 Campaigner::NewProy(int Origen, qint32 PK)
 
 qint32 Campaigner::DlgAltaLlamada(qint32 PKProy, qint32 PKEjecutivo)
 {
-    dlgAct dialog;
+    dlgAct dialog(QApplication::activeWindow());
     dialog.Motor = m_motor;
     dialog.IProy = PKProy;
     dialog.IEje = PKEjecutivo;
@@ -328,6 +330,7 @@ qint32 Campaigner::DlgAltaLlamada(qint32 PKProy, qint32 PKEjecutivo)
 void registerClasses(core::ObjectFactory& factory)
 {
     factory.registerFactory(QStringLiteral("Campaigner.Campaigner"), [] { return new Campaigner; });
+    registerDialogs();
 }
 
 } // namespace campaigner

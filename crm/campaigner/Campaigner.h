@@ -105,7 +105,8 @@ private:
     QStringList m_held;
 };
 
-// Registers "Campaigner.Campaigner". Registering again changes nothing.
+// Registers "Campaigner.Campaigner" and the project dialog's maker.
+// Registering again changes nothing.
 void registerClasses(core::ObjectFactory& factory);
 
 } // namespace campaigner

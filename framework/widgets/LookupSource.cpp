@@ -6,13 +6,13 @@
 
 namespace widgets {
 
-namespace {
-
 bool plainName(const QString& name)
 {
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return identifier.match(name).hasMatch();
 }
+
+namespace {
 
 // A column of the list: a plain name, or "name AS alias".
 bool plainColumn(const QString& column)

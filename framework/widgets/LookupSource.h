@@ -14,6 +14,10 @@ namespace db { class Connection; }
 
 namespace widgets {
 
+// Whether a name can stand in SQL as a table or column name as it is: a
+// letter or "_", then letters, digits and "_".
+bool plainName(const QString& name);
+
 // The rows of a look-up list, read from the database as they are needed:
 // a page at a time for a drop-down, one row by its key or by a typed code
 // (each an indexed query), never the whole table at once. The list is a

@@ -2,6 +2,7 @@
 
 #include "backoffice/host/BackofficeStart.h"
 #include "framework/catalogkit/QueryBrowser.h"
+#include "framework/widgets/FieldControls.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -97,6 +98,20 @@ void BackofficeSystemTest::choose(QComboBox* list, const QString& text)
         QTest::keyClick(list, Qt::Key_Down);
     settle();
     EXPECT_EQ(list->currentText(), text);
+}
+
+void BackofficeSystemTest::typeField(QDialog& d, const char* field, const QString& text)
+{
+    auto* f = find<widgets::eTextField>(field, &d);
+    ASSERT_TRUE(f) << field;
+    type(f->editor(), text);
+}
+
+void BackofficeSystemTest::chooseOption(QDialog& d, const char* field, const QString& text)
+{
+    auto* f = find<widgets::eOptionLstField>(field, &d);
+    ASSERT_TRUE(f) << field;
+    choose(f->List(), text);
 }
 
 void BackofficeSystemTest::tapItem(QListWidget* list, const QString& text)

@@ -50,6 +50,10 @@ protected:
     void choose(QComboBox* list, const QString& text);
     // Taps the item of a list that shows that text.
     void tapItem(QListWidget* list, const QString& text);
+    // Types into a dialog's text field (eTextField) of that name.
+    void typeField(QDialog& d, const char* field, const QString& text);
+    // Chooses the option of that text in a dialog's option list (eOptionLstField).
+    void chooseOption(QDialog& d, const char* field, const QString& text);
     // Replaces what a text box or a number field of a dialog shows by typing.
     void retype(QDialog& d, const char* name, const QString& text);
     // In a new recipe's editor: its code and name, line Cocina, tax IVA and

@@ -20,18 +20,6 @@ using system_tests::BackofficeSystemTest;
 class CustomersDayTest : public BackofficeSystemTest
 {
 protected:
-    void typeField(QDialog& d, const char* field, const QString& text)
-    {
-        auto* f = find<widgets::eTextField>(field, &d);
-        ASSERT_TRUE(f);
-        type(f->editor(), text);
-    }
-    void chooseOption(QDialog& d, const char* field, const QString& text)
-    {
-        auto* f = find<widgets::eOptionLstField>(field, &d);
-        ASSERT_TRUE(f);
-        choose(f->List(), text);
-    }
     void chooseCity(QDialog& d, const QString& text)
     {
         auto* f = find<widgets::eCtrCiudad>("ctrlICiudad", &d);

@@ -5,6 +5,7 @@
 
 #include "framework/catalogkit/QueryBrowser.h"
 #include "framework/testing/ScreenCheck.h"
+#include "framework/widgets/DataGrid.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -62,6 +63,9 @@ const Screen kScreens[] = {
     {"dlgPersona", "Customers"},
     {"dlgOrganizacion", "Customers"},
     {"dlgProveedor", "ProductFieldEditors"},
+    {"dlgEdit", "Projects"},
+    {"dlgAct", "Projects"},
+    {"dlgSeleccion", "Projects"},
     // The supervisor's authorisation the tills ask for; the back office never
     // does.
     {"dlgAutorizacion", "-"},
@@ -74,7 +78,7 @@ const Screen kScreens[] = {
 // that are the common ground of several of its screens, each registered by
 // its own name.
 const QStringList kScreenFolders = {"backoffice", "framework/catalogkit", "framework/gatekeep/dialogs",
-                                    "crm/clientdesk"};
+                                    "crm/clientdesk", "crm/campaigner"};
 const QStringList kBaseClasses = {"EditorForm", "RecordEditor", "OwnerForm", "PartyEditor"};
 
 class BackofficeScreensTest : public BackofficeSystemTest
@@ -379,6 +383,51 @@ TEST_F(BackofficeScreensTest, Costing)
         return d.result();
     });
     tap("mnuExplosionInsumos", window);
+    expectTourDone();
+}
+
+// A sales project of the sample's person and organisation opened from the
+// projects' list, its next call, a new project and a party's pick list.
+TEST_F(BackofficeScreensTest, Projects)
+{
+    QWidget* window = logIn();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(db().Execute(QStringLiteral("INSERT INTO Proyecto (Sys_GUID, Codigo, Descripcion, IContacto, IEjecutivo, "
+                                            "IMeta, IOrganizacion, UF_Status1, UF_Color, UF_monto) VALUES "
+                                            "('9A1B2C3D4E5F60718293A4B5C6D7E8F9', '9A1B2C3D4E5F607', 'Punto de venta', "
+                                            "101, 1, 26, 101, 3, 0, 1234.5)")))
+        << db().lastErrorText().toStdString();
+    dialogs.expectDialog(QStringLiteral("dlgBrowser"), [this](QDialog& browser) {
+        dialogs.expectDialog(QStringLiteral("dlgEdit"), [this](QDialog& d) {
+            look(&d, QStringLiteral("dlgEdit"));
+            dialogs.expectDialog(QStringLiteral("dlgAct"), [this](QDialog& act) {
+                look(&act, QStringLiteral("dlgAct"));
+                tap("cmdCancel", &act);
+                return act.result();
+            });
+            tap("cmdAgendar", &d);
+            tap("cmdClose", &d);
+            return d.result();
+        });
+        tapRow(find<widgets::DataGrid>("grdRegistros", &browser)->view(), 0);
+        tap("cmdEditar", &browser);
+        dialogs.expectDialog(QStringLiteral("dlgEdit"), [this](QDialog& d) {
+            const QStringList faults = measure(&d, QStringLiteral("backoffice"), QStringLiteral("dlgEdit-nuevo"));
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n  ")).toStdString();
+            dialogs.expectDialog(QStringLiteral("dlgSeleccion"), [this](QDialog& list) {
+                look(&list, QStringLiteral("dlgSeleccion"));
+                tap("cmdCancelar", &list);
+                return list.result();
+            });
+            tap("cmdNombre", find<QWidget>("selectorContacto", &d));
+            tap("cmdClose", &d);
+            return d.result();
+        });
+        tap("cmdAgregar", &browser);
+        tap("cmdCerrar", &browser);
+        return browser.result();
+    });
+    tap("mnuProyectos", window);
     expectTourDone();
 }
 

@@ -2,6 +2,7 @@
 // them: each fits the screen with controls a finger can hit and texts shown
 // whole. Pictures in screens/campaigner/ of the build folder.
 #include "crm/campaigner/dlgAct.h"
+#include "crm/campaigner/dlgEdit.h"
 #include "crm/campaigner/tests/CampaignFixture.h"
 #include "framework/testing/ScreenCheck.h"
 #include "framework/testing/ScriptedDialogs.h"
@@ -15,10 +16,24 @@
 namespace {
 
 // Every screen of the library.
-const QStringList kScreens = {"dlgAct"};
+const QStringList kScreens = {"dlgAct", "dlgEdit"};
 
 class CampaignerScreensDbTest : public CampaignFixture
 {
+protected:
+    // The dialog shown fits the screen whole, with targets a finger hits;
+    // its picture goes to the build's screens folder.
+    static void measure(QDialog& d, const QString& picture)
+    {
+        d.show();
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(available.contains(d.frameGeometry())) << picture.toStdString();
+        EXPECT_EQ(testing_support::screenFaults(&d), QStringList{}) << picture.toStdString();
+        EXPECT_EQ(testing_support::reachFaults(&d), QStringList{}) << picture.toStdString();
+        EXPECT_FALSE(testing_support::writeScreenPicture(&d, QStringLiteral(SUITE_SCREENS_DIR),
+                                                         QStringLiteral("campaigner"), picture)
+                         .isEmpty());
+    }
 };
 
 TEST_F(CampaignerScreensDbTest, EveryScreenOfTheLibraryIsRegistered)
@@ -33,18 +48,34 @@ TEST_F(CampaignerScreensDbTest, TheNextCallDialogFitsTheScreen)
     const qint64 project = newProject();
     ScriptedDialogs dialogs;
     dialogs.expectDialog(QStringLiteral("dlgAct"), [](QDialog& d) {
-        d.show();
-        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-        EXPECT_TRUE(available.contains(d.frameGeometry()));
-        EXPECT_EQ(testing_support::screenFaults(&d), QStringList{});
-        EXPECT_EQ(testing_support::reachFaults(&d), QStringList{});
-        EXPECT_FALSE(testing_support::writeScreenPicture(&d, QStringLiteral(SUITE_SCREENS_DIR),
-                                                         QStringLiteral("campaigner"), QStringLiteral("dlgAct"))
-                         .isEmpty());
+        measure(d, QStringLiteral("dlgAct"));
         d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
         return d.result();
     });
     EXPECT_EQ(campaign.DlgAltaLlamada(qint32(project), 1), 0);
+}
+
+// Both modes: an existing project and a new one for a person.
+TEST_F(CampaignerScreensDbTest, TheProjectDialogFitsTheScreenInBothModes)
+{
+    campaign.setMotor(1);
+    campaigner::registerDialogs();
+    const qint32 person = campaign.AltaPersona("Juan", "Pérez", "", 1, "9611234567", "", "", "", 1);
+    const qint32 company = campaign.AltaOrg("Abarrotes Sol", "", "", "", "", 101, 1, 1, 2, true, false);
+    const qint32 project =
+        campaign.AltaProy(1, 26, "Punto de venta", "Notas", person, company, 3, 0, 0, QString(), 1234.5, 1);
+    ASSERT_GT(project, 0);
+    ScriptedDialogs dialogs;
+    for (const char* picture : {"dlgEdit", "dlgEdit-nuevo"}) {
+        dialogs.expectDialog(QStringLiteral("dlgEdit"), [picture](QDialog& d) {
+            measure(d, QLatin1String(picture));
+            d.findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
+            return d.result();
+        });
+    }
+    campaign.ShowProy(project);
+    EXPECT_EQ(campaign.NewProy(campaigner::Campaigner::cContacto, person), 0);
+    EXPECT_TRUE(dialogs.allConsumed());
 }
 
 } // namespace
