@@ -140,6 +140,11 @@ const std::vector<Step>& upgradeSteps()
          [](StepRunner& r) {
              return r.replaceView(QStringLiteral("cMDSexo")) && r.replaceView(QStringLiteral("cMDEdoCivil"));
          }},
+        {18, QStringLiteral("prospectos e historial de la fuerza de ventas, con sus vistas de pendientes del día"),
+         [](StepRunner& r) {
+             return r.createTable(QStringLiteral("ut_icontact")) && r.createTable(QStringLiteral("xt_biticontact"))
+                    && r.replaceView(QStringLiteral("qhoy")) && r.replaceView(QStringLiteral("qatascados"));
+         }},
     };
     return steps;
 }

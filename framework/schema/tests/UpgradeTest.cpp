@@ -275,7 +275,7 @@ TEST(UpgradeHistoryTest, TheStepsAreNumberedUpToTheDescribedVersion)
     QCryptographicHash digest(QCryptographicHash::Sha256);
     for (const db::Engine engine : {db::Engine::SQLite, db::Engine::MariaDB})
         digest.addData(Schema::suite().ddl(engine).join(QStringLiteral(";\n")).toUtf8());
-    EXPECT_EQ(digest.result().toHex().toStdString(), "f7ca2fd53d36a600dd1631050343d4c3f14cce8bbc164db9245e71d7609c4f69") << "version " << Schema::Version;
+    EXPECT_EQ(digest.result().toHex().toStdString(), "9fe8f6385c905ef47207c6ecee3d0c2945e60e286408ee1a81ff41bb2bc879df") << "version " << Schema::Version;
 }
 
 TEST_F(UpgradeDbTest, EveryTestsDatabaseIsMadeByTheStepsAndIsTheDescribedSchema)
@@ -371,6 +371,27 @@ TEST_F(UpgradeDbTest, AnOlderDatabaseGainsTheCrmProjectsAndRelationsAndTheirRefu
     ASSERT_TRUE(run("DELETE FROM Proyecto WHERE Sys_PK = 1"));
     EXPECT_EQ(count(QStringLiteral("RolEnProyecto")), 0);
     EXPECT_EQ(count(QStringLiteral("Actividad"), QStringLiteral("IProyecto IS NULL")), 1);
+}
+
+TEST_F(UpgradeDbTest, AnOlderDatabaseGainsTheSalesProspectsTheirHistoryAndTheTodayViews)
+{
+    makeVersionOne();
+    ASSERT_FALSE(HasFatalFailure());
+    QString message;
+    ASSERT_EQ(schema::openSchema(cnn(), &message), OpenSchema::Upgraded) << message.toStdString();
+    const auto run = [this](const char* sql) { return cnn().Execute(QString::fromUtf8(sql)); };
+    ASSERT_TRUE(run("INSERT INTO ut_icontact (Sys_GUID, uf_Nombre, uf_IEjecutivo) VALUES ('C1', 'Ana', 901)"));
+    ASSERT_TRUE(run("INSERT INTO ut_icontact (Sys_GUID, uf_Nombre, uf_IEjecutivo, uf_proxcontac) "
+                    "VALUES ('C2', 'Luis', 901, '2020-01-02 10:00:00')"));
+    // A new prospect is received (0) and unmarked; the one with nothing
+    // scheduled is due today, the other has waited since 2020.
+    EXPECT_EQ(text(rows(cnn(), QStringLiteral("SELECT uf_Nombre, uf_Status, uf_color FROM ut_icontact ORDER BY Sys_PK"))),
+              "Ana|0|0\nLuis|0|0");
+    EXPECT_EQ(text(rows(cnn(), QStringLiteral("SELECT Tipo, Contacto FROM qhoy WHERE ejecutivo = 901"))), "Contacto|Ana");
+    EXPECT_EQ(text(rows(cnn(), QStringLiteral("SELECT Tipo, Contacto FROM qatascados WHERE ejecutivo = 901"))),
+              "Contacto|Luis");
+    ASSERT_TRUE(run("INSERT INTO xt_biticontact (uf_Mensaje, uf_Usuario, uf_Iicontact) VALUES ('Nota', 'admin', 1)"));
+    EXPECT_EQ(count(QStringLiteral("xt_biticontact"), QStringLiteral("uf_Tiempo IS NOT NULL AND uf_IProy IS NULL")), 1);
 }
 
 TEST_F(UpgradeDbTest, AnUpgradeCutOffAtAnyStepIsFinishedByTheNextOpen)
