@@ -37,6 +37,7 @@ const std::vector<MenuEntry>& menuEntries()
         {"mnuBuscarCliente", "Buscar persona u organización", [](BackofficeShell& s) { s.findCustomer(); }},
         {"mnuNuevaPersona", "Nueva persona", [](BackofficeShell& s) { s.newPerson(); }},
         {"mnuNuevaOrganizacion", "Nueva organización", [](BackofficeShell& s) { s.newOrganisation(); }},
+        {"mnuFuerzaVentas", "Fuerza de ventas", [](BackofficeShell& s) { s.openSalesForce(); }},
     };
     return entries;
 }

@@ -20,6 +20,8 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QStyle>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -237,23 +239,31 @@ void ctrDnContacts::buildSurface()
     connect(lvwHoy, &DeskList::rowDoubleClicked, cmdEditarHoy, &QPushButton::click);
     connect(lvwContactos, &DeskList::rowDoubleClicked, editContact, &QPushButton::click);
 
-    picRight = new QWidget(this);
+    // The detail area scrolls where the control is lower than its contents.
+    auto* scroller = new QScrollArea(this);
+    picRight = scroller;
     picRight->setObjectName(QStringLiteral("picRight"));
-    cmdCorregir = button("cmdCorregir", QStringLiteral("Corregir"), picRight);
-    Combo1 = new QComboBox(picRight);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    picDetail = new QWidget;
+    picDetail->setObjectName(QStringLiteral("picDetail"));
+    scroller->setWidget(picDetail);
+    scroller->setWidgetResizable(false);
+    cmdCorregir = button("cmdCorregir", QStringLiteral("Corregir"), picDetail);
+    Combo1 = new QComboBox(picDetail);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->addItem(QStringLiteral("<Cambiar estado>"));
-    txtInfo = new QPlainTextEdit(picRight);
+    txtInfo = new QPlainTextEdit(picDetail);
     txtInfo->setObjectName(QStringLiteral("txtInfo"));
     txtInfo->setReadOnly(true);
     txtInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    button("cmdLlamar", QStringLiteral("Llamar"), picRight);
-    button("cmdNote", QStringLiteral("Nota"), picRight);
-    button("cmdCorreo", QStringLiteral("Correo"), picRight);
-    txtText = new QLineEdit(picRight);
+    button("cmdLlamar", QStringLiteral("Llamar"), picDetail);
+    button("cmdNote", QStringLiteral("Nota"), picDetail);
+    button("cmdCorreo", QStringLiteral("Correo"), picDetail);
+    txtText = new QLineEdit(picDetail);
     txtText->setObjectName(QStringLiteral("txtText"));
-    cmdIntro = button("cmdIntro", QStringLiteral("Registrar"), picRight);
-    txtBit = new QPlainTextEdit(picRight);
+    cmdIntro = button("cmdIntro", QStringLiteral("Registrar"), picDetail);
+    txtBit = new QPlainTextEdit(picDetail);
     txtBit->setObjectName(QStringLiteral("txtBit"));
     txtBit->setReadOnly(true);
 
@@ -868,7 +878,13 @@ void ctrDnContacts::layOut()
     lblBuscar->setGeometry(kAgentWidth + 3 * kGap, kGap, labelWidth, kRow);
     const int boxLeft = lblBuscar->geometry().right() + kGap;
     const int buttonWidth = std::max(cmdOkBuscar->sizeHint().width(), 2 * kRow);
-    const int boxWidth = w - boxLeft - buttonWidth - 2 * kGap;
+    int cornerWidth = 0;
+    if (m_corner) {
+        cornerWidth = std::max(m_corner->sizeHint().width(), m_corner->minimumWidth());
+        m_corner->setGeometry(w - kGap - cornerWidth, kGap, cornerWidth, kRow);
+        cornerWidth += kGap;
+    }
+    const int boxWidth = w - boxLeft - buttonWidth - 2 * kGap - cornerWidth;
     if (boxWidth > 0) {
         txtBuscar->setGeometry(boxLeft, kGap, boxWidth, kRow);
         cmdOkBuscar->setGeometry(boxLeft + boxWidth + kGap, kGap, buttonWidth, kRow);
@@ -902,15 +918,26 @@ void ctrDnContacts::layOut()
     const int third = (inner - 2 * kGap) / 3;
     const char* const actions[] = {"cmdLlamar", "cmdNote", "cmdCorreo"};
     for (int i = 0; i < 3; ++i)
-        if (auto* b = picRight->findChild<QWidget*>(QLatin1String(actions[i])))
+        if (auto* b = picDetail->findChild<QWidget*>(QLatin1String(actions[i])))
             b->setGeometry(kGap + i * (third + kGap), y, third, kRow);
     y += kRow + kGap;
     txtText->setGeometry(kGap, y, inner - 120 - kGap, kRow);
     cmdIntro->setGeometry(kGap + inner - 120, y, 120, kRow);
     y += kRow + kGap;
-    const int bitHeight = listHeight - y - kGap;
-    if (bitHeight > 0)
-        txtBit->setGeometry(kGap, y, inner, bitHeight);
+    // The history takes what is left, never less than two rows.
+    const int bitHeight = std::max(2 * kRow, listHeight - y - kGap);
+    txtBit->setGeometry(kGap, y, inner, bitHeight);
+    picDetail->resize(kRightWidth - (listHeight < y + bitHeight + kGap ? picRight->style()->pixelMetric(
+                                                                          QStyle::PM_ScrollBarExtent) : 0),
+                      y + bitHeight + kGap);
+}
+
+void ctrDnContacts::setCornerWidget(QWidget* widget)
+{
+    m_corner = widget;
+    if (widget)
+        widget->setParent(picTop);
+    layOut();
 }
 
 } // namespace contactdeck

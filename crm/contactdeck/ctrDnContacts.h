@@ -132,6 +132,10 @@ public:
 
     DeskList* list(Tab tab) const;
 
+    // A control of the host's own (its "Cerrar") at the right end of the
+    // top strip's first row; the search box gives it room.
+    void setCornerWidget(QWidget* widget);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -197,6 +201,8 @@ private:
     QLineEdit* txtBuscar = nullptr;
     widgets::TouchButton* cmdOkBuscar = nullptr;
     QWidget* picRight = nullptr;
+    QWidget* picDetail = nullptr;
+    QWidget* m_corner = nullptr;
     widgets::TouchButton* cmdCorregir = nullptr;
     QComboBox* Combo1 = nullptr;
     QPlainTextEdit* txtInfo = nullptr;

@@ -392,6 +392,9 @@ TEST_F(UpgradeDbTest, AnOlderDatabaseGainsTheSalesProspectsTheirHistoryAndTheTod
               "Contacto|Luis");
     ASSERT_TRUE(run("INSERT INTO xt_biticontact (uf_Mensaje, uf_Usuario, uf_Iicontact) VALUES ('Nota', 'admin', 1)"));
     EXPECT_EQ(count(QStringLiteral("xt_biticontact"), QStringLiteral("uf_Tiempo IS NOT NULL AND uf_IProy IS NULL")), 1);
+    // The right that makes a user the sales force's administrator, once.
+    EXPECT_EQ(text(rows(cnn(), QStringLiteral("SELECT Codigo, Descripcion FROM UserRight WHERE Codigo = 'FV-10-00-000'"))),
+              "FV-10-00-000|Administrar la fuerza de ventas");
 }
 
 TEST_F(UpgradeDbTest, AnUpgradeCutOffAtAnyStepIsFinishedByTheNextOpen)
