@@ -38,6 +38,7 @@ const std::vector<MenuEntry>& menuEntries()
         {"mnuNuevaPersona", "Nueva persona", [](BackofficeShell& s) { s.newPerson(); }},
         {"mnuNuevaOrganizacion", "Nueva organización", [](BackofficeShell& s) { s.newOrganisation(); }},
         {"mnuProyectos", "Proyectos de venta", [](BackofficeShell& s) { s.browseProjects(); }},
+        {"mnuFuerzaVentas", "Fuerza de ventas", [](BackofficeShell& s) { s.openSalesForce(); }},
     };
     return entries;
 }

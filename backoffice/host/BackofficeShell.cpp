@@ -8,6 +8,7 @@
 #include "backoffice/menuworks/Library.h"
 
 #include "backoffice/host/frmBackoffice.h"
+#include "backoffice/host/frmFuerzaVentas.h"
 #include "backoffice/host/frmPlano.h"
 #include "backoffice/host/frmProductos.h"
 
@@ -43,6 +44,7 @@ BackofficeShell::~BackofficeShell()
     menuworks::SetExtensionScriptSource(nullptr);
     menuworks::library().printers = {};
     delete m_plan;
+    delete m_salesForce;
     delete m_window;
 }
 
@@ -162,6 +164,19 @@ void BackofficeShell::newOrganisation()
 {
     if (m_crm)
         m_crm->dlgOrganizacion_BySysPK(0, 0);
+}
+
+void BackofficeShell::openSalesForce()
+{
+    if (!m_window)
+        return;
+    if (m_salesForce) {
+        m_salesForce->raise();
+        return;
+    }
+    m_salesForce = new frmFuerzaVentas(m_app, m_lands.get(), m_window);
+    m_salesForce->setAttribute(Qt::WA_DeleteOnClose);
+    pos::showOnWholeScreen(m_salesForce);
 }
 
 void BackofficeShell::findProduct()

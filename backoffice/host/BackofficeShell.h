@@ -20,6 +20,7 @@ namespace menuworks { class cTolvenaCat; }
 namespace backoffice {
 
 class frmBackoffice;
+class frmFuerzaVentas;
 class frmPlano;
 
 // The back office's work after each log-in, on top of the shared start-up
@@ -74,6 +75,8 @@ public:
     void findCustomer();
     void newPerson();
     void newOrganisation();
+    // The contact desk of the sales force, for the logged-in user.
+    void openSalesForce();
     // The customer screens' facade, on the open database (nullptr before
     // the first log-in).
     clientdesk::Clientdesk* customerDesk() const { return m_crm.get(); }
@@ -119,6 +122,7 @@ private:
     std::unique_ptr<menuworks::cTolvenaCat> m_cat;
     QPointer<frmBackoffice> m_window;
     QPointer<frmPlano> m_plan;
+    QPointer<frmFuerzaVentas> m_salesForce;
     std::unique_ptr<QObject> m_costing;
     std::unique_ptr<clientbase::Clientbase> m_crmRoot;
     std::unique_ptr<widgets::Lands> m_lands;

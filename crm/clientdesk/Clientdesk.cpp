@@ -4,6 +4,7 @@
 #include "data/clientbase/Parties.h"
 #include "data/clientbase/Projects.h"
 #include "framework/core/ObjectFactory.h"
+#include "framework/db/Recordset.h"
 #include "framework/ui/DialogRunner.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/FieldControls.h"
@@ -12,6 +13,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QLineEdit>
+#include <QUuid>
 
 namespace clientdesk {
 
@@ -94,6 +96,20 @@ void Clientdesk::setDataObjects(clientbase::Clientbase* root)
 void Clientdesk::Init()
 {
     shared().facade = this;
+}
+
+void Clientdesk::Sinc_Agentes_Ejecutivos()
+{
+    db::Connection* cnn = m_dataObjects ? m_dataObjects->ADOCnn() : nullptr;
+    if (!cnn || !cnn->isOpen())
+        return;
+    // An agent without a GUID of its own gets one first.
+    if (auto bare = cnn->OpenRecordset(QStringLiteral("SELECT Sys_PK FROM Agente WHERE Sys_GUID IS NULL OR Sys_GUID = ''"))) {
+        for (const QVariantList& row : bare->GetRows())
+            cnn->Execute(QStringLiteral("UPDATE Agente SET Sys_GUID = ? WHERE Sys_PK = ?"),
+                         {QUuid::createUuid().toString(QUuid::Id128).toUpper(), row.value(0)});
+    }
+    cnn->Execute(QStringLiteral("UPDATE Agente SET Sys_Info = Sys_GUID WHERE Sys_Info IS NULL OR Sys_Info = ''"));
 }
 
 bool Clientdesk::deleteEntity(datacore::DataObject* obj, bool ask, const char* tag)

@@ -99,6 +99,12 @@ public:
     // Makes this facade the library's current one, until another's Init.
     Q_INVOKABLE void Init();
 
+    // Brings the executives in line with the agents: an executive is the
+    // agent's row itself (same key, code, name and user), known by the GUID
+    // its Sys_Info keeps; an agent whose Sys_Info is empty gets its own
+    // GUID there (a new one first when it has none). A failure is ignored.
+    Q_INVOKABLE void Sinc_Agentes_Ejecutivos();
+
     // The deletes: after "¿Seguro desea eliminar este elemento?" (Yes/No, No
     // by default) when Ask, the entity's own Delete (a party's group links or
     // a project's team, and the row, in one transaction). What it or the

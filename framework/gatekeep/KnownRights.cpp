@@ -66,6 +66,7 @@ const QList<RightInfo>& knownRights()
             {"QJ1-90-25-004", "Generar una serie de mesas"},
             // Last, so that the rights listed before keep their places.
             {"QJ1-20-10-016", "Tomar el bloqueo de una venta de una terminal que no responde"},
+            {"FV-10-00-000", "Administrar la fuerza de ventas"},
         };
         QList<RightInfo> list;
         for (const auto& row : table)

@@ -430,6 +430,7 @@ const Schema& Schema::suite()
         defineCrmPartyTables(s);
         defineCrmMetadataTables(s);
         defineCrmProjectTables(s);
+        defineContactDeskTables(s);
         return s;
     }();
     return schema;

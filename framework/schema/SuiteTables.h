@@ -23,5 +23,6 @@ void defineProductionTables(Schema& schema);
 void defineCrmPartyTables(Schema& schema);
 void defineCrmMetadataTables(Schema& schema);
 void defineCrmProjectTables(Schema& schema);
+void defineContactDeskTables(Schema& schema);
 
 } // namespace schema

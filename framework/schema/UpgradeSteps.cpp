@@ -36,6 +36,16 @@ bool fillGroupCostFigures(StepRunner& r)
            && r.execute(QStringLiteral("UPDATE GrupoProductosCostos SET ") + set.join(QStringLiteral(", ")));
 }
 
+// A right registered as the set-up registers the others (administrators
+// hold it), once.
+bool registerRight(StepRunner& r, const QString& code, const QString& description)
+{
+    return r.execute(QStringLiteral("INSERT INTO UserRight (Codigo, Descripcion, Sys_GUID) SELECT ?, ?, ? FROM "
+                                    "ut_version_esquema WHERE NOT EXISTS (SELECT 1 FROM UserRight WHERE Codigo = ?) "
+                                    "LIMIT 1"),
+                     {code, description, QUuid::createUuid().toString(QUuid::Id128), code});
+}
+
 } // namespace
 
 // Version 1 is the schema as first released. Each step names what changed
@@ -113,12 +123,8 @@ const std::vector<Step>& upgradeSteps()
              // The right a supervisor takes such a lock with, registered as
              // the set-up registers the others (administrators hold it).
              return r.createTable(QStringLiteral("SesionTerminal"))
-                    && r.execute(QStringLiteral("INSERT INTO UserRight (Codigo, Descripcion, Sys_GUID) SELECT ?, ?, ? "
-                                                "FROM ut_version_esquema WHERE NOT EXISTS (SELECT 1 FROM UserRight "
-                                                "WHERE Codigo = ?) LIMIT 1"),
-                                 {QStringLiteral("QJ1-20-10-016"),
-                                  QStringLiteral("Tomar el bloqueo de una venta de una terminal que no responde"),
-                                  QUuid::createUuid().toString(QUuid::Id128), QStringLiteral("QJ1-20-10-016")});
+                    && registerRight(r, QStringLiteral("QJ1-20-10-016"),
+                                     QStringLiteral("Tomar el bloqueo de una venta de una terminal que no responde"));
          }},
         {15, QStringLiteral("personas, organizaciones y sus grupos del CRM"),
          [](StepRunner& r) {
@@ -145,6 +151,12 @@ const std::vector<Step>& upgradeSteps()
              return r.addColumns(QStringLiteral("ut_FirmaArchivo"), names({"Instalacion"}))
                     && r.addIndex(QStringLiteral("ut_FirmaArchivo"), names({"Instalacion", "Archivo"}))
                     && r.dropIndex(QStringLiteral("ut_FirmaArchivo"), QStringLiteral("ux_ut_FirmaArchivo_Archivo"));
+         }},
+        {19, QStringLiteral("prospectos e historial de la fuerza de ventas, con sus vistas de pendientes del día"),
+         [](StepRunner& r) {
+             return r.createTable(QStringLiteral("ut_icontact")) && r.createTable(QStringLiteral("xt_biticontact"))
+                    && r.replaceView(QStringLiteral("qhoy")) && r.replaceView(QStringLiteral("qatascados"))
+                    && registerRight(r, QStringLiteral("FV-10-00-000"), QStringLiteral("Administrar la fuerza de ventas"));
          }},
     };
     return steps;

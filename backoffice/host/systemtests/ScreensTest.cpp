@@ -7,6 +7,7 @@
 #include "framework/testing/ScreenCheck.h"
 #include "framework/widgets/DataGrid.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
 #include <QTabBar>
@@ -66,6 +67,11 @@ const Screen kScreens[] = {
     {"dlgEdit", "Projects"},
     {"dlgAct", "Projects"},
     {"dlgSeleccion", "Projects"},
+    {"frmFuerzaVentas", "SalesForce"},
+    {"ctrDnContacts", "SalesForce"},
+    // The agent picker of the sales desk: no command of the desk opens it
+    // yet; measured by the desk library's own screen tests.
+    {"dlgSelAgente", "-"},
     // The supervisor's authorisation the tills ask for; the back office never
     // does.
     {"dlgAutorizacion", "-"},
@@ -78,7 +84,7 @@ const Screen kScreens[] = {
 // that are the common ground of several of its screens, each registered by
 // its own name.
 const QStringList kScreenFolders = {"backoffice", "framework/catalogkit", "framework/gatekeep/dialogs",
-                                    "crm/clientdesk", "crm/campaigner"};
+                                    "crm/clientdesk", "crm/campaigner", "crm/contactdeck"};
 const QStringList kBaseClasses = {"EditorForm", "RecordEditor", "OwnerForm", "PartyEditor"};
 
 class BackofficeScreensTest : public BackofficeSystemTest
@@ -191,6 +197,25 @@ TEST_F(BackofficeScreensTest, Customers)
         });
         tap(entry, window);
     }
+    expectTourDone();
+}
+
+// The sales force's desk on each tab, as the administrator sees it with an
+// agent chosen.
+TEST_F(BackofficeScreensTest, SalesForce)
+{
+    QWidget* window = logIn();
+    ASSERT_TRUE(window);
+    tap("mnuFuerzaVentas", window);
+    QWidget* desk = find("frmFuerzaVentas");
+    ASSERT_TRUE(desk);
+    look(desk, QStringLiteral("frmFuerzaVentas"));
+    choose(find<QComboBox>("cbAgente", desk), QString::fromUtf8("Ana López"));
+    for (int tab : {0, 1, 2, 3, 4}) {
+        tap(QStringLiteral("lblItem_%1").arg(tab).toLatin1().constData(), desk);
+        look(desk, tab == 0 ? QStringLiteral("ctrDnContacts") : QStringLiteral("ctrDnContacts-%1").arg(tab));
+    }
+    tap("cmdCerrar", desk);
     expectTourDone();
 }
 

@@ -275,7 +275,7 @@ TEST(UpgradeHistoryTest, TheStepsAreNumberedUpToTheDescribedVersion)
     QCryptographicHash digest(QCryptographicHash::Sha256);
     for (const db::Engine engine : {db::Engine::SQLite, db::Engine::MariaDB})
         digest.addData(Schema::suite().ddl(engine).join(QStringLiteral(";\n")).toUtf8());
-    EXPECT_EQ(digest.result().toHex().toStdString(), "8be1930c005637c9a0d4782a5d2e81bba07d214248cad51d070841e4d5f5c5c9") << "version " << Schema::Version;
+    EXPECT_EQ(digest.result().toHex().toStdString(), "e8a2f02ffeb66f476c405d0e96591a33354c53671b9d8d669f0a580cbdf82add") << "version " << Schema::Version;
 }
 
 TEST_F(UpgradeDbTest, EveryTestsDatabaseIsMadeByTheStepsAndIsTheDescribedSchema)
@@ -371,6 +371,30 @@ TEST_F(UpgradeDbTest, AnOlderDatabaseGainsTheCrmProjectsAndRelationsAndTheirRefu
     ASSERT_TRUE(run("DELETE FROM Proyecto WHERE Sys_PK = 1"));
     EXPECT_EQ(count(QStringLiteral("RolEnProyecto")), 0);
     EXPECT_EQ(count(QStringLiteral("Actividad"), QStringLiteral("IProyecto IS NULL")), 1);
+}
+
+TEST_F(UpgradeDbTest, AnOlderDatabaseGainsTheSalesProspectsTheirHistoryAndTheTodayViews)
+{
+    makeVersionOne();
+    ASSERT_FALSE(HasFatalFailure());
+    QString message;
+    ASSERT_EQ(schema::openSchema(cnn(), &message), OpenSchema::Upgraded) << message.toStdString();
+    const auto run = [this](const char* sql) { return cnn().Execute(QString::fromUtf8(sql)); };
+    ASSERT_TRUE(run("INSERT INTO ut_icontact (Sys_GUID, uf_Nombre, uf_IEjecutivo) VALUES ('C1', 'Ana', 901)"));
+    ASSERT_TRUE(run("INSERT INTO ut_icontact (Sys_GUID, uf_Nombre, uf_IEjecutivo, uf_proxcontac) "
+                    "VALUES ('C2', 'Luis', 901, '2020-01-02 10:00:00')"));
+    // A new prospect is received (0) and unmarked; the one with nothing
+    // scheduled is due today, the other has waited since 2020.
+    EXPECT_EQ(text(rows(cnn(), QStringLiteral("SELECT uf_Nombre, uf_Status, uf_color FROM ut_icontact ORDER BY Sys_PK"))),
+              "Ana|0|0\nLuis|0|0");
+    EXPECT_EQ(text(rows(cnn(), QStringLiteral("SELECT Tipo, Contacto FROM qhoy WHERE ejecutivo = 901"))), "Contacto|Ana");
+    EXPECT_EQ(text(rows(cnn(), QStringLiteral("SELECT Tipo, Contacto FROM qatascados WHERE ejecutivo = 901"))),
+              "Contacto|Luis");
+    ASSERT_TRUE(run("INSERT INTO xt_biticontact (uf_Mensaje, uf_Usuario, uf_Iicontact) VALUES ('Nota', 'admin', 1)"));
+    EXPECT_EQ(count(QStringLiteral("xt_biticontact"), QStringLiteral("uf_Tiempo IS NOT NULL AND uf_IProy IS NULL")), 1);
+    // The right that makes a user the sales force's administrator, once.
+    EXPECT_EQ(text(rows(cnn(), QStringLiteral("SELECT Codigo, Descripcion FROM UserRight WHERE Codigo = 'FV-10-00-000'"))),
+              "FV-10-00-000|Administrar la fuerza de ventas");
 }
 
 TEST_F(UpgradeDbTest, AnUpgradeCutOffAtAnyStepIsFinishedByTheNextOpen)

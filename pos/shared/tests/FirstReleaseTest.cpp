@@ -98,17 +98,20 @@ TEST_F(FirstReleaseDbTest, ItsDayIsKeptWholeByTheUpgradeAndTheTicketSearchReadsT
     QString message;
     ASSERT_EQ(schema::openSchema(cnn(), &message), schema::OpenSchema::Upgraded) << message.toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(Version) FROM ut_version_esquema")).toInt(), schema::Schema::Version);
-    // Every row of before, in every column it had, as it was; the one row
-    // a step adds is the right it registers.
-    const QString addedRight = QStringLiteral("QJ1-20-10-016");
-    EXPECT_EQ(count(QStringLiteral("UserRight"), QStringLiteral("Codigo = '%1'").arg(addedRight)), 1);
+    // Every row of before, in every column it had, as it was; the
+    // rows steps add are the rights they register.
+    const QStringList addedRights = {QStringLiteral("QJ1-20-10-016"), QStringLiteral("FV-10-00-000")};
+    for (const QString& right : addedRights)
+        EXPECT_EQ(count(QStringLiteral("UserRight"), QStringLiteral("Codigo = '%1'").arg(right)), 1) << right.toStdString();
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
         QStringList positions;
         for (int i = 1; i <= it->first.size(); ++i)
             positions << QString::number(i);
         const QString besidesAdded =
-            it.key() == QLatin1String("UserRight") ? QStringLiteral(" WHERE Codigo <> '%1'").arg(addedRight) : QString();
+            it.key() == QLatin1String("UserRight")
+                ? QStringLiteral(" WHERE Codigo NOT IN ('%1')").arg(addedRights.join(QStringLiteral("', '")))
+                : QString();
         EXPECT_EQ(rows(QStringLiteral("SELECT %1 FROM %2%4 ORDER BY %3")
                            .arg(it->first.join(QStringLiteral(", ")), it.key(), positions.join(QStringLiteral(", ")),
                                 besidesAdded))

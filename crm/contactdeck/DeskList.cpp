@@ -1,0 +1,247 @@
+#include "crm/contactdeck/DeskList.h"
+
+#include "framework/core/Vb.h"
+
+#include <QHeaderView>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace contactdeck {
+
+QString DeskRow::column(int column) const
+{
+    if (column == 0)
+        return text;
+    return column > 0 && column <= subItems.size() ? subItems.at(column - 1) : QString();
+}
+
+DeskListModel::DeskListModel(QObject* parent) : QAbstractTableModel(parent)
+{
+}
+
+void DeskListModel::setColumns(const QStringList& captions)
+{
+    beginResetModel();
+    m_captions = captions;
+    endResetModel();
+}
+
+void DeskListModel::clear()
+{
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+}
+
+int DeskListModel::addRow(DeskRow row)
+{
+    const int at = count();
+    beginInsertRows({}, at, at);
+    m_rows << std::move(row);
+    endInsertRows();
+    return at;
+}
+
+int DeskListModel::findKey(const QString& key) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (m_rows.at(i).key == key)
+            return i;
+    return -1;
+}
+
+void DeskListModel::setCheckable(bool on)
+{
+    if (m_checkable == on)
+        return;
+    beginResetModel();
+    m_checkable = on;
+    endResetModel();
+}
+
+void DeskListModel::setChecked(int row, bool checked)
+{
+    if (row < 0 || row >= count() || m_rows[row].checked == checked)
+        return;
+    m_rows[row].checked = checked;
+    emit dataChanged(index(row, 0), index(row, 0), {Qt::CheckStateRole});
+}
+
+void DeskListModel::sortBy(int column, Qt::SortOrder order)
+{
+    emit layoutAboutToBeChanged();
+    std::stable_sort(m_rows.begin(), m_rows.end(), [column, order](const DeskRow& a, const DeskRow& b) {
+        const int c = QString::compare(a.column(column), b.column(column), Qt::CaseInsensitive);
+        return order == Qt::AscendingOrder ? c < 0 : c > 0;
+    });
+    emit layoutChanged();
+}
+
+int DeskListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+int DeskListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_captions.size());
+}
+
+QVariant DeskListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= count())
+        return {};
+    const DeskRow& r = m_rows.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return r.column(index.column());
+    case Qt::ForegroundRole:
+        return r.foreColor;
+    case Qt::FontRole:
+        if (r.bold) {
+            QFont font;
+            font.setBold(true);
+            return font;
+        }
+        return {};
+    case Qt::CheckStateRole:
+        if (m_checkable && index.column() == 0)
+            return r.checked ? Qt::Checked : Qt::Unchecked;
+        return {};
+    default:
+        return {};
+    }
+}
+
+bool DeskListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::CheckStateRole || !m_checkable || !index.isValid() || index.column() != 0)
+        return false;
+    const bool checked = value.toInt() == Qt::Checked;
+    if (m_rows.at(index.row()).checked == checked)
+        return true;
+    setChecked(index.row(), checked);
+    emit checkChanged(index.row(), checked);
+    return true;
+}
+
+Qt::ItemFlags DeskListModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (m_checkable && index.column() == 0)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+QVariant DeskListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_captions.size())
+        return m_captions.at(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+DeskList::DeskList(QWidget* parent) : QTreeView(parent), m_model(new DeskListModel(this))
+{
+    setModel(m_model);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    header()->setStretchLastSection(false);
+    header()->setSectionsClickable(true);
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (m_sortedByHeader)
+            headerClicked(column);
+    });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { emit rowClicked(index.row()); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { emit rowDoubleClicked(index.row()); });
+}
+
+void DeskList::setColumns(const QStringList& captions, const QList<int>& twips)
+{
+    m_model->setColumns(captions);
+    m_wanted.clear();
+    m_headers.clear();
+    for (int i = 0; i < captions.size(); ++i) {
+        const int caption = header()->fontMetrics().horizontalAdvance(captions.at(i))
+                           + style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) * 2 + 8;
+        m_headers << caption;
+        m_wanted << std::max(caption, i < twips.size() ? vb::TwipsToPixels(twips.at(i)) : caption);
+    }
+    fitColumns();
+}
+
+void DeskList::resizeEvent(QResizeEvent* event)
+{
+    QTreeView::resizeEvent(event);
+    fitColumns();
+}
+
+void DeskList::fitColumns()
+{
+    const int room = viewport()->width();
+    int wanted = 0;
+    for (int w : m_wanted)
+        wanted += w;
+    const bool narrow = wanted > room;
+    int used = 0;
+    for (int i = 0; i < m_wanted.size(); ++i) {
+        const int w = narrow ? m_headers.at(i) : m_wanted.at(i);
+        const bool fits = used + w <= room || i == 0;
+        setColumnHidden(i, !fits);
+        if (fits) {
+            setColumnWidth(i, w);
+            used += w;
+        }
+    }
+}
+
+int DeskList::selectedRow() const
+{
+    const QModelIndexList chosen = selectionModel()->selectedRows();
+    return chosen.isEmpty() ? -1 : chosen.first().row();
+}
+
+void DeskList::selectRow(int row)
+{
+    if (row < 0 || row >= m_model->count()) {
+        selectionModel()->clearSelection();
+        selectionModel()->setCurrentIndex({}, QItemSelectionModel::Clear);
+        return;
+    }
+    const QModelIndex index = m_model->index(row, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+QString DeskList::selectedKey() const
+{
+    const int row = selectedRow();
+    return row < 0 ? QString() : m_model->row(row).key;
+}
+
+void DeskList::setSortedByHeader(bool on)
+{
+    m_sortedByHeader = on;
+}
+
+void DeskList::headerClicked(int column)
+{
+    if (column == m_sortColumn)
+        m_sortOrder = m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    else {
+        m_sortColumn = column;
+        m_sortOrder = Qt::AscendingOrder;
+    }
+    const QString key = selectedKey();
+    m_model->sortBy(m_sortColumn, m_sortOrder);
+    if (!key.isEmpty())
+        selectRow(m_model->findKey(key));
+}
+
+} // namespace contactdeck

@@ -1,0 +1,222 @@
+#pragma once
+
+#include "framework/db/Connection.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <initializer_list>
+#include <utility>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPlainTextEdit;
+class QTimer;
+
+namespace campaigner { class Campaigner; }
+namespace clientbase { class Clientbase; }
+namespace clientdesk { class Clientdesk; }
+namespace widgets { class TouchButton; }
+
+namespace contactdeck {
+
+class DeskList;
+
+// What the engine answers when asked to run a statement: true when it gave
+// back a result set. The engine probe asks it "SELECT NOW()", then
+// "SELECT GETDATE()".
+using StatementProbe = std::function<bool(const QString& sql)>;
+// The engine code of the dialect-dependent statements: 1 when
+// "SELECT NOW()" runs (the MySQL forms, which both engines of the suite
+// speak), 2 when only "SELECT GETDATE()" does, 0 when neither.
+qint16 engineCode(const StatementProbe& runs);
+
+// The number a list row's key stands for: the key without its first
+// letter ("K12" is 12), 0 when the rest is no whole number.
+qint32 rowKeyNumber(const QString& key);
+
+// The sales agent's working screen in the back office: the agent's
+// prospects, projects, today's calls, organisations and contacts in five
+// tabs of lists, a detail area on the right and a call panel. The host
+// sets it up in three calls: SetObjects, InitClientdesk, RefreshData.
+//
+// The active tab is the label marked with the active colour; no tab is
+// active until one is chosen. The lists are filled by their tabs' refresh
+// routines; the counters count their rows.
+class ctrDnContacts : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Usuario MEMBER Usuario)
+    Q_PROPERTY(db::Connection* AdoCnn READ adoCnn WRITE setAdoCnn)
+    Q_PROPERTY(qint32 PKAgente MEMBER PKAgente)
+    Q_PROPERTY(bool GAdmon MEMBER GAdmon)
+    Q_PROPERTY(QObject* oClientdesk READ oClientdeskObject)
+    Q_PROPERTY(QString Call_Tabla MEMBER Call_Tabla)
+    Q_PROPERTY(qint32 Call_PK MEMBER Call_PK)
+    Q_PROPERTY(QString Call_Tel MEMBER Call_Tel)
+    Q_PROPERTY(bool Call_Progress MEMBER Call_Progress)
+    Q_PROPERTY(QObject* eBasic MEMBER eBasic)
+    Q_PROPERTY(QString TemplatePath MEMBER TemplatePath)
+public:
+    explicit ctrDnContacts(QWidget* parent = nullptr);
+    ~ctrDnContacts() override;
+
+    // --- public members, in the order of the control's interface --------
+    QString Usuario;
+    db::Connection* adoCnn() const { return m_cnn.data(); }
+    void setAdoCnn(db::Connection* cnn) { m_cnn = cnn; }
+    qint32 PKAgente = 0;
+    bool GAdmon = false;
+    // Hands in the host's connection and the user context: a connection
+    // that is not open is told with "Error al conectar al servidor." and
+    // nothing else is taken over; otherwise the agent to preselect, the
+    // administrator mode (check marks and the administrator panel of the
+    // prospects, the agent combo and "Herramientas") and the user's name,
+    // then the engine is probed.
+    Q_INVOKABLE void SetObjects(db::Connection* Cn, qint32 Agente, bool Admon, const QString& pUsuario);
+    // Fills the agent combo, selects PKAgente and shows the start view:
+    // the today list for an agent, the prospects tab otherwise.
+    Q_INVOKABLE void RefreshData();
+    // Selects the agent of that key in the combo (0: "< Sin asignar >",
+    // for an administrator only); an unknown key changes nothing.
+    Q_INVOKABLE void SelAgente(qint32 PK);
+    // The agent picker on AdoCnn: the accepted agent's key, 0 when none.
+    Q_INVOKABLE qint32 ShSelAgente();
+    clientdesk::Clientdesk* oClientdesk() const { return m_facade.get(); }
+    QObject* oClientdeskObject() const;
+    // Makes the CRM facade on a data-object root of its own over AdoCnn
+    // (the host's connection is never closed by it), with the form folder
+    // and the locations object, and the marketing service on the same
+    // connection, facade, engine code and user.
+    Q_INVOKABLE void InitClientdesk(const QString& PathXML, QObject* QJLands);
+    QString Call_Tabla;
+    qint32 Call_PK = 0;
+    QString Call_Tel;
+    bool Call_Progress = false;
+    QObject* eBasic = nullptr;
+    // Rebuilds the today list from the views qhoy and qatascados for the
+    // chosen agent (nothing when no agent proper is chosen), keeping the
+    // selected row; writes the counters.
+    Q_INVOKABLE void RefreshRobot();
+    QString TemplatePath;
+
+    // The engine probe on AdoCnn (see engineCode), or on `runs` when a
+    // test gives one.
+    qint16 GetMotor(const StatementProbe& runs = {}) const;
+    qint16 motor() const { return m_motor; }
+    campaigner::Campaigner* marketing() const { return m_marketing.get(); }
+
+    // --- the surface -------------------------------------------------
+    enum Tab { Prospectos = 0, Proyectos = 1, Hoy = 2, Organizaciones = 3, Contactos = 4 };
+    // The active tab's index, -1 when none is marked.
+    qint16 TabActivo() const;
+    void SelectTab(qint16 index);
+    void ShowTab();
+    void ToggleAgentTabs();
+    // The contact text of a project and its telephone in Call_Tel.
+    QString InfoTelefonos(qint32 key);
+    void RefreshCuentas();
+    // The chosen agent's key, -1 when no entry of the combo is chosen.
+    qint32 chosenAgent() const;
+
+    static QColor activeTabColor() { return QColor(0xFF, 0x80, 0x80); }
+    static QColor inactiveTabColor() { return QColor(0xFF, 0xFF, 0xC0); }
+
+    DeskList* list(Tab tab) const;
+
+    // A control of the host's own (its "Cerrar") at the right end of the
+    // top strip's first row; the search box gives it room.
+    void setCornerWidget(QWidget* widget);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildSurface();
+    QWidget* toolbar(const char* name, const QList<QWidget*>& contents);
+    widgets::TouchButton* button(const char* name, const QString& caption, QWidget* parent = nullptr);
+    void layOut();
+    void FillAgentes();
+    void agentChosen();
+    void setStripColour(const QColor& colour);
+    void LockDetail();
+    void UnlockDetail();
+    void prospectRowClick(int row);
+    void projectRowClick(int row);
+    void todayRowClick(int row);
+    void prospectCheckChanged(int row, bool checked);
+    void search();
+    void tick();
+    // Rebuild the lists of the contacts and organisations tabs.
+    void RefreshPersonas();
+    void RefreshOrganizaciones();
+    void SetColumnCaptions();
+    void fillList(DeskList* list, const QString& sql, const QVariantList& values, int columns);
+    void fillPartyList(DeskList* list, const QString& columns, const QString& table, const QString& order, int count);
+    // "IFNULL(column, '') AS name, ..." in the engine's form.
+    QString textColumns(std::initializer_list<std::pair<const char*, const char*>> columns) const;
+
+    QPointer<db::Connection> m_cnn;
+    qint16 m_motor = 0;
+    QString m_pathXML;
+    std::unique_ptr<clientbase::Clientbase> m_root;
+    std::unique_ptr<clientdesk::Clientdesk> m_facade;
+    std::unique_ptr<campaigner::Campaigner> m_marketing;
+    bool m_agentTabsHidden = false;
+    bool m_checkGuard = false;
+    bool m_statusCambiado = false;
+
+    QWidget* picTop = nullptr;
+    QComboBox* cbAgente = nullptr;
+    QList<QLabel*> lblItem;
+    QWidget* pictab = nullptr;
+    QList<QWidget*> picItem;
+    QWidget* picAdmin = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QComboBox* cbStatus = nullptr;
+    QComboBox* Combo2 = nullptr;
+    widgets::TouchButton* cmdHerramientas = nullptr;
+    widgets::TouchButton* cmdEditarProyecto = nullptr;
+    QWidget* picHoy = nullptr;
+    widgets::TouchButton* cmdEditarHoy = nullptr;
+    widgets::TouchButton* cmdCrearProyectoHoy = nullptr;
+    QLabel* lblcuenta2 = nullptr;
+    QWidget* picOrganizacion = nullptr;
+    QLabel* lblinfoOrganizacion = nullptr;
+    QWidget* picContactos = nullptr;
+    QLabel* lblInfoContacto = nullptr;
+    widgets::TouchButton* editContact = nullptr;
+    QWidget* picColors = nullptr;
+    QLabel* lblCuenta = nullptr;
+    QLabel* lblBuscar = nullptr;
+    QLineEdit* txtBuscar = nullptr;
+    widgets::TouchButton* cmdOkBuscar = nullptr;
+    QWidget* picRight = nullptr;
+    QWidget* picDetail = nullptr;
+    QWidget* m_corner = nullptr;
+    widgets::TouchButton* cmdCorregir = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QPlainTextEdit* txtInfo = nullptr;
+    QLineEdit* txtText = nullptr;
+    widgets::TouchButton* cmdIntro = nullptr;
+    QPlainTextEdit* txtBit = nullptr;
+    DeskList* lvw = nullptr;
+    DeskList* lvwProy = nullptr;
+    DeskList* lvwHoy = nullptr;
+    DeskList* lvwOrganizaciones = nullptr;
+    DeskList* lvwContactos = nullptr;
+    QWidget* picLlamada = nullptr;
+    QProgressBar* PG = nullptr;
+    QTimer* Timer1 = nullptr;
+};
+
+} // namespace contactdeck

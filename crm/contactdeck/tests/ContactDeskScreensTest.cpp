@@ -1,0 +1,76 @@
+// The contact desk's screens on a touch screen: the desk filling a window
+// of the screen's size on each tab, and the agent picker; each fits with
+// controls a finger can hit and texts shown whole. Pictures in
+// screens/contactdeck/ of the build folder.
+#include "crm/contactdeck/tests/DeskFixture.h"
+#include "framework/testing/ScreenCheck.h"
+#include "framework/widgets/TouchStyle.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+using contactdeck::ctrDnContacts;
+
+// Every screen of the library.
+const QStringList kScreens = {"ctrDnContacts", "dlgSelAgente"};
+
+class ContactDeskScreensDbTest : public DeskFixture
+{
+protected:
+    // The look of the programs that show the desk.
+    void SetUp() override
+    {
+        widgets::installTouchStyle();
+        DeskFixture::SetUp();
+    }
+};
+
+TEST_F(ContactDeskScreensDbTest, EveryScreenOfTheLibraryIsRegistered)
+{
+    EXPECT_EQ(testing_support::unregisteredScreens(QStringLiteral(SUITE_SOURCE_DIR), {QStringLiteral("crm/contactdeck")},
+                                                   kScreens, 1),
+              QStringList{});
+}
+
+TEST_F(ContactDeskScreensDbTest, TheDeskFitsTheScreenOnEveryTab)
+{
+    ctrDnContacts& d = setUp(1, true);
+    // The whole screen, frame included.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = d.frameGeometry();
+    const QRect inner = d.geometry();
+    d.setGeometry(available.adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
+                                     inner.right() - frame.right(), inner.bottom() - frame.bottom()));
+    for (int t : {2, 0, 1, 3, 4}) {
+        tapTab(t);
+        SCOPED_TRACE(t);
+        EXPECT_EQ(testing_support::screenFaults(&d), QStringList{});
+        EXPECT_EQ(testing_support::reachFaults(&d), QStringList{});
+        EXPECT_FALSE(testing_support::writeScreenPicture(&d, QStringLiteral(SUITE_SCREENS_DIR), QStringLiteral("contactdeck"),
+                                                         QStringLiteral("ctrDnContacts-tab%1").arg(t))
+                         .isEmpty());
+    }
+}
+
+TEST_F(ContactDeskScreensDbTest, TheAgentPickerFitsTheScreen)
+{
+    ctrDnContacts& d = setUp(1, true);
+    dialogs.expectDialog(QStringLiteral("dlgSelAgente"), [](QDialog& dialog) {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(available.contains(dialog.frameGeometry()));
+        EXPECT_EQ(testing_support::screenFaults(&dialog), QStringList{});
+        EXPECT_EQ(testing_support::reachFaults(&dialog), QStringList{});
+        EXPECT_FALSE(testing_support::writeScreenPicture(&dialog, QStringLiteral(SUITE_SCREENS_DIR),
+                                                         QStringLiteral("contactdeck"), QStringLiteral("dlgSelAgente"))
+                         .isEmpty());
+        dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+        return dialog.result();
+    });
+    EXPECT_EQ(d.ShSelAgente(), 0);
+}
+
+} // namespace
