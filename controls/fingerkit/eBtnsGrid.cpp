@@ -1,6 +1,7 @@
 #include "controls/fingerkit/eBtnsGrid.h"
 #include "controls/fingerkit/mdlCtr.h"
 #include "framework/widgets/BgrColor.h"
+#include "framework/widgets/TwipsPlace.h"
 
 #include "framework/core/Vb.h"
 
@@ -137,8 +138,7 @@ eBtnsGrid::eBtnsGrid(QWidget* parent) : QWidget(parent)
 
 void eBtnsGrid::setGeometryTwips(int left, int top, int width, int height)
 {
-    setGeometry(vb::TwipsToPixels(left), vb::TwipsToPixels(top), vb::TwipsToPixels(width),
-                vb::TwipsToPixels(height));
+    setGeometry(widgets::twipsRect(left, top, width, height));
     // A grid on screen was laid out by its resize already; a hidden one
     // gets no resize event until it is shown.
     if (size() != m_laidOut)

@@ -190,12 +190,6 @@ int touchPx(int twips)
     return std::max(vb::TwipsToPixels(twips), widgets::kTouchSize);
 }
 
-void placeTwips(QWidget* control, double left, double top, double width, double height)
-{
-    const auto px = [](double twips) { return vb::TwipsToPixels(static_cast<int>(std::lround(twips))); };
-    control->setGeometry(px(left), px(top), std::max(0, px(width)), std::max(0, px(height)));
-}
-
 } // namespace pos
 
 namespace pos {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/widgets/TwipsPlace.h"
+
 #include <QRect>
 #include <QString>
 
@@ -50,8 +52,8 @@ void maskWithStars(QLineEdit* box);
 namespace pos {
 
 // Places a control at a rectangle given in twips (the form's design unit),
-// through the suite's one twips-to-pixels conversion.
-void placeTwips(QWidget* control, double left, double top, double width, double height);
+// each edge on its nearest pixel.
+using widgets::placeTwips;
 
 // A length in twips of something a finger hits, in pixels: never less than
 // widgets::kTouchSize.

@@ -33,6 +33,7 @@
 #include "framework/widgets/FramedPanel.h"
 #include "framework/widgets/TouchButton.h"
 #include "framework/widgets/TextFields.h"
+#include "framework/widgets/TwipsPlace.h"
 
 #include <algorithm>
 
@@ -87,7 +88,7 @@ double tw(int pixels)
 
 void place(QWidget* w, double left, double top, double width, double height)
 {
-    w->setGeometry(px(left), px(top), std::max(0, px(width)), std::max(0, px(height)));
+    widgets::placeTwips(w, left, top, width, height);
 }
 
 // The pictures of the two charge buttons: to charge, or to mark delivered.

@@ -12,6 +12,7 @@
 #include "framework/widgets/FramedPanel.h"
 #include "framework/widgets/TouchButton.h"
 #include "framework/widgets/TextFields.h"
+#include "framework/widgets/TwipsPlace.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -38,10 +39,7 @@ int px(int twips)
     return vb::TwipsToPixels(twips);
 }
 
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
+using widgets::twipsRect;
 
 QLabel* label(QWidget* parent, const char* name, const QString& text)
 {

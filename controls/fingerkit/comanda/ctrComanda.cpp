@@ -21,6 +21,7 @@
 #include "framework/widgets/BgrColor.h"
 #include "framework/widgets/TouchButton.h"
 #include "framework/widgets/TouchStyle.h"
+#include "framework/widgets/TwipsPlace.h"
 
 #include <QFileInfo>
 #include <QCoreApplication>
@@ -45,10 +46,7 @@ int px(int twips)
     return vb::TwipsToPixels(twips);
 }
 
-void placeTwips(QWidget* widget, int left, int top, int width, int height)
-{
-    widget->setGeometry(px(left), px(top), std::max(0, px(width)), std::max(0, px(height)));
-}
+using widgets::placeTwips;
 
 // The design sizes the layout keeps.
 constexpr int kBottomWidth = 4710;

@@ -8,6 +8,7 @@
 #include "framework/widgets/TouchButton.h"
 
 #include <QEvent>
+#include <QScopedValueRollback>
 #include <QLabel>
 
 #include <algorithm>
@@ -17,6 +18,9 @@
 namespace fingerkit::modif {
 
 namespace {
+
+// OK's and cancel's width beside the notes.
+constexpr int kFootButtonWidth = 2100;
 
 widgets::TouchButton* namedButton(const QString& name, const QString& caption, QWidget* parent)
 {
@@ -78,22 +82,29 @@ ctrIndicaciones::ctrIndicaciones(QWidget* parent) : QWidget(parent)
         layoutPanel();
     });
 
+    // The foot: the notes, and OK and cancel at the right of them, so that
+    // the page above keeps the room of a row of buttons (the ingredients'
+    // list its four rows above the docked keyboard).
+    auto* foot = new QHBoxLayout;
+    auto* notesArea = new QVBoxLayout;
     auto* notesCaption = new QLabel(QStringLiteral("Notas:"), this);
     notesCaption->setObjectName(QStringLiteral("lblNotas"));
-    layout->addWidget(notesCaption);
+    notesArea->addWidget(notesCaption);
     m_notes = new QPlainTextEdit(this);
     m_notes->setObjectName(QStringLiteral("txtNotas"));
-    // Where the room is short the notes give it up first, down to two lines.
+    // Where the room is short the notes give it up first, down to a line a
+    // finger high.
     m_notes->setMinimumHeight(widgets::kTouchSize);
-    layout->addWidget(m_notes, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
+    notesArea->addWidget(m_notes, 1);
+    foot->addLayout(notesArea, 1);
     m_ok = namedButton(QStringLiteral("btnOK"), QStringLiteral("&Aceptar"), this);
     m_cancel = namedButton(QStringLiteral("btnCancel"), QStringLiteral("&Cancelar"), this);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    layout->addLayout(buttons);
+    for (widgets::TouchButton* button : {m_ok, m_cancel}) {
+        button->setMinimumWidth(vb::TwipsToPixels(kFootButtonWidth));
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        foot->addWidget(button, 0, Qt::AlignBottom);
+    }
+    layout->addLayout(foot, 1);
     connect(m_ok, &QAbstractButton::clicked, this, [this] { ok(); });
     connect(m_cancel, &QAbstractButton::clicked, this, &ctrIndicaciones::OnCancel);
 }
@@ -248,10 +259,14 @@ void ctrIndicaciones::layoutPanel()
     const int least = std::max(vb::TwipsToPixels(IndicationsPageLeast(n, vb::PixelsToTwips(widgets::kTouchSize))),
                                m_ingredients->minimumSizeHint().height());
     int page = std::max(least, design);
+    if (m_layingOut)
+        return;
+    const QScopedValueRollback<bool> layingOut(m_layingOut, true);
     if (QLayout* rows = layout()) {
-        m_indications->setFixedHeight(least);
-        m_ingredients->setFixedHeight(least);
-        const int others = rows->minimumSize().height() - least;
+        // What the rest of the panel needs: the panel's least height less
+        // that of the page in front.
+        const QWidget* front = m_ingredients->isVisibleTo(this) ? static_cast<QWidget*>(m_ingredients) : m_indications;
+        const int others = rows->minimumSize().height() - front->minimumHeight();
         page = std::clamp(height() - others, least, std::max(least, design));
     }
     m_indications->setFixedHeight(page);

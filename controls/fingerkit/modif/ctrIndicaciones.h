@@ -97,6 +97,7 @@ private:
     QPlainTextEdit* m_notes;
     widgets::TouchButton* m_ok;
     widgets::TouchButton* m_cancel;
+    bool m_layingOut = false;
 };
 
 } // namespace fingerkit::modif

@@ -104,6 +104,17 @@ QWidget* FloorScreensTest::orderOne(const QString& product)
     return shown("frmTableService");
 }
 
+QWidget* FloorScreensTest::indicationsOfADish(const QString& table, const QString& product)
+{
+    QWidget* tables = startAsWaiter(QStringLiteral("1002"));
+    QWidget* order = tables ? openHallTable(tables, table) : nullptr;
+    if (!order)
+        return nullptr;
+    tapCaption(product, find("gbProductos", order));
+    tap("KewlButtons1", order);
+    return shown("ctrIndicaciones1", order);
+}
+
 void FloorScreensTest::expectTourDone()
 {
     const QString tour = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -38,6 +38,10 @@ protected:
     // That product ordered in the order dialog shown, the order accepted:
     // the table screen again (nullptr when it is not shown).
     QWidget* orderOne(const QString& product);
+    // As the identified waiter 1002, that free table of the hall opened and
+    // the product touched in its order dialog: the line's indications
+    // panel, shown (nullptr when it is not).
+    QWidget* indicationsOfADish(const QString& table, const QString& product);
 
     QSet<QString> m_looked;
 };

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QTableWidget>
+#include <QTreeWidget>
 
 #include <set>
 
@@ -216,18 +217,12 @@ TEST_F(FloorScreensTest, TheOrderDialogShowsFourWholeLinesOfALongOrder)
 // on to the next order.
 TEST_F(FloorScreensTest, AnOrderLineTallerThanTheAccountGridIsReadWholeThroughItsArrows)
 {
-    QWidget* tables = startAsWaiter(QStringLiteral("1002"));
-    ASSERT_TRUE(tables);
-    QWidget* order = openHallTable(tables, QStringLiteral("S7"));
-    ASSERT_TRUE(order);
-    tapCaption(QStringLiteral("Tacos de res"), find("gbProductos", order));
-    tap("KewlButtons1", order);
-    QWidget* indications = find("ctrIndicaciones1", order);
+    QWidget* indications = indicationsOfADish(QStringLiteral("S7"), QStringLiteral("Tacos de res"));
     ASSERT_TRUE(indications);
     for (const char* choice : {"Poco cocido", "Limones", "Cebolla asada", "Chiles toreados"})
         tapCaption(QString::fromUtf8(choice), indications);
     tap("btnOK", indications);
-    tables = orderOne(QStringLiteral("Cerveza"));
+    QWidget* tables = orderOne(QStringLiteral("Cerveza"));
     ASSERT_TRUE(tables);
     tap("cmdOrdenes0", tables);
     auto* grid = find<QTableWidget>("Grid", tables);
@@ -242,6 +237,28 @@ TEST_F(FloorScreensTest, AnOrderLineTallerThanTheAccountGridIsReadWholeThroughIt
     EXPECT_TRUE(movedOn) << "the arrow never went on to the next order";
     EXPECT_EQ(grid->currentRow(), 1);
     look(tables, QStringLiteral("frmTableService:renglon-alto"));
+}
+
+// A dish with two groups of indications (its own and its line's) and
+// ingredients whose quantities change: on the terminal, at every size, both
+// pages of its indications fit above the docked keyboard, the ingredients'
+// list with four rows a finger high and nothing over the notes.
+TEST_F(FloorScreensTest, BothPagesOfADishsIndicationsFitAboveTheKeyboard)
+{
+    QWidget* indications = indicationsOfADish(QStringLiteral("S4"), QStringLiteral("Tacos de res"));
+    ASSERT_TRUE(indications);
+    QWidget* order = indications->window();
+    look(order, QStringLiteral("dlgComanda:indicaciones-dos-grupos"));
+    tap("BtnCanIngr", indications);
+    auto* ingredients = find<QTreeWidget>("lvw", indications);
+    ASSERT_TRUE(ingredients);
+    ASSERT_GE(ingredients->topLevelItemCount(), 4);
+    look(order, QStringLiteral("dlgComanda:cantidades"));
+    tapRow(ingredients, 3);
+    tap("BtnOmitir", indications);
+    EXPECT_EQ(ingredients->topLevelItem(3)->text(1), QStringLiteral("[Omitir]"));
+    tap("btnOK", indications);
+    EXPECT_FALSE(indications->isVisible());
 }
 
 // An order in the thousands: the amounts of the account read whole in the

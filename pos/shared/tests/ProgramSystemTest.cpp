@@ -261,8 +261,6 @@ struct ShortList
 const ShortList kShortLists[] = {
     {"frmHomeDelivery/Grid", "1024x768", "the top bar, the search row and the foot bar leave the list three rows"},
     {"frmHomeDelivery/Grid", "1280x800", "the top bar, the search row and the foot bar leave the list three rows"},
-    {"dlgComanda/ctrComanda/ctrIndicaciones1/PicCantIngredientes/lvw", "1024x768",
-     "above the docked keyboard the order dialog's indications leave the ingredients' page three rows beside the notes"},
     {"dlgJoin/eR/lstFrom", "", "the joining dialog keeps its compact size in the table screen's place"},
     {"dlgJoin/eR/lstTo", "", "the joining dialog keeps its compact size in the table screen's place"},
     {"dlgSplit/lvwfrom", "", "the split dialog keeps its compact size in the table screen's place"},
