@@ -542,8 +542,21 @@ void DataObject::appendField(clsTypeInfo* field)
     makeDescriptors();
     field->setParent(this);
     field->setOwner(this);
-    m_fields.append(&field->descriptor());
-    fieldNamesChanged();
+    Descriptor* added = &field->descriptor();
+    m_fields.append(added);
+    if (m_useShared || !m_indexValid) {
+        fieldNamesChanged();
+        return;
+    }
+    // An index of its own that is up to date takes the new names as a
+    // rebuild would (the first descriptor of a name keeps it): a row that
+    // brings many undeclared columns is not indexed anew for each.
+    for (const QString& name : {added->TableField(), added->ClassField()})
+        if (!name.isEmpty()) {
+            const QString key = name.toCaseFolded();
+            if (!m_index.contains(key))
+                m_index.insert(key, added);
+        }
 }
 
 qint64 DataObject::keyValue() const
