@@ -66,35 +66,23 @@ bool Meta::LoadFromADOCByDescripcion(const QString& vDescripcion, db::Connection
 
 const EntityTable& RolEnProyecto::table()
 {
-    static const EntityTable t = entity("RolEnProyecto", {reference<Ejecutivo>("IEjecutivo", "Clientbase.Ejecutivo"),
-                                                          reference<Persona>("IPersona", "Clientbase.Persona"),
-                                                          reference<MDRolProyecto>("IRol", "Clientbase.MDRolProyecto", true),
-                                                          text("Notas", 32000), text("Responsabilidades", 32000)});
+    static const EntityTable t = [] {
+        EntityTable e = entity("RolEnProyecto", {reference<Ejecutivo>("IEjecutivo", "Clientbase.Ejecutivo"),
+                                                 reference<Persona>("IPersona", "Clientbase.Persona"),
+                                                 reference<MDRolProyecto>("IRol", "Clientbase.MDRolProyecto", true),
+                                                 text("Notas", 32000), text("Responsabilidades", 32000)});
+        // The project's key comes after the system fields; it starts as a
+        // 16-bit 0.
+        datacore::FieldSpec ownerKey = datacore::plainField(kOwnerKey, QStringLiteral("Long"));
+        ownerKey.defaultValue = QVariant::fromValue<qint16>(0);
+        ownerKey.afterSystemFields = true;
+        e.fields.append(ownerKey);
+        return e;
+    }();
     return t;
 }
 
-RolEnProyecto::RolEnProyecto(QObject* parent) : DataObject(table(), parent)
-{
-    appendOwnerKey();
-    connect(this, &DataObject::AfterDelete, this, &RolEnProyecto::appendOwnerKey);
-}
-
-void RolEnProyecto::appendOwnerKey()
-{
-    auto* f = new datacore::clsTypeInfo(this);
-    f->setClassType(QStringLiteral("Long"));
-    f->setClassField(kOwnerKey);
-    f->setDefaultVal(QVariant::fromValue<qint16>(0));
-    f->setValue(QVariant::fromValue<qint16>(0));
-    f->setIsModified(false);
-    f->setIsEmpty(true);
-    f->setIsRequired(false);
-    f->setLoaded(false);
-    f->setSize(0);
-    f->setTableField(kOwnerKey);
-    f->setTableType(QString());
-    appendField(f);
-}
+RolEnProyecto::RolEnProyecto(QObject* parent) : DataObject(table(), parent) {}
 
 // ---------------------------------------------------------- RolEnProyecto_Col
 

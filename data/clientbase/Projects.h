@@ -64,11 +64,6 @@ public:
     void setResponsabilidades(const QString& v) { setFieldbyName(QStringLiteral("Responsabilidades"), v); }
     qint32 FK_Proyecto_EquipoTrabajo() { return static_cast<qint32>(longField(QStringLiteral("FK_Proyecto_EquipoTrabajo"))); }
     void setFK_Proyecto_EquipoTrabajo(qint32 v) { setFieldbyName(QStringLiteral("FK_Proyecto_EquipoTrabajo"), v); }
-
-private:
-    // Appends the project-key descriptor after the system fields (again
-    // after a delete has built the descriptors anew).
-    void appendOwnerKey();
 };
 
 // A project's work team: the members whose ForeignKey column holds the

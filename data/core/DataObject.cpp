@@ -196,6 +196,7 @@ public:
         QList<Entry>* j = current();
         if (!j)
             return;
+        e->makeDescriptors();
         Entry entry{e, e->m_fields, {}, e->isDirty, e->m_currentAction, e->m_loadstate};
         entry.states.reserve(e->m_fields.size());
         for (Descriptor* f : e->m_fields)
@@ -246,12 +247,6 @@ void DataObject::recordSaveState()
 
 // ---------------------------------------------------------------------------
 
-DataObject::DataObject(const EntityTable& table, QObject* parent) : QObject(parent), m_table(table)
-{
-    initTypeInfo();
-    emit OnInitialize();
-}
-
 DataObject::~DataObject()
 {
     emit OnDispose();
@@ -279,6 +274,11 @@ struct DataObject::ClassSetUp
     };
     QList<Field> fields;
     bool readsClock = false; // some default or first value is the time of the set-up
+    // A column named Sys_PK or Sys_GUID reaches the system field of that
+    // name (no declared field took the name first).
+    bool systemKeyNames = false;
+    qsizetype keyAt = 0;
+    qsizetype guidAt = 0;
     // Each name case-folded, and also as written when that differs, so
     // that a name given as declared is found without folding it.
     QHash<QString, int> index;
@@ -320,11 +320,29 @@ const DataObject::ClassSetUp& DataObject::classSetUp(const EntityTable& table)
         }
     };
     for (const FieldSpec& spec : table.fields)
-        add(spec);
+        if (!spec.afterSystemFields)
+            add(spec);
+    setUp->keyAt = setUp->fields.size();
+    setUp->guidAt = setUp->keyAt + 2;
     for (const FieldSpec& spec : systemFields())
         add(spec);
+    for (const FieldSpec& spec : table.fields)
+        if (spec.afterSystemFields)
+            add(spec);
+    setUp->systemKeyNames = setUp->index.value(QStringLiteral("sys_pk"), -1) == setUp->keyAt
+                            && setUp->index.value(QStringLiteral("sys_guid"), -1) == setUp->guidAt;
     setUps.emplace(&table, std::move(made));
     return *setUp;
+}
+
+DataObject::DataObject(const EntityTable& table, QObject* parent)
+    : QObject(parent), m_table(table), m_setUp(&classSetUp(table))
+{
+    tbName = m_table.tableName;
+    m_deferred.active = true;
+    if (m_setUp->readsClock)
+        m_deferred.madeAt = localNow();
+    emit OnInitialize();
 }
 
 namespace {
@@ -368,7 +386,13 @@ void DataObject::releaseDescriptors(QObject* until)
 void DataObject::initTypeInfo()
 {
     tbName = m_table.tableName;
-    const ClassSetUp& setUp = classSetUp(m_table);
+    m_deferred = Deferred();
+    buildDescriptors(m_setUp->readsClock ? localNow() : QDateTime());
+}
+
+void DataObject::buildDescriptors(const QDateTime& now)
+{
+    const ClassSetUp& setUp = *m_setUp;
     // The replaced descriptors (and the default objects they own) go once
     // control returns to the event loop, so a pointer a caller still holds to
     // one of them stays valid for the rest of the current operation.
@@ -377,7 +401,6 @@ void DataObject::initTypeInfo()
     m_block.reset(new Descriptor[count]);
     m_fields.reserve(count);
     m_indexValid = false;
-    const QDateTime now = setUp.readsClock ? localNow() : QDateTime();
     for (qsizetype i = 0; i < count; ++i) {
         const ClassSetUp::Field& made = setUp.fields.at(i);
         const FieldSpec& spec = *made.spec;
@@ -410,6 +433,57 @@ void DataObject::initTypeInfo()
     m_useShared = true;
 }
 
+void DataObject::makeDeferred()
+{
+    Deferred done = std::move(m_deferred);
+    m_deferred = Deferred();
+    buildDescriptors(done.madeAt);
+    if (done.addNew) {
+        // The action is the entity's own, set when AddNew ran.
+        const int action = m_currentAction;
+        AddNew();
+        m_currentAction = action;
+    }
+    if (done.row)
+        support::CopyFromRecordset(this, *done.row, done.rowCnn.data());
+    if (done.key)
+        setKeyValue(*done.key);
+    if (done.disposed) {
+        // As Dispose leaves them; what it clears outside the descriptors
+        // it cleared when it ran.
+        const QPointer<db::Connection> cnn = m_cnn;
+        const QPointer<QObject> parent = m_parent;
+        Dispose();
+        m_cnn = cnn;
+        m_parent = parent;
+    }
+}
+
+bool DataObject::copyRow(const db::Recordset& rs)
+{
+    Deferred& d = m_deferred;
+    if (!d.active || !d.addNew || d.row || d.key || d.disposed || !m_setUp->systemKeyNames)
+        return support::CopyFromRecordset(this, rs);
+    // After AddNew no field is empty, so the copy fails only for a row with
+    // neither a key nor a GUID: the last column of each name is the one
+    // the copy leaves in its field.
+    int keyColumn = -1;
+    int guidColumn = -1;
+    const int count = rs.FieldCount();
+    for (int i = 0; i < count; ++i) {
+        const QString name = rs.FieldName(i);
+        if (name.size() == 6 && name.compare(kSysPK, Qt::CaseInsensitive) == 0)
+            keyColumn = i;
+        else if (name.size() == 8 && name.compare(kSysGUID, Qt::CaseInsensitive) == 0)
+            guidColumn = i;
+    }
+    d.rowKey = keyColumn >= 0 ? rs.field(keyColumn).asLong() : 0;
+    const bool noGuid = guidColumn < 0 || rs.field(guidColumn).isNull() || rs.field(guidColumn).asString().isEmpty();
+    d.row = rs;
+    d.rowCnn = m_cnn;
+    return d.rowKey >= 1 || !noGuid;
+}
+
 void DataObject::rebuildIndex() const
 {
     m_index.clear();
@@ -428,6 +502,7 @@ void DataObject::rebuildIndex() const
 
 Descriptor* DataObject::descriptor(const QString& NameField) const
 {
+    makeDescriptors();
     if (m_useShared) {
         auto it = m_sharedIndex->constFind(NameField);
         if (it == m_sharedIndex->constEnd())
@@ -447,6 +522,7 @@ clsTypeInfo* DataObject::FindField(const QString& NameField) const
 
 const QList<clsTypeInfo*>& DataObject::cTypeInfo() const
 {
+    makeDescriptors();
     // Rebuilt only when the descriptors changed, so that a caller going
     // through the list may ask for it again meanwhile.
     bool same = m_views.size() == m_fields.size();
@@ -463,35 +539,65 @@ const QList<clsTypeInfo*>& DataObject::cTypeInfo() const
 
 void DataObject::appendField(clsTypeInfo* field)
 {
+    makeDescriptors();
     field->setParent(this);
     field->setOwner(this);
-    m_fields.append(&field->descriptor());
-    fieldNamesChanged();
+    Descriptor* added = &field->descriptor();
+    m_fields.append(added);
+    if (m_useShared || !m_indexValid) {
+        fieldNamesChanged();
+        return;
+    }
+    // An index of its own that is up to date takes the new names as a
+    // rebuild would (the first descriptor of a name keeps it): a row that
+    // brings many undeclared columns is not indexed anew for each.
+    for (const QString& name : {added->TableField(), added->ClassField()})
+        if (!name.isEmpty()) {
+            const QString key = name.toCaseFolded();
+            if (!m_index.contains(key))
+                m_index.insert(key, added);
+        }
 }
 
 qint64 DataObject::keyValue() const
 {
+    if (m_deferred.active)
+        return m_deferred.key ? *m_deferred.key : m_deferred.row ? m_deferred.rowKey : 0;
     const Descriptor* f = descriptor(kSysPK);
     return f ? asField(f->Value()).asLong() : 0;
 }
 
 void DataObject::setKeyValue(qint64 key)
 {
+    if (m_deferred.active && !m_deferred.disposed) {
+        m_deferred.key = key;
+        return;
+    }
     if (Descriptor* f = descriptor(kSysPK))
         f->setValue(key);
 }
 
 void DataObject::pointAt(qint64 key)
 {
+    if (m_deferred.active) {
+        // An entity nothing was done to stands for any row by its key alone.
+        const Deferred& d = m_deferred;
+        const bool asMade = !d.addNew && !d.row && !d.disposed && m_loadstate == 0 && m_currentAction == 0 && !isDirty;
+        if ((asMade && keyValue() == 0) || (key == keyValue() && !d.disposed)) {
+            setKeyValue(key);
+            return;
+        }
+        makeDescriptors();
+    }
     const bool holdsState = keyValue() != 0 || m_loadstate != 0 || m_currentAction != 0 || isDirty
-                            || m_fields.size() > m_table.fields.size() + systemFields().size();
+                            || m_fields.size() > m_setUp->fields.size();
     if (key != keyValue() && holdsState) {
         // Back to the state of a new object, keeping the descriptors and the
         // objects they hold (a caller may hold them too).
-        const int declared = static_cast<int>(m_table.fields.size() + systemFields().size());
+        const int declared = static_cast<int>(m_setUp->fields.size());
         while (m_fields.size() > declared)
             m_fields.takeLast()->view()->deleteLater();
-        const ClassSetUp& setUp = classSetUp(m_table);
+        const ClassSetUp& setUp = *m_setUp;
         for (int i = 0; i < m_fields.size(); ++i) {
             Descriptor* f = m_fields.at(i);
             if (f->defaultIsObject())
@@ -645,13 +751,15 @@ bool DataObject::loadRow(const QString& column, const QVariant& value, db::Conne
     auto rs = cnn->OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(tbName, column), {value});
     if (!rs || !rs->hasRow())
         return false;
-    return support::CopyFromRecordset(this, *rs);
+    return copyRow(*rs);
 }
 
 void DataObject::loadChildren(int level, bool referencesAtAnyDeeperLevel)
 {
     const bool references = referencesAtAnyDeeperLevel ? level >= 2 : level == 2;
-    const QList<Descriptor*> fields = m_fields;
+    if (!references && level != 3)
+        return;
+    const QList<Descriptor*> fields = descriptors();
     for (Descriptor* f : fields) {
         if (references && f->kind() == FieldKind::Object && f->valueIsObject()) {
             if (auto* child = qobject_cast<DataObject*>(f->object()))
@@ -717,7 +825,7 @@ bool DataObject::LoadFromADORecorset(qint64 PK, db::Recordset& obj, const QStrin
     } else if (!obj.hasRow()) {
         return false;
     }
-    if (!support::CopyFromRecordset(this, obj))
+    if (!copyRow(obj))
         return false;
     m_loadstate = 1;
     m_currentAction = support::ResolveCurrentAction(this, m_cnn.data(), source);
@@ -728,7 +836,7 @@ void DataObject::lazyLoadRow()
 {
     // Edits made before the row was read survive the read.
     QList<QPair<QString, QVariant>> edits;
-    for (Descriptor* f : m_fields)
+    for (Descriptor* f : descriptors())
         if (f->IsModified() && !f->TableField().isEmpty())
             edits.append({f->TableField(), f->Value()});
     loadOrKeepKey(keyValue());
@@ -791,6 +899,16 @@ void DataObject::lazyLoadCollection(Descriptor* field)
 bool DataObject::AddNew()
 {
     m_currentAction = datacore::AddNew;
+    if (m_deferred.active) {
+        // On an entity that was only made, or only given a key, AddNew
+        // leaves what making its descriptors then AddNew would.
+        if (!m_deferred.row && !m_deferred.disposed) {
+            m_deferred.addNew = true;
+            m_deferred.key.reset();
+            return false;
+        }
+        makeDescriptors();
+    }
     for (Descriptor* f : m_fields) {
         // A default object is not made for this: it is told what happened
         // when it is made.
@@ -1036,6 +1154,13 @@ void DataObject::Dispose()
     // own ancestor): the object already being disposed is not entered again.
     if (m_disposing)
         return;
+    if (m_deferred.active) {
+        // Its descriptors, once made, are disposed then.
+        m_deferred.disposed = true;
+        m_cnn = nullptr;
+        m_parent = nullptr;
+        return;
+    }
     m_disposing = true;
     for (Descriptor* f : m_fields) {
         const auto disposeObject = [this](QObject* o) {

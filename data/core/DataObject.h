@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace datacore {
 
@@ -40,6 +41,7 @@ struct FieldSpec
     std::function<QObject*()> create;
     QString foreignKey;    // "Collection": the member column that holds the owner's key
     bool dayOnly = false;  // "Date": a day; every value it takes is cut to the start of its day
+    bool afterSystemFields = false; // kept after the system fields, in its order among such fields
 };
 
 // Entity-table rows: a plain field, a reference to another entity class, a
@@ -115,7 +117,14 @@ public:
     // The field descriptors as objects (each made on first use).
     const QList<clsTypeInfo*>& cTypeInfo() const;
     // The field descriptors themselves, in order.
-    const QList<Descriptor*>& descriptors() const { return m_fields; }
+    const QList<Descriptor*>& descriptors() const
+    {
+        makeDescriptors();
+        return m_fields;
+    }
+    // False while the entity has not made its descriptors: nothing has read
+    // or changed a field since it was made, added or given its row.
+    bool descriptorsMade() const { return !m_deferred.active; }
     const EntityTable& entityTable() const { return m_table; }
 
     // A field by ClassField or TableField, ignoring case: Empty for an
@@ -223,6 +232,20 @@ private:
     struct FieldState;
 
     void initTypeInfo();
+    // The descriptors of the class as its set-up makes them, with the
+    // clock value their dates start from.
+    void buildDescriptors(const QDateTime& now);
+    // Makes the descriptors of an entity that has put them off, then does
+    // to them what was done to the entity meanwhile.
+    void makeDescriptors() const
+    {
+        if (m_deferred.active)
+            const_cast<DataObject*>(this)->makeDeferred();
+    }
+    void makeDeferred();
+    // Copies a row after AddNew: an entity that has not made its
+    // descriptors only keeps the row (and answers as the copy would).
+    bool copyRow(const db::Recordset& rs);
     void releaseDescriptors(QObject* until);
     void rebuildIndex() const;
     struct ClassSetUp;
@@ -242,6 +265,24 @@ private:
     bool failSave(int startOfJournal, bool outermost);
 
     const EntityTable& m_table;
+    const ClassSetUp* m_setUp = nullptr;
+    // Until a field is read or changed an entity makes no descriptor: it
+    // keeps what was done to it, in this order, and does it to the
+    // descriptors when it makes them. An entity read with thousands of
+    // others (a collection's members) that is never looked at costs no
+    // more than its row, which the recordset it came from keeps.
+    struct Deferred
+    {
+        bool active = false;
+        QDateTime madeAt;                // the clock value of the set-up
+        bool addNew = false;             // AddNew ran
+        std::optional<db::Recordset> row; // then this row was copied,
+        QPointer<db::Connection> rowCnn; // resolving GUIDs on this connection
+        qint64 rowKey = 0;               // the key the copy gives
+        std::optional<qint64> key;       // then the key was set
+        bool disposed = false;           // then it was disposed
+    };
+    Deferred m_deferred;
     // The declared fields' descriptors, side by side, then any appended.
     std::unique_ptr<Descriptor[]> m_block;
     QList<Descriptor*> m_fields;

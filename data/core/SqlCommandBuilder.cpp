@@ -10,7 +10,6 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -130,8 +129,19 @@ SqlCommandBuilder::SqlCommandBuilder(QObject* parent) : QObject(parent), m_statu
 
 bool SqlCommandBuilder::isIdentifier(const QString& name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,63}$"));
-    return pattern.match(name).hasMatch();
+    // A letter or an underscore, then up to 63 letters, digits and
+    // underscores: nothing else, not even a line break at the end. Every
+    // load checks its table and column, so this is a plain loop.
+    const qsizetype size = name.size();
+    if (size < 1 || size > 64)
+        return false;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = name.at(i).unicode();
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+        if (!letter && (i == 0 || c < u'0' || c > u'9'))
+            return false;
+    }
+    return true;
 }
 
 bool SqlCommandBuilder::failed(int number, const QString& description)

@@ -199,6 +199,11 @@ QObject* MakeReferenceObject(Descriptor* field, DataObject* owner)
 
 bool CopyFromRecordset(DataObject* entity, const db::Recordset& rs)
 {
+    return CopyFromRecordset(entity, rs, entity->ADOCnn());
+}
+
+bool CopyFromRecordset(DataObject* entity, const db::Recordset& rs, db::Connection* connection)
+{
     const int count = rs.FieldCount();
     for (int i = 0; i < count; ++i) {
         const db::Field column = rs.field(i);
@@ -223,7 +228,7 @@ bool CopyFromRecordset(DataObject* entity, const db::Recordset& rs)
             if (f->defaultPending()
                 && (vb::IsNull(held) || vb::IsEmpty(held) || held.metaType().id() != QMetaType::QString)) {
                 f->setObjectToDefault();
-                f->pointDefaultAt(ResolveKey(held, QString(), entity->ADOCnn()));
+                f->pointDefaultAt(ResolveKey(held, QString(), connection));
                 continue;
             }
             QObject* target = f->defaultObject();
@@ -233,10 +238,10 @@ bool CopyFromRecordset(DataObject* entity, const db::Recordset& rs)
             if (!target)
                 continue;
             if (auto* child = qobject_cast<DataObject*>(target)) {
-                child->pointAt(ResolveKey(column.Value(), child->tbName, entity->ADOCnn()));
+                child->pointAt(ResolveKey(column.Value(), child->tbName, connection));
             } else if (IsLightReference(target)) {
                 PointLightReference(
-                    target, ResolveKey(column.Value(), target->property("tbName").toString(), entity->ADOCnn()));
+                    target, ResolveKey(column.Value(), target->property("tbName").toString(), connection));
             }
         } else {
             f->setValue(normalised(f, column));

@@ -29,6 +29,8 @@ struct GuidRow
 // field (other than Sys_PK and Sys_GUID) stayed empty, or the row has neither
 // a key nor a GUID.
 bool CopyFromRecordset(DataObject* entity, const db::Recordset& rs);
+// The same, looking up a reference column's GUID on `connection`.
+bool CopyFromRecordset(DataObject* entity, const db::Recordset& rs, db::Connection* connection);
 // The object of a reference field that has no default object, made from the
 // field's ClassID (nothing when no class is registered under it): it belongs
 // to the descriptor and finds its connection through `owner`, its Parent.

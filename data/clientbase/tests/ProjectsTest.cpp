@@ -133,6 +133,18 @@ TEST(ProjectsTest, ATeamsXmlListsItsMembersAndNewElementTakesOnlyWholeNumbersAsK
     EXPECT_EQ(team.Count(), 0);
 }
 
+TEST(ProjectsTest, ATeamMemberPointedAtAnotherRowKeepsItsProjectKey)
+{
+    RolEnProyecto member;
+    member.AddNew();
+    member.setFK_Proyecto_EquipoTrabajo(4);
+    member.pointAt(9);
+    ASSERT_NE(member.FindField(QStringLiteral("FK_Proyecto_EquipoTrabajo")), nullptr);
+    EXPECT_EQ(member.descriptors().last()->ClassField(), "FK_Proyecto_EquipoTrabajo");
+    member.setFK_Proyecto_EquipoTrabajo(12);
+    EXPECT_EQ(member.FK_Proyecto_EquipoTrabajo(), 12) << "the project's key is written to its own field";
+}
+
 TEST(ProjectsTest, AnActivitysPriorityAndItsTwoPersonsAreApart)
 {
     Actividad a;

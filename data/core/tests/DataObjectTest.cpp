@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QSignalSpy>
 
+#include <functional>
+
 using coretest::CityRow;
 using coretest::Country;
 using coretest::StateWithCities;
@@ -233,6 +235,134 @@ TEST(DataObjectTest, MakingDefaultsLateChangesNoXml)
         const QString xml = lazy.GetXML();
         EXPECT_EQ(xml, eager.GetXML()) << "copied " << copied;
         EXPECT_TRUE(xml.contains(QLatin1String("<YBOCollection Count=\"0\" >"))) << xml.toStdString();
+    }
+}
+
+namespace {
+
+// Everything a caller can see of an entity: its state and each descriptor,
+// names, types, flags and value (an object by what it stands for). Dates the
+// set-up took from the clock read "clock": two entities made a moment apart
+// differ there and nowhere else.
+QStringList visibleState(DataObject& e)
+{
+    QStringList out{QStringLiteral("key %1, action %2, level %3, dirty %4")
+                        .arg(e.keyValue())
+                        .arg(e.CurrentAction())
+                        .arg(e.Loadstate())
+                        .arg(e.isDirty)};
+    for (datacore::Descriptor* f : e.descriptors()) {
+        QString value;
+        if (f->valueIsObject()) {
+            QObject* o = f->object();
+            if (auto* entity = qobject_cast<DataObject*>(o))
+                value = QStringLiteral("entity for %1").arg(entity->keyValue());
+            else if (auto* collection = qobject_cast<datacore::DataCollection*>(o))
+                value = QStringLiteral("collection, list %1, %2 members").arg(collection->hasElements()).arg(collection->Count());
+            else
+                value = o ? QStringLiteral("object") : QStringLiteral("nothing");
+        } else if (f->kind() == datacore::FieldKind::Date && !f->Loaded()
+                   && f->plainValue().metaType().id() == QMetaType::QDateTime
+                   && qAbs(f->plainValue().toDateTime().secsTo(QDateTime::currentDateTime())) < 60) {
+            value = QStringLiteral("clock");
+        } else {
+            value = QString::fromLatin1(f->plainValue().typeName()) + QLatin1Char(' ') + datacore::valueText(f->plainValue());
+        }
+        out << QStringLiteral("%1|%2|%3|%4: %5, empty %6, modified %7, loaded %8")
+                   .arg(f->ClassField(), f->TableField(), f->TableType(), f->ClassType(), value)
+                   .arg(f->IsEmpty())
+                   .arg(f->IsModified())
+                   .arg(f->Loaded());
+    }
+    return out;
+}
+
+db::Recordset stateRows(const QList<QVariantList>& rows)
+{
+    return db::Recordset::fromRows({QStringLiteral("Sys_PK"), QStringLiteral("Sys_GUID"), QStringLiteral("Codigo"),
+                                    QStringLiteral("Nombre"), QStringLiteral("IPais"), QStringLiteral("Sys_TimeStamp"),
+                                    QStringLiteral("uf_Extra")},
+                                   {db::adInteger, db::adVarWChar, db::adVarWChar, db::adVarWChar, db::adInteger,
+                                    db::adDBTimeStamp, db::adVarWChar},
+                                   rows);
+}
+
+} // namespace
+
+TEST(DataObjectTest, AnEntityThatPutsOffItsDescriptorsShowsWhatOneThatMadeThemAtOnceShows)
+{
+    const QDateTime stamp(QDate(2024, 3, 1), QTime(9, 30));
+    const QString guid = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+    db::Recordset rows = stateRows({{4, guid, "MX-01", "Jalisco", 7, stamp, "x"},
+                                    {0, QString(), "MX-02", "Colima", vb::Null(), stamp, vb::Null()},
+                                    {0, QString(), "MX-03", "Sonora", guid, stamp, "y"}});
+    const auto onRow = [&rows](int row) {
+        rows.MoveFirst();
+        for (int i = 0; i < row; ++i)
+            rows.MoveNext();
+        return &rows;
+    };
+    using Step = std::function<QString(StateWithCities&)>;
+    const auto addNew = [](StateWithCities& e) { return QString::number(e.AddNew()); };
+    const auto copy = [&](int row) {
+        return [&, row](StateWithCities& e) { return QString::number(e.LoadFromADORecorset(0, *onRow(row))); };
+    };
+    const auto point = [](qint64 key) {
+        return [key](StateWithCities& e) {
+            e.pointAt(key);
+            return QString();
+        };
+    };
+    const Step setKey = [](StateWithCities& e) {
+        e.setKeyValue(9);
+        return QString();
+    };
+    const Step moveOn = [&](StateWithCities&) {
+        onRow(1);
+        return QString();
+    };
+    const Step dispose = [](StateWithCities& e) {
+        e.Dispose();
+        return QString();
+    };
+    const struct
+    {
+        const char* what;
+        QList<Step> steps;
+        bool putOff; // the descriptors are still not made afterwards
+    } cases[] = {
+        {"only made", {}, true},
+        {"AddNew", {addNew}, true},
+        {"a row with its key", {copy(0)}, true},
+        {"a row with neither key nor GUID", {copy(1)}, true},
+        {"a row whose reference holds a GUID", {copy(2)}, true},
+        {"a key", {point(5)}, true},
+        {"the same key twice", {point(5), point(5)}, true},
+        {"one key, then another", {point(5), point(7)}, false},
+        {"AddNew, then a key", {addNew, point(5)}, false},
+        {"a row, then its key set", {copy(0), setKey}, true},
+        {"a row, then Dispose", {copy(0), dispose}, true},
+        {"Dispose twice, then AddNew", {dispose, dispose, addNew}, false},
+        {"a row, then another", {copy(0), copy(2)}, false},
+        {"a row, then the recordset moves on", {copy(0), moveOn}, true},
+        {"a row, then AddNew", {copy(0), addNew}, false},
+    };
+    for (const auto& c : cases) {
+        StateWithCities atOnce;
+        StateWithCities later;
+        ASSERT_FALSE(later.descriptorsMade());
+        atOnce.descriptors();
+        ASSERT_TRUE(atOnce.descriptorsMade());
+        QStringList answersAtOnce, answersLater;
+        for (const Step& step : c.steps) {
+            answersAtOnce << step(atOnce);
+            answersLater << step(later);
+        }
+        EXPECT_EQ(answersLater, answersAtOnce) << c.what;
+        EXPECT_EQ(later.keyValue(), atOnce.keyValue()) << c.what << ": the key is known without the descriptors";
+        EXPECT_EQ(!later.descriptorsMade(), c.putOff) << c.what;
+        EXPECT_EQ(visibleState(later), visibleState(atOnce)) << c.what;
+        EXPECT_TRUE(later.descriptorsMade()) << c.what;
     }
 }
 
@@ -573,6 +703,41 @@ TEST_F(CollectionDbTest, ReadingAnUnloadedCollectionLoadsOnlyIt)
     ASSERT_NE(loaded.Ciudades(), nullptr);
     EXPECT_EQ(loaded.Ciudades()->Count(), 1);
     EXPECT_EQ(loaded.FieldbyName(QStringLiteral("Nombre")).toString(), "sin guardar");
+}
+
+TEST_F(CollectionDbTest, MembersReadWithTheirOwnerMakeTheirDescriptorsOnlyWhenOneIsUsed)
+{
+    StateWithCities state;
+    coretest::fillNew(state, &cnn(), QStringLiteral("SIN"), QStringLiteral("Sinaloa"));
+    for (const char* name : {"Culiacán", "Mazatlán", "Los Mochis"})
+        state.Ciudades()->Add(newCity(QString::fromUtf8(name).left(3).toUpper(), QString::fromUtf8(name)));
+    ASSERT_TRUE(state.Update()) << state.lastErrDescrip.toStdString();
+    QList<qint64> keys;
+    for (DataObject* city : state.Ciudades()->Elements())
+        keys << city->keyValue();
+
+    StateWithCities loaded;
+    ASSERT_TRUE(loaded.LoadFromADOConnection(state.keyValue(), QString(), &cnn(), 3));
+    const QList<DataObject*> members = loaded.Ciudades()->Elements();
+    ASSERT_EQ(members.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(members.at(i)->descriptorsMade()) << i;
+        EXPECT_EQ(members.at(i)->keyValue(), keys.at(i)) << "the key is read from the kept row";
+        EXPECT_EQ(members.at(i)->CurrentAction(), datacore::Edit);
+        EXPECT_EQ(members.at(i)->Loadstate(), 1);
+    }
+    // The row stays as it was read, whatever the database holds since.
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Ciudad SET Nombre = 'Otra' WHERE Sys_PK = ?"), {keys.at(1)}));
+    EXPECT_EQ(members.at(1)->FieldbyName(QStringLiteral("Nombre")).toString(), QString::fromUtf8("Mazatlán"));
+    EXPECT_TRUE(members.at(1)->descriptorsMade());
+    EXPECT_TRUE(members.at(1)->FindField(QStringLiteral("Estado"))->Loaded());
+    EXPECT_FALSE(members.at(0)->descriptorsMade());
+    EXPECT_FALSE(members.at(2)->descriptorsMade());
+    // An unchanged member is not written again; its XML is that of a read row.
+    EXPECT_TRUE(members.at(2)->GetXML().contains(QStringLiteral("Los Mochis")));
+    ASSERT_TRUE(loaded.Update()) << loaded.lastErrDescrip.toStdString();
+    EXPECT_EQ(cnn().scalar(QStringLiteral("SELECT Nombre FROM Ciudad WHERE Sys_PK = ?"), {keys.at(1)})->toString(),
+              "Otra");
 }
 
 } // namespace

@@ -190,6 +190,18 @@ TEST(SqlCommandBuilderTest, ATableNameThatIsNoIdentifierIsRefused)
     EXPECT_FALSE(builder.MngSQL()->Status());
 }
 
+TEST(SqlCommandBuilderTest, AnIdentifierIsALetterOrUnderscoreThenUpTo63LettersDigitsOrUnderscores)
+{
+    for (const char* good : {"Pais", "_x", "FK_Proyecto_EquipoTrabajo", "a1", "Z"})
+        EXPECT_TRUE(SqlCommandBuilder::isIdentifier(QLatin1String(good))) << good;
+    const QString longest = QStringLiteral("a") + QString(63, QLatin1Char('9'));
+    EXPECT_TRUE(SqlCommandBuilder::isIdentifier(longest));
+    EXPECT_FALSE(SqlCommandBuilder::isIdentifier(longest + QLatin1Char('9')));
+    for (const char* bad : {"", "1a", "Pais\n", "Pais ", " Pais", "Pa-is", "Pais;", "Pa.is", "Pa\tis", "a`b"})
+        EXPECT_FALSE(SqlCommandBuilder::isIdentifier(QString::fromLatin1(bad))) << bad;
+    EXPECT_FALSE(SqlCommandBuilder::isIdentifier(QString::fromUtf8("Año"))) << "letters beyond ASCII";
+}
+
 TEST(SqlCommandBuilderTest, UpdateWritesOnlyWhatWasReadOrChangedAndNamesTheKey)
 {
     Fields f;

@@ -132,6 +132,31 @@ TEST(YBOSupportTest, AColumnTheClassDoesNotDeclareBecomesAnExtraDescriptor)
     EXPECT_EQ(entity.FindField(QStringLiteral("uf_extra")), extra);
 }
 
+TEST(YBOSupportTest, EveryUndeclaredColumnIsFoundByItsNameAndTheFirstOfANameKeepsIt)
+{
+    Country entity;
+    const int declared = entity.cTypeInfo().size();
+    db::Recordset rs = countryRows({{3, Guid1, QStringLiteral("MX"), QStringLiteral("México"), QStringLiteral("a"),
+                                     QStringLiteral("b"), QStringLiteral("e"), QStringLiteral("c"), QStringLiteral("d")}},
+                                   {QStringLiteral("uf_Uno"), QStringLiteral("uf_Dos"), QStringLiteral("uf_Cuatro"),
+                                    QStringLiteral("UF_UNO"), QStringLiteral("uf_Tres")});
+    ASSERT_TRUE(CopyFromRecordset(&entity, rs));
+    // A second column of a name writes into the first one's descriptor.
+    ASSERT_EQ(entity.cTypeInfo().size(), declared + 4);
+    const struct
+    {
+        const char* name;
+        const char* value;
+        int at; // among the undeclared columns' descriptors
+    } cases[] = {{"uf_uno", "c", 0}, {"UF_DOS", "b", 1}, {"uf_cuatro", "e", 2}, {"Uf_Uno", "c", 0}, {"uf_tres", "d", 3}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(entity.FindField(QLatin1String(c.name)), entity.cTypeInfo().at(declared + c.at)) << c.name;
+        EXPECT_EQ(entity.FieldbyName(QLatin1String(c.name)).toString(), QLatin1String(c.value)) << c.name;
+    }
+    EXPECT_EQ(entity.cTypeInfo().at(declared)->TableField(), "UF_UNO");
+    EXPECT_EQ(entity.FindField(QStringLiteral("Nombre"))->Value().toString(), QString::fromUtf8("México"));
+}
+
 class YBOSupportDbTest : public testing_support::DatabaseTest
 {
 protected:
