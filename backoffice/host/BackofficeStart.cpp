@@ -10,7 +10,8 @@
 
 #include "pos/shared/CommandLine.h"
 #include "pos/shared/PosApplication.h"
-#include "pos/shared/SampleDatabase.h"
+#include "pos/shared/Installation.h"
+#include "pos/shared/dlgCnn.h"
 
 #include "framework/core/ObjectFactory.h"
 #include "framework/gatekeep/dialogs/dlgAutorizacion.h"
@@ -41,12 +42,12 @@ void prepareProgram()
 
 bool start(pos::PosApplication& app, const QStringList& arguments, QTextStream& out)
 {
-    const bool ok = pos::SampleDatabase::prepareWorkstation(out);
     BackofficeShell::install(app);
     // The command line's text is never printed or logged: it may hold a
     // password.
     app.Main(pos::joinArguments(arguments));
-    return ok;
+    // The program opens what a set-up program installed, and makes nothing.
+    return pos::reportInstallation(app.connectionDialog(), out);
 }
 
 } // namespace backoffice

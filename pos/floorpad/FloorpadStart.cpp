@@ -3,7 +3,8 @@
 #include "pos/floorpad/WaiterTerminal.h"
 
 #include "pos/shared/PosApplication.h"
-#include "pos/shared/SampleDatabase.h"
+#include "pos/shared/Installation.h"
+#include "pos/shared/dlgCnn.h"
 
 #include "framework/gatekeep/dialogs/dlgAutorizacion.h"
 #include "framework/widgets/TouchStyle.h"
@@ -24,16 +25,17 @@ void prepareProgram()
 
 WaiterTerminal* start(pos::PosApplication& app, const QStringList& arguments, QTextStream& out)
 {
-    pos::SampleDatabase::prepareWorkstation(out);
-    // "pos.js": the workstation's own, or the program's default one on a
-    // workstation that has none yet.
-    app.scriptHostLoader = [](pos::PosApplication& a) { return a.LoadWorkstationScript(); };
+    // The workstation's "pos.js", put in the script folder and trusted by
+    // its installer.
+    app.scriptHostLoader = [](pos::PosApplication& a) { return a.InitScriptHost(); };
     WaiterTerminal* terminal = WaiterTerminal::install(app);
     // The command line's text is never printed or logged: it may hold a
     // password.
     const QString commandLine = pos::joinArguments(arguments);
     terminal->setCommandLine(commandLine);
     app.Main(commandLine);
+    // The program opens what a set-up program installed, and makes nothing.
+    pos::reportInstallation(app.connectionDialog(), out);
     return terminal;
 }
 

@@ -16,10 +16,10 @@ class WaiterTerminal;
 // the program (the windows of Qt in main).
 void prepareProgram();
 
-// The waiter terminal's start: on a workstation without a connection file
-// the sample database is made first (and how to log in is printed to
-// `out`), then the shared start-up runs with the arguments joined as the
-// command line. The terminal (owned by the program) is returned.
+// The waiter terminal's start: the shared start-up runs with the arguments
+// joined as the command line, on what a set-up program installed; on a
+// workstation where nothing is installed it makes nothing and says (on
+// `out` and over the chooser) what is missing and how to install it. The terminal (owned by the program) is returned.
 WaiterTerminal* start(pos::PosApplication& app, const QStringList& arguments, QTextStream& out);
 
 } // namespace floorpad

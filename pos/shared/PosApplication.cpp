@@ -527,25 +527,6 @@ cPOSConfig& PosApplication::Configuracion()
     return *m_posConfig;
 }
 
-bool PosApplication::InstallDefaultScript()
-{
-    const QString file = QStringLiteral("pos.js");
-    const QDir scripts(vqruntime::Folders::path(vqruntime::Folder::Scripts));
-    const QString shipped = QDir(vqruntime::Folders::path(vqruntime::Folder::Program)).filePath(file);
-    scriptsrc::ScriptSource* source = gScriptSource();
-    if (!source || scripts.exists(file) || !QFile::exists(shipped))
-        return false;
-    if (!QDir().mkpath(scripts.path()) || !QFile::copy(shipped, scripts.filePath(file)))
-        return false;
-    return source->AddTrustedLocation(scripts.path()) && source->SignFile(file);
-}
-
-bool PosApplication::LoadWorkstationScript()
-{
-    InstallDefaultScript();
-    return InitScriptHost();
-}
-
 bool PosApplication::InitScriptHost()
 {
     // The script reaches the database through statements with bound

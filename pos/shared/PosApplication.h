@@ -151,15 +151,6 @@ public:
     // message, when the file is refused. The programs use it as their
     // scriptHostLoader; the configuration dialog calls it again to reload.
     bool InitScriptHost();
-    // Puts the default "pos.js" of the program folder into the script
-    // folder, trusts that folder and signs the file, unless the script
-    // folder holds a "pos.js" already (a workstation's own script is never
-    // replaced). For a workstation that has no script yet (the sample, a
-    // new till); false when nothing was installed.
-    bool InstallDefaultScript();
-    // The programs' script seam: the default "pos.js" put in place on a
-    // workstation that has none (InstallDefaultScript), then InitScriptHost.
-    bool LoadWorkstationScript();
     // The decimals of amounts given to the script as "NDec" (0 until a
     // log-in loads the setting).
     int gAmountDecimals = 0;

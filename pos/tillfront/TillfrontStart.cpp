@@ -4,7 +4,8 @@
 #include "pos/tillfront/config/dlgConfig.h"
 
 #include "pos/shared/PosApplication.h"
-#include "pos/shared/SampleDatabase.h"
+#include "pos/shared/Installation.h"
+#include "pos/shared/dlgCnn.h"
 
 #include "framework/gatekeep/dialogs/dlgAutorizacion.h"
 #include "framework/widgets/TouchStyle.h"
@@ -30,12 +31,9 @@ void prepareProgram()
 
 bool start(pos::PosApplication& app, const QStringList& arguments, QTextStream& out)
 {
-    const bool ok = pos::SampleDatabase::prepareWorkstation(out);
-    // The script host loads "pos.js"; a workstation that has none yet (the
-    // sample just made here or by a set-up program, a new till) gets the
-    // program's default script, trusted, once its database is open. A
-    // workstation's own script is never replaced.
-    app.scriptHostLoader = [](pos::PosApplication& a) { return a.LoadWorkstationScript(); };
+    // The script host loads the workstation's "pos.js", which its installer
+    // put in the script folder and trusted.
+    app.scriptHostLoader = [](pos::PosApplication& a) { return a.InitScriptHost(); };
     // After each log-in: the sale settings, the cash session and the home screen.
     CashierShell::install(app);
     // The partial collection's lock screen and amounts dialog.
@@ -48,7 +46,8 @@ bool start(pos::PosApplication& app, const QStringList& arguments, QTextStream& 
     // The command line's text is never printed or logged: it may hold a
     // password.
     app.Main(pos::joinArguments(arguments));
-    return ok;
+    // The program opens what a set-up program installed, and makes nothing.
+    return pos::reportInstallation(app.connectionDialog(), out);
 }
 
 } // namespace tillfront

@@ -15,11 +15,11 @@ namespace tillfront {
 // by whoever runs the program (the windows of Qt in main).
 void prepareProgram();
 
-// The cashier program's start: on a workstation without a connection file
-// the sample database is made first (and how to log in is printed to
-// `out`), then the shared start-up runs with the arguments joined as the
-// command line. False when the sample could not be made; the start-up
-// still runs, so the chooser says what is missing.
+// The cashier program's start: the shared start-up runs with the arguments
+// joined as the command line, on what a set-up program installed. On a
+// workstation where nothing is installed (no connection file) it makes
+// nothing: what is missing and how to install it is printed to `out` and
+// shown over the chooser, and the result is false.
 bool start(pos::PosApplication& app, const QStringList& arguments, QTextStream& out);
 
 } // namespace tillfront

@@ -2,7 +2,7 @@
 
 #include "setup/shared/SetupServices.h"
 
-#include "pos/shared/SampleDatabase.h"
+#include "setup/shared/SampleDatabase.h"
 
 #include "framework/connreg/InstallationKey.h"
 #include "framework/connreg/PasswordEncoder.h"
@@ -188,13 +188,13 @@ void frmmain::Doit()
     ConfigureStampingTest();
     // The workstation works the way the sample restaurant does.
     QString why;
-    if (!pos::SampleDatabase::writeServiceSettings(vqruntime::Folders::path(vqruntime::Folder::Data), settings, &why))
+    if (!setup::SampleDatabase::writeServiceSettings(vqruntime::Folders::path(vqruntime::Folder::Data), settings, &why))
         m_out << why << Qt::endl;
     if (!step(QStringLiteral("Proceso terminado"), 20))
         return;
     // The installation counts as finished only now.
     settings.SetSetting(kApplication, kInitial, kInstalledKey, QStringLiteral("1"));
-    m_out << pos::SampleDatabase::logInHint(settings) << Qt::endl;
+    m_out << setup::SampleDatabase::logInHint(settings) << Qt::endl;
     close();
 }
 
@@ -230,9 +230,9 @@ void frmmain::writeSecrets()
     db::Connection* cnn = m_session.scriptConnection();
     if (!cnn || !cnn->isOpen())
         return;
-    QString password = pos::SampleDatabase::adminPassword(m_session.nodeVars());
+    QString password = setup::SampleDatabase::adminPassword(m_session.nodeVars());
     QString error;
-    if (!pos::SampleDatabase::setSecrets(*cnn, password, &error))
+    if (!setup::SampleDatabase::setSecrets(*cnn, password, &error))
         m_out << "No se pudo asignar la contraseña del administrador: " << error << Qt::endl;
     connreg::wipeText(password);
 }

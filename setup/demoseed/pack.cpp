@@ -6,7 +6,7 @@
 //
 //   demoseed_pack <repository source folder> <pos.js> <output folder>
 
-#include "pos/shared/SampleDatabase.h"
+#include "setup/shared/SampleDatabase.h"
 #include "setup/shared/InstallerRows.h"
 
 #include "framework/core/Vb.h"
@@ -59,7 +59,7 @@ bool makeDatabase(const QString& path, bool restaurant)
     if (!cnn.Open(info) || !schema::Schema::suite().create(cnn))
         return fail(path + QStringLiteral(": ") + cnn.lastErrorText());
     QString error;
-    if (!setup::addInstallerRows(cnn, &error) || (restaurant && !pos::SampleDatabase::loadContent(cnn, &error)))
+    if (!setup::addInstallerRows(cnn, &error) || (restaurant && !setup::SampleDatabase::loadContent(cnn, &error)))
         return error.isEmpty() || fail(error);
     // The rows the terminal variables name are found by their GUIDs.
     for (const char* table : {"BlockDocumentos", "VentaPredeterminada", "Categoria"}) {

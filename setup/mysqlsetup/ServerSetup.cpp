@@ -3,7 +3,7 @@
 #include "setup/shared/InstallerRows.h"
 #include "setup/shared/SetupServices.h"
 
-#include "pos/shared/SampleDatabase.h"
+#include "setup/shared/SampleDatabase.h"
 
 #include "framework/connreg/ConnectionRegistry.h"
 #include "framework/db/Connection.h"
@@ -141,7 +141,7 @@ ServerSetup::Outcome ServerSetup::run(const ServerAccount& account, const QStrin
     const std::optional<qint64> admins =
         *tables == 0 ? std::optional<qint64>(0)
                      : number(cnn, QStringLiteral("SELECT COUNT(*) FROM TUser WHERE Usuario = ?"),
-                              {pos::SampleDatabase::AdminUser});
+                              {setup::SampleDatabase::AdminUser});
     // The administrator's password is asked for before anything is made.
     if ((!admins || *admins == 0) && adminPassword.isEmpty())
         return failed(kNoAdministrator);
@@ -150,7 +150,7 @@ ServerSetup::Outcome ServerSetup::run(const ServerAccount& account, const QStrin
     if (*tables == 0) {
         if (!schema::Schema::suite().create(cnn))
             return failed(QStringLiteral("No se pudo crear el esquema: ") + cnn.lastErrorText());
-        if (!setup::addInstallerRows(cnn, &why) || (sample && !pos::SampleDatabase::loadContent(cnn, &why)))
+        if (!setup::addInstallerRows(cnn, &why) || (sample && !setup::SampleDatabase::loadContent(cnn, &why)))
             return failed(why);
     } else if (schema::openSchema(cnn, &why) == schema::OpenSchema::Refused) {
         return failed(why);
@@ -159,7 +159,7 @@ ServerSetup::Outcome ServerSetup::run(const ServerAccount& account, const QStrin
     if (*tables == 0 && !users.registerKnownRights())
         return failed(users.lastError());
     if (!admins || *admins == 0) {
-        const bool made = sample ? pos::SampleDatabase::setSecrets(cnn, adminPassword, &why)
+        const bool made = sample ? setup::SampleDatabase::setSecrets(cnn, adminPassword, &why)
                                  : gatekeep::createAdministrator(cnn, adminPassword, &why) > 0
                                        && gatekeep::installWaiterKey(cnn, &why);
         if (!made)
@@ -175,7 +175,7 @@ ServerSetup::Outcome ServerSetup::run(const ServerAccount& account, const QStrin
     }
     if (!saveEntry(info, &why))
         return failed(QStringLiteral("No se pudo escribir el archivo de conexiones: ") + why);
-    if (!pos::SampleDatabase::writeWorkstationSettings(info, dataFolder, settings, &why))
+    if (!setup::SampleDatabase::writeWorkstationSettings(info, dataFolder, settings, &why))
         return failed(why);
     outcome.message = (outcome.created ? QStringLiteral("La base de datos %1 quedó creada en %2.")
                                        : QStringLiteral("La base de datos %1 de %2 ya estaba lista; no se cambió."))

@@ -2,8 +2,6 @@
 // form first, then the terminal's main window; closing it ends the program.
 #include "pos/floorpad/systemtests/Floor.h"
 
-#include "framework/testing/TestDatabase.h"
-
 #include <QApplication>
 #include <QLineEdit>
 #include <QWidget>
@@ -17,12 +15,9 @@ class FloorpadStartTest : public FloorSystemTest {};
 TEST_F(FloorpadStartTest, TheTerminalStartsOnTheLogInFormAndALogInByTouchShowsTheWaiterTerminal)
 {
     startProgram(QStringLiteral("Ejemplo/"));
-    // On SQLite the terminal made the sample itself and said how to log in;
-    // on MariaDB a set-up program installed it.
-    if (!testing_support::TestDatabase::useMariaDb()) {
-        EXPECT_TRUE(startOutput.contains(QStringLiteral("Inicie sesión con el usuario \"admin\"")))
-            << startOutput.toStdString();
-    }
+    // The terminal opens what the set-up installed: it makes nothing and
+    // has nothing to say.
+    EXPECT_TRUE(startOutput.isEmpty()) << startOutput.toStdString();
     QWidget* form = find("frmLogIn");
     ASSERT_TRUE(form);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Acceso al sistema"));

@@ -5,6 +5,7 @@
 #include "pos/shared/frmKB.h"
 #include "pos/shared/frmLogIn.h"
 #include "pos/shared/frmMain.h"
+#include "pos/shared/tests/InstalledScript.h"
 #include "pos/shared/tests/PosTestSupport.h"
 
 #include "framework/entities/Entities.h"
@@ -42,10 +43,10 @@ protected:
         if (HasFatalFailure())
             return;
         writeConnections({QStringLiteral("Meseros")});
-        // The default script ships beside the program.
-        const QString program = vqruntime::Folders::path(vqruntime::Folder::Program);
-        ASSERT_TRUE(QDir().mkpath(program));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(SUITE_DEFAULT_POS_JS), QDir(program).filePath(QStringLiteral("pos.js"))));
+        // The default script, as the sample installer leaves it.
+        pos_test::installRepositoryScript(cnn());
+        if (HasFatalFailure())
+            return;
     }
 
     void startTerminal(const QString& commandLine)
@@ -94,7 +95,7 @@ protected:
         app->setProgram(nullptr);
         terminal = floorpad::WaiterTerminal::install(*app);
         provideForms();
-        app->scriptHostLoader = [](pos::PosApplication& a) { return a.LoadWorkstationScript(); };
+        app->scriptHostLoader = [](pos::PosApplication& a) { return a.InitScriptHost(); };
         // The test's database has no ticket series: the log-in asks for one
         // in the configuration. The terminal has no returns series and says
         // nothing about it.

@@ -2,10 +2,12 @@
 
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/QtPrinterSurface.h"
-#include "pos/shared/SampleDatabase.h"
 #include "pos/shared/WindowModel.h"
+#include "pos/shared/tests/InstalledScript.h"
 #include "pos/shared/tests/RecordingPoleDevice.h"
 #include "pos/shared/tests/RecordingPrinter.h"
+
+#include "setup/shared/SampleDatabase.h"
 
 #include "framework/connreg/ConnectionRegistry.h"
 #include "framework/settings/NodeVars.h"
@@ -91,8 +93,9 @@ void ProgramSystemTest::SetUp()
     prepareProgram();
 
     const QString dataFolder = vqruntime::Folders::path(vqruntime::Folder::Data);
+    db::ConnectionInfo installed;
     if (testing_support::TestDatabase::useMariaDb()) {
-        // The server's sample, put there by a set-up program.
+        // The server's sample.
         db::ConnectionInfo server = testing_support::mariaDbServerInfo();
         db::Connection admin;
         ASSERT_TRUE(admin.Open(server)) << admin.lastErrorText().toStdString();
@@ -106,25 +109,29 @@ void ProgramSystemTest::SetUp()
         // a till does, and the test reads it on another node.
         m_info = testing_support::mariaDbNodeInfo(1);
         m_info.database = m_serverDatabase;
-        db::ConnectionInfo till = testing_support::mariaDbTillInfo();
-        till.database = m_serverDatabase;
-        if (firstRelease)
-            makeFirstRelease();
-        if (HasFatalFailure())
-            return;
-        settings::NodeVars settings;
-        QString error;
-        ASSERT_TRUE(pos::SampleDatabase::install(till, !firstRelease, connreg::connectionFilePath(dataFolder),
-                                                 dataFolder, settings, &error))
-            << error.toStdString();
+        installed = testing_support::mariaDbTillInfo();
+        installed.database = m_serverDatabase;
     } else {
         m_info.engine = db::Engine::SQLite;
-        m_info.file = pos::SampleDatabase::databaseFile(dataFolder);
-        if (firstRelease) {
-            ASSERT_TRUE(QDir().mkpath(QFileInfo(m_info.file).absolutePath()));
-            makeFirstRelease();
-        }
+        m_info.file = setup::SampleDatabase::databaseFile(dataFolder);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(m_info.file).absolutePath()));
+        installed = m_info;
     }
+    if (firstRelease)
+        makeFirstRelease();
+    if (HasFatalFailure())
+        return;
+    // What the set-up program does on this workstation before the program
+    // is ever started.
+    settings::NodeVars settings;
+    QString error;
+    ASSERT_TRUE(setup::SampleDatabase::install(installed, !firstRelease, connreg::connectionFilePath(dataFolder),
+                                               dataFolder, settings, &error))
+        << error.toStdString();
+    // And the default script, from the repository it trusts.
+    db::Connection cnn;
+    ASSERT_TRUE(cnn.Open(installed)) << cnn.lastErrorText().toStdString();
+    pos_test::installRepositoryScript(cnn);
 }
 
 void ProgramSystemTest::makeFirstRelease()

@@ -44,10 +44,11 @@ namespace system_tests {
 
 // A POS program as a workstation runs it, from its entry routine on,
 // on a workstation of its own (settings, data and documents in a temporary
-// home): on SQLite the program makes the sample restaurant itself on its
-// first run; on MariaDB (SUITE_TEST_ENGINE=mariadb) the sample is installed
-// on a new database of the server, as a set-up program would, and the
-// program finds it in its connection file.
+// home), where the set-up programs' routine installed the sample restaurant
+// (setup::SampleDatabase::install) before the program starts: on SQLite in
+// a file of the data folder, on MariaDB (SUITE_TEST_ENGINE=mariadb) on a new
+// database of the server. The program finds it in its connection file, as
+// "Ejemplo".
 //
 // Only the world outside the program is replaced: the printer records the
 // text of every document, the drawer opener and the pole display record
@@ -200,10 +201,9 @@ protected:
 
     // Set by a fixture's constructor: the workstation's database is the
     // restaurant of the first release after a day of sales
-    // (testing_support::createVersionOne) in place of the sample. On SQLite
-    // it is the file the program finds on its first run, which it registers
-    // and upgrades; on MariaDB it is loaded on the server's new database,
-    // which the set-up code registers and upgrades through the same steps.
+    // (testing_support::createVersionOne) in place of the sample: the file
+    // of the data folder on SQLite, the server's new database on MariaDB,
+    // which the set-up routine registers and upgrades.
     bool firstRelease = false;
 
 protected:

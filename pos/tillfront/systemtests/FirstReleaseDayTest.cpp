@@ -1,6 +1,6 @@
 #include "pos/tillfront/systemtests/Till.h"
 
-#include "pos/shared/SampleDatabase.h"
+#include "setup/shared/SampleDatabase.h"
 
 #include "framework/schema/Schema.h"
 #include "framework/testing/TestDatabase.h"
@@ -13,7 +13,8 @@ namespace {
 
 // The cashier program on a restaurant's database of the first release after
 // a day of sales (version1.day.sql under framework/schema/tests/data): the
-// workstation's first start upgrades it, and the next day goes on from it.
+// set-up that registers it at the workstation upgrades it, and the next day
+// goes on from it.
 class FirstReleaseDaySystemTest : public system_tests::TillSystemTest
 {
 protected:
@@ -27,7 +28,7 @@ TEST_F(FirstReleaseDaySystemTest, TheStartUpgradesTheDatabaseAndTheNextDayGoesOn
     EXPECT_EQ(count(QStringLiteral("SELECT MAX(Version) FROM ut_version_esquema")), schema::Schema::Version);
     if (!testing_support::TestDatabase::useMariaDb()) {
         // The file as it was, beside it.
-        const QFileInfo file(pos::SampleDatabase::databaseFile(vqruntime::Folders::path(vqruntime::Folder::Data)));
+        const QFileInfo file(setup::SampleDatabase::databaseFile(vqruntime::Folders::path(vqruntime::Folder::Data)));
         EXPECT_EQ(file.absoluteDir()
                       .entryList({file.fileName() + QStringLiteral(".esquema1-*.bak")}, QDir::Files)
                       .size(),

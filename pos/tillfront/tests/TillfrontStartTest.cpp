@@ -5,10 +5,11 @@
 
 #include "pos/shared/PosApplication.h"
 #include "pos/shared/ScriptHost.h"
-#include "pos/shared/SampleDatabase.h"
 #include "pos/shared/dlgCnn.h"
 #include "pos/shared/frmLogIn.h"
 #include "pos/shared/tests/RecordingPrintSystem.h"
+
+#include "setup/demoseed/tests/RunInstaller.h"
 
 #include "framework/connreg/ConnectionRegistry.h"
 #include "framework/db/Connection.h"
@@ -23,6 +24,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -40,10 +43,6 @@ protected:
     {
         TemporaryFoldersTest::SetUp();
         gatekeep::setNormalHashCost(gatekeep::HashCost::Minimum);
-        // The default script ships beside the program.
-        const QString program = vqruntime::Folders::path(vqruntime::Folder::Program);
-        ASSERT_TRUE(QDir().mkpath(program));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(SUITE_DEFAULT_POS_JS), QDir(program).filePath(QStringLiteral("pos.js"))));
     }
     void TearDown() override { gatekeep::setNormalHashCost(gatekeep::HashCost::Interactive); }
 
@@ -54,13 +53,14 @@ protected:
                                         QString::fromLatin1(key));
     }
 
-    // Starts the program as ./scripts/run does; answers what it printed.
+    // Starts the program as ./scripts/run does, after the sample installer;
+    // answers what it printed.
     QString run(pos::PosApplication& app)
     {
         QString printed;
         QTextStream out(&printed);
         app.quit = [] {};
-        EXPECT_TRUE(tillfront::start(app, {QStringLiteral("Ejemplo/")}, out));
+        EXPECT_TRUE(tillfront::start(app, {QStringLiteral("EJEMPLO_Restaurantes/")}, out));
         return printed;
     }
 
@@ -68,24 +68,80 @@ protected:
     {
         auto cnn = std::make_unique<db::Connection>();
         db::ConnectionInfo info;
-        info.file = pos::SampleDatabase::databaseFile(dataFolder());
+        info.file = demoseed_test::restaurantDatabase();
         EXPECT_TRUE(cnn->Open(info));
         return cnn;
     }
+
+    // The database files under the test's folders.
+    QStringList databasesOnTheWorkstation() const
+    {
+        QStringList files;
+        QDirIterator all(dir.path(), {QStringLiteral("*.db")}, QDir::Files | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+        while (all.hasNext())
+            files << QDir(dir.path()).relativeFilePath(all.next());
+        files.sort();
+        return files;
+    }
 };
 
-TEST_F(TillfrontStartTest, AFreshWorkstationGetsTheSampleAndTheLogInFormFirst)
+TEST_F(TillfrontStartTest, AStartOnAnEmptyWorkstationInstallsNothingAndSaysWhatToInstall)
 {
+    const QString connectionFile = connreg::connectionFilePath(dataFolder());
+    QString printed;
+    QTextStream out(&printed);
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        pos::PosApplication app;
+        app.quit = [] {};
+        ScriptedMessages messages;
+        messages.expectMessage(ui::Answer::Ok, QStringLiteral("Este equipo no tiene instalada ninguna base de datos"));
+        EXPECT_FALSE(tillfront::start(app, {QStringLiteral("EJEMPLO_Restaurantes/admin/admin")}, out));
+        out.flush();
+        ASSERT_TRUE(messages.allConsumed());
+        // What is missing and how to install it, on the screen and printed.
+        const QString said = messages.messagesSeen().value(0).text;
+        for (const QString& part : {QDir::toNativeSeparators(connectionFile), QStringLiteral("Demoseed"),
+                                    QStringLiteral("./scripts/run"),
+                                    QStringLiteral("programa de configuración del servidor")})
+            EXPECT_TRUE(said.contains(part)) << part.toStdString() << " in " << said.toStdString();
+        EXPECT_TRUE(printed.contains(said)) << printed.toStdString();
+        // Nothing made: no connection file, no database, no script.
+        EXPECT_FALSE(QFile::exists(connectionFile));
+        EXPECT_EQ(databasesOnTheWorkstation(), QStringList());
+        EXPECT_FALSE(QFile::exists(QDir(vqruntime::Folders::path(vqruntime::Folder::Scripts)).filePath(QStringLiteral("pos.js"))));
+        EXPECT_FALSE(app.DataAccess() && app.DataAccess()->isOpen());
+        // The chooser stays, with nothing to offer.
+        ASSERT_NE(app.connectionDialog(), nullptr);
+        EXPECT_TRUE(app.connectionDialog()->isVisible());
+        auto* none = app.connectionDialog()->findChild<QLabel*>(QStringLiteral("Label3"));
+        ASSERT_NE(none, nullptr);
+        EXPECT_TRUE(none->isVisible());
+        EXPECT_TRUE(app.logInForm() == nullptr || !app.logInForm()->isVisible());
+    }
+}
+
+TEST_F(TillfrontStartTest, AStartAfterTheInstallerOpensTheSampleWithTheLogInFormFirst)
+{
+    QString installed;
+    demoseed_test::installSample(&installed);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(installed.contains(QStringLiteral("usuario \"admin\""))) << installed.toStdString();
+    const QStringList databases = databasesOnTheWorkstation();
+    ASSERT_EQ(databases.size(), 2) << databases.join(QLatin1Char(' ')).toStdString();
     pos::PosApplication app;
     const QString printed = run(app);
-    EXPECT_TRUE(printed.contains(QStringLiteral("Base de ejemplo creada"))) << printed.toStdString();
-    EXPECT_TRUE(printed.contains(QStringLiteral("usuario \"admin\""))) << printed.toStdString();
-    EXPECT_TRUE(QFile::exists(pos::SampleDatabase::databaseFile(dataFolder())));
+    EXPECT_TRUE(printed.isEmpty()) << printed.toStdString();
+    EXPECT_EQ(databasesOnTheWorkstation(), databases) << "the program makes no database";
 
     ASSERT_NE(app.logInForm(), nullptr);
     EXPECT_TRUE(app.logInForm()->isVisible());
     EXPECT_EQ(app.logInForm()->windowTitle(), QStringLiteral("Acceso al sistema"));
-    EXPECT_EQ(app.gConnectionName(), QStringLiteral("Ejemplo"));
+    EXPECT_EQ(app.gConnectionName(), QStringLiteral("EJEMPLO_Restaurantes"));
+    // The default script, from the repository the installer trusted.
+    EXPECT_EQ(vqruntime::Folders::path(vqruntime::Folder::Scripts), demoseed::frmmain::repositoryFolder());
+    EXPECT_TRUE(app.scriptHost().call(QStringLiteral("evAlRealizarCorte"), {1}).ok) << "pos.js is loaded";
 
     // The sample's administrator logs in with the default password.
     auto* form = app.logInForm();
@@ -141,6 +197,8 @@ TEST_F(TillfrontStartTest, AFreshWorkstationGetsTheSampleAndTheLogInFormFirst)
 
 TEST_F(TillfrontStartTest, OnTheSampleADayGoesFromLogInToTheHomeScreenAndBack)
 {
+    demoseed_test::installSample();
+    ASSERT_FALSE(HasFatalFailure());
     pos::PosApplication app;
     // A workstation without printers: the cut's count is kept as a file.
     std::vector<pos_test::RecordingPrintSystem::Job> jobs;
@@ -190,6 +248,8 @@ TEST_F(TillfrontStartTest, OnTheSampleADayGoesFromLogInToTheHomeScreenAndBack)
 
 TEST_F(TillfrontStartTest, ASecondRunKeepsTheData)
 {
+    demoseed_test::installSample();
+    ASSERT_FALSE(HasFatalFailure());
     {
         pos::PosApplication first;
         run(first);
@@ -199,7 +259,7 @@ TEST_F(TillfrontStartTest, ASecondRunKeepsTheData)
     }
     pos::PosApplication second;
     const QString printed = run(second);
-    EXPECT_FALSE(printed.contains(QStringLiteral("Base de ejemplo creada")));
+    EXPECT_TRUE(printed.isEmpty()) << printed.toStdString();
     ASSERT_TRUE(second.DataAccess()->isOpen());
     EXPECT_EQ(second.DataAccess()
                   ->scalar(QStringLiteral("SELECT VarValue FROM GlobalVar WHERE VarName = ?"),
@@ -214,10 +274,13 @@ TEST_F(TillfrontStartTest, TheAdministratorPasswordComesFromTheWorkstationSettin
 {
     ASSERT_TRUE(settings::NodeVars().Set(QStringLiteral("Tolvena"), QStringLiteral("Initial"),
                                          QStringLiteral("SamplePassword"), QStringLiteral("Otra#Clave")));
-    pos::PosApplication app;
-    const QString printed = run(app);
+    QString printed;
+    demoseed_test::installSample(&printed);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_FALSE(printed.contains(QStringLiteral("Otra#Clave")));
     EXPECT_TRUE(printed.contains(QStringLiteral("SamplePassword")));
+    pos::PosApplication app;
+    run(app);
     QString refusal;
     EXPECT_EQ(app.LogIn(QStringLiteral("admin"), QStringLiteral("admin"), &refusal),
               pos::AppCore::LogInOutcome::Refused);
@@ -225,13 +288,15 @@ TEST_F(TillfrontStartTest, TheAdministratorPasswordComesFromTheWorkstationSettin
               pos::AppCore::LogInOutcome::LoggedIn);
     // The password is in no file of the workstation but the settings file
     // the person wrote it into.
-    QFile file(pos::SampleDatabase::databaseFile(dataFolder()));
+    QFile file(demoseed_test::restaurantDatabase());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("Otra#Clave"));
 }
 
-TEST_F(TillfrontStartTest, TheSampleGetsTheDefaultScriptTrustedAndAChangedOneEndsTheStart)
+TEST_F(TillfrontStartTest, TheInstalledScriptIsLoadedAndAChangedOneEndsTheStart)
 {
+    demoseed_test::installSample();
+    ASSERT_FALSE(HasFatalFailure());
     const QString script = QDir(vqruntime::Folders::path(vqruntime::Folder::Scripts)).filePath(QStringLiteral("pos.js"));
     {
         pos::PosApplication first;
@@ -254,7 +319,7 @@ TEST_F(TillfrontStartTest, TheSampleGetsTheDefaultScriptTrustedAndAChangedOneEnd
     messages.expectMessage(ui::Answer::Ok, QStringLiteral("No se puede abrir el archivo pos.js\r\nEs posible que no "
                                                           "se encuentre en una ubicación de confianza o no tiene una "
                                                           "firma registrada."));
-    tillfront::start(second, {QStringLiteral("Ejemplo/")}, out);
+    tillfront::start(second, {QStringLiteral("EJEMPLO_Restaurantes/")}, out);
     EXPECT_EQ(quits, 1);
     EXPECT_TRUE(second.logInForm() == nullptr || !second.logInForm()->isVisible());
 }
@@ -270,7 +335,7 @@ TEST_F(TillfrontStartTest, AnExistingConnectionFileIsLeftAlone)
     app.quit = [] {};
     EXPECT_TRUE(tillfront::start(app, {}, out));
     EXPECT_TRUE(printed.isEmpty());
-    EXPECT_FALSE(QFile::exists(pos::SampleDatabase::databaseFile(dataFolder())));
+    EXPECT_EQ(databasesOnTheWorkstation(), QStringList());
     ASSERT_NE(app.connectionDialog(), nullptr);
     EXPECT_TRUE(app.connectionDialog()->isVisible());
 }

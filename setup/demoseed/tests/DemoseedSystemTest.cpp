@@ -1,4 +1,5 @@
 #include "setup/demoseed/frmmain.h"
+#include "setup/demoseed/tests/RunInstaller.h"
 
 #include "framework/connreg/ConnectionRegistry.h"
 #include "framework/connreg/InstallationKey.h"
@@ -36,15 +37,7 @@ protected:
     void TearDown() override { Folders::setPath(Folder::Program, {}); }
 
     // The installer as its program starts it, until its window closes.
-    void runInstaller()
-    {
-        QTextStream out(&printed);
-        QPointer<demoseed::frmmain> window = demoseed::start(out);
-        ASSERT_TRUE(window);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull() || !window->isVisible(); }, 60000));
-        if (window)
-            delete window.data();
-    }
+    void runInstaller() { demoseed_test::runInstaller(printed); }
 
     QString repository() const { return dir.filePath(QStringLiteral("samples/Tolvena_Trial/Tolvena")); }
     QString database(const QString& file) const { return repository() + QStringLiteral("/Data/Trial/") + file; }

@@ -4,6 +4,7 @@
 #include "pos/floorpad/WaiterTerminal.h"
 #include "pos/floorpad/tests/TestForms.h"
 
+#include "pos/shared/tests/InstalledScript.h"
 #include "pos/shared/tests/PosTestSupport.h"
 
 #include "framework/entities/SampleRestaurant.h"
@@ -42,9 +43,10 @@ protected:
             return;
         store = std::make_unique<settings::NodeVars>();
         writeConnections({QStringLiteral("Meseros")});
-        const QString program = vqruntime::Folders::path(vqruntime::Folder::Program);
-        ASSERT_TRUE(QDir().mkpath(program));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(SUITE_DEFAULT_POS_JS), QDir(program).filePath(QStringLiteral("pos.js"))));
+        // The default script, as the sample installer leaves it.
+        pos_test::installRepositoryScript(cnn());
+        if (HasFatalFailure())
+            return;
     }
 
     // The sample restaurant, its ticket series "T" the workstation's.
@@ -70,7 +72,7 @@ protected:
         forms.provide(floorpad::FloorForm::CentreForm, form("frmCConsumo"));
         forms.provide(floorpad::FloorForm::TableService, form("frmTableService"));
         forms.provide(floorpad::FloorForm::OrderDialog, form("dlgComanda"));
-        app->scriptHostLoader = [](pos::PosApplication& a) { return a.LoadWorkstationScript(); };
+        app->scriptHostLoader = [](pos::PosApplication& a) { return a.InitScriptHost(); };
         if (atStart)
             atStart();
         app->Main(QStringLiteral("Meseros/%1/%1").arg(user));

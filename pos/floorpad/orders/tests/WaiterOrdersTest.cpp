@@ -6,6 +6,7 @@
 #include "pos/shared/dlgComanda.h"
 #include "pos/shared/dlgEditarOrden.h"
 #include "pos/shared/frmKB.h"
+#include "pos/shared/tests/InstalledScript.h"
 #include "pos/shared/tests/PosTestSupport.h"
 #include "pos/shared/tests/RecordingPrinter.h"
 #include "pos/shared/tests/SaleTestSupport.h"
@@ -87,9 +88,10 @@ protected:
             return;
         ASSERT_TRUE(entities::loadSampleRestaurant(cnn()));
         writeConnections({QStringLiteral("Meseros")});
-        const QString program = vqruntime::Folders::path(vqruntime::Folder::Program);
-        ASSERT_TRUE(QDir().mkpath(program));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(SUITE_DEFAULT_POS_JS), QDir(program).filePath(QStringLiteral("pos.js"))));
+        // The default script, as the sample installer leaves it.
+        pos_test::installRepositoryScript(cnn());
+        if (HasFatalFailure())
+            return;
         settings::NodeVars node;
         node.Set(QStringLiteral("Tolvena"), QStringLiteral("NodeVars"), QStringLiteral("QJCT113"), QStringLiteral("1"));
         node.Set(QStringLiteral("Tolvena"), QStringLiteral("NodeVars"), QStringLiteral("QJCT211"), QStringLiteral("3"));
@@ -98,7 +100,7 @@ protected:
         app->printerSurfaces = [this] { return std::make_unique<pos_test::RecordingPrinter>(&printed); };
         app->setProgram(nullptr);
         terminal = floorpad::WaiterTerminal::install(*app);
-        app->scriptHostLoader = [](pos::PosApplication& a) { return a.LoadWorkstationScript(); };
+        app->scriptHostLoader = [](pos::PosApplication& a) { return a.InitScriptHost(); };
         const QString line = QStringLiteral("Meseros/admin/admin/1");
         terminal->setCommandLine(line);
         app->Main(line);

@@ -1,39 +1,31 @@
 #include "pos/floorpad/waiters/WaiterLookup.h"
 
-#include "pos/shared/SampleDatabase.h"
+#include "setup/demoseed/tests/RunInstaller.h"
+#include "setup/shared/SampleDatabase.h"
 
-#include "framework/connreg/ConnectionRegistry.h"
 #include "framework/db/Connection.h"
 #include "framework/gatekeep/Passwords.h"
 #include "framework/gatekeep/WaiterPassword.h"
-#include "framework/settings/NodeVars.h"
 #include "framework/testing/TemporaryFolders.h"
-
-#include <QDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// The sample restaurant a fresh workstation makes, in a folder of its own.
+// The restaurant sample as the sample installer leaves it on a workstation
+// of its own.
 struct SampleInstallation
 {
+    testing_support::TemporaryFolders folders;
     SampleInstallation()
     {
         gatekeep::setNormalHashCost(gatekeep::HashCost::Minimum);
-        const QString data = folders.filePath(QStringLiteral("datos"));
-        QDir().mkpath(data);
-        settings::NodeVars settings;
-        QString error;
-        bool created = false;
-        made = pos::SampleDatabase::installIfMissing(connreg::connectionFilePath(data), data, settings, &created,
-                                                     &error)
-               && created;
-        EXPECT_TRUE(made) << error.toStdString();
+        demoseed_test::installSample();
+        made = !::testing::Test::HasFatalFailure();
         db::ConnectionInfo info;
         info.engine = db::Engine::SQLite;
-        info.file = pos::SampleDatabase::databaseFile(data);
-        EXPECT_TRUE(cnn.Open(info));
+        info.file = demoseed_test::restaurantDatabase();
+        EXPECT_TRUE(made && cnn.Open(info));
         gatekeep::setNormalHashCost(gatekeep::HashCost::Interactive);
     }
 
@@ -45,7 +37,6 @@ struct SampleInstallation
             .toString();
     }
 
-    testing_support::TemporaryFolders folders;
     bool made = false;
     db::Connection cnn;
 };
@@ -60,7 +51,7 @@ TEST(SampleWaiters, EachSampleWaiterIdentifiesWithThePasswordOrHisTextKeptOnlyTr
     ASSERT_TRUE(waiters && waiters->toInt() == 3);
     for (qint64 waiter : {1, 2, 3}) {
         SCOPED_TRACE(waiter);
-        const QString text = pos::SampleDatabase::waiterText(waiter);
+        const QString text = setup::SampleDatabase::waiterText(waiter);
         EXPECT_EQ(text, QStringLiteral("100%1").arg(waiter));
         EXPECT_EQ(sample.value("PWD", waiter), key->transform(QStringLiteral("admin")));
         EXPECT_EQ(sample.value("Cadena", waiter), key->transform(text));

@@ -1,5 +1,6 @@
 #include "pos/tillfront/config/tests/ConfigTestSupport.h"
 
+#include "pos/shared/tests/InstalledScript.h"
 #include "pos/shared/tests/RecordingPrinter.h"
 
 #include "framework/gatekeep/Passwords.h"
@@ -18,19 +19,23 @@ void ConfigAppDbTest::SetUp()
     RestaurantDatabaseTest::SetUp();
     if (HasFatalFailure())
         return;
+    // The default script, as the sample installer leaves it before the
+    // program starts.
+    pos_test::installRepositoryScript(cnn());
+    if (HasFatalFailure())
+        return;
     app = std::make_unique<pos::PosApplication>();
     app->quit = [this] { ++quits; };
     app->printerSurfaces = [this] { return std::make_unique<pos_test::RecordingPrinter>(&printed); };
     ASSERT_TRUE(app->CreateGlobalObjects());
+    // Where the program finds its connection file, key and scripts, as its
+    // start-up sets them.
+    app->FixPaths();
     app->setConnectionEntry(QStringLiteral("Restaurante"), database().info());
     QString message;
     ASSERT_EQ(app->OpenConnectionsCore(&message), pos::AppCore::OpenOutcome::Opened) << message.toStdString();
     ASSERT_TRUE(app->WireBusinessObjects());
-    const QString program = vqruntime::Folders::path(vqruntime::Folder::Program);
-    ASSERT_TRUE(QDir().mkpath(program));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(SUITE_DEFAULT_POS_JS), QDir(program).filePath(QStringLiteral("pos.js"))));
     app->gAmountDecimals = 2;
-    ASSERT_TRUE(app->InstallDefaultScript());
     ScriptedMessages noMessage;
     ASSERT_TRUE(app->InitScriptHost());
 }

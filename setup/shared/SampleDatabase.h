@@ -3,22 +3,18 @@
 #include <QString>
 #include <QtGlobal>
 
-class QTextStream;
-
 namespace db { class Connection; struct ConnectionInfo; }
 namespace settings { class NodeVars; }
 
-namespace pos {
+namespace setup {
 
-// The sample restaurant a fresh workstation starts on: when the connection
-// file does not exist yet, an SQLite database with the suite's schema, the
-// rights, the administrator "admin" and the sample restaurant is made in
-// the data folder, with an entry "Ejemplo" of the connection file for it,
-// the workstation settings that point at its ticket series, its non-fiscal
-// credit-note series (added when the data has none), its sale defaults,
-// production of every dish to order at the charge (complete mode) and the
-// category of the stock movements production makes, and an HTML start page. A database file left from before (its entry
-// deleted) is kept and only registered again.
+// The sample restaurant as the set-up programs install it on a database of
+// the suite: the restaurant's rows, the administrator "admin" and the
+// secrets no shipped database holds, and the workstation settings that
+// make the sample work at a till (its ticket series, its non-fiscal
+// credit-note series, its sale defaults, production of every dish to order
+// at the charge under the category of stock movements, and an HTML start
+// page). The programs never make any of it: they open what is installed.
 //
 // The administrator's password is the workstation setting [Initial]
 // "SamplePassword" of the application "Tolvena", "admin" when it is not
@@ -32,23 +28,14 @@ struct SampleDatabase
     static const QString EntryName;
     static const QString AdminUser;
 
-    // False, with `error`, when the sample could not be made; `created`
-    // tells whether anything was made (false when the file existed).
-    static bool installIfMissing(const QString& connectionFile, const QString& dataFolder,
-                                 settings::NodeVars& settings, bool* created, QString* error);
-
-    // The sample on the database `info` names (any engine; its schema is
-    // made when `load` is true, on an empty database), the workstation
-    // settings for it and the entry "Ejemplo" added to the connection file.
-    // What the first run does on SQLite, and what a set-up program does on
-    // a server.
+    // The sample on the database `info` names (any engine; with `load` its
+    // schema, rights and sample rows are made on an empty database, without
+    // it an existing database is brought to this version), the workstation
+    // settings for it and its entry "Ejemplo" of group "Tolvena", the
+    // default one, added to the connection file.
     static bool install(const db::ConnectionInfo& info, bool load, const QString& connectionFile,
                         const QString& dataFolder, settings::NodeVars& settings, QString* error);
 
-    // What a POS program does before its start-up on this workstation: the
-    // sample made when the workstation has no connection file yet, and how
-    // to log in printed to `out` when it was made (a failure is printed
-    // too). False when the sample could not be made.
     // How the sample restaurant works at a workstation: dishes made to
     // order, waiters identified by their texts, the unsent-order limit,
     // free-text search and the start page (written in the data folder).
@@ -59,7 +46,6 @@ struct SampleDatabase
     // database made elsewhere (a server's).
     static bool writeWorkstationSettings(const db::ConnectionInfo& info, const QString& dataFolder,
                                          settings::NodeVars& settings, QString* error);
-    static bool prepareWorkstation(QTextStream& out);
 
     // The sample restaurant's rows (the restaurant, its
     // constants, a non-fiscal credit-note series) on a database that has
@@ -72,7 +58,7 @@ struct SampleDatabase
     // The administrator's initial password: the setting, "admin" unset.
     static QString adminPassword(const settings::NodeVars& settings);
 
-    // Where the sample database goes.
+    // The data folder's file of an SQLite sample database.
     static QString databaseFile(const QString& dataFolder);
     // How to log in, for the person who just got the sample.
     static QString logInHint(const settings::NodeVars& settings);
@@ -80,4 +66,4 @@ struct SampleDatabase
     static QString waiterText(qint64 waiter);
 };
 
-} // namespace pos
+} // namespace setup

@@ -1,8 +1,7 @@
-#include "pos/shared/SampleDatabase.h"
-
-#include "pos/shared/AppCore.h"
+#include "setup/shared/SampleDatabase.h"
 
 #include "framework/connreg/ConnectionRegistry.h"
+#include "framework/connreg/InstallationKey.h"
 #include "framework/db/Connection.h"
 #include "framework/entities/SampleRestaurant.h"
 #include "framework/gatekeep/Passwords.h"
@@ -11,14 +10,12 @@
 #include "framework/schema/Upgrade.h"
 #include "framework/settings/AppVars.h"
 #include "framework/settings/NodeVars.h"
-#include "framework/vqruntime/Folders.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTextStream>
 
-namespace pos {
+namespace setup {
 
 const QString SampleDatabase::EntryName = QStringLiteral("Ejemplo");
 const QString SampleDatabase::AdminUser = QStringLiteral("admin");
@@ -185,39 +182,13 @@ QString SampleDatabase::waiterText(qint64 waiter)
     return QStringLiteral("100") + QString::number(waiter);
 }
 
-bool SampleDatabase::installIfMissing(const QString& connectionFile, const QString& dataFolder,
-                                      settings::NodeVars& settings, bool* created, QString* error)
-{
-    if (created)
-        *created = false;
-    if (QFileInfo::exists(connectionFile))
-        return true;
-    const QString file = databaseFile(dataFolder);
-    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
-        return fail(error, QStringLiteral("No se pudo crear la carpeta ") + QFileInfo(file).absolutePath());
-    db::ConnectionInfo info;
-    info.engine = db::Engine::SQLite;
-    info.file = file;
-    // A database file left from before (its entry deleted) is only
-    // registered again.
-    const bool fresh = !QFileInfo::exists(file);
-    if (!install(info, fresh, connectionFile, dataFolder, settings, error)) {
-        if (fresh)
-            QFile::remove(file);
-        return false;
-    }
-    if (created)
-        *created = true;
-    return true;
-}
-
 bool SampleDatabase::install(const db::ConnectionInfo& info, bool load, const QString& connectionFile,
                              const QString& dataFolder, settings::NodeVars& settings, QString* error)
 {
     if (load) {
         QString password = adminPassword(settings);
         const bool made = createDatabase(info, password, error);
-        wipe(password);
+        connreg::wipeText(password);
         if (!made)
             return false;
     }
@@ -292,19 +263,4 @@ QString SampleDatabase::adminPassword(const settings::NodeVars& settings)
     return password.isEmpty() ? DefaultPassword : password;
 }
 
-bool SampleDatabase::prepareWorkstation(QTextStream& out)
-{
-    const QString dataFolder = vqruntime::Folders::path(vqruntime::Folder::Data);
-    settings::NodeVars settings;
-    bool created = false;
-    QString error;
-    const bool ok = installIfMissing(connreg::connectionFilePath(dataFolder), dataFolder, settings, &created, &error);
-    if (!ok)
-        out << "No se pudo preparar la base de ejemplo: " << error << Qt::endl;
-    else if (created)
-        out << "Base de ejemplo creada en " << databaseFile(dataFolder) << ", conexión \"" << EntryName << "\".\n"
-            << logInHint(settings) << Qt::endl;
-    return ok;
-}
-
-} // namespace pos
+} // namespace setup
