@@ -35,7 +35,10 @@ ErrorKind kindOf(unsigned number)
         return ErrorKind::TooLongOrOutOfRange;
     case 1205: case 1213:
         return ErrorKind::DeadlockOrBusy;
-    case 1053: case 1927: case 2002: case 2003: case 2005: case 2006: case 2013: case 2055: case 4031:
+    // 1047: a node of a cluster that is not ready for work (still joining,
+    // catching up, or cut off from the others) refuses every statement; the
+    // link is as good as lost, and a fresh one reaches a node that is ready.
+    case 1047: case 1053: case 1927: case 2002: case 2003: case 2005: case 2006: case 2013: case 2055: case 4031:
         return ErrorKind::ConnectionLost;
     default:
         return ErrorKind::Other;

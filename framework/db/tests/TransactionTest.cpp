@@ -243,6 +243,47 @@ TEST_F(TransactionDbTest, AKilledLinkIsNoticedAndReconnects)
     EXPECT_NE(scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong(), id);
 }
 
+// A node of a cluster that is not ready (joining, catching up, cut off)
+// answers every statement with error 1047. A trigger stands in for such a
+// node here, on the single server and on the cluster alike: the link is
+// taken as lost, with the transaction it held, and a fresh connection goes
+// on where the first stopped.
+TEST_F(TransactionDbTest, ANodeThatIsNotReadyIsALostLinkThatAFreshConnectionGetsPast)
+{
+    if (engine() != db::Engine::MariaDB)
+        GTEST_SKIP() << "error 1047 comes from a MariaDB cluster's node";
+    ASSERT_TRUE(cnn().Execute(QStringLiteral(
+        "CREATE TRIGGER NodoSinPreparar BEFORE INSERT ON Valores FOR EACH ROW BEGIN IF NEW.Texto = 'nodo sin preparar' "
+        "THEN SIGNAL SQLSTATE '08S01' SET MYSQL_ERRNO = 1047, MESSAGE_TEXT = 'WSREP has not yet prepared node for "
+        "application use'; END IF; END")))
+        << cnn().lastErrorText().toStdString();
+    const qint64 id = scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "alone");
+        if (inTransaction) {
+            ASSERT_EQ(cnn().BeginTrans(), 1);
+            ASSERT_TRUE(put(cnn(), QStringLiteral("antes del nodo")));
+        }
+        EXPECT_FALSE(put(cnn(), QStringLiteral("nodo sin preparar")));
+        EXPECT_EQ(cnn().lastErrorNumber(), 1047);
+        EXPECT_EQ(cnn().lastErrorKind(), db::ErrorKind::ConnectionLost) << cnn().lastErrorText().toStdString();
+        EXPECT_EQ(cnn().State(), 0);
+        EXPECT_EQ(cnn().transactionLost(), inTransaction);
+        EXPECT_FALSE(put(cnn(), QStringLiteral("en la misma conexión")));
+        if (inTransaction) {
+            EXPECT_EQ(cnn().transactionLostTo(), db::ErrorKind::ConnectionLost);
+            EXPECT_FALSE(cnn().Reconnect()) << "a transaction is still to be rolled back";
+            EXPECT_TRUE(cnn().RollbackTrans());
+        }
+        ASSERT_TRUE(cnn().Reconnect()) << cnn().lastErrorText().toStdString();
+        EXPECT_NE(scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong(), id);
+        EXPECT_TRUE(put(cnn(), QStringLiteral("en la nueva")));
+    }
+    EXPECT_EQ(rows(QStringLiteral("antes del nodo")), 0);
+    EXPECT_EQ(rows(QStringLiteral("en la misma conexión")), 0);
+    EXPECT_EQ(rows(QStringLiteral("en la nueva")), 2);
+}
+
 } // namespace
 
 namespace {
