@@ -140,6 +140,8 @@ const std::vector<Step>& upgradeSteps()
          [](StepRunner& r) {
              return r.replaceView(QStringLiteral("cMDSexo")) && r.replaceView(QStringLiteral("cMDEdoCivil"));
          }},
+        {18, QStringLiteral("clave de la lista de versiones del esquema"),
+         [](StepRunner& r) { return r.addKey(QStringLiteral("ut_version_esquema")); }},
     };
     return steps;
 }

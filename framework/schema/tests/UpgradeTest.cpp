@@ -235,6 +235,14 @@ protected:
     void expectUpgradedWhole()
     {
         EXPECT_EQ(version(), Schema::Version);
+        // The version list has its key, one row per version in the order
+        // they were reached, the rows of before it numbered too.
+        QStringList versions;
+        for (int v = 1; v <= Schema::Version; ++v)
+            versions << QString::number(v);
+        EXPECT_EQ(text(rows(cnn(), QStringLiteral("SELECT Version FROM ut_version_esquema WHERE Sys_PK > 0 "
+                                                  "ORDER BY Sys_PK"))),
+                  text(versions));
         const QStringList diff = difference(described, catalog(cnn()));
         EXPECT_TRUE(diff.isEmpty()) << diff.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(text(rows(cnn(), kSalesQuery)), text(sales));
@@ -275,7 +283,7 @@ TEST(UpgradeHistoryTest, TheStepsAreNumberedUpToTheDescribedVersion)
     QCryptographicHash digest(QCryptographicHash::Sha256);
     for (const db::Engine engine : {db::Engine::SQLite, db::Engine::MariaDB})
         digest.addData(Schema::suite().ddl(engine).join(QStringLiteral(";\n")).toUtf8());
-    EXPECT_EQ(digest.result().toHex().toStdString(), "f7ca2fd53d36a600dd1631050343d4c3f14cce8bbc164db9245e71d7609c4f69") << "version " << Schema::Version;
+    EXPECT_EQ(digest.result().toHex().toStdString(), "de09666ba98e22ecdbaf51a9c2483ba6719ee6141f2b3a69ccfddbac39c80e60") << "version " << Schema::Version;
 }
 
 TEST_F(UpgradeDbTest, EveryTestsDatabaseIsMadeByTheStepsAndIsTheDescribedSchema)
