@@ -59,17 +59,18 @@ qint64 CounterSale::CrearVenta(qint64 customer, const QString& notes, OrderLines
         }
         if (key && *key >= 1)
             return *key;
-        if (!saleFailed) {
-            if (orderRefused)
-                *orderRefused = true;
-            return 0;
-        }
+        // (whether the sale or its order was being written)
         if (m_host.connection && pos::commitretry::refusedByConflict(*m_host.connection)
             && ++conflicts < pos::commitretry::Attempts) {
             --failed;
             logic->clearError();
             pos::commitretry::waitBefore(conflicts + 1);
             continue;
+        }
+        if (!saleFailed) {
+            if (orderRefused)
+                *orderRefused = true;
+            return 0;
         }
         const QString cause = logic->LastErrDescrip;
         if (debugMode() == 1) {
