@@ -306,7 +306,9 @@ bool Connection::refuseWhenBusy()
         return true;
     }
     if (m_lost) {
-        setError(-1, LostText);
+        // Refused for the reason the transaction was lost, so that a caller
+        // reading the last error knows the work may be made again.
+        setError(-1, LostText, m_lostTo);
         return true;
     }
     return false;
