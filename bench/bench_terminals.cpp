@@ -14,6 +14,16 @@
 //    are checked: every sale's lines add up to its header, and each charged
 //    sale's cash movement is its total.
 //
+// 3. Only on a cluster (SUITE_MARIADB_NODES names its nodes; asked for with
+//    SUITE_TERMINAL_PARTS): 20 tills making and charging counter sales
+//    through the cluster's proxy while scripts/cluster kills a node and
+//    starts it again. A till whose link or node is lost reconnects and goes
+//    on; a program that would end is started again on a fresh connection.
+//    Afterwards, once every node is back and in step, each node is read on
+//    its own: every sale a till was told is charged is there and charged,
+//    every sale made is there, the nodes hold the same rows, and the sales
+//    add up as in part 2.
+//
 // Run against the server that SUITE_MARIADB_HOST names (scripts/bench makes
 // it durable, as a shared server is); without one it says so and ends.
 //
@@ -22,6 +32,11 @@
 //                           that times SUITE_BENCH_SCALE, at least 2)
 //   SUITE_LOAD_SECONDS      how long the day of part 2 lasts (default 180, or
 //                           that times SUITE_BENCH_SCALE, at least 5)
+//   SUITE_TERMINAL_PARTS    the parts to run, as "1,2,3" (default "1,2")
+//   SUITE_TERMINAL_SERIES   "caja": part 1 only with a series per till
+//   SUITE_LOSS_SECONDS      how long the tills of part 3 sell (default 180)
+//   SUITE_LOSS_READY_FILE   a file part 3 makes once its tills sell, so that
+//                           the script that kills the nodes starts then
 
 #include "bench/BenchCounterTill.h"
 #include "bench/BenchDatabase.h"
@@ -36,6 +51,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSet>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -313,6 +331,32 @@ void tillDay(bench::CounterTill& till, int t, const QDeadlineTimer& end, DayCoun
     }
 }
 
+// The charged sales whose lines do not add up to the header's subtotal,
+// those whose cash movement is not their total, and the charged sales.
+struct Balance
+{
+    qint64 unbalanced = 0;
+    qint64 wrongCash = 0;
+    qint64 charged = 0;
+    // Tickets or invoices that share a folio (goal 0).
+    qint64 sharedFolios = 0;
+};
+
+Balance salesBalance(db::Connection& cnn)
+{
+    const std::optional<db::Recordset> r = cnn.OpenRecordset(QStringLiteral(
+        "SELECT "
+        "(SELECT COUNT(*) FROM Venta v WHERE v.Documento = 6 AND v.StatusFinanciero = 2 AND NOT (ABS(v.Subtotal - "
+        "(SELECT COALESCE(SUM(d.Cantidad * d.Precio), 0) FROM DVenta d WHERE d.FK_Venta_Detalle = v.Sys_PK)) <= 0.005)), "
+        "(SELECT COUNT(*) FROM Venta v LEFT JOIN MovCaja m ON m.Sys_PK = v.IMovCaja WHERE v.Documento = 6 "
+        "AND v.StatusFinanciero = 2 AND (m.Sys_PK IS NULL OR NOT (ABS(m.Efectivo - (v.Subtotal - v.Descuento1 - "
+        "v.Descuento2 + v.Impuesto1 + v.Impuesto2 + v.Impuesto3 + v.Impuesto4 + v.ImporteAdicional)) <= 0.005))), "
+        "(SELECT COUNT(*) FROM Venta v WHERE v.Documento = 6 AND v.StatusFinanciero = 2), "
+        "(SELECT COUNT(*) - COUNT(DISTINCT Documento, Referencia) FROM Venta WHERE Documento IN (4, 6))"));
+    check(r && r->hasRow(), QStringLiteral("comprobación: ") + cnn.lastErrorText());
+    return {r->field(0).asLong(), r->field(1).asLong(), r->field(2).asLong(), r->field(3).asLong()};
+}
+
 // Part 2: the day of `tills` tills, checked afterwards.
 void day(Floor& floor, int tills, int secs)
 {
@@ -334,20 +378,7 @@ void day(Floor& floor, int tills, int secs)
                                         all.add(mine);
                                     });
 
-    // The sales whose lines do not add up to the header's subtotal, and the
-    // charged sales whose cash movement is not their total.
-    const std::optional<db::Recordset> r = cnn.OpenRecordset(QStringLiteral(
-        "SELECT "
-        "(SELECT COUNT(*) FROM Venta v WHERE v.Documento = 6 AND v.StatusFinanciero = 2 AND NOT (ABS(v.Subtotal - "
-        "(SELECT COALESCE(SUM(d.Cantidad * d.Precio), 0) FROM DVenta d WHERE d.FK_Venta_Detalle = v.Sys_PK)) <= 0.005)), "
-        "(SELECT COUNT(*) FROM Venta v LEFT JOIN MovCaja m ON m.Sys_PK = v.IMovCaja WHERE v.Documento = 6 "
-        "AND v.StatusFinanciero = 2 AND (m.Sys_PK IS NULL OR NOT (ABS(m.Efectivo - (v.Subtotal - v.Descuento1 - "
-        "v.Descuento2 + v.Impuesto1 + v.Impuesto2 + v.Impuesto3 + v.Impuesto4 + v.ImporteAdicional)) <= 0.005))), "
-        "(SELECT COUNT(*) FROM Venta v WHERE v.Documento = 6 AND v.StatusFinanciero = 2)"));
-    check(r && r->hasRow(), QStringLiteral("comprobación: ") + cnn.lastErrorText());
-    const qint64 unbalanced = r->field(0).asLong();
-    const qint64 wrongCash = r->field(1).asLong();
-    const qint64 charged = r->field(2).asLong();
+    const auto [unbalanced, wrongCash, charged, sharedFolios] = salesBalance(cnn);
     const qint64 operations = all.counterSales + all.tableAccounts + all.cashDocuments + all.invoices;
     std::printf("MariaDB  jornada de %d terminales, %5.1f s: %lld operaciones (%.1f/s): %lld ventas de mostrador, "
                 "%lld cuentas de mesa, %lld ingresos, %lld facturas; %lld reintentos, %lld abandonos (meta 0) %s\n",
@@ -356,9 +387,9 @@ void day(Floor& floor, int tills, int secs)
                 static_cast<long long>(all.cashDocuments), static_cast<long long>(all.invoices),
                 static_cast<long long>(all.retries), static_cast<long long>(all.givenUp), all.givenUp == 0 ? "sí" : "NO");
     std::printf("         %lld ventas cobradas: %lld con renglones que no suman el encabezado, %lld con movimiento de "
-                "caja distinto del total %s\n",
+                "caja distinto del total, %lld folios repetidos %s\n",
                 static_cast<long long>(charged), static_cast<long long>(unbalanced), static_cast<long long>(wrongCash),
-                unbalanced == 0 && wrongCash == 0 ? "sí" : "NO");
+                static_cast<long long>(sharedFolios), unbalanced == 0 && wrongCash == 0 && sharedFolios == 0 ? "sí" : "NO");
     if (!all.firstRefusal.isEmpty())
         std::printf("         primer rechazo: %s\n", qPrintable(all.firstRefusal));
     if (wrongCash != 0) {
@@ -375,8 +406,189 @@ void day(Floor& floor, int tills, int secs)
         }
     }
     std::fflush(stdout);
-    if (unbalanced != 0 || wrongCash != 0)
+    if (unbalanced != 0 || wrongCash != 0 || sharedFolios != 0)
         throw Failure(QStringLiteral("las ventas no cuadran"));
+}
+
+// What the tills of part 3 made: the sales made, those each till was told
+// are charged, and how often the program would have ended and was started
+// again.
+struct LossCounts
+{
+    QList<qint64> made;
+    QList<qint64> charged;
+    qint64 uncharged = 0;
+    qint64 refused = 0;
+    qint64 restarts = 0;
+
+    void add(const LossCounts& o)
+    {
+        made << o.made;
+        charged << o.charged;
+        uncharged += o.uncharged;
+        refused += o.refused;
+        restarts += o.restarts;
+    }
+};
+
+// Whether `step` ran; a program end it asked for (the counter's "la
+// aplicación se cerrará") is the program started again on a fresh
+// connection, as a cashier would.
+template <typename Step>
+bool survived(bench::CounterTill& till, LossCounts& counts, Step step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::runtime_error&) {
+        ++counts.restarts;
+        till.cnn().Reconnect();
+        return false;
+    }
+}
+
+// One till of part 3: counter sales made and charged. A charge refused is
+// tried again on the same sale until it is charged, or the sale reads as
+// charged (the commit of an attempt whose answer was lost with its node).
+void lossTill(bench::CounterTill& till, const QDeadlineTimer& end, LossCounts& counts)
+{
+    tillfront::CounterSale::OrderLines items = bench::counterOrder(Lines);
+    while (!end.hasExpired()) {
+        qint64 sale = 0;
+        if (!survived(till, counts, [&] { sale = till.create(items); }) || sale <= 0) {
+            ++counts.refused;
+            continue;
+        }
+        counts.made << sale;
+        bool charged = false;
+        for (int attempt = 0; attempt < 30 && !charged; ++attempt) {
+            survived(till, counts, [&] { charged = till.charge(sale); });
+            if (charged)
+                break;
+            if (!till.cnn().isOpen())
+                till.cnn().Reconnect();
+            const std::optional<QVariant> status =
+                till.cnn().scalar(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {sale});
+            charged = status && status->toInt() == 2;
+            if (!charged)
+                QThread::msleep(200);
+        }
+        if (charged)
+            counts.charged << sale;
+        else
+            ++counts.uncharged;
+    }
+}
+
+// The database of `floor` on node `node` alone, once that node is in step
+// with the others (within `wait`).
+std::unique_ptr<db::Connection> openNodeInStep(const Floor& floor, int node, const QDeadlineTimer& wait)
+{
+    db::ConnectionInfo info = testing_support::mariaDbNodeInfo(node);
+    info.database = floor.restaurant.info().database;
+    QString last;
+    while (true) {
+        auto cnn = std::make_unique<db::Connection>();
+        if (cnn->Open(info)) {
+            const std::optional<QVariant> state = cnn->scalar(QStringLiteral(
+                "SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = "
+                "'wsrep_local_state_comment'"));
+            const std::optional<QVariant> size = cnn->scalar(QStringLiteral(
+                "SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = "
+                "'wsrep_cluster_size'"));
+            if (state && state->toString() == QStringLiteral("Synced") && size
+                && size->toInt() == testing_support::mariaDbClusterNodes())
+                return cnn;
+            last = state ? state->toString() : cnn->lastErrorText();
+        } else {
+            last = cnn->lastErrorText();
+        }
+        if (wait.hasExpired())
+            throw Failure(QStringLiteral("el nodo %1 no volvió a estar en sincronía: %2").arg(node + 1).arg(last));
+        QThread::msleep(500);
+    }
+}
+
+// The keys one query of `cnn` gives.
+QSet<qint64> keys(db::Connection& cnn, const QString& sql)
+{
+    QSet<qint64> out;
+    const bool read = cnn.ReadRows(sql, {}, [&out](const db::Row& row) {
+        out.insert(row.value(0).toLongLong());
+        return true;
+    });
+    check(read, sql + QStringLiteral(": ") + cnn.lastErrorText());
+    return out;
+}
+
+// Part 3: 20 tills while nodes are lost, then every node checked.
+void nodeLoss(Floor& floor, int tills, int secs)
+{
+    const int nodes = testing_support::mariaDbClusterNodes();
+    if (nodes < 2) {
+        std::printf("Pérdida de nodos omitida: SUITE_MARIADB_NODES no nombra un clúster.\n");
+        return;
+    }
+    const QString ready = qEnvironmentVariable("SUITE_LOSS_READY_FILE");
+    LossCounts all;
+    std::mutex guard;
+    std::atomic<int> started{0};
+    const double elapsed = runTills(floor, tills, true, QDeadlineTimer(qint64(secs) * 1000),
+                                    [&](bench::CounterTill& till, int, const QDeadlineTimer& end) {
+                                        if (++started == tills && !ready.isEmpty()) {
+                                            QFile marker(ready);
+                                            marker.open(QIODevice::WriteOnly);
+                                        }
+                                        LossCounts mine;
+                                        lossTill(till, end, mine);
+                                        std::lock_guard lock(guard);
+                                        all.add(mine);
+                                    });
+    std::printf("Clúster  %d terminales, %5.1f s con nodos perdidos: %lld ventas hechas, %lld cobradas (%.1f/s), "
+                "%lld sin cobrar, %lld rechazos, %lld reinicios del programa\n",
+                tills, elapsed, static_cast<long long>(all.made.size()), static_cast<long long>(all.charged.size()),
+                double(all.charged.size()) / elapsed, static_cast<long long>(all.uncharged),
+                static_cast<long long>(all.refused), static_cast<long long>(all.restarts));
+    std::fflush(stdout);
+
+    const QSet<qint64> made(all.made.begin(), all.made.end());
+    const QSet<qint64> charged(all.charged.begin(), all.charged.end());
+    const QDeadlineTimer wait(qint64(240) * 1000);
+    QString rows;
+    bool whole = all.uncharged == 0;
+    for (int node = 0; node < nodes; ++node) {
+        const std::unique_ptr<db::Connection> cnn = openNodeInStep(floor, node, wait);
+        const QSet<qint64> present = keys(*cnn, QStringLiteral("SELECT Sys_PK FROM Venta WHERE Documento = 6"));
+        const QSet<qint64> paid =
+            keys(*cnn, QStringLiteral("SELECT Sys_PK FROM Venta WHERE Documento = 6 AND StatusFinanciero = 2"));
+        const qint64 lostSales = (made - present).size();
+        const qint64 lostCharges = (charged - paid).size();
+        const auto [unbalanced, wrongCash, chargedHere, sharedFolios] = salesBalance(*cnn);
+        const std::optional<db::Recordset> counts = cnn->OpenRecordset(QStringLiteral(
+            "SELECT (SELECT COUNT(*) FROM Venta), (SELECT COUNT(*) FROM DVenta), (SELECT COUNT(*) FROM MovCaja), "
+            "(SELECT COUNT(*) FROM Orden)"));
+        check(counts && counts->hasRow(), cnn->lastErrorText());
+        const QString mine = QStringLiteral("%1 %2 %3 %4")
+                                 .arg(counts->field(0).asLong())
+                                 .arg(counts->field(1).asLong())
+                                 .arg(counts->field(2).asLong())
+                                 .arg(counts->field(3).asLong());
+        const bool same = rows.isEmpty() || rows == mine;
+        if (rows.isEmpty())
+            rows = mine;
+        const bool ok = lostSales == 0 && lostCharges == 0 && unbalanced == 0 && wrongCash == 0 && sharedFolios == 0
+                        && same;
+        whole = whole && ok;
+        std::printf("         nodo %d: %lld cobradas; faltan %lld ventas hechas y %lld cobros; %lld que no suman, "
+                    "%lld con caja distinta, %lld folios repetidos; filas (ventas, renglones, caja, órdenes) %s %s\n",
+                    node + 1, static_cast<long long>(chargedHere), static_cast<long long>(lostSales),
+                    static_cast<long long>(lostCharges), static_cast<long long>(unbalanced),
+                    static_cast<long long>(wrongCash), static_cast<long long>(sharedFolios), qPrintable(mine),
+                    ok ? "sí" : "NO");
+    }
+    std::fflush(stdout);
+    if (!whole)
+        throw Failure(QStringLiteral("tras perder nodos faltan ventas o no cuadran"));
 }
 
 } // namespace
@@ -397,11 +609,21 @@ int main(int argc, char** argv)
         std::printf("Ventas de mostrador de %d renglones, cobradas en efectivo, en cajas que venden a la vez (%d s cada "
                     "corrida; metas: 20 cajas >= 150/s con p99 < 250 ms, 5 cajas >= 120/s).\n",
                     Lines, sale);
+        const QStringList parts =
+            qEnvironmentVariable("SUITE_TERMINAL_PARTS", QStringLiteral("1,2")).split(QLatin1Char(','));
         Floor floor(20);
-        for (const bool ownSeries : {false, true})
-            for (const int tills : {1, 5, 20})
-                counterSales(floor, tills, ownSeries, sale);
-        day(floor, 20, seconds("SUITE_LOAD_SECONDS", 180, 5));
+        // SUITE_TERMINAL_SERIES=caja: part 1 with a series per till only (a
+        // cluster refuses most of 20 tills' takes of one series row at once).
+        const bool onlyOwn = qEnvironmentVariable("SUITE_TERMINAL_SERIES") == QStringLiteral("caja");
+        if (parts.contains(QStringLiteral("1")))
+            for (const bool ownSeries : {false, true})
+                if (ownSeries || !onlyOwn)
+                for (const int tills : {1, 5, 20})
+                    counterSales(floor, tills, ownSeries, sale);
+        if (parts.contains(QStringLiteral("2")))
+            day(floor, 20, seconds("SUITE_LOAD_SECONDS", 180, 5));
+        if (parts.contains(QStringLiteral("3")))
+            nodeLoss(floor, 20, seconds("SUITE_LOSS_SECONDS", 180, 5));
     } catch (const std::exception& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "ERROR: %s\n", e.what());

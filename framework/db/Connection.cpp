@@ -306,7 +306,9 @@ bool Connection::refuseWhenBusy()
         return true;
     }
     if (m_lost) {
-        setError(-1, LostText);
+        // Refused for the reason the transaction was lost, so that a caller
+        // reading the last error knows the work may be made again.
+        setError(-1, LostText, m_lostTo);
         return true;
     }
     return false;
@@ -348,6 +350,8 @@ bool Connection::run(const QString& sql, const QVariantList& values, detail::Row
         fail(failure);
         return false;
     }
+    if (!stillInTransaction())
+        return false;
     m_recordsAffected = outcome.affected;
     if (outcome.inserted)
         m_lastInsertId = outcome.insertId;
@@ -493,9 +497,26 @@ int Connection::BeginTrans()
         sql = m_info.engine == Engine::SQLite ? "BEGIN IMMEDIATE" : "START TRANSACTION";
     else
         sql = "SAVEPOINT sp_level_" + QByteArray::number(m_level + 1);
-    if (!runPlain(sql.constData()))
+    if (!runPlain(sql.constData()) || !stillInTransaction())
         return 0;
     return ++m_level;
+}
+
+bool Connection::stillInTransaction()
+{
+    // A cluster node that rolled the transaction back under us (another
+    // node's commit conflicted with it) may take a savepoint, or a
+    // statement, as one of its own and go on without a transaction: what
+    // followed would be committed piece by piece. Each answer inside a
+    // transaction must say the transaction is still open; when it does not,
+    // the transaction is lost, as by a deadlock.
+    if (m_level <= 0 || m_lost || m_link->answeredInTransaction())
+        return true;
+    setError(-1, QStringLiteral("El servidor deshizo la transacción por un conflicto con otra terminal."),
+             ErrorKind::DeadlockOrBusy);
+    m_lost = true;
+    m_lostTo = ErrorKind::DeadlockOrBusy;
+    return false;
 }
 
 bool Connection::CommitTrans()
@@ -508,7 +529,7 @@ bool Connection::CommitTrans()
     if (refuseWhenBusy())
         return false;
     const QByteArray sql = m_level == 1 ? QByteArray("COMMIT") : "RELEASE SAVEPOINT sp_level_" + QByteArray::number(m_level);
-    if (!runPlain(sql.constData()))
+    if (!runPlain(sql.constData()) || (m_level > 1 && !stillInTransaction()))
         return false;
     --m_level;
     if (m_level > 0) {
@@ -555,7 +576,7 @@ bool Connection::RollbackTrans()
         } else {
             const QByteArray name = "sp_level_" + QByteArray::number(m_level);
             ok = runPlain(("ROLLBACK TO SAVEPOINT " + name).constData())
-                && runPlain(("RELEASE SAVEPOINT " + name).constData());
+                && runPlain(("RELEASE SAVEPOINT " + name).constData()) && stillInTransaction();
         }
     }
     // The level goes down whatever the engine answered: a transaction the

@@ -156,6 +156,9 @@ private:
     bool run(const QString& sql, const QVariantList& values, detail::RowSink* sink, bool reader);
     bool runPlain(const char* sql);
     bool refuseWhenBusy();
+    // False, with the transaction lost, when the engine's last answer says
+    // the transaction this connection holds open has ended.
+    bool stillInTransaction();
     void clearError();
     void setError(int number, const QString& text, ErrorKind kind = ErrorKind::Other);
     void fail(const detail::Failure& failure);

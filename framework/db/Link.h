@@ -66,6 +66,9 @@ public:
     virtual bool runPlain(const char* sql, Failure& failure) = 0;
     // Whether the engine still has a transaction open.
     virtual bool inTransaction() = 0;
+    // The same as the engine's answer to the last statement that worked
+    // says it, without asking again.
+    virtual bool answeredInTransaction() const = 0;
     virtual bool setLockTimeout(int seconds, Failure& failure) = 0;
     // The moment after which a running statement is interrupted (none: it
     // runs to its end); kept for the statements that follow.

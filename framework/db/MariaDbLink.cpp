@@ -33,9 +33,16 @@ ErrorKind kindOf(unsigned number)
         return ErrorKind::NotNull;
     case 1264: case 1265: case 1292: case 1366: case 1367: case 1406: case 1690: case 3819: case 4025:
         return ErrorKind::TooLongOrOutOfRange;
-    case 1205: case 1213:
+    // 1305: the layer names and keeps its savepoints itself, so the server
+    // forgets one only when it rolled the whole transaction back under us,
+    // as a cluster node does to a transaction that another node's commit
+    // conflicted with (it then answers the next savepoint statement so).
+    case 1205: case 1213: case 1305:
         return ErrorKind::DeadlockOrBusy;
-    case 1053: case 1927: case 2002: case 2003: case 2005: case 2006: case 2013: case 2055: case 4031:
+    // 1047: a node of a cluster that is not ready for work (still joining,
+    // catching up, or cut off from the others) refuses every statement; the
+    // link is as good as lost, and a fresh one reaches a node that is ready.
+    case 1047: case 1053: case 1927: case 2002: case 2003: case 2005: case 2006: case 2013: case 2055: case 4031:
         return ErrorKind::ConnectionLost;
     default:
         return ErrorKind::Other;
@@ -299,6 +306,14 @@ public:
         if (mysql_field_count(m_mysql) > 0)
             mysql_free_result(mysql_store_result(m_mysql));
         return true;
+    }
+
+    bool answeredInTransaction() const override
+    {
+        unsigned int status = 0;
+        if (!m_mysql || mariadb_get_infov(m_mysql, MARIADB_CONNECTION_SERVER_STATUS, &status) != 0)
+            return false;
+        return (status & SERVER_STATUS_IN_TRANS) != 0;
     }
 
     bool inTransaction() override

@@ -331,6 +331,7 @@ public:
     }
 
     bool inTransaction() override { return m_db && !sqlite3_get_autocommit(m_db); }
+    bool answeredInTransaction() const override { return m_db && !sqlite3_get_autocommit(m_db); }
 
     bool setLockTimeout(int seconds, Failure&) override
     {

@@ -175,6 +175,46 @@ bool StepRunner::createTable(const QString& table)
     return true;
 }
 
+bool StepRunner::addKey(const QString& table)
+{
+    const Table* described = describedTable(table);
+    if (!described)
+        return false;
+    const QList<Column>& columns = described->columns();
+    if (columns.isEmpty() || columns.constFirst().type != Type::Key)
+        return fail(QStringLiteral("la tabla %1 no empieza con una clave en la descripción del esquema").arg(table));
+    const Column& key = columns.constFirst();
+    const bool needed = !hasColumn(described->name(), key.name);
+    const db::Dialect dialect(m_cnn.engine());
+    const QString quoted = dialect.quoteIdentifier(described->name());
+    if (!isSqlite(m_cnn))
+        return change(needed,
+                      QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 FIRST").arg(quoted, columnSql(key, m_cnn.engine())));
+    // Made again under a name of its own, the rows copied in their order,
+    // then put in the old one's place.
+    const QString rebuilt = dialect.quoteIdentifier(described->name() + QStringLiteral("__clave"));
+    const QString head = QStringLiteral("CREATE TABLE %1").arg(quoted);
+    QString create = described->ddl(m_cnn.engine()).constFirst();
+    if (!create.startsWith(head))
+        return fail(QStringLiteral("la tabla %1 no se puede hacer de nuevo: ").arg(table) + create);
+    create.replace(0, head.size(), QStringLiteral("CREATE TABLE %1").arg(rebuilt));
+    QStringList kept;
+    for (const Column& c : columns)
+        if (c.type != Type::Key)
+            kept << dialect.quoteIdentifier(c.name);
+    const QString list = kept.join(QStringLiteral(", "));
+    if (!change(needed, create)
+        || !change(needed,
+                   QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY rowid").arg(rebuilt, list, quoted))
+        || !change(needed, QStringLiteral("DROP TABLE %1").arg(quoted))
+        || !change(needed, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(rebuilt, quoted)))
+        return false;
+    for (const Index& ix : described->indexes())
+        if (!change(true, indexSql(described->name(), ix, m_cnn.engine(), true)))
+            return false;
+    return true;
+}
+
 bool StepRunner::replaceView(const QString& view)
 {
     const View* described = m_schema.findView(view);

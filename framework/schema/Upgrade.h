@@ -32,6 +32,12 @@ public:
     bool dropIndex(const QString& table, const QString& name);
     // Creates a described table with its indexes.
     bool createTable(const QString& table);
+    // Gives an existing table the auto-numbered key its description now
+    // begins with, numbering the rows it holds. MariaDB adds the column in
+    // one statement; SQLite, which cannot add a key to a table, makes the
+    // table again as described with its rows and its indexes (inside the
+    // step's transaction).
+    bool addKey(const QString& table);
     // Creates a described view, or makes an existing one read as described.
     bool replaceView(const QString& view);
     // Creates a described trigger.

@@ -158,6 +158,8 @@ const std::vector<Step>& upgradeSteps()
                     && r.replaceView(QStringLiteral("qhoy")) && r.replaceView(QStringLiteral("qatascados"))
                     && registerRight(r, QStringLiteral("FV-10-00-000"), QStringLiteral("Administrar la fuerza de ventas"));
          }},
+        {20, QStringLiteral("clave de la lista de versiones del esquema"),
+         [](StepRunner& r) { return r.addKey(QStringLiteral("ut_version_esquema")); }},
     };
     return steps;
 }

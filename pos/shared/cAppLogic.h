@@ -565,10 +565,10 @@ private:
     // still holds one, then shows what was said meanwhile.
     void endCharge(std::unique_ptr<db::Transaction>& tx);
     // Runs a charge that opens its own transaction; when the engine rolled
-    // that transaction back for a deadlock it runs it again (at most
-    // DeadlockAttempts times), showing only the last attempt's messages.
+    // that transaction back for a deadlock it runs it again after a random
+    // wait (commitretry: at most its Attempts tries), showing only the last
+    // attempt's messages.
     bool retryingDeadlocks(const std::function<bool()>& charge);
-    static constexpr int DeadlockAttempts = 4;
     // While retryingDeadlocks runs an attempt that may still be retried.
     bool m_deadlockMayRetry = false;
     // Set by endCharge when the attempt ended in a deadlock it may retry.

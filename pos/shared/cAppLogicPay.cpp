@@ -12,6 +12,7 @@
 // rollback.
 
 #include "pos/shared/cAppLogic.h"
+#include "pos/shared/CommitRetry.h"
 #include "pos/shared/ParseDecimal.h"
 
 #include "pos/shared/PoleDisplay.h"
@@ -186,7 +187,8 @@ bool cAppLogic::retryingDeadlocks(const std::function<bool()>& charge)
     if (!cnn || cnn->transactionLevel() > 0 || m_deadlockMayRetry)
         return charge();
     for (int attempt = 1;; ++attempt) {
-        m_deadlockMayRetry = attempt < DeadlockAttempts;
+        commitretry::waitBefore(attempt);
+        m_deadlockMayRetry = attempt < commitretry::Attempts;
         m_deadlocked = false;
         const bool done = charge();
         const bool again = !done && m_deadlocked;

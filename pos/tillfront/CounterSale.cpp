@@ -1,5 +1,6 @@
 #include "pos/tillfront/CounterSale.h"
 
+#include "pos/shared/CommitRetry.h"
 #include "pos/shared/SaleCodes.h"
 
 #include "pos/shared/cAppLogic.h"
@@ -42,6 +43,10 @@ qint64 CounterSale::CrearVenta(qint64 customer, const QString& notes, OrderLines
     if (!logic)
         return 0;
     debug(QStringLiteral("(Método 1) Intentar crear venta..."));
+    // A sale undone because another till wrote the same rows at once (its
+    // folio, most of all on a cluster) is made again after a random wait;
+    // that is no connection fault and asks for no reconnect.
+    int conflicts = 0;
     for (int failed = 0;; ++failed) {
         std::optional<qint64> key;
         bool saleFailed = true;
@@ -54,6 +59,14 @@ qint64 CounterSale::CrearVenta(qint64 customer, const QString& notes, OrderLines
         }
         if (key && *key >= 1)
             return *key;
+        // (whether the sale or its order was being written)
+        if (m_host.connection && pos::commitretry::refusedByConflict(*m_host.connection)
+            && ++conflicts < pos::commitretry::Attempts) {
+            --failed;
+            logic->clearError();
+            pos::commitretry::waitBefore(conflicts + 1);
+            continue;
+        }
         if (!saleFailed) {
             if (orderRefused)
                 *orderRefused = true;

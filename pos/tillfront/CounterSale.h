@@ -24,6 +24,9 @@ namespace tillfront {
 // - A sale is tried at most three times, with a reconnect before the second
 //   and before the third attempt; after the third failure the program ends.
 //   In debug mode 1 the first failure is reported and nothing is retried.
+//   A sale undone because another till wrote the same rows at once is no
+//   failure of these: it is made again after a random wait (the tills'
+//   rule for a refused commit, pos::commitretry), at most that rule's tries.
 // - In order-first mode the sale and the order taken before it are one
 //   transaction: an order the rules refuse leaves no sale (and is not
 //   retried: it is no connection fault).

@@ -2,6 +2,8 @@
 #include "framework/db/tests/TypedTable.h"
 #include "framework/testing/TestDatabase.h"
 
+#include <chrono>
+#include <functional>
 #include <thread>
 
 using testing_support::DatabaseTest;
@@ -243,6 +245,47 @@ TEST_F(TransactionDbTest, AKilledLinkIsNoticedAndReconnects)
     EXPECT_NE(scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong(), id);
 }
 
+// A node of a cluster that is not ready (joining, catching up, cut off)
+// answers every statement with error 1047. A trigger stands in for such a
+// node here, on the single server and on the cluster alike: the link is
+// taken as lost, with the transaction it held, and a fresh connection goes
+// on where the first stopped.
+TEST_F(TransactionDbTest, ANodeThatIsNotReadyIsALostLinkThatAFreshConnectionGetsPast)
+{
+    if (engine() != db::Engine::MariaDB)
+        GTEST_SKIP() << "error 1047 comes from a MariaDB cluster's node";
+    ASSERT_TRUE(cnn().Execute(QStringLiteral(
+        "CREATE TRIGGER NodoSinPreparar BEFORE INSERT ON Valores FOR EACH ROW BEGIN IF NEW.Texto = 'nodo sin preparar' "
+        "THEN SIGNAL SQLSTATE '08S01' SET MYSQL_ERRNO = 1047, MESSAGE_TEXT = 'WSREP has not yet prepared node for "
+        "application use'; END IF; END")))
+        << cnn().lastErrorText().toStdString();
+    const qint64 id = scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "alone");
+        if (inTransaction) {
+            ASSERT_EQ(cnn().BeginTrans(), 1);
+            ASSERT_TRUE(put(cnn(), QStringLiteral("antes del nodo")));
+        }
+        EXPECT_FALSE(put(cnn(), QStringLiteral("nodo sin preparar")));
+        EXPECT_EQ(cnn().lastErrorNumber(), 1047);
+        EXPECT_EQ(cnn().lastErrorKind(), db::ErrorKind::ConnectionLost) << cnn().lastErrorText().toStdString();
+        EXPECT_EQ(cnn().State(), 0);
+        EXPECT_EQ(cnn().transactionLost(), inTransaction);
+        EXPECT_FALSE(put(cnn(), QStringLiteral("en la misma conexión")));
+        if (inTransaction) {
+            EXPECT_EQ(cnn().transactionLostTo(), db::ErrorKind::ConnectionLost);
+            EXPECT_FALSE(cnn().Reconnect()) << "a transaction is still to be rolled back";
+            EXPECT_TRUE(cnn().RollbackTrans());
+        }
+        ASSERT_TRUE(cnn().Reconnect()) << cnn().lastErrorText().toStdString();
+        EXPECT_NE(scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong(), id);
+        EXPECT_TRUE(put(cnn(), QStringLiteral("en la nueva")));
+    }
+    EXPECT_EQ(rows(QStringLiteral("antes del nodo")), 0);
+    EXPECT_EQ(rows(QStringLiteral("en la misma conexión")), 0);
+    EXPECT_EQ(rows(QStringLiteral("en la nueva")), 2);
+}
+
 } // namespace
 
 namespace {
@@ -284,6 +327,52 @@ TEST_F(TransactionDbTest, AConflictingCommitOnAnotherNodeIsRefusedAsADeadlock)
     ASSERT_TRUE(second->Execute(update, {3, id}));
     EXPECT_TRUE(second->CommitTrans()) << second->lastErrorText().toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT Entero FROM Valores WHERE Id = ?"), {id}).toInt(), 3);
+}
+
+// The same inside a savepoint: the node rolls the whole transaction back
+// when the other node's write arrives. Whatever the second does next (a new
+// savepoint, releasing its own, a statement) is refused as by a deadlock,
+// with the transaction lost, so that work made of nested levels (a charge
+// with its invoice) is made again whole and nothing of it runs on outside a
+// transaction.
+TEST_F(TransactionDbTest, AConflictInsideASavepointOnAnotherNodeIsRefusedAsADeadlock)
+{
+    if (testing_support::mariaDbClusterNodes() < 2)
+        GTEST_SKIP() << "needs the test cluster (./scripts/test --cluster)";
+    ASSERT_TRUE(put(cnn(), QStringLiteral("anidada")));
+    const qint64 id = cnn().lastInsertId();
+    auto first = database().openOnNode(0);
+    auto second = database().openOnNode(1);
+    ASSERT_TRUE(first->isOpen() && second->isOpen()) << second->lastErrorText().toStdString();
+    const QString update = QStringLiteral("UPDATE Valores SET Entero = ? WHERE Id = ?");
+    const struct
+    {
+        const char* name;
+        std::function<bool(db::Connection&)> next;
+    } cases[] = {
+        {"a new savepoint", [](db::Connection& c) { return c.BeginTrans() > 0; }},
+        {"its savepoint released", [](db::Connection& c) { return c.CommitTrans() && c.CommitTrans(); }},
+        {"a statement", [this](db::Connection& c) { return put(c, QStringLiteral("tras el conflicto")); }},
+    };
+    int value = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(second->BeginTrans(), 1);
+        ASSERT_EQ(second->BeginTrans(), 2);
+        ASSERT_TRUE(second->Execute(update, {++value, id})) << second->lastErrorText().toStdString();
+        ASSERT_TRUE(first->Execute(update, {++value, id})) << first->lastErrorText().toStdString();
+        // The first's write reaches the second's node and undoes its work.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_FALSE(c.next(*second));
+        EXPECT_EQ(second->lastErrorKind(), db::ErrorKind::DeadlockOrBusy)
+            << second->lastErrorNumber() << " " << second->lastErrorText().toStdString();
+        EXPECT_TRUE(second->transactionLost());
+        EXPECT_EQ(second->transactionLostTo(), db::ErrorKind::DeadlockOrBusy);
+        while (second->transactionLevel() > 0)
+            EXPECT_TRUE(second->RollbackTrans());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Entero FROM Valores WHERE Id = ?"), {id}).toInt(), value);
+    }
+    EXPECT_EQ(rows(QStringLiteral("tras el conflicto")), 0);
 }
 
 } // namespace

@@ -5,8 +5,11 @@ namespace schema {
 
 void defineSystemTables(Schema& s)
 {
-    // The version of the schema a database was created with.
+    // The version of the schema a database was created with, one row per
+    // upgrade. Its key lets a cluster of servers find each row on every
+    // node, as it does the rows of every other table.
     s.addTable(QStringLiteral("ut_version_esquema"))
+        .key(QStringLiteral("Sys_PK"))
         .column(QStringLiteral("Version"), Type::Long).notNull()
         .column(QStringLiteral("Aplicado"), Type::DateTime).defaultNow();
 

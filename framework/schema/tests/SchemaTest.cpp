@@ -143,6 +143,33 @@ TEST(SchemaDescription, SuiteHoldsItsTables)
     }
 }
 
+// A cluster of servers finds a row on every node by its key: every table
+// has its auto-numbered key, or a unique index over columns that are never
+// empty (which the engine then keeps its rows by).
+TEST(SchemaDescription, EveryTableHasAKeyTheClusterFindsItsRowsBy)
+{
+    QStringList without;
+    for (const schema::Table& t : Schema::suite().tables()) {
+        bool keyed = false;
+        for (const schema::Column& c : t.columns())
+            keyed = keyed || c.type == Type::Key;
+        for (const schema::Index& ix : t.indexes()) {
+            bool filled = ix.unique;
+            for (const QString& name : ix.columns) {
+                const schema::Column* c = t.findColumn(name);
+                filled = filled && c && !c->nullable;
+            }
+            keyed = keyed || filled;
+        }
+        if (!keyed)
+            without << t.name();
+    }
+    EXPECT_TRUE(without.isEmpty()) << without.join(QStringLiteral(", ")).toStdString();
+    const schema::Table* versions = Schema::suite().findTable(QStringLiteral("ut_version_esquema"));
+    ASSERT_NE(versions, nullptr);
+    EXPECT_EQ(versions->columns().constFirst().type, Type::Key);
+}
+
 class SchemaOnEngineDbTest : public DatabaseTest {};
 
 TEST_F(SchemaOnEngineDbTest, CreatedDatabaseHasEveryTableVersionAndDefaults)

@@ -235,6 +235,14 @@ protected:
     void expectUpgradedWhole()
     {
         EXPECT_EQ(version(), Schema::Version);
+        // The version list has its key, one row per version in the order
+        // they were reached, the rows of before it numbered too.
+        QStringList versions;
+        for (int v = 1; v <= Schema::Version; ++v)
+            versions << QString::number(v);
+        EXPECT_EQ(text(rows(cnn(), QStringLiteral("SELECT Version FROM ut_version_esquema WHERE Sys_PK > 0 "
+                                                  "ORDER BY Sys_PK"))),
+                  text(versions));
         const QStringList diff = difference(described, catalog(cnn()));
         EXPECT_TRUE(diff.isEmpty()) << diff.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(text(rows(cnn(), kSalesQuery)), text(sales));
@@ -275,7 +283,7 @@ TEST(UpgradeHistoryTest, TheStepsAreNumberedUpToTheDescribedVersion)
     QCryptographicHash digest(QCryptographicHash::Sha256);
     for (const db::Engine engine : {db::Engine::SQLite, db::Engine::MariaDB})
         digest.addData(Schema::suite().ddl(engine).join(QStringLiteral(";\n")).toUtf8());
-    EXPECT_EQ(digest.result().toHex().toStdString(), "e8a2f02ffeb66f476c405d0e96591a33354c53671b9d8d669f0a580cbdf82add") << "version " << Schema::Version;
+    EXPECT_EQ(digest.result().toHex().toStdString(), "72c1e234c99bf02cbc4b74d998c9832ee176f5de2838884949487c964e6a57e2") << "version " << Schema::Version;
 }
 
 TEST_F(UpgradeDbTest, EveryTestsDatabaseIsMadeByTheStepsAndIsTheDescribedSchema)

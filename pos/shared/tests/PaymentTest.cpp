@@ -524,7 +524,7 @@ TEST_F(PaymentDbTest, TwentyTillsChargingOneSaleChargeItOncePerRound)
         EXPECT_EQ(stockMovements(t.key), 1);
         ASSERT_EQ(told.size(), Tills - 1) << told.join(QLatin1Char('\n')).toStdString();
         for (const QString& text : std::as_const(told))
-            EXPECT_EQ(text, QStringLiteral("El cobro no fue realizado la venta ya fue cobrada o ya no está abierta."));
+            EXPECT_EQ(text.toStdString(), "El cobro no fue realizado la venta ya fue cobrada o ya no está abierta.");
     }
 }
 

@@ -13,7 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
+#include <chrono>
 #include <cstdlib>
+#include <future>
+#include <thread>
 
 using namespace sale_tests;
 using OrderLines = tillfront::CounterSale::OrderLines;
@@ -137,6 +142,42 @@ TEST_F(CounterSaleDbTest, ASaleIsTriedThreeTimesWithAReconnectBeforeTheSecondAnd
         }
         world->cash.setCorteActual(world->cash.CorteAbierto(1));
     }
+}
+
+// Another till holds the rows the sale writes (its folio's series) longer
+// than this one waits: the sale is undone by the engine, which is no
+// connection fault. It is made again after a wait, with no reconnect and no
+// word to the cashier, once the other till lets go.
+TEST_F(CounterSaleDbTest, ASaleUndoneByAnotherTillsWriteIsMadeAgainWithoutAReconnect)
+{
+    ASSERT_TRUE(cnn().setLockTimeout(1));
+    std::promise<bool> holding;
+    std::future<bool> held = holding.get_future();
+    std::thread otherTill([this, &holding] {
+        std::unique_ptr<db::Connection> other = database().openAnother();
+        const bool locked = other && other->BeginTrans() == 1
+                            && other->Execute(QStringLiteral("UPDATE BlockDocumentos SET FolioActual = FolioActual"));
+        holding.set_value(locked);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        if (other && other->transactionLevel() > 0)
+            other->RollbackTrans();
+    });
+    const bool locked = held.get();
+    ScriptedMessages messages;
+    const qint64 before = sales();
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 key = locked ? counter->CrearVenta(PublicoGeneral, QStringLiteral("al mismo tiempo")) : 0;
+    const qint64 waited = clock.elapsed();
+    otherTill.join();
+    ASSERT_TRUE(locked);
+    EXPECT_GT(key, 0) << world->logic.LastErrDescrip.toStdString();
+    EXPECT_GE(waited, 1000) << "the first try waited for the other till";
+    EXPECT_EQ(sales(), before + 1);
+    EXPECT_EQ(reconnects, 0);
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(messages.messagesSeen().isEmpty());
+    EXPECT_EQ(debugLines, QStringList{QStringLiteral("(Método 1) Intentar crear venta...")});
 }
 
 TEST_F(CounterSaleDbTest, OrderFirstWritesTheSaleAndItsOrderTogetherOrNeither)
