@@ -56,9 +56,68 @@ std::optional<Quantity> LBInventario::Existencia(qint64 producto, qint64 almacen
         refuseWithDatabaseError(QStringLiteral("Error al leer existencias"), nullptr);
         return std::nullopt;
     }
+    const Quantity held = heldChange(producto, almacen);
     if (rs->eof())
-        return Quantity();
-    return Quantity::fromDouble(rs->value(0).toDouble());
+        return held;
+    return Quantity::fromDouble(rs->value(0).toDouble()) + held;
+}
+
+void LBInventario::HoldStock()
+{
+    m_held.clear();
+    m_holding = true;
+}
+
+Quantity LBInventario::heldChange(qint64 producto, qint64 almacen) const
+{
+    const auto row = m_held.find({producto, almacen});
+    return row == m_held.end() ? Quantity() : row->second.change;
+}
+
+void LBInventario::DropHeldStock()
+{
+    m_held.clear();
+    m_holding = false;
+}
+
+int LBInventario::WriteHeldStock(QString* aviso)
+{
+    LastErrCode = 0;
+    LastErrDescrip.clear();
+    if (aviso)
+        aviso->clear();
+    const std::map<std::pair<qint64, qint64>, HeldRow> held = std::exchange(m_held, {});
+    m_holding = false;
+    if (!m_connection || !m_connection->isOpen())
+        return refuse(RuleError, QStringLiteral("No hay conexión a la base de datos."), aviso);
+    for (const auto& [key, row] : held) {
+        const auto [producto, almacen] = key;
+        if (row.change.isZero())
+            continue;
+        if (!row.checked || row.change.isPositive()) {
+            if (!addStock(producto, almacen, row.change))
+                return refuseWithDatabaseError(QStringLiteral("Error al actualizar existencias"), aviso);
+            continue;
+        }
+        const Quantity taken = Quantity() - row.change;
+        const std::optional<bool> done = takeStock(producto, almacen, taken);
+        if (!done)
+            return refuseWithDatabaseError(QStringLiteral("Error al actualizar existencias"), aviso);
+        if (!*done)
+            return refuseShortage(row.producto, row.almacen, producto, almacen, taken, aviso);
+    }
+    return Aplicado;
+}
+
+int LBInventario::refuseShortage(const QString& producto, const QString& almacen, qint64 productoKey,
+                                 qint64 almacenKey, Quantity required, QString* aviso)
+{
+    const std::optional<Quantity> hay = Existencia(productoKey, almacenKey);
+    return refuse(RuleError,
+                  QStringLiteral("Existencia insuficiente del producto %1 en el almacén %2: hay %3 y se "
+                                 "requieren %4.")
+                      .arg(producto, almacen, hay ? hay->toString() : QStringLiteral("?"), required.toString()),
+                  aviso);
 }
 
 bool LBInventario::addStock(qint64 producto, qint64 almacen, Quantity delta)
@@ -171,6 +230,16 @@ bool LBInventario::readReferences(const QList<RenglonMovimiento>& renglones, qsi
 
 int LBInventario::moveStock(const QList<RenglonMovimiento>& renglones, bool validar, QString* aviso)
 {
+    if (m_holding) {
+        for (const RenglonMovimiento& r : renglones) {
+            HeldRow& row = m_held[{r.producto, r.almacen}];
+            row.change = row.change + r.entrada - r.salida;
+            row.checked = row.checked || (validar && r.salida.isPositive());
+            row.producto = m_productos.value(r.producto).first;
+            row.almacen = m_almacenes.value(r.almacen);
+        }
+        return Aplicado;
+    }
     for (const RenglonMovimiento& r : renglones) {
         if (r.entrada.isPositive() && !addStock(r.producto, r.almacen, r.entrada))
             return refuseWithDatabaseError(QStringLiteral("Error al actualizar existencias"), aviso);
@@ -184,16 +253,9 @@ int LBInventario::moveStock(const QList<RenglonMovimiento>& renglones, bool vali
         const std::optional<bool> taken = takeStock(r.producto, r.almacen, r.salida);
         if (!taken)
             return refuseWithDatabaseError(QStringLiteral("Error al actualizar existencias"), aviso);
-        if (!*taken) {
-            const QString producto = m_productos.value(r.producto).first;
-            const QString almacen = m_almacenes.value(r.almacen);
-            const std::optional<Quantity> hay = Existencia(r.producto, r.almacen);
-            return refuse(RuleError,
-                          QStringLiteral("Existencia insuficiente del producto %1 en el almacén %2: hay %3 y se "
-                                         "requieren %4.")
-                              .arg(producto, almacen, hay ? hay->toString() : QStringLiteral("?"), r.salida.toString()),
-                          aviso);
-        }
+        if (!*taken)
+            return refuseShortage(m_productos.value(r.producto).first, m_almacenes.value(r.almacen), r.producto,
+                                  r.almacen, r.salida, aviso);
     }
     return Aplicado;
 }

@@ -11,7 +11,9 @@
 
 #include <QHash>
 
+#include <map>
 #include <optional>
+#include <utility>
 
 namespace entities { class Cardex; }
 
@@ -103,8 +105,30 @@ public:
     bool callerUndoesRefusals() const { return m_callerUndoesRefusals; }
 
     // The stock of a product in a warehouse: 0 when there is no row;
-    // nothing when the query fails (the error members say why).
+    // nothing when the query fails (the error members say why). While stock
+    // is held, what is held for it counts as written.
     std::optional<Quantity> Existencia(qint64 producto, qint64 almacen);
+
+    // Holding the stock: the rows of Existencias are the ones every sale of
+    // the restaurant changes, so a charge holds their changes while it
+    // writes its own rows and writes them last, just before its commit.
+    // While held, applying a movement writes the movement and its lines but
+    // only notes each line's change of stock; the notes of one product in
+    // one warehouse add up. WriteHeldStock then writes one relative change
+    // per row, in the order of the rows' keys (product, then warehouse), so
+    // that two charges never wait on each other's rows in opposite orders;
+    // a row whose changes cancel out is not touched. A checked exit is
+    // checked there, against what the row holds after every change of the
+    // charge: the stock never goes below zero, and a shortage refuses the
+    // whole write (Rechazado, with the error members and the text of the
+    // exit). Holding ends with the write or with DropHeldStock, which
+    // forgets the notes (the caller rolls back the movements).
+    void HoldStock();
+    bool holdingStock() const { return m_holding; }
+    // What is held for a product in a warehouse (0 when nothing).
+    Quantity heldChange(qint64 producto, qint64 almacen) const;
+    int WriteHeldStock(QString* aviso = nullptr);
+    void DropHeldStock();
 
     qint64 LastErrCode = 0;
     QString LastErrDescrip;
@@ -120,6 +144,10 @@ private:
     int moveStock(const QList<RenglonMovimiento>& renglones, bool validar, QString* aviso);
     int refuse(qint64 code, const QString& text, QString* aviso);
     int refuseWithDatabaseError(const QString& context, QString* aviso);
+    // The refusal of an exit that found less than `required` of the product
+    // in the warehouse (names for the text, keys for what there is).
+    int refuseShortage(const QString& producto, const QString& almacen, qint64 productoKey, qint64 almacenKey,
+                       Quantity required, QString* aviso);
     // Adds `delta` to the stored stock, making the row when there is none.
     bool addStock(qint64 producto, qint64 almacen, Quantity delta);
     // Takes `quantity` only when that much is there; nullopt on a database
@@ -133,6 +161,18 @@ private:
     QHash<qint64, QPair<QString, Currency>> m_productos;
     QHash<qint64, QString> m_almacenes;
     bool m_callerUndoesRefusals = false;
+
+    // A held change of one row: what it adds up to, whether an exit of it
+    // is checked, and the names its refusal gives.
+    struct HeldRow
+    {
+        Quantity change;
+        bool checked = false;
+        QString producto;
+        QString almacen;
+    };
+    bool m_holding = false;
+    std::map<std::pair<qint64, qint64>, HeldRow> m_held; // by (product, warehouse): the rows' key order
 };
 
 } // namespace stockrules

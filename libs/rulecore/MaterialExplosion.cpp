@@ -38,8 +38,10 @@ Quantity cActions::ObtenerExistencia(qint64 producto, qint64 almacen)
         LastErrDescrip = QStringLiteral("Error al cargar existencia %1 (%2)").arg(LastErrCode).arg(m_connection->lastErrorText());
         return {};
     }
+    // What this run's charge holds for the row counts as written.
     const Quantity existencia =
-        rs->eof() || rs->value(0).isNull() ? Quantity() : Quantity::fromDouble(rs->value(0).toDouble());
+        (rs->eof() || rs->value(0).isNull() ? Quantity() : Quantity::fromDouble(rs->value(0).toDouble()))
+        + LBInventario()->heldChange(producto, almacen);
     if (m_orderPass)
         m_orderPass->stock.insert({producto, almacen}, existencia);
     return existencia;

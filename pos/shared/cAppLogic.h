@@ -36,6 +36,8 @@ namespace stockrules { class LBInventario; }
 
 namespace pos {
 
+class HeldStock;
+
 // How a sale paid by another form was paid: the form (a cashrules payment
 // form: 2 cards, 3 vouchers, 4 cheques, 5 deposits) and the reference the
 // cashier typed (a card number already masked).
@@ -331,7 +333,10 @@ public:
     // of its own, reads the sale's row once, reads the batch's cash settings
     // (the movement's category, currency and cut) once, and the sale and
     // movement objects are reused from one sale to the next. It lives inside
-    // the caller's transaction: nothing it keeps outlives it.
+    // the caller's transaction: nothing it keeps outlives it. The stock its
+    // sales move is held for all of them (LBInventario::HoldStock) and
+    // written by writeStock(), which the caller runs after its last sale,
+    // just before its commit; a batch that goes without it writes none.
     class ChargeBatch
     {
     public:
@@ -339,6 +344,11 @@ public:
         ~ChargeBatch();
         ChargeBatch(const ChargeBatch&) = delete;
         ChargeBatch& operator=(const ChargeBatch&) = delete;
+
+        // Writes the stock of every sale charged so far; false with the
+        // refusal in the sale-logic object's LastErrDescrip (the caller
+        // rolls back).
+        bool writeStock();
 
     private:
         friend class cAppLogic;
@@ -351,6 +361,7 @@ public:
         };
         cAppLogic& m_logic;
         ChargeBatch* m_previous;
+        std::unique_ptr<HeldStock> m_heldStock; // while this batch holds the stock
         std::unique_ptr<entities::Venta> m_sale;
         std::unique_ptr<entities::MovCaja> m_movement;
         // The sale loaded into m_sale for the charge that runs, and whether

@@ -2,6 +2,7 @@
 // so that nothing is shown or asked while that transaction is open.
 
 #include "pos/shared/cAppLogic.h"
+#include "pos/shared/HeldStock.h"
 
 #include "framework/db/Connection.h"
 #include "framework/db/Transaction.h"
@@ -108,13 +109,23 @@ bool cAppLogic::PaySaleInTransaction(qint64 saleKey, const QString& reference, c
     });
 }
 
-cAppLogic::ChargeBatch::ChargeBatch(cAppLogic& logic) : m_logic(logic), m_previous(std::exchange(logic.m_batch, this))
+cAppLogic::ChargeBatch::ChargeBatch(cAppLogic& logic)
+    : m_logic(logic), m_previous(std::exchange(logic.m_batch, this)),
+      m_heldStock(std::make_unique<HeldStock>(logic.m_rules->LBInventario()))
 {
 }
 
 cAppLogic::ChargeBatch::~ChargeBatch()
 {
+    m_heldStock.reset();
     m_logic.m_batch = m_previous;
+}
+
+bool cAppLogic::ChargeBatch::writeStock()
+{
+    const QString refused = m_heldStock ? m_heldStock->write() : QString();
+    m_heldStock.reset();
+    return refused.isEmpty() || m_logic.failWith(rulecore::cActions::RuleError, refused);
 }
 
 bool cAppLogic::PayCourtesyInTransaction(qint64 saleKey, Currency total, const QString& notes,

@@ -9,16 +9,21 @@
 // transaction and what they decided is checked again inside it; messages
 // raised inside are shown once it has ended. The drawer, the display, the
 // hooks and the prints run after the outermost commit and never after a
-// rollback.
+// rollback. The stock rows, which every sale of the restaurant changes, are
+// held until the charge's own rows are written and written last, in the
+// order of their keys, just before the commit: a till keeps them locked for
+// the least time.
 
 #include "pos/shared/cAppLogic.h"
 #include "pos/shared/CommitRetry.h"
+#include "pos/shared/HeldStock.h"
 #include "pos/shared/ParseDecimal.h"
 
 #include "pos/shared/PoleDisplay.h"
 
 #include "framework/cashrules/LBEfectivo.h"
 #include "framework/db/Connection.h"
+#include "framework/db/Placeholders.h"
 #include "framework/db/Recordset.h"
 #include "framework/db/Transaction.h"
 #include "framework/entities/Entities.h"
@@ -33,6 +38,8 @@
 #include "libs/rulecore/cActions.h"
 #include "libs/rulecore/eGUID.h"
 
+#include <algorithm>
+#include <utility>
 
 namespace pos {
 
@@ -416,11 +423,16 @@ bool cAppLogic::ApplyInventoryOuts(entities::Venta* sale, bool onlyArticles)
                               + QStringLiteral(")");
         return false;
     }
-    for (; !covered->eof(); covered->MoveNext()) {
-        if (covered->field(1).asLong() == 2 || covered->field(0).isNull())
-            continue;
-        if (!cnn->Execute(QStringLiteral("UPDATE DVenta SET XSalir = 0, Status = 2 WHERE Sys_PK = ?"),
-                          {covered->field(0).asLong()}))
+    QList<qint64> left;
+    for (; !covered->eof(); covered->MoveNext())
+        if (covered->field(1).asLong() != 2 && !covered->field(0).isNull())
+            left << covered->field(0).asLong();
+    std::sort(left.begin(), left.end());
+    while (!left.isEmpty()) {
+        QVariantList keys;
+        const QString marks = db::takeKeyList(left, keys);
+        if (!cnn->Execute(QStringLiteral("UPDATE DVenta SET XSalir = 0, Status = 2 WHERE Sys_PK IN (%1)").arg(marks),
+                          keys))
             return failed();
     }
     return true;
@@ -695,6 +707,7 @@ bool cAppLogic::paySaleOnce(qint64 saleKey, Currency total, bool courtesy, const
         return stop(QStringLiteral("Error al realizar cobro ") + errorOf(*cnn), ui::Icon::Warning);
     };
 
+    HeldStock heldStock(m_rules->LBInventario());
     QString refusal;
     int refusalIcon = 0;
     if (!firstStepsOfCharge(*sale, onlyArticles, refusal, refusalIcon))
@@ -819,6 +832,9 @@ bool cAppLogic::paySaleOnce(qint64 saleKey, Currency total, bool courtesy, const
             return stop(refused, ui::Icon::Warning);
         progress("factura");
     }
+    if (const QString refused = heldStock.write(); !refused.isEmpty())
+        return stop(refused, ui::Icon::Critical);
+    progress("existencias");
 
     // After the commit, in this order: promotions, display, drawer, the
     // processed-sale hook, the ticket, the new invoice, the welcome text.
@@ -1083,6 +1099,7 @@ bool cAppLogic::PayByOtherForm(qint64 saleKey, int creditFlag, bool markProcesse
         endCharge(tx);
         return false;
     };
+    HeldStock heldStock(m_rules->LBInventario());
     QString refusal;
     int refusalIcon = 0;
     if (!firstStepsOfCharge(*sale, onlyArticles, refusal, refusalIcon))
@@ -1106,6 +1123,9 @@ bool cAppLogic::PayByOtherForm(qint64 saleKey, int creditFlag, bool markProcesse
             return stop(refused, ui::Icon::Warning);
         progress("factura");
     }
+    if (const QString refused = heldStock.write(); !refused.isEmpty())
+        return stop(refused, ui::Icon::Critical);
+    progress("existencias");
     if (invoice && !alreadyInvoiced)
         cnn->afterCommit([this, invoiceKey] { printNewInvoice(invoiceKey); });
     if (!tx->commit())

@@ -101,6 +101,12 @@ BatchResult chargeBatch(pos::cAppLogic& logic, const QList<BatchSale>& sales, bo
         if (!released)
             return refused();
     }
+    // The stock of every sale, last, just before the commit.
+    if (!batch.writeStock()) {
+        result.kind = BatchResult::Failed;
+        result.message = errorText(logic.LastErrCode, logic.LastErrDescrip);
+        return result;
+    }
     if (!tx.commit())
         return failed();
     result = BatchResult{};

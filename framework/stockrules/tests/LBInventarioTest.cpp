@@ -4,6 +4,7 @@
 #include "framework/db/Transaction.h"
 #include "framework/entities/Entities.h"
 #include "framework/testing/RestaurantDatabaseTest.h"
+#include "framework/testing/RowWriteLog.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +237,82 @@ TEST_F(LBInventarioDbTest, ACallerThatUndoesRefusalsKeepsAllOrNothingOfEachMovem
     }
     EXPECT_EQ(count(QStringLiteral("Cardex")), 1);
     EXPECT_EQ(stock(Beef, Warehouse).toDouble(), 19.0);
+}
+
+TEST_F(LBInventarioDbTest, HeldStockIsWrittenOnceARowAtTheEndInKeyOrderAndCheckedThere)
+{
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Existencias (FK_Producto_IExistencias, IAlmacen, Existencia) "
+                                             "VALUES (?, ?, 3)"),
+                              {Cheese, SecondWarehouse}));
+    const auto rows = [&] {
+        return QList<QVariant>{stock(Beef, Warehouse), stock(Beef, SecondWarehouse), stock(Cheese, Warehouse),
+                               stock(Cheese, SecondWarehouse)};
+    };
+    const QList<QVariant> before = rows();
+    testing_support::RowWriteLog log(cnn(), QStringLiteral("Existencias"), QStringLiteral("FK_Producto_IExistencias"),
+                                     QStringLiteral("IAlmacen"));
+    ASSERT_TRUE(log.ok()) << cnn().lastErrorText().toStdString();
+    db::Transaction tx(cnn());
+    inventario.HoldStock();
+    // Movements whose lines come in no order; the beef of warehouse 2
+    // enters and leaves again.
+    ASSERT_EQ(applyPlain(inventario, {{Cheese, Warehouse, 0, 5}, {Beef, SecondWarehouse, 2, 0}}),
+              LBInventario::Aplicado);
+    ASSERT_EQ(apply(inventario, cnn(), {{Cheese, Warehouse, 0, 3}, {Beef, Warehouse, 0, 1.5},
+                                        {Beef, SecondWarehouse, 0, 2}}),
+              LBInventario::Aplicado);
+    // The movements are written, the stock is not; what is held counts.
+    EXPECT_EQ(count(QStringLiteral("Cardex")), 2);
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(inventario.heldChange(Cheese, Warehouse), Quantity::fromDouble(-8));
+    EXPECT_EQ(inventario.Existencia(Cheese, Warehouse), Quantity());
+    EXPECT_EQ(inventario.Existencia(Beef, Warehouse), Quantity::fromDouble(18.5));
+    EXPECT_EQ(inventario.Existencia(Beef, SecondWarehouse), Quantity());
+
+    // Then one statement a changed row, by product and then warehouse: the
+    // beef of warehouse 2, whose changes cancel out, is not touched (it has
+    // no row and gets none).
+    EXPECT_TRUE(log.writes().isEmpty());
+    EXPECT_EQ(inventario.WriteHeldStock(), LBInventario::Aplicado) << inventario.LastErrDescrip.toStdString();
+    EXPECT_EQ(log.writes(), (QList<std::pair<qint64, qint64>>{{Beef, Warehouse}, {Cheese, Warehouse}}));
+    EXPECT_FALSE(inventario.holdingStock());
+    EXPECT_EQ(stock(Beef, Warehouse).toDouble(), 18.5);
+    EXPECT_FALSE(stock(Beef, SecondWarehouse).isValid());
+    EXPECT_EQ(stock(Cheese, Warehouse).toDouble(), 0.0);
+    ASSERT_TRUE(tx.commit());
+
+    // A checked exit is checked against the row after all the changes held
+    // for it: what enters first makes room, one unit too many refuses.
+    const struct
+    {
+        const char* why;
+        QList<Line> lines;
+        int expected;
+        QString refusal;
+    } cases[] = {
+        {"entry first", {{Cheese, Warehouse, 2, 0}, {Cheese, Warehouse, 0, 2}}, LBInventario::Aplicado, {}},
+        {"short by the sum", {{Cheese, SecondWarehouse, 0, 2}, {Cheese, SecondWarehouse, 0, 1.5}},
+         LBInventario::Rechazado,
+         QStringLiteral("Existencia insuficiente del producto Queso fresco en el almacén Barra: hay 3 y se requieren "
+                        "3.5.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const QList<QVariant> start = rows();
+        db::Transaction each(cnn());
+        inventario.HoldStock();
+        ASSERT_EQ(applyPlain(inventario, c.lines), LBInventario::Aplicado);
+        EXPECT_EQ(inventario.WriteHeldStock(), c.expected);
+        EXPECT_EQ(inventario.LastErrDescrip, c.refusal);
+        each.rollback();
+        EXPECT_EQ(rows(), start);
+    }
+    // Dropped, nothing held is written or counted any more.
+    inventario.HoldStock();
+    ASSERT_EQ(applyPlain(inventario, {{Beef, Warehouse, 0, 1}}), LBInventario::Aplicado);
+    inventario.DropHeldStock();
+    EXPECT_EQ(inventario.heldChange(Beef, Warehouse), Quantity());
+    EXPECT_EQ(inventario.Existencia(Beef, Warehouse), Quantity::fromDouble(18.5));
 }
 
 TEST_F(LBInventarioDbTest, TwentyTerminalsTakingTheLastStockNeverTakeTooMuchNorLoseAnEntry)

@@ -6,6 +6,7 @@
 #include "framework/gatekeep/LoginService.h"
 #include "framework/settings/NodeVars.h"
 #include "framework/testing/RestaurantDatabaseTest.h"
+#include "framework/testing/RowWriteLog.h"
 #include "framework/testing/KeptMessages.h"
 #include "framework/testing/ScriptedMessages.h"
 #include "framework/testing/TemporaryFolders.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <QMutex>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -294,6 +297,83 @@ TEST_F(PaymentDbTest, CashPaymentChargesTheSaleAndPrintsAfterTheCommit)
                                        QStringLiteral("Ticket %1 %2 20 250 0 0 0 0 0").arg(t.key).arg(t.reference)}));
     for (int depth : out.depths)
         EXPECT_EQ(depth, 0);
+}
+
+TEST_F(PaymentDbTest, TheChargeWritesTheStockRowsLastInTheirKeyOrderJustBeforeItsCommit)
+{
+    // Every write of a stock row is logged in the order it happens.
+    testing_support::RowWriteLog log(cnn(), QStringLiteral("Existencias"), QStringLiteral("FK_Producto_IExistencias"),
+                                     QStringLiteral("IAlmacen"));
+    ASSERT_TRUE(log.ok()) << cnn().lastErrorText().toStdString();
+    const auto written = [&] { return qint64(log.writes().size()); };
+
+    // Two colas on two lines, after the tacos (a recipe whose production
+    // takes its ingredients out of stock): three exits of the cola's row.
+    const std::optional<pos::cAppLogic::CreatedTicket> t =
+        world->logic.CreateTicket(Salon, PublicoGeneral, Pesos, QString(), Mesero, 2, {}, {}, 1);
+    ASSERT_TRUE(t);
+    fingerkit::cItemABCol lines;
+    lines.Add(item(Refresco, Barra, 1, 25));
+    lines.Add(item(Tacos, Cocina, 2, 85));
+    lines.Add(item(Refresco, Barra, 2, 25));
+    ASSERT_TRUE(world->logic.CRActualizarVenta(lines, t->key, Mesero, QString()))
+        << world->logic.LastErrDescrip.toStdString();
+    setTotal(t->key, 230);
+    log.clear();
+    const double colas = stock(Refresco);
+
+    QStringList seen;
+    world->logic.workProgress = [&](const char* step) {
+        seen << QStringLiteral("%1 %2").arg(QLatin1String(step)).arg(written());
+    };
+    ASSERT_TRUE(pay(t->key, Currency::fromUnits(230), Currency()));
+    world->logic.workProgress = nullptr;
+    // Nothing of stock is written until the sale, its lines, its production
+    // and its cash movement are; then each row once, and the commit.
+    const qint64 rows = written();
+    ASSERT_GE(rows, 2) << "the cola and at least one ingredient";
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("reclamada 0"), QStringLiteral("corte 0"),
+                                 QStringLiteral("produccion 0"), QStringLiteral("salidas 0"),
+                                 QStringLiteral("movimiento 0"), QStringLiteral("venta 0"),
+                                 QStringLiteral("existencias %1").arg(rows)}));
+    EXPECT_EQ(cnn().transactionLevel(), 0);
+    const QList<std::pair<qint64, qint64>> order = log.writes();
+    QList<std::pair<qint64, qint64>> keyOrder = order;
+    std::sort(keyOrder.begin(), keyOrder.end());
+    keyOrder.erase(std::unique(keyOrder.begin(), keyOrder.end()), keyOrder.end());
+    EXPECT_EQ(order, keyOrder) << "each row once, by product and then warehouse";
+    EXPECT_TRUE(order.contains(std::pair{Refresco, qint64(1)}));
+    // The three colas left as one change of their row, and their sale
+    // lines are done.
+    EXPECT_DOUBLE_EQ(stock(Refresco), colas - 3);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ? AND IProducto = ? AND "
+                                    "(Status <> 2 OR XSalir <> 0)"),
+                     {t->key, Refresco}),
+              0);
+    out.events.clear();
+
+    // A shortage found at the end refuses the whole charge: nothing of it
+    // stays, whatever rows were written before the short one included.
+    const pos::cAppLogic::CreatedTicket other = sale();
+    const qint64 before = movements();
+    const qint64 folios = number(QStringLiteral("SELECT COUNT(*) FROM FoliosDocumentos"));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Existencias SET Existencia = 0.5 WHERE FK_Producto_IExistencias = ?"),
+                              {Refresco}));
+    const auto allStock = [&] {
+        QList<double> all;
+        std::optional<db::Recordset> r = cnn().OpenRecordset(
+            QStringLiteral("SELECT Existencia FROM Existencias ORDER BY FK_Producto_IExistencias, IAlmacen"));
+        for (; r && !r->eof(); r->MoveNext())
+            all << r->field(0).asDouble();
+        return all;
+    };
+    const QList<double> stockBefore = allStock();
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Ok,
+                           QStringLiteral("Error al realizar salidas (Existencia insuficiente del producto "));
+    EXPECT_FALSE(pay(other.key, Currency::fromUnits(230), Currency()));
+    expectUnpaid(other.key, before, folios);
+    EXPECT_EQ(allStock(), stockBefore);
 }
 
 TEST_F(PaymentDbTest, WorkstationSettingsDecideProductionAndStock)
@@ -913,7 +993,8 @@ TEST_F(PaymentDbTest, AProcessKilledDuringTheChargeLeavesTheSaleWholeOrUntouched
     const qint64 before = movements();
     const qint64 folios = number(QStringLiteral("SELECT COUNT(*) FROM FoliosDocumentos"));
     const double colas = stock(Refresco);
-    for (const char* step : {"reclamada", "corte", "produccion", "salidas", "movimiento", "venta", "factura"}) {
+    for (const char* step :
+         {"reclamada", "corte", "produccion", "salidas", "movimiento", "venta", "factura", "existencias"}) {
         SCOPED_TRACE(step);
         EXPECT_EXIT(chargeInAnotherProcess(database(), t.key, QString::fromLatin1(step)),
                     ::testing::ExitedWithCode(9), "");

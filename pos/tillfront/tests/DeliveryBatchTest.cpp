@@ -4,6 +4,7 @@
 
 #include "framework/db/Connection.h"
 #include "framework/testing/RestaurantDatabaseTest.h"
+#include "framework/testing/RowWriteLog.h"
 #include "framework/testing/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,57 @@ TEST_F(DeliveryBatchDbTest, AnOrderAddedElsewhereWhileTheBatchRunsIsChargedProdu
     EXPECT_EQ(number(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {second}), 2);
     EXPECT_EQ(number(QStringLiteral("SELECT SUM(Cantidad) FROM DVenta WHERE FK_Venta_Detalle = ?"), {second}), 5);
     EXPECT_DOUBLE_EQ(stock(Refresco), colasBefore - 6);
+}
+
+} // namespace
+
+namespace {
+
+// The batch holds the stock of all its sales and writes it once, after the
+// last sale, each row once: two sales of 3 colas leave 6 in one change of
+// the row. When the colas of both are more than the stock holds, the batch
+// is refused whole at that write: no sale paid, no movement, stock as it
+// was.
+TEST_F(DeliveryBatchDbTest, TheBatchWritesTheStockOfAllItsSalesOnceAtItsEndAndAShortageThereRefusesItWhole)
+{
+    ScriptedMessages messages;
+    SaleWorld till(cnn());
+    till.logic.Settings.gPaymentCategory = 1;
+    till.logic.Settings.gMoneyDecimals = 2;
+    const auto charge = [&](qint64 first, qint64 second) {
+        return tillfront::delivery::chargeBatch(till.logic, {{first, QStringLiteral("T1")}, {second, QStringLiteral("T2")}},
+                                                true);
+    };
+
+    const qint64 first = saleOf(till, 3);
+    const qint64 second = saleOf(till, 3);
+    const double colas = stock(Refresco);
+    ASSERT_GE(colas, 6);
+    testing_support::RowWriteLog log(cnn(), QStringLiteral("Existencias"), QStringLiteral("FK_Producto_IExistencias"),
+                                     QStringLiteral("IAlmacen"));
+    ASSERT_TRUE(log.ok()) << cnn().lastErrorText().toStdString();
+    const tillfront::delivery::BatchResult charged = charge(first, second);
+    ASSERT_EQ(charged.kind, tillfront::delivery::BatchResult::Charged) << charged.message.toStdString();
+    EXPECT_DOUBLE_EQ(stock(Refresco), colas - 6);
+    EXPECT_EQ(log.writes(), (QList<std::pair<qint64, qint64>>{{Refresco, 1}}));
+
+    const qint64 third = saleOf(till, 3);
+    const qint64 fourth = saleOf(till, 3);
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Existencias SET Existencia = 5 WHERE FK_Producto_IExistencias = ? "
+                                             "AND IAlmacen = 1"),
+                              {Refresco}));
+    const qint64 movements = number(QStringLiteral("SELECT COUNT(*) FROM MovCaja"));
+    const tillfront::delivery::BatchResult refused = charge(third, fourth);
+    EXPECT_EQ(refused.kind, tillfront::delivery::BatchResult::Failed);
+    EXPECT_TRUE(refused.message.contains(QStringLiteral("Error al realizar salidas (Existencia insuficiente del producto ")))
+        << refused.message.toStdString();
+    EXPECT_TRUE(refused.message.contains(QStringLiteral("hay 5 y se requieren 6."))) << refused.message.toStdString();
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE Sys_PK IN (?, ?) AND StatusFinanciero = 0"),
+                     {third, fourth}),
+              2);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM MovCaja")), movements);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Cardex WHERE IVenta IN (?, ?)"), {third, fourth}), 0);
+    EXPECT_DOUBLE_EQ(stock(Refresco), 5);
 }
 
 } // namespace
