@@ -37,6 +37,8 @@ const std::vector<MenuEntry>& menuEntries()
         {"mnuBuscarCliente", "Buscar persona u organización", [](BackofficeShell& s) { s.findCustomer(); }},
         {"mnuNuevaPersona", "Nueva persona", [](BackofficeShell& s) { s.newPerson(); }},
         {"mnuNuevaOrganizacion", "Nueva organización", [](BackofficeShell& s) { s.newOrganisation(); }},
+        {"mnuRelaciones", "Relaciones de clientes", [](BackofficeShell& s) { s.customerRelations(); }},
+        {"mnuTiposRelaciones", "Tipos de relaciones", [](BackofficeShell& s) { s.relationTypes(); }},
     };
     return entries;
 }

@@ -73,6 +73,10 @@ public:
     void findCustomer();
     void newPerson();
     void newOrganisation();
+    // The relations of a person or organisation found by the search, and
+    // the relation types.
+    void customerRelations();
+    void relationTypes();
     // The customer screens' facade, on the open database (nullptr before
     // the first log-in).
     clientdesk::Clientdesk* customerDesk() const { return m_crm.get(); }

@@ -1,9 +1,14 @@
 #include "crm/clientdesk/Clientdesk.h"
 
+#include "crm/clientdesk/RelationDialogs.h"
 #include "crm/clientdesk/dlgBuscar.h"
+#include "crm/clientdesk/mdlGeneral.h"
+#include "data/clientbase/Ejecutivo.h"
 #include "data/clientbase/Parties.h"
 #include "data/clientbase/Projects.h"
 #include "framework/core/ObjectFactory.h"
+#include "framework/db/Connection.h"
+#include "framework/db/Transaction.h"
 #include "framework/ui/DialogRunner.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/FieldControls.h"
@@ -11,7 +16,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
+
+#include <optional>
 
 namespace clientdesk {
 
@@ -259,6 +267,207 @@ QString Clientdesk::BuscarPersonaOrg(const QString& sTxt, bool Orgs, bool Person
     dialog->ThisOBJ = this;
     ui::runDialog(*dialog);
     return dialog->SelectedKey();
+}
+
+// --- relations -----------------------------------------------------------------
+
+namespace {
+
+// A dialog of the library of that class, made fresh; nullptr when none is
+// made by that name (or it is of another class).
+template <typename Dialog> std::unique_ptr<Dialog> freshDialog(const char* name)
+{
+    std::unique_ptr<QDialog> made(makeDialog(QLatin1String(name), QApplication::activeWindow()));
+    if (!qobject_cast<Dialog*>(made.get()))
+        return nullptr;
+    return std::unique_ptr<Dialog>(static_cast<Dialog*>(made.release()));
+}
+
+} // namespace
+
+void Clientdesk::EditRelaciones(int Tipo, qint32 PK, const QString& sCaption)
+{
+    auto dialog = freshDialog<dlgRel>("dlgRel");
+    if (!dialog)
+        return;
+    dialog->Init(Tipo, PK, rootConnection(*this));
+    if (!sCaption.isEmpty())
+        dialog->setWindowTitle(sCaption);
+    ui::runDialog(*dialog);
+}
+
+void Clientdesk::EditTRelaciones()
+{
+    auto dialog = freshDialog<dlgTR>("dlgTR");
+    if (!dialog)
+        return;
+    dialog->setADOCnn(rootConnection(*this));
+    ui::runDialog(*dialog);
+}
+
+qint32 Clientdesk::AddTRelacion(int MTipo)
+{
+    auto dialog = freshDialog<dlgPTR>("dlgPTR");
+    if (!dialog)
+        return 0;
+    dialog->ADOCnn = rootConnection(*this);
+    dialog->MTipo = MTipo;
+    dialog->AddNew();
+    ui::runDialog(*dialog);
+    return dialog->OkButton ? dialog->Sys_PK : 0;
+}
+
+bool Clientdesk::EditTRelacion(qint32 PK)
+{
+    auto dialog = freshDialog<dlgPTR>("dlgPTR");
+    if (!dialog)
+        return false;
+    dialog->ADOCnn = rootConnection(*this);
+    dialog->Edit(PK);
+    ui::runDialog(*dialog);
+    return dialog->OkButton;
+}
+
+bool Clientdesk::DelTRelacion(qint32 PK)
+{
+    db::Connection* cnn = rootConnection(*this);
+    if (!cnn)
+        return false;
+    db::Transaction tx(*cnn);
+    return tx.ok() && cnn->Execute(QStringLiteral("DELETE FROM MDRol Where ITpRelacion=?"), {PK})
+           && cnn->Execute(QStringLiteral("DELETE FROM TpRelacion Where Sys_PK=?"), {PK}) && tx.commit();
+}
+
+std::optional<QString> partyName(db::Connection* cnn, int type, qint32 key)
+{
+    if (!cnn)
+        return std::nullopt;
+    std::optional<QString> name;
+    const auto text = [](const QVariant& v) { return v.isNull() ? QString() : v.toString(); };
+    if (type != cPersona)
+        cnn->ReadRows(QStringLiteral("Select Nombre From Organizacion Where Sys_PK=?"), {key},
+                      [&](const db::Row& row) {
+                          name = text(row.value(0));
+                          return false;
+                      });
+    else
+        cnn->ReadRows(QStringLiteral("Select Nombre, Apellido1, Apellido2 From Persona Where Sys_PK=?"), {key},
+                      [&](const db::Row& row) {
+                          name = text(row.value(0)) + QLatin1Char(' ') + text(row.value(1)) + QLatin1Char(' ')
+                                 + text(row.value(2));
+                          return false;
+                      });
+    return name;
+}
+
+bool Clientdesk::Relacionar(int LeftType, qint32 LeftPK, int RightType, qint32 RightPK, qint32 PKTRelacion,
+                            qint32 PKRol1, qint32 PKRol2, const QString& Notas, bool NoDlg)
+{
+    db::Connection* cnn = rootConnection(*this);
+    const std::optional<QString> name = partyName(cnn, LeftType, LeftPK);
+    if (!name)
+        return false;
+    auto dialog = freshDialog<dlgPRelacion>("dlgPRelacion");
+    if (!dialog)
+        return false;
+    dialog->ADOCnn = cnn;
+    dialog->LeftType = LeftType;
+    dialog->LeftPK = LeftPK;
+    dialog->lblLeft()->setText(QStringLiteral("Relacionar a ") + *name + QStringLiteral(" con:"));
+    dialog->cRol1()->setCaption(QStringLiteral("Rol de ") + *name + QStringLiteral(":"));
+    // Each list is filled before its value is chosen.
+    if (RightPK < 1) {
+        dialog->chooseKind(LeftType != cPersona ? 0 : 1);
+    } else {
+        dialog->chooseKind(RightType != cPersona ? 1 : 0);
+        dialog->chooseOther(RightPK);
+    }
+    if (PKTRelacion > 0) {
+        dialog->chooseType(PKTRelacion);
+        dialog->cRol1()->setSelectedKey(PKRol1);
+        dialog->cRol2()->setSelectedKey(PKRol2);
+    }
+    dialog->txtNotas()->setText(Notas);
+    if (NoDlg)
+        return dialog->OkButton();
+    ui::runDialog(*dialog);
+    return dialog->cResult;
+}
+
+bool Clientdesk::HayRelacion(qint32 PKPersona, qint32 PKOrganizacion)
+{
+    db::Connection* cnn = rootConnection(*this);
+    if (!cnn)
+        return false;
+    bool found = false;
+    cnn->ReadRows(QStringLiteral("Select Sys_PK From qPersonasOrgs Where IOrganizacion = ? And Sys_PK = ?"),
+                  {PKOrganizacion, PKPersona}, [&found](const db::Row&) {
+                      found = true;
+                      return false;
+                  });
+    return found;
+}
+
+void Clientdesk::Sinc_Agentes_Ejecutivos()
+{
+    db::Connection* cnn = rootConnection(*this);
+    if (!cnn)
+        return;
+    // One read: each agent with what its executive (the row the Ejecutivo
+    // view gives its GUID) holds, so agents that already agree cost
+    // nothing more.
+    struct Agent
+    {
+        qint64 key;
+        QVariant codigo, nombre, guid, user;
+        QString executiveGuid;
+        QVariant info;
+    };
+    QList<Agent> agents;
+    const bool read = cnn->ReadRows(
+        QStringLiteral("Select a.Sys_PK, a.Codigo, a.Nombre, a.Sys_GUID, a.UF_IUser, e.Sys_GUID_Agente, a.Sys_Info "
+                       "From Agente a Left Join Ejecutivo e On e.Sys_PK = a.Sys_PK Order By a.Sys_PK"),
+        {}, [&agents](const db::Row& row) {
+            agents.append({row.value(0).toLongLong(), row.value(1), row.value(2), row.value(3), row.value(4),
+                           row.value(5).toString(), row.value(6)});
+            return true;
+        });
+    if (!read || agents.isEmpty())
+        return;
+    QHash<QString, qsizetype> executiveOf;
+    for (qsizetype i = 0; i < agents.size(); ++i)
+        if (!agents.at(i).executiveGuid.isEmpty() && !executiveOf.contains(agents.at(i).executiveGuid))
+            executiveOf.insert(agents.at(i).executiveGuid, i);
+
+    const auto differs = [](const QVariant& value, const QVariant& now) {
+        return !value.isNull() && value.toString() != now.toString();
+    };
+    clientbase::Ejecutivo executive;
+    executive.setADOCnn(cnn);
+    for (const Agent& agent : std::as_const(agents)) {
+        const QString guid = agent.guid.toString();
+        const auto found = executiveOf.constFind(guid);
+        // An agent whose own row already stands for another agent gets no
+        // second row.
+        if (guid.isEmpty() || found == executiveOf.cend())
+            continue;
+        const Agent& mirror = agents.at(*found);
+        const bool fillInfo = mirror.key == agent.key && mirror.info.toString().isEmpty();
+        if (!fillInfo && !differs(agent.codigo, mirror.codigo) && !differs(agent.nombre, mirror.nombre)
+            && !differs(agent.user, mirror.user))
+            continue;
+        if (!executive.LoadFromADOConnection(mirror.key, QString(), cnn, 1))
+            continue;
+        if (!agent.codigo.isNull())
+            executive.setCodigo(agent.codigo.toString());
+        if (!agent.nombre.isNull())
+            executive.setNombre(agent.nombre.toString());
+        if (!agent.user.isNull())
+            executive.setFKUsuario(agent.user.toLongLong());
+        if (fillInfo)
+            executive.setSys_GUID_Agente(guid);
+        executive.Update();
+    }
 }
 
 void registerClasses(core::ObjectFactory& factory)

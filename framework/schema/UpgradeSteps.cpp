@@ -140,6 +140,13 @@ const std::vector<Step>& upgradeSteps()
          [](StepRunner& r) {
              return r.replaceView(QStringLiteral("cMDSexo")) && r.replaceView(QStringLiteral("cMDEdoCivil"));
          }},
+        {18, QStringLiteral("vistas de las relaciones de personas y organizaciones del CRM"),
+         [](StepRunner& r) {
+             for (const char* view : {"qR_P2O", "qR_O2P", "qR_P2P1", "qR_P2P2", "qR_O2O1", "qR_O2O2", "qPersonasOrgs"})
+                 if (!r.replaceView(QLatin1String(view)))
+                     return false;
+             return true;
+         }},
     };
     return steps;
 }
