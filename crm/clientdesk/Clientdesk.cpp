@@ -413,60 +413,71 @@ void Clientdesk::Sinc_Agentes_Ejecutivos()
     db::Connection* cnn = rootConnection(*this);
     if (!cnn)
         return;
-    // One read: each agent with what its executive (the row the Ejecutivo
-    // view gives its GUID) holds, so agents that already agree cost
-    // nothing more.
+    // An executive is the agent row itself (the Ejecutivo view), known by
+    // the GUID in its Sys_Info or, while that is empty, by the agent's own.
+    // One read finds the agents whose Sys_Info is still empty, and the rare
+    // agent whose row stands for another agent; every other agent is its
+    // own executive already and costs nothing more than the read.
     struct Agent
     {
         qint64 key;
-        QVariant codigo, nombre, guid, user;
-        QString executiveGuid;
-        QVariant info;
+        QString guid;
+        QVariant codigo, nombre, user;
     };
-    QList<Agent> agents;
+    QList<Agent> unmarked, elsewhere;
     const bool read = cnn->ReadRows(
-        QStringLiteral("Select a.Sys_PK, a.Codigo, a.Nombre, a.Sys_GUID, a.UF_IUser, e.Sys_GUID_Agente, a.Sys_Info "
-                       "From Agente a Left Join Ejecutivo e On e.Sys_PK = a.Sys_PK Order By a.Sys_PK"),
-        {}, [&agents](const db::Row& row) {
-            agents.append({row.value(0).toLongLong(), row.value(1), row.value(2), row.value(3), row.value(4),
-                           row.value(5).toString(), row.value(6)});
+        QStringLiteral("Select Sys_PK, Codigo, Nombre, Sys_GUID, UF_IUser, Sys_Info From Agente"), {},
+        [&](const db::Row& row) {
+            const QVariant& info = row.value(5);
+            const bool empty = info.isNull() || info.toString().isEmpty();
+            if (!empty && info.toString() == row.value(3).toString())
+                return true;
+            (empty ? unmarked : elsewhere)
+                .append({row.value(0).toLongLong(), row.value(3).toString(), row.value(1), row.value(2),
+                         row.value(4)});
             return true;
         });
-    if (!read || agents.isEmpty())
+    if (!read)
         return;
-    QHash<QString, qsizetype> executiveOf;
-    for (qsizetype i = 0; i < agents.size(); ++i)
-        if (!agents.at(i).executiveGuid.isEmpty() && !executiveOf.contains(agents.at(i).executiveGuid))
-            executiveOf.insert(agents.at(i).executiveGuid, i);
-
-    const auto differs = [](const QVariant& value, const QVariant& now) {
-        return !value.isNull() && value.toString() != now.toString();
-    };
     clientbase::Ejecutivo executive;
     executive.setADOCnn(cnn);
-    for (const Agent& agent : std::as_const(agents)) {
-        const QString guid = agent.guid.toString();
-        const auto found = executiveOf.constFind(guid);
-        // An agent whose own row already stands for another agent gets no
-        // second row.
-        if (guid.isEmpty() || found == executiveOf.cend())
-            continue;
-        const Agent& mirror = agents.at(*found);
-        const bool fillInfo = mirror.key == agent.key && mirror.info.toString().isEmpty();
-        if (!fillInfo && !differs(agent.codigo, mirror.codigo) && !differs(agent.nombre, mirror.nombre)
-            && !differs(agent.user, mirror.user))
-            continue;
-        if (!executive.LoadFromADOConnection(mirror.key, QString(), cnn, 1))
-            continue;
+    // A failed load or save skips the agent; a Null leaves its field.
+    const auto store = [&executive, cnn](qint64 key, const Agent& agent, bool mark) {
+        if (!executive.LoadFromADOConnection(key, QString(), cnn, 1))
+            return;
         if (!agent.codigo.isNull())
             executive.setCodigo(agent.codigo.toString());
         if (!agent.nombre.isNull())
             executive.setNombre(agent.nombre.toString());
         if (!agent.user.isNull())
             executive.setFKUsuario(agent.user.toLongLong());
-        if (fillInfo)
-            executive.setSys_GUID_Agente(guid);
+        if (mark)
+            executive.setSys_GUID_Agente(agent.guid);
         executive.Update();
+    };
+    for (const Agent& agent : std::as_const(unmarked))
+        if (!agent.guid.isEmpty())
+            store(agent.key, agent, true);
+    // An agent whose row mirrors another: its executive is the row that
+    // carries its GUID, brought in step when it differs; none is added.
+    const auto differs = [](const QVariant& value, const QVariant& now) {
+        return !value.isNull() && value.toString() != now.toString();
+    };
+    for (const Agent& agent : std::as_const(elsewhere)) {
+        if (agent.guid.isEmpty())
+            continue;
+        std::optional<Agent> mirror;
+        cnn->ReadRows(QStringLiteral("Select Sys_PK, Codigo, Nombre, UF_IUser From Agente Where Sys_Info = ? "
+                                     "Order By Sys_PK"),
+                      {agent.guid}, [&mirror](const db::Row& row) {
+                          mirror = Agent{row.value(0).toLongLong(), QString(), row.value(1), row.value(2),
+                                         row.value(3)};
+                          return false;
+                      });
+        if (mirror
+            && (differs(agent.codigo, mirror->codigo) || differs(agent.nombre, mirror->nombre)
+                || differs(agent.user, mirror->user)))
+            store(mirror->key, agent, false);
     }
 }
 

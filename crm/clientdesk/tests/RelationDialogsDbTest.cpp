@@ -490,11 +490,14 @@ TEST_F(RelationDialogsDbTest, EachAgentIsItsOwnExecutiveAndASecondSyncWritesNoth
     facade.Sinc_Agentes_Ejecutivos();
     EXPECT_EQ(count("Agente"), 0);
 
-    rows("Agente", {"Sys_PK", "Sys_GUID", "Codigo", "Nombre", "UF_IUser"},
-         {{1, "GUID-JUAN", "V01", "Juan", 3}, {2, "GUID-EVA", "V02", "Eva", 4}});
+    // Pablo's row stands for an agent no row has any more: it is left as it
+    // is, and no row is added for him.
+    rows("Agente", {"Sys_PK", "Sys_GUID", "Codigo", "Nombre", "UF_IUser", "Sys_Info"},
+         {{1, "GUID-JUAN", "V01", "Juan", 3, QVariant()}, {2, "GUID-EVA", "V02", "Eva", 4, ""},
+          {3, "GUID-PABLO", "V03", "Pablo", QVariant(), "GUID-IDO"}});
     facade.Sinc_Agentes_Ejecutivos();
     EXPECT_EQ(table(QStringLiteral("SELECT Sys_PK, Codigo, Nombre, UF_IUser, Sys_Info FROM Agente ORDER BY Sys_PK")),
-              (QStringList{"1|V01|Juan|3|GUID-JUAN", "2|V02|Eva|4|GUID-EVA"}));
+              (QStringList{"1|V01|Juan|3|GUID-JUAN", "2|V02|Eva|4|GUID-EVA", "3|V03|Pablo|<NULL>|GUID-IDO"}));
     // A row written again would carry a new time stamp.
     ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Agente SET Sys_TimeStamp = ?"),
                               {QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6))}));
@@ -504,6 +507,7 @@ TEST_F(RelationDialogsDbTest, EachAgentIsItsOwnExecutiveAndASecondSyncWritesNoth
     EXPECT_EQ(table(QStringLiteral("SELECT e.Sys_PK, a.Sys_GUID FROM Ejecutivo e INNER JOIN Agente a ON "
                                    "a.Sys_GUID = e.Sys_GUID_Agente ORDER BY e.Sys_PK")),
               (QStringList{"1|GUID-JUAN", "2|GUID-EVA"}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Ejecutivo WHERE Sys_GUID_Agente = 'GUID-PABLO'")).toInt(), 0);
     facade.Sinc_Agentes_Ejecutivos();
     EXPECT_EQ(table(sql), once);
 
@@ -511,7 +515,7 @@ TEST_F(RelationDialogsDbTest, EachAgentIsItsOwnExecutiveAndASecondSyncWritesNoth
     clientdesk::dlgPersona editor;
     editor.InitInterface();
     EXPECT_EQ(options(editor.findChild<widgets::eOptionLstField*>(QStringLiteral("ctrlIEjecutivo"))),
-              (QStringList{"Eva", "Juan"}));
+              (QStringList{"Eva", "Juan", "Pablo"}));
 }
 
 } // namespace
