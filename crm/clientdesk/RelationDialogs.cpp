@@ -130,7 +130,7 @@ dlgTR::dlgTR(QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addLayout(side);
-    resize(560, 460);
+    resize(560, 380);
 
     m_kind->setCurrentIndex(cPersonaOrganizacion);
     connect(m_kind, &QComboBox::currentIndexChanged, this, &dlgTR::fillList);
@@ -234,16 +234,18 @@ dlgPTR::dlgPTR(QWidget* parent)
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->addLayout(roleRow);
     pageLayout->addWidget(m_lists, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(accept);
-    bottom->addWidget(cancel);
+    // The buttons beside the tabs, so the lists keep their height above
+    // the keyboard.
+    auto* tabsRow = new QHBoxLayout;
+    tabsRow->addWidget(m_tabs);
+    tabsRow->addStretch();
+    tabsRow->addWidget(accept);
+    tabsRow->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(m_tabs);
+    layout->addLayout(tabsRow);
     layout->addWidget(page, 1);
-    layout->addLayout(bottom);
-    resize(560, 500);
+    resize(640, 380);
 
     connect(m_tabs, &QTabBar::currentChanged, m_lists, &QStackedWidget::setCurrentIndex);
     connect(add, &QPushButton::clicked, this, &dlgPTR::addRole);
@@ -535,7 +537,7 @@ dlgRel::dlgRel(QWidget* parent) : QDialog(parent), m_tabs(new QTabBar(this)), m_
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addLayout(side);
-    resize(900, 480);
+    resize(900, 380);
 
     connect(m_tabs, &QTabBar::currentChanged, this, &dlgRel::fillList);
     connect(add, &QPushButton::clicked, this, &dlgRel::addRelation);
@@ -669,7 +671,7 @@ dlgPRelacion::dlgPRelacion(QWidget* parent)
     layout->addLayout(grid);
     layout->addStretch();
     layout->addLayout(bottom);
-    resize(820, 420);
+    resize(820, 390);
 
     connect(m_kind, &QComboBox::activated, this, &dlgPRelacion::chooseKind);
     connect(m_other, &widgets::eOptionLstField::Change, this, &dlgPRelacion::otherPicked);
