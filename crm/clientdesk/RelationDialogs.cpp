@@ -590,8 +590,11 @@ void dlgRel::fillList()
                             return true;
                         });
     }
+    // Painted once, when every line is in.
+    m_list->setUpdatesEnabled(false);
     for (QListWidgetItem* item : std::as_const(items))
         m_list->addItem(item);
+    m_list->setUpdatesEnabled(true);
 }
 
 void dlgRel::addRelation()

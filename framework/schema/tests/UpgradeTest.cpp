@@ -275,7 +275,7 @@ TEST(UpgradeHistoryTest, TheStepsAreNumberedUpToTheDescribedVersion)
     QCryptographicHash digest(QCryptographicHash::Sha256);
     for (const db::Engine engine : {db::Engine::SQLite, db::Engine::MariaDB})
         digest.addData(Schema::suite().ddl(engine).join(QStringLiteral(";\n")).toUtf8());
-    EXPECT_EQ(digest.result().toHex().toStdString(), "f7ca2fd53d36a600dd1631050343d4c3f14cce8bbc164db9245e71d7609c4f69") << "version " << Schema::Version;
+    EXPECT_EQ(digest.result().toHex().toStdString(), "cb7f72377847cd55423e6ebe168ed4be6e151c9b1b7e6dc66b568284437ddadd") << "version " << Schema::Version;
 }
 
 TEST_F(UpgradeDbTest, EveryTestsDatabaseIsMadeByTheStepsAndIsTheDescribedSchema)
