@@ -39,6 +39,8 @@ const std::vector<MenuEntry>& menuEntries()
         {"mnuNuevaOrganizacion", "Nueva organización", [](BackofficeShell& s) { s.newOrganisation(); }},
         {"mnuProyectos", "Proyectos de venta", [](BackofficeShell& s) { s.browseProjects(); }},
         {"mnuFuerzaVentas", "Fuerza de ventas", [](BackofficeShell& s) { s.openSalesForce(); }},
+        {"mnuRelaciones", "Relaciones de clientes", [](BackofficeShell& s) { s.customerRelations(); }},
+        {"mnuTiposRelaciones", "Tipos de relaciones", [](BackofficeShell& s) { s.relationTypes(); }},
     };
     return entries;
 }

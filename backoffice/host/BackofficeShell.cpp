@@ -179,6 +179,25 @@ void BackofficeShell::openSalesForce()
     pos::showOnWholeScreen(m_salesForce);
 }
 
+void BackofficeShell::customerRelations()
+{
+    if (!m_crm)
+        return;
+    const QString key = m_crm->BuscarPersonaOrg();
+    if (key.size() < 2)
+        return;
+    const int type = key.startsWith(QLatin1Char('O')) ? clientdesk::cOrganizacion : clientdesk::cPersona;
+    const qint32 pk = key.mid(1).toInt();
+    if (const std::optional<QString> name = clientdesk::partyName(m_app.DataAccess(), type, pk))
+        m_crm->EditRelaciones(type, pk, QStringLiteral("Relaciones de ") + *name);
+}
+
+void BackofficeShell::relationTypes()
+{
+    if (m_crm)
+        m_crm->EditTRelaciones();
+}
+
 void BackofficeShell::findProduct()
 {
     if (!m_window)

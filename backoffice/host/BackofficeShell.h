@@ -77,6 +77,10 @@ public:
     void newOrganisation();
     // The contact desk of the sales force, for the logged-in user.
     void openSalesForce();
+    // The relations of a person or organisation found by the search, and
+    // the relation types.
+    void customerRelations();
+    void relationTypes();
     // The customer screens' facade, on the open database (nullptr before
     // the first log-in).
     clientdesk::Clientdesk* customerDesk() const { return m_crm.get(); }

@@ -1,10 +1,15 @@
 #include "crm/clientdesk/Clientdesk.h"
 
+#include "crm/clientdesk/RelationDialogs.h"
 #include "crm/clientdesk/dlgBuscar.h"
+#include "crm/clientdesk/mdlGeneral.h"
+#include "data/clientbase/Ejecutivo.h"
 #include "data/clientbase/Parties.h"
 #include "data/clientbase/Projects.h"
 #include "framework/core/ObjectFactory.h"
 #include "framework/db/Recordset.h"
+#include "framework/db/Connection.h"
+#include "framework/db/Transaction.h"
 #include "framework/ui/DialogRunner.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/FieldControls.h"
@@ -12,8 +17,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QUuid>
+
+#include <optional>
 
 namespace clientdesk {
 
@@ -96,20 +104,6 @@ void Clientdesk::setDataObjects(clientbase::Clientbase* root)
 void Clientdesk::Init()
 {
     shared().facade = this;
-}
-
-void Clientdesk::Sinc_Agentes_Ejecutivos()
-{
-    db::Connection* cnn = m_dataObjects ? m_dataObjects->ADOCnn() : nullptr;
-    if (!cnn || !cnn->isOpen())
-        return;
-    // An agent without a GUID of its own gets one first.
-    if (auto bare = cnn->OpenRecordset(QStringLiteral("SELECT Sys_PK FROM Agente WHERE Sys_GUID IS NULL OR Sys_GUID = ''"))) {
-        for (const QVariantList& row : bare->GetRows())
-            cnn->Execute(QStringLiteral("UPDATE Agente SET Sys_GUID = ? WHERE Sys_PK = ?"),
-                         {QUuid::createUuid().toString(QUuid::Id128).toUpper(), row.value(0)});
-    }
-    cnn->Execute(QStringLiteral("UPDATE Agente SET Sys_Info = Sys_GUID WHERE Sys_Info IS NULL OR Sys_Info = ''"));
 }
 
 bool Clientdesk::deleteEntity(datacore::DataObject* obj, bool ask, const char* tag)
@@ -275,6 +269,224 @@ QString Clientdesk::BuscarPersonaOrg(const QString& sTxt, bool Orgs, bool Person
     dialog->ThisOBJ = this;
     ui::runDialog(*dialog);
     return dialog->SelectedKey();
+}
+
+// --- relations -----------------------------------------------------------------
+
+namespace {
+
+// A dialog of the library of that class, made fresh; nullptr when none is
+// made by that name (or it is of another class).
+template <typename Dialog> std::unique_ptr<Dialog> freshDialog(const char* name)
+{
+    std::unique_ptr<QDialog> made(makeDialog(QLatin1String(name), QApplication::activeWindow()));
+    if (!qobject_cast<Dialog*>(made.get()))
+        return nullptr;
+    return std::unique_ptr<Dialog>(static_cast<Dialog*>(made.release()));
+}
+
+} // namespace
+
+void Clientdesk::EditRelaciones(int Tipo, qint32 PK, const QString& sCaption)
+{
+    auto dialog = freshDialog<dlgRel>("dlgRel");
+    if (!dialog)
+        return;
+    dialog->Init(Tipo, PK, rootConnection(*this));
+    if (!sCaption.isEmpty())
+        dialog->setWindowTitle(sCaption);
+    ui::runDialog(*dialog);
+}
+
+void Clientdesk::EditTRelaciones()
+{
+    auto dialog = freshDialog<dlgTR>("dlgTR");
+    if (!dialog)
+        return;
+    dialog->setADOCnn(rootConnection(*this));
+    ui::runDialog(*dialog);
+}
+
+qint32 Clientdesk::AddTRelacion(int MTipo)
+{
+    auto dialog = freshDialog<dlgPTR>("dlgPTR");
+    if (!dialog)
+        return 0;
+    dialog->ADOCnn = rootConnection(*this);
+    dialog->MTipo = MTipo;
+    dialog->AddNew();
+    ui::runDialog(*dialog);
+    return dialog->OkButton ? dialog->Sys_PK : 0;
+}
+
+bool Clientdesk::EditTRelacion(qint32 PK)
+{
+    auto dialog = freshDialog<dlgPTR>("dlgPTR");
+    if (!dialog)
+        return false;
+    dialog->ADOCnn = rootConnection(*this);
+    dialog->Edit(PK);
+    ui::runDialog(*dialog);
+    return dialog->OkButton;
+}
+
+bool Clientdesk::DelTRelacion(qint32 PK)
+{
+    db::Connection* cnn = rootConnection(*this);
+    if (!cnn)
+        return false;
+    db::Transaction tx(*cnn);
+    return tx.ok() && cnn->Execute(QStringLiteral("DELETE FROM MDRol Where ITpRelacion=?"), {PK})
+           && cnn->Execute(QStringLiteral("DELETE FROM TpRelacion Where Sys_PK=?"), {PK}) && tx.commit();
+}
+
+std::optional<QString> partyName(db::Connection* cnn, int type, qint32 key)
+{
+    if (!cnn)
+        return std::nullopt;
+    std::optional<QString> name;
+    const auto text = [](const QVariant& v) { return v.isNull() ? QString() : v.toString(); };
+    if (type != cPersona)
+        cnn->ReadRows(QStringLiteral("Select Nombre From Organizacion Where Sys_PK=?"), {key},
+                      [&](const db::Row& row) {
+                          name = text(row.value(0));
+                          return false;
+                      });
+    else
+        cnn->ReadRows(QStringLiteral("Select Nombre, Apellido1, Apellido2 From Persona Where Sys_PK=?"), {key},
+                      [&](const db::Row& row) {
+                          name = text(row.value(0)) + QLatin1Char(' ') + text(row.value(1)) + QLatin1Char(' ')
+                                 + text(row.value(2));
+                          return false;
+                      });
+    return name;
+}
+
+bool Clientdesk::Relacionar(int LeftType, qint32 LeftPK, int RightType, qint32 RightPK, qint32 PKTRelacion,
+                            qint32 PKRol1, qint32 PKRol2, const QString& Notas, bool NoDlg)
+{
+    db::Connection* cnn = rootConnection(*this);
+    const std::optional<QString> name = partyName(cnn, LeftType, LeftPK);
+    if (!name)
+        return false;
+    auto dialog = freshDialog<dlgPRelacion>("dlgPRelacion");
+    if (!dialog)
+        return false;
+    dialog->ADOCnn = cnn;
+    dialog->LeftType = LeftType;
+    dialog->LeftPK = LeftPK;
+    dialog->lblLeft()->setText(QStringLiteral("Relacionar a ") + *name + QStringLiteral(" con:"));
+    dialog->cRol1()->setCaption(QStringLiteral("Rol de ") + *name + QStringLiteral(":"));
+    // Each list is filled before its value is chosen.
+    if (RightPK < 1) {
+        dialog->chooseKind(LeftType != cPersona ? 0 : 1);
+    } else {
+        dialog->chooseKind(RightType != cPersona ? 1 : 0);
+        dialog->chooseOther(RightPK);
+    }
+    if (PKTRelacion > 0) {
+        dialog->chooseType(PKTRelacion);
+        dialog->cRol1()->setSelectedKey(PKRol1);
+        dialog->cRol2()->setSelectedKey(PKRol2);
+    }
+    dialog->txtNotas()->setText(Notas);
+    if (NoDlg)
+        return dialog->OkButton();
+    ui::runDialog(*dialog);
+    return dialog->cResult;
+}
+
+bool Clientdesk::HayRelacion(qint32 PKPersona, qint32 PKOrganizacion)
+{
+    db::Connection* cnn = rootConnection(*this);
+    if (!cnn)
+        return false;
+    bool found = false;
+    cnn->ReadRows(QStringLiteral("Select Sys_PK From qPersonasOrgs Where IOrganizacion = ? And Sys_PK = ?"),
+                  {PKOrganizacion, PKPersona}, [&found](const db::Row&) {
+                      found = true;
+                      return false;
+                  });
+    return found;
+}
+
+void Clientdesk::Sinc_Agentes_Ejecutivos()
+{
+    db::Connection* cnn = rootConnection(*this);
+    if (!cnn)
+        return;
+    // An agent without a GUID of its own gets one first.
+    if (auto bare = cnn->OpenRecordset(QStringLiteral("SELECT Sys_PK FROM Agente WHERE Sys_GUID IS NULL OR Sys_GUID = ''"))) {
+        for (const QVariantList& row : bare->GetRows())
+            cnn->Execute(QStringLiteral("UPDATE Agente SET Sys_GUID = ? WHERE Sys_PK = ?"),
+                         {QUuid::createUuid().toString(QUuid::Id128).toUpper(), row.value(0)});
+    }
+    // An executive is the agent row itself (the Ejecutivo view), known by
+    // the GUID in its Sys_Info or, while that is empty, by the agent's own.
+    // One read finds the agents whose Sys_Info is still empty, and the rare
+    // agent whose row stands for another agent; every other agent is its
+    // own executive already and costs nothing more than the read.
+    struct Agent
+    {
+        qint64 key;
+        QString guid;
+        QVariant codigo, nombre, user;
+    };
+    QList<Agent> unmarked, elsewhere;
+    const bool read = cnn->ReadRows(
+        QStringLiteral("Select Sys_PK, Codigo, Nombre, Sys_GUID, UF_IUser, Sys_Info From Agente"), {},
+        [&](const db::Row& row) {
+            const QVariant& info = row.value(5);
+            const bool empty = info.isNull() || info.toString().isEmpty();
+            if (!empty && info.toString() == row.value(3).toString())
+                return true;
+            (empty ? unmarked : elsewhere)
+                .append({row.value(0).toLongLong(), row.value(3).toString(), row.value(1), row.value(2),
+                         row.value(4)});
+            return true;
+        });
+    if (!read)
+        return;
+    clientbase::Ejecutivo executive;
+    executive.setADOCnn(cnn);
+    // A failed load or save skips the agent; a Null leaves its field.
+    const auto store = [&executive, cnn](qint64 key, const Agent& agent, bool mark) {
+        if (!executive.LoadFromADOConnection(key, QString(), cnn, 1))
+            return;
+        if (!agent.codigo.isNull())
+            executive.setCodigo(agent.codigo.toString());
+        if (!agent.nombre.isNull())
+            executive.setNombre(agent.nombre.toString());
+        if (!agent.user.isNull())
+            executive.setFKUsuario(agent.user.toLongLong());
+        if (mark)
+            executive.setSys_GUID_Agente(agent.guid);
+        executive.Update();
+    };
+    for (const Agent& agent : std::as_const(unmarked))
+        if (!agent.guid.isEmpty())
+            store(agent.key, agent, true);
+    // An agent whose row mirrors another: its executive is the row that
+    // carries its GUID, brought in step when it differs; none is added.
+    const auto differs = [](const QVariant& value, const QVariant& now) {
+        return !value.isNull() && value.toString() != now.toString();
+    };
+    for (const Agent& agent : std::as_const(elsewhere)) {
+        if (agent.guid.isEmpty())
+            continue;
+        std::optional<Agent> mirror;
+        cnn->ReadRows(QStringLiteral("Select Sys_PK, Codigo, Nombre, UF_IUser From Agente Where Sys_Info = ? "
+                                     "Order By Sys_PK"),
+                      {agent.guid}, [&mirror](const db::Row& row) {
+                          mirror = Agent{row.value(0).toLongLong(), QString(), row.value(1), row.value(2),
+                                         row.value(3)};
+                          return false;
+                      });
+        if (mirror
+            && (differs(agent.codigo, mirror->codigo) || differs(agent.nombre, mirror->nombre)
+                || differs(agent.user, mirror->user)))
+            store(mirror->key, agent, false);
+    }
 }
 
 void registerClasses(core::ObjectFactory& factory)

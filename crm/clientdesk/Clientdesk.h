@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 class QDialog;
@@ -21,6 +22,7 @@ class Proyecto;
 } // namespace clientbase
 namespace core { class ObjectFactory; }
 namespace datacore { class DataObject; }
+namespace db { class Connection; }
 
 namespace clientdesk {
 
@@ -51,6 +53,8 @@ QDialog* makeDialog(const QString& name, QWidget* parent = nullptr);
 enum DataActions { AddNew = 1, Edit = 2, cNothing = 3 };
 // The kind of party (used by the relations).
 enum TEntidades { cPersona = 0, cOrganizacion = 1 };
+// Which parties a relation type joins.
+enum EnumcMTRelacion { cPersonaPersona = 0, cPersonaOrganizacion = 1, cOrganizacionOrganizacion = 2, cCualquiera = 3 };
 
 // The facade of the customer screens: the switches and defaults the person
 // and organisation editors read, the data-object root and the rules object.
@@ -99,12 +103,6 @@ public:
     // Makes this facade the library's current one, until another's Init.
     Q_INVOKABLE void Init();
 
-    // Brings the executives in line with the agents: an executive is the
-    // agent's row itself (same key, code, name and user), known by the GUID
-    // its Sys_Info keeps; an agent whose Sys_Info is empty gets its own
-    // GUID there (a new one first when it has none). A failure is ignored.
-    Q_INVOKABLE void Sinc_Agentes_Ejecutivos();
-
     // The deletes: after "¿Seguro desea eliminar este elemento?" (Yes/No, No
     // by default) when Ask, the entity's own Delete (a party's group links or
     // a project's team, and the row, in one transaction). What it or the
@@ -139,6 +137,39 @@ public:
     // organisation 15; "" when nothing was picked.
     Q_INVOKABLE QString BuscarPersonaOrg(const QString& sTxt = {}, bool Orgs = true, bool Persons = true);
 
+    // --- relations -------------------------------------------------------
+    // The relations of a person (Tipo 0) or an organisation (any other
+    // kind), captioned sCaption when it is not empty.
+    Q_INVOKABLE void EditRelaciones(int Tipo, qint32 PK, const QString& sCaption = {});
+    // The relation types, by kind.
+    Q_INVOKABLE void EditTRelaciones();
+    // A new relation type of that kind (EnumcMTRelacion): its key, 0 when
+    // the person cancelled.
+    Q_INVOKABLE qint32 AddTRelacion(int MTipo);
+    // The type of that key edited: True when the person accepted.
+    Q_INVOKABLE bool EditTRelacion(qint32 PK);
+    // The type and its roles deleted in one transaction: False, with
+    // nothing deleted, when the database refuses (relations still use them).
+    Q_INVOKABLE bool DelTRelacion(qint32 PK);
+    // Relates the left party to another through the relation dialog, each
+    // list filled before its value is set: the other party's kind and key,
+    // the type, both roles and the notes when given. With NoDlg the dialog
+    // is not shown: its checks run (their messages still show) and it
+    // saves. True when a relation was saved; False, silently, for a left
+    // party that does not exist.
+    Q_INVOKABLE bool Relacionar(int LeftType, qint32 LeftPK, int RightType = 0, qint32 RightPK = 0,
+                                qint32 PKTRelacion = 0, qint32 PKRol1 = 0, qint32 PKRol2 = 0,
+                                const QString& Notas = {}, bool NoDlg = false);
+    // Whether the person is related to the organisation.
+    Q_INVOKABLE bool HayRelacion(qint32 PKPersona, qint32 PKOrganizacion);
+    // One executive per agent: the executive is the agent row itself, so an
+    // empty Sys_Info gets the agent's own GUID (an agent without a GUID is
+    // given one first), and an executive whose
+    // code, name or user differs from its agent's takes the agent's. No row
+    // is ever added, and a run over agents that already agree writes
+    // nothing.
+    Q_INVOKABLE void Sinc_Agentes_Ejecutivos();
+
 private:
     bool deleteEntity(datacore::DataObject* obj, bool ask, const char* tag);
     bool runEditor(const QString& name, datacore::DataObject* obj, bool isNew, qint32 pkEjecutivo);
@@ -165,6 +196,11 @@ private:
     QPointer<clientrules::Clientrules> m_bLogic;
     QPointer<QObject> m_browser;
 };
+
+// A party's name as the relation screens show it: "Ana López Ruiz" for a
+// person (Nombre, Apellido1, Apellido2, a missing part read as empty), the
+// name of an organisation (any kind but 0); nullopt when no row has the key.
+std::optional<QString> partyName(db::Connection* cnn, int type, qint32 key);
 
 // Registers "Clientdesk.Clientdesk". Registering again changes nothing.
 void registerClasses(core::ObjectFactory& factory);

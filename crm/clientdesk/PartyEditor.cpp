@@ -1,6 +1,7 @@
 #include "crm/clientdesk/PartyEditor.h"
 
 #include "crm/clientdesk/Clientdesk.h"
+#include "crm/clientdesk/RelationDialogs.h"
 #include "crm/clientdesk/dlgBuscar.h"
 #include "crm/clientdesk/mdlGeneral.h"
 #include "data/clientbase/Parties.h"
@@ -611,6 +612,10 @@ void registerDialogs()
     setDialogMaker(QStringLiteral("dlgPersona"), [](QWidget* parent) { return new dlgPersona(parent); });
     setDialogMaker(QStringLiteral("dlgOrganizacion"), [](QWidget* parent) { return new dlgOrganizacion(parent); });
     setDialogMaker(QStringLiteral("dlgBuscar"), [](QWidget* parent) { return new dlgBuscar(parent); });
+    setDialogMaker(QStringLiteral("dlgRel"), [](QWidget* parent) { return new dlgRel(parent); });
+    setDialogMaker(QStringLiteral("dlgPRelacion"), [](QWidget* parent) { return new dlgPRelacion(parent); });
+    setDialogMaker(QStringLiteral("dlgTR"), [](QWidget* parent) { return new dlgTR(parent); });
+    setDialogMaker(QStringLiteral("dlgPTR"), [](QWidget* parent) { return new dlgPTR(parent); });
 }
 
 } // namespace clientdesk

@@ -190,8 +190,9 @@ protected:
     void lockDefaults() override;
 };
 
-// Puts the three dialogs of the library in its dialog factory
-// ("dlgPersona", "dlgOrganizacion", "dlgBuscar").
+// Puts the dialogs of the library in its dialog factory ("dlgPersona",
+// "dlgOrganizacion", "dlgBuscar", "dlgRel", "dlgPRelacion", "dlgTR",
+// "dlgPTR").
 void registerDialogs();
 
 } // namespace clientdesk

@@ -160,6 +160,13 @@ const std::vector<Step>& upgradeSteps()
          }},
         {20, QStringLiteral("clave de la lista de versiones del esquema"),
          [](StepRunner& r) { return r.addKey(QStringLiteral("ut_version_esquema")); }},
+        {21, QStringLiteral("vistas de las relaciones de personas y organizaciones del CRM"),
+         [](StepRunner& r) {
+             for (const char* view : {"qR_P2O", "qR_O2P", "qR_P2P1", "qR_P2P2", "qR_O2O1", "qR_O2O2", "qPersonasOrgs"})
+                 if (!r.replaceView(QLatin1String(view)))
+                     return false;
+             return true;
+         }},
     };
     return steps;
 }

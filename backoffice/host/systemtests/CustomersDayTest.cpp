@@ -10,6 +10,8 @@
 #include "framework/widgets/FieldControls.h"
 
 #include <QDialog>
+#include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -111,6 +113,84 @@ TEST_F(CustomersDayTest, APersonAndAnOrganisationAreStoredFoundByHowTheySoundAnd
                       tap("cmdCancel", &d);
                       return d.result();
                   });
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_TRUE(messages.allConsumed()) << messages.texts().join(u'/').toStdString();
+}
+
+// The manager defines how a person works for a company, relates Ana
+// Vázquez of the sample to Comercial del Centro that way, sees the
+// relation listed and takes it back.
+TEST_F(CustomersDayTest, APersonIsRelatedToAnOrganisationUnderANewTypeAndTheRelationIsTakenBack)
+{
+    QWidget* window = logIn();
+    ASSERT_TRUE(window);
+
+    dialogs.expectDialog(QStringLiteral("dlgTR"), [&](QDialog& d) {
+        tap("KewlButtons1", &d);
+        // After the sample's "Colaborador de una organización".
+        EXPECT_EQ(rowOf(find<QListWidget>("List1", &d), QStringLiteral("Empleado de")), 1);
+        snap(QStringLiteral("tipos-relaciones"));
+        tap("KewlButtons4", &d);
+        return d.result();
+    });
+    dialogs.expectDialog(QStringLiteral("dlgPTR"), [&](QDialog& d) {
+        type("txtDescripcion", QStringLiteral("Empleado de"), &d);
+        type("txtRol", QStringLiteral("Empleado"), &d);
+        tap("cmdAdd", &d);
+        messages.expectMessage(ui::Answer::Ok, QStringLiteral("Debe definir al menos un rol para las organizaciones"));
+        tap("cmdAceptar", &d);
+        type("txtRol", QStringLiteral("Empleador"), &d);
+        tap("cmdAdd", &d);
+        snap(QStringLiteral("tipo-relacion"));
+        tap("cmdAceptar", &d);
+        return d.result();
+    });
+    tap("mnuTiposRelaciones", window);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TpRelacion t INNER JOIN MDRol p ON p.ITpRelacion = t.Sys_PK "
+                                    "AND p.Nombre = 'Empleado' AND p.bPersonas <> 0 INNER JOIN MDRol o ON "
+                                    "o.ITpRelacion = t.Sys_PK AND o.Nombre = 'Empleador' AND o.bOrganizaciones <> 0 "
+                                    "WHERE t.Descripcion = 'Empleado de' AND t.MTipo = 1"))
+                  .toInt(),
+              1);
+
+    dialogs.expectDialog(QStringLiteral("dlgBuscar"), [&](QDialog& d) {
+        type("Text1", QStringLiteral("Vasques"), &d);
+        tap("Command1", &d);
+        tap("Command2", &d);
+        return d.result();
+    });
+    dialogs.expectDialog(QStringLiteral("dlgRel"), [&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Relaciones de Ana Vázquez "));
+        auto* list = find<QListWidget>("List1", &d);
+        EXPECT_EQ(list->count(), 0);
+        tap("cmdAgregar", &d);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM R_P2O WHERE IPersona = 101 AND IOrganizacion = 101 AND "
+                                        "Notas = 'Compras' AND Vigente <> 0"))
+                      .toInt(),
+                  1);
+        EXPECT_EQ(list->count(), 1);
+        EXPECT_EQ(rowOf(list, QStringLiteral("Comercial del Centro. | Compras | Empleado de: Empleado <->  [Empleador]")),
+                  0);
+        snap(QStringLiteral("relaciones-ana"));
+        tapRow(list, 0);
+        messages.expectMessage(ui::Answer::Yes, QStringLiteral("¿Seguro desea quitar esta relación?"));
+        tap("cmdQuitar", &d);
+        EXPECT_EQ(list->count(), 0);
+        tap("cmdCerrar", &d);
+        return d.result();
+    });
+    dialogs.expectDialog(QStringLiteral("dlgPRelacion"), [&](QDialog& d) {
+        EXPECT_EQ(find<QLabel>("lblLeft", &d)->text(), QStringLiteral("Relacionar a Ana Vázquez  con:"));
+        chooseOption(d, "cOtro", QStringLiteral("Comercial del Centro"));
+        chooseOption(d, "cTipo", QStringLiteral("Empleado de"));
+        EXPECT_EQ(find<widgets::eOptionLstField>("cRol2", &d)->List()->currentText(), QStringLiteral("Empleador"));
+        type("txtNotas", QStringLiteral("Compras"), &d);
+        snap(QStringLiteral("relacion-nueva"));
+        tap("KewlButtons1", &d);
+        return d.result();
+    });
+    tap("mnuRelaciones", window);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM R_P2O")).toInt(), 0);
     EXPECT_TRUE(dialogs.allConsumed());
     EXPECT_TRUE(messages.allConsumed()) << messages.texts().join(u'/').toStdString();
 }

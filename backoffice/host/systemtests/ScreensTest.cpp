@@ -63,6 +63,10 @@ const Screen kScreens[] = {
     {"dlgBuscar", "Customers"},
     {"dlgPersona", "Customers"},
     {"dlgOrganizacion", "Customers"},
+    {"dlgTR", "Relations"},
+    {"dlgPTR", "Relations"},
+    {"dlgRel", "Relations"},
+    {"dlgPRelacion", "Relations"},
     {"dlgProveedor", "ProductFieldEditors"},
     {"dlgEdit", "Projects"},
     {"dlgAct", "Projects"},
@@ -216,6 +220,45 @@ TEST_F(BackofficeScreensTest, SalesForce)
         look(desk, tab == 0 ? QStringLiteral("ctrDnContacts") : QStringLiteral("ctrDnContacts-%1").arg(tab));
     }
     tap("cmdCerrar", desk);
+    expectTourDone();
+}
+
+TEST_F(BackofficeScreensTest, Relations)
+{
+    QWidget* window = logIn();
+    ASSERT_TRUE(window);
+    dialogs.expectDialog(QStringLiteral("dlgTR"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgTR"));
+        tap("KewlButtons1", &d);
+        tap("KewlButtons4", &d);
+        return d.result();
+    });
+    dialogs.expectDialog(QStringLiteral("dlgPTR"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgPTR"));
+        tap("cmdCancelar", &d);
+        return d.result();
+    });
+    tap("mnuTiposRelaciones", window);
+
+    dialogs.expectDialog(QStringLiteral("dlgBuscar"), [this](QDialog& d) {
+        type("Text1", QStringLiteral("Vasques"), &d);
+        tap("Command1", &d);
+        tap("Command2", &d);
+        return d.result();
+    });
+    dialogs.expectDialog(QStringLiteral("dlgRel"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgRel"));
+        tap("cmdAgregar", &d);
+        tap("cmdCerrar", &d);
+        return d.result();
+    });
+    dialogs.expectDialog(QStringLiteral("dlgPRelacion"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgPRelacion"));
+        tap("KewlButtons2", &d);
+        return d.result();
+    });
+    tap("mnuRelaciones", window);
+    EXPECT_TRUE(dialogs.allConsumed());
     expectTourDone();
 }
 

@@ -6,6 +6,7 @@
 // and organisations 15 "Acme" (no trade name) and 16 "Hotel Sol" / "Sol";
 // the deletes add group links and project 20 with its team of two.
 #include "crm/clientdesk/Clientdesk.h"
+#include "crm/clientdesk/tests/DialogSteps.h"
 #include "crm/clientdesk/PartyEditor.h"
 #include "crm/clientdesk/dlgBuscar.h"
 #include "data/clientbase/Parties.h"
@@ -31,6 +32,8 @@
 namespace {
 
 using clientdesk::Clientdesk;
+using clientdesk_tests::pick;
+using clientdesk_tests::tap;
 using clientdesk::PartyEditor;
 
 // A facade whose relations member only records what it was asked.
@@ -97,15 +100,6 @@ protected:
     {
         return d.findChild<widgets::eOptionLstField*>(QLatin1String(name));
     }
-    // Picks the option of that text as a person does.
-    static void pick(widgets::eOptionLstField* field, const QString& option)
-    {
-        ASSERT_NE(field, nullptr);
-        const int row = field->List()->findText(option);
-        ASSERT_GE(row, 0) << option.toStdString();
-        field->List()->setCurrentIndex(row);
-        emit field->List()->activated(row);
-    }
     static void pickCity(QWidget& d, const QString& city)
     {
         auto* picker = d.findChild<widgets::eCtrCiudad*>(QStringLiteral("ctrlICiudad"));
@@ -113,12 +107,6 @@ protected:
         const int row = picker->list()->findText(city);
         ASSERT_GE(row, 0) << city.toStdString();
         picker->list()->setCurrentIndex(row);
-    }
-    static void tap(QWidget& d, const char* name)
-    {
-        auto* button = d.findChild<QAbstractButton*>(QLatin1String(name));
-        ASSERT_NE(button, nullptr) << name;
-        QTest::mouseClick(button, Qt::LeftButton);
     }
     // What a new person needs to be stored: the names typed, the category
     // picked and city Zapopan.

@@ -110,6 +110,46 @@ void defineCrmProjectTables(Schema& s)
         ref(t, QLatin1String(r.role2), QStringLiteral("MDRol"));
         t.column(QStringLiteral("Vigente"), Type::Boolean);
     }
+
+    // The relations of one party as its relations list reads them, one
+    // view per table and side: the relation's key, the listed party's key
+    // (the filter column), the other party's name, the notes, the type's
+    // description, the listed party's role (Rol1) and the other's (Rol2).
+    // A name part, type or role that is missing reads as empty or NULL,
+    // never drops the row.
+    const QString personName = QStringLiteral("CONCAT(COALESCE(p.Nombre, ''), ' ', COALESCE(p.Apellido1, ''), ' ', "
+                                              "COALESCE(p.Apellido2, ''))");
+    const QString orgName = QStringLiteral("COALESCE(o.Nombre, '')");
+    const struct
+    {
+        const char* view;
+        const char* table;
+        const char* listed;
+        const char* other;
+        bool otherIsPerson;
+        const char* listedRole;
+        const char* otherRole;
+    } views[] = {
+        {"qR_P2O", "R_P2O", "IPersona", "IOrganizacion", false, "RolPersona", "RolOrganizacion"},
+        {"qR_O2P", "R_P2O", "IOrganizacion", "IPersona", true, "RolOrganizacion", "RolPersona"},
+        {"qR_P2P1", "R_P2P", "IPersona1", "IPersona2", true, "RolPersona1", "RolPersona2"},
+        {"qR_P2P2", "R_P2P", "IPersona2", "IPersona1", true, "RolPersona2", "RolPersona1"},
+        {"qR_O2O1", "R_O2O", "IOrganizacion1", "IOrganizacion2", false, "RolOrganizacion1", "RolOrganizacion2"},
+        {"qR_O2O2", "R_O2O", "IOrganizacion2", "IOrganizacion1", false, "RolOrganizacion2", "RolOrganizacion1"},
+    };
+    for (const auto& v : views)
+        s.addView(QLatin1String(v.view),
+                  QStringLiteral("SELECT r.Sys_PK AS Sys_PK, r.%1 AS %1, %2 AS Nombre, r.Notas AS Notas, "
+                                 "t.Descripcion AS Tipo, r1.Nombre AS Rol1, r2.Nombre AS Rol2 FROM %3 r "
+                                 "LEFT JOIN %4 ON %5.Sys_PK = r.%6 LEFT JOIN TpRelacion t ON t.Sys_PK = r.ITipo "
+                                 "LEFT JOIN MDRol r1 ON r1.Sys_PK = r.%7 LEFT JOIN MDRol r2 ON r2.Sys_PK = r.%8")
+                      .arg(QLatin1String(v.listed), v.otherIsPerson ? personName : orgName, QLatin1String(v.table),
+                           v.otherIsPerson ? QStringLiteral("Persona p") : QStringLiteral("Organizacion o"),
+                           v.otherIsPerson ? QStringLiteral("p") : QStringLiteral("o"), QLatin1String(v.other),
+                           QLatin1String(v.listedRole), QLatin1String(v.otherRole)));
+    // The persons related to each organisation (Sys_PK is the person's).
+    s.addView(QStringLiteral("qPersonasOrgs"),
+              QStringLiteral("SELECT IPersona AS Sys_PK, IOrganizacion FROM R_P2O"));
 }
 
 } // namespace schema

@@ -283,7 +283,7 @@ TEST(UpgradeHistoryTest, TheStepsAreNumberedUpToTheDescribedVersion)
     QCryptographicHash digest(QCryptographicHash::Sha256);
     for (const db::Engine engine : {db::Engine::SQLite, db::Engine::MariaDB})
         digest.addData(Schema::suite().ddl(engine).join(QStringLiteral(";\n")).toUtf8());
-    EXPECT_EQ(digest.result().toHex().toStdString(), "72c1e234c99bf02cbc4b74d998c9832ee176f5de2838884949487c964e6a57e2") << "version " << Schema::Version;
+    EXPECT_EQ(digest.result().toHex().toStdString(), "816a2738b0c0dd129ebbec315d3d93855f8eea59635911d181e02f82c330fe62") << "version " << Schema::Version;
 }
 
 TEST_F(UpgradeDbTest, EveryTestsDatabaseIsMadeByTheStepsAndIsTheDescribedSchema)
