@@ -415,12 +415,6 @@ void Clientdesk::Sinc_Agentes_Ejecutivos()
     db::Connection* cnn = rootConnection(*this);
     if (!cnn)
         return;
-    // An agent without a GUID of its own gets one first.
-    if (auto bare = cnn->OpenRecordset(QStringLiteral("SELECT Sys_PK FROM Agente WHERE Sys_GUID IS NULL OR Sys_GUID = ''"))) {
-        for (const QVariantList& row : bare->GetRows())
-            cnn->Execute(QStringLiteral("UPDATE Agente SET Sys_GUID = ? WHERE Sys_PK = ?"),
-                         {QUuid::createUuid().toString(QUuid::Id128).toUpper(), row.value(0)});
-    }
     // An executive is the agent row itself (the Ejecutivo view), known by
     // the GUID in its Sys_Info or, while that is empty, by the agent's own.
     // One read finds the agents whose Sys_Info is still empty, and the rare
@@ -447,6 +441,15 @@ void Clientdesk::Sinc_Agentes_Ejecutivos()
         });
     if (!read)
         return;
+    // An agent without a GUID of its own (its Sys_Info then never matches
+    // it) gets one first; a failed write leaves it without.
+    for (QList<Agent>* agents : {&unmarked, &elsewhere})
+        for (Agent& agent : *agents)
+            if (agent.guid.isEmpty()) {
+                const QString guid = QUuid::createUuid().toString(QUuid::Id128).toUpper();
+                if (cnn->Execute(QStringLiteral("UPDATE Agente SET Sys_GUID = ? WHERE Sys_PK = ?"), {guid, agent.key}))
+                    agent.guid = guid;
+            }
     clientbase::Ejecutivo executive;
     executive.setADOCnn(cnn);
     // A failed load or save skips the agent; a Null leaves its field.
