@@ -1,5 +1,8 @@
 #include "framework/widgets/FieldControls.h"
 
+#include <QCalendarWidget>
+#include <QEvent>
+
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QListView>
@@ -58,6 +61,16 @@ eDateField::eDateField(const QString& caption, QWidget* parent) : DateField(capt
     editor()->setMinimumDate(kNoDate);
     editor()->setSpecialValueText(QStringLiteral(" "));
     editor()->setDate(kNoDate);
+    editor()->calendarWidget()->installEventFilter(this);
+}
+
+bool eDateField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched == editor()->calendarWidget() && !Value().isValid()) {
+        const QDate today = QDate::currentDate();
+        editor()->calendarWidget()->setCurrentPage(today.year(), today.month());
+    }
+    return DateField::eventFilter(watched, event);
 }
 
 QDate eDateField::Value() const

@@ -63,6 +63,11 @@ public:
     // field without a date (so does a date before 1900).
     void setValue(const QDate& date);
     Q_INVOKABLE void Clear();
+
+protected:
+    // Opened on a field without a date, the calendar shows today's month
+    // rather than the first day the field offers.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // One option: the text shown and the key it carries.

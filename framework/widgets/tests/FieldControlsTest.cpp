@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -165,6 +166,34 @@ TEST(DateFieldTest, TheCustomerDateCanHoldNoDateShownBlank)
     EXPECT_EQ(field.editor()->text().trimmed(), "");
     field.setValue(QDate(1899, 12, 31));
     EXPECT_FALSE(field.Value().isValid()) << "before 1900 reads as no date";
+}
+
+// A finger opens the calendar and touches a day: on a field without a date
+// the calendar must open on today's month, not on January 1900.
+TEST(DateFieldTest, TheCalendarOfAFieldWithoutADateOpensOnTodaysMonthAndOneWithADateOnItsOwn)
+{
+    widgets::eDateField field(QStringLiteral("Próxima llamada"));
+    field.resize(300, 80);
+    field.show();
+    const auto openCalendar = [&field] {
+        QDateEdit* edit = field.editor();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 5, edit->height() / 2));
+        QCalendarWidget* calendar = edit->calendarWidget();
+        EXPECT_TRUE(QTest::qWaitFor([calendar] { return calendar->isVisible(); }));
+        return calendar;
+    };
+    const QDate today = QDate::currentDate();
+    QCalendarWidget* calendar = openCalendar();
+    EXPECT_EQ(calendar->yearShown(), today.year());
+    EXPECT_EQ(calendar->monthShown(), today.month());
+    EXPECT_FALSE(field.Value().isValid()) << "opening the calendar chooses no date";
+    calendar->window()->hide();
+
+    field.setValue(QDate(1980, 8, 31));
+    calendar = openCalendar();
+    EXPECT_EQ(calendar->yearShown(), 1980);
+    EXPECT_EQ(calendar->monthShown(), 8);
+    calendar->window()->hide();
 }
 
 } // namespace
