@@ -15,7 +15,7 @@
 #include "framework/gatekeep/UserManager.h"
 #include "libs/rulecore/cActions.h"
 #include "libs/rulecore/eGUID.h"
-#include "pos/shared/cAppLogic.h"
+#include "pos/shared/sale/cAppLogic.h"
 
 #include <QDateTime>
 #include <QStringList>

@@ -16,7 +16,7 @@
 #include "framework/gatekeep/UserManager.h"
 #include "framework/testing/TestDatabase.h"
 #include "libs/rulecore/cActions.h"
-#include "pos/shared/cAppLogic.h"
+#include "pos/shared/sale/cAppLogic.h"
 #include "pos/tillfront/CounterSale.h"
 
 #include <QDateTime>

@@ -13,8 +13,8 @@
 // Arguments (such as --benchmark_out) are ignored: this is a report.
 
 #include "bench/BenchScale.h"
-#include "pos/shared/ScriptHost.h"
-#include "pos/shared/mdlOutPut.h"
+#include "pos/shared/script/ScriptHost.h"
+#include "pos/shared/printing/mdlOutPut.h"
 
 #include "framework/settings/NodeVars.h"
 

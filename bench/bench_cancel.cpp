@@ -10,8 +10,8 @@
 #include "bench/BenchDatabase.h"
 #include "bench/BenchRestaurant.h"
 #include "bench/BenchScale.h"
-#include "pos/shared/TicketCancellation.h"
-#include "pos/shared/cAppLogic.h"
+#include "pos/shared/sale/TicketCancellation.h"
+#include "pos/shared/sale/cAppLogic.h"
 
 #include "framework/cashrules/LBEfectivo.h"
 #include "framework/db/Transaction.h"

@@ -12,8 +12,8 @@
 #include "framework/db/Recordset.h"
 #include "framework/db/Transaction.h"
 #include "libs/rulecore/cActions.h"
-#include "pos/shared/cAppLogic.h"
-#include "pos/shared/dlgCortesia.h"
+#include "pos/shared/sale/cAppLogic.h"
+#include "pos/shared/tables/screens/dlgCortesia.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -18,7 +18,7 @@
 #include "framework/db/Recordset.h"
 #include "framework/db/Transaction.h"
 #include "libs/rulecore/cActions.h"
-#include "pos/shared/OrderEditing.h"
+#include "pos/shared/sale/OrderEditing.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

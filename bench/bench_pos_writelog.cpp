@@ -8,7 +8,7 @@
 // Arguments (such as --benchmark_out) are ignored: this is a report.
 
 #include "bench/BenchScale.h"
-#include "pos/shared/ShellData.h"
+#include "pos/shared/shell/ShellData.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

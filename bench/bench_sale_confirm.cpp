@@ -17,7 +17,7 @@
 #include "framework/db/Transaction.h"
 #include "libs/rulecore/cActions.h"
 #include "libs/rulecore/eGUID.h"
-#include "pos/shared/cAppLogic.h"
+#include "pos/shared/sale/cAppLogic.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

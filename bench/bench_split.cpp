@@ -17,8 +17,8 @@
 #include "framework/db/Transaction.h"
 #include "libs/rulecore/cActions.h"
 #include "libs/rulecore/eGUID.h"
-#include "pos/shared/AccountSplit.h"
-#include "pos/shared/cAppLogic.h"
+#include "pos/shared/tables/AccountSplit.h"
+#include "pos/shared/sale/cAppLogic.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -27,9 +27,9 @@
 #include "framework/db/Connection.h"
 #include "framework/db/Transaction.h"
 #include "framework/widgets/TouchButton.h"
-#include "pos/shared/TableServiceState.h"
-#include "pos/shared/cAppLogic.h"
-#include "pos/shared/frmTableService.h"
+#include "pos/shared/tables/TableServiceState.h"
+#include "pos/shared/sale/cAppLogic.h"
+#include "pos/shared/tables/screens/frmTableService.h"
 #include "libs/rulecore/cActions.h"
 
 #include <QApplication>

@@ -13,7 +13,7 @@
 
 #include "bench/BenchDatabase.h"
 #include "bench/BenchScale.h"
-#include "pos/shared/ProductSearch.h"
+#include "pos/shared/sale/ProductSearch.h"
 
 #include "framework/db/Transaction.h"
 

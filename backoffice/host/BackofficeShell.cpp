@@ -14,10 +14,10 @@
 
 #include "backoffice/menuworks/FormExtensions.h"
 #include "backoffice/menuworks/cTolvenaCat.h"
-#include "pos/shared/FormKit.h"
-#include "pos/shared/PosApplication.h"
-#include "pos/shared/WindowModel.h"
-#include "pos/shared/frmMain.h"
+#include "pos/shared/forms/FormKit.h"
+#include "pos/shared/shell/screens/PosApplication.h"
+#include "pos/shared/forms/WindowModel.h"
+#include "pos/shared/shell/screens/frmMain.h"
 
 #include "backoffice/costwise/Funciones.h"
 

@@ -2,7 +2,7 @@
 
 #include "framework/catalogkit/Catalogkit.h"
 #include "framework/entities/Datakernel.h"
-#include "pos/shared/ProgramHooks.h"
+#include "pos/shared/shell/screens/ProgramHooks.h"
 
 #include <QObject>
 #include <QPointer>

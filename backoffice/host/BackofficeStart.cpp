@@ -8,10 +8,10 @@
 #include "backoffice/menuworks/dlgAgente.h"
 #include "backoffice/menuworks/dlgReceta.h"
 
-#include "pos/shared/CommandLine.h"
-#include "pos/shared/PosApplication.h"
-#include "pos/shared/Installation.h"
-#include "pos/shared/dlgCnn.h"
+#include "pos/shared/shell/CommandLine.h"
+#include "pos/shared/shell/screens/PosApplication.h"
+#include "pos/shared/shell/Installation.h"
+#include "pos/shared/shell/screens/dlgCnn.h"
 
 #include "framework/core/ObjectFactory.h"
 #include "framework/gatekeep/dialogs/dlgAutorizacion.h"

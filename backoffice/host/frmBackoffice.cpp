@@ -4,7 +4,7 @@
 #include "backoffice/host/BackofficeMenu.h"
 #include "backoffice/host/BackofficeShell.h"
 
-#include "pos/shared/PosApplication.h"
+#include "pos/shared/shell/screens/PosApplication.h"
 
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/TouchButton.h"

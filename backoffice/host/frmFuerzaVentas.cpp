@@ -4,8 +4,8 @@
 #include "framework/db/Connection.h"
 #include "framework/gatekeep/UserManager.h"
 #include "framework/widgets/TouchButton.h"
-#include "pos/shared/PosApplication.h"
-#include "pos/shared/WindowModel.h"
+#include "pos/shared/shell/screens/PosApplication.h"
+#include "pos/shared/forms/WindowModel.h"
 
 #include <QVBoxLayout>
 

@@ -1,8 +1,8 @@
 #include "backoffice/host/frmPlano.h"
 #include "backoffice/MessageTitle.h"
 
-#include "pos/shared/PosApplication.h"
-#include "pos/shared/WindowModel.h"
+#include "pos/shared/shell/screens/PosApplication.h"
+#include "pos/shared/forms/WindowModel.h"
 
 #include "floor/flpdesigner/FlpDesigner.h"
 #include "framework/db/Recordset.h"

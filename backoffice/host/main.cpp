@@ -1,6 +1,6 @@
 #include "backoffice/host/BackofficeStart.h"
 
-#include "pos/shared/PosApplication.h"
+#include "pos/shared/shell/screens/PosApplication.h"
 
 #include "framework/ui/QtDialogRunner.h"
 #include "framework/vqruntime/ProcessGuard.h"

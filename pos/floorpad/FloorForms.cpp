@@ -1,6 +1,6 @@
 #include "pos/floorpad/FloorForms.h"
 
-#include "pos/shared/FormKit.h"
+#include "pos/shared/forms/FormKit.h"
 
 #include <QMetaObject>
 

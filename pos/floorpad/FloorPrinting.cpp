@@ -1,7 +1,7 @@
 #include "pos/floorpad/FloorPrinting.h"
 
-#include "pos/shared/cPrinter.h"
-#include "pos/shared/mdlOutPut.h"
+#include "pos/shared/printing/cPrinter.h"
+#include "pos/shared/printing/mdlOutPut.h"
 
 #include "framework/settings/AppVars.h"
 #include "framework/ui/MessageService.h"

@@ -1,6 +1,6 @@
 #include "pos/floorpad/FloorSaleLogic.h"
 
-#include "pos/shared/SaleCodes.h"
+#include "pos/shared/sale/SaleCodes.h"
 
 #include "framework/db/Connection.h"
 #include "framework/db/Recordset.h"

@@ -2,7 +2,7 @@
 
 #include "pos/floorpad/FloorPrinting.h"
 
-#include "pos/shared/cAppLogic.h"
+#include "pos/shared/sale/cAppLogic.h"
 
 #include <memory>
 

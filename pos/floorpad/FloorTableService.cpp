@@ -3,13 +3,14 @@
 #include "pos/floorpad/FloorSaleLogic.h"
 #include "pos/floorpad/WaiterTerminal.h"
 
-#include "pos/shared/PosApplication.h"
-#include "pos/shared/SaleCodes.h"
-#include "pos/shared/TableAccountOperations.h"
-#include "pos/shared/cAppLogic.h"
-#include "pos/shared/dlgComanda.h"
-#include "pos/shared/dlgNotasLibres.h"
-#include "pos/shared/frmMain.h"
+#include "pos/shared/shell/screens/DialogHosts.h"
+#include "pos/shared/shell/screens/PosApplication.h"
+#include "pos/shared/sale/SaleCodes.h"
+#include "pos/shared/tables/screens/TableAccountOperations.h"
+#include "pos/shared/sale/cAppLogic.h"
+#include "pos/shared/sale/screens/dlgComanda.h"
+#include "pos/shared/dialogs/dlgNotasLibres.h"
+#include "pos/shared/shell/screens/frmMain.h"
 
 #include "framework/core/Vb.h"
 #include "framework/settings/NodeVars.h"
@@ -196,7 +197,7 @@ void FloorTableService::NotasLibres(pos::frmTableService& screen)
 {
     pos::PosApplication& app = m_terminal.app();
     if (!m_notes)
-        m_notes = new pos::dlgNotasLibres(pos::dlgNotasLibres::servicesOf(app), app.MainForm());
+        m_notes = new pos::dlgNotasLibres(pos::freeNotesServices(app), app.MainForm());
     m_notes->PKCuenta = screen.ObtenerCuentaSeleccionada(false);
     m_notes->PKMesero = meseroActual();
     m_notes->Mostrar();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pos/shared/frmTableService.h"
+#include "pos/shared/tables/screens/frmTableService.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,9 +2,9 @@
 
 #include "pos/floorpad/WaiterTerminal.h"
 
-#include "pos/shared/PosApplication.h"
-#include "pos/shared/Installation.h"
-#include "pos/shared/dlgCnn.h"
+#include "pos/shared/shell/screens/PosApplication.h"
+#include "pos/shared/shell/Installation.h"
+#include "pos/shared/shell/screens/dlgCnn.h"
 
 #include "framework/gatekeep/dialogs/dlgAutorizacion.h"
 #include "framework/widgets/TouchStyle.h"

@@ -6,7 +6,7 @@
 #include "pos/floorpad/waiters/WaiterRights.h"
 #include "pos/floorpad/waiters/WaiterTerminalHooks.h"
 
-#include "pos/shared/ProgramHooks.h"
+#include "pos/shared/shell/screens/ProgramHooks.h"
 
 #include "framework/entities/Entities.h"
 #include "framework/widgets/Pointerwatch.h"

@@ -1,6 +1,6 @@
 #include "pos/floorpad/FloorpadStart.h"
 
-#include "pos/shared/PosApplication.h"
+#include "pos/shared/shell/screens/PosApplication.h"
 
 #include "framework/ui/QtDialogRunner.h"
 #include "framework/vqruntime/ProcessGuard.h"

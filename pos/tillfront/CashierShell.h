@@ -7,7 +7,7 @@
 #include "pos/tillfront/frmOpt.h"
 #include "pos/tillfront/frmSesionCaja.h"
 
-#include "pos/shared/ProgramHooks.h"
+#include "pos/shared/shell/screens/ProgramHooks.h"
 
 #include "framework/cashrules/LBEfectivo.h"
 #include "framework/payables/CashDocuments.h"

@@ -3,18 +3,19 @@
 #include "pos/tillfront/CashierShell.h"
 #include "pos/tillfront/ChargeControl.h"
 
-#include "pos/shared/PosApplication.h"
-#include "pos/shared/SaleCodes.h"
-#include "pos/shared/TableAccountOperations.h"
-#include "pos/shared/cAppLogic.h"
-#include "pos/shared/dlgComanda.h"
-#include "pos/shared/dlgJoin.h"
-#include "pos/shared/dlgSelCuenta.h"
-#include "pos/shared/dlgSplit.h"
-#include "pos/shared/dlgNotasLibres.h"
-#include "pos/shared/frmMain.h"
-#include "pos/shared/frmTableService.h"
-#include "pos/shared/mdlOutPut.h"
+#include "pos/shared/shell/screens/DialogHosts.h"
+#include "pos/shared/shell/screens/PosApplication.h"
+#include "pos/shared/sale/SaleCodes.h"
+#include "pos/shared/tables/screens/TableAccountOperations.h"
+#include "pos/shared/sale/cAppLogic.h"
+#include "pos/shared/sale/screens/dlgComanda.h"
+#include "pos/shared/tables/screens/dlgJoin.h"
+#include "pos/shared/tables/screens/dlgSelCuenta.h"
+#include "pos/shared/tables/screens/dlgSplit.h"
+#include "pos/shared/dialogs/dlgNotasLibres.h"
+#include "pos/shared/shell/screens/frmMain.h"
+#include "pos/shared/tables/screens/frmTableService.h"
+#include "pos/shared/printing/mdlOutPut.h"
 
 #include "controls/fingerkit/AccountNames.h"
 #include "controls/fingerkit/cobro/ctrCobro.h"
@@ -179,7 +180,7 @@ void CashierTableAccounts::NotasLibres()
 {
     pos::PosApplication& app = m_shell.app();
     if (!m_notes)
-        m_notes = new pos::dlgNotasLibres(pos::dlgNotasLibres::servicesOf(app), app.MainForm());
+        m_notes = new pos::dlgNotasLibres(pos::freeNotesServices(app), app.MainForm());
     m_notes->PKCuenta = m_screen.ObtenerCuentaSeleccionada(false);
     m_notes->PKMesero = 0;
     m_notes->Mostrar();

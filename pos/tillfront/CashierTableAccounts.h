@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pos/shared/AccountDialogs.h"
+#include "pos/shared/tables/screens/AccountDialogs.h"
 
 #include "framework/core/Currency.h"
 

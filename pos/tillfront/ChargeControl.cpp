@@ -2,10 +2,10 @@
 
 #include "pos/tillfront/CashierShell.h"
 
-#include "pos/shared/PosApplication.h"
-#include "pos/shared/cAppLogic.h"
-#include "pos/shared/frmMain.h"
-#include "pos/shared/mdlOutPut.h"
+#include "pos/shared/shell/screens/PosApplication.h"
+#include "pos/shared/sale/cAppLogic.h"
+#include "pos/shared/shell/screens/frmMain.h"
+#include "pos/shared/printing/mdlOutPut.h"
 
 #include "controls/fingerkit/cobro/PaymentRules.h"
 #include "controls/fingerkit/cobro/ctrCobro.h"

@@ -1,9 +1,9 @@
 #include "pos/tillfront/CounterSale.h"
 
-#include "pos/shared/CommitRetry.h"
-#include "pos/shared/SaleCodes.h"
+#include "pos/shared/sale/CommitRetry.h"
+#include "pos/shared/sale/SaleCodes.h"
 
-#include "pos/shared/cAppLogic.h"
+#include "pos/shared/sale/cAppLogic.h"
 
 #include "controls/fingerkit/OrderLine.h"
 #include "framework/entities/Entities.h"

@@ -1,6 +1,6 @@
 #include "pos/tillfront/DeliveryBatch.h"
 
-#include "pos/shared/cAppLogic.h"
+#include "pos/shared/sale/cAppLogic.h"
 
 #include "framework/cashrules/LBEfectivo.h"
 #include "framework/db/Connection.h"

@@ -2,7 +2,7 @@
 
 #include "pos/tillfront/CounterSale.h"
 
-#include "pos/shared/dlgComanda.h"
+#include "pos/shared/sale/screens/dlgComanda.h"
 
 #include "controls/fingerkit/OrderLine.h"
 #include "framework/core/Currency.h"

@@ -3,10 +3,10 @@
 #include "pos/tillfront/CashierShell.h"
 #include "pos/tillfront/CounterSale.h"
 
-#include "pos/shared/FormKit.h"
-#include "pos/shared/WindowModel.h"
-#include "pos/shared/PosApplication.h"
-#include "pos/shared/TableServiceState.h"
+#include "pos/shared/forms/FormKit.h"
+#include "pos/shared/forms/WindowModel.h"
+#include "pos/shared/shell/screens/PosApplication.h"
+#include "pos/shared/tables/TableServiceState.h"
 
 #include "framework/core/Vb.h"
 #include "framework/gatekeep/UserManager.h"

@@ -2,7 +2,7 @@
 
 #include "pos/tillfront/DeliveryData.h"
 
-#include "pos/shared/dlgComanda.h"
+#include "pos/shared/sale/screens/dlgComanda.h"
 
 #include "controls/fingerkit/OrderLine.h"
 

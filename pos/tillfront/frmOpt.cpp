@@ -2,8 +2,8 @@
 
 #include "pos/tillfront/CashierShell.h"
 
-#include "pos/shared/PosApplication.h"
-#include "pos/shared/frmMain.h"
+#include "pos/shared/shell/screens/PosApplication.h"
+#include "pos/shared/shell/screens/frmMain.h"
 
 #include "framework/core/Vb.h"
 #include "framework/widgets/ButtonGrid.h"

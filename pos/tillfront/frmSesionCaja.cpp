@@ -3,10 +3,10 @@
 #include "pos/tillfront/CashierShell.h"
 #include "pos/tillfront/CashSession.h"
 
-#include "pos/shared/FormKit.h"
-#include "pos/shared/WindowModel.h"
-#include "pos/shared/PosApplication.h"
-#include "pos/shared/frmMain.h"
+#include "pos/shared/forms/FormKit.h"
+#include "pos/shared/forms/WindowModel.h"
+#include "pos/shared/shell/screens/PosApplication.h"
+#include "pos/shared/shell/screens/frmMain.h"
 
 #include "framework/widgets/ColumnFit.h"
 #include "framework/settings/NodeVars.h"

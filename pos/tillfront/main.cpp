@@ -1,4 +1,4 @@
-#include "pos/shared/PosApplication.h"
+#include "pos/shared/shell/screens/PosApplication.h"
 #include "pos/tillfront/TillfrontStart.h"
 
 #include "framework/ui/QtDialogRunner.h"

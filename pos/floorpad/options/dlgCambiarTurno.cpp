@@ -3,8 +3,8 @@
 #include "pos/floorpad/options/TerminalCommands.h"
 #include "pos/floorpad/waiters/WaiterRights.h"
 
-#include "pos/shared/FormKit.h"
-#include "pos/shared/PosApplication.h"
+#include "pos/shared/forms/FormKit.h"
+#include "pos/shared/shell/screens/PosApplication.h"
 
 #include "framework/db/Connection.h"
 #include "framework/ui/MessageService.h"

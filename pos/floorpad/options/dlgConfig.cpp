@@ -3,10 +3,10 @@
 #include "pos/floorpad/options/dlgOpcionesAdicionales.h"
 #include "pos/floorpad/options/dlgPrinter.h"
 
-#include "pos/shared/FormKit.h"
-#include "pos/shared/PosApplication.h"
-#include "pos/shared/ShellData.h"
-#include "pos/shared/cAppLogic.h"
+#include "pos/shared/forms/FormKit.h"
+#include "pos/shared/shell/screens/PosApplication.h"
+#include "pos/shared/shell/ShellData.h"
+#include "pos/shared/sale/cAppLogic.h"
 
 #include "framework/db/Connection.h"
 #include "framework/settings/NodeVars.h"

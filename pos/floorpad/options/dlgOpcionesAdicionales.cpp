@@ -1,7 +1,7 @@
 #include "pos/floorpad/options/dlgOpcionesAdicionales.h"
 
-#include "pos/shared/FormKit.h"
-#include "pos/shared/ShellData.h"
+#include "pos/shared/forms/FormKit.h"
+#include "pos/shared/shell/ShellData.h"
 
 #include "framework/core/Vb.h"
 #include "framework/settings/NodeVars.h"

@@ -2,7 +2,7 @@
 
 #include "pos/floorpad/options/TerminalCommands.h"
 
-#include "pos/shared/dlgPrinter.h"
+#include "pos/shared/dialogs/dlgPrinter.h"
 
 class QTimer;
 

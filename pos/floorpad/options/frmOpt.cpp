@@ -2,10 +2,10 @@
 
 #include "pos/floorpad/waiters/WaiterRights.h"
 
-#include "pos/shared/FormKit.h"
-#include "pos/shared/PosApplication.h"
-#include "pos/shared/ShellData.h"
-#include "pos/shared/frmMain.h"
+#include "pos/shared/forms/FormKit.h"
+#include "pos/shared/shell/screens/PosApplication.h"
+#include "pos/shared/shell/ShellData.h"
+#include "pos/shared/shell/screens/frmMain.h"
 
 #include "framework/widgets/ButtonGrid.h"
 #include "framework/widgets/TouchButton.h"

@@ -4,8 +4,8 @@
 #include "pos/floorpad/waiters/WaiterRights.h"
 
 #include "pos/floorpad/FloorTableService.h"
-#include "pos/shared/PosApplication.h"
-#include "pos/shared/dlgComanda.h"
+#include "pos/shared/shell/screens/PosApplication.h"
+#include "pos/shared/sale/screens/dlgComanda.h"
 
 #include "framework/db/Connection.h"
 #include "framework/ui/MessageService.h"

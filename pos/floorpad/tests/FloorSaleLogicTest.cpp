@@ -4,11 +4,11 @@
 // documents (the "Ticket" script function and the invoice report).
 #include "pos/floorpad/FloorSaleLogic.h"
 
-#include "pos/shared/ReportViewer.h"
-#include "pos/shared/SaleCodes.h"
-#include "pos/shared/ScriptHost.h"
-#include "pos/shared/cPrinter.h"
-#include "pos/shared/mdlOutPut.h"
+#include "pos/shared/printing/qt/ReportViewer.h"
+#include "pos/shared/sale/SaleCodes.h"
+#include "pos/shared/script/ScriptHost.h"
+#include "pos/shared/printing/cPrinter.h"
+#include "pos/shared/printing/mdlOutPut.h"
 #include "pos/shared/tests/RecordingPrinter.h"
 #include "pos/shared/tests/SaleTestSupport.h"
 #include "pos/shared/tests/TrustedScripts.h"

@@ -2,9 +2,9 @@
 #include "pos/floorpad/WaiterTerminal.h"
 #include "pos/floorpad/tests/TestForms.h"
 
-#include "pos/shared/frmKB.h"
-#include "pos/shared/frmLogIn.h"
-#include "pos/shared/frmMain.h"
+#include "pos/shared/shell/screens/frmKB.h"
+#include "pos/shared/shell/screens/frmLogIn.h"
+#include "pos/shared/shell/screens/frmMain.h"
 #include "pos/shared/tests/InstalledScript.h"
 #include "pos/shared/tests/PosTestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "pos/floorpad/waiters/WaiterRights.h"
 
-#include "pos/shared/AppCore.h"
+#include "pos/shared/shell/AppCore.h"
 
 #include "libs/auditrail/cMain.h"
 

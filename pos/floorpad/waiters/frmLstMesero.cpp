@@ -4,9 +4,9 @@
 #include "pos/floorpad/waiters/WaiterRights.h"
 #include "pos/floorpad/waiters/WaiterTerminalHooks.h"
 
-#include "pos/shared/FormKit.h"
-#include "pos/shared/WindowModel.h"
-#include "pos/shared/PosApplication.h"
+#include "pos/shared/forms/FormKit.h"
+#include "pos/shared/forms/WindowModel.h"
+#include "pos/shared/shell/screens/PosApplication.h"
 
 #include "controls/fingerkit/eBtnsGrid.h"
 #include "framework/db/Connection.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pos/shared/cAppLogic.h"
+#include "pos/shared/sale/cAppLogic.h"
 
 #include "framework/db/Connection.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pos/shared/OrderEditing.h"
+#include "pos/shared/sale/OrderEditing.h"
 #include "pos/shared/tests/SaleTestSupport.h"
 
 #include "framework/core/Vb.h"

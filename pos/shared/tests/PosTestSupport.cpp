@@ -1,6 +1,6 @@
 #include "pos/shared/tests/PosTestSupport.h"
 
-#include "pos/shared/frmLogIn.h"
+#include "pos/shared/shell/screens/frmLogIn.h"
 
 #include "framework/connreg/ConnectionRegistry.h"
 #include "framework/gatekeep/Passwords.h"

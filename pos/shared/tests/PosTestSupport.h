@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pos/shared/PosApplication.h"
+#include "pos/shared/shell/screens/PosApplication.h"
 
 #include "framework/db/Connection.h"
 #include "framework/testing/TemporaryFolders.h"

@@ -1,8 +1,8 @@
 #include "pos/shared/tests/ProgramSystemTest.h"
 
-#include "pos/shared/PosApplication.h"
-#include "pos/shared/QtPrinterSurface.h"
-#include "pos/shared/WindowModel.h"
+#include "pos/shared/shell/screens/PosApplication.h"
+#include "pos/shared/printing/qt/QtPrinterSurface.h"
+#include "pos/shared/forms/WindowModel.h"
 #include "pos/shared/tests/InstalledScript.h"
 #include "pos/shared/tests/RecordingPoleDevice.h"
 #include "pos/shared/tests/RecordingPrinter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pos/shared/PoleDisplay.h"
+#include "pos/shared/devices/PoleDisplay.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pos/shared/QtPrinterSurface.h"
+#include "pos/shared/printing/qt/QtPrinterSurface.h"
 
 #include <QSizeF>
 #include <QStringList>

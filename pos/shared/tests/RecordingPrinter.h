@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pos/shared/cPrinter.h"
+#include "pos/shared/printing/cPrinter.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "pos/tillfront/config/dlgStTkt.h"
 
-#include "pos/shared/FormKit.h"
+#include "pos/shared/forms/FormKit.h"
 #include "pos/tillfront/config/ConfigLogic.h"
 
 #include "framework/settings/NodeVars.h"

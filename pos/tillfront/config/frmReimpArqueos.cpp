@@ -1,8 +1,8 @@
 #include "pos/tillfront/config/frmReimpArqueos.h"
 
-#include "pos/shared/FormKit.h"
-#include "pos/shared/PosApplication.h"
-#include "pos/shared/mdlOutPut.h"
+#include "pos/shared/forms/FormKit.h"
+#include "pos/shared/shell/screens/PosApplication.h"
+#include "pos/shared/printing/mdlOutPut.h"
 #include "pos/tillfront/config/ConfigLogic.h"
 
 #include "framework/gatekeep/UserManager.h"

@@ -2,7 +2,7 @@
 // meets them (see Screens.h).
 #include "pos/tillfront/systemtests/Screens.h"
 
-#include "pos/shared/dlgWhatDo.h"
+#include "pos/shared/dialogs/dlgWhatDo.h"
 
 #include <QAbstractButton>
 #include <QDialog>

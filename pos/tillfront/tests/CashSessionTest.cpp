@@ -1,6 +1,6 @@
 #include "pos/tillfront/CashSession.h"
 
-#include "pos/shared/ScriptHost.h"
+#include "pos/shared/script/ScriptHost.h"
 
 #include "framework/cashrules/LBEfectivo.h"
 #include "framework/entities/Entities.h"

@@ -4,10 +4,10 @@
 #include "pos/tillfront/frmHome.h"
 #include "pos/tillfront/frmSesionCaja.h"
 
-#include "pos/shared/PosApplication.h"
-#include "pos/shared/ScriptHost.h"
-#include "pos/shared/cAppLogic.h"
-#include "pos/shared/frmLogIn.h"
+#include "pos/shared/shell/screens/PosApplication.h"
+#include "pos/shared/script/ScriptHost.h"
+#include "pos/shared/sale/cAppLogic.h"
+#include "pos/shared/shell/screens/frmLogIn.h"
 
 #include "framework/connreg/ConnectionRegistry.h"
 #include "framework/gatekeep/Passwords.h"

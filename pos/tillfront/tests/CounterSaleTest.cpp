@@ -1,6 +1,6 @@
 #include "pos/tillfront/CounterSale.h"
 
-#include "pos/shared/SaleCodes.h"
+#include "pos/shared/sale/SaleCodes.h"
 #include "pos/shared/tests/SaleTestSupport.h"
 
 #include "framework/gatekeep/LoginService.h"

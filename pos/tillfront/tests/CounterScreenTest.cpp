@@ -1,12 +1,12 @@
-#include "pos/shared/FormKit.h"
+#include "pos/shared/forms/FormKit.h"
 #include "pos/tillfront/tests/CashierWorld.h"
 
 #include "pos/tillfront/frmFastFood.h"
 
-#include "pos/shared/CashDrawer.h"
-#include "pos/shared/cAppLogic.h"
-#include "pos/shared/dlgComanda.h"
-#include "pos/shared/frmMain.h"
+#include "pos/shared/devices/CashDrawer.h"
+#include "pos/shared/sale/cAppLogic.h"
+#include "pos/shared/sale/screens/dlgComanda.h"
+#include "pos/shared/shell/screens/frmMain.h"
 #include "pos/shared/tests/SaleTestSupport.h"
 
 #include "controls/fingerkit/OrderLine.h"

@@ -1,4 +1,4 @@
-#include "pos/shared/FormKit.h"
+#include "pos/shared/forms/FormKit.h"
 #include "pos/tillfront/tests/CashierWorld.h"
 
 #include "pos/tillfront/frmHomeDelivery.h"
@@ -10,8 +10,8 @@
 #include "framework/db/Recordset.h"
 #include "framework/gatekeep/LoginService.h"
 #include "framework/gatekeep/UserManager.h"
-#include "pos/shared/SaleCodes.h"
-#include "pos/shared/dlgComanda.h"
+#include "pos/shared/sale/SaleCodes.h"
+#include "pos/shared/sale/screens/dlgComanda.h"
 #include "framework/testing/ScriptedDialogs.h"
 #include "framework/widgets/CaptionBand.h"
 

@@ -2,8 +2,8 @@
 
 #include "pos/tillfront/CashierTableAccounts.h"
 
-#include "pos/shared/dlgJoin.h"
-#include "pos/shared/frmTableService.h"
+#include "pos/shared/tables/screens/dlgJoin.h"
+#include "pos/shared/tables/screens/frmTableService.h"
 #include "pos/shared/tests/SaleTestSupport.h"
 
 #include "controls/fingerkit/cobro/ctrCobro.h"

@@ -3,10 +3,10 @@
 #include "pos/tillfront/CashSession.h"
 #include "pos/tillfront/CashierShell.h"
 
-#include "pos/shared/PosApplication.h"
-#include "pos/shared/ScriptHost.h"
-#include "pos/shared/dlgCnn.h"
-#include "pos/shared/frmLogIn.h"
+#include "pos/shared/shell/screens/PosApplication.h"
+#include "pos/shared/script/ScriptHost.h"
+#include "pos/shared/shell/screens/dlgCnn.h"
+#include "pos/shared/shell/screens/frmLogIn.h"
 #include "pos/shared/tests/RecordingPrintSystem.h"
 
 #include "setup/demoseed/tests/RunInstaller.h"

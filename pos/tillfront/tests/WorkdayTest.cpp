@@ -1,7 +1,7 @@
 #include "pos/tillfront/tests/CashierWorld.h"
 
-#include "pos/shared/dlgDocumentoCaja.h"
-#include "pos/shared/frmTableService.h"
+#include "pos/shared/sale/screens/dlgDocumentoCaja.h"
+#include "pos/shared/tables/screens/frmTableService.h"
 #include "pos/tillfront/CashSession.h"
 
 #include "framework/cashrules/LBEfectivo.h"

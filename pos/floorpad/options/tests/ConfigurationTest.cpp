@@ -6,7 +6,7 @@
 #include "pos/floorpad/options/dlgPrinter.h"
 #include "pos/floorpad/options/frmOpt.h"
 
-#include "pos/shared/cAppLogic.h"
+#include "pos/shared/sale/cAppLogic.h"
 #include "pos/shared/tests/RecordingPrintSystem.h"
 
 #include "framework/widgets/ButtonGrid.h"

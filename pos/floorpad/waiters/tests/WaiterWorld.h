@@ -2,7 +2,7 @@
 
 #include "pos/floorpad/waiters/tests/WaiterRows.h"
 
-#include "pos/shared/AppCore.h"
+#include "pos/shared/shell/AppCore.h"
 
 #include "framework/db/Connection.h"
 #include "framework/gatekeep/Passwords.h"

@@ -2,8 +2,8 @@
 #include "pos/tillfront/config/dlgReImpresion.h"
 #include "pos/tillfront/config/tests/ConfigTestSupport.h"
 
-#include "pos/shared/ScriptHost.h"
-#include "pos/shared/cAppLogic.h"
+#include "pos/shared/script/ScriptHost.h"
+#include "pos/shared/sale/cAppLogic.h"
 
 #include "framework/settings/NodeVars.h"
 #include "framework/testing/Children.h"

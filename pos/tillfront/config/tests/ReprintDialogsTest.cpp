@@ -3,7 +3,7 @@
 #include "pos/tillfront/config/tests/ConfigTestSupport.h"
 #include "pos/tillfront/config/tests/ReprintData.h"
 
-#include "pos/shared/PosApplication.h"
+#include "pos/shared/shell/screens/PosApplication.h"
 
 #include "framework/gatekeep/UserManager.h"
 #include "framework/settings/NodeVars.h"
