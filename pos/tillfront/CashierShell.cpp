@@ -118,6 +118,19 @@ CashierShell::CashierShell(pos::PosApplication& app) : QObject(&app), m_app(app)
     };
 }
 
+bool CashierShell::takeCommandFocus()
+{
+    const bool kept = m_app.gKeepCommandFocus;
+    m_app.gKeepCommandFocus = false;
+    return kept;
+}
+
+void CashierShell::giveBackCommandFocus(bool kept)
+{
+    m_app.gKeepCommandFocus = kept;
+    m_app.SetKeyboardTarget(nullptr, false);
+}
+
 CashierShell::~CashierShell() = default;
 
 void CashierShell::MostrarServicioMesas()

@@ -51,6 +51,11 @@ public:
     static CashierShell* install(pos::PosApplication& app);
 
     pos::PosApplication& app() const { return m_app; }
+    // A sale screen takes the command keys while it is active: what the
+    // program kept is returned (the screen keeps it in FOKB) and is given
+    // back, with the keyboard free of any control, when the screen closes.
+    bool takeCommandFocus();
+    void giveBackCommandFocus(bool kept);
     cashrules::LBEfectivo& cash() { return m_cash; }
     cashdrop::cMainRecoleccion& gRecoleccion() { return m_collection; }
     entities::CConsumo& gCashRegister() { return m_centre; }

@@ -236,8 +236,7 @@ frmFastFood::~frmFastFood()
 void frmFastFood::Load()
 {
     pos::PosApplication& app = m_shell.app();
-    FOKB = app.gKeepCommandFocus;
-    app.gKeepCommandFocus = false;
+    FOKB = m_shell.takeCommandFocus();
     keyboardTarget(nullptr);
     m_busy = false;
     OcultarPaneles();
@@ -646,18 +645,14 @@ void frmFastFood::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    m_shell.app().gKeepCommandFocus = FOKB;
-    keyboardTarget(nullptr);
+    m_shell.giveBackCommandFocus(FOKB);
     event->accept();
 }
 
 void frmFastFood::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        pos::PosApplication& app = m_shell.app();
-        FOKB = app.gKeepCommandFocus;
-        app.gKeepCommandFocus = false;
-    }
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FOKB = m_shell.takeCommandFocus();
     QWidget::changeEvent(event);
 }
 

@@ -461,9 +461,7 @@ frmHomeDelivery::~frmHomeDelivery() = default;
 
 void frmHomeDelivery::takeCommandFocus()
 {
-    pos::PosApplication& app = m_shell.app();
-    FOKB = app.gKeepCommandFocus;
-    app.gKeepCommandFocus = false;
+    FOKB = m_shell.takeCommandFocus();
 }
 
 void frmHomeDelivery::Load()
@@ -1583,8 +1581,7 @@ void frmHomeDelivery::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    m_shell.app().gKeepCommandFocus = FOKB;
-    keyboardTarget(nullptr);
+    m_shell.giveBackCommandFocus(FOKB);
     event->accept();
 }
 

@@ -183,14 +183,8 @@ void dlgOpcionesAdicionales::GuardarOpciones()
 
 bool dlgOpcionesAdicionales::Aceptar()
 {
-    // The time-out is read back as a 16-bit number: a larger one would mean
-    // "never" without saying so.
-    if (m_seconds->Value() < 0 || m_seconds->Value() > 32767) {
-        ui::msgBox(this, QStringLiteral("Valor incorrecto en variable tiempo en segundos para cerrar diálogos."),
-                   ui::Icon::Information);
-        m_seconds->editor()->setFocus();
+    if (!pos::dialogTimeoutAccepted(m_seconds, this))
         return false;
-    }
     GuardarOpciones();
     accept();
     return true;

@@ -15,8 +15,8 @@ namespace floorpad {
 // The waiter terminal's further switches ("Opciones adicionales"): on
 // "Opciones" the order-entry and terminal switches and the seconds after
 // which dialogs close themselves; on "Permisos" the waiter actions reserved
-// to captains. Everything is stored on "&Aceptar" (a negative time is
-// refused and the dialog stays); "&Cancelar" stores nothing.
+// to captains. Everything is stored on "&Aceptar" (a time below 0 or above
+// 32767 is refused and the dialog stays); "&Cancelar" stores nothing.
 //
 // A switch reads as on when its stored number is not 0, whatever its sign,
 // and is written "1"/"0"; "No comandar a mesas de otros meseros" is the
@@ -39,7 +39,7 @@ public:
 
     void CargarOpciones();
     void GuardarOpciones();
-    // OKButton: false (and the dialog stays) for a negative time.
+    // OKButton: false (and the dialog stays) for a time below 0 or above 32767.
     bool Aceptar();
 
 private:

@@ -8,6 +8,7 @@
 
 #include "framework/core/Vb.h"
 #include "framework/ui/MessageService.h"
+#include "framework/widgets/NumberField.h"
 #include "framework/widgets/TouchButton.h"
 
 #include <QApplication>
@@ -345,6 +346,20 @@ QLabel* rowCaption(const QString& text, QWidget* parent)
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setMinimumHeight(widgets::kTouchSize);
     return label;
+}
+
+} // namespace pos
+
+namespace pos {
+
+bool dialogTimeoutAccepted(widgets::NumberField* seconds, QWidget* parent)
+{
+    if (seconds->Value() >= 0 && seconds->Value() <= 32767)
+        return true;
+    ui::msgBox(parent, QStringLiteral("Valor incorrecto en variable tiempo en segundos para cerrar diálogos."),
+               ui::Icon::Information);
+    seconds->editor()->setFocus();
+    return false;
 }
 
 } // namespace pos

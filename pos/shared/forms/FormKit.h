@@ -16,7 +16,7 @@ class QLineEdit;
 class QObject;
 class QWidget;
 
-namespace widgets { class TouchButton; }
+namespace widgets { class NumberField; class TouchButton; }
 
 namespace pos {
 
@@ -111,5 +111,15 @@ bool PreguntarSiNo(QWidget* parent, const QString& text);
 // The caption of a row of fields in the set-up dialogs: as high as a
 // finger, centred beside its field.
 QLabel* rowCaption(const QString& text, QWidget* parent);
+
+} // namespace pos
+
+namespace pos {
+
+// The seconds typed for the dialogs' time-out, before they are stored: from
+// 0 to 32767, as they are read back (a 16-bit number; a larger one would mean
+// "never" without saying so). Outside that the cashier is told and the field
+// takes the cursor back; true when the seconds can be stored.
+bool dialogTimeoutAccepted(widgets::NumberField* seconds, QWidget* parent);
 
 } // namespace pos

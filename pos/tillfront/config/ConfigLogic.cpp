@@ -1,6 +1,5 @@
 #include "pos/tillfront/config/ConfigLogic.h"
 
-#include "controls/fingerkit/mdlCtr.h"
 #include "framework/core/Vb.h"
 #include "framework/db/Connection.h"
 #include "framework/db/Recordset.h"
@@ -99,11 +98,6 @@ int readOption(const settings::NodeVars& store, const char* section, const char*
                                            QString::fromLatin1(key), QString::fromLatin1(defaultValue)));
     const qint64 whole = vb::CLng(value);
     return int(std::min<qint64>(whole < 0 ? -whole : whole, qint64(1) << 30));
-}
-
-int GetDialogTimeout(const settings::NodeVars& store)
-{
-    return fingerkit::dialogTimeoutFromText(store.Get(kDialogTimeout));
 }
 
 bool SetDialogTimeout(settings::NodeVars& store, double seconds)

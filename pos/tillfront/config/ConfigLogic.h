@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/Currency.h"
+#include "pos/shared/shell/ShellData.h"
 
 #include <QDate>
 #include <QList>
@@ -58,9 +59,9 @@ const std::array<const char*, 9>& cashCutSections();
 // A switch as the options read it: the whole number of the text, without
 // its sign ("-1" and "1" are on, "0" is off; a text that is no number is 0).
 int readOption(const settings::NodeVars& store, const char* section, const char* key, const char* defaultValue);
-// Seconds after which dialogs close themselves: "dialogtimeout" ("45" when
-// missing; a negative or unreadable value reads as 0).
-int GetDialogTimeout(const settings::NodeVars& store);
+// Seconds after which dialogs close themselves: both programs read
+// "dialogtimeout" by the shell's one rule.
+using pos::GetDialogTimeout;
 // Stores the seconds rounded to a whole number, halves to the even
 // neighbour (12.5 -> 12, 13.5 -> 14). Negative seconds are refused (false).
 bool SetDialogTimeout(settings::NodeVars& store, double seconds);

@@ -85,12 +85,8 @@ void dlgOpcionesAdicionales::GuardarOpciones()
 
 bool dlgOpcionesAdicionales::Aceptar()
 {
-    if (m_seconds->Value() < 0) {
-        ui::msgBox(this, QStringLiteral("Valor incorrecto en variable tiempo en segundos para cerrar diálogos."),
-                   ui::Icon::Information);
-        m_seconds->editor()->setFocus();
+    if (!pos::dialogTimeoutAccepted(m_seconds, this))
         return false;
-    }
     GuardarOpciones();
     accept();
     return true;

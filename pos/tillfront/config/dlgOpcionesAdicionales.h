@@ -15,8 +15,8 @@ namespace tillfront {
 // Further switches of order entry and stock handling and the seconds after
 // which dialogs close themselves ("Opciones adicionales"). Switches are
 // read by the size of their number ("-1" and "1" check a box) and written
-// "1"/"0" on Aceptar; a negative time is refused and the dialog stays;
-// Cancelar stores nothing.
+// "1"/"0" on Aceptar; a time below 0 or above 32767 is refused and the
+// dialog stays; Cancelar stores nothing.
 class dlgOpcionesAdicionales : public QDialog
 {
     Q_OBJECT
@@ -27,7 +27,7 @@ public:
 
     void CargarOpciones();
     void GuardarOpciones();
-    // OKButton: false (and the dialog stays) for a negative time.
+    // OKButton: false (and the dialog stays) for a time below 0 or above 32767.
     bool Aceptar();
 
 private:

@@ -111,6 +111,33 @@ TEST_F(OptionsDialogsTest, AceptarWritesOneAndZeroAndTheRoundedSeconds)
     EXPECT_EQ(stored("NodeVars", "rSalidaSoloArticulos"), QStringLiteral("0"));
 }
 
+// The time-out is read back as a 16-bit number: 40000 would be stored and
+// then read as 0, dialogs that never close, without a word.
+TEST_F(OptionsDialogsTest, ATimeBeyondWhatIsReadBackIsRefusedAndTheLargestIsStored)
+{
+    const struct {
+        const char* typed;
+        const char* stored;  // nullptr: refused
+    } cases[] = {{"40000", nullptr}, {"32768", nullptr}, {"32767", "32767"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        tillfront::dlgOpcionesAdicionales d(store);
+        d.show();
+        typeSeconds(d, QString::fromLatin1(c.typed));
+        ScriptedMessages messages;
+        if (!c.stored) {
+            messages.expectMessage(ui::Answer::Ok,
+                                   QStringLiteral("Valor incorrecto en variable tiempo en segundos para cerrar diálogos."));
+        }
+        click(d, "OKButton");
+        EXPECT_TRUE(messages.allConsumed());
+        EXPECT_EQ(d.isVisible(), !c.stored);
+        EXPECT_EQ(stored("POSVAR", "dialogtimeout"), c.stored ? QString::fromLatin1(c.stored) : QStringLiteral("(nada)"));
+        if (!c.stored)
+            click(d, "CancelButton");
+    }
+}
+
 TEST_F(OptionsDialogsTest, ANegativeTimeIsRefusedAndCancelStoresNothing)
 {
     tillfront::dlgOpcionesAdicionales d(store);
