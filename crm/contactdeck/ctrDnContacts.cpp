@@ -7,6 +7,7 @@
 #include "data/clientbase/Clientbase.h"
 #include "framework/core/Vb.h"
 #include "framework/db/Recordset.h"
+#include "framework/schema/tables/ContactDeskDue.h"
 #include "framework/ui/DialogRunner.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/TouchButton.h"
@@ -751,10 +752,13 @@ void ctrDnContacts::RefreshRobot()
         return;
     const QString kept = lvwHoy->selectedKey();
     lvwHoy->rows()->clear();
-    for (const char* view : {"qhoy", "qatascados"}) {
-        auto rs = adoCnn()->OpenRecordset(
-            QStringLiteral("select * from %1 where ejecutivo=? order by cita, tipo, sys_pk").arg(QLatin1String(view)),
-            {agent});
+    // The rows of qhoy, then those of qatascados, each read with the agent
+    // in both branches of the view's select (so no engine reads every
+    // prospect to find the agent's).
+    for (const schema::Due due : {schema::Due::Today, schema::Due::Earlier}) {
+        auto rs = adoCnn()->OpenRecordset(QStringLiteral("select * from (") + schema::contactDeskDue(due, true)
+                                              + QStringLiteral(") d order by cita, tipo, sys_pk"),
+                                          {agent, agent});
         for (; rs && rs->hasRow(); rs->MoveNext()) {
             DeskRow row;
             row.text = rs->field(QStringLiteral("Tipo")).asString();
