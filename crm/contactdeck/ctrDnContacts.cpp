@@ -82,6 +82,8 @@ ctrDnContacts::ctrDnContacts(QWidget* parent) : QWidget(parent)
     cbStatus->setCurrentIndex(0);
     Combo2->setCurrentIndex(0);
     LockDetail();
+    connectListCommands();
+    statusChosen();
 }
 
 ctrDnContacts::~ctrDnContacts()
@@ -481,6 +483,7 @@ void ctrDnContacts::ShowTab()
             prospectRowClick(lvw->selectedRow());
         picAdmin->setVisible(GAdmon);
         lvw->rows()->setCheckable(GAdmon);
+        RefreshProspectos();
         break;
     case Proyectos:
         lvwProy->show();
@@ -488,6 +491,7 @@ void ctrDnContacts::ShowTab()
         placeInfo(kInfoTop);
         if (lvwProy->selectedRow() >= 0)
             projectRowClick(lvwProy->selectedRow());
+        RefreshProyectos();
         break;
     case Hoy:
         lvwHoy->show();
@@ -594,6 +598,7 @@ void ctrDnContacts::prospectRowClick(int row)
     txtInfo->setPlainText(info + r.tag);
     setStripColour(r.foreColor != black() ? r.foreColor : QColor(Qt::white));
     UnlockDetail();
+    ShowBitacora(false);
 }
 
 void ctrDnContacts::projectRowClick(int row)
@@ -607,6 +612,7 @@ void ctrDnContacts::projectRowClick(int row)
         info += r.column(column) + kCrLf;
     txtInfo->setPlainText(info + InfoTelefonos(rowKeyNumber(r.key)) + kCrLf);
     UnlockDetail();
+    ShowBitacora(true);
 }
 
 void ctrDnContacts::todayRowClick(int row)
@@ -730,8 +736,11 @@ void ctrDnContacts::search()
 
 void ctrDnContacts::fillList(DeskList* list, const QString& sql, const QVariantList& values, int columns)
 {
-    list->rows()->clear();
+    const QString kept = list->selectedKey();
     auto rs = adoCnn() ? adoCnn()->OpenRecordset(sql, values) : std::nullopt;
+    list->rows()->clear();
+    if (!rs && adoCnn())
+        ui::msgBox(this, adoCnn()->lastErrorText());
     for (; rs && rs->hasRow(); rs->MoveNext()) {
         DeskRow row;
         row.key = QStringLiteral("PK%1").arg(rs->field(0).asLong());
@@ -740,6 +749,8 @@ void ctrDnContacts::fillList(DeskList* list, const QString& sql, const QVariantL
             row.subItems << rs->field(c).asString();
         list->rows()->addRow(std::move(row));
     }
+    if (!kept.isEmpty())
+        list->selectRow(list->rows()->findKey(kept));
     RefreshCuentas();
 }
 
@@ -818,6 +829,7 @@ void ctrDnContacts::RefreshPersonas()
                                {"Tel_Casa", "Tel_Casa"}, {"Tel_Trabajo", "Tel_Trabajo"}, {"Tel_Movil", "Tel_Movil"},
                                {"Domicilio", "Domicilio"}, {"Colonia", "Colonia"}, {"CodPostal", "CodPostal"}}),
                   QStringLiteral("Persona"), QStringLiteral(" ORDER BY Nombre, Apellido1, Apellido2;"), 12);
+    enablePartyButtons(lvwContactos, {"deleteContact", "editContact", "showContactRelations", "genProyectFromContact"});
 }
 
 void ctrDnContacts::RefreshOrganizaciones()
@@ -828,6 +840,7 @@ void ctrDnContacts::RefreshOrganizaciones()
                                {"WebSite", "WebSite"}, {"Domicilio", "Domicilio"}, {"Colonia", "Colonia"},
                                {"CodPostal", "CodPostal"}, {"Nacionalidad", "Nacionalidad"}}),
                   QStringLiteral("Organizacion"), QStringLiteral(" ORDER BY Nombre, NombreComercial;"), 13);
+    enablePartyButtons(lvwOrganizaciones, {"editOrganization", "showOrganizationRelations", "genProyectFromOrganization"});
 }
 
 void ctrDnContacts::SetColumnCaptions()
