@@ -237,7 +237,9 @@ void DeskList::fitColumns()
     const bool narrow = wanted > room;
     int used = 0;
     for (int i = 0; i < m_wanted.size(); ++i) {
-        const int w = narrow ? m_headers.at(i) : m_wanted.at(i);
+        // The first column keeps its width: it holds the row's check box
+        // and icon before its text.
+        const int w = narrow && i > 0 ? m_headers.at(i) : m_wanted.at(i);
         const bool fits = used + w <= room || i == 0;
         setColumnHidden(i, !fits);
         if (fits) {

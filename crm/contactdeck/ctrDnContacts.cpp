@@ -471,7 +471,7 @@ void ctrDnContacts::ShowTab()
     cmdEditarHoy->setEnabled(false);
     cmdCrearProyectoHoy->setEnabled(false);
     LockDetail();
-    const auto placeInfo = [this](int top) { txtInfo->setGeometry(kGap, top, kRightWidth - 2 * kGap, kInfoFoot - top); };
+    const auto placeInfo = [this](int top) { txtInfo->setGeometry(kGap, top, m_detailInner, kInfoFoot - top); };
     switch (TabActivo()) {
     case Prospectos:
         lvw->show();
@@ -927,10 +927,15 @@ void ctrDnContacts::layOut()
             l->setGeometry(lvw->x(), topHeight, w, listHeight);
         picRight->setGeometry(w - kRightWidth, topHeight, kRightWidth, listHeight);
     }
-    // The detail area's own controls.
-    const int inner = kRightWidth - 2 * kGap;
+    // The detail area's own controls, beside its scroll bar when the area
+    // is lower than they need (two rows of history at least).
+    const int needed = kInfoFoot + 3 * kGap + 2 * kRow + 2 * kRow + kGap;
+    const int bar = listHeight < needed ? picRight->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    const int inner = kRightWidth - bar - 2 * kGap;
+    m_detailInner = inner;
     cmdCorregir->setGeometry(kGap, kGap, 130, kRow);
     Combo1->setGeometry(130 + 2 * kGap, kGap, inner - 130 - kGap, kRow);
+    txtInfo->setGeometry(kGap, txtInfo->y(), inner, txtInfo->height());
     int y = kInfoFoot + kGap;
     const int third = (inner - 2 * kGap) / 3;
     const char* const actions[] = {"cmdLlamar", "cmdNote", "cmdCorreo"};
@@ -944,9 +949,7 @@ void ctrDnContacts::layOut()
     // The history takes what is left, never less than two rows.
     const int bitHeight = std::max(2 * kRow, listHeight - y - kGap);
     txtBit->setGeometry(kGap, y, inner, bitHeight);
-    picDetail->resize(kRightWidth - (listHeight < y + bitHeight + kGap ? picRight->style()->pixelMetric(
-                                                                          QStyle::PM_ScrollBarExtent) : 0),
-                      y + bitHeight + kGap);
+    picDetail->resize(kRightWidth - bar, y + bitHeight + kGap);
 }
 
 void ctrDnContacts::setCornerWidget(QWidget* widget)

@@ -247,6 +247,8 @@ private:
     bool m_checkGuard = false;
     bool m_statusCambiado = false;
     MailComposerFactory m_composerFactory;
+    // The width of the detail area's controls (less its scroll bar's).
+    int m_detailInner = 340 - 8;
     QString m_site;
 
     QWidget* picTop = nullptr;
