@@ -74,6 +74,12 @@ QColor colorRGB(const QVariant& code);
 // The image of a project's temperature: 1 to 4 for the codes 1 to 4, 5 for
 // a lost project (6), 0 (none) otherwise.
 qint16 iconoStatus(qint32 status);
+// The project list's two statements in the engine's form: an agent's
+// projects with a pending activity, one row per activity (values: the
+// agent, then the state when `filtered`), and all the agent's projects
+// (the same values; open ones only without a filter).
+QString pendingProjectsStatement(qint16 motor, bool filtered);
+QString otherProjectsStatement(bool filtered);
 
 // The sales agent's working screen in the back office: the agent's
 // prospects, projects, today's calls, organisations and contacts in five

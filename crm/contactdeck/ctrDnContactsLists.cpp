@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QSignalBlocker>
 
 namespace contactdeck {
@@ -148,6 +149,48 @@ qint16 iconoStatus(qint32 status)
     case 6: return 5;
     default: return 0;
     }
+}
+
+QString pendingProjectsStatement(qint16 motor, bool filtered)
+{
+    const QString contact =
+        motor == 1 ? QStringLiteral("CONCAT(IFNULL(Persona.Nombre, ''), ' ', IFNULL(Persona.Apellido1, ''), ' ', "
+                                    "IFNULL(Persona.Apellido2, '')) AS contacto, ")
+                   : QStringLiteral("(ISNULL(Persona.Nombre, '') + ' ' + ISNULL(Persona.Apellido1, '') + ' ' + "
+                                    "ISNULL(Persona.Apellido2, '')) AS contacto, ");
+    // The key after the time, so that both engines list calls of the same
+    // time in the same order.
+    return QStringLiteral("SELECT Actividad.FInicio AS FInicio, Proyecto.UF_Color, Proyecto.UF_Status1, "
+                          "MDTpActividad.Nombre AS Actividad, Actividad.Asunto AS Asunto, Meta.Descripcion AS Meta, "
+                          "Organizacion.Nombre AS Organizacion, Proyecto.Descripcion AS Descripcion, "
+                          "Proyecto.IEjecutivo AS IEjecutivo, Proyecto.Sys_PK AS Sys_PK, Proyecto.UF_monto, "
+                          "Organizacion.Tel1, Organizacion.EMail as EMail2, Persona.EMail as EMail1, "
+                          "Persona.EMail2 as Email3, ")
+           + contact + daysSince(motor, QStringLiteral("Proyecto.Sys_DTCreated"), "e_dias")
+           + QStringLiteral("Proyecto.uf_ultimocontac as e_ultimocontacto, ")
+           + daysSince(motor, QStringLiteral("Proyecto.uf_ultimocontac"), "e_duc")
+           + QStringLiteral("Proyecto.uf_ultimointento as e_ultimointento, ")
+           + lastDaysSince(motor, QStringLiteral("Proyecto.uf_ultimointento"), "e_dui")
+           + QStringLiteral("FROM ((((MDTpActividad INNER JOIN Actividad ON MDTpActividad.Sys_PK = "
+                            "Actividad.ITpActividad) INNER JOIN Proyecto ON Actividad.IProyecto = Proyecto.Sys_PK) "
+                            "INNER JOIN Meta ON Proyecto.IMeta = Meta.Sys_PK) INNER JOIN Organizacion ON "
+                            "Organizacion.Sys_PK = Proyecto.IOrganizacion) INNER JOIN Persona On Proyecto.IContacto = "
+                            "Persona.Sys_PK WHERE (Actividad.Hecho = 0) AND Proyecto.IEjecutivo = ?")
+           + (filtered ? QStringLiteral(" AND Proyecto.UF_Status1=?") : QString())
+           + QStringLiteral(" ORDER BY Actividad.FInicio, Actividad.Sys_PK;");
+}
+
+QString otherProjectsStatement(bool filtered)
+{
+    // Without a filter the projects with nothing pending are listed only
+    // while they are open (state below 5).
+    return QStringLiteral("SELECT Meta.Descripcion AS Meta, Proyecto.UF_Status1, Proyecto.UF_Color, Organizacion.Nombre "
+                          "AS Organizacion, Proyecto.Descripcion AS Descripcion, Proyecto.IEjecutivo AS IEjecutivo, "
+                          "Proyecto.Sys_PK AS Sys_PK FROM ((Proyecto INNER JOIN Meta ON Proyecto.IMeta = Meta.Sys_PK) "
+                          "INNER JOIN Organizacion ON Organizacion.Sys_PK = Proyecto.IOrganizacion) WHERE "
+                          "Proyecto.IEjecutivo=?")
+           + (filtered ? QStringLiteral(" AND Proyecto.UF_Status1=?") : QStringLiteral(" AND Proyecto.UF_Status1<5"))
+           + QStringLiteral(" ORDER BY Proyecto.FInicio, Proyecto.Sys_PK");
 }
 
 // --- the prospect list ------------------------------------------------------
@@ -408,43 +451,19 @@ void ctrDnContacts::RefreshProyectos()
         return;
     }
     const qint32 agent = chosenAgent();
-    const QString contact =
-        m_motor == 1 ? QStringLiteral("CONCAT(IFNULL(Persona.Nombre, ''), ' ', IFNULL(Persona.Apellido1, ''), ' ', "
-                                      "IFNULL(Persona.Apellido2, '')) AS contacto, ")
-                     : QStringLiteral("(ISNULL(Persona.Nombre, '') + ' ' + ISNULL(Persona.Apellido1, '') + ' ' + "
-                                      "ISNULL(Persona.Apellido2, '')) AS contacto, ");
     QVariantList values{agent};
-    QString filter;
-    if (position > 0) {
-        filter = QStringLiteral(" AND Proyecto.UF_Status1=?");
+    if (position > 0)
         values << state;
-    }
-    // The key after the time, so that both engines list calls of the same
-    // time in the same order.
-    const QString pending =
-        QStringLiteral("SELECT Actividad.FInicio AS FInicio, Proyecto.UF_Color, Proyecto.UF_Status1, "
-                       "MDTpActividad.Nombre AS Actividad, Actividad.Asunto AS Asunto, Meta.Descripcion AS Meta, "
-                       "Organizacion.Nombre AS Organizacion, Proyecto.Descripcion AS Descripcion, "
-                       "Proyecto.IEjecutivo AS IEjecutivo, Proyecto.Sys_PK AS Sys_PK, Proyecto.UF_monto, "
-                       "Organizacion.Tel1, Organizacion.EMail as EMail2, Persona.EMail as EMail1, "
-                       "Persona.EMail2 as Email3, ")
-        + contact + daysSince(m_motor, QStringLiteral("Proyecto.Sys_DTCreated"), "e_dias")
-        + QStringLiteral("Proyecto.uf_ultimocontac as e_ultimocontacto, ")
-        + daysSince(m_motor, QStringLiteral("Proyecto.uf_ultimocontac"), "e_duc")
-        + QStringLiteral("Proyecto.uf_ultimointento as e_ultimointento, ")
-        + lastDaysSince(m_motor, QStringLiteral("Proyecto.uf_ultimointento"), "e_dui")
-        + QStringLiteral("FROM ((((MDTpActividad INNER JOIN Actividad ON MDTpActividad.Sys_PK = Actividad.ITpActividad) "
-                         "INNER JOIN Proyecto ON Actividad.IProyecto = Proyecto.Sys_PK) INNER JOIN Meta ON "
-                         "Proyecto.IMeta = Meta.Sys_PK) INNER JOIN Organizacion ON Organizacion.Sys_PK = "
-                         "Proyecto.IOrganizacion) INNER JOIN Persona On Proyecto.IContacto = Persona.Sys_PK WHERE "
-                         "(Actividad.Hecho = 0) AND Proyecto.IEjecutivo = ?")
-        + filter + QStringLiteral(" ORDER BY Actividad.FInicio, Actividad.Sys_PK;");
+    const QString pending = pendingProjectsStatement(m_motor, position > 0);
+    // One row per project: the keys listed so far.
+    QSet<QString> listed;
     auto rs = adoCnn()->OpenRecordset(pending, values);
     for (; rs && rs->hasRow(); rs->MoveNext()) {
         DeskRow row;
         row.key = QStringLiteral("K%1").arg(rs->field(QStringLiteral("Sys_PK")).asLong());
-        if (lvwProy->rows()->findKey(row.key) >= 0)
+        if (listed.contains(row.key))
             continue;
+        listed.insert(row.key);
         row.text = regional(rs->field(QStringLiteral("FInicio")));
         row.icon = iconoStatus(qint32(rs->field(QStringLiteral("UF_Status1")).asLong()));
         const db::Field money = rs->field(QStringLiteral("UF_monto"));
@@ -457,22 +476,14 @@ void ctrDnContacts::RefreshProyectos()
         PaintItem(row, colorRGB(rs->value(QStringLiteral("UF_Color"))));
         lvwProy->rows()->addRow(std::move(row));
     }
-    // Without a filter the projects with nothing pending are listed only
-    // while they are open (state below 5).
-    const QString others =
-        QStringLiteral("SELECT Meta.Descripcion AS Meta, Proyecto.UF_Status1, Proyecto.UF_Color, Organizacion.Nombre AS "
-                       "Organizacion, Proyecto.Descripcion AS Descripcion, Proyecto.IEjecutivo AS IEjecutivo, "
-                       "Proyecto.Sys_PK AS Sys_PK FROM ((Proyecto INNER JOIN Meta ON Proyecto.IMeta = Meta.Sys_PK) "
-                       "INNER JOIN Organizacion ON Organizacion.Sys_PK = Proyecto.IOrganizacion) WHERE "
-                       "Proyecto.IEjecutivo=?")
-        + (position == 0 ? QStringLiteral(" AND Proyecto.UF_Status1<5") : QStringLiteral(" AND Proyecto.UF_Status1=?"))
-        + QStringLiteral(" ORDER BY Proyecto.FInicio, Proyecto.Sys_PK");
+    const QString others = otherProjectsStatement(position > 0);
     rs = adoCnn()->OpenRecordset(others, values);
     for (; rs && rs->hasRow(); rs->MoveNext()) {
         DeskRow row;
         row.key = QStringLiteral("K%1").arg(rs->field(QStringLiteral("Sys_PK")).asLong());
-        if (lvwProy->rows()->findKey(row.key) >= 0)
+        if (listed.contains(row.key))
             continue;
+        listed.insert(row.key);
         row.icon = iconoStatus(qint32(rs->field(QStringLiteral("UF_Status1")).asLong()));
         row.subItems << QStringLiteral("< Ninguna >") << QStringLiteral("Revise el estado del proyecto")
                      << text(*rs, "Meta") << text(*rs, "Organizacion") << text(*rs, "Descripcion")
