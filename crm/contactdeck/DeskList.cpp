@@ -2,7 +2,10 @@
 
 #include "framework/core/Vb.h"
 
+#include <QHash>
 #include <QHeaderView>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 
 #include <algorithm>
@@ -14,6 +17,39 @@ QString DeskRow::column(int column) const
     if (column == 0)
         return text;
     return column > 0 && column <= subItems.size() ? subItems.at(column - 1) : QString();
+}
+
+QIcon deskImage(int image)
+{
+    // A round mark of its own colour, with a letter a glance tells apart.
+    struct Picture { QColor fill; char letter; };
+    static const QHash<int, Picture> pictures{
+        {1, {QColor(0x90, 0x90, 0x90), ' '}}, {2, {QColor(0x30, 0x70, 0xD0), '@'}},
+        {3, {QColor(0x20, 0x90, 0x40), 'T'}}, {4, {QColor(0x80, 0x30, 0xA0), '*'}},
+        {5, {QColor(0xD0, 0x30, 0x30), '!'}}, {6, {QColor(0x20, 0x90, 0x40), '>'}},
+    };
+    static QHash<int, QIcon> made;
+    if (!pictures.contains(image))
+        return {};
+    if (!made.contains(image)) {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const Picture& p = pictures.value(image);
+        painter.setBrush(p.fill);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(1, 1, 14, 14);
+        painter.setPen(Qt::white);
+        QFont font = painter.font();
+        font.setPixelSize(10);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(pixmap.rect(), Qt::AlignCenter, QString(QLatin1Char(p.letter)));
+        painter.end();
+        made.insert(image, QIcon(pixmap));
+    }
+    return made.value(image);
 }
 
 DeskListModel::DeskListModel(QObject* parent) : QAbstractTableModel(parent)
@@ -97,7 +133,11 @@ QVariant DeskListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return r.column(index.column());
     case Qt::ForegroundRole:
-        return r.foreColor;
+        return r.cellColors.value(index.column(), r.foreColor);
+    case Qt::DecorationRole: {
+        const int image = index.column() == 0 ? r.icon : r.cellIcons.value(index.column());
+        return image > 0 ? QVariant(deskImage(image)) : QVariant();
+    }
     case Qt::FontRole:
         if (r.bold) {
             QFont font;
@@ -158,7 +198,12 @@ DeskList::DeskList(QWidget* parent) : QTreeView(parent), m_model(new DeskListMod
         if (m_sortedByHeader)
             headerClicked(column);
     });
-    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { emit rowClicked(index.row()); });
+    // A touch on a row chooses it, also where it lands on the row's check
+    // box (which the touch sets or clears as well).
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        selectRow(index.row());
+        emit rowClicked(index.row());
+    });
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { emit rowDoubleClicked(index.row()); });
 }
@@ -192,7 +237,9 @@ void DeskList::fitColumns()
     const bool narrow = wanted > room;
     int used = 0;
     for (int i = 0; i < m_wanted.size(); ++i) {
-        const int w = narrow ? m_headers.at(i) : m_wanted.at(i);
+        // The first column keeps its width: it holds the row's check box
+        // and icon before its text.
+        const int w = narrow && i > 0 ? m_headers.at(i) : m_wanted.at(i);
         const bool fits = used + w <= room || i == 0;
         setColumnHidden(i, !fits);
         if (fits) {

@@ -2,7 +2,9 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QIcon>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTreeView>
@@ -23,10 +25,21 @@ struct DeskRow
     bool bold = false;
     bool checked = false;
     QString tag;
+    // The row's small icon and the report icons of its cells (images of
+    // deskImage, 0: none), and cells whose text has a colour of its own.
+    int icon = 0;
+    QMap<int, int> cellIcons;
+    QMap<int, QColor> cellColors;
 
     // The text of column `column` (0 the row text), "" past the last.
     QString column(int column) const;
 };
+
+// The desk lists' pictures by image number: 1 a prospect, 2 its address
+// checked, 3 contacted, 4 both; 5 a date gone by, 6 a date to come (the
+// project list shows 1 to 4 for the project temperatures, 5 for a lost
+// one). Any other number has no picture.
+QIcon deskImage(int image);
 
 // The rows of a desk list, in the order they were added or sorted, with
 // their column captions; check marks when the list shows check boxes.

@@ -7,6 +7,7 @@
 #include "data/clientbase/Clientbase.h"
 #include "framework/core/Vb.h"
 #include "framework/db/Recordset.h"
+#include "framework/schema/tables/ContactDeskDue.h"
 #include "framework/ui/DialogRunner.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/TouchButton.h"
@@ -81,6 +82,8 @@ ctrDnContacts::ctrDnContacts(QWidget* parent) : QWidget(parent)
     cbStatus->setCurrentIndex(0);
     Combo2->setCurrentIndex(0);
     LockDetail();
+    connectListCommands();
+    statusChosen();
 }
 
 ctrDnContacts::~ctrDnContacts()
@@ -468,7 +471,7 @@ void ctrDnContacts::ShowTab()
     cmdEditarHoy->setEnabled(false);
     cmdCrearProyectoHoy->setEnabled(false);
     LockDetail();
-    const auto placeInfo = [this](int top) { txtInfo->setGeometry(kGap, top, kRightWidth - 2 * kGap, kInfoFoot - top); };
+    const auto placeInfo = [this](int top) { txtInfo->setGeometry(kGap, top, m_detailInner, kInfoFoot - top); };
     switch (TabActivo()) {
     case Prospectos:
         lvw->show();
@@ -480,6 +483,7 @@ void ctrDnContacts::ShowTab()
             prospectRowClick(lvw->selectedRow());
         picAdmin->setVisible(GAdmon);
         lvw->rows()->setCheckable(GAdmon);
+        RefreshProspectos();
         break;
     case Proyectos:
         lvwProy->show();
@@ -487,6 +491,7 @@ void ctrDnContacts::ShowTab()
         placeInfo(kInfoTop);
         if (lvwProy->selectedRow() >= 0)
             projectRowClick(lvwProy->selectedRow());
+        RefreshProyectos();
         break;
     case Hoy:
         lvwHoy->show();
@@ -593,6 +598,7 @@ void ctrDnContacts::prospectRowClick(int row)
     txtInfo->setPlainText(info + r.tag);
     setStripColour(r.foreColor != black() ? r.foreColor : QColor(Qt::white));
     UnlockDetail();
+    ShowBitacora(false);
 }
 
 void ctrDnContacts::projectRowClick(int row)
@@ -606,6 +612,7 @@ void ctrDnContacts::projectRowClick(int row)
         info += r.column(column) + kCrLf;
     txtInfo->setPlainText(info + InfoTelefonos(rowKeyNumber(r.key)) + kCrLf);
     UnlockDetail();
+    ShowBitacora(true);
 }
 
 void ctrDnContacts::todayRowClick(int row)
@@ -729,8 +736,11 @@ void ctrDnContacts::search()
 
 void ctrDnContacts::fillList(DeskList* list, const QString& sql, const QVariantList& values, int columns)
 {
-    list->rows()->clear();
+    const QString kept = list->selectedKey();
     auto rs = adoCnn() ? adoCnn()->OpenRecordset(sql, values) : std::nullopt;
+    list->rows()->clear();
+    if (!rs && adoCnn())
+        ui::msgBox(this, adoCnn()->lastErrorText());
     for (; rs && rs->hasRow(); rs->MoveNext()) {
         DeskRow row;
         row.key = QStringLiteral("PK%1").arg(rs->field(0).asLong());
@@ -739,6 +749,8 @@ void ctrDnContacts::fillList(DeskList* list, const QString& sql, const QVariantL
             row.subItems << rs->field(c).asString();
         list->rows()->addRow(std::move(row));
     }
+    if (!kept.isEmpty())
+        list->selectRow(list->rows()->findKey(kept));
     RefreshCuentas();
 }
 
@@ -751,10 +763,13 @@ void ctrDnContacts::RefreshRobot()
         return;
     const QString kept = lvwHoy->selectedKey();
     lvwHoy->rows()->clear();
-    for (const char* view : {"qhoy", "qatascados"}) {
-        auto rs = adoCnn()->OpenRecordset(
-            QStringLiteral("select * from %1 where ejecutivo=? order by cita, tipo, sys_pk").arg(QLatin1String(view)),
-            {agent});
+    // The rows of qhoy, then those of qatascados, each read with the agent
+    // in both branches of the view's select (so no engine reads every
+    // prospect to find the agent's).
+    for (const schema::Due due : {schema::Due::Today, schema::Due::Earlier}) {
+        auto rs = adoCnn()->OpenRecordset(QStringLiteral("select * from (") + schema::contactDeskDue(due, true)
+                                              + QStringLiteral(") d order by cita, tipo, sys_pk"),
+                                          {agent, agent});
         for (; rs && rs->hasRow(); rs->MoveNext()) {
             DeskRow row;
             row.text = rs->field(QStringLiteral("Tipo")).asString();
@@ -814,6 +829,7 @@ void ctrDnContacts::RefreshPersonas()
                                {"Tel_Casa", "Tel_Casa"}, {"Tel_Trabajo", "Tel_Trabajo"}, {"Tel_Movil", "Tel_Movil"},
                                {"Domicilio", "Domicilio"}, {"Colonia", "Colonia"}, {"CodPostal", "CodPostal"}}),
                   QStringLiteral("Persona"), QStringLiteral(" ORDER BY Nombre, Apellido1, Apellido2;"), 12);
+    enablePartyButtons(lvwContactos, {"deleteContact", "editContact", "showContactRelations", "genProyectFromContact"});
 }
 
 void ctrDnContacts::RefreshOrganizaciones()
@@ -824,6 +840,7 @@ void ctrDnContacts::RefreshOrganizaciones()
                                {"WebSite", "WebSite"}, {"Domicilio", "Domicilio"}, {"Colonia", "Colonia"},
                                {"CodPostal", "CodPostal"}, {"Nacionalidad", "Nacionalidad"}}),
                   QStringLiteral("Organizacion"), QStringLiteral(" ORDER BY Nombre, NombreComercial;"), 13);
+    enablePartyButtons(lvwOrganizaciones, {"editOrganization", "showOrganizationRelations", "genProyectFromOrganization"});
 }
 
 void ctrDnContacts::SetColumnCaptions()
@@ -910,10 +927,15 @@ void ctrDnContacts::layOut()
             l->setGeometry(lvw->x(), topHeight, w, listHeight);
         picRight->setGeometry(w - kRightWidth, topHeight, kRightWidth, listHeight);
     }
-    // The detail area's own controls.
-    const int inner = kRightWidth - 2 * kGap;
+    // The detail area's own controls, beside its scroll bar when the area
+    // is lower than they need (two rows of history at least).
+    const int needed = kInfoFoot + 3 * kGap + 2 * kRow + 2 * kRow + kGap;
+    const int bar = listHeight < needed ? picRight->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    const int inner = kRightWidth - bar - 2 * kGap;
+    m_detailInner = inner;
     cmdCorregir->setGeometry(kGap, kGap, 130, kRow);
     Combo1->setGeometry(130 + 2 * kGap, kGap, inner - 130 - kGap, kRow);
+    txtInfo->setGeometry(kGap, txtInfo->y(), inner, txtInfo->height());
     int y = kInfoFoot + kGap;
     const int third = (inner - 2 * kGap) / 3;
     const char* const actions[] = {"cmdLlamar", "cmdNote", "cmdCorreo"};
@@ -927,9 +949,7 @@ void ctrDnContacts::layOut()
     // The history takes what is left, never less than two rows.
     const int bitHeight = std::max(2 * kRow, listHeight - y - kGap);
     txtBit->setGeometry(kGap, y, inner, bitHeight);
-    picDetail->resize(kRightWidth - (listHeight < y + bitHeight + kGap ? picRight->style()->pixelMetric(
-                                                                          QStyle::PM_ScrollBarExtent) : 0),
-                      y + bitHeight + kGap);
+    picDetail->resize(kRightWidth - bar, y + bitHeight + kGap);
 }
 
 void ctrDnContacts::setCornerWidget(QWidget* widget)

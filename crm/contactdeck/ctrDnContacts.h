@@ -3,6 +3,7 @@
 #include "framework/db/Connection.h"
 
 #include <QColor>
+#include <QVariant>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -29,6 +30,19 @@ namespace widgets { class TouchButton; }
 namespace contactdeck {
 
 class DeskList;
+struct DeskRow;
+
+// The e-mail composer the desk uses per request, set up with the
+// connection, the template path and the user, then asked for a
+// recipient's history ("CT." or "PY." and the record's GUID).
+class MailComposer
+{
+public:
+    virtual ~MailComposer() = default;
+    virtual void SetUp(db::Connection* cnn, const QString& templatePath, const QString& user) = 0;
+    virtual void ShowHistory(const QString& recipient) = 0;
+};
+using MailComposerFactory = std::function<std::unique_ptr<MailComposer>()>;
 
 // What the engine answers when asked to run a statement: true when it gave
 // back a result set. The engine probe asks it "SELECT NOW()", then
@@ -42,6 +56,30 @@ qint16 engineCode(const StatementProbe& runs);
 // The number a list row's key stands for: the key without its first
 // letter ("K12" is 12), 0 when the rest is no whole number.
 qint32 rowKeyNumber(const QString& key);
+
+// --- the prospect and project lists' rules ------------------------------
+// The workstation setting naming the site whose addresses a prospect came
+// from (a host name, "tolvena.com" when none is set).
+QString siteDomain();
+// The kind of a prospect from its uf_Tipo (NULL: "Descarga") and the
+// address it came from (uf_Redirect, NULL allowed): "Descarga", "Contacto",
+// "Demo en línea" or "Curso gratis".
+QString tipoProspecto(const QVariant& tipo, const QVariant& redirect, const QString& site);
+// The product whose download address of the site the text holds, the
+// first of the known ones; the text itself when it holds none.
+QString productoDescarga(const QString& text, const QString& site);
+// The display colour of a colour code (1 red, 2 dark green, 3 blue, 4
+// purple); black (no colour mark) for NULL and any other code.
+QColor colorRGB(const QVariant& code);
+// The image of a project's temperature: 1 to 4 for the codes 1 to 4, 5 for
+// a lost project (6), 0 (none) otherwise.
+qint16 iconoStatus(qint32 status);
+// The project list's two statements in the engine's form: an agent's
+// projects with a pending activity, one row per activity (values: the
+// agent, then the state when `filtered`), and all the agent's projects
+// (the same values; open ones only without a filter).
+QString pendingProjectsStatement(qint16 motor, bool filtered);
+QString otherProjectsStatement(bool filtered);
 
 // The sales agent's working screen in the back office: the agent's
 // prospects, projects, today's calls, organisations and contacts in five
@@ -107,6 +145,12 @@ public:
     // selected row; writes the counters.
     Q_INVOKABLE void RefreshRobot();
     QString TemplatePath;
+    // Shows the e-mail history of a prospect (t 0) or a project (t 1) of
+    // that key through a new composer; "No se puede ubicar información del
+    // destinatario" when no such record is found.
+    Q_INVOKABLE void Historial(qint16 t, qint32 Sys_PK);
+    // How a composer is made for each request (the host's own by default).
+    void setMailComposerFactory(MailComposerFactory factory) { m_composerFactory = std::move(factory); }
 
     // The engine probe on AdoCnn (see engineCode), or on `runs` when a
     // test gives one.
@@ -159,6 +203,40 @@ private:
     // Rebuild the lists of the contacts and organisations tabs.
     void RefreshPersonas();
     void RefreshOrganizaciones();
+
+    // --- the prospect and project lists, the party commands, the history
+    void connectListCommands();
+    void RefreshProspectos();
+    void statusChosen();
+    void selectAllClicked();
+    bool AnyChecked() const;
+    static void PaintItem(DeskRow& row, const QColor& colour);
+    void ShowBitacora(bool project);
+    void RefreshProyectos();
+    bool SelectProyecto(qint32 key);
+    // The Sys_PK of a party list's selected row ("PK12" is 12), 0 when none
+    // is selected or the key holds no number.
+    qint32 KeyToPK(const DeskList* list) const;
+    QString SubItemText(const DeskList* list, int column) const;
+    // KeyToPK of the list, or 0 after showing `refusal` when none is chosen.
+    qint32 selectedOrRefuse(const DeskList* list, const QString& refusal);
+    // The chosen agent's key when an agent proper is chosen, else 0.
+    qint32 agentProper() const;
+    void enablePartyButtons(DeskList* list, std::initializer_list<const char*> buttons);
+    void addContact();
+    void editContactClicked();
+    void deleteContact();
+    void showContactRelations();
+    void addOrganization();
+    void editOrganization();
+    void deleteOrganization();
+    void showOrganizationRelations();
+    void registerNote();
+    void noteClicked();
+    void emailHistoryClicked();
+    // The history line's text as it is stored: trimmed, without line
+    // breaks or apostrophes.
+    static QString cleanNote(const QString& text);
     void SetColumnCaptions();
     void fillList(DeskList* list, const QString& sql, const QVariantList& values, int columns);
     void fillPartyList(DeskList* list, const QString& columns, const QString& table, const QString& order, int count);
@@ -174,6 +252,10 @@ private:
     bool m_agentTabsHidden = false;
     bool m_checkGuard = false;
     bool m_statusCambiado = false;
+    MailComposerFactory m_composerFactory;
+    // The width of the detail area's controls (less its scroll bar's).
+    int m_detailInner = 340 - 8;
+    QString m_site;
 
     QWidget* picTop = nullptr;
     QComboBox* cbAgente = nullptr;

@@ -285,6 +285,23 @@ void fnPart(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, n);
 }
 
+// DATEDIFF(a, b): the days from b's date to a's, times of day left out, as
+// the shared server counts them; NULL when either is NULL or no date.
+void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QDateTime a = argDateTime(argv[0]);
+    const QDateTime b = argDateTime(argv[1]);
+    if (!a.isValid() || !b.isValid()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_int64(ctx, b.date().daysTo(a.date()));
+}
+
 } // namespace
 
 bool registerMySqlFunctions(sqlite3* handle)
@@ -297,6 +314,7 @@ bool registerMySqlFunctions(sqlite3* handle)
         {"CURDATE", 0, fnCurDate, false},
         {"CURTIME", 0, fnCurTime, false},
         {"CONCAT", -1, fnConcat, true},
+        {"DATEDIFF", 2, fnDateDiff, true},
         {"YEAR", 1, fnPart<Part::Year>, true},
         {"MONTH", 1, fnPart<Part::Month>, true},
         {"DAY", 1, fnPart<Part::Day>, true},

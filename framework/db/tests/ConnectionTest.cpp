@@ -162,6 +162,11 @@ TEST_F(ConnectionDbTest, MySqlFormFunctionsWork)
         {"DAY('2026-03-05')", 5},
         {"HOUR('2026-03-05 10:20:30')", 10},
         {"IFNULL(NULL, 7)", 7},
+        {"DATEDIFF('2026-03-05 00:10:00', '2026-03-02 23:50:00')", 3},
+        {"DATEDIFF('2026-03-01', '2026-02-28 12:00:00')", 1},
+        {"DATEDIFF('2026-03-02', '2026-03-05')", -3},
+        {"DATEDIFF(NULL, '2026-03-05')", vb::Null()},
+        {"DATEDIFF('2026-03-05', NULL)", vb::Null()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expr);

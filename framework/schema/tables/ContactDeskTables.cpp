@@ -1,5 +1,6 @@
 #include "framework/schema/Schema.h"
 #include "framework/schema/SuiteTables.h"
+#include "framework/schema/tables/ContactDeskDue.h"
 #include "framework/schema/tables/TableHelpers.h"
 
 namespace schema {
@@ -9,21 +10,22 @@ using tables::entityTable;
 namespace {
 
 // The prospect half of the two today views: the executive's prospects still
-// received (status 0) whose next contact is chosen by `due`.
-QString prospectsDue(const QString& due)
+// received (status 0) whose next contact is chosen by `due`; `executive`
+// narrows them to one executive ("" for all).
+QString prospectsDue(const QString& due, const QString& executive)
 {
     return QStringLiteral("SELECT 'Contacto' AS Tipo, c.Sys_PK AS Sys_PK, c.uf_proxcontac AS cita, "
                           "c.uf_Nombre AS Contacto, c.uf_Empresa AS empresa, c.uf_Telefono AS telefono, "
                           "c.uf_EMail AS email, c.uf_IEjecutivo AS ejecutivo FROM ut_icontact c "
-                          "WHERE c.uf_Status = 0 AND ")
-           + due;
+                          "WHERE ")
+           + executive + QStringLiteral("c.uf_Status = 0 AND ") + due;
 }
 
 // The project half: one row per project of the executive with an open call
 // (activity type 1) whose start `due` chooses; its time is the earliest
 // such call, the person to talk to the project's contact, the company its
 // organisation.
-QString projectsDue(const QString& due)
+QString projectsDue(const QString& due, const QString& executive)
 {
     const QString open = QStringLiteral("a.IProyecto = p.Sys_PK AND a.ITpActividad = 1 AND a.Hecho = 0 AND ") + due;
     return QStringLiteral("SELECT 'Proyecto' AS Tipo, p.Sys_PK AS Sys_PK, (SELECT MIN(a.FInicio) FROM Actividad a "
@@ -34,12 +36,27 @@ QString projectsDue(const QString& due)
                             "COALESCE(NULLIF(o.Tel1, ''), NULLIF(n.Tel_Trabajo, ''), NULLIF(n.Tel_Movil, ''), "
                             "NULLIF(n.Tel_Casa, '')) AS telefono, COALESCE(NULLIF(n.EMail, ''), o.EMail) AS email, "
                             "p.IEjecutivo AS ejecutivo FROM Proyecto p LEFT JOIN Persona n ON n.Sys_PK = p.IContacto "
-                            "LEFT JOIN Organizacion o ON o.Sys_PK = p.IOrganizacion WHERE EXISTS (SELECT 1 FROM "
-                            "Actividad a WHERE ")
-           + open + QLatin1Char(')');
+                            "LEFT JOIN Organizacion o ON o.Sys_PK = p.IOrganizacion WHERE ")
+           + executive + QStringLiteral("EXISTS (SELECT 1 FROM Actividad a WHERE ") + open + QLatin1Char(')');
 }
 
 } // namespace
+
+QString contactDeskDue(Due due, bool oneExecutive)
+{
+    // "Today" in a form both engines compare a date and time against.
+    const QString today = QStringLiteral("%1 >= CURDATE() AND %1 <= CONCAT(CURDATE(), ' 23:59:59')");
+    const QString earlier = QStringLiteral("%1 < CURDATE()");
+    const QString prospect = oneExecutive ? QStringLiteral("c.uf_IEjecutivo = ? AND ") : QString();
+    const QString project = oneExecutive ? QStringLiteral("p.IEjecutivo = ? AND ") : QString();
+    if (due == Due::Today)
+        return prospectsDue(QStringLiteral("(c.uf_proxcontac IS NULL OR (") + today.arg(QStringLiteral("c.uf_proxcontac"))
+                                + QStringLiteral("))"),
+                            prospect)
+               + QStringLiteral(" UNION ALL ") + projectsDue(today.arg(QStringLiteral("a.FInicio")), project);
+    return prospectsDue(earlier.arg(QStringLiteral("c.uf_proxcontac")), prospect) + QStringLiteral(" UNION ALL ")
+           + projectsDue(earlier.arg(QStringLiteral("a.FInicio")), project);
+}
 
 void defineContactDeskTables(Schema& s)
 {
@@ -95,15 +112,8 @@ void defineContactDeskTables(Schema& s)
     // next contact set, and projects with a call planned for today; and
     // what was left overdue from earlier days. Prospects show "Contacto" as
     // their kind, projects "Proyecto".
-    const QString today = QStringLiteral("%1 >= CURDATE() AND %1 <= CONCAT(CURDATE(), ' 23:59:59')");
-    const QString earlier = QStringLiteral("%1 < CURDATE()");
-    s.addView(QStringLiteral("qhoy"),
-              prospectsDue(QStringLiteral("(c.uf_proxcontac IS NULL OR (")
-                           + today.arg(QStringLiteral("c.uf_proxcontac")) + QStringLiteral("))"))
-                  + QStringLiteral(" UNION ALL ") + projectsDue(today.arg(QStringLiteral("a.FInicio"))));
-    s.addView(QStringLiteral("qatascados"),
-              prospectsDue(earlier.arg(QStringLiteral("c.uf_proxcontac"))) + QStringLiteral(" UNION ALL ")
-                  + projectsDue(earlier.arg(QStringLiteral("a.FInicio"))));
+    s.addView(QStringLiteral("qhoy"), contactDeskDue(Due::Today, false));
+    s.addView(QStringLiteral("qatascados"), contactDeskDue(Due::Earlier, false));
 }
 
 } // namespace schema

@@ -2,6 +2,7 @@
 // projects of an executive are due today (qhoy) and which were left from
 // earlier days (qatascados), on the edges of the day, with one row per kind
 // and key; and the history lines' defaults.
+#include "framework/schema/tables/ContactDeskDue.h"
 #include "framework/testing/TestDatabase.h"
 
 #include <QDateTime>
@@ -107,6 +108,16 @@ TEST_F(ContactDeskViewsDbTest, AnExecutivesProspectsAndCallsAreDueTodayOrLeftFro
     EXPECT_EQ(due("qatascados", 901), (QStringList{"Contacto|9", "Proyecto|12", "Contacto|4", "Proyecto|11"}));
     EXPECT_EQ(due("qhoy", 902), (QStringList{"Contacto|8", "Proyecto|14"}));
     EXPECT_EQ(due("qatascados", 902), QStringList{});
+    // The desk reads each view's select with the executive inside both
+    // branches: the same rows, in the same order, as the view gives.
+    for (int executive : {901, 902, 903})
+        for (const auto& [view, when] : {std::pair{"qhoy", schema::Due::Today}, std::pair{"qatascados", schema::Due::Earlier}})
+            EXPECT_EQ(testing_support::queryRows(cnn(), QStringLiteral("select Tipo, Sys_PK from (")
+                                                            + schema::contactDeskDue(when, true)
+                                                            + QStringLiteral(") d order by cita, tipo, sys_pk"),
+                                                 {executive, executive}),
+                      due(view, executive))
+                << view << " " << executive;
 
     // What the today list shows of each: the prospect's own columns; the
     // project's earliest call today, its contact, company and the first
