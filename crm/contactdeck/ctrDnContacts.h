@@ -29,6 +29,7 @@ namespace widgets { class TouchButton; }
 namespace contactdeck {
 
 class DeskList;
+class DeskChanges;
 
 // What the engine answers when asked to run a statement: true when it gave
 // back a result set. The engine probe asks it "SELECT NOW()", then
@@ -97,6 +98,14 @@ public:
     // and the locations object, and the marketing service on the same
     // connection, facade, engine code and user.
     Q_INVOKABLE void InitClientdesk(const QString& PathXML, QObject* QJLands);
+    // [issue 100: prospect and project changes, DeskChanges.cpp]
+    // The new-project dialog for a blank project: the key of the project
+    // saved, 0 or less when none was.
+    Q_INVOKABLE qint32 NuevoProyecto(qint32 Key = 0);
+    // True once a status change was stored; the after-call follow-up clears it.
+    bool statusCambiado() const { return m_statusCambiado; }
+    void setStatusCambiado(bool on) { m_statusCambiado = on; }
+    // [end issue 100]
     QString Call_Tabla;
     qint32 Call_PK = 0;
     QString Call_Tel;
@@ -141,6 +150,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class DeskChanges;  // [issue 100]
     void buildSurface();
     QWidget* toolbar(const char* name, const QList<QWidget*>& contents);
     widgets::TouchButton* button(const char* name, const QString& caption, QWidget* parent = nullptr);
@@ -174,6 +184,7 @@ private:
     bool m_agentTabsHidden = false;
     bool m_checkGuard = false;
     bool m_statusCambiado = false;
+    DeskChanges* m_changes = nullptr;  // [issue 100]
 
     QWidget* picTop = nullptr;
     QComboBox* cbAgente = nullptr;

@@ -16,9 +16,9 @@
 #include <QTemporaryDir>
 
 #include <csignal>
-#include <utility>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 using schema::OpenSchema;
 using schema::Schema;
