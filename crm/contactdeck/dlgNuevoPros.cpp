@@ -80,36 +80,35 @@ dlgNuevoPros::dlgNuevoPros(QWidget* parent) : QDialog(parent)
     cmdCancel = new widgets::TouchButton(QStringLiteral("&Cancelar"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
-    // Two columns of fields, so the dialog stands above the keyboard.
-    auto* left = new QFormLayout;
-    auto* right = new QFormLayout;
-    left->addRow(QStringLiteral("Nombre:"), txtNombre);
-    left->addRow(QString::fromUtf8("Teléfono:"), txtTelefono);
-    left->addRow(QString::fromUtf8("Correo electrónico:"), txtCorreo);
-    left->addRow(QStringLiteral("Empresa:"), txtEmpresa);
-    left->addRow(QStringLiteral("Puesto:"), txtPuesto);
-    left->addRow(QString::fromUtf8("País:"), cPais);
-    right->addRow(QStringLiteral("Estado:"), cEdo);
-    right->addRow(QStringLiteral("Ciudad:"), cCiudad);
-    right->addRow(QStringLiteral("Interes:"), cInteres);
-    right->addRow(QString::fromUtf8("Forma de obtención:"), cObtencion);
-    right->addRow(QString::fromUtf8("¿Cómo se enteró?"), cReferencia);
-    auto* columns = new QHBoxLayout;
-    columns->addLayout(left, 1);
-    columns->addLayout(right, 1);
+    // Three columns of fields and the buttons beside the notes, so the
+    // dialog stands above the docked keyboard at 1024x768.
+    QFormLayout* columns[3] = {new QFormLayout, new QFormLayout, new QFormLayout};
+    columns[0]->addRow(QStringLiteral("Nombre:"), txtNombre);
+    columns[0]->addRow(QString::fromUtf8("Teléfono:"), txtTelefono);
+    columns[0]->addRow(QString::fromUtf8("Correo electrónico:"), txtCorreo);
+    columns[0]->addRow(QStringLiteral("Empresa:"), txtEmpresa);
+    columns[1]->addRow(QStringLiteral("Puesto:"), txtPuesto);
+    columns[1]->addRow(QString::fromUtf8("País:"), cPais);
+    columns[1]->addRow(QStringLiteral("Estado:"), cEdo);
+    columns[1]->addRow(QStringLiteral("Ciudad:"), cCiudad);
+    columns[2]->addRow(QStringLiteral("Interes:"), cInteres);
+    columns[2]->addRow(QString::fromUtf8("Forma de obtención:"), cObtencion);
+    columns[2]->addRow(QString::fromUtf8("¿Cómo se enteró?"), cReferencia);
+    auto* fields = new QHBoxLayout;
+    for (QFormLayout* column : columns)
+        fields->addLayout(column, 1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdCancel);
     auto* notes = new QHBoxLayout;
     notes->addWidget(new QLabel(QStringLiteral("Notas:"), this), 0, Qt::AlignTop);
     notes->addWidget(cNotas, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
+    notes->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
-    layout->addLayout(notes, 1);
-    layout->addLayout(buttons);
-    cNotas->setMinimumHeight(2 * widgets::kTouchSize);
-    setMinimumWidth(820);
+    layout->addLayout(fields);
+    layout->addLayout(notes);
+    cNotas->setFixedHeight(2 * widgets::kTouchSize + 4);
+    setMinimumWidth(900);
 
     connect(cPais, &QComboBox::currentIndexChanged, this, [this] { countryChosen(); });
     connect(cmdOk, &QPushButton::clicked, this, &dlgNuevoPros::cmdOk_Click);

@@ -27,6 +27,15 @@ protected:
         widgets::installTouchStyle();
         DeskFixture::SetUp();
     }
+    // The desk over the whole screen, frame included.
+    static void fillScreen(ctrDnContacts& d)
+    {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect frame = d.frameGeometry();
+        const QRect inner = d.geometry();
+        d.setGeometry(available.adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
+                                         inner.right() - frame.right(), inner.bottom() - frame.bottom()));
+    }
 };
 
 TEST_F(ContactDeskScreensDbTest, EveryScreenOfTheLibraryIsRegistered)
@@ -39,12 +48,7 @@ TEST_F(ContactDeskScreensDbTest, EveryScreenOfTheLibraryIsRegistered)
 TEST_F(ContactDeskScreensDbTest, TheDeskFitsTheScreenOnEveryTab)
 {
     ctrDnContacts& d = setUp(1, true);
-    // The whole screen, frame included.
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect frame = d.frameGeometry();
-    const QRect inner = d.geometry();
-    d.setGeometry(available.adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
-                                     inner.right() - frame.right(), inner.bottom() - frame.bottom()));
+    fillScreen(d);
     for (int t : {2, 0, 1, 3, 4}) {
         tapTab(t);
         SCOPED_TRACE(t);
@@ -75,7 +79,7 @@ TEST_F(ContactDeskScreensDbTest, TheAgentPickerFitsTheScreen)
 
 TEST_F(ContactDeskScreensDbTest, TheNewProspectAndTheToolsFitTheScreen)
 {
-    setUp(1, true);
+    fillScreen(setUp(1, true));
     const auto fits = [](const char* screen, const char* close) {
         return [screen, close](QDialog& dialog) {
             const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
