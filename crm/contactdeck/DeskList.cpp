@@ -96,6 +96,15 @@ void DeskListModel::setCheckable(bool on)
     endResetModel();
 }
 
+void DeskListModel::paintRow(int row, const QColor& colour)
+{
+    if (row < 0 || row >= count())
+        return;
+    m_rows[row].foreColor = colour;
+    m_rows[row].bold = colour != QColor(Qt::black);
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
 void DeskListModel::setChecked(int row, bool checked)
 {
     if (row < 0 || row >= count() || m_rows[row].checked == checked)

@@ -63,6 +63,8 @@ public:
     void setCheckable(bool on);
     bool checkable() const { return m_checkable; }
     void setChecked(int row, bool checked);
+    // A row's colour mark: its text in that colour, bold unless black.
+    void paintRow(int row, const QColor& colour);
 
     // Sorts the rows by the texts they show in that column, without regard
     // to case (the order of rows that read alike is kept).

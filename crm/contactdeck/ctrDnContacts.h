@@ -43,6 +43,7 @@ public:
     virtual void ShowHistory(const QString& recipient) = 0;
 };
 using MailComposerFactory = std::function<std::unique_ptr<MailComposer>()>;
+class DeskChanges;
 
 // What the engine answers when asked to run a statement: true when it gave
 // back a result set. The engine probe asks it "SELECT NOW()", then
@@ -135,6 +136,14 @@ public:
     // and the locations object, and the marketing service on the same
     // connection, facade, engine code and user.
     Q_INVOKABLE void InitClientdesk(const QString& PathXML, QObject* QJLands);
+    // [issue 100: prospect and project changes, DeskChanges.cpp]
+    // The new-project dialog for a blank project: the key of the project
+    // saved, 0 or less when none was.
+    Q_INVOKABLE qint32 NuevoProyecto(qint32 Key = 0);
+    // True once a status change was stored; the after-call follow-up clears it.
+    bool statusCambiado() const { return m_statusCambiado; }
+    void setStatusCambiado(bool on) { m_statusCambiado = on; }
+    // [end issue 100]
     QString Call_Tabla;
     qint32 Call_PK = 0;
     QString Call_Tel;
@@ -185,6 +194,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class DeskChanges;  // [issue 100]
     void buildSurface();
     QWidget* toolbar(const char* name, const QList<QWidget*>& contents);
     widgets::TouchButton* button(const char* name, const QString& caption, QWidget* parent = nullptr);
@@ -256,6 +266,7 @@ private:
     // The width of the detail area's controls (less its scroll bar's).
     int m_detailInner = 340 - 8;
     QString m_site;
+    DeskChanges* m_changes = nullptr;  // [issue 100]
 
     QWidget* picTop = nullptr;
     QComboBox* cbAgente = nullptr;

@@ -167,6 +167,13 @@ const std::vector<Step>& upgradeSteps()
                      return false;
              return true;
          }},
+        {22, QStringLiteral("listas de intereses, orígenes y referencias de los prospectos"),
+         [](StepRunner& r) {
+             for (const char* table : {"ut_InteresContacto", "ut_OrigenContacto", "ut_ReferenciaContacto"})
+                 if (!r.createTable(QLatin1String(table)))
+                     return false;
+             return true;
+         }},
     };
     return steps;
 }

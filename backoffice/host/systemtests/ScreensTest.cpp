@@ -73,6 +73,8 @@ const Screen kScreens[] = {
     {"dlgSeleccion", "Projects"},
     {"frmFuerzaVentas", "SalesForce"},
     {"ctrDnContacts", "SalesForce"},
+    {"dlgNuevoPros", "SalesForce"},
+    {"dlgTools", "SalesForce"},
     // The agent picker of the sales desk: no command of the desk opens it
     // yet; measured by the desk library's own screen tests.
     {"dlgSelAgente", "-"},
@@ -218,6 +220,19 @@ TEST_F(BackofficeScreensTest, SalesForce)
     for (int tab : {0, 1, 2, 3, 4}) {
         tap(QStringLiteral("lblItem_%1").arg(tab).toLatin1().constData(), desk);
         look(desk, tab == 0 ? QStringLiteral("ctrDnContacts") : QStringLiteral("ctrDnContacts-%1").arg(tab));
+        // The new prospect from the prospects' toolbar, the tools from the
+        // projects'.
+        const char* const opened[][3] = {{"cmdNuevo", "dlgNuevoPros", "cmdCancel"},
+                                         {"cmdHerramientas", "dlgTools", "cmdCerrar"}};
+        if (tab < 2) {
+            const auto& [button, screen, close] = opened[tab];
+            dialogs.expectDialog(QLatin1String(screen), [this, screen, close](QDialog& d) {
+                look(&d, QLatin1String(screen));
+                tap(close, &d);
+                return d.result();
+            });
+            tap(button, desk);
+        }
     }
     tap("cmdCerrar", desk);
     expectTourDone();

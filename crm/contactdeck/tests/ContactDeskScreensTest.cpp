@@ -16,7 +16,7 @@ namespace {
 using contactdeck::ctrDnContacts;
 
 // Every screen of the library.
-const QStringList kScreens = {"ctrDnContacts", "dlgSelAgente"};
+const QStringList kScreens = {"ctrDnContacts", "dlgSelAgente", "dlgNuevoPros", "dlgTools"};
 
 class ContactDeskScreensDbTest : public DeskFixture
 {
@@ -26,6 +26,15 @@ protected:
     {
         widgets::installTouchStyle();
         DeskFixture::SetUp();
+    }
+    // The desk over the whole screen, frame included.
+    static void fillScreen(ctrDnContacts& d)
+    {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect frame = d.frameGeometry();
+        const QRect inner = d.geometry();
+        d.setGeometry(available.adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
+                                         inner.right() - frame.right(), inner.bottom() - frame.bottom()));
     }
 };
 
@@ -39,12 +48,7 @@ TEST_F(ContactDeskScreensDbTest, EveryScreenOfTheLibraryIsRegistered)
 TEST_F(ContactDeskScreensDbTest, TheDeskFitsTheScreenOnEveryTab)
 {
     ctrDnContacts& d = setUp(1, true);
-    // The whole screen, frame included.
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect frame = d.frameGeometry();
-    const QRect inner = d.geometry();
-    d.setGeometry(available.adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
-                                     inner.right() - frame.right(), inner.bottom() - frame.bottom()));
+    fillScreen(d);
     for (int t : {2, 0, 1, 3, 4}) {
         tapTab(t);
         SCOPED_TRACE(t);
@@ -71,6 +75,31 @@ TEST_F(ContactDeskScreensDbTest, TheAgentPickerFitsTheScreen)
         return dialog.result();
     });
     EXPECT_EQ(d.ShSelAgente(), 0);
+}
+
+TEST_F(ContactDeskScreensDbTest, TheNewProspectAndTheToolsFitTheScreen)
+{
+    fillScreen(setUp(1, true));
+    const auto fits = [](const char* screen, const char* close) {
+        return [screen, close](QDialog& dialog) {
+            const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+            EXPECT_TRUE(available.contains(dialog.frameGeometry())) << screen;
+            EXPECT_EQ(testing_support::screenFaults(&dialog), QStringList{}) << screen;
+            EXPECT_EQ(testing_support::reachFaults(&dialog), QStringList{}) << screen;
+            EXPECT_FALSE(testing_support::writeScreenPicture(&dialog, QStringLiteral(SUITE_SCREENS_DIR),
+                                                             QStringLiteral("contactdeck"), QLatin1String(screen))
+                             .isEmpty());
+            dialog.findChild<QPushButton*>(QLatin1String(close))->click();
+            return dialog.result();
+        };
+    };
+    tapTab(0);
+    dialogs.expectDialog(QStringLiteral("dlgNuevoPros"), fits("dlgNuevoPros", "cmdCancel"));
+    desk->findChild<QPushButton*>(QStringLiteral("cmdNuevo"))->click();
+    tapTab(1);
+    dialogs.expectDialog(QStringLiteral("dlgTools"), fits("dlgTools", "cmdCerrar"));
+    desk->findChild<QPushButton*>(QStringLiteral("cmdHerramientas"))->click();
+    EXPECT_TRUE(dialogs.allConsumed());
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "framework/schema/tables/ContactDeskDue.h"
 #include "framework/schema/tables/TableHelpers.h"
 
+#include <utility>
+
 namespace schema {
 
 using tables::entityTable;
@@ -107,6 +109,17 @@ void defineContactDeskTables(Schema& s)
         .column(QStringLiteral("uf_IProy"), Type::Long)
         .index({QStringLiteral("uf_Iicontact"), QStringLiteral("uf_Tiempo")})
         .index({QStringLiteral("uf_IProy"), QStringLiteral("uf_Tiempo")});
+
+    // The lists the new-prospect dialog offers: what prospects were
+    // interested in, how their data was obtained and how they heard of the
+    // business. Each text stands once, compared as the collation compares.
+    for (const auto& [table, column] : {std::pair{"ut_InteresContacto", "uf_Interes"},
+                                        std::pair{"ut_OrigenContacto", "uf_Origen"},
+                                        std::pair{"ut_ReferenciaContacto", "uf_Referencia"}})
+        s.addTable(QLatin1String(table))
+            .key(QStringLiteral("Sys_PK"))
+            .text(QLatin1String(column), 255).notNull()
+            .unique({QLatin1String(column)});
 
     // What the executive attends to today: prospects due today or with no
     // next contact set, and projects with a call planned for today; and

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 using schema::OpenSchema;
 using schema::Schema;
@@ -283,7 +284,7 @@ TEST(UpgradeHistoryTest, TheStepsAreNumberedUpToTheDescribedVersion)
     QCryptographicHash digest(QCryptographicHash::Sha256);
     for (const db::Engine engine : {db::Engine::SQLite, db::Engine::MariaDB})
         digest.addData(Schema::suite().ddl(engine).join(QStringLiteral(";\n")).toUtf8());
-    EXPECT_EQ(digest.result().toHex().toStdString(), "816a2738b0c0dd129ebbec315d3d93855f8eea59635911d181e02f82c330fe62") << "version " << Schema::Version;
+    EXPECT_EQ(digest.result().toHex().toStdString(), "bd5974f7774a640135cb978436774f78f6893dacf7701b72e1ba70e5cd3f7760") << "version " << Schema::Version;
 }
 
 TEST_F(UpgradeDbTest, EveryTestsDatabaseIsMadeByTheStepsAndIsTheDescribedSchema)
@@ -403,6 +404,26 @@ TEST_F(UpgradeDbTest, AnOlderDatabaseGainsTheSalesProspectsTheirHistoryAndTheTod
     // The right that makes a user the sales force's administrator, once.
     EXPECT_EQ(text(rows(cnn(), QStringLiteral("SELECT Codigo, Descripcion FROM UserRight WHERE Codigo = 'FV-10-00-000'"))),
               "FV-10-00-000|Administrar la fuerza de ventas");
+}
+
+TEST_F(UpgradeDbTest, AnOlderDatabaseGainsTheProspectsLookUpListsEachTextOnce)
+{
+    makeVersionOne();
+    ASSERT_FALSE(HasFatalFailure());
+    QString message;
+    ASSERT_EQ(schema::openSchema(cnn(), &message), OpenSchema::Upgraded) << message.toStdString();
+    for (const auto& [table, column] : {std::pair{"ut_InteresContacto", "uf_Interes"},
+                                        std::pair{"ut_OrigenContacto", "uf_Origen"},
+                                        std::pair{"ut_ReferenciaContacto", "uf_Referencia"}}) {
+        SCOPED_TRACE(table);
+        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(QLatin1String(table), QLatin1String(column));
+        EXPECT_TRUE(cnn().Execute(insert, {QString::fromUtf8("Teléfono")})) << cnn().lastErrorText().toStdString();
+        // The same text read as the collation reads it is refused.
+        EXPECT_FALSE(cnn().Execute(insert, {QStringLiteral("telefono ")}));
+        EXPECT_EQ(cnn().lastErrorKind(), db::ErrorKind::DuplicateKey);
+        EXPECT_FALSE(cnn().Execute(insert, {QVariant()})) << "a list holds texts only";
+        EXPECT_EQ(count(QLatin1String(table)), 1);
+    }
 }
 
 TEST_F(UpgradeDbTest, AnUpgradeCutOffAtAnyStepIsFinishedByTheNextOpen)
