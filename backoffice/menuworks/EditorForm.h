@@ -8,7 +8,7 @@
 #include <optional>
 
 
-#include "data/core/DataObject.h"
+#include "framework/datacore/DataObject.h"
 #include "framework/db/Connection.h"
 
 namespace formhost { class TabStrip; }
