@@ -3,7 +3,7 @@
 // and on MariaDB when SUITE_MARIADB_HOST (with _PORT, _USER, _PASSWORD)
 // names a server. SUITE_BENCH_SCALE multiplies the row counts.
 
-#include "data/clientbase/Geography.h"
+#include "framework/entities/Geography.h"
 #include "framework/db/Connection.h"
 #include "framework/db/Transaction.h"
 #include "framework/schema/Schema.h"

@@ -14,7 +14,7 @@
 #include "backoffice/dishform/CtrRecetaVariable.h"
 #include "bench/BenchDatabase.h"
 #include "bench/BenchScale.h"
-#include "data/core/DataRoot.h"
+#include "framework/datacore/DataRoot.h"
 #include "framework/entities/Entities.h"
 #include "framework/schema/Schema.h"
 

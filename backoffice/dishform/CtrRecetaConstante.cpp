@@ -1,7 +1,7 @@
 #include "backoffice/dishform/CtrRecetaConstante.h"
 #include "backoffice/MessageTitle.h"
 
-#include "data/core/DataRoot.h"
+#include "framework/datacore/DataRoot.h"
 #include "framework/assistkit/Asistentes.h"
 #include "framework/core/Currency.h"
 #include "framework/entities/Entities.h"

@@ -1,7 +1,7 @@
 #include "backoffice/dishform/CtrRecetaVariable.h"
 #include "backoffice/MessageTitle.h"
 
-#include "data/core/DataRoot.h"
+#include "framework/datacore/DataRoot.h"
 #include "framework/entities/Entities.h"
 #include "framework/ui/MessageService.h"
 

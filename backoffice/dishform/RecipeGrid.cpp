@@ -1,6 +1,6 @@
 #include "backoffice/dishform/RecipeGrid.h"
 
-#include "data/core/DataRoot.h"
+#include "framework/datacore/DataRoot.h"
 
 #include <QHeaderView>
 #include <QVBoxLayout>

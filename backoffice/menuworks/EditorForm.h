@@ -8,7 +8,8 @@
 #include <optional>
 
 
-#include "data/core/DataObject.h"
+#include "backoffice/menuworks/FormExtensions.h"
+#include "framework/datacore/DataObject.h"
 #include "framework/db/Connection.h"
 
 namespace formhost { class TabStrip; }
@@ -31,7 +32,7 @@ class FormScript;
 // sTb whose first page holds body() (its tabs show only once an extended
 // form adds a second one) and the calls to the form-extension engine at
 // their fixed points.
-class EditorForm : public QDialog
+class EditorForm : public QDialog, public ExtensibleForm
 {
     Q_OBJECT
     Q_PROPERTY(bool btnOK READ btnOK WRITE setBtnOK)
@@ -46,11 +47,11 @@ public:
 
     bool btnOK() const { return m_btnOK; }
     void setBtnOK(bool on) { m_btnOK = on; }
-    QObject* ThisEForm() const { return m_eform.data(); }
-    datacore::DataObject* ThisObj() const { return m_obj.data(); }
+    QObject* ThisEForm() const override { return m_eform.data(); }
+    datacore::DataObject* ThisObj() const override { return m_obj.data(); }
     int CurrentAction() const { return m_action; }
     FormScript* JSE() const { return m_jse; }
-    formhost::TabStrip* sTb() const { return m_strip; }
+    formhost::TabStrip* sTb() const override { return m_strip; }
 
     // The action becomes 1: the object and its sub-records are made new
     // rows, shown, and the controls made editable.
@@ -72,7 +73,7 @@ public:
     // evaluated in JSE.
     Q_INVOKABLE bool Save();
     // The connection of the catalogue object's data-access object.
-    Q_INVOKABLE db::Connection* ADOCnn() const;
+    Q_INVOKABLE db::Connection* ADOCnn() const override;
     // The editor's own checks, then the extension's; False stops a save.
     Q_INVOKABLE bool Validate();
     // Confirm: stores and closes, or tells why not and stays open.
@@ -85,14 +86,14 @@ public:
     Q_INVOKABLE void Unload();
 
     // The connection handed to SetObjects.
-    db::Connection* connection() const { return m_cnn.data(); }
+    db::Connection* connection() const override { return m_cnn.data(); }
     // Why the last save failed when the object holds no error of its own.
     const QString& lastRuntimeError() const { return runtimeError; }
 
     // The fields of ThisObj that the editor's own controls edit. A form
     // definition's extended control may not bind one of them: the binding
     // is refused when the definition loads (see BuildExtendedForm).
-    virtual QStringList ownFields() const { return {}; }
+    QStringList ownFields() const override { return {}; }
 
     // What the controls show now counts as what is stored (after the form
     // is shown, a record loaded or stored).

@@ -1,12 +1,12 @@
 #include "backoffice/menuworks/FormExtensions.h"
 
-#include "backoffice/menuworks/EditorForm.h"
 #include "backoffice/menuworks/FormScript.h"
 #include "backoffice/menuworks/Library.h"
-#include "data/core/DataObject.h"
-#include "data/core/SqlCommandBuilder.h"
-#include "data/core/clsTypeInfo.h"
+#include "framework/datacore/DataObject.h"
+#include "framework/datacore/SqlCommandBuilder.h"
+#include "framework/datacore/clsTypeInfo.h"
 #include "framework/core/Vb.h"
+#include "framework/db/Connection.h"
 #include "framework/formhost/FormControls.h"
 #include "framework/formhost/FormDefinition.h"
 #include "framework/formhost/FormLayout.h"
@@ -90,14 +90,14 @@ QString formFile(QWidget* form, const char* extension)
     return engine.resolver.resolve(path);
 }
 
-EditorForm* editorOf(QWidget* form)
+ExtensibleForm* editorOf(QWidget* form)
 {
-    return qobject_cast<EditorForm*>(form);
+    return dynamic_cast<ExtensibleForm*>(form);
 }
 
 formhost::FormDefinition* definitionOf(QWidget* form)
 {
-    EditorForm* editor = editorOf(form);
+    ExtensibleForm* editor = editorOf(form);
     return editor ? qobject_cast<formhost::FormDefinition*>(editor->ThisEForm()) : nullptr;
 }
 
@@ -142,7 +142,7 @@ QString boundField(const formhost::Element& e)
 // is dropped (the control still shows) and one message names the fields;
 // the rest of the definition loads. A definition whose control was never
 // made binds nothing and is passed over.
-void refuseOwnFieldBindings(EditorForm& editor, formhost::FormDefinition& def,
+void refuseOwnFieldBindings(QWidget* form, const ExtensibleForm& editor, formhost::FormDefinition& def,
                             const QHash<QString, QWidget*>& controls)
 {
     const QStringList own = editor.ownFields();
@@ -160,11 +160,11 @@ void refuseOwnFieldBindings(EditorForm& editor, formhost::FormDefinition& def,
     }
     if (refused.isEmpty())
         return;
-    ui::msgBox(&editor,
+    ui::msgBox(form,
                QStringLiteral("La definición del formulario %1 liga a sus controles extendidos campos que edita el "
                               "propio formulario: %2. Esos controles se muestran sin ligar; el resto de la definición "
                               "se cargó.")
-                   .arg(editor.objectName(), refused.join(QStringLiteral(", "))),
+                   .arg(form->objectName(), refused.join(QStringLiteral(", "))),
                ui::Icon::Warning);
 }
 
@@ -401,7 +401,7 @@ void CreateExtendedControl(QWidget* control, const formhost::Element& e)
 
 QObject* BuildExtendedForm(QWidget* form)
 {
-    EditorForm* editor = editorOf(form);
+    ExtensibleForm* editor = editorOf(form);
     if (!editor)
         return nullptr;
     formhost::TabStrip* strip = editor->sTb();
@@ -452,7 +452,7 @@ QObject* BuildExtendedForm(QWidget* form)
         }
         def->dlgForm()->Register(control);
     }
-    refuseOwnFieldBindings(*editor, *def, controls);
+    refuseOwnFieldBindings(form, *editor, *def, controls);
 
     // Sizes in twips, as the definition gives them; the form never grows past
     // the screen.
@@ -497,7 +497,7 @@ void InitExtendedInterface(QWidget* form)
 
 void BindUserFields(QWidget* form)
 {
-    EditorForm* editor = editorOf(form);
+    ExtensibleForm* editor = editorOf(form);
     datacore::DataObject* obj = editor ? editor->ThisObj() : nullptr;
     if (!obj)
         return;
@@ -534,7 +534,7 @@ void BindUserFields(QWidget* form)
 void PutExtendedData(QWidget* form)
 {
     BindUserFields(form);
-    EditorForm* editor = editorOf(form);
+    ExtensibleForm* editor = editorOf(form);
     datacore::DataObject* obj = editor ? editor->ThisObj() : nullptr;
     if (obj) {
         for (const ExtendedControl& x : extendedControls(form)) {
@@ -560,7 +560,7 @@ void PutExtendedData(QWidget* form)
 
 void GetExtendedData(QWidget* form)
 {
-    EditorForm* editor = editorOf(form);
+    ExtensibleForm* editor = editorOf(form);
     datacore::DataObject* obj = editor ? editor->ThisObj() : nullptr;
     if (obj) {
         for (const ExtendedControl& x : extendedControls(form)) {
@@ -635,7 +635,7 @@ void DisposeExtendedForm(QWidget* form)
 
 void LoadFormScript(QWidget* form, formhost::FormDefinition* definition)
 {
-    EditorForm* editor = editorOf(form);
+    ExtensibleForm* editor = editorOf(form);
     if (!editor || !definition)
         return;
     const QString path = formFile(form, ".js");

@@ -1,14 +1,38 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QObject;
 class QWidget;
 
-namespace formhost { class FormDefinition; struct Element; }
+namespace datacore { class DataObject; }
+namespace db { class Connection; }
+namespace formhost { class FormDefinition; class TabStrip; struct Element; }
 namespace scriptsrc { class ScriptSource; }
 
 namespace menuworks {
+
+// What the engine reads of a form it extends. Every editor form
+// (EditorForm) offers it; a widget that does not is left as it is.
+class ExtensibleForm
+{
+public:
+    virtual ~ExtensibleForm() = default;
+    // The extended form built for it (none before BuildExtendedForm).
+    virtual QObject* ThisEForm() const = 0;
+    // The tab strip the extension's tabs go into.
+    virtual formhost::TabStrip* sTb() const = 0;
+    // The data object whose user fields the extended controls bind.
+    virtual datacore::DataObject* ThisObj() const = 0;
+    // The fields the form's own controls edit, which no extended control
+    // may bind.
+    virtual QStringList ownFields() const = 0;
+    // The connection of the catalogue's data-access object, and the one the
+    // form was handed; the script gets the first, else the second.
+    virtual db::Connection* ADOCnn() const = 0;
+    virtual db::Connection* connection() const = 0;
+};
 
 // The form-extension engine. An installation extends an editor form by
 // putting a definition file named after the form (its object name + ".xml")
@@ -17,7 +41,7 @@ namespace menuworks {
 // script file of the same name (".js") adds behaviour through hooks.
 //
 // Every editor calls these at fixed points of its life, handing over the
-// form itself (an EditorForm): the extended form is built when the editor
+// form itself (an ExtensibleForm): the extended form is built when the editor
 // loads, its interface set up with the editor's, its data moved with the
 // object's, it is cleared, locked and unlocked with the editor's controls,
 // asked before a save, and disposed when the editor unloads. A form without

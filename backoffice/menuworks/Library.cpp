@@ -27,4 +27,17 @@ Library& library()
     return lib;
 }
 
+bool showCatalogueHelp(QObject* window, int topic)
+{
+    Library& lib = library();
+    auto* runtime = qobject_cast<vqruntime::eBasic*>(lib.eBasic.data());
+    if (!runtime) {
+        if (!lib.ownEBasic)
+            lib.ownEBasic = std::make_unique<vqruntime::eBasic>();
+        lib.eBasic = lib.ownEBasic.get();
+        runtime = lib.ownEBasic.get();
+    }
+    return runtime->Help(window, topic);
+}
+
 } // namespace menuworks

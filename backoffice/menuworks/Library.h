@@ -42,4 +42,8 @@ struct Library
 
 Library& library();
 
+// The catalogue's help file at a topic, for a window (through the runtime
+// utility object the entry class was handed, or one made on first use).
+bool showCatalogueHelp(QObject* window, int topic);
+
 } // namespace menuworks

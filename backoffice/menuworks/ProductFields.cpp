@@ -147,6 +147,15 @@ const Options& commissionForms()
     return options;
 }
 
+const QList<AlternativeUnit>& alternativeUnits()
+{
+    static const QList<AlternativeUnit> units{{"ctrlFactorB", "ctrlUnidadB", "lblFactor"},
+                                              {"ctrlFactorC", "ctrlUnidadC", "lblFactorC"},
+                                              {"ctrlFactorD", "ctrlUnidadD", "lblFactorD"},
+                                              {"ctrlFactorE", "ctrlUnidadE", "lblFactorE"}};
+    return units;
+}
+
 QStringList lockedControls(int editor)
 {
     QStringList names = {

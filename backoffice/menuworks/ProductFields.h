@@ -111,6 +111,19 @@ const Options& stockTypes();
 const Options& commissionTypes();
 const Options& commissionForms();
 
+// The most decimals a stored amount holds (Currency).
+inline constexpr int kAmountDecimals = 4;
+
+// The alternative units B to E: their factor, their name and their status
+// caption.
+struct AlternativeUnit
+{
+    const char* factor;
+    const char* unit;
+    const char* caption;
+};
+const QList<AlternativeUnit>& alternativeUnits();
+
 // The data controls that UnlockForm and LockForm switch together.
 QStringList lockedControls(int editor);
 

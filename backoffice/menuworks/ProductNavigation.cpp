@@ -2,8 +2,6 @@
 #include "backoffice/MessageTitle.h"
 
 #include "backoffice/menuworks/ProductFields.h"
-#include "backoffice/menuworks/ProductTabs.h"
-#include "backoffice/menuworks/dlgMatPrima.h"
 #include "framework/core/CallByName.h"
 #include "framework/entities/Entities.h"
 #include "framework/ui/MessageService.h"
@@ -14,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTabWidget>
 
 namespace menuworks {
 namespace {
@@ -31,14 +28,14 @@ public:
 
 // The rights of the user manager that adding and modifying a product of
 // each editor take, as the catalogue's entry class checks them on opening.
-QString addRight(int editor)
+QString addRight(bool recipe)
 {
-    return editor == product::Recipe ? QStringLiteral("QJ1-10-242-002") : QStringLiteral("QJ1-10-241-002");
+    return recipe ? QStringLiteral("QJ1-10-242-002") : QStringLiteral("QJ1-10-241-002");
 }
 
-QString editRight(int editor)
+QString editRight(bool recipe)
 {
-    return editor == product::Recipe ? QStringLiteral("QJ1-10-242-003") : QStringLiteral("QJ1-10-241-003");
+    return recipe ? QStringLiteral("QJ1-10-242-003") : QStringLiteral("QJ1-10-241-003");
 }
 
 QObject* member(const QObject* owner, const char* name)
@@ -48,8 +45,9 @@ QObject* member(const QObject* owner, const char* name)
 
 } // namespace
 
-ProductNavigation::ProductNavigation(dlgMatPrima& editor)
-    : QObject(&editor), m_editor(editor), m_bar(new QWidget(&editor)), m_title(new QLabel(m_bar))
+ProductNavigation::ProductNavigation(NavigatedEditor& editor)
+    : QObject(&editor.editorWindow()), m_editor(editor), m_bar(new QWidget(&editor.editorWindow())),
+      m_title(new QLabel(m_bar))
 {
     m_bar->setObjectName(QStringLiteral("picTop"));
     auto* row = new QHBoxLayout(m_bar);
@@ -60,7 +58,7 @@ ProductNavigation::ProductNavigation(dlgMatPrima& editor)
                                   QStringLiteral("&Buscar (F11)"), QStringLiteral("&Guardar (F6)"),
                                   QStringLiteral("Guardar y cerrar (F8)")};
     for (int i = 0; i < captions.size(); ++i) {
-        auto* b = new widgets::TouchButton(captions[i], &editor);
+        auto* b = new widgets::TouchButton(captions[i], &editor.editorWindow());
         b->setObjectName(QStringLiteral("toolBtn%1").arg(i));
         b->setMinimumSize(widgets::kTouchSize, widgets::kTouchSize);
         m_buttons << b;
@@ -93,7 +91,7 @@ bool ProductNavigation::detect()
     // An editor opened from another one (an ingredient made from a recipe
     // panel) edits that one record: the browser behind belongs to the first.
     if (QWidget* open = QApplication::activeModalWidget();
-        open && open != &m_editor && open->inherits("menuworks::EditorForm"))
+        open && open != &m_editor.editorWindow() && open->inherits("menuworks::EditorForm"))
         return false;
     QObject* cat = m_editor.catalogue();
     QObject* window = member(member(member(cat, "Browser"), "OwnerForm"), "ActiveForm");
@@ -115,7 +113,7 @@ bool ProductNavigation::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* target = static_cast<QWidget*>(watched);
     auto* key = static_cast<QKeyEvent*>(event);
-    if (target->window() != &m_editor || key->isAutoRepeat())
+    if (target->window() != &m_editor.editorWindow() || key->isAutoRepeat())
         return false;
     return keyReleased(key->key());
 }
@@ -195,7 +193,7 @@ bool ProductNavigation::leaveRecord(const QString& question)
 {
     if (!m_editor.FormEnabled() && m_buttons[Modify]->isEnabled())
         return true;
-    if (ui::msgBox(&m_editor, question, ui::Icon::Question,
+    if (ui::msgBox(&m_editor.editorWindow(), question, ui::Icon::Question,
                    ui::Buttons::YesNo, backoffice::kMessageTitle) != ui::Answer::Yes)
         return true;
     return saveFromToolbar();
@@ -218,31 +216,22 @@ void ProductNavigation::loadRecordByKey(qint64 key)
 {
     if (key < 1)
         return;
-    if (ProductTabs* tabs = m_editor.productTabs(); tabs && tabs->showsFixedRecipe())
-        m_editor.tabs()->setCurrentIndex(0);
+    m_editor.leaveRecipePanel();
     const WaitPointer wait;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     entities::Producto* p = m_editor.product();
     db::Connection* cnn = p && p->ADOCnn() ? p->ADOCnn() : m_editor.connection();
-    const qint64 productClass =
-        m_editor.editor() == product::Recipe ? product::kRecipeClass : product::kRawMaterialClass;
+    const qint64 productClass = m_editor.editsRecipes() ? product::kRecipeClass : product::kRawMaterialClass;
     // A product of the other class is not opened here: saving it would
     // turn it into one of this editor's.
     if (!p || !p->LoadFromADOConnection(key, QString(), cnn, 3)
         || p->number(QStringLiteral("IClase")) != productClass) {
-        ui::msgBox(&m_editor, QStringLiteral("No se puede leer el registro solicitado"), ui::Icon::None,
+        ui::msgBox(&m_editor.editorWindow(), QStringLiteral("No se puede leer el registro solicitado"), ui::Icon::None,
                    ui::Buttons::Ok, backoffice::kMessageTitle);
         m_editor.CancelButton();
         return;
     }
-    m_editor.m_loading = true;
-    m_editor.Edit();
-    m_editor.ShowObject();
-    m_editor.recipeSetUp();
-    m_editor.m_loading = false;
-    m_editor.takeChangeSnapshot();
-    m_editor.LockForm();
-    m_editor.markUnchanged();
+    m_editor.showStoredRecord();
     showRecordPosition();
     showReadOnly();
 }
@@ -264,55 +253,45 @@ void ProductNavigation::showEditing()
 bool ProductNavigation::saveFromToolbar()
 {
     entities::Producto* p = m_editor.product();
-    const bool adding = m_editor.CurrentAction() == 1;
+    const bool adding = m_editor.addingRecord();
     if (!m_editor.Save()) {
-        const QString text = p && p->lastErr != 0 ? p->lastErrDescrip : m_editor.lastRuntimeError();
+        const QString text = p && p->lastErr != 0 ? p->lastErrDescrip : m_editor.runtimeFailure();
         if (!text.isEmpty())
-            ui::msgBox(&m_editor, text, ui::Icon::None, ui::Buttons::Ok, backoffice::kMessageTitle);
+            ui::msgBox(&m_editor.editorWindow(), text, ui::Icon::None, ui::Buttons::Ok, backoffice::kMessageTitle);
         return false;
     }
     // Stored: from now on the record is edited, not added.
-    m_editor.Edit();
+    m_editor.editRecord();
     if (adding && p) {
-        m_editor.takeChangeSnapshot();
         const qint64 key = p->keyValue();
         core::callByName(m_browser.data(), QStringLiteral("RefreshRst"));
         core::callByName(m_browser.data(), QStringLiteral("GoToKey"), {key});
         showRecordPosition();
         if (browserKey() != key)
             setStatus(QStringLiteral("Registro agregado"));
-        m_editor.m_loading = true;
-        m_editor.ShowObject();
-        m_editor.m_loading = false;
+        m_editor.showStoredAgain();
     }
-    m_editor.LockForm();
     showReadOnly();
-    m_editor.setBtnOK(true);
     // What the stored record shows again is what counts as unchanged.
-    m_editor.markUnchanged();
+    m_editor.keepAsStored();
     return true;
 }
 
 void ProductNavigation::addFromToolbar()
 {
-    if (!allowed(addRight(m_editor.editor())))
+    if (!allowed(addRight(m_editor.editsRecipes())))
         return;
     const entities::Producto* p = m_editor.product();
     if ((!p || p->CurrentAction() != datacore::AddNew)
         && !leaveRecord(QStringLiteral("¿Guardar cambios al registro actual antes de agregar uno nuevo?")))
         return;
-    m_editor.m_loading = true;
-    m_editor.AddNew();
-    m_editor.applyDefaults();
-    m_editor.resetRecipeParts();
-    m_editor.m_loading = false;
+    m_editor.startRecord();
     setStatus(QStringLiteral("Agregando..."));
     showEditing();
-    m_editor.tabs()->setCurrentIndex(0);
-    auto* code = m_editor.findChild<QLineEdit*>(QStringLiteral("ctrlCodigo"));
+    QLineEdit* code = m_editor.codeField();
     if (code->text().trimmed().isEmpty())
         code->setText(product::kAutoCode);
-    m_editor.markUnchanged();
+    m_editor.countAsUnchanged();
     code->setFocus();
 }
 
@@ -327,17 +306,17 @@ void ProductNavigation::searchRecord()
     core::callByName(m_browser.data(), QStringLiteral("GoToKey"), {key});
     showRecordPosition();
     loadRecordByKey(key);
-    if (m_editor.isVisible() && browserKey() != key)
+    if (m_editor.editorWindow().isVisible() && browserKey() != key)
         setStatus(QStringLiteral("Registro encontrado"));
 }
 
 void ProductNavigation::modify()
 {
-    if (!allowed(editRight(m_editor.editor())))
+    if (!allowed(editRight(m_editor.editsRecipes())))
         return;
-    m_editor.Edit();
+    m_editor.editRecord();
     showEditing();
-    m_editor.findChild<QLineEdit*>(QStringLiteral("ctrlCodigo"))->setFocus();
+    m_editor.codeField()->setFocus();
 }
 
 } // namespace menuworks

@@ -6,13 +6,59 @@
 #include <QString>
 
 class QLabel;
+class QLineEdit;
 class QWidget;
 
+namespace db { class Connection; }
+namespace entities { class Producto; }
 namespace widgets { class TouchButton; }
 
 namespace menuworks {
 
-class dlgMatPrima;
+// What the navigation bar asks of the product editor it moves through the
+// browser's rows. The editor implements it; the bar knows nothing else of
+// the editor.
+class NavigatedEditor
+{
+public:
+    virtual ~NavigatedEditor() = default;
+
+    // The editor's window: the bar's parent and the owner of its questions.
+    virtual QWidget& editorWindow() = 0;
+    // The catalogue object (its Browser, UM, BuscarProducto, ...).
+    virtual QObject* catalogue() const = 0;
+    // Recipes (class 2), else raw materials.
+    virtual bool editsRecipes() const = 0;
+    // Whether the data controls are editable (a record added or modified).
+    virtual bool FormEnabled() const = 0;
+    virtual entities::Producto* product() const = 0;
+    virtual db::Connection* connection() const = 0;
+    virtual bool addingRecord() const = 0;
+    // The code box, which takes the focus on adding and modifying.
+    virtual QLineEdit* codeField() const = 0;
+
+    // The editor's own save; false when nothing was stored, with the
+    // product's error or, when it holds none, runtimeFailure telling why.
+    virtual bool Save() = 0;
+    virtual QString runtimeFailure() const = 0;
+    virtual void OkButton() = 0;
+    virtual void CancelButton() = 0;
+    // From now on the record shown is edited, not added.
+    virtual void editRecord() = 0;
+    // The record loaded into the product is shown as stored: edited, its
+    // recipe parts set up, its before-image taken, locked and unchanged.
+    virtual void showStoredRecord() = 0;
+    // A record just stored: its before-image taken again and shown again.
+    virtual void showStoredAgain() = 0;
+    // Locked as stored, counted as saved, and unchanged.
+    virtual void keepAsStored() = 0;
+    // A new empty record, with its defaults, shown on the first page.
+    virtual void startRecord() = 0;
+    // Leaves the fixed recipe's panel, whose grid would hold the old rows.
+    virtual void leaveRecipePanel() = 0;
+    // What the controls show now counts as unchanged.
+    virtual void countAsUnchanged() = 0;
+};
 
 // The navigation bar of a product editor opened from the host's product
 // browser: with it the person moves through the browser's rows, searches a
@@ -42,7 +88,7 @@ class ProductNavigation : public QObject
 {
     Q_OBJECT
 public:
-    explicit ProductNavigation(dlgMatPrima& editor);
+    explicit ProductNavigation(NavigatedEditor& editor);
 
     QWidget* bar() const { return m_bar; }
     widgets::TouchButton* button(int index) const { return m_buttons.value(index); }
@@ -90,7 +136,7 @@ private:
     void showEditing();
     void setStatus(const QString& text);
 
-    dlgMatPrima& m_editor;
+    NavigatedEditor& m_editor;
     QWidget* m_bar;
     QLabel* m_title;
     QList<widgets::TouchButton*> m_buttons;

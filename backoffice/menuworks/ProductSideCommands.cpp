@@ -5,7 +5,7 @@
 #include "backoffice/menuworks/Library.h"
 #include "backoffice/menuworks/cTolvenaCat.h"
 #include "backoffice/menuworks/dlgExistencias.h"
-#include "backoffice/menuworks/dlgMatPrima.h"
+#include "backoffice/menuworks/ProductNavigation.h"
 #include "backoffice/menuworks/dlgOrgGpo.h"
 #include "framework/catalogkit/Catalogkit.h"
 #include "framework/catalogkit/ProductStatistics.h"
@@ -23,17 +23,17 @@ namespace {
 
 constexpr int kHelpTopic = 10079;
 
-entities::Producto* productOf(const dlgMatPrima& editor)
+entities::Producto* productOf(const NavigatedEditor& editor)
 {
-    return qobject_cast<entities::Producto*>(editor.ThisObj());
+    return editor.product();
 }
 
-bool isRecipe(const dlgMatPrima& editor)
+bool isRecipe(const NavigatedEditor& editor)
 {
-    return editor.objectName() == QLatin1String("dlgReceta");
+    return editor.editsRecipes();
 }
 
-QString said(const dlgMatPrima& editor, const char* recipe, const char* rawMaterial)
+QString said(const NavigatedEditor& editor, const char* recipe, const char* rawMaterial)
 {
     return QString::fromUtf8(isRecipe(editor) ? recipe : rawMaterial);
 }
@@ -43,50 +43,50 @@ catalogkit::Catalogkit* catalogue()
     return qobject_cast<catalogkit::Catalogkit*>(library().catalogue.data());
 }
 
-cTolvenaCat* entryOf(const dlgMatPrima& editor)
+cTolvenaCat* entryOf(const QObject& editor)
 {
     return qobject_cast<cTolvenaCat*>(editor.property("TolvenaCat").value<QObject*>());
 }
 
 // Stores a new product; what went wrong has been told when it answers false.
-bool saveNow(dlgMatPrima& editor, const QString& failurePrefix)
+bool saveNow(NavigatedEditor& editor, const QString& failurePrefix)
 {
     if (editor.Save()) {
-        if (editor.CurrentAction() == 1)
-            editor.Edit();
+        if (editor.addingRecord())
+            editor.editRecord();
         return true;
     }
     const entities::Producto* p = productOf(editor);
-    const QString cause = p && p->lastErr > 0 ? p->lastErrDescrip : editor.lastRuntimeError();
+    const QString cause = p && p->lastErr > 0 ? p->lastErrDescrip : editor.runtimeFailure();
     if (!cause.isEmpty())
-        ui::msgBox(&editor, failurePrefix + cause, ui::Icon::Warning, ui::Buttons::Ok, backoffice::kMessageTitle);
+        ui::msgBox(&editor.editorWindow(), failurePrefix + cause, ui::Icon::Warning, ui::Buttons::Ok, backoffice::kMessageTitle);
     return false;
 }
 
-void showStock(dlgMatPrima& editor)
+void showStock(NavigatedEditor& editor)
 {
     entities::Producto* p = productOf(editor);
     if (!p)
         return;
-    if (editor.CurrentAction() == 1) {
-        ui::msgBox(&editor, said(editor, "La receta no tiene existencias.", "La materia prima no tiene existencias."),
+    if (editor.addingRecord()) {
+        ui::msgBox(&editor.editorWindow(), said(editor, "La receta no tiene existencias.", "La materia prima no tiene existencias."),
                    ui::Icon::Information, ui::Buttons::Ok, backoffice::kMessageTitle);
         return;
     }
-    dlgExistencias stock(&editor);
+    dlgExistencias stock(&editor.editorWindow());
     stock.SetObject(p->text(QStringLiteral("Descripcion")), p->keyValue(), editor.connection());
-    if (cTolvenaCat* entry = entryOf(editor); entry && !isRecipe(editor))
+    if (cTolvenaCat* entry = entryOf(editor.editorWindow()); entry && !isRecipe(editor))
         stock.SetRecorder([entry, key = p->keyValue(), dialog = &stock](int kind) {
             return entry->MovimientoInventario(kind, key, dialog);
         });
     ui::runDialog(stock);
 }
 
-void organiseRecipes(dlgMatPrima& editor)
+void organiseRecipes(NavigatedEditor& editor)
 {
     if (!EnsureSaved(editor))
         return;
-    cTolvenaCat* entry = entryOf(editor);
+    cTolvenaCat* entry = entryOf(editor.editorWindow());
     catalogkit::Catalogkit* cat = catalogue();
     entities::Producto* p = productOf(editor);
     if (!entry || !cat || !p)
@@ -96,11 +96,11 @@ void organiseRecipes(dlgMatPrima& editor)
     // What the organiser stored is the product's now; the variable recipe
     // lists the groups again.
     p->IGrupos()->load();
-    if (auto* variable = editor.findChild<dishform::CtrRecetaVariable*>())
+    if (auto* variable = editor.editorWindow().findChild<dishform::CtrRecetaVariable*>())
         variable->UpdateList();
 }
 
-void assignGroups(dlgMatPrima& editor)
+void assignGroups(NavigatedEditor& editor)
 {
     entities::Producto* p = productOf(editor);
     if (!p)
@@ -110,14 +110,14 @@ void assignGroups(dlgMatPrima& editor)
     if (p->keyValue() > 0 && groups->Count() == 0 && !groups->changesStoredRows())
         groups->load();
     db::Connection* cnn = editor.connection();
-    QPointer<dlgMatPrima> owner(&editor);
+    QPointer<QWidget> owner(&editor.editorWindow());
     const auto organise = [owner, cnn] {
         cTolvenaCat* entry = owner ? entryOf(*owner) : nullptr;
         if (catalogkit::Catalogkit* cat = catalogue(); cat && entry)
             cat->ShowDlgOrgGpo(entry->StructProdXGrupo(1), cnn, QStringLiteral("Organizar materias primas por grupo"),
                                QStringLiteral("where Clase=1"), QStringLiteral("Iclase=1"));
     };
-    dlgOrgGpo dialog(&editor);
+    dlgOrgGpo dialog(&editor.editorWindow());
     dialog.SetObjects(library().catalogue.data(),
                       {QStringLiteral("GrupoProductos"), QStringLiteral("Sys_PK"), QStringLiteral("Nombre")},
                       {QStringLiteral("dlgGrupoProductos"), QStringLiteral("dlgGrupoProductos_BySysPK"),
@@ -127,7 +127,7 @@ void assignGroups(dlgMatPrima& editor)
     ui::runDialog(dialog);
 }
 
-void showStatistics(dlgMatPrima& editor)
+void showStatistics(NavigatedEditor& editor)
 {
     if (!EnsureSaved(editor))
         return;
@@ -135,13 +135,13 @@ void showStatistics(dlgMatPrima& editor)
     if (!p)
         return;
     // A window of the editor, kept above it; gone when closed or with the editor.
-    auto* viewer = new catalogkit::ProductStatistics(&editor);
+    auto* viewer = new catalogkit::ProductStatistics(&editor.editorWindow());
     viewer->SetConnection(p->ADOCnn() ? p->ADOCnn() : editor.connection());
     viewer->SetProduct(p->keyValue());
     viewer->Display();
 }
 
-void chooseImages(dlgMatPrima& editor)
+void chooseImages(NavigatedEditor& editor)
 {
     if (!EnsureSaved(editor))
         return;
@@ -157,14 +157,14 @@ void chooseImages(dlgMatPrima& editor)
            !(images->PathImg1().trimmed().isEmpty() && images->PathImg2().trimmed().isEmpty()));
 }
 
-void configureOptionBars(dlgMatPrima& editor)
+void configureOptionBars(NavigatedEditor& editor)
 {
     entities::Producto* p = productOf(editor);
     catalogkit::Catalogkit* cat = catalogue();
     if (!p || !cat)
         return;
     if (p->keyValue() < 1) {
-        if (ui::msgBox(&editor, QStringLiteral("Para continuar debe guardar primero la receta. ¿Desea guardarla ahora?"),
+        if (ui::msgBox(&editor.editorWindow(), QStringLiteral("Para continuar debe guardar primero la receta. ¿Desea guardarla ahora?"),
                        ui::Icon::Question, ui::Buttons::YesNo, backoffice::kMessageTitle)
             != ui::Answer::Yes)
             return;
@@ -174,9 +174,9 @@ void configureOptionBars(dlgMatPrima& editor)
     cat->ConfigurarBarraOpciones(p->keyValue(), 1);
 }
 
-widgets::TouchButton* sideButton(dlgMatPrima& editor, const char* name, const QString& caption, QBoxLayout* column)
+widgets::TouchButton* sideButton(NavigatedEditor& editor, const char* name, const QString& caption, QBoxLayout* column)
 {
-    auto* b = new widgets::TouchButton(caption, &editor);
+    auto* b = new widgets::TouchButton(caption, &editor.editorWindow());
     b->setObjectName(QLatin1String(name));
     b->setMinimumSize(160, widgets::kTouchSize);
     column->addWidget(b);
@@ -185,24 +185,11 @@ widgets::TouchButton* sideButton(dlgMatPrima& editor, const char* name, const QS
 
 } // namespace
 
-bool showCatalogueHelp(QObject* window, int topic)
+bool EnsureSaved(NavigatedEditor& editor)
 {
-    Library& lib = library();
-    auto* runtime = qobject_cast<vqruntime::eBasic*>(lib.eBasic.data());
-    if (!runtime) {
-        if (!lib.ownEBasic)
-            lib.ownEBasic = std::make_unique<vqruntime::eBasic>();
-        lib.eBasic = lib.ownEBasic.get();
-        runtime = lib.ownEBasic.get();
-    }
-    return runtime->Help(window, topic);
-}
-
-bool EnsureSaved(dlgMatPrima& editor)
-{
-    if (editor.CurrentAction() != 1)
+    if (!editor.addingRecord())
         return true;
-    if (ui::msgBox(&editor,
+    if (ui::msgBox(&editor.editorWindow(),
                    said(editor, "Para continuar es necesario que la receta esté guardada. ¿Desea guardar ahora?",
                         "Para continuar es necesario que el producto esté guardado. ¿Desea guardar ahora?"),
                    ui::Icon::Question, ui::Buttons::YesNo, backoffice::kMessageTitle, 1)
@@ -211,47 +198,48 @@ bool EnsureSaved(dlgMatPrima& editor)
     return saveNow(editor, QString());
 }
 
-void installSideCommands(dlgMatPrima& editor, bool recipe)
+void installSideCommands(NavigatedEditor& editor, bool recipe)
 {
-    auto* column = qobject_cast<QBoxLayout*>(editor.layout());
+    auto* column = qobject_cast<QBoxLayout*>(editor.editorWindow().layout());
     if (!column)
         return;
     // The side buttons: a row under the editor's pages, so that the pages
     // keep the editor's whole width.
     auto* side = new QHBoxLayout;
-    dlgMatPrima* e = &editor;
+    NavigatedEditor* e = &editor;
+    QWidget* window = &editor.editorWindow();
     QObject::connect(sideButton(editor, "cmdExitencia", QStringLiteral("Exitencias   "), side), &QPushButton::clicked,
-                     e, [e] { showStock(*e); });
+                     window, [e] { showStock(*e); });
     QObject::connect(sideButton(editor, "cmdGrupos", QStringLiteral("Grupos        "), side), &QPushButton::clicked,
-                     e, [e, recipe] { recipe ? organiseRecipes(*e) : assignGroups(*e); });
+                     window, [e, recipe] { recipe ? organiseRecipes(*e) : assignGroups(*e); });
     QObject::connect(sideButton(editor, "cmdEstadisticas", QStringLiteral("Estadísticas"), side),
-                     &QPushButton::clicked, e, [e] { showStatistics(*e); });
+                     &QPushButton::clicked, window, [e] { showStatistics(*e); });
     if (recipe) {
         QObject::connect(sideButton(editor, "CmdImagenes", QStringLiteral("Imágenes      "), side),
-                         &QPushButton::clicked, e, [e] { chooseImages(*e); });
+                         &QPushButton::clicked, window, [e] { chooseImages(*e); });
         QObject::connect(sideButton(editor, "KewlButtons1", QStringLiteral("Barra opciones"), side),
-                         &QPushButton::clicked, e, [e] { configureOptionBars(*e); });
+                         &QPushButton::clicked, window, [e] { configureOptionBars(*e); });
     }
     side->addStretch(1);
     side->setContentsMargins(vb::TwipsToPixels(240), 0, 0, 0);
     for (int i = 0; i < column->count(); ++i)
-        if (column->itemAt(i)->widget() == editor.property("sTb").value<QObject*>()) {
+        if (column->itemAt(i)->widget() == editor.editorWindow().property("sTb").value<QObject*>()) {
             column->insertLayout(i + 1, side);
             break;
         }
     // The bottom bar: help at its left, OK and Cancel at its right.
-    QWidget* cancel = editor.findChild<QWidget*>(QStringLiteral("cmdCancelar"));
+    QWidget* cancel = editor.editorWindow().findChild<QWidget*>(QStringLiteral("cmdCancelar"));
     for (int i = 0; i < column->count(); ++i) {
         auto* strip = qobject_cast<QBoxLayout*>(column->itemAt(i)->layout());
         if (!strip || strip->indexOf(cancel) < 0)
             continue;
-        auto* help = new widgets::TouchButton(QStringLiteral("A&yuda"), &editor);
+        auto* help = new widgets::TouchButton(QStringLiteral("A&yuda"), window);
         help->setObjectName(QStringLiteral("cmdAyuda"));
         help->setMinimumSize(140, widgets::kTouchSize);
         strip->insertWidget(0, help);
         strip->setContentsMargins(vb::TwipsToPixels(240), 0, vb::TwipsToPixels(100), 0);
         strip->setSpacing(vb::TwipsToPixels(100));
-        QObject::connect(help, &QPushButton::clicked, e, [e] { showCatalogueHelp(e, kHelpTopic); });
+        QObject::connect(help, &QPushButton::clicked, window, [window] { showCatalogueHelp(window, kHelpTopic); });
         break;
     }
 }

@@ -1,11 +1,8 @@
 #pragma once
 
-class QObject;
-class QWidget;
-
 namespace menuworks {
 
-class dlgMatPrima;
+class NavigatedEditor;
 
 // The side buttons of the product editors and their bottom bar.
 //
@@ -22,15 +19,11 @@ class dlgMatPrima;
 // The bottom bar holds "A&yuda" 240 twips from its left edge and OK and
 // Cancel at its right edge, 100 twips apart and 100 twips from the edge,
 // however wide the editor is.
-void installSideCommands(dlgMatPrima& editor, bool recipe);
+void installSideCommands(NavigatedEditor& editor, bool recipe);
 
 // True when the editor holds a stored product, or held a new one and the
 // person had it saved now (the editor edits it from then on). A refused or
 // failed save has been told and answers false.
-bool EnsureSaved(dlgMatPrima& editor);
-
-// The catalogue's help file at a topic, for a window (through the runtime
-// utility object the entry class was handed, or one made on first use).
-bool showCatalogueHelp(QObject* window, int topic);
+bool EnsureSaved(NavigatedEditor& editor);
 
 } // namespace menuworks

@@ -1,6 +1,5 @@
 #include "backoffice/menuworks/ProductTabs.h"
 
-#include "backoffice/menuworks/dlgMatPrima.h"
 #include "framework/core/Vb.h"
 #include "framework/widgets/TouchButton.h"
 
@@ -42,7 +41,8 @@ void placeGrid(QWidget* grid, QWidget* cost, int top, int width, int height, int
 
 } // namespace
 
-ProductTabs::ProductTabs(dlgMatPrima& editor, QTabWidget* strip) : QObject(&editor), m_editor(editor), m_strip(strip)
+ProductTabs::ProductTabs(QObject* owner, QTabWidget* strip, std::function<void()> applyLockState)
+    : QObject(owner), m_applyLockState(std::move(applyLockState)), m_strip(strip)
 {
     connect(m_strip, &QTabWidget::currentChanged, this, &ProductTabs::tabChanged);
 }
@@ -95,10 +95,7 @@ void ProductTabs::tabChanged(int index)
     if (m_strip->count() >= 2)
         place(index);
     // The controls of the tab just shown follow the form's state.
-    if (m_editor.FormEnabled())
-        m_editor.UnlockForm();
-    else
-        m_editor.LockForm();
+    m_applyLockState();
 }
 
 void ProductTabs::place(int index)

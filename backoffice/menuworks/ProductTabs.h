@@ -4,12 +4,12 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class QTabWidget;
 class QWidget;
 
 namespace menuworks {
-
-class dlgMatPrima;
 
 // The tab strip of a product editor (sTb): the editor's pages of fields,
 // the recipe editor's three recipe tabs, and the assembly tab "Ensamble",
@@ -24,7 +24,9 @@ class ProductTabs : public QObject
 {
     Q_OBJECT
 public:
-    ProductTabs(dlgMatPrima& editor, QTabWidget* strip);
+    // Owned by `owner` (the editor); `applyLockState` locks or unlocks the
+    // editor's controls as its form stands.
+    ProductTabs(QObject* owner, QTabWidget* strip, std::function<void()> applyLockState);
 
     // The assembly tab's caption and key.
     static const QString& assemblyKey();
@@ -52,7 +54,7 @@ private:
     void tabChanged(int index);
     void place(int index);
 
-    dlgMatPrima& m_editor;
+    std::function<void()> m_applyLockState;
     QTabWidget* m_strip;
     // Each panel with the page of its tab.
     QList<QPair<QPointer<QWidget>, QPointer<QWidget>>> m_panels;

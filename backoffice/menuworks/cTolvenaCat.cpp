@@ -5,7 +5,7 @@
 #include "backoffice/menuworks/EditorForm.h"
 #include "backoffice/menuworks/FormExtensions.h"
 #include "backoffice/menuworks/Library.h"
-#include "data/core/DataRoot.h"
+#include "framework/datacore/DataRoot.h"
 #include "framework/catalogkit/Catalogkit.h"
 #include "framework/core/ObjectFactory.h"
 #include "framework/db/Transaction.h"

@@ -2,7 +2,7 @@
 #include "backoffice/MessageTitle.h"
 
 #include "backoffice/menuworks/mdlGeneral.h"
-#include "data/core/DataRoot.h"
+#include "framework/datacore/DataRoot.h"
 #include "framework/core/CallByName.h"
 #include "framework/db/RecordsetObject.h"
 #include "framework/entities/Entities.h"

@@ -4,7 +4,7 @@
 #include "backoffice/menuworks/KitchenRouting.h"
 #include "backoffice/menuworks/Library.h"
 #include "backoffice/menuworks/mdlGeneral.h"
-#include "data/core/DataRoot.h"
+#include "framework/datacore/DataRoot.h"
 #include "framework/db/RecordsetObject.h"
 #include "framework/settings/NodeVars.h"
 #include "framework/ui/MessageService.h"

@@ -4,7 +4,6 @@
 #include "backoffice/menuworks/FormExtensions.h"
 #include "backoffice/menuworks/FormScript.h"
 #include "backoffice/menuworks/Library.h"
-#include "backoffice/menuworks/ProductNavigation.h"
 #include "backoffice/menuworks/ProductTabs.h"
 #include "backoffice/menuworks/ProductSideCommands.h"
 #include "backoffice/menuworks/mdlGeneral.h"
@@ -43,9 +42,7 @@
 namespace menuworks {
 namespace {
 
-
-// The most decimals a stored amount holds (Currency).
-constexpr int kAmountDecimals = 4;
+using product::kAmountDecimals;
 
 class WaitPointer
 {
@@ -54,51 +51,7 @@ public:
     ~WaitPointer() { QApplication::restoreOverrideCursor(); }
 };
 
-// A caption over a control, both in one cell.
-QWidget* captioned(QWidget* parent, const QString& caption, QWidget* field)
-{
-    auto* cell = new QWidget(parent);
-    auto* column = new QVBoxLayout(cell);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    auto* label = new QLabel(caption, cell);
-    label->setObjectName(QStringLiteral("lbl") + field->objectName().mid(4));
-    column->addWidget(label);
-    field->setParent(cell);
-    field->setMinimumHeight(widgets::kTouchSize);
-    column->addWidget(field);
-    return cell;
-}
-
-// The alternative units: their factor, their name and their status caption.
-struct AlternativeUnit
-{
-    const char* factor;
-    const char* unit;
-    const char* caption;
-};
-const AlternativeUnit kAlternativeUnits[] = {{"ctrlFactorB", "ctrlUnidadB", "lblFactor"},
-                                             {"ctrlFactorC", "ctrlUnidadC", "lblFactorC"},
-                                             {"ctrlFactorD", "ctrlUnidadD", "lblFactorD"},
-                                             {"ctrlFactorE", "ctrlUnidadE", "lblFactorE"}};
-
 const QString kCostUnitCaption = QStringLiteral("Los costos se encuentran expresados en la unidad estandar : ");
-
-// The reference fields whose rows the catalogue's own editors add and open.
-struct CatalogueReference
-{
-    const char* control;
-    const char* add;
-    const char* open;
-};
-const CatalogueReference kCatalogueReferences[] = {
-    {"ctrlILinea", "dlgLinea", "dlgLinea_BySysPK"},
-    {"ctrlIMarca", "dlgMarca", "dlgMarca_BySysPK"},
-    {"ctrlIDepartamento", "dlgDepartamento", "dlgDepartamento_BySysPK"},
-    {"ctrlIDivisa", "dlgDivisa", "dlgDivisa_BySysPK"},
-    {"ctrlImpuestos", "dlgcfgImpuesto", "dlgcfgImpuesto_BySysPK"},
-};
-const char* const kSupplierFields[] = {"ctrlProveedor1", "ctrlProveedor2", "ctrlProveedor3"};
 
 // The stock type of a product that is kept in stock, and the valuation
 // method of one that is not.
@@ -113,7 +66,7 @@ dlgMatPrima::dlgMatPrima(QWidget* parent) : dlgMatPrima(product::RawMaterial, pa
     setWindowTitle(QStringLiteral("Materia prima"));
 }
 
-dlgMatPrima::dlgMatPrima(int editor, QWidget* parent) : EditorForm(parent), m_editor(editor)
+dlgMatPrima::dlgMatPrima(int editor, QWidget* parent) : EditorForm(parent), m_logic(editor)
 {
     m_tabs = new QTabWidget(body());
     m_tabs->setObjectName(QStringLiteral("sTb"));
@@ -121,7 +74,7 @@ dlgMatPrima::dlgMatPrima(int editor, QWidget* parent) : EditorForm(parent), m_ed
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_tabs);
     m_nav = new ProductNavigation(*this);
-    m_productTabs = new ProductTabs(*this, m_tabs);
+    m_productTabs = new ProductTabs(this, m_tabs, [this] { applyLockState(); });
     // The protocol's OK and Cancel are this editor's own.
     disconnect(okButton(), &QPushButton::clicked, this, nullptr);
     disconnect(cancelButton(), &QPushButton::clicked, this, nullptr);
@@ -137,195 +90,6 @@ dlgMatPrima::dlgMatPrima(int editor, QWidget* parent) : EditorForm(parent), m_ed
 }
 
 dlgMatPrima::~dlgMatPrima() = default;
-
-// ------------------------------------------------------------------ controls
-
-QGridLayout* dlgMatPrima::addPage(const QString& title, int columns)
-{
-    auto* page = new QWidget(m_tabs);
-    auto* grid = new QGridLayout(page);
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(6);
-    for (int c = 0; c < columns; ++c)
-        grid->setColumnStretch(c, 1);
-    m_tabs->addTab(page, title);
-    return grid;
-}
-
-QLineEdit* dlgMatPrima::addText(QGridLayout* grid, int row, int column, const char* name, const QString& caption,
-                                int columnSpan)
-{
-    auto* edit = new QLineEdit;
-    edit->setObjectName(QLatin1String(name));
-    grid->addWidget(captioned(grid->parentWidget(), caption, edit), row, column, 1, columnSpan);
-    return edit;
-}
-
-widgets::NumberField* dlgMatPrima::addNumber(QGridLayout* grid, int row, int column, const char* name,
-                                             const QString& caption)
-{
-    auto* field = new widgets::NumberField(caption, grid->parentWidget());
-    field->setObjectName(QLatin1String(name));
-    field->setDecimals(kAmountDecimals);
-    grid->addWidget(field, row, column);
-    return field;
-}
-
-QComboBox* dlgMatPrima::addOptions(QGridLayout* grid, int row, int column, const char* name, const QString& caption)
-{
-    auto* list = new QComboBox;
-    list->setObjectName(QLatin1String(name));
-    grid->addWidget(captioned(grid->parentWidget(), caption, list), row, column);
-    return list;
-}
-
-widgets::eFKField* dlgMatPrima::addReference(QGridLayout* grid, int row, int column, const char* name,
-                                             const QString& caption, int columnSpan)
-{
-    auto* field = new widgets::eFKField(grid->parentWidget());
-    field->setObjectName(QLatin1String(name));
-    field->setListFieldName(caption);
-    grid->addWidget(field, row, column, 1, columnSpan);
-    return field;
-}
-
-QCheckBox* dlgMatPrima::addCheck(QGridLayout* grid, int row, int column, const char* name, const QString& caption)
-{
-    auto* box = new QCheckBox(caption, grid->parentWidget());
-    box->setObjectName(QLatin1String(name));
-    box->setMinimumHeight(widgets::kTouchSize);
-    grid->addWidget(box, row, column, Qt::AlignBottom);
-    return box;
-}
-
-void dlgMatPrima::fillOptions(QComboBox* list, const product::Options& options)
-{
-    list->clear();
-    for (const auto& [text, value] : options)
-        list->addItem(text, value);
-}
-
-void dlgMatPrima::selectOption(QComboBox* list, qint64 value)
-{
-    list->setCurrentIndex(list->findData(int(value)));
-}
-
-void dlgMatPrima::buildCommonControls()
-{
-    const bool recipe = m_editor == product::Recipe;
-    QGridLayout* g = addPage(QStringLiteral("General"), 3);
-    addText(g, 0, 0, "ctrlCodigo", QStringLiteral("Código"));
-    addText(g, 0, 1, "ctrlDescripcion", QStringLiteral("Descripción"), 2);
-    addReference(g, 1, 0, "ctrlILinea", QStringLiteral("Línea"));
-    addReference(g, 1, 1, "ctrlIMarca", QStringLiteral("Marca"));
-    addReference(g, 1, 2, "ctrlIDepartamento", QStringLiteral("Departamento"));
-    addText(g, 2, 0, "ctrlCodBar1", QStringLiteral("Código de barras 1"));
-    addText(g, 2, 1, "ctrlCodBar2", QStringLiteral("Código de barras 2"));
-    addText(g, 2, 2, "ctrlCodBar3", QStringLiteral("Código de barras 3"));
-    addReference(g, 3, 0, "ctrlIDivisa", QStringLiteral("Divisa"));
-    addReference(g, 3, 1, "ctrlImpuestos", QStringLiteral("Impuestos"));
-    addOptions(g, 3, 2, "ctrlITipo", recipe ? QStringLiteral("Tipo de receta") : QStringLiteral("Tipo de materia prima"));
-    g->setRowStretch(5, 1);
-
-    QGridLayout* u = addPage(QStringLiteral("Unidades"), 3);
-    addText(u, 0, 0, "ctrlUnidad", QStringLiteral("Unidad"));
-    // Beside each unit, what its check found; beside the standard unit, the
-    // unit the costs are given in.
-    const auto status = [u](const char* name, int row, int column, int span) {
-        auto* label = new QLabel(u->parentWidget());
-        label->setObjectName(QLatin1String(name));
-        label->setWordWrap(true);
-        label->setMinimumHeight(widgets::kTouchSize);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        u->addWidget(label, row, column, 1, span, Qt::AlignBottom);
-    };
-    status("lblInfoUnidad", 0, 1, 2);
-    for (int i = 0; i < 4; ++i) {
-        const QChar letter(u'B' + i);
-        addNumber(u, i + 1, 0, kAlternativeUnits[i].factor, QStringLiteral("Factor ") + letter);
-        addText(u, i + 1, 1, kAlternativeUnits[i].unit, QStringLiteral("Unidad ") + letter);
-        status(kAlternativeUnits[i].caption, i + 1, 2, 1);
-    }
-    u->setRowStretch(5, 1);
-
-    QGridLayout* c = addPage(recipe ? QStringLiteral("Costos y precios") : QStringLiteral("Costos"), 3);
-    formatAmount(addNumber(c, 0, 0, "ctrlCostoUltimo", QStringLiteral("Último costo")));
-    addOptions(c, 0, 1, "ctrlMetodoValuacion", QStringLiteral("Método de valuación"));
-    m_lblCostoPromedio = new QLabel(QStringLiteral("Costo Promedio: $ 0"), c->parentWidget());
-    m_lblCostoPromedio->setObjectName(QStringLiteral("lblCostoPromedio"));
-    c->addWidget(m_lblCostoPromedio, 1, 0);
-    if (!recipe)
-        c->setRowStretch(2, 1);
-
-    QGridLayout* s = addPage(QStringLiteral("Existencias"), 3);
-    addNumber(s, 0, 0, "ctrlMinimo", QStringLiteral("Mínimo"));
-    addNumber(s, 0, 1, "ctrlMaximo", QStringLiteral("Máximo"));
-    addNumber(s, 0, 2, "ctrlPRO", QStringLiteral("Punto de reorden"));
-    widgets::NumberField* days = addNumber(s, 1, 0, "ctrlDiasEntrega", QStringLiteral("Días de entrega"));
-    days->setDecimals(2);
-    days->setAllowNegative(true); // typed below 0, it becomes 0
-    auto* maxMin = new widgets::TouchButton(QStringLiteral("Max Min X Almacén"), s->parentWidget());
-    maxMin->setObjectName(QStringLiteral("btnMaxMin"));
-    maxMin->setMinimumHeight(widgets::kTouchSize);
-    s->addWidget(maxMin, 1, 1, Qt::AlignBottom);
-    addReference(s, 2, 0, "ctrlProveedor1", QStringLiteral("Proveedor 1"));
-    addReference(s, 2, 1, "ctrlProveedor2", QStringLiteral("Proveedor 2"));
-    addReference(s, 2, 2, "ctrlProveedor3", QStringLiteral("Proveedor 3"));
-    s->setRowStretch(3, 1);
-
-    initRecipeControls();
-
-    QGridLayout* n = addPage(QStringLiteral("Notas"), 1);
-    auto* notes = new QPlainTextEdit(n->parentWidget());
-    notes->setObjectName(QStringLiteral("ctrlNotas"));
-    n->addWidget(notes, 0, 0);
-    auto* info = new widgets::AppInfoPanel(n->parentWidget());
-    info->setObjectName(QStringLiteral("AppInfo"));
-    n->addWidget(info, 1, 0);
-    n->setRowStretch(0, 1);
-
-    // The units are checked as a factor or a name is edited; a change of
-    // the standard unit names the unit of the costs as well.
-    const auto check = [this] {
-        if (!m_loading) // a record is checked whole once it is shown
-            CheckUnitFactors();
-    };
-    for (const AlternativeUnit& unit : kAlternativeUnits) {
-        connect(findChild<widgets::NumberField*>(QLatin1String(unit.factor)), &widgets::NumberField::ValueChanged,
-                this, check);
-        connect(findChild<QLineEdit*>(QLatin1String(unit.unit)), &QLineEdit::textChanged, this, check);
-    }
-    connect(findChild<QLineEdit*>(QStringLiteral("ctrlUnidad")), &QLineEdit::textChanged, this,
-            [this, check](const QString& unit) {
-                check();
-                ShowCostUnit(unit);
-            });
-
-    // Each reference field adds and opens its catalogue's rows.
-    for (const CatalogueReference& ref : kCatalogueReferences) {
-        auto* field = findChild<widgets::eFKField*>(QLatin1String(ref.control));
-        connect(field, &widgets::eFKField::AddRequest, this, [this, field, op = ref.add] { addCatalogueRow(field, op); });
-        connect(field, &widgets::eFKField::OpenRequest, this,
-                [this, field, op = ref.open] { openCatalogueRow(field, op); });
-    }
-    for (const char* name : kSupplierFields) {
-        auto* field = findChild<widgets::eFKField*>(QLatin1String(name));
-        connect(field, &widgets::eFKField::AddRequest, this, [this, field] { NewSupplier(field); });
-        connect(field, &widgets::eFKField::OpenRequest, this, [this, field] { EditSupplier(field); });
-    }
-
-    connect(findChild<QComboBox*>(QStringLiteral("ctrlITipo")), &QComboBox::currentIndexChanged, this,
-            [this] { stockTypeChanged(); });
-    connect(days, &widgets::NumberField::ValueChanged, days, [days](double value) {
-        if (!(value >= 0))
-            days->setValue(0);
-    });
-    connect(maxMin, &QPushButton::clicked, this, [this] {
-        const entities::Producto* p = product();
-        if (QObject* cat = catalogue())
-            core::callByName(cat, QStringLiteral("MaximoMinimoXAlmacen"), {p ? p->keyValue() : qint64(0)});
-    });
-}
 
 // ------------------------------------------------------- reference fields
 
@@ -345,7 +109,7 @@ void dlgMatPrima::addCatalogueRow(widgets::eFKField* field, const char* operatio
     QVariantList args{QVariant::fromValue<QObject*>(nullptr)};
     const bool line = QLatin1String(operation) == QLatin1String("dlgLinea");
     if (line) // a line made here is one of this editor's class
-        args << (m_editor == product::Recipe ? product::kRecipeClass : product::kRawMaterialClass);
+        args << (m_logic.productClass());
     const std::optional<QVariant> saved = core::callByName(cat, QLatin1String(operation), args);
     const std::unique_ptr<QObject> made(args.value(0).value<QObject*>());
     auto* record = qobject_cast<datacore::DataObject*>(made.get());
@@ -363,7 +127,7 @@ void dlgMatPrima::openCatalogueRow(widgets::eFKField* field, const char* operati
     QVariantList args{key};
     // The catalogue opens a line only as one of the class it is asked for.
     if (QLatin1String(operation) == QLatin1String("dlgLinea_BySysPK"))
-        args << (m_editor == product::Recipe ? product::kRecipeClass : product::kRawMaterialClass);
+        args << (m_logic.productClass());
     const std::optional<QVariant> saved = core::callByName(cat, QLatin1String(operation), args);
     if (!saved || !saved->toBool())
         return;
@@ -408,7 +172,7 @@ void dlgMatPrima::stockTypeChanged()
 {
     const bool kept = stocked();
     // A record shown keeps the valuation method it was stored with.
-    if (!kept && !m_loading)
+    if (!kept && !m_logic.loading())
         selectOption(findChild<QComboBox*>(QStringLiteral("ctrlMetodoValuacion")), kNotStockedValuation);
     setStockFieldsEnabled(kept && unlocked());
 }
@@ -449,9 +213,62 @@ entities::Producto* dlgMatPrima::product() const
     return qobject_cast<entities::Producto*>(ThisObj());
 }
 
-QString dlgMatPrima::message(const char* recipe, const char* rawMaterial) const
+QLineEdit* dlgMatPrima::codeField() const
 {
-    return QString::fromUtf8(m_editor == product::Recipe ? recipe : rawMaterial);
+    return findChild<QLineEdit*>(QStringLiteral("ctrlCodigo"));
+}
+
+// ------------------------------------------------- what the bar asks for
+
+void dlgMatPrima::showStoredRecord()
+{
+    m_logic.setLoading(true);
+    Edit();
+    ShowObject();
+    recipeSetUp();
+    m_logic.setLoading(false);
+    takeChangeSnapshot();
+    LockForm();
+    markUnchanged();
+}
+
+void dlgMatPrima::showStoredAgain()
+{
+    takeChangeSnapshot();
+    m_logic.setLoading(true);
+    ShowObject();
+    m_logic.setLoading(false);
+}
+
+void dlgMatPrima::keepAsStored()
+{
+    LockForm();
+    setBtnOK(true);
+    markUnchanged();
+}
+
+void dlgMatPrima::startRecord()
+{
+    m_logic.setLoading(true);
+    AddNew();
+    applyDefaults();
+    resetRecipeParts();
+    m_logic.setLoading(false);
+    m_tabs->setCurrentIndex(0);
+}
+
+void dlgMatPrima::applyLockState()
+{
+    if (FormEnabled())
+        UnlockForm();
+    else
+        LockForm();
+}
+
+void dlgMatPrima::leaveRecipePanel()
+{
+    if (m_productTabs->showsFixedRecipe())
+        m_tabs->setCurrentIndex(0);
 }
 
 void dlgMatPrima::formLoaded()
@@ -484,7 +301,7 @@ void dlgMatPrima::formLoaded()
 
 void dlgMatPrima::initControls()
 {
-    const bool recipe = m_editor == product::Recipe;
+    const bool recipe = m_logic.recipe();
     auto* root = qobject_cast<datacore::DataRoot*>(library().dataobjects());
     m_sources.clear();
     std::unique_ptr<db::RecordsetObject> lines =
@@ -587,10 +404,10 @@ void dlgMatPrima::showData()
     entities::Producto* p = product();
     if (!p)
         return;
-    m_loading = true;
+    m_logic.setLoading(true);
     findChild<QLineEdit*>(QStringLiteral("ctrlCodigo"))->setText(p->text(QStringLiteral("Codigo")));
     const bool adding = CurrentAction() == 1;
-    for (const product::Field& f : product::fieldsOf(m_editor)) {
+    for (const product::Field& f : product::fieldsOf(editor())) {
         const QLatin1String name(f.field);
         if (adding && (name == QLatin1String("Visible") || name == QLatin1String("ITipo")))
             continue;
@@ -602,7 +419,7 @@ void dlgMatPrima::showData()
     showRecipeData(*p);
     if (adding)
         SetDefaults();
-    m_loading = false;
+    m_logic.setLoading(false);
     CheckUnitFactors();
     ShowCostUnit(findChild<QLineEdit*>(QStringLiteral("ctrlUnidad"))->text());
     setStockFieldsEnabled(stocked() && unlocked());
@@ -633,7 +450,7 @@ void dlgMatPrima::SetDefaults()
 void dlgMatPrima::setDefaultTax()
 {
     auto* tax = findChild<widgets::eFKField*>(QStringLiteral("ctrlImpuestos"));
-    if (m_editor == product::Recipe) {
+    if (m_logic.recipe()) {
         const QObject* cat = catalogue();
         const qint64 key = cat ? cat->property("PKImpuestoPredeterminado").toLongLong() : 0;
         if (key > 0)
@@ -654,7 +471,7 @@ void dlgMatPrima::ClearForm()
     if (!p)
         return;
     findChild<QLineEdit*>(QStringLiteral("ctrlCodigo"))->setText(p->text(QStringLiteral("Codigo")));
-    for (const product::Field& f : product::fieldsOf(m_editor))
+    for (const product::Field& f : product::fieldsOf(editor()))
         if (QLatin1String(f.field) != QLatin1String("Impuestos"))
             moveField(f, *p, true);
     clearRecipeControls(*p);
@@ -667,7 +484,7 @@ void dlgMatPrima::applyDefaults()
     auto* code = findChild<QLineEdit*>(QStringLiteral("ctrlCodigo"));
     if (code->text().trimmed().isEmpty())
         code->setText(product::kAutoCode);
-    m_formEnabled = true;
+    m_logic.setFormEnabled(true);
     takeChangeSnapshot();
     if (m_browserMode)
         m_nav->showRecordPosition();
@@ -675,8 +492,8 @@ void dlgMatPrima::applyDefaults()
 
 void dlgMatPrima::setControlsEnabled(bool on)
 {
-    m_formEnabled = on;
-    for (const QString& name : product::lockedControls(m_editor))
+    m_logic.setFormEnabled(on);
+    for (const QString& name : product::lockedControls(editor()))
         if (QWidget* w = findChild<QWidget*>(name))
             w->setEnabled(on);
     setStockFieldsEnabled(on && stocked());
@@ -698,32 +515,18 @@ bool dlgMatPrima::validateData()
         return list->currentIndex() < 0 ? 0 : list->currentData().toInt();
     };
     const auto text = [this](const char* name) { return findChild<QLineEdit*>(QLatin1String(name))->text(); };
-    if (text("ctrlCodigo").trimmed().isEmpty())
-        return refuse(message("Proporcione un código de receta", "Proporcione un código para la materia prima"),
-                      "ctrlCodigo");
-    if (text("ctrlDescripcion").trimmed().isEmpty())
-        return refuse(message("Proporcione una descripción para la receta",
-                              "Proporcione una descripción para la materia prima"),
-                      "ctrlDescripcion");
-    const QString factorB = findChild<widgets::NumberField*>(QStringLiteral("ctrlFactorB"))->editor()->text();
-    if (!core::readTypedNumber(factorB).ok())
-        return refuse(QStringLiteral("Proporcione Factor B"), "ctrlFactorB");
-    if (key("ctrlIDivisa") == 0)
-        return refuse(QStringLiteral("Seleccione un tipo de divisa"), "ctrlIDivisa");
-    if (key("ctrlILinea") == 0)
-        return refuse(QStringLiteral("Seleccione un tipo de Linea"), "ctrlILinea");
-    if (key("ctrlImpuestos") == 0)
-        return refuse(QStringLiteral("Seleccione un tipo de impuesto"), "ctrlImpuestos");
-    if (option("ctrlITipo") == 0)
-        return refuse(message("Seleccione un tipo de receta", "Seleccione un tipo de materia prima"), "ctrlITipo");
-    if (option("ctrlMetodoValuacion") == 0)
-        return refuse(QString::fromUtf8("Seleccione método de valuación"), "ctrlMetodoValuacion");
-    if (text("ctrlUnidad").isEmpty())
-        return refuse(message("Seleccione la unidad para receta", "Seleccione la unidad"), "ctrlUnidad");
-    if (m_factorError)
-        return refuse(message("Existe Factores incorrectos en la receta. Verifique sus datos",
-                              "Existe Factores incorrectos en la materia prima. Verifique sus datos"),
-                      "ctrlFactorB");
+    product::Entries typed;
+    typed.code = text("ctrlCodigo");
+    typed.description = text("ctrlDescripcion");
+    typed.factorB = findChild<widgets::NumberField*>(QStringLiteral("ctrlFactorB"))->editor()->text();
+    typed.currency = key("ctrlIDivisa");
+    typed.line = key("ctrlILinea");
+    typed.tax = key("ctrlImpuestos");
+    typed.stockType = option("ctrlITipo");
+    typed.valuation = option("ctrlMetodoValuacion");
+    typed.unit = text("ctrlUnidad");
+    if (const std::optional<product::Refusal> refusal = m_logic.firstRefusal(typed))
+        return refuse(refusal->text, refusal->control);
     if (!checkRecipeParts())
         return false;
     if (CurrentAction() == 1) {
@@ -744,31 +547,15 @@ bool dlgMatPrima::validateData()
 
 QList<product::UniqueField> dlgMatPrima::uniqueFieldsToCheck() const
 {
-    QList<product::UniqueField> fields;
+    QStringList typed;
+    QStringList stored;
     entities::Producto* p = product();
     for (const product::UniqueField& f : product::uniqueFields()) {
-        const QString typed = product::uniqueValue(findChild<QLineEdit*>(QLatin1String(f.control))->text());
-        if (typed.isEmpty())
-            continue;
-        if (CurrentAction() == 1 || !p || typed != p->text(QLatin1String(f.field)))
-            fields << f;
+        typed << findChild<QLineEdit*>(QLatin1String(f.control))->text();
+        if (p)
+            stored << p->text(QLatin1String(f.field));
     }
-    return fields;
-}
-
-bool dlgMatPrima::valueInUse(const char* field, const QString& value, bool locking) const
-{
-    db::Connection* cnn = connection();
-    const entities::Producto* p = product();
-    const QString column = QLatin1String(field);
-    // Inside the store the rows read stay locked until the commit, so that a
-    // second editor storing the same value waits and then sees it (SQLite's
-    // write transaction is exclusive already).
-    const auto found = cnn->scalar(QStringLiteral("SELECT COUNT(*) FROM Producto WHERE UPPER(%1) = UPPER(?) AND Sys_PK <> ?")
-                                           .arg(column)
-                                       + (locking ? cnn->dialect().forUpdate() : QString()),
-                                   {value, p ? p->keyValue() : 0});
-    return !found || found->toLongLong() > 0;
+    return product::EditorLogic::fieldsToCheck(typed, CurrentAction() == 1, stored);
 }
 
 bool dlgMatPrima::refuseTakenValue(const QList<product::UniqueField>& fields, entities::Producto* collected)
@@ -780,8 +567,10 @@ bool dlgMatPrima::refuseTakenValue(const QList<product::UniqueField>& fields, en
                                         : product::uniqueValue(findChild<QLineEdit*>(QLatin1String(f.control))->text());
         if (value.isEmpty() || (!collected && product::asksForAutoCode(value)))
             continue;
-        if (valueInUse(f.field, value, collected != nullptr)) {
-            ui::msgBox(this, message(f.recipeMessage, f.rawMaterialMessage), ui::Icon::Information, ui::Buttons::Ok,
+        db::Connection* cnn = connection();
+        const entities::Producto* p = product();
+        if (!cnn || product::EditorLogic::valueInUse(*cnn, f.field, value, p ? p->keyValue() : 0, collected != nullptr)) {
+            ui::msgBox(this, m_logic.said(f.recipeMessage, f.rawMaterialMessage), ui::Icon::Information, ui::Buttons::Ok,
                        backoffice::kMessageTitle);
             return true;
         }
@@ -791,22 +580,19 @@ bool dlgMatPrima::refuseTakenValue(const QList<product::UniqueField>& fields, en
 
 void dlgMatPrima::CheckUnitFactors()
 {
-    const QString standard = findChild<QLineEdit*>(QStringLiteral("ctrlUnidad"))->text();
-    bool wrong = false;
-    for (const AlternativeUnit& unit : kAlternativeUnits) {
-        const product::FactorCheck outcome =
-            product::checkUnitFactor(findChild<widgets::NumberField*>(QLatin1String(unit.factor))->Value(),
-                                     findChild<QLineEdit*>(QLatin1String(unit.unit))->text(), standard,
-                                     unit.factor == kAlternativeUnits[0].factor);
-        const bool error = outcome.error.value_or(false);
-        wrong = wrong || error;
-        if (auto* label = findChild<QLabel*>(QLatin1String(unit.caption))) {
-            label->setText(outcome.caption);
+    QList<product::UnitEntry> units;
+    for (const product::AlternativeUnit& unit : product::alternativeUnits())
+        units << product::UnitEntry{findChild<widgets::NumberField*>(QLatin1String(unit.factor))->Value(),
+                                    findChild<QLineEdit*>(QLatin1String(unit.unit))->text()};
+    const QList<product::FactorCheck> outcomes =
+        m_logic.checkUnits(units, findChild<QLineEdit*>(QStringLiteral("ctrlUnidad"))->text());
+    for (qsizetype i = 0; i < outcomes.size(); ++i)
+        if (auto* label = findChild<QLabel*>(QLatin1String(product::alternativeUnits()[i].caption))) {
+            label->setText(outcomes[i].caption);
             // A wrong unit stands out from the equivalences.
-            label->setStyleSheet(error ? QStringLiteral("color: #b00020; font-weight: bold;") : QString());
+            label->setStyleSheet(outcomes[i].error.value_or(false) ? QStringLiteral("color: #b00020; font-weight: bold;")
+                                                                   : QString());
         }
-    }
-    m_factorError = wrong;
 }
 
 void dlgMatPrima::ShowCostUnit(const QString& unit)
@@ -820,7 +606,7 @@ void dlgMatPrima::ShowCostUnit(const QString& unit)
 QStringList dlgMatPrima::ownFields() const
 {
     QStringList names{QStringLiteral("IClase"), QStringLiteral("Codigo"), QStringLiteral("Visible")};
-    for (const product::Field& f : product::fieldsOf(m_editor))
+    for (const product::Field& f : product::fieldsOf(editor()))
         names << QLatin1String(f.field);
     return names + recipeFields();
 }
@@ -830,8 +616,8 @@ bool dlgMatPrima::getData()
     entities::Producto* p = product();
     if (!p)
         return false;
-    p->set(QStringLiteral("IClase"), m_editor == product::Recipe ? product::kRecipeClass : product::kRawMaterialClass);
-    const QList<product::Field> fields = product::fieldsOf(m_editor);
+    p->set(QStringLiteral("IClase"), m_logic.productClass());
+    const QList<product::Field> fields = product::fieldsOf(editor());
     moveField(fields.first(), *p, false); // the line, whose code the automatic code takes
     const QString typed = findChild<QLineEdit*>(QStringLiteral("ctrlCodigo"))->text().trimmed();
     QString code = typed;
@@ -854,7 +640,7 @@ bool dlgMatPrima::getData()
     p->set(QStringLiteral("Codigo"), code);
     for (qsizetype i = 1; i < fields.size(); ++i)
         moveField(fields[i], *p, false);
-    if (m_editor == product::RawMaterial)
+    if (!m_logic.recipe())
         p->set(QStringLiteral("Visible"), false);
     getRecipeData(*p);
     return true;
@@ -921,7 +707,7 @@ bool dlgMatPrima::Save()
     }
     afterStore();
     logStore(action);
-    if (m_editor == product::Recipe)
+    if (m_logic.recipe())
         Edit(); // a saved recipe is edited from now on
     JSE()->evaluate(QStringLiteral("Saved(%1,%2)").arg(action).arg(p->keyValue()));
     markUnchanged();
@@ -942,7 +728,7 @@ void dlgMatPrima::logStore(int action)
     if (note.isEmpty() || !log || !p)
         return;
     log->LogProcess(p->keyValue(), p->text(QStringLiteral("Codigo")),
-                    m_editor == product::Recipe ? auditrail::cMain::Receta : auditrail::cMain::Materia_Prima,
+                    m_logic.recipe() ? auditrail::cMain::Receta : auditrail::cMain::Materia_Prima,
                     action == 1 ? auditrail::cMain::Nuevo : auditrail::cMain::Modificado, note);
 }
 
@@ -958,7 +744,7 @@ void dlgMatPrima::OkButton()
     }
     if (adding
         && ui::msgBox(this,
-                      message("¿Desea agregar una nueva receta?", "¿Desea agregar una nueva materia prima?"),
+                      m_logic.said("¿Desea agregar una nueva receta?", "¿Desea agregar una nueva materia prima?"),
                       ui::Icon::Question, ui::Buttons::YesNo, backoffice::kMessageTitle, 1)
                == ui::Answer::Yes) {
         startNewProduct();
@@ -975,12 +761,12 @@ void dlgMatPrima::startNewProduct()
     fresh->AddNew();
     entities::Producto* p = fresh.get();
     m_made.push_back(std::move(fresh));
-    m_loading = true;
+    m_logic.setLoading(true);
     SetObjects(connection(), p, 1);
     ClearForm();
     resetRecipeParts();
     SetDefaults();
-    m_loading = false;
+    m_logic.setLoading(false);
     CheckUnitFactors();
     ShowCostUnit(findChild<QLineEdit*>(QStringLiteral("ctrlUnidad"))->text());
     m_tabs->setCurrentIndex(0);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "backoffice/menuworks/EditorForm.h"
+#include "backoffice/menuworks/ProductEditorLogic.h"
 #include "backoffice/menuworks/ProductFields.h"
+#include "backoffice/menuworks/ProductNavigation.h"
 
 #include <QList>
 #include <QPointer>
@@ -25,7 +27,6 @@ class eFKField;
 
 namespace menuworks {
 
-class ProductNavigation;
 class ProductTabs;
 
 // The raw-material editor: one product of class 1 with its code, line,
@@ -41,7 +42,11 @@ class ProductTabs;
 //
 // The recipe editor (dlgReceta) is this editor with the recipe parts; what
 // differs goes through the protected members below.
-class dlgMatPrima : public EditorForm
+//
+// The editor's state and rules that need no widget (its field checks, the
+// unit check, the look-up of codes in use) are its product::EditorLogic;
+// its tab pages are built in ProductPages.cpp.
+class dlgMatPrima : public EditorForm, public NavigatedEditor
 {
     Q_OBJECT
     Q_PROPERTY(bool FormEnabled READ FormEnabled)
@@ -50,7 +55,7 @@ public:
     explicit dlgMatPrima(QWidget* parent = nullptr);
     ~dlgMatPrima() override;
 
-    bool FormEnabled() const { return m_formEnabled; }
+    bool FormEnabled() const override { return m_logic.formEnabled(); }
     QObject* Logger() const { return m_logger.data(); }
     void setLogger(QObject* logger) { m_logger = logger; }
 
@@ -60,14 +65,17 @@ public:
     // when nothing was stored. After a store the recipe's production centres
     // are rewritten, the operation log gets its note and "Saved(action,key)"
     // runs in JSE.
-    Q_INVOKABLE bool Save();
+    Q_INVOKABLE bool Save() override;
     // Save; after a new product, the question whether to add another one.
-    Q_INVOKABLE void OkButton();
+    Q_INVOKABLE void OkButton() override;
     // "OnDiscard()" in JSE, btnOK False, the form hides.
-    Q_INVOKABLE virtual void CancelButton();
+    Q_INVOKABLE void CancelButton() override;
     // All data controls editable (FormEnabled True) or read-only (False).
     Q_INVOKABLE void UnlockForm() { EditorForm::UnlockForm(); }
     Q_INVOKABLE void LockForm() { EditorForm::LockForm(); }
+    // Unlocks or locks the data controls as FormEnabled says (after a tab
+    // change shows other controls).
+    void applyLockState();
     // The class, the code, the visibility, the editor's plain fields and
     // what the recipe parts add (recipeFields).
     QStringList ownFields() const override;
@@ -77,6 +85,23 @@ public:
     QTabWidget* tabs() const { return m_tabs; }
     ProductNavigation* navigation() const { return m_nav; }
     ProductTabs* productTabs() const { return m_productTabs; }
+
+    // The editor as its navigation bar and side commands see it.
+    QWidget& editorWindow() override { return *this; }
+    QObject* catalogue() const override;
+    bool editsRecipes() const override { return m_logic.recipe(); }
+    entities::Producto* product() const override;
+    db::Connection* connection() const override { return EditorForm::connection(); }
+    bool addingRecord() const override { return CurrentAction() == 1; }
+    QLineEdit* codeField() const override;
+    QString runtimeFailure() const override { return lastRuntimeError(); }
+    void editRecord() override { Edit(); }
+    void showStoredRecord() override;
+    void showStoredAgain() override;
+    void keepAsStored() override;
+    void startRecord() override;
+    void leaveRecipePanel() override;
+    void countAsUnchanged() override { markUnchanged(); }
 
 protected:
     dlgMatPrima(int editor, QWidget* parent);
@@ -127,10 +152,8 @@ protected:
     void SetDefaults();
     void ClearForm();
 
-    entities::Producto* product() const;
-    int editor() const { return m_editor; }
-    bool loading() const { return m_loading; }
-    QObject* catalogue() const;
+    int editor() const { return m_logic.editor(); }
+    bool loading() const { return m_logic.loading(); }
     QWidget* control(const char* name) const;
     // Whether the data controls are editable now (the form is not locked).
     bool unlocked() const;
@@ -160,17 +183,11 @@ protected:
     void buildCommonControls();
 
 private:
-    friend class ProductNavigation;
-    friend class ProductTabs;
-
     void moveField(const product::Field& field, entities::Producto& p, bool intoControl);
     void startNewProduct();
     // The unique columns the save must look up: every one for a new
     // product, those typed anew for a stored one; empty bar codes never.
     QList<product::UniqueField> uniqueFieldsToCheck() const;
-    // Whether another product holds `value` in `field` (letter case aside);
-    // true as well when the database cannot answer.
-    bool valueInUse(const char* field, const QString& value, bool locking) const;
     // Tells the person of the first of `fields` another product holds: the
     // typed texts, or the values `collected` got; true when one was told.
     bool refuseTakenValue(const QList<product::UniqueField>& fields, entities::Producto* collected);
@@ -195,14 +212,10 @@ private:
     void setStockFieldsEnabled(bool on);
     bool stocked() const;
     void logStore(int action);
-    QString message(const char* recipe, const char* rawMaterial) const;
     void setDefaultTax();
 
-    int m_editor;
-    bool m_formEnabled = false;
-    // Set while an alternative unit has a wrong factor.
-    bool m_factorError = false;
-    bool m_loading = false;
+    // Which editor this is, and the state and rules that need no widget.
+    product::EditorLogic m_logic;
     bool m_browserMode = false;
     QPointer<QObject> m_logger;
     QTabWidget* m_tabs = nullptr;

@@ -1,7 +1,7 @@
 #include "backoffice/menuworks/dlgOrgGpo.h"
 #include "backoffice/MessageTitle.h"
 
-#include "backoffice/menuworks/ProductSideCommands.h"
+#include "backoffice/menuworks/Library.h"
 #include "framework/core/CallByName.h"
 #include "framework/db/Recordset.h"
 #include "framework/entities/Entity.h"

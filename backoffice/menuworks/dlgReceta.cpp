@@ -6,7 +6,7 @@
 #include "backoffice/menuworks/FormScript.h"
 #include "backoffice/menuworks/Library.h"
 #include "backoffice/menuworks/ProductTabs.h"
-#include "data/core/DataRoot.h"
+#include "framework/datacore/DataRoot.h"
 #include "framework/assistkit/Asistentes.h"
 #include "framework/core/CallByName.h"
 #include "framework/core/ObjectFactory.h"

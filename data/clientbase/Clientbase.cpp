@@ -2,7 +2,7 @@
 
 #include "data/clientbase/Categories.h"
 #include "data/clientbase/Ejecutivo.h"
-#include "data/clientbase/Geography.h"
+#include "framework/entities/Geography.h"
 #include "data/clientbase/GroupLinks.h"
 #include "data/clientbase/Groups.h"
 #include "data/clientbase/Notes.h"
@@ -11,7 +11,7 @@
 #include "data/clientbase/PartyReferences.h"
 #include "data/clientbase/Projects.h"
 #include "data/clientbase/Relations.h"
-#include "data/core/Registration.h"
+#include "framework/datacore/Registration.h"
 #include "framework/core/ObjectFactory.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/core/DataObject.h"
-#include "data/core/DataRoot.h"
+#include "framework/datacore/DataObject.h"
+#include "framework/datacore/DataRoot.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/core/DataObject.h"
+#include "framework/datacore/DataObject.h"
 
 namespace clientbase {
 

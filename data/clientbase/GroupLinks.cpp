@@ -3,7 +3,7 @@
 #include "data/clientbase/Clientbase.h"
 #include "data/clientbase/Groups.h"
 #include "data/clientbase/Parties.h"
-#include "data/core/YBOSupport.h"
+#include "framework/datacore/YBOSupport.h"
 #include "framework/db/Transaction.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/core/DataCollection.h"
-#include "data/core/DataObject.h"
+#include "framework/datacore/DataCollection.h"
+#include "framework/datacore/DataObject.h"
 
 #include <QVariant>
 

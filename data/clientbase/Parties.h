@@ -3,8 +3,8 @@
 #include "data/clientbase/Categories.h"
 #include "data/clientbase/Clientbase.h"
 #include "data/clientbase/Ejecutivo.h"
-#include "data/clientbase/Geography.h"
-#include "data/core/DataObject.h"
+#include "framework/entities/Geography.h"
+#include "framework/datacore/DataObject.h"
 
 namespace clientbase {
 

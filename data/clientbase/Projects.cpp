@@ -1,6 +1,6 @@
 #include "data/clientbase/Projects.h"
 
-#include "data/core/SqlCommandBuilder.h"
+#include "framework/datacore/SqlCommandBuilder.h"
 #include "framework/core/ObjectFactory.h"
 
 namespace clientbase {

@@ -5,8 +5,8 @@
 #include "data/clientbase/Ejecutivo.h"
 #include "data/clientbase/Metadata.h"
 #include "data/clientbase/Parties.h"
-#include "data/core/DataCollection.h"
-#include "data/core/DataObject.h"
+#include "framework/datacore/DataCollection.h"
+#include "framework/datacore/DataObject.h"
 
 namespace clientbase {
 

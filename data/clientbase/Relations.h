@@ -2,7 +2,7 @@
 
 #include "data/clientbase/Metadata.h"
 #include "data/clientbase/PartyReferences.h"
-#include "data/core/DataObject.h"
+#include "framework/datacore/DataObject.h"
 
 namespace clientbase {
 

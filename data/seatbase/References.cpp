@@ -1,8 +1,8 @@
 #include "data/seatbase/References.h"
 
-#include "data/core/DataObject.h"
-#include "data/core/SqlCommandBuilder.h"
-#include "data/core/YBOSupport.h"
+#include "framework/datacore/DataObject.h"
+#include "framework/datacore/SqlCommandBuilder.h"
+#include "framework/datacore/YBOSupport.h"
 #include "data/seatbase/Entities.h"
 #include "framework/core/Vb.h"
 

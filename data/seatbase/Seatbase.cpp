@@ -1,7 +1,7 @@
 #include "data/seatbase/Seatbase.h"
 
-#include "data/core/DataObject.h"
-#include "data/core/Registration.h"
+#include "framework/datacore/DataObject.h"
+#include "framework/datacore/Registration.h"
 #include "data/seatbase/Entities.h"
 #include "data/seatbase/References.h"
 #include "framework/core/ObjectFactory.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/core/DataRoot.h"
+#include "framework/datacore/DataRoot.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "framework/assistkit/Asistentes.h"
 
-#include "data/core/DataRoot.h"
+#include "framework/datacore/DataRoot.h"
 #include "framework/db/Connection.h"
 #include "framework/ui/DialogRunner.h"
 #include "framework/widgets/TouchButton.h"

@@ -1,7 +1,7 @@
 #include "framework/catalogkit/Catalogkit.h"
 
 #include "framework/settings/GlobalVar.h"
-#include "data/core/DataRoot.h"
+#include "framework/datacore/DataRoot.h"
 #include "framework/core/CallByName.h"
 #include "framework/db/Transaction.h"
 #include "framework/entities/Entities.h"

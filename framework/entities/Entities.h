@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/clientbase/Geography.h"
+#include "framework/entities/Geography.h"
 #include "framework/entities/Entity.h"
 
 namespace core { class ObjectFactory; }

@@ -17,7 +17,7 @@
 #include "controls/fingerkit/OrderLine.h"
 #include "controls/fingerkit/cobro/ctrCobro.h"
 #include "controls/fingerkit/mesa/ctrTlvnBuscar.h"
-#include "data/core/DataRoot.h"
+#include "framework/datacore/DataRoot.h"
 #include "framework/core/Vb.h"
 #include "framework/entities/Entities.h"
 #include "framework/settings/NodeVars.h"

@@ -23,7 +23,7 @@
 
 #include "controls/fingerkit/cobro/ctrCobro.h"
 #include "controls/fingerkit/eBtnsGrid.h"
-#include "data/core/DataRoot.h"
+#include "framework/datacore/DataRoot.h"
 #include "controls/fingerkit/mesa/ctrTlvnBuscar.h"
 #include "framework/core/TypedNumber.h"
 #include "framework/core/Vb.h"

@@ -1,7 +1,7 @@
 #include "backoffice/dishform/CtrRecetaConstante.h"
 #include "backoffice/dishform/tests/GridTesting.h"
 
-#include "data/core/DataRoot.h"
+#include "framework/datacore/DataRoot.h"
 #include "framework/assistkit/Asistentes.h"
 #include "framework/entities/Entities.h"
 #include "framework/settings/NodeVars.h"

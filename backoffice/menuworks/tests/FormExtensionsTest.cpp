@@ -5,8 +5,8 @@
 #include "backoffice/menuworks/dlgReceta.h"
 #include "backoffice/menuworks/tests/TestForms.h"
 
-#include "data/core/DataObject.h"
-#include "data/core/clsTypeInfo.h"
+#include "framework/datacore/DataObject.h"
+#include "framework/datacore/clsTypeInfo.h"
 #include "framework/connreg/InstallationKey.h"
 #include "framework/entities/Entities.h"
 #include "framework/formhost/FormControls.h"

@@ -578,7 +578,7 @@ TEST_F(RecipePanelsDbTest, AStripOfASingleTabPlacesNoPanel)
 {
     menuworks::dlgReceta editor;
     QTabWidget strip;
-    menuworks::ProductTabs tabs(editor, &strip);
+    menuworks::ProductTabs tabs(&editor, &strip, [&editor] { editor.applyLockState(); });
     QWidget panel;
     panel.setObjectName(QStringLiteral("PicRecetaConstante"));
     tabs.addRecipePanels({&panel}, {QStringLiteral("Receta")});

@@ -1,6 +1,6 @@
 #include "backoffice/menuworks/tests/TestForms.h"
 
-#include "data/core/DataObject.h"
+#include "framework/datacore/DataObject.h"
 #include "framework/core/ObjectFactory.h"
 #include "framework/entities/Entities.h"
 

@@ -4,7 +4,7 @@
 
 #include "controls/fingerkit/mdlCtr.h"
 #include "controls/fingerkit/mesa/AutoCodigo.h"
-#include "data/clientbase/Geography.h"
+#include "framework/entities/Geography.h"
 #include "framework/db/Connection.h"
 #include "framework/db/Transaction.h"
 #include "framework/entities/Entities.h"

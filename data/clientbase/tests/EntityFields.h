@@ -2,7 +2,7 @@
 
 // What the entity tests read of a data object's descriptors.
 
-#include "data/core/DataObject.h"
+#include "framework/datacore/DataObject.h"
 
 #include <QStringList>
 

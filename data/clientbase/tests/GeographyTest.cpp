@@ -1,7 +1,7 @@
 #include "data/clientbase/Clientbase.h"
-#include "data/clientbase/Geography.h"
+#include "framework/entities/Geography.h"
 #include "data/clientbase/tests/EntityFields.h"
-#include "data/core/SqlCommandBuilder.h"
+#include "framework/datacore/SqlCommandBuilder.h"
 #include "framework/core/ObjectFactory.h"
 #include "framework/testing/TestDatabase.h"
 

@@ -1,4 +1,4 @@
-#include "data/core/DataRoot.h"
+#include "framework/datacore/DataRoot.h"
 #include "framework/assistkit/Asistentes.h"
 #include "framework/testing/ScriptedDialogs.h"
 #include "framework/testing/TestDatabase.h"

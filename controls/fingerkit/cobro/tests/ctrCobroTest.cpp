@@ -3,7 +3,7 @@
 
 #include "controls/fingerkit/KeySender.h"
 #include "controls/fingerkit/cobro/eFolioField.h"
-#include "data/core/DataRoot.h"
+#include "framework/datacore/DataRoot.h"
 #include "framework/core/Vb.h"
 #include "framework/entities/Entities.h"
 #include "framework/testing/Children.h"

@@ -1,4 +1,4 @@
-#include "data/clientbase/Geography.h"
+#include "framework/entities/Geography.h"
 
 namespace clientbase {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/core/clsTypeInfo.h"
+#include "framework/datacore/clsTypeInfo.h"
 #include "framework/db/Connection.h"
 #include "framework/db/Recordset.h"
 

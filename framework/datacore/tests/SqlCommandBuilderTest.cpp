@@ -1,7 +1,7 @@
-#include "data/core/SqlCommandBuilder.h"
+#include "framework/datacore/SqlCommandBuilder.h"
 
-#include "data/core/clsTypeInfo.h"
-#include "data/core/tests/TestEntities.h"
+#include "framework/datacore/clsTypeInfo.h"
+#include "framework/datacore/tests/TestEntities.h"
 #include "framework/core/Vb.h"
 #include "framework/testing/TestDatabase.h"
 

@@ -1,7 +1,11 @@
 #pragma once
 
-#include "data/core/DataObject.h"
+#include "framework/datacore/DataObject.h"
 
+// The geography entities over the framework's tables "Pais", "EdoProv" and
+// "Ciudad". They keep the namespace and class names of the CRM library that
+// creates them by name ("Clientbase.Ciudad", see clientbase::registerClasses);
+// they live here because the framework's own addresses refer to a city.
 namespace clientbase {
 
 // What the three geography classes share: a short code and a name, each with

@@ -3,9 +3,9 @@
 // members, for a lock it cannot get, on a link the server dropped) leaves
 // the database and every object as they were before the call.
 
-#include "data/core/DataCollection.h"
-#include "data/core/DataObject.h"
-#include "data/core/tests/TestEntities.h"
+#include "framework/datacore/DataCollection.h"
+#include "framework/datacore/DataObject.h"
+#include "framework/datacore/tests/TestEntities.h"
 #include "framework/db/Transaction.h"
 #include "framework/schema/Schema.h"
 #include "framework/testing/TestDatabase.h"

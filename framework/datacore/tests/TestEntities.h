@@ -4,8 +4,8 @@
 // the core's own tests: a country, a city row whose state is a plain key, and
 // a state that holds its cities as a collection.
 
-#include "data/core/DataCollection.h"
-#include "data/core/DataObject.h"
+#include "framework/datacore/DataCollection.h"
+#include "framework/datacore/DataObject.h"
 
 namespace coretest {
 

@@ -1,8 +1,8 @@
-#include "data/core/DataObject.h"
+#include "framework/datacore/DataObject.h"
 
-#include "data/core/DataCollection.h"
-#include "data/core/SqlCommandBuilder.h"
-#include "data/core/YBOSupport.h"
+#include "framework/datacore/DataCollection.h"
+#include "framework/datacore/SqlCommandBuilder.h"
+#include "framework/datacore/YBOSupport.h"
 #include "framework/core/Vb.h"
 #include "framework/db/Transaction.h"
 #include "framework/schema/Schema.h"

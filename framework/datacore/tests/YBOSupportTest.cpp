@@ -1,6 +1,6 @@
-#include "data/core/YBOSupport.h"
+#include "framework/datacore/YBOSupport.h"
 
-#include "data/core/tests/TestEntities.h"
+#include "framework/datacore/tests/TestEntities.h"
 #include "framework/core/Vb.h"
 #include "framework/db/Recordset.h"
 #include "framework/testing/TestDatabase.h"

@@ -1,4 +1,4 @@
-#include "data/core/DataRoot.h"
+#include "framework/datacore/DataRoot.h"
 
 namespace datacore {
 

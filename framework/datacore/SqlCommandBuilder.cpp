@@ -1,7 +1,7 @@
-#include "data/core/SqlCommandBuilder.h"
+#include "framework/datacore/SqlCommandBuilder.h"
 
-#include "data/core/DataObject.h"
-#include "data/core/clsTypeInfo.h"
+#include "framework/datacore/DataObject.h"
+#include "framework/datacore/clsTypeInfo.h"
 #include "framework/core/Currency.h"
 #include "framework/core/Vb.h"
 #include "framework/db/Connection.h"

@@ -1,7 +1,7 @@
-#include "data/core/DataObject.h"
+#include "framework/datacore/DataObject.h"
 
-#include "data/core/DataCollection.h"
-#include "data/core/tests/TestEntities.h"
+#include "framework/datacore/DataCollection.h"
+#include "framework/datacore/tests/TestEntities.h"
 #include "framework/core/Vb.h"
 #include "framework/db/Transaction.h"
 #include "framework/testing/TestDatabase.h"

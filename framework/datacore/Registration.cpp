@@ -1,7 +1,7 @@
-#include "data/core/Registration.h"
+#include "framework/datacore/Registration.h"
 
-#include "data/core/SqlCommandBuilder.h"
-#include "data/core/clsTypeInfo.h"
+#include "framework/datacore/SqlCommandBuilder.h"
+#include "framework/datacore/clsTypeInfo.h"
 #include "framework/core/ObjectFactory.h"
 
 namespace datacore {

@@ -1,8 +1,8 @@
-#include "data/core/clsTypeInfo.h"
+#include "framework/datacore/clsTypeInfo.h"
 
-#include "data/core/DataCollection.h"
-#include "data/core/DataObject.h"
-#include "data/core/YBOSupport.h"
+#include "framework/datacore/DataCollection.h"
+#include "framework/datacore/DataObject.h"
+#include "framework/datacore/YBOSupport.h"
 #include "framework/core/Currency.h"
 #include "framework/core/Vb.h"
 #include "framework/db/Recordset.h"
