@@ -52,26 +52,18 @@ set(SUITE_FLOORS
 #   "files <file> <file> ..."          files that include each other (without
 #                                      extension; a file and its header are one).
 set(SUITE_KNOTS
-  # The framework's entities (and two kits over them) are built on the
-  # data-object core, a floor above them.
-  "floor framework/entities data/core"
-  "floor framework/entities data/clientbase"
-  "floor framework/assistkit data/core"
-  "floor framework/catalogkit data/core"
-  "files data/core/DataCollection data/core/DataObject data/core/SqlCommandBuilder data/core/YBOSupport data/core/clsTypeInfo"
   # Tests that reach a floor above the code they test.
   "floor controls/fingerkit/comanda libs/backtools"
   "floor framework/catalogkit controls/fingerkit/modif"
   "floor setup/hostsetup pos/tillfront"
-  # The product editors and their navigation bar.
-  "files backoffice/menuworks/ProductNavigation backoffice/menuworks/ProductSideCommands backoffice/menuworks/ProductTabs backoffice/menuworks/dlgMatPrima backoffice/menuworks/dlgOrgGpo"
-  "files backoffice/menuworks/EditorForm backoffice/menuworks/FormExtensions"
   # The touch controls: the control kit and its table panel, the order
   # control and its modifiers.
   "folders controls/fingerkit controls/fingerkit/mesa"
   "folders controls/fingerkit/comanda controls/fingerkit/modif"
   "files controls/fingerkit/comanda/ctrComanda controls/fingerkit/modif/cRVariable controls/fingerkit/modif/dlgIngrAdic"
   # Objects and the collaborators that know them back.
+  "files framework/datacore/DataCollection framework/datacore/DataObject framework/datacore/SqlCommandBuilder framework/datacore/YBOSupport framework/datacore/clsTypeInfo"
+  "files crm/contactdeck/DeskChanges crm/contactdeck/ctrDnContacts"
   "files framework/db/Connection framework/db/Link framework/db/Transaction"
   "files framework/entities/Entities framework/entities/Entity"
   "files framework/gatekeep/LoginService framework/gatekeep/UserManager"
