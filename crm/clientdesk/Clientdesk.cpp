@@ -419,7 +419,10 @@ void Clientdesk::Sinc_Agentes_Ejecutivos()
     // the GUID in its Sys_Info or, while that is empty, by the agent's own.
     // One read finds the agents whose Sys_Info is still empty, and the rare
     // agent whose row stands for another agent; every other agent is its
-    // own executive already and costs nothing more than the read.
+    // own executive already, and the engine leaves it out of the read: its
+    // Sys_Info holds exactly the bytes of its GUID (HEX compares bytes on
+    // every engine, where "=" would ignore case and trailing blanks). The
+    // rows read are checked here again, as before.
     struct Agent
     {
         qint64 key;
@@ -428,7 +431,10 @@ void Clientdesk::Sinc_Agentes_Ejecutivos()
     };
     QList<Agent> unmarked, elsewhere;
     const bool read = cnn->ReadRows(
-        QStringLiteral("Select Sys_PK, Codigo, Nombre, Sys_GUID, UF_IUser, Sys_Info From Agente"), {},
+        QStringLiteral("Select Sys_PK, Codigo, Nombre, Sys_GUID, UF_IUser, Sys_Info From Agente "
+                       "Where Sys_Info Is Null Or Sys_GUID Is Null Or Length(Sys_Info) = 0 "
+                       "Or Hex(Sys_Info) <> Hex(Sys_GUID)"),
+        {},
         [&](const db::Row& row) {
             const QVariant& info = row.value(5);
             const bool empty = info.isNull() || info.toString().isEmpty();
