@@ -10,6 +10,7 @@
 #include "framework/db/Recordset.h"
 #include "framework/db/Connection.h"
 #include "framework/db/Transaction.h"
+#include "framework/scriptsrc/ScriptSource.h"
 #include "framework/ui/DialogRunner.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/FieldControls.h"
@@ -32,6 +33,7 @@ namespace {
 struct SharedState
 {
     QString xmlPath;
+    QPointer<scriptsrc::ScriptSource> extensionSource;
     QPointer<Clientdesk> facade;
     QPointer<clientbase::Clientbase> root;
     QHash<QString, DialogMaker> makers;
@@ -93,6 +95,16 @@ QString Clientdesk::GetXMLPath() const
 void Clientdesk::SetXMLPath(const QString& sPath)
 {
     shared().xmlPath = sPath;
+}
+
+void Clientdesk::SetExtensionSource(scriptsrc::ScriptSource* source)
+{
+    shared().extensionSource = source;
+}
+
+scriptsrc::ScriptSource* Clientdesk::extensionSource() const
+{
+    return shared().extensionSource.data();
 }
 
 void Clientdesk::setDataObjects(clientbase::Clientbase* root)
