@@ -55,18 +55,7 @@ void dlgExplosion::load(const QUrl& file)
 
 void dlgExplosion::showEvent(QShowEvent* event)
 {
-    const QRect area = widgets::workArea(this);
-    if (area.isValid()) {
-        // The window manager's frame, before it has framed the window: a
-        // title bar and a border.
-        QSize frame = frameGeometry().size() - size();
-        if (frame.isEmpty())
-            frame = QSize(8, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 8);
-        resize(size().boundedTo(area.size() - frame));
-        QRect placed(QPoint(), size() + frame);
-        placed.moveCenter(area.center());
-        move(placed.topLeft());
-    }
+    widgets::fitInWorkArea(this);
     QDialog::showEvent(event);
 }
 

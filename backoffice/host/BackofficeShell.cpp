@@ -91,6 +91,7 @@ void BackofficeShell::LoadConfig()
     m_crm = std::make_unique<clientdesk::Clientdesk>();
     m_crm->setDataObjects(m_crmRoot.get());
     m_crm->SetXMLPath(m_app.gXMLFormsPath());
+    m_crm->SetExtensionSource(m_app.gScriptSource());
     m_crm->SetUILands(m_lands.get());
     m_crm->Init();
     clientdesk::registerDialogs();

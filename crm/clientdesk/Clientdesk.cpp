@@ -10,6 +10,7 @@
 #include "framework/db/Recordset.h"
 #include "framework/db/Connection.h"
 #include "framework/db/Transaction.h"
+#include "framework/scriptsrc/ScriptSource.h"
 #include "framework/ui/DialogRunner.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/FieldControls.h"
@@ -32,6 +33,7 @@ namespace {
 struct SharedState
 {
     QString xmlPath;
+    QPointer<scriptsrc::ScriptSource> extensionSource;
     QPointer<Clientdesk> facade;
     QPointer<clientbase::Clientbase> root;
     QHash<QString, DialogMaker> makers;
@@ -93,6 +95,16 @@ QString Clientdesk::GetXMLPath() const
 void Clientdesk::SetXMLPath(const QString& sPath)
 {
     shared().xmlPath = sPath;
+}
+
+void Clientdesk::SetExtensionSource(scriptsrc::ScriptSource* source)
+{
+    shared().extensionSource = source;
+}
+
+scriptsrc::ScriptSource* Clientdesk::extensionSource() const
+{
+    return shared().extensionSource.data();
 }
 
 void Clientdesk::setDataObjects(clientbase::Clientbase* root)
@@ -419,7 +431,10 @@ void Clientdesk::Sinc_Agentes_Ejecutivos()
     // the GUID in its Sys_Info or, while that is empty, by the agent's own.
     // One read finds the agents whose Sys_Info is still empty, and the rare
     // agent whose row stands for another agent; every other agent is its
-    // own executive already and costs nothing more than the read.
+    // own executive already, and the engine leaves it out of the read: its
+    // Sys_Info holds exactly the bytes of its GUID (HEX compares bytes on
+    // every engine, where "=" would ignore case and trailing blanks). The
+    // rows read are checked here again, as before.
     struct Agent
     {
         qint64 key;
@@ -428,7 +443,10 @@ void Clientdesk::Sinc_Agentes_Ejecutivos()
     };
     QList<Agent> unmarked, elsewhere;
     const bool read = cnn->ReadRows(
-        QStringLiteral("Select Sys_PK, Codigo, Nombre, Sys_GUID, UF_IUser, Sys_Info From Agente"), {},
+        QStringLiteral("Select Sys_PK, Codigo, Nombre, Sys_GUID, UF_IUser, Sys_Info From Agente "
+                       "Where Sys_Info Is Null Or Sys_GUID Is Null Or Length(Sys_Info) = 0 "
+                       "Or Hex(Sys_Info) <> Hex(Sys_GUID)"),
+        {},
         [&](const db::Row& row) {
             const QVariant& info = row.value(5);
             const bool empty = info.isNull() || info.toString().isEmpty();

@@ -24,6 +24,8 @@ namespace core { class ObjectFactory; }
 namespace datacore { class DataObject; }
 namespace db { class Connection; }
 
+namespace scriptsrc { class ScriptSource; }
+
 namespace clientdesk {
 
 class Clientdesk;
@@ -87,6 +89,13 @@ public:
 
     Q_INVOKABLE QString GetXMLPath() const;
     Q_INVOKABLE void SetXMLPath(const QString& sPath);
+    // The administrator that tells which files of that folder the editors
+    // may load as their form extensions ("dlgPersona.xml", "dlgPersona.js"):
+    // only files it trusts (a trusted folder, signed by this installation,
+    // unchanged since). Without one no extension loads. Shared, as the
+    // folder is; it clears itself when the administrator goes.
+    void SetExtensionSource(scriptsrc::ScriptSource* source);
+    scriptsrc::ScriptSource* extensionSource() const;
 
     QObject* UILands() const { return m_uiLands.data(); }
     void setUILands(QObject* lands) { m_uiLands = lands; }

@@ -6,6 +6,9 @@
 #include "crm/clientdesk/mdlGeneral.h"
 #include "data/clientbase/Parties.h"
 #include "framework/db/Connection.h"
+#include "framework/formhost/FormDefinition.h"
+#include "framework/scriptsrc/RunawayGuard.h"
+#include "framework/scriptsrc/ScriptSource.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/CityPicker.h"
 #include "framework/widgets/FieldControls.h"
@@ -46,7 +49,8 @@ void reload(datacore::DataObject* ref, qint32 key)
 } // namespace
 
 PartyEditor::PartyEditor(const QString& name, QWidget* parent)
-    : QDialog(parent), m_jse(new QJSEngine(this)), m_tabs(new QTabWidget(this))
+    : QDialog(parent), m_jse(new QJSEngine(this)), m_guard(std::make_unique<scriptsrc::RunawayGuard>()),
+      m_tabs(new QTabWidget(this))
 {
     setObjectName(name);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -87,6 +91,54 @@ PartyEditor::PartyEditor(const QString& name, QWidget* parent)
 }
 
 PartyEditor::~PartyEditor() = default;
+
+QObject* PartyEditor::ThisEForm() const
+{
+    return m_eform.data();
+}
+
+QJSValue PartyEditor::evaluate(const QString& code)
+{
+    m_guard->arm(m_jse, kScriptTimeLimit);
+    QJSValue value = m_jse->evaluate(code);
+    if (m_guard->disarm())
+        m_jse->setInterrupted(false);
+    return value;
+}
+
+void PartyEditor::LoadExtension()
+{
+    if (m_extensionTried)
+        return;
+    m_extensionTried = true;
+    const Clientdesk* facade = currentFacade();
+    const scriptsrc::ScriptSource* source = facade ? facade->extensionSource() : nullptr;
+    const QString folder = facade ? facade->GetXMLPath().trimmed() : QString();
+    if (!source || folder.isEmpty())
+        return;
+    // The file names are the form's own; the source reads each file once
+    // and answers exactly the text it checked, or "" when it refuses it.
+    const QString base = source->ResolvePath(folder) + QLatin1Char('/') + objectName();
+    const QString definition = source->Verify(base + QStringLiteral(".xml"));
+    if (definition.isEmpty())
+        return;
+    auto* eform = new formhost::FormDefinition(this);
+    if (!eform->Load(definition)) {
+        delete eform;
+        return;
+    }
+    m_eform = eform;
+    if (!eform->Caption().isEmpty())
+        setWindowTitle(eform->Caption());
+    const QString script = source->Verify(base + QStringLiteral(".js"));
+    if (script.trimmed().isEmpty())
+        return;
+    formhost::DlgForm* form = eform->dlgForm();
+    form->Bind(this);
+    QJSEngine::setObjectOwnership(form, QJSEngine::CppOwnership);
+    m_jse->globalObject().setProperty(QStringLiteral("ThisForm"), m_jse->newQObject(form));
+    evaluate(script);
+}
 
 QObject* PartyEditor::thisObject() const
 {
@@ -172,7 +224,7 @@ bool PartyEditor::blank(const widgets::eTextField* field)
 
 void PartyEditor::evalHook(const QString& call)
 {
-    m_jse->evaluate(call);
+    evaluate(call);
 }
 
 db::Connection* PartyEditor::ADOCnn() const
@@ -204,6 +256,7 @@ QList<PartyEditor::Rule> PartyEditor::lastRules(const Clientdesk& facade, bool r
 
 void PartyEditor::InitInterface()
 {
+    LoadExtension();
     const Clientdesk* facade = currentFacade();
     if (facade)
         m_ciudad->SetLands(facade->UILands());
@@ -279,7 +332,7 @@ bool PartyEditor::Validate()
         }
     // The extension's say: a false, nothing or a text that is no Boolean
     // refuses; no such function (or one that fails) lets the save go on.
-    const QJSValue answer = m_jse->evaluate(QStringLiteral("typeof validate === 'function' ? validate() : true"));
+    const QJSValue answer = evaluate(QStringLiteral("typeof validate === 'function' ? validate() : true"));
     if (answer.isError())
         return true;
     return answer.isBool() && answer.toBool();

@@ -7,13 +7,18 @@
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 
 class QGridLayout;
 class QJSEngine;
+class QJSValue;
 class QTabWidget;
 
 namespace db { class Connection; }
+namespace formhost { class FormDefinition; }
+namespace scriptsrc { class RunawayGuard; }
 namespace widgets {
 class TouchButton;
 class eCtrCiudad;
@@ -37,6 +42,11 @@ class Clientdesk;
 class PartyEditor : public QDialog
 {
     Q_OBJECT
+public:
+    // How long a hook or the extension script may run before it is stopped.
+    static constexpr std::chrono::milliseconds kScriptTimeLimit{2000};
+
+private:
     Q_PROPERTY(bool BtnOk MEMBER m_btnOk)
     Q_PROPERTY(QObject* ThisEForm READ ThisEForm)
     Q_PROPERTY(QObject* ThisOBJ READ thisObject)
@@ -45,8 +55,11 @@ public:
     ~PartyEditor() override;
 
     bool BtnOk() const { return m_btnOk; }
-    // No form extension is built by this editor yet.
-    QObject* ThisEForm() const { return nullptr; }
+    // The form extension's definition ("<name>.xml" of the facade's
+    // extension folder), read when the editor is first set up; nullptr
+    // without one. Its script ("<name>.js") runs in JSE. Only files the
+    // facade's extension source trusts load (see LoadExtension).
+    QObject* ThisEForm() const;
     clientbase::PartyEntity* ThisOBJ() const { return m_obj.data(); }
     int CurrentAction() const { return m_action; }
     QJSEngine* JSE() const { return m_jse; }
@@ -131,8 +144,19 @@ protected:
     // Evaluates a hook; its result and any failure are ignored.
     void evalHook(const QString& call);
 
+public:
+    // Loads the form extension, once: the definition and then its script,
+    // each only as the facade's extension source verified it (in a trusted
+    // folder, signed by this installation and unchanged since); a file
+    // missing, unsigned or changed loads nothing of itself, and a script
+    // without its definition does not run. A script that runs too long is
+    // stopped. Run by InitInterface.
+    void LoadExtension();
+
 private:
     QObject* thisObject() const;
+    // Evaluates in JSE, stopped after kScriptTimeLimit.
+    QJSValue evaluate(const QString& code);
     void relations();
     void reportFailedSave();
 
@@ -142,6 +166,9 @@ private:
     QPointer<db::Connection> m_cnn;
     QString m_runtimeError;
     QJSEngine* m_jse;
+    std::unique_ptr<scriptsrc::RunawayGuard> m_guard;
+    QPointer<formhost::FormDefinition> m_eform;
+    bool m_extensionTried = false;
     QTabWidget* m_tabs;
     QGridLayout* m_grids[2];
     int m_cells[2] = {0, 0};

@@ -501,14 +501,31 @@ bool isRelationTable(const QString& table)
 QString relationLine(const QVariant& nombre, const QVariant& notas, const QVariant& tipo, const QVariant& rol1,
                      const QVariant& rol2)
 {
-    QString line = textOf(nombre) + QStringLiteral(". | ");
-    if (!textOf(notas).trimmed().isEmpty())
-        line += textOf(notas) + QStringLiteral(" | ");
-    line += textOf(tipo) + QStringLiteral(": ");
-    if (!rol1.isNull())
-        line += textOf(rol1) + QStringLiteral(" <-> ");
-    if (!textOf(rol2).trimmed().isEmpty())
-        line += QStringLiteral(" [") + textOf(rol2) + QStringLiteral("]");
+    const QString name = textOf(nombre), notes = textOf(notas), type = textOf(tipo), role1 = textOf(rol1),
+                  role2 = textOf(rol2);
+    const bool withNotes = !QStringView(notes).trimmed().isEmpty();
+    const bool withRole2 = !QStringView(role2).trimmed().isEmpty();
+    // Built in one piece, its length known first.
+    QString line;
+    line.reserve(name.size() + 4 + (withNotes ? notes.size() + 3 : 0) + type.size() + 2
+                 + (rol1.isNull() ? 0 : role1.size() + 5) + (withRole2 ? role2.size() + 3 : 0));
+    line += name;
+    line += QLatin1String(". | ");
+    if (withNotes) {
+        line += notes;
+        line += QLatin1String(" | ");
+    }
+    line += type;
+    line += QLatin1String(": ");
+    if (!rol1.isNull()) {
+        line += role1;
+        line += QLatin1String(" <-> ");
+    }
+    if (withRole2) {
+        line += QLatin1String(" [");
+        line += role2;
+        line += QLatin1Char(']');
+    }
     return line;
 }
 
@@ -562,9 +579,10 @@ void dlgRel::Init(int Tipo, qint32 PK, db::Connection* Cnn)
 void dlgRel::fillList()
 {
     m_list->clear();
+    m_lines.clear();
     if (!m_cnn)
         return;
-    QList<QListWidgetItem*> items;
+    QStringList texts;
     for (const RelationView& v : viewsOf(ThisTipo, m_tabs->currentIndex())) {
         const QString table = QLatin1String(v.table);
         int key = -1, nombre = -1, notas = -1, tipo = -1, rol1 = -1, rol2 = -1;
@@ -581,19 +599,16 @@ void dlgRel::fillList()
                                 rol1 = row.FieldIndex(QStringLiteral("Rol1"));
                                 rol2 = row.FieldIndex(QStringLiteral("Rol2"));
                             }
-                            auto* item = new QListWidgetItem(relationLine(row.value(nombre), row.value(notas),
-                                                                          row.value(tipo), row.value(rol1),
-                                                                          row.value(rol2)));
-                            item->setData(KeyRole, row.value(key));
-                            item->setData(TableRole, table);
-                            items.append(item);
+                            const QVariantList& values = row.values();
+                            const auto at = [&values](int i) { return i >= 0 ? values.at(i) : QVariant(); };
+                            texts.append(relationLine(at(nombre), at(notas), at(tipo), at(rol1), at(rol2)));
+                            m_lines.append({table, at(key)});
                             return true;
                         });
     }
-    // Painted once, when every line is in.
+    // Every line goes in at once, painted once.
     m_list->setUpdatesEnabled(false);
-    for (QListWidgetItem* item : std::as_const(items))
-        m_list->addItem(item);
+    m_list->addItems(texts);
     m_list->setUpdatesEnabled(true);
 }
 
@@ -613,16 +628,18 @@ void dlgRel::removeRelation()
     }
     if (!ask(this, QStringLiteral("¿Seguro desea quitar esta relación?"), false))
         return;
-    const QString table = item->data(TableRole).toString();
-    if (!m_cnn || !isRelationTable(table)) {
+    const int row = m_list->row(item);
+    const Line line = lineAt(row);
+    if (!m_cnn || !isRelationTable(line.table)) {
         say(this, QStringLiteral("La relación no se puede quitar."));
         return;
     }
-    if (!m_cnn->Execute(QStringLiteral("DELETE FROM %1 Where Sys_PK=?").arg(table), {item->data(KeyRole)})) {
+    if (!m_cnn->Execute(QStringLiteral("DELETE FROM %1 Where Sys_PK=?").arg(line.table), {line.key})) {
         say(this, m_cnn->lastErrorText());
         return;
     }
-    delete m_list->takeItem(m_list->row(item));
+    delete m_list->takeItem(row);
+    m_lines.removeAt(row);
 }
 
 // --- one new relation ------------------------------------------------------------

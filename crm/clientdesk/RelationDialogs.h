@@ -2,7 +2,9 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 
@@ -138,9 +140,14 @@ public:
 
     QTabBar* sTab() const { return m_tabs; }
     QListWidget* List1() const { return m_list; }
-    // The data roles of a line: its row's key and its table.
-    static constexpr int KeyRole = Qt::UserRole;
-    static constexpr int TableRole = Qt::UserRole + 1;
+    // What a line of List1 stands for: its row's table and key, kept beside
+    // the line (never read from its text). An empty table for no line.
+    struct Line
+    {
+        QString table;
+        QVariant key;
+    };
+    Line lineAt(int row) const { return row >= 0 && row < m_lines.size() ? m_lines.at(row) : Line{}; }
 
     // The list read again for the kind and the current tab.
     void fillList();
@@ -152,6 +159,7 @@ private:
     QPointer<db::Connection> m_cnn;
     QTabBar* m_tabs;
     QListWidget* m_list;
+    QList<Line> m_lines; // one per row of m_list, in its order
 };
 
 // One line of the relations list from a view's row.

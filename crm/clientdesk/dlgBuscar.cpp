@@ -6,6 +6,7 @@
 #include "framework/db/Dialect.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/TouchButton.h"
+#include "framework/widgets/WorkArea.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -211,6 +212,12 @@ dlgBuscar::dlgBuscar(QWidget* parent)
     connect(m_list, &QTableView::doubleClicked, this, &dlgBuscar::accept);
     connect(accept, &widgets::TouchButton::clicked, this, &dlgBuscar::accept);
     connect(cancel, &widgets::TouchButton::clicked, this, &dlgBuscar::cancel);
+}
+
+void dlgBuscar::showEvent(QShowEvent* event)
+{
+    widgets::fitInWorkArea(this);
+    QDialog::showEvent(event);
 }
 
 void dlgBuscar::say(const QString& text)

@@ -97,6 +97,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Shown whole above the docked keyboard.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void say(const QString& text);

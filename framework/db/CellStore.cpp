@@ -3,6 +3,9 @@
 #include "framework/core/Vb.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace db::detail {
@@ -98,11 +101,63 @@ QByteArray CellStore::bytes(qsizetype cell) const
     return QByteArray(data, size);
 }
 
+namespace {
+
+// Local date-times as they were last built on this thread, by their parts.
+// Building one asks the C library for the zone's offset at that moment,
+// which costs more than reading the whole row; and a row's stamps (made,
+// changed) and the rows written together mostly hold the same moment. The
+// offset depends on the parts and the zone alone, so a moment built again
+// under the same zone (the TZ variable, as the C library itself keys it) is
+// the same value.
+class LocalMoments
+{
+public:
+    QDateTime get(quint64 slot)
+    {
+        const char* zone = std::getenv("TZ");
+        if (!sameZone(zone))
+            forget(zone);
+        Entry& e = m_entries[size_t((slot ^ (slot >> 32)) * 0x9E3779B97F4A7C15ULL >> 60)];
+        if (!e.value.isValid() || e.slot != slot) {
+            e.value = QDateTime(QDate::fromJulianDay(qint32(quint32(slot >> 32))),
+                                QTime::fromMSecsSinceStartOfDay(int(quint32(slot))));
+            e.slot = slot;
+        }
+        return e.value;
+    }
+
+private:
+    struct Entry
+    {
+        quint64 slot = 0;
+        QDateTime value;
+    };
+
+    bool sameZone(const char* zone) const
+    {
+        if (!zone)
+            return !m_zoneSet;
+        return m_zoneSet && std::strcmp(zone, m_zone.constData()) == 0;
+    }
+    void forget(const char* zone)
+    {
+        m_zoneSet = zone != nullptr;
+        m_zone = zone ? QByteArray(zone) : QByteArray();
+        m_entries.fill(Entry());
+    }
+
+    std::array<Entry, 16> m_entries;
+    QByteArray m_zone;
+    bool m_zoneSet = false;
+};
+
+} // namespace
+
 QDateTime CellStore::dateTime(qsizetype cell) const
 {
-    const quint64 slot = m_slots[size_t(cell)];
-    return QDateTime(QDate::fromJulianDay(qint32(quint32(slot >> 32))),
-                     QTime::fromMSecsSinceStartOfDay(int(quint32(slot))));
+    thread_local LocalMoments moments;
+    return moments.get(m_slots[size_t(cell)]);
 }
 
 QVariant CellStore::toVariant(qsizetype cell) const

@@ -3,7 +3,10 @@
 
 #include "framework/catalogkit/QueryBrowser.h"
 #include "framework/settings/NodeVars.h"
+#include "framework/widgets/WorkArea.h"
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 
 namespace {
@@ -117,6 +120,52 @@ TEST_F(BackofficeDesktopTest, OnATouchWorkstationAProductsNameIsTypedOnTheEntryK
         person.touch(QStringLiteral("cmdAceptar"), QStringLiteral("dlgProducto"));
         person.expectInFront(QStringLiteral("frmBackoffice"), QStringLiteral("the editor accepted"));
         EXPECT_EQ(storedName(), QStringLiteral("CERVEZA OSCURA"));
+    });
+}
+
+TEST_F(BackofficeDesktopTest, OnATouchWorkstationTheCustomerSearchLiesWholeAboveTheDockedKeyboard)
+{
+    person.run([this] {
+        workstationWithKeyboard(true);
+        logIn(true);
+        // The menu paged down on its scroll bar, as a finger does it, until
+        // the entry shows whole.
+        const auto entry = [] { return DesktopPerson::shown(QStringLiteral("mnuRelaciones"), QStringLiteral("frmBackoffice")); };
+        for (int page = 0; page < 12 && !person.gui([&] {
+                 QWidget* e = entry();
+                 return e && e->visibleRegion().boundingRect() == e->rect();
+             });
+             ++page)
+            person.touchSpot(
+                [&] {
+                    QWidget* e = entry();
+                    QAbstractScrollArea* area = nullptr;
+                    for (QWidget* w = e; w && !area; w = w->parentWidget())
+                        area = qobject_cast<QAbstractScrollArea*>(w);
+                    QScrollBar* bar = area ? area->verticalScrollBar() : nullptr;
+                    if (!bar || !bar->isVisible())
+                        return DesktopPerson::Spot{};
+                    return DesktopPerson::Spot{bar, QRect(0, bar->height() - 2 * bar->width() - 20, bar->width(), 20)};
+                },
+                QStringLiteral("the menu's scroll bar"));
+        person.touch(QStringLiteral("mnuRelaciones"), QStringLiteral("frmBackoffice"));
+        person.expectInFront(QStringLiteral("dlgBuscar"), QStringLiteral("the customer relations"));
+        person.shot(QStringLiteral("buscar-clientes"));
+        // Its frame, and so every control in it, above the keyboard.
+        EXPECT_EQ(person.gui([] {
+            QWidget* search = DesktopPerson::shown(QStringLiteral("dlgBuscar"));
+            if (!search)
+                return QString("no search");
+            const QRect frame = search->frameGeometry();
+            const QRect area = widgets::workArea(search);
+            return area.contains(frame) ? QString() : QStringLiteral("(%1,%2 %3x%4) outside (%5,%6 %7x%8)")
+                                                          .arg(frame.x()).arg(frame.y()).arg(frame.width())
+                                                          .arg(frame.height()).arg(area.x()).arg(area.y())
+                                                          .arg(area.width()).arg(area.height());
+        }),
+                  QString());
+        person.touch(QStringLiteral("Command3"), QStringLiteral("dlgBuscar"));
+        person.expectInFront(QStringLiteral("frmBackoffice"), QStringLiteral("the search cancelled"));
     });
 }
 

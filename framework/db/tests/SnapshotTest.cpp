@@ -3,6 +3,7 @@
 #include "framework/db/Recordset.h"
 #include "framework/testing/TestDatabase.h"
 
+#include <ctime>
 #include <limits>
 #include <thread>
 
@@ -246,6 +247,61 @@ TEST_F(SnapshotDbTest, RowsReadTheSameAfterMovingBackAndForth)
     rs = Recordset();
     EXPECT_EQ(last.asString(), text(rows));
     EXPECT_EQ(last.Value().toString(), text(rows));
+}
+
+TEST_F(SnapshotDbTest, MomentsReadAgainAreTheSameLocalTimesAndFollowTheZone)
+{
+    // Moments that repeat, alternate and outnumber what is kept of the
+    // ones built before: each reads as the local time of its parts.
+    QList<QDateTime> moments;
+    const QDateTime base(QDate(2026, 7, 1), QTime(12, 30, 15));
+    for (int i = 0; i < 60; ++i)
+        moments << (i % 3 == 0 ? base : base.addSecs(qint64(i % 23) * 3607 + i));
+    ASSERT_TRUE(cnn().BeginTrans());
+    for (int i = 0; i < moments.size(); ++i)
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Celdas (Id, Momento) VALUES (?, ?)"), {i + 1, moments[i]}))
+            << cnn().lastErrorText().toStdString();
+    ASSERT_TRUE(cnn().CommitTrans());
+    Recordset rs = query(QStringLiteral("SELECT Id, Momento FROM Celdas ORDER BY Id"));
+    for (int round = 0; round < 2; ++round) {
+        int i = 0;
+        for (rs.MoveFirst(); !rs.eof(); rs.MoveNext(), ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(rs.field(QStringLiteral("Momento")).asDateTime(), moments[i]);
+            EXPECT_EQ(rs.field(QStringLiteral("Momento")).asDateTime().timeSpec(), Qt::LocalTime);
+        }
+        EXPECT_EQ(i, moments.size());
+    }
+
+    // The same parts read under another zone are that zone's local time,
+    // summer time included.
+    const QByteArray zone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    struct Read
+    {
+        qint64 instant;
+        bool summer;
+    };
+    const auto readUnder = [&](const char* tz) {
+        qputenv("TZ", tz);
+        tzset();
+        const QDateTime read = query(QStringLiteral("SELECT Momento FROM Celdas WHERE Id = 1")).field(0).asDateTime();
+        return Read{read.toMSecsSinceEpoch(), read.isDaylightTime()};
+    };
+    const Read utc = readUnder("UTC0");
+    const Read central = readUnder("CET-1CEST,M3.5.0,M10.5.0/3");
+    const Read utcAgain = readUnder("UTC0");
+    if (hadZone)
+        qputenv("TZ", zone);
+    else
+        qunsetenv("TZ");
+    tzset();
+    EXPECT_FALSE(utc.summer);
+    EXPECT_TRUE(central.summer);
+    EXPECT_FALSE(utcAgain.summer);
+    EXPECT_EQ(utc.instant - central.instant, qint64(2) * 3600 * 1000);
+    EXPECT_EQ(utcAgain.instant, utc.instant);
+    EXPECT_EQ(utc.instant, QDateTime(base.date(), base.time(), Qt::UTC).toMSecsSinceEpoch());
 }
 
 TEST_F(SnapshotDbTest, CopiesReadFromTwoThreadsAgree)
