@@ -57,9 +57,9 @@ tree downward \
 expect pass downward
 
 tree knot \
-  data/core/DataObject.h=framework/db/Connection.h \
+  pos/tillfront/TillfrontStart.h=framework/db/Connection.h \
   framework/db/Connection.h \
-  framework/entities/Entity.h=data/core/DataObject.h
+  setup/hostsetup/tests/WalkSystemTest.cpp=pos/tillfront/TillfrontStart.h
 expect pass knot "Nudo desatado"
 
 tree upward \
