@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace campaigner {
@@ -167,8 +168,20 @@ dlgEdit::dlgEdit(QWidget* parent) : QDialog(parent)
     buttons->addStretch();
     buttons->addWidget(saveProyect);
     buttons->addWidget(cmdClose);
+    // Above a docked keyboard the room may be short: the project scrolls,
+    // its save and close stay at the foot.
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("pagProyecto"));
+    page->setLayout(body);
+    body->setContentsMargins(0, 0, 0, 0);
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("scrProyecto"));
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setWidget(page);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(body, 1);
+    layout->addWidget(scroller, 1);
     layout->addLayout(buttons);
     resize(900, 620);
 
