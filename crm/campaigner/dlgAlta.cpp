@@ -198,8 +198,8 @@ dlgAlta::dlgAlta(QWidget* parent) : QDialog(parent)
     left->addWidget(scroller, 1);
     left->addLayout(buttons);
     auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left, 5);
-    layout->addWidget(txtContacto, 2);
+    layout->addLayout(left, 3);
+    layout->addWidget(txtContacto, 1);
 
     // Its own size; shown, no more than the room above the keyboard.
     resize(vb::TwipsToPixels(13230), vb::TwipsToPixels(9345));
