@@ -25,6 +25,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace campaigner {
 
 namespace {
@@ -201,8 +203,9 @@ dlgAlta::dlgAlta(QWidget* parent) : QDialog(parent)
     layout->addLayout(left, 3);
     layout->addWidget(txtContacto, 1);
 
-    // Its own size; shown, no more than the room above the keyboard.
-    resize(vb::TwipsToPixels(13230), vb::TwipsToPixels(9345));
+    // Wide enough for three fields a line beside a touch scroll bar;
+    // shown, no more than the room above the keyboard.
+    resize(std::max(1000, vb::TwipsToPixels(13230)), vb::TwipsToPixels(9345));
 
     setTabOrder(ctrNotas, cmdOk);
     setTabOrder(cmdOk, cmdCancel);
