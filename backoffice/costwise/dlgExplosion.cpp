@@ -3,7 +3,7 @@
 #include "framework/ui/DialogRunner.h"
 #include "framework/vqruntime/eBasic.h"
 #include "framework/widgets/TouchButton.h"
-#include "framework/widgets/WorkArea.h"
+#include "framework/widgets/WorkAreaFit.h"
 
 #include <QApplication>
 #include <QClipboard>

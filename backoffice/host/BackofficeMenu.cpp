@@ -38,6 +38,7 @@ const std::vector<MenuEntry>& menuEntries()
         {"mnuNuevaPersona", "Nueva persona", [](BackofficeShell& s) { s.newPerson(); }},
         {"mnuNuevaOrganizacion", "Nueva organización", [](BackofficeShell& s) { s.newOrganisation(); }},
         {"mnuProyectos", "Proyectos de venta", [](BackofficeShell& s) { s.browseProjects(); }},
+        {"mnuAltaProyecto", "Nuevo prospecto", [](BackofficeShell& s) { s.leadIntake(); }},
         {"mnuFuerzaVentas", "Fuerza de ventas", [](BackofficeShell& s) { s.openSalesForce(); }},
         {"mnuRelaciones", "Relaciones de clientes", [](BackofficeShell& s) { s.customerRelations(); }},
         {"mnuTiposRelaciones", "Tipos de relaciones", [](BackofficeShell& s) { s.relationTypes(); }},

@@ -180,6 +180,22 @@ void BackofficeShell::openSalesForce()
     pos::showOnWholeScreen(m_salesForce);
 }
 
+void BackofficeShell::leadIntake()
+{
+    if (!m_campaign)
+        return;
+    gatekeep::User* user = m_app.gUM() ? m_app.gUM()->CurrentUser() : nullptr;
+    const qint32 agent = agentOfUser(m_app.DataAccess(), user ? user->Sys_PK() : 0);
+    if (agent == 0) {
+        ui::msgBox(m_window,
+                   QStringLiteral("Su usuario no es agente de ventas: cada prospecto se asigna al agente del usuario "
+                                  "que lo captura. Entre con el usuario de un agente de ventas para capturarlo."),
+                   ui::Icon::Warning);
+        return;
+    }
+    m_campaign->AltaProyecto(agent, 0);
+}
+
 void BackofficeShell::customerRelations()
 {
     if (!m_crm)

@@ -77,6 +77,9 @@ public:
     void newOrganisation();
     // The contact desk of the sales force, for the logged-in user.
     void openSalesForce();
+    // The lead intake for the logged-in user's agent; a user who is no
+    // sales agent is told so and nothing opens.
+    void leadIntake();
     // The relations of a person or organisation found by the search, and
     // the relation types.
     void customerRelations();

@@ -11,9 +11,6 @@
 
 namespace backoffice {
 
-namespace {
-
-// The agent the logged-in user works as, 0 when none names the user.
 qint32 agentOfUser(db::Connection* cnn, qint64 user)
 {
     if (!cnn || user < 1)
@@ -22,8 +19,6 @@ qint32 agentOfUser(db::Connection* cnn, qint64 user)
         cnn->scalar(QStringLiteral("SELECT MIN(Sys_PK) FROM Agente WHERE UF_IUser = ?"), {user});
     return agent && !agent->isNull() ? qint32(agent->toLongLong()) : 0;
 }
-
-} // namespace
 
 frmFuerzaVentas::frmFuerzaVentas(pos::PosApplication& app, QObject* lands, QWidget* parent)
     : QWidget(parent), m_desk(new contactdeck::ctrDnContacts(this))

@@ -2,10 +2,14 @@
 
 #include <QWidget>
 
+namespace db { class Connection; }
 namespace pos { class PosApplication; }
 namespace contactdeck { class ctrDnContacts; }
 
 namespace backoffice {
+
+// The agent the logged-in user works as, 0 when none names the user.
+qint32 agentOfUser(db::Connection* cnn, qint64 user);
 
 // "Fuerza de ventas": the contact desk on the program's database for the
 // logged-in user, set up as the desk expects of its host: the agent whose

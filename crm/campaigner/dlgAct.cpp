@@ -52,15 +52,25 @@ void dlgAct::load()
 {
     ctrAsunto->Clear();
     ctrHora->Clear();
-    ctrAsunto->AddItems({{QStringLiteral("Discutir propuesta"), 1},
-                         {QStringLiteral("Recordatorio de actividad"), 2},
-                         {QString::fromUtf8("Hacer presentación"), 3},
-                         {QStringLiteral("Cerrar la venta"), 4}});
+    ctrAsunto->AddItems(subjectItems());
+    ctrHora->AddItems(hourItems());
+}
+
+QList<widgets::OptionItem> dlgAct::subjectItems()
+{
+    return {{QStringLiteral("Discutir propuesta"), 1},
+            {QStringLiteral("Recordatorio de actividad"), 2},
+            {QString::fromUtf8("Hacer presentación"), 3},
+            {QStringLiteral("Cerrar la venta"), 4}};
+}
+
+QList<widgets::OptionItem> dlgAct::hourItems()
+{
     QList<widgets::OptionItem> hours;
     for (int h = 8; h <= 22; ++h)
         for (int m : {0, 15, 30, 45})
             hours << widgets::OptionItem{QStringLiteral("%1:%2").arg(h).arg(m, 2, 10, QLatin1Char('0')), h * 100 + m};
-    ctrHora->AddItems(hours);
+    return hours;
 }
 
 QDateTime dlgAct::startOf(const QDate& day, qint32 hourValue)

@@ -2,9 +2,11 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 
 namespace widgets {
+struct OptionItem;
 class eDateField;
 class eOptionLstField;
 class TouchButton;
@@ -37,6 +39,10 @@ public:
 
     // The start of the call the fields describe (date at the hour's value).
     static QDateTime startOf(const QDate& day, qint32 hourValue);
+    // The subjects of a call, and its quarter hours from 8:00 to 22:45
+    // (value h * 100 + m); the lead intake offers the same.
+    static QList<widgets::OptionItem> subjectItems();
+    static QList<widgets::OptionItem> hourItems();
 
 private:
     void cmdOk_Click();

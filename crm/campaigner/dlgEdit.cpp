@@ -1,6 +1,8 @@
 #include "crm/campaigner/dlgEdit.h"
 
 #include "crm/campaigner/Campaigner.h"
+#include "crm/campaigner/LeadIntake.h"
+#include "crm/campaigner/dlgAlta.h"
 #include "crm/clientdesk/Clientdesk.h"
 #include "data/clientbase/Projects.h"
 #include "framework/core/CallByName.h"
@@ -8,6 +10,7 @@
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/FKSelector.h"
 #include "framework/widgets/TouchButton.h"
+#include "framework/widgets/WorkAreaFit.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -18,6 +21,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace campaigner {
@@ -25,6 +29,9 @@ namespace campaigner {
 namespace {
 
 const QString kNoGoal = QStringLiteral("Debe introducir una meta para el proyecto.");
+const QString kNoExecutive =
+    QStringLiteral("El proyecto necesita un ejecutivo de ventas y ni el contacto ni la empresa tienen uno. Toque "
+                   "\"Editar\" junto al contacto, elija su ejecutivo y guarde otra vez.");
 
 QLabel* bigLabel(const QString& text, Qt::Alignment alignment, QWidget* parent)
 {
@@ -161,8 +168,20 @@ dlgEdit::dlgEdit(QWidget* parent) : QDialog(parent)
     buttons->addStretch();
     buttons->addWidget(saveProyect);
     buttons->addWidget(cmdClose);
+    // Above a docked keyboard the room may be short: the project scrolls,
+    // its save and close stay at the foot.
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("pagProyecto"));
+    page->setLayout(body);
+    body->setContentsMargins(0, 0, 0, 0);
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("scrProyecto"));
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setWidget(page);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(body, 1);
+    layout->addWidget(scroller, 1);
     layout->addLayout(buttons);
     resize(900, 620);
 
@@ -210,6 +229,7 @@ bool dlgEdit::execute(const QString& sql, const QVariantList& values)
 
 void dlgEdit::showEvent(QShowEvent* event)
 {
+    widgets::fitInWorkArea(this);
     QDialog::showEvent(event);
     if (!m_loaded) {
         m_loaded = true;
@@ -441,8 +461,7 @@ void dlgEdit::cmdCliente_Click()
         ui::inputBox(this, QStringLiteral("Modifique el código de cliente asociado:"), windowTitle(), m_customerCode);
     if (!typed || typed->isEmpty())
         return;
-    const auto customer = firstRow(QStringLiteral("SELECT Sys_PK FROM Cliente WHERE Codigo = ?"), {*typed});
-    if (!customer) {
+    if (customerOfCode(cnn(), *typed).isEmpty()) {
         // The code shown before stays the associated one.
         ui::msgBox(this, QStringLiteral("El código capturado no es válido"), ui::Icon::Warning);
         return;
@@ -530,6 +549,20 @@ QString dlgEdit::NewGUID()
     return guid ? guid->field(QStringLiteral("GUID")).asString() : QString();
 }
 
+qint32 dlgEdit::executiveOf(qint64 contact, qint64 company)
+{
+    for (const auto& [table, key] : {std::pair{QStringLiteral("Persona"), contact},
+                                     std::pair{QStringLiteral("Organizacion"), company}}) {
+        const auto row = firstRow(QStringLiteral("SELECT E.Sys_PK FROM ") + table
+                                      + QStringLiteral(" AS T INNER JOIN Ejecutivo AS E ON E.Sys_PK = T.IEjecutivo "
+                                                       "WHERE T.Sys_PK = ?"),
+                                  {key});
+        if (row)
+            return qint32(row->field(0).asLong());
+    }
+    return 0;
+}
+
 void dlgEdit::saveProyect_Click()
 {
     if (PKProyecto != 0 || !ThisObj || !cnn())
@@ -546,6 +579,14 @@ void dlgEdit::saveProyect_Click()
     }
     const qint64 contactKey = selectorContacto->Value();
     const qint64 companyKey = selectorEmpresa->Value();
+    // The project belongs to an executive: the contact's, else the
+    // company's. Without one the person is told where to choose it before
+    // anything is written.
+    const qint32 executiveKey = m_executive > 0 ? m_executive : executiveOf(contactKey, companyKey);
+    if (executiveKey == 0) {
+        ui::msgBox(this, kNoExecutive, ui::Icon::Warning);
+        return;
+    }
 
     if (ThisObj->BeginTrans() < 1) {
         ui::msgBox(this, QStringLiteral("Error al guardar: Imposible guardar [") + connection->lastErrorText()
@@ -565,7 +606,6 @@ void dlgEdit::saveProyect_Click()
     clientbase::Proyecto project;
     clientbase::Actividad call;
     clientbase::MDTpActividad callType;
-    qint32 executiveKey = m_executive;
     const bool saved = [&] {
         goal.setADOCnn(connection);
         if (goalKey > 0) {
@@ -598,17 +638,11 @@ void dlgEdit::saveProyect_Click()
         project.setFInicio(QDateTime(QDate::currentDate(), QTime(0, 0)));
         project.setIOrganizacion(&company);
         project.setIContacto(&contact);
-        if (executiveKey == 0)
-            executiveKey = qint32(keyOf(contact.IEjecutivo()));
-        if (executiveKey == 0)
-            executiveKey = qint32(keyOf(company.IEjecutivo()));
-        if (executiveKey > 0) {
-            executive.setADOCnn(connection);
-            if (!executive.LoadFromADOConnection(executiveKey, {}, connection, 1))
-                return failed(QStringLiteral("Error al guardar: No se pudo cargar la información del ejecutivo ["),
-                              executive.lastErrDescrip);
-            project.setIEjecutivo(&executive);
-        }
+        executive.setADOCnn(connection);
+        if (!executive.LoadFromADOConnection(executiveKey, {}, connection, 1))
+            return failed(QStringLiteral("Error al guardar: No se pudo cargar la información del ejecutivo ["),
+                          executive.lastErrDescrip);
+        project.setIEjecutivo(&executive);
         project.setIMeta(&goal);
         if (!project.Update())
             return failed(QStringLiteral("Error al guardar: Imposible guardar ["), project.lastErrDescrip);
@@ -621,8 +655,7 @@ void dlgEdit::saveProyect_Click()
         call.setHecho(false);
         call.setIOrganizacion(&company);
         call.setIPersona(&contact);
-        if (executiveKey > 0)
-            call.setIEjecutivo(&executive);
+        call.setIEjecutivo(&executive);
         call.setIProyecto(&project);
         call.setNotas(QStringLiteral("Recopilación de la información del proyecto."));
         callType.setADOCnn(connection);
@@ -653,6 +686,7 @@ void dlgEdit::saveProyect_Click()
 void registerDialogs()
 {
     clientdesk::setDialogMaker(QStringLiteral("dlgEdit"), [](QWidget* parent) { return new dlgEdit(parent); });
+    clientdesk::setDialogMaker(QStringLiteral("dlgAlta"), [](QWidget* parent) { return new dlgAlta(parent); });
 }
 
 } // namespace campaigner

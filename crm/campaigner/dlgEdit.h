@@ -85,6 +85,9 @@ private:
     // is above 0 (the column is one of this dialog's own names).
     std::shared_ptr<widgets::SelectorRows> partyRows(const QString& sql, const QString& filterColumn, qint64 key);
     void enableProjectButtons(bool open);
+    // The executive of the contact, else of the company; 0 when neither
+    // names one that exists.
+    qint32 executiveOf(qint64 contact, qint64 company);
 
     void cStatus_Click(int index);
     void closeAs(int status, const QString& question);
@@ -125,8 +128,8 @@ private:
     widgets::TouchButton* cmdClose;
 };
 
-// Makes the project dialog by name ("dlgEdit") for the service's
-// operations. Registering again changes nothing.
+// Makes the project and lead-intake dialogs by name ("dlgEdit", "dlgAlta")
+// for the service's operations. Registering again changes nothing.
 void registerDialogs();
 
 } // namespace campaigner

@@ -6,7 +6,7 @@
 #include "framework/db/Dialect.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/TouchButton.h"
-#include "framework/widgets/WorkArea.h"
+#include "framework/widgets/WorkAreaFit.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

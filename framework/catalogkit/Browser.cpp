@@ -4,6 +4,7 @@
 #include "framework/ui/DialogRunner.h"
 #include "framework/widgets/DataGrid.h"
 #include "framework/widgets/TouchButton.h"
+#include "framework/widgets/WorkAreaFit.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -54,6 +55,12 @@ DlgBrowser::DlgBrowser(bool canAdd, bool canEdit, bool canDelete, bool, bool, QW
     });
     connect(m_grid->view(), &QTableView::doubleClicked, m_edit, &QPushButton::click);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void DlgBrowser::showEvent(QShowEvent* event)
+{
+    widgets::fitInWorkArea(this);
+    QDialog::showEvent(event);
 }
 
 void DlgBrowser::SetCaptionByFieldName(const QString& field, const QString& caption)

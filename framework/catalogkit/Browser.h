@@ -39,6 +39,10 @@ public:
     qint64 currentKey() const;
     void refresh(qint64 select = 0);
 
+protected:
+    // Shown whole above a docked keyboard.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void call(const QString& member, qint64 key);
 

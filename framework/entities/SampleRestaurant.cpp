@@ -43,7 +43,8 @@
 //                   "Zapopan", 2 TLQ "Tlaquepaque" (state 101)
 //   CtPersona       1 "Prospectos" (the persons marketing creates),
 //                   101 "Clientes", 102 "Proveedores"
-//   CtOrganizacion  101 "Clientes", 102 "Proveedores"
+//   CtOrganizacion  1 "Prospectos" (the companies of marketing's leads),
+//                   101 "Clientes", 102 "Proveedores"
 //   Persona         101 "Vázquez" "Ana" (no second surname; Clientes, city 101)
 //   Organizacion    101 "Comercial del Centro" / "El Centro" (Clientes, city 101)
 //   Domicilio       101 "Av. Juárez 120", 102 "Calle Morelos 45" (city 101)
@@ -267,7 +268,7 @@ QList<SampleTable> build()
     t << SampleTable{QStringLiteral("CtPersona"), cols("Sys_PK,Descripcion"),
                      {{1, s("Prospectos")}, {101, s("Clientes")}, {102, s("Proveedores")}}};
     t << SampleTable{QStringLiteral("CtOrganizacion"), cols("Sys_PK,Descripcion"),
-                     {{101, s("Clientes")}, {102, s("Proveedores")}}};
+                     {{1, s("Prospectos")}, {101, s("Clientes")}, {102, s("Proveedores")}}};
     t << SampleTable{QStringLiteral("Persona"), cols("Sys_PK,Apellido1,Nombre,AutoID,Tel_Trabajo,EMail,ICategoria,ICiudad"),
                      {{101, s("Vázquez"), s("Ana"), s("2a01ue0ana"), s("33 3614 2030"), s("ana@ejemplo.mx"), 101, 101}}};
     t << SampleTable{QStringLiteral("Organizacion"), cols("Sys_PK,Nombre,NomComercial,Tel1,ICategoria,ICiudad"),

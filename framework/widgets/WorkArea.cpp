@@ -60,22 +60,4 @@ void showBeside(QWidget* window, const QWidget* owner)
     window->activateWindow();
 }
 
-void fitInWorkArea(QWidget* window)
-{
-    if (!window)
-        return;
-    const QRect area = workArea(window);
-    if (!area.isValid())
-        return;
-    // The window manager's frame, before it has framed the window: a title
-    // bar and a border.
-    QSize frame = window->frameGeometry().size() - window->size();
-    if (frame.isEmpty())
-        frame = QSize(8, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window) + 8);
-    window->resize(window->size().boundedTo(area.size() - frame));
-    QRect placed(QPoint(), window->size() + frame);
-    placed.moveCenter(area.center());
-    window->move(placed.topLeft());
-}
-
 } // namespace widgets

@@ -17,10 +17,4 @@ QRect workArea(const QWidget* window);
 // right side; always whole in the work area and in front.
 void showBeside(QWidget* window, const QWidget* owner);
 
-// Fits a window that is about to show (call it from its showEvent) into the
-// work area, its frame included, and centres it there: a dialog the window
-// manager would centre on its owner could lie partly under the docked
-// keyboard. It keeps its own size where that fits.
-void fitInWorkArea(QWidget* window);
-
 } // namespace widgets

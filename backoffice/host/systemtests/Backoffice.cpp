@@ -5,6 +5,8 @@
 #include "framework/widgets/FieldControls.h"
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QLocale>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -98,6 +100,22 @@ void BackofficeSystemTest::choose(QComboBox* list, const QString& text)
         QTest::keyClick(list, Qt::Key_Down);
     settle();
     EXPECT_EQ(list->currentText(), text);
+}
+
+void BackofficeSystemTest::typeDate(QDateEdit* editor, const QDate& date)
+{
+    ASSERT_TRUE(editor);
+    editor->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(editor, Qt::Key_Up);
+    const QLocale spanish(QLocale::Spanish, QLocale::Mexico);
+    for (const auto& [section, text] :
+         {std::pair{QDateTimeEdit::YearSection, QString::number(date.year())},
+          std::pair{QDateTimeEdit::MonthSection, spanish.toString(date, QStringLiteral("MMM"))},
+          std::pair{QDateTimeEdit::DaySection, date.toString(QStringLiteral("dd"))}}) {
+        editor->setSelectedSection(section);
+        type(editor, text);
+    }
+    EXPECT_EQ(editor->date(), date);
 }
 
 void BackofficeSystemTest::typeField(QDialog& d, const char* field, const QString& text)

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QComboBox;
+class QDateEdit;
 class QDialog;
 class QListWidget;
 
@@ -54,6 +55,10 @@ protected:
     void typeField(QDialog& d, const char* field, const QString& text);
     // Chooses the option of that text in a dialog's option list (eOptionLstField).
     void chooseOption(QDialog& d, const char* field, const QString& text);
+    // A date typed into a date field that shows none: a step up leaves the
+    // blank, then each part is touched and typed, the year first (so that
+    // every day of the month is there when the day is typed).
+    void typeDate(QDateEdit* editor, const QDate& date);
     // Replaces what a text box or a number field of a dialog shows by typing.
     void retype(QDialog& d, const char* name, const QString& text);
     // In a new recipe's editor: its code and name, line Cocina, tax IVA and

@@ -43,24 +43,6 @@ protected:
         });
         tap(field->nameButton());
     }
-    // A date typed into a date field that shows none: a step up leaves the
-    // blank, then each part is touched and typed, the year first (so that
-    // every day of the month is there when the day is typed).
-    void typeDate(QDateEdit* editor, const QDate& date)
-    {
-        ASSERT_TRUE(editor);
-        editor->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(editor, Qt::Key_Up);
-        const QLocale spanish(QLocale::Spanish, QLocale::Mexico);
-        for (const auto& [section, text] :
-             {std::pair{QDateTimeEdit::YearSection, QString::number(date.year())},
-              std::pair{QDateTimeEdit::MonthSection, spanish.toString(date, QStringLiteral("MMM"))},
-              std::pair{QDateTimeEdit::DaySection, date.toString(QStringLiteral("dd"))}}) {
-            editor->setSelectedSection(section);
-            type(editor, text);
-        }
-        EXPECT_EQ(editor->date(), date);
-    }
 };
 
 TEST_F(ProjectsDayTest, ANewProjectIsSavedWithItsCourtesyCallAndItsNextCallIsScheduled)

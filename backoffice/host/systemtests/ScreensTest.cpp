@@ -6,8 +6,10 @@
 #include "framework/catalogkit/QueryBrowser.h"
 #include "framework/testing/ScreenCheck.h"
 #include "framework/widgets/DataGrid.h"
+#include "framework/widgets/WorkArea.h"
 
 #include <QComboBox>
+#include <QScrollArea>
 #include <QDialog>
 #include <QPushButton>
 #include <QTabBar>
@@ -71,6 +73,7 @@ const Screen kScreens[] = {
     {"dlgEdit", "Projects"},
     {"dlgAct", "Projects"},
     {"dlgSeleccion", "Projects"},
+    {"dlgAlta", "LeadIntake"},
     {"frmFuerzaVentas", "SalesForce"},
     {"ctrDnContacts", "SalesForce"},
     {"dlgNuevoPros", "SalesForce"},
@@ -104,6 +107,16 @@ protected:
                                       << testing_support::screenSizeName().toStdString() << ":\n  "
                                       << faults.join(QStringLiteral("\n  ")).toStdString();
         m_looked.insert(screen);
+    }
+    // A modal dialog over the main window lies whole above its docked
+    // keyboard, as every other window does.
+    static void expectAboveKeyboard(QWidget* window, const QString& screen)
+    {
+        ASSERT_TRUE(window) << screen.toStdString();
+        const QRect area = widgets::workArea(window);
+        EXPECT_TRUE(area.contains(window->frameGeometry()))
+            << screen.toStdString() << " at " << testing_support::screenSizeName().toStdString() << ": "
+            << window->frameGeometry().bottom() << " against the keyboard from " << area.bottom() + 1;
     }
     void expectTourDone()
     {
@@ -481,8 +494,11 @@ TEST_F(BackofficeScreensTest, Projects)
                                             "101, 1, 26, 101, 3, 0, 1234.5)")))
         << db().lastErrorText().toStdString();
     dialogs.expectDialog(QStringLiteral("dlgBrowser"), [this](QDialog& browser) {
+        look(&browser, QStringLiteral("dlgBrowser-proyectos"));
+        expectAboveKeyboard(&browser, QStringLiteral("dlgBrowser-proyectos"));
         dialogs.expectDialog(QStringLiteral("dlgEdit"), [this](QDialog& d) {
             look(&d, QStringLiteral("dlgEdit"));
+            expectAboveKeyboard(&d, QStringLiteral("dlgEdit"));
             dialogs.expectDialog(QStringLiteral("dlgAct"), [this](QDialog& act) {
                 look(&act, QStringLiteral("dlgAct"));
                 tap("cmdCancel", &act);
@@ -497,6 +513,7 @@ TEST_F(BackofficeScreensTest, Projects)
         dialogs.expectDialog(QStringLiteral("dlgEdit"), [this](QDialog& d) {
             const QStringList faults = measure(&d, QStringLiteral("backoffice"), QStringLiteral("dlgEdit-nuevo"));
             EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n  ")).toStdString();
+            expectAboveKeyboard(&d, QStringLiteral("dlgEdit-nuevo"));
             dialogs.expectDialog(QStringLiteral("dlgSeleccion"), [this](QDialog& list) {
                 look(&list, QStringLiteral("dlgSeleccion"));
                 tap("cmdCancelar", &list);
@@ -511,6 +528,29 @@ TEST_F(BackofficeScreensTest, Projects)
         return browser.result();
     });
     tap("mnuProyectos", window);
+    expectTourDone();
+}
+
+// The lead intake as an agent opens it, at its top and scrolled to its foot.
+TEST_F(BackofficeScreensTest, LeadIntake)
+{
+    QWidget* window = logIn();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(db().Execute(QStringLiteral("UPDATE Agente SET UF_IUser = (SELECT Sys_PK FROM TUser WHERE Usuario = "
+                                            "'admin') WHERE Sys_PK = 2")))
+        << db().lastErrorText().toStdString();
+    dialogs.expectDialog(QStringLiteral("dlgAlta"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgAlta"));
+        expectAboveKeyboard(&d, QStringLiteral("dlgAlta"));
+        auto* form = find<QScrollArea>("scrFormulario", &d);
+        EXPECT_TRUE(form);
+        if (form)
+            form->ensureWidgetVisible(find<QWidget>("ctrNotas", &d));
+        look(&d, QStringLiteral("dlgAlta-pie"));
+        tap("cmdCancel", &d);
+        return d.result();
+    });
+    tap("mnuAltaProyecto", window);
     expectTourDone();
 }
 

@@ -2,6 +2,7 @@
 // them: each fits the screen with controls a finger can hit and texts shown
 // whole. Pictures in screens/campaigner/ of the build folder.
 #include "crm/campaigner/dlgAct.h"
+#include "crm/campaigner/dlgAlta.h"
 #include "crm/campaigner/dlgEdit.h"
 #include "crm/campaigner/tests/CampaignFixture.h"
 #include "framework/testing/ScreenCheck.h"
@@ -16,7 +17,7 @@
 namespace {
 
 // Every screen of the library.
-const QStringList kScreens = {"dlgAct", "dlgEdit"};
+const QStringList kScreens = {"dlgAct", "dlgAlta", "dlgEdit"};
 
 class CampaignerScreensDbTest : public CampaignFixture
 {
@@ -75,6 +76,23 @@ TEST_F(CampaignerScreensDbTest, TheProjectDialogFitsTheScreenInBothModes)
     }
     campaign.ShowProy(project);
     EXPECT_EQ(campaign.NewProy(campaigner::Campaigner::cContacto, person), 0);
+    EXPECT_TRUE(dialogs.allConsumed());
+}
+
+// The lead intake, with a prospect in its panel.
+TEST_F(CampaignerScreensDbTest, TheLeadIntakeFitsTheScreen)
+{
+    campaigner::registerDialogs();
+    ASSERT_TRUE(cnn().Execute("INSERT INTO ut_icontact (uf_Nombre, uf_Empresa, uf_Telefono) VALUES ('Ana Ruiz', 'Sol', "
+                              "'9611234567')"));
+    const qint32 prospect = cnn().scalar("SELECT MAX(Sys_PK) FROM ut_icontact")->toInt();
+    ScriptedDialogs dialogs;
+    dialogs.expectDialog(QStringLiteral("dlgAlta"), [](QDialog& d) {
+        measure(d, QStringLiteral("dlgAlta"));
+        d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        return d.result();
+    });
+    EXPECT_EQ(campaign.AltaProyecto(1, prospect), 0);
     EXPECT_TRUE(dialogs.allConsumed());
 }
 

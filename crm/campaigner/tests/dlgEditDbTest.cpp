@@ -196,10 +196,16 @@ TEST_F(dlgEditDbTest, TheCustomerCodeIsCheckedAndItsLatestSaleBecomesTheAmount)
     press(d, "cmdCliente");
     EXPECT_EQ(scalar("SELECT Sys_GUID_Cliente FROM Organizacion WHERE Sys_PK = ?", {organisation}).toString(), "CRED01");
     // A code that names no customer is refused; the code before stays.
-    messages.expectInput(QStringLiteral("ZZZ"), "Modifique el código de cliente asociado:");
-    messages.expectMessage(ui::Answer::Ok, "El código capturado no es válido");
-    press(d, "cmdCliente");
-    EXPECT_EQ(scalar("SELECT Sys_GUID_Cliente FROM Organizacion WHERE Sys_PK = ?", {organisation}).toString(), "CRED01");
+    // The code is compared as typed on every engine: another case or a
+    // trailing blank names no customer.
+    for (const char* refused : {"ZZZ", "cred01", "CRED01 "}) {
+        SCOPED_TRACE(refused);
+        messages.expectInput(QString::fromLatin1(refused), "Modifique el código de cliente asociado:");
+        messages.expectMessage(ui::Answer::Ok, "El código capturado no es válido");
+        press(d, "cmdCliente");
+        EXPECT_EQ(scalar("SELECT Sys_GUID_Cliente FROM Organizacion WHERE Sys_PK = ?", {organisation}).toString(),
+                  "CRED01");
+    }
     // Cancelled: nothing asked further.
     messages.expectInput(std::nullopt, "Modifique");
     press(d, "cmdCliente");
@@ -335,6 +341,49 @@ TEST_F(dlgEditDbTest, ANewProjectWithoutItsOriginsPartyIsRefusedAndAnEmptyGoalIs
     const qint64 projects = count("Proyecto");
     press(d, "saveProyect");
     EXPECT_EQ(count("Proyecto"), projects);
+    EXPECT_TRUE(messages.allConsumed()) << messages.texts().join(u'/').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A new project for a contact and a company without an executive is refused before anything is written, with
+// where to choose one; once the company names one, the project is its.
+TEST_F(dlgEditDbTest, ANewProjectWithoutAnExecutiveTellsWhereToChooseOneAndWritesNothing)
+{
+    const qint32 executive = qint32(scalar("SELECT MIN(Sys_PK) FROM Ejecutivo").toLongLong());
+    ASSERT_GT(executive, 0);
+    ASSERT_GT(campaign.Relacionar(person, organisation, "Dueño"), 0);
+    const qint64 projects = count("Proyecto");
+    const qint64 goals = count("Meta");
+    const qint64 calls = count("Actividad");
+    {
+        ASSERT_TRUE(cnn().Execute("UPDATE Persona SET IEjecutivo = NULL"));
+        ASSERT_TRUE(cnn().Execute("UPDATE Organizacion SET IEjecutivo = NULL"));
+        dlgEdit d;
+        open(d, 0, Campaigner::cContacto, person);
+        child<widgets::eFKSelector>(d, "selectorEmpresa")->setValue(organisation);
+        child<QComboBox>(d, "cbObjetivo")->setEditText("Una meta que no existe");
+        messages.expectMessage(ui::Answer::Ok, "Toque \"Editar\" junto al contacto, elija su ejecutivo");
+        press(d, "saveProyect");
+        EXPECT_TRUE(messages.allConsumed()) << messages.texts().join(u'/').toStdString();
+        EXPECT_FALSE(messages.texts().join(u'/').contains("IEjecutivo")) << "no raw refusal of the engine";
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(count("Proyecto"), projects);
+        EXPECT_EQ(count("Meta"), goals);
+        EXPECT_EQ(count("Actividad"), calls);
+    }
+
+    ASSERT_TRUE(cnn().Execute("UPDATE Organizacion SET IEjecutivo = ?", {executive}));
+    dlgEdit d;
+    open(d, 0, Campaigner::cContacto, person);
+    child<widgets::eFKSelector>(d, "selectorEmpresa")->setValue(organisation);
+    child<QComboBox>(d, "cbObjetivo")->setCurrentIndex(child<QComboBox>(d, "cbObjetivo")->findData(26));
+    child<QLineEdit>(d, "txDescripcion")->setText("Punto de venta");
+    press(d, "saveProyect");
+    ASSERT_GT(d.PKProyecto, 0);
+    EXPECT_EQ(scalar("SELECT IEjecutivo FROM Proyecto WHERE Sys_PK = ?", {d.PKProyecto}).toInt(), executive);
     EXPECT_TRUE(messages.allConsumed()) << messages.texts().join(u'/').toStdString();
 }
 
