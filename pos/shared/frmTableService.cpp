@@ -12,6 +12,7 @@
 #include "controls/fingerkit/cobro/ctrCobro.h"
 #include "controls/fingerkit/eBtnsGrid.h"
 #include "controls/fingerkit/mesa/ctrAbrirMesa.h"
+#include "controls/fingerkit/modif/IndicationsText.h"
 #include "floor/floorlogic/FlpLogic.h"
 #include "floor/flpviewer/FlpViewer.h"
 #include "framework/widgets/ColumnFit.h"
@@ -1424,7 +1425,8 @@ void frmTableService::CargarDOrden(qint64 saleKey)
         previous = course;
         const qint64 key = rows->value(QStringLiteral("PKDOrden")).toLongLong();
         QString text = rows->value(QStringLiteral("Descripcion")).toString() + extras.value(key);
-        const QString specs = rows->value(QStringLiteral("Especificaciones")).toString();
+        const QString specs =
+            fingerkit::modif::NotasMostradas(rows->value(QStringLiteral("Especificaciones")).toString());
         if (!specs.isEmpty())
             text += QLatin1Char('\n') + specs;
         const QDateTime stamp = rows->value(QStringLiteral("Sys_TimeStamp")).toDateTime();
