@@ -110,7 +110,7 @@ void frmProductos::chooseGroup(int row)
     m_browser->setQuery(m_cnn, m_level.items, {m_groups->item(row)->data(Qt::UserRole)});
     // The key is for the members called, not for the person.
     m_browser->view()->setColumnHidden(0, true);
-    m_browser->view()->resizeColumnsToContents();
+    m_browser->fitColumns();
 }
 
 bool frmProductos::chooseGroupKey(qint64 key)

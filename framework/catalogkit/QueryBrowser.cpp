@@ -198,6 +198,8 @@ cQueryBrw::cQueryBrw(QWidget* parent)
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->verticalHeader()->setDefaultSectionSize(36);
     m_view->verticalHeader()->hide();
+    // One line per record: its fields side by side, each read whole.
+    m_view->setWordWrap(false);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_view);
@@ -208,6 +210,23 @@ bool cQueryBrw::setQuery(db::Connection* cnn, const QString& select, const QVari
     const bool ok = m_model->setQuery(cnn, select, values);
     setRow(m_model->rowCount() > 0 ? 0 : -1);
     return ok;
+}
+
+void cQueryBrw::fitColumns()
+{
+    // The cell's margins on both sides and a little air.
+    constexpr int kCellMargins = 16;
+    const QFontMetrics cells(m_view->font());
+    const QFontMetrics captions(m_view->horizontalHeader()->font());
+    const int rows = std::min(m_model->rowCount(), int(PagedQueryModel::PageSize));
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (m_view->isColumnHidden(c))
+            continue;
+        int widest = captions.horizontalAdvance(m_model->headerData(c, Qt::Horizontal).toString());
+        for (int row = 0; row < rows; ++row)
+            widest = std::max(widest, cells.horizontalAdvance(m_model->index(row, c).data().toString()));
+        m_view->setColumnWidth(c, widest + kCellMargins);
+    }
 }
 
 void cQueryBrw::setRow(int row)

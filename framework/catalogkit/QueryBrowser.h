@@ -77,6 +77,10 @@ public:
     void setMyname(const QString& name) { m_name = name; }
 
     bool setQuery(db::Connection* cnn, const QString& select, const QVariantList& values = {});
+    // Each shown column as wide as its header and the texts of the first
+    // page of rows, on one line with the cell's margins: a record's field
+    // reads whole, never broken or cut at its edge.
+    void fitColumns();
     PagedQueryModel* model() const { return m_model; }
     QTableView* view() const { return m_view; }
 

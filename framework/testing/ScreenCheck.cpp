@@ -220,6 +220,17 @@ bool wraps(const QAbstractItemView* view)
     return false;
 }
 
+// The word of a text that needs the most room on a line of its own.
+QString widestWord(const QFontMetrics& fm, const QString& text)
+{
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    QString most;
+    for (const QString& word : text.split(space, Qt::SkipEmptyParts))
+        if (fm.horizontalAdvance(word) > fm.horizontalAdvance(most))
+            most = word;
+    return most;
+}
+
 void checkItems(const QWidget* window, const QAbstractItemView* view, bool elided, QStringList& faults)
 {
     const QAbstractItemModel* model = view->model();
@@ -261,6 +272,15 @@ void checkItems(const QWidget* window, const QAbstractItemView* view, bool elide
             int high = lines.size() * fm.lineSpacing();
             bool tooWide = widest(fm, lines) > room;
             if (tooWide && wraps(view)) {
+                // A wrapping list breaks a text only between its words: a
+                // word wider than the cell is cut at its edge.
+                const QString word = widestWord(fm, text);
+                if (fm.horizontalAdvance(word) > room) {
+                    faults << QStringLiteral("%1: row %2 \"%3\" is wider than its %4 cell, which leaves %5 px for it")
+                                  .arg(where).arg(row).arg(word, size(rect)).arg(room);
+                    ++cellsTold;
+                    continue;
+                }
                 high = fm.boundingRect(QRect(0, 0, std::max(room, 1), 100000), Qt::TextWordWrap, text).height();
                 tooWide = false;
             }

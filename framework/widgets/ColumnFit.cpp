@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QEvent>
 #include <QHeaderView>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
@@ -16,6 +18,9 @@
 namespace widgets {
 
 namespace {
+
+// A long list's words are read from its first rows.
+constexpr int kMostRowsRead = 200;
 
 QHeaderView* columnsOf(QAbstractItemView* view)
 {
@@ -36,6 +41,36 @@ QList<int> askedWidths(QHeaderView* header)
     return widths;
 }
 
+bool wrapsTexts(const QAbstractItemView* view)
+{
+    if (const auto* table = qobject_cast<const QTableView*>(view))
+        return table->wordWrap();
+    if (const auto* tree = qobject_cast<const QTreeView*>(view))
+        return tree->wordWrap();
+    return false;
+}
+
+// The width the longest word of a column's texts needs on a line of its
+// own: a list that wraps its texts breaks them between words only.
+int longestWord(const QAbstractItemView* view, int column, int margin)
+{
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    const QAbstractItemModel* model = view->model();
+    if (!model)
+        return 0;
+    const QFontMetrics fm(view->font());
+    int most = 0;
+    const int rows = std::min(model->rowCount(view->rootIndex()), kMostRowsRead);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex index = model->index(row, column, view->rootIndex());
+        const QVariant font = index.data(Qt::FontRole);
+        const QFontMetrics cell = font.isValid() ? QFontMetrics(font.value<QFont>()) : fm;
+        for (const QString& word : index.data(Qt::DisplayRole).toString().split(space, Qt::SkipEmptyParts))
+            most = std::max(most, cell.horizontalAdvance(word) + margin);
+    }
+    return most;
+}
+
 void fitNow(QAbstractItemView* view, QHeaderView* header, int flexible)
 {
     QList<int> widths = askedWidths(header);
@@ -54,7 +89,10 @@ void fitNow(QAbstractItemView* view, QHeaderView* header, int flexible)
         least << std::min(widths[i], header->fontMetrics().horizontalAdvance(caption) + margin);
     }
     int excess = total - room;
-    // The flexible column gives first, down to its header.
+    // The flexible column gives first, down to its header; in a list that
+    // wraps its texts, never below its longest word, which would be cut.
+    if (flexible >= 0 && flexible < header->count() && wrapsTexts(view))
+        least[flexible] = std::min(widths[flexible], std::max(least[flexible], longestWord(view, flexible, margin)));
     if (excess > 0 && flexible >= 0 && flexible < header->count() && !header->isSectionHidden(flexible)) {
         const int give = std::min(excess, std::max(0, widths[flexible] - least[flexible]));
         widths[flexible] -= give;
@@ -168,6 +206,22 @@ void keepColumnsInView(QAbstractItemView* view, int flexibleColumn)
                                  asked(header, column, width);
                                  fit(view, flexibleColumn);
                              });
+        // New texts may hold a longer word: the columns are fitted again
+        // once the list is filled.
+        if (QAbstractItemModel* model = view->model(); model && wrapsTexts(view)) {
+            const auto refit = [view, fitter, flexibleColumn] {
+                if (view->property("refitQueued").toBool())
+                    return;
+                view->setProperty("refitQueued", true);
+                QTimer::singleShot(0, fitter, [view, flexibleColumn] {
+                    view->setProperty("refitQueued", false);
+                    fit(view, flexibleColumn);
+                });
+            };
+            QObject::connect(model, &QAbstractItemModel::dataChanged, fitter, refit);
+            QObject::connect(model, &QAbstractItemModel::rowsInserted, fitter, refit);
+            QObject::connect(model, &QAbstractItemModel::modelReset, fitter, refit);
+        }
     }
     fit(view, flexibleColumn);
 }

@@ -1,5 +1,7 @@
 #include "controls/fingerkit/comanda/OrderBuilder.h"
 
+#include "controls/fingerkit/modif/IndicationsText.h"
+
 #include "framework/core/Vb.h"
 #include "framework/db/Connection.h"
 
@@ -19,9 +21,18 @@ QString money(Currency amount)
     return vb::Format(QVariant::fromValue(amount), QStringLiteral("$ #.00"));
 }
 
+// A line's indications as its row shows them, each on a line of its own
+// ("\r" between them): the options chosen and the notes.
 QString notes(const QString& text)
 {
-    return QString(text).replace(QStringLiteral("*@@*"), QStringLiteral("\r\n"));
+    return modif::NotasMostradas(text).replace(QLatin1Char('\n'), QLatin1Char('\r'));
+}
+
+// An extra's indications on the lines under it.
+QString notesUnder(const QString& text)
+{
+    const QString shown = notes(text);
+    return shown.isEmpty() ? shown : QLatin1Char('\r') + shown;
 }
 
 qint32 keyOfCell(const QVariant& value)
@@ -60,17 +71,17 @@ QString TextoLineaComanda(const cItemAB& line, bool detalle)
                 if (!detail.isEmpty())
                     detail += QLatin1Char('\r');
                 detail += QLatin1Char('+') + quantityText(element->ImporteBase().Cantidad) + QLatin1Char(' ')
-                          + element->Descripcion + notes(element->Notas);
+                          + element->Descripcion + notesUnder(element->Notas);
                 if (const auto inner = element->AdicionalesCol())
                     for (const auto& part : *inner)
                         detail += QStringLiteral("\r +") + quantityText(part->ImporteBase().Cantidad)
-                                  + QLatin1Char(' ') + part->Descripcion + notes(part->Notas);
+                                  + QLatin1Char(' ') + part->Descripcion + notesUnder(part->Notas);
             }
         }
-        if (!line.Notas.trimmed().isEmpty()) {
+        if (const QString shown = notes(line.Notas); !shown.isEmpty()) {
             if (!detail.isEmpty())
                 detail += QLatin1Char('\r');
-            detail += notes(line.Notas);
+            detail += shown;
         }
         if (!detail.isEmpty())
             text += QLatin1Char('\r') + detail;

@@ -1,5 +1,7 @@
 #include "controls/fingerkit/modif/IndicationsText.h"
 
+#include <QRegularExpression>
+
 namespace fingerkit::modif {
 
 namespace {
@@ -69,6 +71,21 @@ QString NotasLibres(const QString& notas)
     const qsizetype end = notas.indexOf(kNotesSeparator, from);
     const QString part = end < 0 ? notas.mid(from) : notas.mid(from, end - from);
     return unescape(part, {{u'\\', u'\\'}, {u'p', u';'}});
+}
+
+QString NotasMostradas(const QString& notas)
+{
+    static const QRegularExpression nothingChosen(QStringLiteral("(?:^|(?<=\\n))[^\\r\\n]*:\\r\\n;\\r\\n"));
+    const qsizetype notes = notas.indexOf(kNotesSeparator);
+    QString text = notes < 0 ? notas : notas.left(notes);
+    text.remove(nothingChosen);
+    if (notes >= 0)
+        text += u'\n' + notas.mid(notes + kNotesSeparator.size());
+    QStringList lines;
+    for (const QString& line : text.replace(kCrLf, QStringLiteral("\n")).split(u'\n'))
+        if (!line.trimmed().isEmpty())
+            lines << line;
+    return lines.join(u'\n');
 }
 
 void RecordChoice(IndicationBar& bar, int row, const QString& text, bool chosen)

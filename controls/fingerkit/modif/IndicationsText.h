@@ -58,6 +58,12 @@ QString EscaparNotas(const QString& notes);
 // pass. Empty when the text holds no separator.
 QString NotasLibres(const QString& notas);
 
+// A line's notes as a person reads them, one line of text after another
+// ("\n" between them): the bars with something chosen, each bar's name and
+// choices as they are written, then the notes; a bar with nothing chosen
+// and an empty line show nothing.
+QString NotasMostradas(const QString& notas);
+
 // Records a touch on option `row` of bar `bar`: chosen, an options bar first
 // empties its slots; the text goes into slot `row` when there is one.
 // Not chosen, slot `row` is emptied.

@@ -5,7 +5,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QListWidget>
+#include <QTableWidget>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -99,6 +101,46 @@ TEST(ScreenCheckTest, EachWayAScreenGoesWrongIsTold)
         Window w;
         c.spoil(w);
         EXPECT_TRUE(w.told(QString::fromUtf8(c.told))) << w.faults().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// A grid that wraps its texts breaks them between words only: a text of
+// short words wraps whole onto the lines of its row, a word wider than the
+// cell is cut at its edge (a name in a column narrowed to its header).
+TEST(ScreenCheckTest, AWrappingGridReadsWholeOnlyWhenEachWordFitsItsCell)
+{
+    const struct
+    {
+        const char* what;
+        const char* text;
+        const char* told; // "" for no fault
+    } cases[] = {
+        {"short words over two lines", "Agua de la casa", ""},
+        {"a word wider than its cell", "Agua embotelladaconmuchasletras",
+         "dlgPrueba/tblCuenta: row 0 \"embotelladaconmuchasletras\" is wider than its"},
+        {"one long word alone", "Desengrasantemultiusos", "row 0 \"Desengrasantemultiusos\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Window w;
+        auto* grid = new QTableWidget(1, 1, &w.window);
+        grid->setObjectName(QStringLiteral("tblCuenta"));
+        grid->setWordWrap(true);
+        grid->setSelectionMode(QAbstractItemView::NoSelection);
+        grid->setFocusPolicy(Qt::NoFocus);
+        grid->horizontalHeader()->hide();
+        grid->verticalHeader()->hide();
+        grid->setGeometry(10, 110, 200, 120);
+        const int room = grid->fontMetrics().horizontalAdvance(QStringLiteral("Agua de la")) + 12;
+        grid->setColumnWidth(0, room);
+        grid->setRowHeight(0, 3 * grid->fontMetrics().lineSpacing() + 8);
+        grid->setItem(0, 0, new QTableWidgetItem(QString::fromUtf8(c.text)));
+        grid->show();
+        const QString faults = w.faults().join(QLatin1Char('\n'));
+        if (!*c.told)
+            EXPECT_TRUE(faults.isEmpty()) << faults.toStdString();
+        else
+            EXPECT_TRUE(faults.contains(QString::fromUtf8(c.told))) << faults.toStdString();
     }
 }
 

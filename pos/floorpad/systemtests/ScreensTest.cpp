@@ -6,6 +6,7 @@
 
 #include "framework/ui/MessageService.h"
 #include "framework/ui/QtMessageService.h"
+#include "framework/widgets/TouchButton.h"
 
 #include <QDialog>
 #include <QListWidget>
@@ -160,6 +161,11 @@ TEST_F(FloorScreensTest, ATableOfSixOrdersIsReadWholeThroughItsGridsArrows)
     tap("cmdOrdenes0", tables);
     auto* grid = find<QTableWidget>("Grid", tables);
     ASSERT_TRUE(grid);
+    // The grid shows whole rows a finger high, none in part: two at least
+    // above the docked keyboard, four where the screen is tall.
+    const int row = widgets::kTouchSize + grid->showGrid();
+    EXPECT_EQ(grid->viewport()->height() % row, 0) << "the grid is " << grid->viewport()->height() << " px high";
+    EXPECT_GE(wholeRowsShown(grid), testing_support::screenSizeName() == QLatin1String("1920x1080") ? 4 : 2);
     // Each order's line: its product on the first line of its description.
     QStringList lines;
     for (const QString& row : readThroughArrows(grid, 1))

@@ -96,17 +96,23 @@ TEST_F(VariableGroup, TiesAndZeroPrices)
     EXPECT_EQ(group.BuscarProducto(17)->IndexArray, 3);
 }
 
+// Gives an order line that description, quantity, unit price and first tax.
+void priceLine(cItemAB& line, const QString& description, double quantity, double price, double i1 = 0)
+{
+    line.Descripcion = description;
+    tImporteAB amounts;
+    amounts.Cantidad = quantity;
+    amounts.PrecioU = money(price);
+    amounts.I1 = money(i1);
+    line.setImporteBase(amounts);
+}
+
 TEST(LineText, ShowsQuantityUnitAndAmount)
 {
     context().reset();
     context().setMoneyDecimals(2);
     cItemAB line;
-    line.Descripcion = QStringLiteral("Una descripción de exactamente cuarenta.");
-    tImporteAB amounts;
-    amounts.Cantidad = 2;
-    amounts.PrecioU = money(13);
-    amounts.I1 = money(4.16);
-    line.setImporteBase(amounts);
+    priceLine(line, QStringLiteral("Una descripción de exactamente cuarenta."), 2, 13, 4.16);
     EXPECT_EQ(TextoLineaComanda(line, true), line.Descripcion.left(35) + QStringLiteral("\r2 X $ 15.08 = $ 30.16"));
 
     line.Tiempo = 7;
@@ -132,6 +138,22 @@ TEST(LineText, ShowsQuantityUnitAndAmount)
     EXPECT_EQ(nombreTiempo(12), QStringLiteral("12to. Tiempo"));
     EXPECT_EQ(lineasDeTexto(QStringLiteral("a\r")), 1);
     EXPECT_EQ(lineasDeTexto(QString()), 1);
+    context().reset();
+}
+
+// A dish whose cooking point was left unchosen and whose side was chosen:
+// its row names the side, never the empty bar, and ends on its last line.
+TEST(LineText, ShowsOnlyTheOptionsChosen)
+{
+    context().reset();
+    context().setMoneyDecimals(2);
+    cItemAB line;
+    priceLine(line, QStringLiteral("Tacos de res"), 1, 85);
+    line.Notas = QStringLiteral("T\u00e9rmino:\r\n;\r\nAcompa\u00f1ar con:\r\nFrijoles;\r\n*@@*");
+    EXPECT_EQ(TextoLineaComanda(line, true).section(QLatin1Char('\r'), 2),
+              QStringLiteral("Acompa\u00f1ar con:\rFrijoles;"));
+    line.Notas = QStringLiteral("T\u00e9rmino:\r\n;\r\nAcompa\u00f1ar con:\r\n;\r\n*@@*");
+    EXPECT_EQ(lineasDeTexto(TextoLineaComanda(line, true)), 2) << "the name and the amount, nothing under them";
     context().reset();
 }
 

@@ -61,6 +61,33 @@ TEST(IndicationsTextTest, ShownBarWithoutChoicesWritesItsEmptySection)
     EXPECT_EQ(BarsText(bars), "Salsas:\r\n;\r\n");
 }
 
+// What the line's row shows of its notes: only the options chosen, with
+// their bar's name, and the notes typed; nothing of a bar left untouched.
+TEST(IndicationsTextTest, TheShownNotesHoldOnlyTheOptionsChosenAndTheNotes)
+{
+    const struct
+    {
+        const char* notas;
+        const char* shown;
+    } cases[] = {
+        {"*@@*", ""},
+        {"T\u00e9rmino:\r\n;\r\nAcompa\u00f1ar con:\r\n;\r\n*@@*", ""},
+        {"T\u00e9rmino:\r\n;\r\nAcompa\u00f1ar con:\r\nPapas,\r\nEnsalada;\r\n*@@*",
+         "Acompa\u00f1ar con:\nPapas,\nEnsalada;"},
+        {"Punto:\r\nBien cocido;\r\nSalsas:\r\n;\r\n*@@*sin cebolla", "Punto:\nBien cocido;\nsin cebolla"},
+        {"Salsas:\r\n;\r\n*@@*sin cebolla\r\n\r\nbien dorado", "sin cebolla\nbien dorado"},
+        // Notes written without the bars part.
+        {"Sin cebolla*@@*Bien dorado", "Sin cebolla\nBien dorado"},
+        {"Sin sal", "Sin sal"},
+        // A ";" of the notes is kept escaped, so no note reads as a bar.
+        {"*@@*Nota:\r\n\\p", "Nota:\n\\p"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notas);
+        EXPECT_EQ(NotasMostradas(QString::fromUtf8(c.notas)), QString::fromUtf8(c.shown));
+    }
+}
+
 TEST(IndicationsTextTest, NotesEscapesReadBackAsTyped)
 {
     cItemAB line;

@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pos {
@@ -71,10 +72,9 @@ dlgDevolucion::dlgDevolucion(QWidget* parent) : QDialog(parent)
                                        QStringLiteral("PKProducto"), QStringLiteral("PKDVenta")});
     m_grid->setColumnHidden(PKProducto, true);
     m_grid->setColumnHidden(PKDVenta, true);
-    // Every column in sight: the short ones as wide as what they show, the
-    // product in the rest.
-    for (const Column c : {Fecha, Referencia, Cantidad, Devolver})
-        m_grid->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    // Every column in sight: the short ones as wide as what they show, each
+    // on one line (a date or a reference broken at its edge reads as
+    // another), the product in the rest, wrapped between its words.
     m_grid->horizontalHeader()->setSectionResizeMode(Producto, QHeaderView::Stretch);
     m_grid->horizontalHeader()->setMinimumSectionSize(fontMetrics().horizontalAdvance(QStringLiteral("Producto")) + 24);
     setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("x")) * 80);
@@ -139,6 +139,7 @@ void dlgDevolucion::SetObjects(db::Connection* connection, qint64 ticket,
         returnable += l.devolvible;
     }
     m_filling = false;
+    fitShortColumns();
     if (m_grid->rowCount() > 0)
         m_grid->setCurrentCell(0, Devolver);
     updateFooter();
@@ -162,6 +163,22 @@ double dlgDevolucion::total() const
     for (const TicketCancellation::ReturnLine& l : Lines())
         sum += l.quantity;
     return sum;
+}
+
+void dlgDevolucion::fitShortColumns()
+{
+    // The cell's margins on both sides and a little air, as every list of
+    // the program leaves its texts.
+    constexpr int kCellMargins = 16;
+    const QFontMetrics cells(m_grid->font());
+    const QFontMetrics captions(m_grid->horizontalHeader()->font());
+    for (const Column c : {Fecha, Referencia, Cantidad, Devolver}) {
+        int widest = captions.horizontalAdvance(m_grid->horizontalHeaderItem(c)->text());
+        for (int row = 0; row < m_grid->rowCount(); ++row)
+            if (const QTableWidgetItem* item = m_grid->item(row, c))
+                widest = std::max(widest, cells.horizontalAdvance(item->text()));
+        m_grid->setColumnWidth(c, widest + kCellMargins);
+    }
 }
 
 void dlgDevolucion::updateFooter()

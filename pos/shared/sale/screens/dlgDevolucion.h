@@ -47,6 +47,7 @@ private:
     void cellChanged(int row, int column);
     void rowPicked(int row);
     void updateFooter();
+    void fitShortColumns();
     void commitTyping();
 
     QTableWidget* m_grid;

@@ -12,6 +12,7 @@
 #include "controls/fingerkit/cobro/ctrCobro.h"
 #include "controls/fingerkit/eBtnsGrid.h"
 #include "controls/fingerkit/mesa/ctrAbrirMesa.h"
+#include "controls/fingerkit/modif/IndicationsText.h"
 #include "floor/floorlogic/FlpLogic.h"
 #include "floor/flpviewer/FlpViewer.h"
 #include "framework/widgets/ColumnFit.h"
@@ -1424,7 +1425,8 @@ void frmTableService::CargarDOrden(qint64 saleKey)
         previous = course;
         const qint64 key = rows->value(QStringLiteral("PKDOrden")).toLongLong();
         QString text = rows->value(QStringLiteral("Descripcion")).toString() + extras.value(key);
-        const QString specs = rows->value(QStringLiteral("Especificaciones")).toString();
+        const QString specs =
+            fingerkit::modif::NotasMostradas(rows->value(QStringLiteral("Especificaciones")).toString());
         if (!specs.isEmpty())
             text += QLatin1Char('\n') + specs;
         const QDateTime stamp = rows->value(QStringLiteral("Sys_TimeStamp")).toDateTime();
@@ -2270,7 +2272,9 @@ void frmTableService::AcomodarVentana(int innerWidthTwips, int innerHeightTwips)
         if (panel)
             placeTwips(panel, v.paneles.left, v.paneles.top, v.paneles.width, v.paneles.height);
     m_bk->setGeometry(0, 0, m_picDialog->width(), m_picDialog->height());
-    placeTwips(m_picOpciones, v.opciones.left, v.opciones.top, v.opciones.width, v.opciones.height);
+    // The waiter's panel reaches down into the band under it, for its grid.
+    placeTwips(m_picOpciones, v.opciones.left, v.opciones.top, v.opciones.width,
+               m_modoOrdenes ? innerHeightTwips - 30 : v.opciones.height);
     const ts::PanelCuenta p = ts::acomodarCuenta(v.opciones.width, v.opciones.height, kMedidasCuenta);
     placeTwips(m_lblTotal, p.lblTotal.left, p.lblTotal.top, p.lblTotal.width, p.lblTotal.height);
     placeTwips(m_lblCaja, p.lblCaja.left, p.lblCaja.top, p.lblCaja.width, p.lblCaja.height);
@@ -2301,6 +2305,7 @@ void frmTableService::AcomodarVentana(int innerWidthTwips, int innerHeightTwips)
     }
     ts::Rect gridRect = p.grid;
     ts::Rect totals = p.picDTotal;
+    int gridPixels = 0;
     if (!m_modoOrdenes) {
         const ts::GridConFlechas g = ts::acomodarFlechas(p.grid, kMedidasCuenta.buttonHeight, kAnchoDedo + 60);
         for (int i = 0; i < 2; ++i)
@@ -2314,10 +2319,12 @@ void frmTableService::AcomodarVentana(int innerWidthTwips, int innerHeightTwips)
             placeTwips(m_cmdOrdenes[i], f.botones[i].left, f.botones[i].top, f.botones[i].width, f.botones[i].height);
         for (int i = 0; i < 2; ++i)
             placeTwips(m_btnMoveGrid[i], f.flechas[i].left, f.flechas[i].top, f.flechas[i].width, f.flechas[i].height);
-        // The grid takes the panel down to its totals, in their two columns.
+        // The grid takes the panel down to its totals, in their two columns,
+        // and the band under them: as many whole rows a finger high as that
+        // room holds, none shown in part.
         gridRect = f.grid;
-        gridRect.height =
-            std::max(ts::kAltoMinimoGrid, v.opciones.height - gridRect.top - kAltoTotalesMesero - 60);
+        gridPixels = filasEnteras(innerHeightTwips - int(gridRect.top) - kAltoTotalesMesero - 90);
+        gridRect.height = vb::PixelsToTwips(gridPixels);
         f = ts::acomodarFilaOrdenes(ts::Rect{p.grid.left, p.grid.top, p.grid.width,
                                              gridRect.bottom() - p.grid.top},
                                     kMedidasCuenta.buttonHeight, kAnchoDedo + 60);
@@ -2326,6 +2333,8 @@ void frmTableService::AcomodarVentana(int innerWidthTwips, int innerHeightTwips)
         totals = ts::Rect{0, gridRect.bottom() + 30, v.opciones.width, kAltoTotalesMesero};
     }
     placeTwips(m_grid, gridRect.left, gridRect.top, gridRect.width, gridRect.height);
+    if (gridPixels > 0)
+        m_grid->resize(m_grid->width(), gridPixels);
     placeTwips(m_picDTotal, totals.left, totals.top, totals.width, totals.height);
     m_picUp->show();
     m_picOpciones->show();
@@ -2333,6 +2342,14 @@ void frmTableService::AcomodarVentana(int innerWidthTwips, int innerHeightTwips)
         MostrarPlano();
     else if (!listaPulsada())
         m_picPlano->show();
+}
+
+int frmTableService::filasEnteras(int roomTwips) const
+{
+    const int row = widgets::kTouchSize + m_grid->showGrid();
+    const int edges = m_grid->horizontalHeader()->sizeHint().height() + 2 * m_grid->frameWidth();
+    const int rows = std::max(1, (vb::TwipsToPixels(roomTwips) - edges) / row);
+    return edges + rows * row;
 }
 
 void frmTableService::AcomodarPlano(bool reserveStrip)

@@ -265,6 +265,9 @@ public:
     // --- layout ---------------------------------------------------------------------
     // Lays the screen out for a maximised window of that inner size (twips).
     void AcomodarVentana(int innerWidthTwips, int innerHeightTwips);
+    // The height in pixels of the waiter's account grid in that room: its
+    // header and as many whole rows a finger high as fit, one at least.
+    int filasEnteras(int roomTwips) const;
     void AcomodarPlano(bool reserveStrip);
 
     // --- lifecycle --------------------------------------------------------------------
