@@ -613,23 +613,70 @@ suite_cluster_node_kill() {
   SUITE_CLUSTER_PIDS[n]=""
 }
 
+# The query of the proxy's check: 1 when the node is in step with the
+# cluster (wsrep_local_state 4, "Synced") and takes work (wsrep_ready ON).
+# A node that answers on its port but is cut off from the others, still
+# joining, or giving its data to a joining node answers 0 or an error. The
+# check itself does not wait for the cluster (wsrep_sync_wait 0).
+SUITE_CLUSTER_SYNCED_QUERY="SET SESSION wsrep_sync_wait = 0; SELECT (SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'wsrep_local_state') = '4' AND (SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'wsrep_ready') = 'ON'"
+
+# Writes <folder>/node-check, the proxy's check of one node (haproxy's
+# external check, called with the node's address and port as its 3rd and
+# 4th arguments, in an empty environment): the node's port must take a
+# connection, and the node, asked through its own socket as its
+# administrator (socket authentication, no password anywhere), must say it
+# is synced and ready.
+# Prints the check's path as the proxy reaches it (through the short link
+# when there is one: the proxy's file takes no blanks).
+suite_cluster_node_check_write() {
+  local check="$SUITE_CLUSTER_DIR/node-check" n
+  {
+    echo '#!/usr/bin/env bash'
+    echo 'case "$4" in'
+    for n in $(seq 1 "$SUITE_CLUSTER_SIZE"); do
+      printf '  %s) socket=%q ;;\n' "$(suite_cluster_sql_port "$n")" "$(suite_cluster_socket "$n")"
+    done
+    echo '  *) exit 1 ;;'
+    echo 'esac'
+    echo '(exec 3<>"/dev/tcp/$3/$4") 2>/dev/null || exit 1'
+    printf 'out="$(timeout 2 mariadb --no-defaults --socket="$socket" -u%q --connect-timeout=1 -N -B -e %q 2>/dev/null)" || exit 1\n' \
+      "$(id -un)" "$SUITE_CLUSTER_SYNCED_QUERY"
+    echo '[ "$out" = 1 ]'
+  } >"$check"
+  chmod 700 "$check"
+  if [ -n "$SUITE_CLUSTER_LINK_DIR" ]; then
+    echo "$SUITE_CLUSTER_LINK_DIR/srv/node-check"
+  else
+    echo "$check"
+  fi
+}
+
 suite_cluster_proxy_start() {
-  local cfg="$SUITE_CLUSTER_DIR/haproxy.cfg" n
+  local cfg="$SUITE_CLUSTER_DIR/haproxy.cfg" n check
+  check="$(suite_cluster_node_check_write)"
   {
     echo "global"
     echo "  maxconn 4000"
+    # The check of each node is a program of its own (node-check).
+    echo "  external-check"
+    echo "  insecure-fork-wanted"
     echo "defaults"
     echo "  mode tcp"
     echo "  timeout connect 2s"
     echo "  timeout client 1h"
     echo "  timeout server 1h"
+    echo "  timeout check 3s"
     echo "  retries 3"
     echo "  option redispatch"
     echo "listen tolvena"
     echo "  bind 127.0.0.1:$(suite_cluster_proxy_port)"
     echo "  balance roundrobin"
-    # A node that stops answering leaves the rotation within 2 s, and the
-    # connections it held are closed, so that each till reconnects.
+    echo "  option external-check"
+    echo "  external-check path \"/usr/bin:/bin\""
+    echo "  external-check command $check"
+    # A node that stops answering, or is no longer in step with the
+    # cluster, leaves the rotation within 2 s, and the connections it held
+    # are closed, so that each till reconnects to a node that is.
     echo "  default-server inter 1s fall 2 rise 2 on-marked-down shutdown-sessions"
     for n in $(seq 1 "$SUITE_CLUSTER_SIZE"); do
       echo "  server nodo$n 127.0.0.1:$(suite_cluster_sql_port "$n") check"
@@ -652,6 +699,77 @@ suite_cluster_proxy_start() {
   cat "$SUITE_CLUSTER_DIR/haproxy.log" >&2
   echo "El proxy del clúster de pruebas no arrancó." >&2
   return 1
+}
+
+# The node that a new connection through the proxy reaches ("nodo<n>"), or
+# "error" when it refuses work (a node cut off from the others answers
+# error 1047 to every statement).
+suite_cluster_proxy_node() {
+  MYSQL_PWD="$SUITE_MARIADB_PASSWORD" mariadb --no-defaults -h 127.0.0.1 -P "$SUITE_MARIADB_PROXY_PORT" \
+    -u "$SUITE_MARIADB_USER" --connect-timeout=2 -N -B -e 'SELECT @@wsrep_node_name' \
+    2>/dev/null || echo error
+}
+
+# suite_cluster_isolate <n> 1|0: cuts node <n> off from the others (it goes
+# on answering, in a component of its own without the majority) or lets it
+# back in.
+suite_cluster_isolate() {
+  suite_cluster_admin_sql "$1" <<SQL
+SET GLOBAL wsrep_provider_options = 'gmcast.isolate=$2';
+SQL
+}
+
+# Waits up to <seconds> until <count> new connections in a row through the
+# proxy reach only nodes other than nodo<n> ("without") or, once, nodo<n>
+# ("with"); 0 when they did.
+suite_cluster_rotation_wait() {
+  local n="$1" mode="$2" seconds="$3" count="$4" deadline=$((SECONDS + $3)) run=0 node
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    node="$(suite_cluster_proxy_node)"
+    if [ "$mode" = with ]; then
+      [ "$node" = "nodo$n" ] && return 0
+    elif [ "$node" = error ] || [ "$node" = "nodo$n" ]; then
+      run=0
+    else
+      run=$((run + 1))
+      [ "$run" -ge "$count" ] && return 0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+
+# The proxy's check in the cluster's run: a node cut off from the others
+# still answers on its port, yet leaves the rotation within a few seconds,
+# and comes back into it once it is in step again. 0 when both held.
+suite_cluster_proxy_check_test() {
+  local n="$SUITE_CLUSTER_SIZE" status=0
+  echo "== El proxy saca de la rotación un nodo aislado del clúster (nodo$n)"
+  if ! suite_cluster_rotation_wait "$n" with 10 1; then
+    echo "El nodo $n no estaba en la rotación del proxy al empezar." >&2
+    return 1
+  fi
+  suite_cluster_isolate "$n" 1 || return 1
+  if ! suite_port_free "$(suite_cluster_sql_port "$n")" \
+    && suite_cluster_rotation_wait "$n" without 15 $((3 * SUITE_CLUSTER_SIZE)); then
+    echo "   el nodo aislado salió de la rotación: $((3 * SUITE_CLUSTER_SIZE)) conexiones seguidas llegaron a los otros"
+  else
+    echo "El proxy siguió enviando conexiones al nodo aislado $n." >&2
+    status=1
+  fi
+  suite_cluster_isolate "$n" 0 || return 1
+  if ! suite_mariadb_wait_for "$(suite_cluster_socket "$n")" "${SUITE_CLUSTER_PIDS[n]}" \
+    "SELECT VARIABLE_VALUE = 'Synced' FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'wsrep_local_state_comment'"; then
+    echo "El nodo $n no volvió a estar en sincronía." >&2
+    return 1
+  fi
+  if suite_cluster_rotation_wait "$n" with 15 1; then
+    echo "   de nuevo en sincronía, volvió a la rotación"
+  else
+    echo "El nodo $n, de nuevo en sincronía, no volvió a la rotación del proxy." >&2
+    status=1
+  fi
+  return "$status"
 }
 
 # Stops what a killed run left in <folder>: the proxy and the nodes whose

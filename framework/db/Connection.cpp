@@ -285,14 +285,18 @@ void Connection::fail(const detail::Failure& failure)
     if (failure.kind == ErrorKind::ConnectionLost) {
         // The link is gone, and with it whatever transaction it had.
         m_link->close();
-        if (m_level > 0 && !m_lost) {
-            m_lost = true;
-            m_lostTo = failure.kind;
-        }
+        if (m_level > 0 && !m_lost)
+            loseTransaction(failure.kind);
     } else if (m_level > 0 && !m_lost && !m_link->inTransaction()) {
-        m_lost = true;
-        m_lostTo = failure.kind;
+        loseTransaction(failure.kind);
     }
+}
+
+void Connection::loseTransaction(ErrorKind why)
+{
+    m_lost = true;
+    m_lostTo = why;
+    m_lastLostTo = why;
 }
 
 bool Connection::refuseWhenBusy()
@@ -490,6 +494,9 @@ bool Connection::InsertRows(const QString& table, const QStringList& columns, co
 int Connection::BeginTrans()
 {
     clearError();
+    // A new outer transaction: the loss of the one before no longer counts.
+    if (m_level == 0)
+        m_lastLostTo = ErrorKind::None;
     if (refuseWhenBusy())
         return 0;
     QByteArray sql;
@@ -514,8 +521,7 @@ bool Connection::stillInTransaction()
         return true;
     setError(-1, QStringLiteral("El servidor deshizo la transacción por un conflicto con otra terminal."),
              ErrorKind::DeadlockOrBusy);
-    m_lost = true;
-    m_lostTo = ErrorKind::DeadlockOrBusy;
+    loseTransaction(ErrorKind::DeadlockOrBusy);
     return false;
 }
 

@@ -123,6 +123,19 @@ public:
     // Why the engine ended it (DeadlockOrBusy: a deadlock with another
     // connection, which may succeed when made again); None while not lost.
     ErrorKind transactionLostTo() const { return m_lost ? m_lostTo : ErrorKind::None; }
+    // Why the engine ended the last transaction it ended, kept after the
+    // rollback and whatever statements follow it until the next outer
+    // transaction begins (None when none was lost since), so that a caller
+    // deciding whether to make its work again still knows after cleaning up.
+    ErrorKind lastTransactionLostTo() const { return m_lastLostTo; }
+    // Whether the last work failed because another connection wrote the
+    // same rows at once (a deadlock, a lock held too long, a commit a
+    // cluster refused): the last error says so, or the last transaction was
+    // lost to it. Work that was undone whole for it may be made again.
+    bool refusedByConflict() const
+    {
+        return m_errorKind == ErrorKind::DeadlockOrBusy || m_lastLostTo == ErrorKind::DeadlockOrBusy;
+    }
     // Work that must happen only once the data it follows is committed (a
     // slip printed, the drawer opened, a hook told): inside a transaction it
     // waits for the outermost commit and runs right after it, in the order
@@ -162,6 +175,7 @@ private:
     void clearError();
     void setError(int number, const QString& text, ErrorKind kind = ErrorKind::Other);
     void fail(const detail::Failure& failure);
+    void loseTransaction(ErrorKind why);
     void keepSecret(const QString& password);
     void dropSecret();
 
@@ -176,6 +190,7 @@ private:
     bool m_lost = false;
     bool m_schemaChangesInTransaction = false;
     ErrorKind m_lostTo = ErrorKind::None;
+    ErrorKind m_lastLostTo = ErrorKind::None;
     // Queued after-commit work with the level it belongs to.
     QList<std::pair<int, std::function<void()>>> m_afterCommit;
     bool m_reading = false;

@@ -60,12 +60,24 @@ qint64 CounterSale::CrearVenta(qint64 customer, const QString& notes, OrderLines
         if (key && *key >= 1)
             return *key;
         // (whether the sale or its order was being written)
-        if (m_host.connection && pos::commitretry::refusedByConflict(*m_host.connection)
-            && ++conflicts < pos::commitretry::Attempts) {
-            --failed;
-            logic->clearError();
-            pos::commitretry::waitBefore(conflicts + 1);
-            continue;
+        if (m_host.connection && pos::commitretry::refusedByConflict(*m_host.connection)) {
+            if (++conflicts < pos::commitretry::Attempts) {
+                --failed;
+                logic->clearError();
+                pos::commitretry::waitBefore(conflicts + 1);
+                continue;
+            }
+            // Other tills wrote the same rows through every try (one folio
+            // series for many tills on a cluster): nothing was written, the
+            // link is sound and the program goes on; the cashier is told and
+            // confirms the order again.
+            const QString busy =
+                QStringLiteral("Error al crear ticket (%1). Otras terminales guardaban al mismo tiempo; "
+                               "intente de nuevo.")
+                    .arg(logic->LastErrDescrip);
+            ui::msgBox(nullptr, busy, ui::Icon::Warning);
+            debug(busy);
+            return 0;
         }
         if (!saleFailed) {
             if (orderRefused)

@@ -101,6 +101,54 @@ TEST_F(TransactionDbTest, AnAbortByTheEngineIsFollowedUntilRolledBack)
     EXPECT_EQ(rows(QStringLiteral("después")), 0);
 }
 
+// Why the engine ended a transaction outlives its rollback and whatever the
+// caller runs while cleaning up (a read, a failing statement, another
+// rollback), so that the retry rule still sees a conflict: a deadlock
+// between two connections on MariaDB, which may be made again, or a
+// trigger's rollback on SQLite, which may not. The next transaction that
+// begins starts with a clean slate.
+TEST_F(TransactionDbTest, WhyATransactionWasLostIsKeptUntilTheNextOneBegins)
+{
+    const bool deadlock = engine() == db::Engine::MariaDB;
+    const db::ErrorKind expected = deadlock ? db::ErrorKind::DeadlockOrBusy : db::ErrorKind::Other;
+    const struct
+    {
+        const char* name;
+        std::function<bool(db::Connection&)> cleanUp;
+    } afterwards[] = {
+        {"nothing", [](db::Connection&) { return true; }},
+        {"a read that works", [](db::Connection& c) { return c.OpenRecordset(QStringLiteral("SELECT 1")).has_value(); }},
+        {"a statement that works", [this](db::Connection& c) { return put(c, QStringLiteral("limpieza")); }},
+        {"a statement that fails",
+         [](db::Connection& c) { return !c.Execute(QStringLiteral("INSERT INTO Valores (Id) VALUES (NULL, 1)")); }},
+        {"a rollback with nothing open", [](db::Connection& c) { return !c.RollbackTrans(); }},
+    };
+    for (const auto& a : afterwards) {
+        SCOPED_TRACE(a.name);
+        cnn().Execute(QStringLiteral("DROP TRIGGER IF EXISTS Aborta"));
+        auto other = database().openAnother();
+        ASSERT_TRUE(other->isOpen());
+        db::Connection* victim = abortAtLevelTwo(*other);
+        ASSERT_NE(victim, nullptr);
+        ASSERT_TRUE(victim->transactionLost());
+        while (victim->transactionLevel() > 0)
+            ASSERT_TRUE(victim->RollbackTrans());
+        EXPECT_EQ(victim->transactionLostTo(), db::ErrorKind::None) << "nothing is lost any more";
+        EXPECT_TRUE(a.cleanUp(*victim)) << victim->lastErrorText().toStdString();
+        EXPECT_EQ(victim->lastTransactionLostTo(), expected);
+        EXPECT_EQ(victim->refusedByConflict(), deadlock) << victim->lastErrorText().toStdString();
+
+        // A new transaction begins: the old loss counts no more, whether it
+        // commits or fails for a reason of its own.
+        ASSERT_EQ(victim->BeginTrans(), 1) << victim->lastErrorText().toStdString();
+        EXPECT_EQ(victim->lastTransactionLostTo(), db::ErrorKind::None);
+        EXPECT_FALSE(victim->Execute(QStringLiteral("INSERT INTO Valores (Id) VALUES (NULL, 1)")));
+        EXPECT_FALSE(victim->refusedByConflict()) << victim->lastErrorText().toStdString();
+        ASSERT_TRUE(victim->RollbackTrans());
+        EXPECT_FALSE(victim->refusedByConflict());
+    }
+}
+
 TEST_F(TransactionDbTest, ClosingOrDestroyingRollsBackWhatIsOpen)
 {
     ASSERT_EQ(cnn().BeginTrans(), 1);

@@ -107,22 +107,30 @@ TEST_F(EngineRulesDbTest, EachDeleteActionDoesWhatItSays)
         .column(QStringLiteral("IImpide"), Type::Long).references(QStringLiteral("Padre"), OnDelete::Restrict);
     ASSERT_TRUE(s.lint().isEmpty()) << s.lint().join(QLatin1Char('\n')).toStdString();
     create(s);
-    for (int i = 1; i <= 4; ++i)
+    // The keys the engine gave (a cluster's nodes hand them out in steps).
+    QList<qint64> parents;
+    for (int i = 1; i <= 4; ++i) {
         ASSERT_TRUE(insert(QStringLiteral("Padre"), {QStringLiteral("Nombre")}, {QStringLiteral("p%1").arg(i)}));
+        parents << cnn().lastInsertId();
+    }
     const QStringList columns{QStringLiteral("IBorra"), QStringLiteral("IAnula"), QStringLiteral("IImpide")};
-    ASSERT_TRUE(insert(QStringLiteral("Hijo"), columns, {1, 2, 3})) << cnn().lastErrorText().toStdString();
-    ASSERT_TRUE(insert(QStringLiteral("Hijo"), columns, {4, 4, QVariant()})) << cnn().lastErrorText().toStdString();
+    ASSERT_TRUE(insert(QStringLiteral("Hijo"), columns, {parents[0], parents[1], parents[2]}))
+        << cnn().lastErrorText().toStdString();
+    ASSERT_TRUE(insert(QStringLiteral("Hijo"), columns, {parents[3], parents[3], QVariant()}))
+        << cnn().lastErrorText().toStdString();
 
     const struct { int parent; bool deleted; qint64 children; qint64 nulled; } cases[] = {
-        {3, false, 2, 0},  // restrict: the parent stays, and so does its child
-        {2, true, 2, 1},   // set null: the child stays without its parent
-        {1, true, 1, 0},   // cascade: the child goes with its parent
+        {2, false, 2, 0},  // restrict: the parent stays, and so does its child
+        {1, true, 2, 1},   // set null: the child stays without its parent
+        {0, true, 1, 0},   // cascade: the child goes with its parent
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(cnn().Execute(QStringLiteral("DELETE FROM Padre WHERE Sys_PK = ?"), {c.parent}), c.deleted) << c.parent;
-        EXPECT_EQ(count(QStringLiteral("Padre"), QStringLiteral("Sys_PK = ?"), {c.parent}), c.deleted ? 0 : 1) << c.parent;
-        EXPECT_EQ(count(QStringLiteral("Hijo")), c.children) << c.parent;
-        EXPECT_EQ(count(QStringLiteral("Hijo"), QStringLiteral("IAnula IS NULL AND IImpide = 3")), c.nulled) << c.parent;
+        const qint64 parent = parents[c.parent];
+        EXPECT_EQ(cnn().Execute(QStringLiteral("DELETE FROM Padre WHERE Sys_PK = ?"), {parent}), c.deleted) << parent;
+        EXPECT_EQ(count(QStringLiteral("Padre"), QStringLiteral("Sys_PK = ?"), {parent}), c.deleted ? 0 : 1) << parent;
+        EXPECT_EQ(count(QStringLiteral("Hijo")), c.children) << parent;
+        EXPECT_EQ(count(QStringLiteral("Hijo"), QStringLiteral("IAnula IS NULL AND IImpide = ?"), {parents[2]}), c.nulled)
+            << parent;
     }
 }
 

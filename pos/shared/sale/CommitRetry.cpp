@@ -38,8 +38,7 @@ void waitBefore(int attempt)
 
 bool refusedByConflict(const db::Connection& connection)
 {
-    return connection.lastErrorKind() == db::ErrorKind::DeadlockOrBusy
-           || connection.transactionLostTo() == db::ErrorKind::DeadlockOrBusy;
+    return connection.refusedByConflict();
 }
 
 } // namespace pos::commitretry

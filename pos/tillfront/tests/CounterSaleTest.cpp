@@ -180,6 +180,48 @@ TEST_F(CounterSaleDbTest, ASaleUndoneByAnotherTillsWriteIsMadeAgainWithoutARecon
     EXPECT_EQ(debugLines, QStringList{QStringLiteral("(Método 1) Intentar crear venta...")});
 }
 
+// Another till holds the rows the sale writes through every try the retry
+// rule allows (on a cluster: one folio series taken by many tills at once).
+// Nothing is written, and that is still no connection fault: the cashier is
+// told that other tills were saving, with no reconnect and without ending
+// the program, and the order is kept for the next confirmation, which makes
+// the sale once the other till lets go.
+TEST_F(CounterSaleDbTest, ASaleOtherTillsKeepUndoingIsToldAndTheProgramGoesOn)
+{
+    ASSERT_TRUE(cnn().setLockTimeout(1));
+    std::unique_ptr<db::Connection> other = database().openAnother();
+    ASSERT_TRUE(other && other->BeginTrans() == 1);
+    ASSERT_TRUE(other->Execute(QStringLiteral("UPDATE BlockDocumentos SET FolioActual = FolioActual")))
+        << other->lastErrorText().toStdString();
+    OrderLines order;
+    order.Add(item(Tacos, Cocina, 2, 30));
+    const qint64 before = sales();
+    bool refused = true;
+    {
+        ScriptedMessages messages;
+        messages.expectMessage(ui::Answer::Ok, QStringLiteral("Otras terminales guardaban al mismo tiempo; intente de nuevo."));
+        EXPECT_EQ(counter->CrearVenta(PublicoGeneral, {}, &order, {}, &refused), 0);
+        EXPECT_TRUE(messages.allConsumed());
+        ASSERT_FALSE(messages.messagesSeen().isEmpty());
+        EXPECT_EQ(messages.messagesSeen().last().icon, ui::Icon::Warning);
+        EXPECT_TRUE(messages.messagesSeen().last().text.startsWith(QStringLiteral("Error al crear ticket (")));
+    }
+    EXPECT_FALSE(refused) << "the order itself was not refused";
+    EXPECT_EQ(sales(), before);
+    EXPECT_EQ(reconnects, 0);
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(order.Count(), 1) << "the order is kept";
+
+    ASSERT_TRUE(other->RollbackTrans());
+    ScriptedMessages none;
+    const qint64 key = counter->CrearVenta(PublicoGeneral, {}, &order, {}, &refused);
+    EXPECT_GT(key, 0) << world->logic.LastErrDescrip.toStdString();
+    EXPECT_EQ(sales(), before + 1);
+    EXPECT_EQ(reconnects, 0);
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(none.messagesSeen().isEmpty());
+}
+
 TEST_F(CounterSaleDbTest, OrderFirstWritesTheSaleAndItsOrderTogetherOrNeither)
 {
     ScriptedMessages messages;
