@@ -245,7 +245,7 @@ suite_mariadb_stop() {
     if ! suite_alive "$SUITE_MARIADB_PID" && [ -n "$SUITE_MARIADB_DIR" ]; then
       rm -rf "$SUITE_MARIADB_DIR/data"
       if [ -n "$SUITE_MARIADB_MEMORY_DIR" ]; then
-        rm -rf "$SUITE_MARIADB_MEMORY_DIR"
+        rm -rf "$SUITE_MARIADB_MEMORY_DIR" "$SUITE_MARIADB_DIR/tmp"
       fi
     fi
     SUITE_MARIADB_PID=""
@@ -397,10 +397,12 @@ suite_mariadb_start() {
     fi
   fi
   SUITE_MARIADB_DIR="$dir"
+  # The folder in memory of an earlier run of <folder>, if any, goes too
+  # (one that is not this user's stays, and the data then go on disk).
+  rm -rf "$(suite_mariadb_memory_path "$dir")" 2>/dev/null || true
   # The server's temporary tables live in its own folder, out of reach of
   # whatever cleans the system's temporary folder during a run.
-  # The folder in memory of an earlier run of <folder>, if any, goes too.
-  if ! rm -rf "$dir" "$(suite_mariadb_memory_path "$dir")" || ! mkdir -p "$dir/data" "$dir/tmp"; then
+  if ! rm -rf "$dir" || ! mkdir -p "$dir/data" "$dir/tmp"; then
     echo "No se pudo preparar la carpeta $dir." >&2
     return 1
   fi
