@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/db/Connection.h"
+#include "framework/entities/SampleRestaurant.h"
 #include "framework/schema/Schema.h"
 
 #include <QString>
@@ -21,6 +22,12 @@ inline void check(bool ok, const QString& what)
 {
     if (!ok)
         throw std::runtime_error(what.toStdString());
+}
+
+// Nanoseconds as the milliseconds a benchmark prints.
+inline double ms(qint64 ns)
+{
+    return double(ns) / 1e6;
 }
 
 // A new record GUID, written as the programs write them.
@@ -88,6 +95,23 @@ public:
         if (!m_cnn->Open(info) || (withSchema && !schema::Schema::suite().create(*m_cnn)))
             return m_cnn->lastErrorText();
         return {};
+    }
+
+    // The database open with the schema in place; the benchmark ends, with
+    // the engine's error, when it cannot be.
+    db::Connection& openOrEnd(db::Engine engine, const QString& prefix)
+    {
+        const QString error = open(engine, prefix);
+        check(error.isEmpty(), QStringLiteral("base de datos: ") + error);
+        return cnn();
+    }
+
+    // The same with the sample restaurant loaded: a scratch restaurant.
+    db::Connection& openRestaurant(db::Engine engine, const QString& prefix)
+    {
+        db::Connection& c = openOrEnd(engine, prefix);
+        check(entities::loadSampleRestaurant(c), c.lastErrorText());
+        return c;
     }
 
     db::Connection& cnn() { return *m_cnn; }

@@ -11,7 +11,6 @@
 #include "bench/BenchScale.h"
 #include "crm/contactdeck/DeskList.h"
 #include "crm/contactdeck/ctrDnContacts.h"
-#include "framework/entities/SampleRestaurant.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,6 +21,7 @@
 namespace {
 
 using bench::check;
+using bench::ms;
 
 constexpr qint32 kAgent = 2;
 constexpr int kAgents = 500;
@@ -92,14 +92,10 @@ qint64 openDesks(db::Connection& cnn, int times)
     return t.nsecsElapsed();
 }
 
-double ms(qint64 ns) { return ns / 1e6; }
-
 void run(const char* name, db::Engine engine)
 {
     bench::ScratchDatabase database;
-    check(database.open(engine, QStringLiteral("bench_desk")).isEmpty(), QStringLiteral("base de datos"));
-    db::Connection& cnn = database.cnn();
-    check(entities::loadSampleRestaurant(cnn), cnn.lastErrorText());
+    db::Connection& cnn = database.openRestaurant(engine, QStringLiteral("bench_desk"));
     addAgents(cnn);
     addAgentsOwn(cnn);
     const int times = int(std::max<qint64>(5, bench::scaled(40)));

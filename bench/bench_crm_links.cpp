@@ -25,6 +25,7 @@
 namespace {
 
 using bench::check;
+using bench::ms;
 using namespace clientbase;
 
 struct Crm
@@ -96,8 +97,6 @@ struct Crm
     }
 };
 
-double ms(qint64 ns) { return ns / 1e6; }
-
 void line(const char* engine, const char* what, double measured, double bare, double goal)
 {
     std::printf("%-8s %-44s %12.3f %12.3f %8.2f %s\n", engine, what, measured, bare, measured / bare,
@@ -107,8 +106,7 @@ void line(const char* engine, const char* what, double measured, double bare, do
 void run(const char* name, db::Engine engine)
 {
     bench::ScratchDatabase database;
-    check(database.open(engine, QStringLiteral("bench_crm")).isEmpty(), QStringLiteral("base de datos"));
-    db::Connection& cnn = database.cnn();
+    db::Connection& cnn = database.openOrEnd(engine, QStringLiteral("bench_crm"));
     Crm crm(cnn);
     check(cnn.Execute(QStringLiteral("INSERT INTO CtPersona (Sys_GUID, Descripcion) VALUES (?, 'Clientes')"),
                       {bench::guid()}),

@@ -21,6 +21,7 @@
 namespace {
 
 using bench::check;
+using bench::ms;
 using namespace clientbase;
 
 struct Keys
@@ -120,8 +121,6 @@ int bareRead(db::Connection& cnn, const Keys& k, qint64 project)
     return values;
 }
 
-double ms(qint64 ns) { return ns / 1e6; }
-
 void line(const char* engine, const QString& what, double measured, double bare, double goal)
 {
     std::printf("%-8s %-50s %12.3f %12.3f %8.2f %s\n", engine, qPrintable(what), measured, bare, measured / bare,
@@ -131,8 +130,7 @@ void line(const char* engine, const QString& what, double measured, double bare,
 void run(const char* name, db::Engine engine)
 {
     bench::ScratchDatabase database;
-    check(database.open(engine, QStringLiteral("bench_proy")).isEmpty(), QStringLiteral("base de datos"));
-    db::Connection& cnn = database.cnn();
+    db::Connection& cnn = database.openOrEnd(engine, QStringLiteral("bench_proy"));
     const Keys k = seed(cnn);
     QElapsedTimer timer;
     const int members = 20;

@@ -3,6 +3,7 @@
 // and on MariaDB when SUITE_MARIADB_HOST (with _PORT, _USER, _PASSWORD)
 // names a server. SUITE_BENCH_SCALE multiplies the row counts.
 
+#include "bench/BenchDatabase.h"
 #include "framework/entities/Geography.h"
 #include "framework/db/Connection.h"
 #include "framework/db/Transaction.h"
@@ -36,20 +37,9 @@ public:
         m_cnn.reset();
         if (!m_database.isEmpty()) {
             db::Connection server;
-            if (server.Open(serverInfo()))
+            if (server.Open(bench::mariaDbServer()))
                 server.Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_database));
         }
-    }
-
-    static db::ConnectionInfo serverInfo()
-    {
-        db::ConnectionInfo info;
-        info.engine = db::Engine::MariaDB;
-        info.host = qEnvironmentVariable("SUITE_MARIADB_HOST");
-        info.port = qEnvironmentVariableIntValue("SUITE_MARIADB_PORT");
-        info.user = qEnvironmentVariable("SUITE_MARIADB_USER", QStringLiteral("root"));
-        info.password = qEnvironmentVariable("SUITE_MARIADB_PASSWORD");
-        return info;
     }
 
     bool open(int cities, QString* error)
@@ -58,7 +48,7 @@ public:
         if (m_engine == db::Engine::SQLite) {
             info.file = m_dir.filePath(QStringLiteral("bench.db"));
         } else {
-            info = serverInfo();
+            info = bench::mariaDbServer();
             m_database = QStringLiteral("b_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(20));
             db::Connection server;
             if (!server.Open(info)

@@ -11,7 +11,6 @@
 #include "bench/BenchScale.h"
 #include "crm/campaigner/Campaigner.h"
 #include "framework/db/Transaction.h"
-#include "framework/entities/SampleRestaurant.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,6 +20,7 @@
 namespace {
 
 using bench::check;
+using bench::ms;
 
 // The chain as the lead intake runs it; the number of the lead makes each
 // customer code its own.
@@ -93,8 +93,6 @@ void bareChain(db::Connection& cnn, int lead)
     check(tx.commit(), cnn.lastErrorText());
 }
 
-double ms(qint64 ns) { return ns / 1e6; }
-
 void line(const char* engine, const QString& what, double measured, double bare, double goal)
 {
     std::printf("%-8s %-50s %12.3f %12.3f %8.2f %s\n", engine, qPrintable(what), measured, bare, measured / bare,
@@ -104,9 +102,7 @@ void line(const char* engine, const QString& what, double measured, double bare,
 void run(const char* name, db::Engine engine)
 {
     bench::ScratchDatabase database;
-    check(database.open(engine, QStringLiteral("bench_lead")).isEmpty(), QStringLiteral("base de datos"));
-    db::Connection& cnn = database.cnn();
-    check(entities::loadSampleRestaurant(cnn), cnn.lastErrorText());
+    db::Connection& cnn = database.openRestaurant(engine, QStringLiteral("bench_lead"));
     campaigner::Campaigner c;
     c.Ini(&cnn, nullptr, nullptr, QString(), QStringLiteral("bench"));
     const int leads = int(std::max<qint64>(10, bench::scaled(300)));

@@ -10,7 +10,6 @@
 #include "bench/BenchScale.h"
 #include "crm/campaigner/Campaigner.h"
 #include "crm/campaigner/dlgEdit.h"
-#include "framework/entities/SampleRestaurant.h"
 #include "framework/widgets/FKSelector.h"
 
 #include <QApplication>
@@ -21,15 +20,12 @@
 namespace {
 
 using bench::check;
-
-double ms(qint64 ns) { return ns / 1e6; }
+using bench::ms;
 
 void run(const char* name, db::Engine engine)
 {
     bench::ScratchDatabase database;
-    check(database.open(engine, QStringLiteral("bench_project")).isEmpty(), QStringLiteral("base de datos"));
-    db::Connection& cnn = database.cnn();
-    check(entities::loadSampleRestaurant(cnn), cnn.lastErrorText());
+    db::Connection& cnn = database.openRestaurant(engine, QStringLiteral("bench_project"));
     campaigner::Campaigner c;
     c.setMotor(1);
     c.Ini(&cnn, nullptr, nullptr, QString(), QStringLiteral("bench"));

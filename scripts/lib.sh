@@ -178,6 +178,15 @@ suite_traps() {
 # suite_mariadb_stop ends it and drops its data (the logs stay), so a run
 # does not leave a gigabyte behind for the next steps.
 #
+# A throw-away server keeps its data and temporary tables on a memory file
+# system (SUITE_MARIADB_MEMORY_ROOT, /dev/shm unless given) when that and
+# the machine's free memory both have SUITE_MARIADB_MEMORY_MB to spare
+# (4096 unless given; 0 keeps them on disk): the tests make and drop
+# thousands of tables, and on disk every one of them waits for the disk to
+# sync. <folder>/data and <folder>/tmp are then links to a folder of this
+# user's there, named after <folder>, which suite_mariadb_stop drops. The
+# durable server's data always stays on disk.
+#
 # suite_mariadb_start <folder> durable makes a server that keeps every commit
 # as a shared server does (docs/shared-server.md): the log flushed at each
 # commit, the doublewrite buffer, and the binary log synced at each commit.
@@ -188,6 +197,7 @@ SUITE_MARIADB_DIR=""
 SUITE_MARIADB_PID=""
 SUITE_MARIADB_SOCKET=""
 SUITE_MARIADB_LINK_DIR=""
+SUITE_MARIADB_MEMORY_DIR=""
 SUITE_MARIADB_WAIT="${SUITE_MARIADB_WAIT:-60}"
 # Texts and strict mode as on a shared server (docs/shared-server.md): the
 # private server and every node of the test cluster start with them.
@@ -234,10 +244,14 @@ suite_mariadb_stop() {
     wait "$SUITE_MARIADB_PID" 2>/dev/null || true
     if ! suite_alive "$SUITE_MARIADB_PID" && [ -n "$SUITE_MARIADB_DIR" ]; then
       rm -rf "$SUITE_MARIADB_DIR/data"
+      if [ -n "$SUITE_MARIADB_MEMORY_DIR" ]; then
+        rm -rf "$SUITE_MARIADB_MEMORY_DIR" "$SUITE_MARIADB_DIR/tmp"
+      fi
     fi
     SUITE_MARIADB_PID=""
   fi
   SUITE_MARIADB_DIR=""
+  SUITE_MARIADB_MEMORY_DIR=""
   if [ -n "$SUITE_MARIADB_LINK_DIR" ]; then
     rm -rf "$SUITE_MARIADB_LINK_DIR"
     SUITE_MARIADB_LINK_DIR=""
@@ -247,6 +261,41 @@ suite_mariadb_stop() {
     SUITE_MARIADB_LOCK=""
   fi
   unset SUITE_MARIADB_HOST SUITE_MARIADB_PORT SUITE_MARIADB_USER SUITE_MARIADB_PASSWORD
+}
+
+# The folder in memory that the throw-away server of <folder> would use.
+suite_mariadb_memory_path() {
+  local key
+  key="$(realpath -m "$1" | cksum | cut -d' ' -f1)"
+  echo "${SUITE_MARIADB_MEMORY_ROOT:-/dev/shm}/suite-mariadb-$(id -u)-$key"
+}
+
+# suite_mariadb_memory_folders <folder>: for a throw-away server, replaces
+# <folder>/data and <folder>/tmp with links to a fresh folder in memory
+# when there is room; 1 (and nothing changed) when there is not.
+suite_mariadb_memory_folders() {
+  local dir="$1" root="${SUITE_MARIADB_MEMORY_ROOT:-/dev/shm}" need="${SUITE_MARIADB_MEMORY_MB:-4096}"
+  local mem free_mb avail_mb
+  [ "$need" -gt 0 ] 2>/dev/null || return 1
+  [ -d "$root" ] && [ -w "$root" ] || return 1
+  [ "$(stat -f -c %T "$root" 2>/dev/null)" = tmpfs ] || return 1
+  free_mb="$(df -Pm "$root" 2>/dev/null | awk 'NR == 2 { print $4 }')"
+  avail_mb="$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo 2>/dev/null)"
+  [ -n "$free_mb" ] && [ "$free_mb" -ge "$need" ] || return 1
+  [ -n "$avail_mb" ] && [ "$avail_mb" -ge "$need" ] || return 1
+  mem="$(suite_mariadb_memory_path "$dir")"
+  # Made anew and private: a folder of that name that is not this user's
+  # own (or is a link) leaves the data on disk.
+  if ! mkdir -m 700 "$mem" 2>/dev/null || [ -L "$mem" ] || [ ! -O "$mem" ]; then
+    return 1
+  fi
+  if ! mkdir "$mem/data" "$mem/tmp" || ! rm -rf "$dir/data" "$dir/tmp" ||
+    ! ln -s "$mem/data" "$dir/data" || ! ln -s "$mem/tmp" "$dir/tmp"; then
+    rm -rf "$mem" "$dir/data" "$dir/tmp"
+    mkdir -p "$dir/data" "$dir/tmp"
+    return 1
+  fi
+  SUITE_MARIADB_MEMORY_DIR="$mem"
 }
 
 suite_free_port() {
@@ -348,11 +397,18 @@ suite_mariadb_start() {
     fi
   fi
   SUITE_MARIADB_DIR="$dir"
+  # The folder in memory of an earlier run of <folder>, if any, goes too
+  # (one that is not this user's stays, and the data then go on disk).
+  rm -rf "$(suite_mariadb_memory_path "$dir")" 2>/dev/null || true
   # The server's temporary tables live in its own folder, out of reach of
   # whatever cleans the system's temporary folder during a run.
   if ! rm -rf "$dir" || ! mkdir -p "$dir/data" "$dir/tmp"; then
     echo "No se pudo preparar la carpeta $dir." >&2
     return 1
+  fi
+  SUITE_MARIADB_MEMORY_DIR=""
+  if [ -z "$mode" ] && suite_mariadb_memory_folders "$dir"; then
+    echo "Datos del servidor MariaDB de pruebas en memoria ($SUITE_MARIADB_MEMORY_DIR)."
   fi
 
   # The server reaches its folder through a short link without blanks when
