@@ -63,7 +63,6 @@ set(SUITE_KNOTS
   "files controls/fingerkit/comanda/ctrComanda controls/fingerkit/modif/cRVariable controls/fingerkit/modif/dlgIngrAdic"
   # Objects and the collaborators that know them back.
   "files framework/datacore/DataCollection framework/datacore/DataObject framework/datacore/SqlCommandBuilder framework/datacore/YBOSupport framework/datacore/clsTypeInfo"
-  "files crm/contactdeck/DeskChanges crm/contactdeck/ctrDnContacts"
   "files framework/db/Connection framework/db/Link framework/db/Transaction"
   "files framework/entities/Entities framework/entities/Entity"
   "files framework/gatekeep/LoginService framework/gatekeep/UserManager"

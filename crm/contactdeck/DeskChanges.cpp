@@ -32,13 +32,6 @@ const QString kNow = QStringLiteral("NOW()");
 
 } // namespace
 
-qint32 partyRowKey(const QString& key)
-{
-    bool ok = false;
-    const qint32 n = key.mid(2).toInt(&ok);
-    return ok ? n : 0;
-}
-
 DeskChanges::DeskChanges(ctrDnContacts* desk) : QObject(desk), m_desk(desk)
 {
     setObjectName(QStringLiteral("DeskChanges"));
@@ -100,19 +93,16 @@ qint32 DeskChanges::selectedNumber(DeskList* list) const
 
 void DeskChanges::refreshProspects()
 {
-    // The tab display rebuilds the prospect list it shows.
-    m_desk->ShowTab();
+    // A prospect whose status or owner changed leaves the list, which shows
+    // one status of one owner; the selection stays when the row does.
+    m_desk->RefreshProspectos();
 }
 
 void DeskChanges::refreshProjects(qint32 select)
 {
-    m_desk->ShowTab();
-    DeskList* projects = m_desk->lvwProy;
-    const int row = projects->rows()->findKey(QStringLiteral("K%1").arg(select));
-    if (row >= 0) {
-        projects->selectRow(row);
-        m_desk->projectRowClick(row);
-    }
+    // The project created or edited is selected again when it is listed.
+    m_desk->RefreshProyectos();
+    m_desk->SelectProyecto(select);
 }
 
 bool DeskChanges::writeWithHistory(const QString& sql, const QVariantList& values, qint32 prospect,
@@ -150,7 +140,9 @@ void DeskChanges::bColor_Click(int index)
         return;
     }
     const QColor colour = colorRGB(index);
-    target->rows()->paintRow(row, colour);
+    DeskRow painted = target->rows()->row(row);
+    ctrDnContacts::PaintItem(painted, colour);
+    target->rows()->replaceRow(row, std::move(painted));
     m_desk->setStripColour(index == 0 ? QColor(Qt::white) : colour);
 }
 
@@ -329,14 +321,14 @@ void DeskChanges::ProspectoToProyecto(qint32 key)
 void DeskChanges::genProyectFromContact_Click()
 {
     if (campaigner::Campaigner* marketing = m_desk->marketing())
-        marketing->NewProy(campaigner::Campaigner::cContacto, partyRowKey(m_desk->lvwContactos->selectedKey()));
+        marketing->NewProy(campaigner::Campaigner::cContacto, m_desk->KeyToPK(m_desk->lvwContactos));
 }
 
 void DeskChanges::genProyectFromOrganization_Click()
 {
     if (campaigner::Campaigner* marketing = m_desk->marketing())
         marketing->NewProy(campaigner::Campaigner::cOrganizacion,
-                           partyRowKey(m_desk->lvwOrganizaciones->selectedKey()));
+                           m_desk->KeyToPK(m_desk->lvwOrganizaciones));
 }
 
 // --- the new prospect -----------------------------------------------------
@@ -416,6 +408,16 @@ void DeskChanges::cmdTools_Click()
     dlgTools dialog(m_desk);
     dialog.AdoCnn = m_desk->adoCnn();
     ui::runDialog(dialog);
+}
+
+void ctrDnContacts::startChanges()
+{
+    m_changes = new DeskChanges(this);
+}
+
+int ctrDnContacts::placeColourButtons(int x, int y, int width)
+{
+    return m_changes ? m_changes->placeColourButtons(x, y, width) : 0;
 }
 
 qint32 ctrDnContacts::NuevoProyecto(qint32 Key)

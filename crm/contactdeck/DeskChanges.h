@@ -13,9 +13,6 @@ namespace contactdeck {
 class ctrDnContacts;
 class DeskList;
 
-// The key of a person's or organisation's row ("PK12" is 12), 0 when none.
-qint32 partyRowKey(const QString& key);
-
 // What the desk changes and starts: the colour marks, a prospect's status,
 // the transfer of prospects to another agent, a prospect turned into a
 // person with a project, new projects and prospects, and the projects

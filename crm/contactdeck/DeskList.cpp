@@ -96,12 +96,12 @@ void DeskListModel::setCheckable(bool on)
     endResetModel();
 }
 
-void DeskListModel::paintRow(int row, const QColor& colour)
+void DeskListModel::replaceRow(int row, DeskRow changed)
 {
     if (row < 0 || row >= count())
         return;
-    m_rows[row].foreColor = colour;
-    m_rows[row].bold = colour != QColor(Qt::black);
+    changed.key = m_rows[row].key;
+    m_rows[row] = std::move(changed);
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 

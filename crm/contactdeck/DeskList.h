@@ -63,8 +63,9 @@ public:
     void setCheckable(bool on);
     bool checkable() const { return m_checkable; }
     void setChecked(int row, bool checked);
-    // A row's colour mark: its text in that colour, bold unless black.
-    void paintRow(int row, const QColor& colour);
+    // Puts a changed copy of a row in its place (its key and position
+    // stay); a row that is not there changes nothing.
+    void replaceRow(int row, DeskRow changed);
 
     // Sorts the rows by the texts they show in that column, without regard
     // to case (the order of rows that read alike is kept).

@@ -2,7 +2,6 @@
 
 #include "crm/campaigner/Campaigner.h"
 #include "crm/clientdesk/Clientdesk.h"
-#include "crm/contactdeck/DeskChanges.h"  // [issue 100]
 #include "crm/contactdeck/DeskList.h"
 #include "crm/contactdeck/dlgSelAgente.h"
 #include "data/clientbase/Clientbase.h"
@@ -85,8 +84,8 @@ ctrDnContacts::ctrDnContacts(QWidget* parent) : QWidget(parent)
     LockDetail();
     connectListCommands();
     statusChosen();
-    m_changes = new DeskChanges(this);  // [issue 100] the changes, the new prospect, the projects toolbar
-    layOut();                           // [issue 100]
+    startChanges();  // the changes, the new prospect, the projects toolbar
+    layOut();
 }
 
 ctrDnContacts::~ctrDnContacts()
@@ -940,8 +939,7 @@ void ctrDnContacts::layOut()
     Combo1->setGeometry(130 + 2 * kGap, kGap, inner - 130 - kGap, kRow);
     txtInfo->setGeometry(kGap, txtInfo->y(), inner, txtInfo->height());
     int y = kInfoFoot + kGap;
-    if (m_changes)  // [issue 100] the colour buttons' row
-        y += m_changes->placeColourButtons(kGap, y, inner);
+    y += placeColourButtons(kGap, y, inner);  // the colour buttons' row
     const int third = (inner - 2 * kGap) / 3;
     const char* const actions[] = {"cmdLlamar", "cmdNote", "cmdCorreo"};
     for (int i = 0; i < 3; ++i)

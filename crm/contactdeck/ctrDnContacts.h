@@ -195,6 +195,11 @@ protected:
 
 private:
     friend class DeskChanges;  // [issue 100]
+    // The changes' part of the desk (DeskChanges.cpp, its only includer):
+    // makes it, and lays its colour buttons out in one row of the detail
+    // area from (x, y) across `width`, giving the height the row takes.
+    void startChanges();
+    int placeColourButtons(int x, int y, int width);
     void buildSurface();
     QWidget* toolbar(const char* name, const QList<QWidget*>& contents);
     widgets::TouchButton* button(const char* name, const QString& caption, QWidget* parent = nullptr);

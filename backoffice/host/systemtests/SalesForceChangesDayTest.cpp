@@ -1,5 +1,6 @@
 // A sales manager at the sales force's desk takes a prospect's details by
-// telephone, the first attempt refused for a short telephone, and hands a
+// telephone, the first attempt refused for a short telephone, marks the
+// listed prospect with a colour and discards it with a motive, and hands a
 // group of warm projects to another agent with "Herramientas", touching
 // only the program's widgets and answering its messages.
 #include "backoffice/host/systemtests/Backoffice.h"
@@ -9,6 +10,8 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
+#include <QTreeView>
 
 namespace {
 
@@ -59,6 +62,37 @@ TEST_F(SalesForceChangesDayTest, AManagerTakesANewProspectAndHandsTheWarmProject
                                             "Teléfono\r\nReferencia: Radio\r\nuno ")});
     EXPECT_EQ(testing_support::queryRows(db(), QStringLiteral("SELECT uf_Interes FROM ut_InteresContacto")),
               QStringList{QStringLiteral("Demo")});
+
+    // The new prospect is listed: a dark green mark, then "Descartado" with
+    // its motive, after which it leaves the list of received prospects.
+    auto* prospects = find<QTreeView>("lvw", desk);
+    ASSERT_TRUE(prospects);
+    ASSERT_EQ(prospects->model()->rowCount(), 1);
+    EXPECT_EQ(prospects->model()->index(0, 0).data().toString(), QStringLiteral("Contacto"));
+    tapRow(prospects, 0);
+    tap("bColor_2", desk);
+    const qint64 ana = count(QStringLiteral("SELECT Sys_PK FROM ut_icontact WHERE uf_Nombre = 'Ana Ruiz'"));
+    EXPECT_EQ(testing_support::queryRows(db(), QStringLiteral("SELECT uf_color FROM ut_icontact WHERE Sys_PK = ?"), {ana}),
+              QStringList{"2"});
+    EXPECT_EQ(prospects->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0x40, 0));
+    auto* change = find<QComboBox>("Combo1", desk);
+    ASSERT_TRUE(change);
+    ASSERT_TRUE(change->isEnabled());
+    ASSERT_EQ(change->itemText(1), QStringLiteral("Descartado"));
+    messages.expectInput(QStringLiteral("No contesta"), QStringLiteral("Motivo del cambio de estado:"));
+    change->setFocus();
+    QTest::keyClick(change, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(testing_support::queryRows(db(), QStringLiteral("SELECT uf_Status, uf_NotaStatus, uf_color FROM "
+                                                              "ut_icontact WHERE Sys_PK = ?"),
+                                         {ana}),
+              QStringList{"1|No contesta|2"});
+    EXPECT_EQ(testing_support::queryRows(db(), QStringLiteral("SELECT uf_Mensaje, uf_Usuario FROM xt_biticontact "
+                                                              "WHERE uf_Iicontact = ?"),
+                                         {ana}),
+              QStringList{">> Descartado: No contesta|admin"});
+    EXPECT_EQ(prospects->model()->rowCount(), 0) << "a discarded prospect leaves the received ones";
+    EXPECT_EQ(change->currentIndex(), 0);
 
     // The projects' tools: warm ones not green, to Luis García.
     tap("lblItem_1", desk);

@@ -114,6 +114,7 @@ TEST(ContactDeskRulesTest, KindsProductsColoursAndTemperatureIcons)
     const struct { QVariant code; QColor colour; } colours[] = {
         {null, Qt::black}, {0, Qt::black}, {1, QColor(0xFF, 0, 0)}, {2, QColor(0, 0x40, 0)},
         {3, QColor(0, 0, 0xFF)}, {4, QColor(0x80, 0, 0x80)}, {5, Qt::black}, {-1, Qt::black},
+        {QStringLiteral("x"), Qt::black},
     };
     for (const auto& c : colours)
         EXPECT_EQ(contactdeck::colorRGB(c.code), c.colour) << c.code.toString().toStdString();

@@ -45,7 +45,8 @@ protected:
         DeskFixture::TearDown();
     }
 
-    // A prospect of agent 2 as the prospects tab lists it ("K" + key).
+    // A prospect of agent 2, written to the database; the prospects tab
+    // lists it ("K" + key) once it is shown again.
     qint32 prospect(const char* name, const char* type = "Contacto", const char* extra = "", const char* values = "")
     {
         run(QStringLiteral("INSERT INTO ut_icontact (Sys_GUID, uf_Nombre, uf_Tipo, uf_IEjecutivo%1) VALUES ('%2', '%2', "
@@ -54,9 +55,7 @@ protected:
                      QLatin1String(type == QByteArray("Contacto") ? "1" : "NULL"), QLatin1String(values))
                 .toUtf8()
                 .constData());
-        const qint32 key = scalar("SELECT MAX(Sys_PK) FROM ut_icontact").toInt();
-        addRow(ctrDnContacts::Prospectos, QStringLiteral("K%1").arg(key), QLatin1String(type), {});
-        return key;
+        return scalar("SELECT MAX(Sys_PK) FROM ut_icontact").toInt();
     }
     qint32 project(int colour, int state, qint32 executive)
     {
@@ -83,13 +82,26 @@ protected:
                                           {key});
     }
     void tap(const char* name) { QTest::mouseClick(find<QPushButton>(name), Qt::LeftButton); }
-    // The change-state combo as the status filter "Recibido" leaves it.
-    void offerStatuses()
+    // The prospects tab shown again, which rebuilds its list from the
+    // database for the chosen agent and status.
+    void showProspects() { tapTab(ctrDnContacts::Prospectos); }
+    // The entry of that text chosen in one of the desk's combos.
+    void pick(const char* combo, const char* entry)
     {
-        auto* combo = find<QComboBox>("Combo1");
-        const char* const names[] = {"Descartado", "Sin interés", "Oportunidad"};
-        for (int code = 1; code <= 3; ++code)
-            combo->addItem(QString::fromUtf8(names[code - 1]), code);
+        auto* box = find<QComboBox>(combo);
+        const int at = box->findText(QString::fromUtf8(entry));
+        ASSERT_GE(at, 0) << entry;
+        box->setCurrentIndex(at);
+    }
+    // The listed prospect's row selected; false when it is not listed.
+    bool selectProspect(qint32 key)
+    {
+        contactdeck::DeskList* prospects = list(ctrDnContacts::Prospectos);
+        const int row = prospects->rows()->findKey(QStringLiteral("K%1").arg(key));
+        if (row < 0)
+            return false;
+        prospects->selectRow(row);
+        return true;
     }
     void choose(const char* status)
     {
@@ -147,18 +159,6 @@ protected:
     int m_projects = 0;
 };
 
-TEST(DeskColoursTest, EachCodeHasItsColourAndAnythingElseIsBlack)
-{
-    const struct { QVariant code; QColor colour; } cases[] = {
-        {1, QColor(0xFF, 0, 0)}, {2, QColor(0, 0x40, 0)}, {3, QColor(0, 0, 0xFF)}, {4, QColor(0x80, 0, 0x80)},
-        {0, Qt::black}, {5, Qt::black}, {-1, Qt::black}, {QVariant(), Qt::black}, {QStringLiteral("x"), Qt::black},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(contactdeck::colorRGB(c.code), c.colour) << c.code.toString().toStdString();
-    EXPECT_EQ(contactdeck::partyRowKey(QStringLiteral("PK12")), 12);
-    EXPECT_EQ(contactdeck::partyRowKey(QString()), 0);
-}
-
 TEST_F(DeskChangesDbTest, AColourMarksTheProspectOrTheProjectOfTheActiveTabAndCodeZeroRemovesIt)
 {
     setUp(2, true);
@@ -166,10 +166,12 @@ TEST_F(DeskChangesDbTest, AColourMarksTheProspectOrTheProjectOfTheActiveTabAndCo
     messages.expectMessage(ui::Answer::Ok, QStringLiteral("Seleccione un elemento de la lista"));
     tap("bColor_3");
     const qint32 key = prospect("Rosa Gil");
-    list(ctrDnContacts::Prospectos)->selectRow(0);
+    showProspects();
+    ASSERT_TRUE(selectProspect(key));
     tap("bColor_3");
     EXPECT_EQ(prospectRow(key, "uf_color"), "3");
-    const contactdeck::DeskRow& row = list(ctrDnContacts::Prospectos)->rows()->row(0);
+    const contactdeck::DeskRow& row =
+        list(ctrDnContacts::Prospectos)->rows()->row(list(ctrDnContacts::Prospectos)->selectedRow());
     EXPECT_EQ(row.foreColor, QColor(0, 0, 0xFF));
     EXPECT_TRUE(row.bold);
     EXPECT_EQ(find<QWidget>("picColors")->palette().color(QPalette::Window), QColor(0, 0, 0xFF));
@@ -196,11 +198,11 @@ TEST_F(DeskChangesDbTest, AStatusChangeNeedsAMotiveOrAProjectAndIsWrittenWithIts
 {
     ctrDnContacts& d = setUp(2, true, QStringLiteral("ana"));
     tapTab(0);
-    offerStatuses();
     messages.expectMessage(ui::Answer::Ok, QStringLiteral("Seleccione un contacto"));
     choose("Sin interés");
     const qint32 key = prospect("Rosa Gil");
-    list(ctrDnContacts::Prospectos)->selectRow(0);
+    showProspects();
+    ASSERT_TRUE(selectProspect(key));
 
     // "Oportunidad" without a saved project changes nothing.
     dialogs.expectDialog("dlgEdit", &DeskChangesDbTest::closeUnsaved);
@@ -233,6 +235,10 @@ TEST_F(DeskChangesDbTest, AStatusChangeNeedsAMotiveOrAProjectAndIsWrittenWithIts
     EXPECT_EQ(history(key), QStringList{QString::fromUtf8(">> Sin interés: cliente's|ana|1")});
     EXPECT_TRUE(d.statusCambiado());
     EXPECT_EQ(find<QComboBox>("Combo1")->currentIndex(), 0);
+    EXPECT_FALSE(selectProspect(key)) << "the prospect leaves the list of received prospects";
+    // The filter on its new status lists it again.
+    pick("cbStatus", "Sin interés");
+    ASSERT_TRUE(selectProspect(key));
 
     // A saved project makes an opportunity with an empty motive.
     campaigner::Campaigner& marketing = *d.marketing();
@@ -259,8 +265,12 @@ TEST_F(DeskChangesDbTest, AnAdministratorMovesTheTickedProspectsAndAnAgentMovesT
     QList<qint32> keys;
     for (const char* name : {"Uno", "Dos", "Tres", "Cuatro"})
         keys << prospect(name);
-    for (int row : {0, 1, 3})
+    showProspects();
+    for (int at : {0, 1, 3}) {
+        const int row = list(ctrDnContacts::Prospectos)->rows()->findKey(QStringLiteral("K%1").arg(keys.at(at)));
+        ASSERT_GE(row, 0) << at;
         list(ctrDnContacts::Prospectos)->rows()->setChecked(row, true);
+    }
     const auto pickAgent = [](const char* name) {
         return [name](QDialog& picker) {
             auto* agents = picker.findChild<QListWidget*>(QStringLiteral("cbAgente"));
@@ -284,6 +294,9 @@ TEST_F(DeskChangesDbTest, AnAdministratorMovesTheTickedProspectsAndAnAgentMovesT
     for (qint32 key : keys)
         owners << prospectRow(key, "uf_IEjecutivo");
     EXPECT_EQ(owners, (QStringList{"12", "12", "2", "12"}));
+    EXPECT_EQ(list(ctrDnContacts::Prospectos)->rows()->findKey(QStringLiteral("K%1").arg(keys.at(0))), -1)
+        << "a moved prospect leaves the agent's list";
+    EXPECT_GE(list(ctrDnContacts::Prospectos)->rows()->findKey(QStringLiteral("K%1").arg(keys.at(2))), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM xt_biticontact").toInt(), 0) << "the administrator's transfer writes no line";
 
     // An agent moves the one selected, with its line.
@@ -293,7 +306,8 @@ TEST_F(DeskChangesDbTest, AnAdministratorMovesTheTickedProspectsAndAnAgentMovesT
     messages.expectMessage(ui::Answer::Ok, QStringLiteral("Debe seleccionar un prospecto de la lista"));
     tap("cmdAsignar");
     const qint32 key = prospect("Cinco");
-    list(ctrDnContacts::Prospectos)->selectRow(0);
+    showProspects();
+    ASSERT_TRUE(selectProspect(key));
     dialogs.expectDialog("dlgSelAgente", pickAgent("Luis García"));
     tap("cmdAsignar");
     EXPECT_EQ(prospectRow(key, "uf_IEjecutivo, uf_Status"), "3|0");
@@ -309,8 +323,9 @@ TEST_F(DeskChangesDbTest, AContactBecomesAPersonWithAProjectAndACancelledProject
     d.InitClientdesk(QString(), &lands);
     tapTab(0);
     // Only a contact converts.
-    prospect("Bajada", "Descarga");
-    list(ctrDnContacts::Prospectos)->selectRow(0);
+    const qint32 download = prospect("Bajada", "Descarga");
+    showProspects();
+    ASSERT_TRUE(selectProspect(download));
     messages.expectMessage(ui::Answer::Ok, QStringLiteral("Seleccione un contacto para convertir en proyecto."));
     tap("cmdCrearProyecto");
 
@@ -318,7 +333,9 @@ TEST_F(DeskChangesDbTest, AContactBecomesAPersonWithAProjectAndACancelledProject
     run("INSERT INTO Ciudad (Sys_PK, Codigo, Nombre, Estado) VALUES (8, 'TXA', 'Tuxla%Alta', 101)");
     const qint32 key = prospect("Rosa Gil");
     run("UPDATE ut_icontact SET uf_IEjecutivo = NULL, uf_Ciudad = NULL WHERE uf_Nombre = 'Rosa Gil'");
-    list(ctrDnContacts::Prospectos)->selectRow(1);
+    // An unassigned prospect is listed under "< Sin asignar >".
+    pick("cbAgente", "< Sin asignar >");
+    ASSERT_TRUE(selectProspect(key));
     const qint64 persons = scalar("SELECT COUNT(*) FROM Persona").toLongLong();
 
     // Closed unsaved: the person goes again and the prospect stays.
@@ -345,13 +362,15 @@ TEST_F(DeskChangesDbTest, AContactBecomesAPersonWithAProjectAndACancelledProject
     EXPECT_EQ(projects, QStringList{"7|4"});
     EXPECT_EQ(prospectRow(key, "uf_Status, uf_NotaStatus"), QString::fromUtf8("1|Actualizado por creación de proyecto"));
     EXPECT_EQ(history(key), QStringList{">> Descartado: |ana|1"});
+    EXPECT_FALSE(selectProspect(key)) << "the converted prospect leaves the list of received prospects";
 
     // A city typed with a wildcard is matched literally: no city holds
     // "t%G", though "Tuxtla Gutierrez" would match it as a pattern; the
     // prospect's own executive stays.
     const qint32 other = prospect("Luis Paz");
     run("UPDATE ut_icontact SET uf_IEjecutivo = 3, uf_Ciudad = 't%G' WHERE uf_Nombre = 'Luis Paz'");
-    list(ctrDnContacts::Prospectos)->selectRow(2);
+    pick("cbAgente", "Luis García");
+    ASSERT_TRUE(selectProspect(other));
     dialogs.expectDialog("dlgEdit", [&](QDialog& dialog) { return saveProject(dialog, 0, 0, dialogs); });
     tap("cmdCrearProyecto");
     EXPECT_EQ(testing_support::queryRows(cnn(), "SELECT ICiudad, IEjecutivo FROM Persona WHERE Nombre = 'Luis Paz'"),
