@@ -71,7 +71,7 @@ set(SUITE_KNOTS
   "files data/clientbase/Categories data/clientbase/Clientbase data/clientbase/GroupLinks data/clientbase/Groups data/clientbase/Metadata data/clientbase/Parties data/clientbase/PartyReferences data/clientbase/Projects data/clientbase/Relations"
   "files libs/backtools/cFunctions libs/backtools/dlgBrwTicket"
   "files crm/clientdesk/Clientdesk crm/clientdesk/RelationDialogs crm/clientdesk/dlgBuscar"
-  "files crm/campaigner/Campaigner crm/campaigner/dlgAct crm/campaigner/dlgEdit"
+  "files crm/campaigner/Campaigner crm/campaigner/LeadIntake crm/campaigner/dlgAct crm/campaigner/dlgAlta crm/campaigner/dlgEdit"
   "files backoffice/costwise/Funciones backoffice/costwise/dlgRecostear"
   "files backoffice/host/BackofficeMenu backoffice/host/BackofficeShell backoffice/host/frmBackoffice"
   # The programs' application objects and the windows they open.

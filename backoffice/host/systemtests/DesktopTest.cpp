@@ -7,6 +7,8 @@
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTableView>
 
 namespace {
@@ -131,7 +133,7 @@ TEST_F(BackofficeDesktopTest, OnATouchWorkstationTheCustomerSearchLiesWholeAbove
         // The menu paged down on its scroll bar, as a finger does it, until
         // the entry shows whole.
         const auto entry = [] { return DesktopPerson::shown(QStringLiteral("mnuRelaciones"), QStringLiteral("frmBackoffice")); };
-        for (int page = 0; page < 12 && !person.gui([&] {
+        for (int page = 0; page < 30 && !person.gui([&] {
                  QWidget* e = entry();
                  return e && e->visibleRegion().boundingRect() == e->rect();
              });
@@ -145,7 +147,21 @@ TEST_F(BackofficeDesktopTest, OnATouchWorkstationTheCustomerSearchLiesWholeAbove
                     QScrollBar* bar = area ? area->verticalScrollBar() : nullptr;
                     if (!bar || !bar->isVisible())
                         return DesktopPerson::Spot{};
-                    return DesktopPerson::Spot{bar, QRect(0, bar->height() - 2 * bar->width() - 20, bar->width(), 20)};
+                    // The bar's track below its slider: a touch there pages down.
+                    QStyleOptionSlider option;
+                    option.initFrom(bar);
+                    option.orientation = bar->orientation();
+                    option.minimum = bar->minimum();
+                    option.maximum = bar->maximum();
+                    option.sliderPosition = bar->sliderPosition();
+                    option.sliderValue = bar->value();
+                    option.singleStep = bar->singleStep();
+                    option.pageStep = bar->pageStep();
+                    const QRect track =
+                        bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddPage, bar);
+                    if (track.height() < 4)
+                        return DesktopPerson::Spot{};
+                    return DesktopPerson::Spot{bar, QRect(track.x(), track.center().y() - 2, track.width(), 4)};
                 },
                 QStringLiteral("the menu's scroll bar"));
         person.touch(QStringLiteral("mnuRelaciones"), QStringLiteral("frmBackoffice"));
