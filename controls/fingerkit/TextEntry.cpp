@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
 
@@ -76,13 +77,22 @@ protected:
     {
         if (event->type() != QEvent::MouseButtonRelease || !watched->isWidgetType())
             return false;
-        auto* box = qobject_cast<QLineEdit*>(watched);
+        auto* widget = static_cast<QWidget*>(watched);
+        auto* line = qobject_cast<QLineEdit*>(widget);
+        // A notes box is tapped on its viewport.
+        auto* lines = line ? nullptr : qobject_cast<QPlainTextEdit*>(widget->parentWidget());
+        if (lines && lines->viewport() != widget)
+            lines = nullptr;
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!box || mouse->button() != Qt::LeftButton || !box->rect().contains(mouse->position().toPoint()))
+        if ((!line && !lines) || mouse->button() != Qt::LeftButton ||
+            !widget->rect().contains(mouse->position().toPoint()))
             return false;
-        if (!takesTextEntry(box) || !m_on || !m_on())
+        if (!takesTextEntry(line ? static_cast<QWidget*>(line) : lines) || !m_on || !m_on())
             return false;
-        enterText(box);
+        if (line)
+            enterText(line);
+        else
+            enterText(lines);
         return false;
     }
 
@@ -98,9 +108,13 @@ void installTextEntry(std::function<bool()> on, QObject* owner)
         app->installEventFilter(new TapToType(std::move(on), owner ? owner : app));
 }
 
-bool takesTextEntry(const QLineEdit* box)
+bool takesTextEntry(const QWidget* box)
 {
-    if (!box || !box->isEnabled() || box->isReadOnly() || !box->isVisible())
+    const auto* line = qobject_cast<const QLineEdit*>(box);
+    const auto* lines = qobject_cast<const QPlainTextEdit*>(box);
+    if ((!line && !lines) || !box->isEnabled() || !box->isVisible())
+        return false;
+    if (line ? line->isReadOnly() : lines->isReadOnly())
         return false;
     for (const QWidget* w = box->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
         if (qobject_cast<const QAbstractSpinBox*>(w))
@@ -111,7 +125,7 @@ bool takesTextEntry(const QLineEdit* box)
     return window->isModal() && !window->property("ownKeypad").toBool() && !window->findChild<HStdKeyboard*>();
 }
 
-QString captionOf(const QLineEdit* box)
+QString captionOf(const QWidget* box)
 {
     if (!box)
         return {};
@@ -130,7 +144,7 @@ QString captionOf(const QLineEdit* box)
         }
         // A box on a row of its own (beside its clear button, say) takes
         // the caption of that row.
-        if (parent->findChildren<QLineEdit*>().size() > 1)
+        if (parent->findChildren<QLineEdit*>().size() + parent->findChildren<QPlainTextEdit*>().size() > 1)
             break;
     }
     return plainCaption(box->window()->windowTitle());
@@ -159,17 +173,29 @@ bool enterText(QLineEdit* box)
     return true;
 }
 
-dlgTexto::dlgTexto(const QLineEdit& box, const QString& caption, QWidget* parent)
-    : QDialog(parent), m_caption(new QLabel(caption, this)), m_field(new QLineEdit(this)),
-      m_keyboard(new HStdKeyboard(this))
+bool enterText(QPlainTextEdit* box)
 {
-    setObjectName(QStringLiteral("dlgTexto"));
-    if (parent)
-        parent->installEventFilter(this);
-    setWindowTitle(caption.isEmpty() ? QStringLiteral("Escribir texto") : caption);
-    m_caption->setObjectName(QStringLiteral("lblTexto"));
-    m_caption->setWordWrap(true);
-    m_field->setObjectName(QStringLiteral("txtTexto"));
+    if (!box)
+        return false;
+    QPointer<QPlainTextEdit> guard(box);
+    QPointer<dlgTexto> entry = new dlgTexto(*box, captionOf(box), box->window());
+    const int answer = ui::runDialog(*entry);
+    if (!entry)
+        return false;
+    const QString text = entry->lines()->toPlainText();
+    delete entry;
+    if (!guard || answer != QDialog::Accepted || text == box->toPlainText())
+        return false;
+    // Typed in as a keyboard would, so the box reports the change.
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+    box->insertPlainText(text);
+    return true;
+}
+
+dlgTexto::dlgTexto(const QLineEdit& box, const QString& caption, QWidget* parent)
+    : dlgTexto(caption, new QLineEdit, parent)
+{
     m_field->setEchoMode(box.echoMode());
     m_field->setMaxLength(box.maxLength());
     if (!box.inputMask().isEmpty())
@@ -177,13 +203,38 @@ dlgTexto::dlgTexto(const QLineEdit& box, const QString& caption, QWidget* parent
     m_field->setValidator(box.validator());
     m_field->setText(box.text());
     m_field->selectAll();
-    QFont big = m_field->font();
-    big.setPointSize(18);
-    m_field->setFont(big);
     m_field->setMinimumHeight(widgets::kTouchSize);
+    connect(m_field, &QLineEdit::returnPressed, this, &QDialog::accept);
+}
+
+dlgTexto::dlgTexto(const QPlainTextEdit& box, const QString& caption, QWidget* parent)
+    : dlgTexto(caption, new QPlainTextEdit, parent)
+{
+    m_lines->setPlainText(box.toPlainText());
+    m_lines->selectAll();
+    // Three lines a finger can read.
+    m_lines->setMinimumHeight(2 * widgets::kTouchSize);
+    m_lines->setMaximumHeight(3 * widgets::kTouchSize);
+}
+
+dlgTexto::dlgTexto(const QString& caption, QWidget* field, QWidget* parent)
+    : QDialog(parent), m_caption(new QLabel(caption, this)), m_field(qobject_cast<QLineEdit*>(field)),
+      m_lines(qobject_cast<QPlainTextEdit*>(field)), m_keyboard(new HStdKeyboard(this))
+{
+    setObjectName(QStringLiteral("dlgTexto"));
+    if (parent)
+        parent->installEventFilter(this);
+    setWindowTitle(caption.isEmpty() ? QStringLiteral("Escribir texto") : caption);
+    m_caption->setObjectName(QStringLiteral("lblTexto"));
+    m_caption->setWordWrap(true);
+    field->setParent(this);
+    field->setObjectName(QStringLiteral("txtTexto"));
+    QFont big = field->font();
+    big.setPointSize(18);
+    field->setFont(big);
     m_keyboard->setObjectName(QStringLiteral("kb"));
     m_keyboard->setOrientation(HStdKeyboard::Horizontal);
-    m_keyboard->setTarget(m_field);
+    m_keyboard->setTarget(field);
     connect(m_keyboard, &HStdKeyboard::VKeyPress, this, &dlgTexto::keyPressed);
 
     auto* accept = new widgets::TouchButton(QStringLiteral("&Aceptar"), this);
@@ -196,7 +247,6 @@ dlgTexto::dlgTexto(const QLineEdit& box, const QString& caption, QWidget* parent
     }
     connect(accept, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_field, &QLineEdit::returnPressed, this, &QDialog::accept);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -205,10 +255,9 @@ dlgTexto::dlgTexto(const QLineEdit& box, const QString& caption, QWidget* parent
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(m_caption);
-    layout->addWidget(m_field);
+    layout->addWidget(field);
     layout->addWidget(m_keyboard, 1);
     layout->addLayout(buttons);
-
     // As wide as the screen, as the docked keyboard is, so that every key
     // reads whole at a finger's size; never larger than the screen.
     QSize size = layout->sizeHint().expandedTo(QSize(900, 0));
@@ -232,7 +281,8 @@ bool dlgTexto::eventFilter(QObject* watched, QEvent* event)
 void dlgTexto::keyPressed(const QString& key)
 {
     const QString k = key.toLower();
-    if (k == QLatin1String("{enter}"))
+    // In a field of several lines Enter starts a new line.
+    if (k == QLatin1String("{enter}") && !m_lines)
         accept();
     else if (k == QLatin1String("{esc}"))
         reject();

@@ -11,6 +11,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
@@ -248,6 +249,59 @@ TEST_F(TextEntryTest, TheCaptionIsTheLabelThatNamesTheBox)
     EXPECT_EQ(fingerkit::captionOf(notes), QStringLiteral("Notas"));
     EXPECT_EQ(fingerkit::captionOf(named), QStringLiteral("Referencia"));
     EXPECT_EQ(fingerkit::captionOf(bare), QStringLiteral("Caja"));
+}
+
+// A notes box of several lines in a modal dialog, as the lead intake and
+// the project dialog have them.
+TEST_F(TextEntryTest, ANotesBoxOpensAnEntryOfSeveralLinesWhereEnterStartsALineAndAceptarTypesThemIn)
+{
+    QDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("Nuevo proyecto"));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(QStringLiteral("Requerimientos clave:"), &dialog));
+    auto* notes = new QPlainTextEdit(QStringLiteral("uno"), &dialog);
+    layout->addWidget(notes);
+    auto* locked = new QPlainTextEdit(QStringLiteral("fijo"), &dialog);
+    locked->setReadOnly(true);
+    layout->addWidget(locked);
+    dialog.resize(600, 300);
+    dialog.setModal(true);
+    dialog.show();
+    int changes = 0;
+    QObject::connect(notes, &QPlainTextEdit::textChanged, [&changes] { ++changes; });
+
+    ScriptedDialogs dialogs;
+    dialogs.expectDialog(QStringLiteral("dlgTexto"), [](QDialog& entry) {
+        EXPECT_EQ(entry.windowTitle(), QStringLiteral("Requerimientos clave"));
+        auto* lines = entry.findChild<QPlainTextEdit*>(QStringLiteral("txtTexto"));
+        EXPECT_TRUE(lines && lines->textCursor().selectedText() == QStringLiteral("uno"));
+        // The first key replaces the text; Enter starts a line and leaves
+        // the entry open.
+        for (const char* caption : {"F", "A", "C", "T", "U", "R", "A", "R", "Enter", "4", "0"})
+            tapKey(entry, QString::fromLatin1(caption));
+        EXPECT_TRUE(entry.isVisible());
+        EXPECT_EQ(lines ? lines->toPlainText() : QString(), QStringLiteral("FACTURAR\n40"));
+        tapKey(entry, QStringLiteral("&Aceptar"));
+        return entry.result();
+    });
+    QTest::mouseClick(notes->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("FACTURAR\n40"));
+    EXPECT_GT(changes, 0);
+
+    // Cancelled, the box keeps its lines; a box that cannot be typed into
+    // opens nothing.
+    dialogs.expectDialog(QStringLiteral("dlgTexto"), [](QDialog& entry) {
+        tapKey(entry, QStringLiteral("X"));
+        tapKey(entry, QStringLiteral("&Cancelar"));
+        return entry.result();
+    });
+    QTest::mouseClick(notes->viewport(), Qt::LeftButton);
+    QTest::mouseClick(locked->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.allConsumed());
+    EXPECT_EQ(dialogs.dialogsSeen().size(), 2) << dialogs.dialogsSeen().join(u',').toStdString();
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("FACTURAR\n40"));
+    EXPECT_EQ(locked->toPlainText(), QStringLiteral("fijo"));
 }
 
 } // namespace
