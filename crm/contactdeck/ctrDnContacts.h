@@ -136,14 +136,13 @@ public:
     // and the locations object, and the marketing service on the same
     // connection, facade, engine code and user.
     Q_INVOKABLE void InitClientdesk(const QString& PathXML, QObject* QJLands);
-    // [issue 100: prospect and project changes, DeskChanges.cpp]
+    // Defined with the prospect and project changes (DeskChanges.cpp):
     // The new-project dialog for a blank project: the key of the project
     // saved, 0 or less when none was.
     Q_INVOKABLE qint32 NuevoProyecto(qint32 Key = 0);
     // True once a status change was stored; the after-call follow-up clears it.
     bool statusCambiado() const { return m_statusCambiado; }
     void setStatusCambiado(bool on) { m_statusCambiado = on; }
-    // [end issue 100]
     QString Call_Tabla;
     qint32 Call_PK = 0;
     QString Call_Tel;
@@ -194,7 +193,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class DeskChanges;  // [issue 100]
+    friend class DeskChanges;
     // The changes' part of the desk (DeskChanges.cpp, its only includer):
     // makes it, and lays its colour buttons out in one row of the detail
     // area from (x, y) across `width`, giving the height the row takes.
@@ -271,7 +270,7 @@ private:
     // The width of the detail area's controls (less its scroll bar's).
     int m_detailInner = 340 - 8;
     QString m_site;
-    DeskChanges* m_changes = nullptr;  // [issue 100]
+    DeskChanges* m_changes = nullptr;
 
     QWidget* picTop = nullptr;
     QComboBox* cbAgente = nullptr;
