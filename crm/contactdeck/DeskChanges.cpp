@@ -45,9 +45,17 @@ DeskChanges::DeskChanges(ctrDnContacts* desk) : QObject(desk), m_desk(desk)
         b->setBackColor(code == 0 ? QColor(Qt::white) : colorRGB(code));
         b->setVisible(desk->picColors->isVisible());
         connect(b, &QPushButton::clicked, this, [this, code] { bColor_Click(code); });
+        // Once the desk takes its buttons down, the strip is no longer followed.
+        connect(b, &QObject::destroyed, this, [this] {
+            if (m_colorStrip)
+                m_colorStrip->removeEventFilter(this);
+            m_colorStrip = nullptr;
+            bColor.clear();
+        });
         bColor << b;
     }
-    desk->picColors->installEventFilter(this);
+    m_colorStrip = desk->picColors;
+    m_colorStrip->installEventFilter(this);
     connect(desk->Combo1, &QComboBox::activated, this, &DeskChanges::Combo1_Click);
     wire("cmdAsignar", &DeskChanges::Command1_Click);
     wire("cmdCrearProyecto", &DeskChanges::genProyecto_Click);
@@ -65,7 +73,7 @@ DeskChanges::DeskChanges(ctrDnContacts* desk) : QObject(desk), m_desk(desk)
 
 bool DeskChanges::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_desk->picColors && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+    if (m_colorStrip && watched == m_colorStrip && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         for (widgets::TouchButton* b : bColor)
             b->setVisible(event->type() == QEvent::Show);
     return QObject::eventFilter(watched, event);

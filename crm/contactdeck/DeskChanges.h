@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -66,6 +67,9 @@ private:
 
     ctrDnContacts* m_desk;
     QList<widgets::TouchButton*> bColor;
+    // The colour strip whose showing the buttons follow; watched without
+    // reaching through the desk, which may be half destroyed by then.
+    QPointer<QWidget> m_colorStrip;
 };
 
 } // namespace contactdeck
