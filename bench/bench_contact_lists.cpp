@@ -12,7 +12,6 @@
 #include "bench/BenchScale.h"
 #include "crm/contactdeck/DeskList.h"
 #include "crm/contactdeck/ctrDnContacts.h"
-#include "framework/entities/SampleRestaurant.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -162,7 +161,7 @@ qint64 showHistory(ctrDnContacts& desk, int row, int times)
     return t.nsecsElapsed();
 }
 
-double ms(qint64 ns) { return ns / 1e6; }
+using bench::ms;
 
 void report(const char* engine, const QString& work, qint64 largeNs, qint64 smallNs, double goal)
 {
@@ -174,9 +173,7 @@ void report(const char* engine, const QString& work, qint64 largeNs, qint64 smal
 void run(const char* name, db::Engine engine)
 {
     bench::ScratchDatabase database;
-    check(database.open(engine, QStringLiteral("bench_lists")).isEmpty(), QStringLiteral("base de datos"));
-    db::Connection& cnn = database.cnn();
-    check(entities::loadSampleRestaurant(cnn), cnn.lastErrorText());
+    db::Connection& cnn = database.openRestaurant(engine, QStringLiteral("bench_lists"));
     const int times = int(std::max<qint64>(5, bench::scaled(20)));
     ctrDnContacts desk;
     desk.resize(1280, 800);

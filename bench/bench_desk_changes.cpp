@@ -12,7 +12,6 @@
 #include "crm/contactdeck/DeskList.h"
 #include "crm/contactdeck/ctrDnContacts.h"
 #include "framework/db/Transaction.h"
-#include "framework/entities/SampleRestaurant.h"
 #include "framework/ui/DialogRunner.h"
 #include "framework/ui/MessageService.h"
 
@@ -68,7 +67,7 @@ public:
     qint64 changeNs = 0;
 };
 
-double ms(qint64 ns) { return ns / 1e6; }
+using bench::ms;
 
 void report(const char* engine, const QString& what, qint64 ns, qint64 bareNs, double goal)
 {
@@ -80,9 +79,7 @@ void report(const char* engine, const QString& what, qint64 ns, qint64 bareNs, d
 void run(const char* name, db::Engine engine)
 {
     bench::ScratchDatabase database;
-    check(database.open(engine, QStringLiteral("bench_desk_changes")).isEmpty(), QStringLiteral("base de datos"));
-    db::Connection& cnn = database.cnn();
-    check(entities::loadSampleRestaurant(cnn), cnn.lastErrorText());
+    db::Connection& cnn = database.openRestaurant(engine, QStringLiteral("bench_desk_changes"));
     Person person;
     ui::DialogRunner* runner = ui::setDialogRunner(&person);
     ui::MessageService* service = ui::setMessageService(&person);
