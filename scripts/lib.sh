@@ -15,7 +15,7 @@ SUITE_PACKAGES=(
   cmake ninja-build ccache g++ pkg-config
   qt6-base-dev libsqlite3-dev sqlite3
   qt6-declarative-dev qt6-serialport-dev
-  libsodium-dev libzip-dev
+  libsodium-dev libzip-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   mariadb-server-core mariadb-client-core libmariadb-dev
   fonts-dejavu-core poppler-utils

@@ -3,6 +3,7 @@
 #include "crm/contactdeck/ctrDnContacts.h"
 #include "framework/db/Connection.h"
 #include "framework/gatekeep/UserManager.h"
+#include "framework/mailer/screens/ScreenComposer.h"
 #include "framework/widgets/TouchButton.h"
 #include "pos/shared/shell/screens/PosApplication.h"
 #include "pos/shared/forms/WindowModel.h"
@@ -43,6 +44,8 @@ frmFuerzaVentas::frmFuerzaVentas(pos::PosApplication& app, QObject* lands, QWidg
     m_desk->SetObjects(app.DataAccess(), agentOfUser(app.DataAccess(), user ? user->Sys_PK() : 0), admin,
                        user ? user->UserName() : QString());
     m_desk->InitClientdesk(app.gXMLFormsPath(), lands);
+    // Mail through the composer's windows over this workstation's transport.
+    m_desk->setMailComposerFactory(mailer::ScreenComposer::factory(this));
     m_desk->RefreshData();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/db/Connection.h"
+#include "framework/mailer/MailComposer.h"
 
 #include <QColor>
 #include <QVariant>
@@ -33,16 +34,11 @@ class DeskList;
 struct DeskRow;
 
 // The e-mail composer the desk uses per request, set up with the
-// connection, the template path and the user, then asked for a
-// recipient's history ("CT." or "PY." and the record's GUID).
-class MailComposer
-{
-public:
-    virtual ~MailComposer() = default;
-    virtual void SetUp(db::Connection* cnn, const QString& templatePath, const QString& user) = 0;
-    virtual void ShowHistory(const QString& recipient) = 0;
-};
-using MailComposerFactory = std::function<std::unique_ptr<MailComposer>()>;
+// connection, the template path and the user, then asked to send to a
+// recipient or for a recipient's history ("CT." or "PY." and the record's
+// GUID).
+using MailComposer = mailer::MailComposer;
+using MailComposerFactory = mailer::MailComposerFactory;
 class DeskChanges;
 
 // What the engine answers when asked to run a statement: true when it gave
@@ -157,6 +153,21 @@ public:
     // that key through a new composer; "No se puede ubicar información del
     // destinatario" when no such record is found.
     Q_INVOKABLE void Historial(qint16 t, qint32 Sys_PK);
+    // Defined with the desk's e-mail (DeskMail.cpp):
+    // Writes to the prospect or project selected for the active tab (the
+    // today tab's row chooses which) through a new composer; once a message
+    // went out, registers the note "Se envió un mensaje de correo
+    // electrónico".
+    Q_INVOKABLE void cmdSend_Click();
+    // Hands the prospect (tipo 0) or project (tipo 1) of that key and the
+    // addresses ("a@x.mx;b@x.mx") to a new composer: true when it sent a
+    // message. "No se puede ubicar información del destinatario" when no
+    // such record is found.
+    Q_INVOKABLE bool EnviarCorreo(qint16 tipo, qint32 key, const QString& direcciones);
+    // The addresses chosen for the selected project: the only one it has,
+    // or those marked in "Seleccionar destinatarios"; empty when there are
+    // none or the person cancelled.
+    Q_INVOKABLE QString ElegirDirecciones();
     // How a composer is made for each request (the host's own by default).
     void setMailComposerFactory(MailComposerFactory factory) { m_composerFactory = std::move(factory); }
 
@@ -248,6 +259,13 @@ private:
     void registerNote();
     void noteClicked();
     void emailHistoryClicked();
+    // A composer of the factory, set up with the connection, TemplatePath
+    // and Usuario; null without a factory.
+    std::unique_ptr<MailComposer> newComposer();
+    // The list of the today row chosen, prospects for a "Contacto" row and
+    // projects for the others, its record chosen there as the row's click
+    // chooses it; null when no today row is chosen.
+    DeskList* todayRowTarget();
     // The history line's text as it is stored: trimmed, without line
     // breaks or apostrophes.
     static QString cleanNote(const QString& text);

@@ -340,11 +340,9 @@ void ctrDnContacts::registerNote()
             return;
         break;
     case Hoy: {
-        const int row = lvwHoy->selectedRow();
-        if (row < 0)
+        target = todayRowTarget();
+        if (!target)
             return;
-        todayRowClick(row);
-        target = lvwHoy->rows()->row(row).text == QStringLiteral("Contacto") ? lvw : lvwProy;
         break;
     }
     case Prospectos:
@@ -398,30 +396,6 @@ void ctrDnContacts::noteClicked()
 }
 
 // --- the e-mail history -------------------------------------------------
-
-void ctrDnContacts::Historial(qint16 t, qint32 Sys_PK)
-{
-    QString sql;
-    QString prefix;
-    if (t == 0) {
-        sql = QStringLiteral("SELECT Sys_GUID FROM ut_icontact Where Sys_PK=?");
-        prefix = QStringLiteral("CT.");
-    } else if (t == 1) {
-        sql = QStringLiteral("SELECT Sys_GUID FROM Proyecto Where Sys_PK=?");
-        prefix = QStringLiteral("PY.");
-    }
-    auto rs = sql.isEmpty() || !adoCnn() ? std::nullopt : adoCnn()->OpenRecordset(sql, {Sys_PK});
-    if (!rs || !rs->hasRow()) {
-        ui::msgBox(this, QString::fromUtf8("No se puede ubicar información del destinatario"));
-        return;
-    }
-    const QString recipient = prefix + rs->field(0).asString();
-    std::unique_ptr<MailComposer> composer = m_composerFactory ? m_composerFactory() : nullptr;
-    if (!composer)
-        return;
-    composer->SetUp(adoCnn(), TemplatePath, Usuario);
-    composer->ShowHistory(recipient);
-}
 
 void ctrDnContacts::emailHistoryClicked()
 {
@@ -635,6 +609,7 @@ void ctrDnContacts::connectListCommands()
     const struct { const char* name; void (ctrDnContacts::*command)(); } commands[] = {
         {"cmdNote", &ctrDnContacts::noteClicked},
         {"Command7", &ctrDnContacts::emailHistoryClicked},
+        {"cmdCorreo", &ctrDnContacts::cmdSend_Click},
         {"addContact", &ctrDnContacts::addContact},
         {"editContact", &ctrDnContacts::editContactClicked},
         {"deleteContact", &ctrDnContacts::deleteContact},

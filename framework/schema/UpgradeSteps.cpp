@@ -174,6 +174,8 @@ const std::vector<Step>& upgradeSteps()
                      return false;
              return true;
          }},
+        {23, QStringLiteral("correos enviados a prospectos y proyectos"),
+         [](StepRunner& r) { return r.createTable(QStringLiteral("ut_CorreoEnviado")); }},
     };
     return steps;
 }

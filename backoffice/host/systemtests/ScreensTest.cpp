@@ -81,6 +81,11 @@ const Screen kScreens[] = {
     // The agent picker of the sales desk: no command of the desk opens it
     // yet; measured by the desk library's own screen tests.
     {"dlgSelAgente", "-"},
+    // The desk's address picker and the composer's windows: measured at
+    // every size by the desk library's and the composer's own screen tests.
+    {"dlgDirMail", "-"},
+    {"dlgCorreo", "-"},
+    {"dlgHistorialCorreo", "-"},
     // The supervisor's authorisation the tills ask for; the back office never
     // does.
     {"dlgAutorizacion", "-"},
@@ -93,7 +98,7 @@ const Screen kScreens[] = {
 // that are the common ground of several of its screens, each registered by
 // its own name.
 const QStringList kScreenFolders = {"backoffice", "framework/catalogkit", "framework/gatekeep/dialogs",
-                                    "crm/clientdesk", "crm/campaigner", "crm/contactdeck"};
+                                    "crm/clientdesk", "crm/campaigner", "crm/contactdeck", "framework/mailer"};
 const QStringList kBaseClasses = {"EditorForm", "RecordEditor", "OwnerForm", "PartyEditor"};
 
 class BackofficeScreensTest : public BackofficeSystemTest

@@ -26,6 +26,12 @@ public:
     {
         *m_calls << QStringLiteral("SetUp %1 %2 %3").arg(cnn ? QStringLiteral("cnn") : QStringLiteral("-"), templatePath, user);
     }
+    bool Send(const QString& recipient, const QString&, const QString&, const QString&, const QString&,
+              const QString&) override
+    {
+        *m_calls << QStringLiteral("Send ") + recipient;
+        return false;
+    }
     void ShowHistory(const QString& recipient) override { *m_calls << QStringLiteral("ShowHistory ") + recipient; }
 
 private:

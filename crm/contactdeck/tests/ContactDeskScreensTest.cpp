@@ -16,7 +16,7 @@ namespace {
 using contactdeck::ctrDnContacts;
 
 // Every screen of the library.
-const QStringList kScreens = {"ctrDnContacts", "dlgSelAgente", "dlgNuevoPros", "dlgTools"};
+const QStringList kScreens = {"ctrDnContacts", "dlgSelAgente", "dlgNuevoPros", "dlgTools", "dlgDirMail"};
 
 class ContactDeskScreensDbTest : public DeskFixture
 {
@@ -99,6 +99,35 @@ TEST_F(ContactDeskScreensDbTest, TheNewProspectAndTheToolsFitTheScreen)
     tapTab(1);
     dialogs.expectDialog(QStringLiteral("dlgTools"), fits("dlgTools", "cmdCerrar"));
     desk->findChild<QPushButton*>(QStringLiteral("cmdHerramientas"))->click();
+    EXPECT_TRUE(dialogs.allConsumed());
+}
+
+TEST_F(ContactDeskScreensDbTest, TheAddressPickerFitsTheScreen)
+{
+    run("INSERT INTO Persona (Sys_PK, Sys_GUID, Nombre, Apellido1, AutoID, EMail, EMail2, MSN) VALUES (901, 'P901', "
+        "'Eva', 'Sol', 'SOL EVA', 'eva.sol.martinez@hotelsolyplaya.com.mx', 'reservaciones@hotelsolyplaya.com.mx', "
+        "'eva@x.mx')");
+    run("INSERT INTO Organizacion (Sys_PK, Sys_GUID, Nombre, Tel1, EMail) VALUES (901, 'O901', 'Hotel Sol', '1', "
+        "'ventas@hotelsolyplaya.com.mx')");
+    run("INSERT INTO Proyecto (Sys_PK, Sys_GUID, Descripcion, IMeta, IOrganizacion, IContacto, IEjecutivo, UF_Status1) "
+        "VALUES (901, 'GY901', 'Terminal', 17, 901, 901, 1, 2)");
+    fillScreen(setUp(1, true));
+    tapTab(1);
+    contactdeck::DeskList* projects = list(ctrDnContacts::Proyectos);
+    ASSERT_EQ(projects->count(), 1);
+    projects->selectRow(0);
+    dialogs.expectDialog(QStringLiteral("dlgDirMail"), [](QDialog& dialog) {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(available.contains(dialog.frameGeometry()));
+        EXPECT_EQ(testing_support::screenFaults(&dialog), QStringList{});
+        EXPECT_EQ(testing_support::reachFaults(&dialog), QStringList{});
+        EXPECT_FALSE(testing_support::writeScreenPicture(&dialog, QStringLiteral(SUITE_SCREENS_DIR),
+                                                         QStringLiteral("contactdeck"), QStringLiteral("dlgDirMail"))
+                         .isEmpty());
+        dialog.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        return dialog.result();
+    });
+    desk->findChild<QPushButton*>(QStringLiteral("cmdCorreo"))->click();
     EXPECT_TRUE(dialogs.allConsumed());
 }
 

@@ -121,6 +121,20 @@ void defineContactDeskTables(Schema& s)
             .text(QLatin1String(column), 255).notNull()
             .unique({QLatin1String(column)});
 
+    // The e-mail messages sent to prospects and projects, read newest
+    // first by their recipient: "CT." or "PY." and the record's GUID.
+    // What was sent stays as it was sent: addresses, subject and body as
+    // the transport accepted them, under the user who sent them.
+    s.addTable(QStringLiteral("ut_CorreoEnviado"))
+        .key(QStringLiteral("Sys_PK"))
+        .text(QStringLiteral("uf_Destinatario"), 80).notNull()
+        .column(QStringLiteral("uf_Tiempo"), Type::DateTime).notNull().defaultNow()
+        .text(QStringLiteral("uf_Direcciones"), 255)
+        .text(QStringLiteral("uf_Asunto"), 255)
+        .column(QStringLiteral("uf_Cuerpo"), Type::LongText)
+        .text(QStringLiteral("uf_Usuario"), 50)
+        .index({QStringLiteral("uf_Destinatario"), QStringLiteral("uf_Tiempo")});
+
     // What the executive attends to today: prospects due today or with no
     // next contact set, and projects with a call planned for today; and
     // what was left overdue from earlier days. Prospects show "Contacto" as

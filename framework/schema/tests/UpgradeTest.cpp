@@ -284,7 +284,7 @@ TEST(UpgradeHistoryTest, TheStepsAreNumberedUpToTheDescribedVersion)
     QCryptographicHash digest(QCryptographicHash::Sha256);
     for (const db::Engine engine : {db::Engine::SQLite, db::Engine::MariaDB})
         digest.addData(Schema::suite().ddl(engine).join(QStringLiteral(";\n")).toUtf8());
-    EXPECT_EQ(digest.result().toHex().toStdString(), "bd5974f7774a640135cb978436774f78f6893dacf7701b72e1ba70e5cd3f7760") << "version " << Schema::Version;
+    EXPECT_EQ(digest.result().toHex().toStdString(), "e35362280b810165f4e33e388c5120f2160c69a789efa92bbde6e56a4e08b33e") << "version " << Schema::Version;
 }
 
 TEST_F(UpgradeDbTest, EveryTestsDatabaseIsMadeByTheStepsAndIsTheDescribedSchema)
@@ -424,6 +424,19 @@ TEST_F(UpgradeDbTest, AnOlderDatabaseGainsTheProspectsLookUpListsEachTextOnce)
         EXPECT_FALSE(cnn().Execute(insert, {QVariant()})) << "a list holds texts only";
         EXPECT_EQ(count(QLatin1String(table)), 1);
     }
+}
+
+TEST_F(UpgradeDbTest, AnOlderDatabaseGainsTheSentMailStampedWhenKeptAndNamingItsRecipient)
+{
+    makeVersionOne();
+    ASSERT_FALSE(HasFatalFailure());
+    QString message;
+    ASSERT_EQ(schema::openSchema(cnn(), &message), OpenSchema::Upgraded) << message.toStdString();
+    EXPECT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO ut_CorreoEnviado (uf_Destinatario, uf_Asunto) VALUES (?, ?)"),
+                              {QStringLiteral("CT.G1"), QString::fromUtf8("Cotización")}))
+        << cnn().lastErrorText().toStdString();
+    EXPECT_FALSE(cnn().Execute(QStringLiteral("INSERT INTO ut_CorreoEnviado (uf_Asunto) VALUES ('sin destinatario')")));
+    EXPECT_EQ(count(QStringLiteral("ut_CorreoEnviado"), QStringLiteral("uf_Tiempo IS NOT NULL")), 1);
 }
 
 TEST_F(UpgradeDbTest, AnUpgradeCutOffAtAnyStepIsFinishedByTheNextOpen)
