@@ -15,6 +15,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTreeView>
 #include <QSet>
 
 #include <string>
@@ -78,14 +79,12 @@ const Screen kScreens[] = {
     {"ctrDnContacts", "SalesForce"},
     {"dlgNuevoPros", "SalesForce"},
     {"dlgTools", "SalesForce"},
+    {"dlgCorreo", "SalesForce"},
+    {"dlgDirMail", "SalesForce"},
+    {"dlgHistorialCorreo", "SalesForce"},
     // The agent picker of the sales desk: no command of the desk opens it
     // yet; measured by the desk library's own screen tests.
     {"dlgSelAgente", "-"},
-    // The desk's address picker and the composer's windows: measured at
-    // every size by the desk library's and the composer's own screen tests.
-    {"dlgDirMail", "-"},
-    {"dlgCorreo", "-"},
-    {"dlgHistorialCorreo", "-"},
     // The supervisor's authorisation the tills ask for; the back office never
     // does.
     {"dlgAutorizacion", "-"},
@@ -252,6 +251,50 @@ TEST_F(BackofficeScreensTest, SalesForce)
             tap(button, desk);
         }
     }
+    // A prospect of hers with an address, and a project whose person and
+    // organisation have one each, for the mail windows.
+    ASSERT_TRUE(db().Execute(QStringLiteral("INSERT INTO ut_icontact (Sys_GUID, uf_Nombre, uf_EMail, uf_IEjecutivo, "
+                                            "uf_Status) VALUES ('W1', 'Rosa Gil', 'rosa@gil.mx', 2, 0)")));
+    ASSERT_TRUE(db().Execute(QStringLiteral("INSERT INTO Persona (Sys_PK, Sys_GUID, Nombre, Apellido1, AutoID, EMail) "
+                                            "VALUES (901, 'P901', 'Eva', 'Sol', 'SOL EVA', 'eva.sol@hotelsolyplaya.com.mx')")));
+    ASSERT_TRUE(db().Execute(QStringLiteral("INSERT INTO Organizacion (Sys_PK, Sys_GUID, Nombre, Tel1, EMail) VALUES "
+                                            "(901, 'O901', 'Hotel Sol', '33 1111', 'reservaciones@hotelsolyplaya.com.mx')")));
+    ASSERT_TRUE(db().Execute(QStringLiteral("INSERT INTO Proyecto (Sys_PK, Sys_GUID, Descripcion, IMeta, IOrganizacion, "
+                                            "IContacto, IEjecutivo, UF_Status1) VALUES (901, 'Y901', "
+                                            "'Terminal del bar', 17, 901, 901, 2, 3)")));
+    choose(find<QComboBox>("cbAgente", desk), QStringLiteral("< Sin asignar >"));
+    choose(find<QComboBox>("cbAgente", desk), QString::fromUtf8("Ana López"));
+    // The mail windows: the composer from a prospect's "Correo", the
+    // address picker from a project's, the history from the today list.
+    const auto rowOfText = [](QTreeView* list, int column, const QString& text) {
+        for (int row = 0; list && row < list->model()->rowCount(); ++row)
+            if (list->model()->index(row, column).data().toString() == text)
+                return row;
+        return -1;
+    };
+    const auto lookAndClose = [this](const char* screen, const char* close) {
+        return [this, screen, close](QDialog& d) {
+            look(&d, QLatin1String(screen));
+            tap(close, &d);
+            return d.result();
+        };
+    };
+    tap("lblItem_0", desk);
+    auto* prospects = find<QTreeView>("lvw", desk);
+    tapRow(prospects, rowOfText(prospects, 3, QStringLiteral("Rosa Gil")));
+    dialogs.expectDialog(QStringLiteral("dlgCorreo"), lookAndClose("dlgCorreo", "cmdCancel"));
+    tap("cmdCorreo", desk);
+    tap("lblItem_1", desk);
+    auto* projects = find<QTreeView>("lvwProy", desk);
+    tapRow(projects, rowOfText(projects, 5, QStringLiteral("Terminal del bar")));
+    dialogs.expectDialog(QStringLiteral("dlgDirMail"), lookAndClose("dlgDirMail", "cmdCancel"));
+    tap("cmdCorreo", desk);
+    tap("lblItem_2", desk);
+    auto* today = find<QTreeView>("lvwHoy", desk);
+    tapRow(today, rowOfText(today, 2, QStringLiteral("Rosa Gil")));
+    dialogs.expectDialog(QStringLiteral("dlgHistorialCorreo"), lookAndClose("dlgHistorialCorreo", "cmdCerrar"));
+    tap("Command7", desk);
+    EXPECT_TRUE(dialogs.allConsumed());
     tap("cmdCerrar", desk);
     expectTourDone();
 }

@@ -45,6 +45,7 @@ dlgCorreo::dlgCorreo(Composer& composer, QString recipient, QWidget* parent)
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
     auto* form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     form->addRow(QStringLiteral("Para:"), txtPara);
     form->addRow(QStringLiteral("Copia:"), txtCC);
     form->addRow(QStringLiteral("Plantilla:"), cboPlantilla);
