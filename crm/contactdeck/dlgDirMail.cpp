@@ -2,6 +2,7 @@
 
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/TouchButton.h"
+#include "framework/widgets/WorkAreaFit.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -33,7 +34,7 @@ dlgDirMail::dlgDirMail(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lstDir, 1);
     layout->addLayout(buttons);
-    setMinimumSize(420, 300);
+    setMinimumSize(420, 260);
 
     connect(lstDir, &QListWidget::itemClicked, this, [](QListWidgetItem* item) {
         item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
@@ -95,6 +96,12 @@ void dlgDirMail::cmdCancel_Click()
 {
     Direcciones.clear();
     reject();
+}
+
+void dlgDirMail::showEvent(QShowEvent* event)
+{
+    widgets::fitInWorkArea(this);
+    QDialog::showEvent(event);
 }
 
 } // namespace contactdeck

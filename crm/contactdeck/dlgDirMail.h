@@ -31,6 +31,10 @@ public:
     void setMarked(int index, bool marked);
     void clear();
 
+protected:
+    // Lies whole above a docked keyboard.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void cmdOk_Click();
     void cmdCancel_Click();

@@ -275,6 +275,7 @@ TEST_F(BackofficeScreensTest, SalesForce)
     const auto lookAndClose = [this](const char* screen, const char* close) {
         return [this, screen, close](QDialog& d) {
             look(&d, QLatin1String(screen));
+            expectAboveKeyboard(&d, QLatin1String(screen));
             tap(close, &d);
             return d.result();
         };

@@ -3,9 +3,10 @@
 #include "framework/mailer/Composer.h"
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/TouchButton.h"
+#include "framework/widgets/WorkAreaFit.h"
 
 #include <QComboBox>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,23 +45,35 @@ dlgCorreo::dlgCorreo(Composer& composer, QString recipient, QWidget* parent)
     cmdCancel = new widgets::TouchButton(QStringLiteral("Cancelar"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
-    auto* form = new QFormLayout;
-    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    form->addRow(QStringLiteral("Para:"), txtPara);
-    form->addRow(QStringLiteral("Copia:"), txtCC);
-    form->addRow(QStringLiteral("Plantilla:"), cboPlantilla);
-    form->addRow(QStringLiteral("Asunto:"), txtAsunto);
+    // Two fields a row, so the message keeps its height above a docked
+    // keyboard.
+    auto* fields = new QGridLayout;
+    const auto caption = [this](const char* text) {
+        auto* label = new QLabel(QString::fromUtf8(text), this);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return label;
+    };
+    fields->addWidget(caption("Para:"), 0, 0);
+    fields->addWidget(txtPara, 0, 1);
+    fields->addWidget(caption("Copia:"), 0, 2);
+    fields->addWidget(txtCC, 0, 3);
+    fields->addWidget(caption("Plantilla:"), 1, 0);
+    fields->addWidget(cboPlantilla, 1, 1);
+    fields->addWidget(caption("Asunto:"), 1, 2);
+    fields->addWidget(txtAsunto, 1, 3);
+    fields->setColumnStretch(1, 1);
+    fields->setColumnStretch(3, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdEnviar);
     buttons->addWidget(cmdCancel);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addLayout(fields);
     layout->addWidget(new QLabel(QStringLiteral("Mensaje:"), this));
     layout->addWidget(txtCuerpo, 1);
     layout->addLayout(buttons);
-    setMinimumSize(560, 420);
-    resize(720, 520);
+    setMinimumWidth(520);
+    resize(900, 460);
 
     connect(cboPlantilla, &QComboBox::activated, this, &dlgCorreo::templateChosen);
     connect(cmdEnviar, &QPushButton::clicked, this, &dlgCorreo::cmdEnviar_Click);
@@ -106,6 +119,12 @@ void dlgCorreo::cmdEnviar_Click()
         ui::msgBox(this, error, m_sent ? ui::Icon::Warning : ui::Icon::Critical);
     if (m_sent)
         accept();
+}
+
+void dlgCorreo::showEvent(QShowEvent* event)
+{
+    widgets::fitInWorkArea(this);
+    QDialog::showEvent(event);
 }
 
 } // namespace mailer

@@ -30,6 +30,10 @@ public:
               const QString& templateName);
     bool Sent() const { return m_sent; }
 
+protected:
+    // Lies whole above a docked keyboard.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void templateChosen(int index);
     void cmdEnviar_Click();

@@ -1,6 +1,7 @@
 #include "framework/mailer/screens/dlgHistorialCorreo.h"
 
 #include "framework/widgets/TouchButton.h"
+#include "framework/widgets/WorkAreaFit.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -28,10 +29,14 @@ dlgHistorialCorreo::dlgHistorialCorreo(const QList<SentMail>& sent, QWidget* par
     for (const SentMail& mail : m_sent)
         new QTreeWidgetItem(lvwCorreos, {QLocale().toString(mail.time, QLocale::ShortFormat), mail.addresses,
                                          mail.subject, mail.user});
-    lvwCorreos->header()->setSectionResizeMode(QHeaderView::Interactive);
-    lvwCorreos->setColumnWidth(0, 150);
-    lvwCorreos->setColumnWidth(1, 180);
-    lvwCorreos->setColumnWidth(2, 220);
+    // The subject takes what the date, the addresses and the user leave.
+    QHeaderView* header = lvwCorreos->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    lvwCorreos->setColumnWidth(0, 120);
+    lvwCorreos->setColumnWidth(1, 130);
+    lvwCorreos->setColumnWidth(3, 80);
     txtCorreo = new QPlainTextEdit(this);
     txtCorreo->setObjectName(QStringLiteral("txtCorreo"));
     txtCorreo->setReadOnly(true);
@@ -41,12 +46,16 @@ dlgHistorialCorreo::dlgHistorialCorreo(const QList<SentMail>& sent, QWidget* par
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdCerrar);
+    // The list beside the chosen message, so both keep their height above
+    // a docked keyboard.
+    auto* panes = new QHBoxLayout;
+    panes->addWidget(lvwCorreos, 3);
+    panes->addWidget(txtCorreo, 2);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lvwCorreos, 3);
-    layout->addWidget(txtCorreo, 2);
+    layout->addLayout(panes, 1);
     layout->addLayout(buttons);
-    setMinimumSize(600, 420);
-    resize(760, 540);
+    setMinimumWidth(720);
+    resize(940, 460);
 
     connect(lvwCorreos, &QTreeWidget::currentItemChanged, this, &dlgHistorialCorreo::showChosen);
     connect(cmdCerrar, &QPushButton::clicked, this, &QDialog::accept);
@@ -64,6 +73,12 @@ void dlgHistorialCorreo::showChosen()
     const SentMail& mail = m_sent.at(row);
     txtCorreo->setPlainText(QStringLiteral("Para: ") + mail.addresses + u'\n' + QStringLiteral("Asunto: ")
                             + mail.subject + QStringLiteral("\n\n") + mail.body);
+}
+
+void dlgHistorialCorreo::showEvent(QShowEvent* event)
+{
+    widgets::fitInWorkArea(this);
+    QDialog::showEvent(event);
 }
 
 } // namespace mailer

@@ -12,13 +12,17 @@ namespace widgets { class TouchButton; }
 namespace mailer {
 
 // "Historial de correos": the messages kept for a recipient, newest first
-// ("Fecha", "Para", "Asunto", "Usuario"), and the chosen one's text below
+// ("Fecha", "Para", "Asunto", "Usuario"), and the chosen one's text beside
 // (the newest at the start). "Cerrar" closes it.
 class dlgHistorialCorreo : public QDialog
 {
     Q_OBJECT
 public:
     dlgHistorialCorreo(const QList<SentMail>& sent, QWidget* parent = nullptr);
+
+protected:
+    // Lies whole above a docked keyboard.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void showChosen();
