@@ -34,7 +34,7 @@ dlgHistorialCorreo::dlgHistorialCorreo(const QList<SentMail>& sent, QWidget* par
     header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionResizeMode(2, QHeaderView::Stretch);
-    lvwCorreos->setColumnWidth(0, 120);
+    lvwCorreos->setColumnWidth(0, 160);
     lvwCorreos->setColumnWidth(1, 130);
     lvwCorreos->setColumnWidth(3, 80);
     txtCorreo = new QPlainTextEdit(this);
