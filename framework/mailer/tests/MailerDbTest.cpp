@@ -116,6 +116,33 @@ TEST_F(MailTemplatesTest, OnlyATemplateFileOfTheFolderIsRead)
     }
 }
 
+TEST_F(MailTemplatesTest, TheWorkstationFilesMailIntoItsOutboxWhenSetSo)
+{
+    const QString outbox = dir.filePath(QStringLiteral("bandeja"));
+    setSetting("Transporte", QStringLiteral("bandeja"));
+    setSetting("Bandeja", outbox);
+    setSetting("Remitente", QStringLiteral("ventas@tolvena.mx"));
+    const mailer::MailMessage message{QStringLiteral("CT.G1"), {QStringLiteral("a@x.mx")}, {QStringLiteral("c@x.mx")},
+                                      QStringLiteral("Hola"), QStringLiteral("texto")};
+    QString error;
+    ASSERT_TRUE(mailer::workstationTransport()->send(message, &error)) << error.toStdString();
+    const QStringList files = QDir(outbox).entryList({QStringLiteral("*.eml")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    QFile file(QDir(outbox).filePath(files.first()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.startsWith("From: ventas@tolvena.mx\r\nTo: a@x.mx\r\nCc: c@x.mx\r\nSubject: Hola\r\n"));
+    EXPECT_TRUE(text.endsWith("\r\n\r\n" + QByteArray("texto").toBase64() + "\r\n"));
+
+    // An outbox that cannot be written refuses the message.
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("archivo")), QByteArray("no es carpeta")));
+    setSetting("Bandeja", dir.filePath(QStringLiteral("archivo")));
+    EXPECT_FALSE(mailer::workstationTransport()->send(message, &error));
+    EXPECT_EQ(error, QStringLiteral("No se pudo guardar el correo en la bandeja: ") + dir.filePath(QStringLiteral("archivo")));
+    setSetting("Bandeja", QString());
+    EXPECT_FALSE(mailer::workstationTransport()->send(message, &error));
+}
+
 class MailerDbTest : public testing_support::RestaurantDatabaseTest
 {
 protected:
@@ -175,6 +202,16 @@ TEST_F(MailerDbTest, ARefusedOrFaultyMessageIsNeitherSentNorKept)
         EXPECT_EQ(log.messages.size(), c.reachesTransport ? 1 : 0);
     }
     EXPECT_EQ(count(QStringLiteral("ut_CorreoEnviado")), 0);
+}
+
+TEST_F(MailerDbTest, AMessageThatWentOutButCouldNotBeKeptIsSentAndSaysSo)
+{
+    composer.setUp(nullptr, QStringLiteral("R:"), QStringLiteral("ana"));
+    QString error;
+    EXPECT_TRUE(composer.send(QStringLiteral("CT.G1"), QStringLiteral("a@x.mx"), {}, QStringLiteral("Hola"), {}, &error));
+    EXPECT_EQ(error, QString::fromUtf8("El mensaje se envió, pero no se pudo registrar en el historial: sin conexión"));
+    EXPECT_EQ(log.messages.size(), 1);
+    EXPECT_TRUE(composer.history(QStringLiteral("CT.G1")).isEmpty());
 }
 
 TEST_F(MailerDbTest, TheComposerWindowFillsFromATemplateAndSendsOnlyWhatTheTransportTakes)
