@@ -81,8 +81,10 @@ QString ctrDnContacts::ElegirDirecciones()
         return {};
     dlgDirMail picker(this);
     picker.clear();
+    // A blank address (an editor stores an empty field as "") is no
+    // address to offer.
     for (int column : {1, 0, 2, 3})
-        if (!rs->field(column).isNull())
+        if (!rs->field(column).isNull() && !rs->field(column).asString().trimmed().isEmpty())
             picker.AddItem(rs->field(column).asString());
     if (picker.count() > 0)
         picker.setMarked(0, true);

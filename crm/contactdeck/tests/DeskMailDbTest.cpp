@@ -103,6 +103,8 @@ protected:
 
 TEST_F(DeskMailDbTest, AProjectSharingOneAddressIsWrittenToWithoutThePickerAndGainsTheNote)
 {
+    // Fields left empty in the person's editor offer no address.
+    run("UPDATE Persona SET EMail2 = '', MSN = '  ' WHERE Sys_PK = 901");
     start();
     tapTab(ctrDnContacts::Proyectos);
     messages.expectMessage(ui::Answer::Ok, QStringLiteral("Seleccione un proyecto"));
