@@ -28,7 +28,8 @@ namespace {
 constexpr int kGap = 4;
 constexpr int kRow = widgets::kTouchSize;
 constexpr int kPanelWidth = 600;
-constexpr int kPanelHeight = 5 * kRow + 6 * kGap;
+// Four rows a finger hits: it fits above the keyboard at 1024x768.
+constexpr int kPanelHeight = 4 * kRow + 5 * kGap;
 
 // The tables a call writes to, in the schema's case.
 QString calledTable(const QString& table)
@@ -120,7 +121,7 @@ void DeskCall::buildPanel()
     m_desk->PG->setMinimumHeight(kRow / 2);
     calling->addWidget(m_desk->PG, 1, 0, 1, 3);
     auto* cmdContesta = button(picLlamando, "cmdContesta", QStringLiteral("Llamada establecida"));
-    calling->addWidget(cmdContesta, 2, 0, 1, 3);
+    calling->addWidget(cmdContesta, 2, 0, 1, 2);
     const char* const failed[][2] = {
         {"cmdOcupado", "Ocupado"}, {"cmdNoContestan", "No contestan"}, {"cmdFueraServ", "Fuera de servicio"}};
     for (int i = 0; i < 3; ++i) {
@@ -129,7 +130,7 @@ void DeskCall::buildPanel()
         connect(b, &QPushButton::clicked, this, [this, i] { Call_NoConnect(qint16(i + 1)); });
     }
     auto* cmdCancelCall = button(picLlamando, "cmdCancelCall", QStringLiteral("Cancelar"));
-    calling->addWidget(cmdCancelCall, 4, 2);
+    calling->addWidget(cmdCancelCall, 2, 2);
     connect(cmdContesta, &QPushButton::clicked, this, [this] { showView(picContacto); });
     connect(cmdCancelCall, &QPushButton::clicked, this, [this] { Call_NoConnect(0); });
 

@@ -944,7 +944,9 @@ void ctrDnContacts::layOut()
     if (listWidth > 0 && listHeight > 0) {
         for (DeskList* l : {lvw, lvwHoy, lvwProy})
             l->setGeometry(0, topHeight, listWidth, listHeight);
-        picLlamada->move(lvw->x() + lvw->width() / 2 - picLlamada->width() / 2, topHeight + kRow);
+        // A row below the strip where the lists leave room for it.
+        picLlamada->move(lvw->x() + lvw->width() / 2 - picLlamada->width() / 2,
+                         topHeight + std::max(0, std::min(kRow, listHeight - picLlamada->height())));
     }
     if (listHeight > 0) {
         for (DeskList* l : {lvwContactos, lvwOrganizaciones})

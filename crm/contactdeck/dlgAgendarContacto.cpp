@@ -70,7 +70,7 @@ dlgAgendarContacto::dlgAgendarContacto(QWidget* parent) : QDialog(parent)
     within->addWidget(cmbMedida);
     within->addStretch();
     column->addLayout(within);
-    column->addWidget(opt2);
+    column->addWidget(opt2, 0, Qt::AlignLeft);
     auto* when = new QHBoxLayout;
     when->addWidget(cal, 1);
     when->addWidget(dtHora, 0, Qt::AlignTop);

@@ -27,7 +27,8 @@ dlgQueH::dlgQueH(QWidget* parent) : QDialog(parent)
         option->setObjectName(QStringLiteral("Option%1").arg(i + 1));
         option->setMinimumHeight(widgets::kTouchSize);
         group->addButton(option, i + 1);
-        column->addWidget(option);
+        // Only the circle and its caption answer a touch: the button keeps its own width.
+        column->addWidget(option, 0, Qt::AlignLeft);
         m_options << option;
     }
     cmdMail = new widgets::TouchButton(QStringLiteral("Enviar un correo"), this);
