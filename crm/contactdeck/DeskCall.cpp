@@ -17,7 +17,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -155,12 +155,17 @@ void DeskCall::buildPanel()
     summary->setContentsMargins(3 * kGap, kGap, 3 * kGap, kGap);
     summary->setSpacing(kGap);
     summary->addWidget(new QLabel(QStringLiteral("Resumen de la llamada:"), picResumen));
-    txtResCall = new QPlainTextEdit(picResumen);
+    // One line, which the docked keyboard types into; Enter ends the call
+    // as the note box's Enter registers its note.
+    txtResCall = new QLineEdit(picResumen);
     txtResCall->setObjectName(QStringLiteral("txtResCall"));
-    summary->addWidget(txtResCall, 1);
+    txtResCall->setMinimumHeight(kRow);
+    summary->addWidget(txtResCall);
+    summary->addStretch();
     auto* cmdOkCall = button(picResumen, "cmdOkCall", QStringLiteral("Fin de la llamada"));
     summary->addWidget(cmdOkCall, 0, Qt::AlignRight);
-    connect(cmdOkCall, &QPushButton::clicked, this, [this] { Call_Resumen(txtResCall->toPlainText()); });
+    connect(cmdOkCall, &QPushButton::clicked, this, [this] { Call_Resumen(txtResCall->text()); });
+    connect(txtResCall, &QLineEdit::returnPressed, cmdOkCall, &QPushButton::click);
 }
 
 void DeskCall::showView(QWidget* view)

@@ -6,7 +6,7 @@
 #include <QVariantList>
 
 class QLabel;
-class QPlainTextEdit;
+class QLineEdit;
 class QWidget;
 
 namespace widgets { class TouchButton; }
@@ -68,7 +68,7 @@ private:
     QWidget* picContacto = nullptr;
     QWidget* picResumen = nullptr;
     QLabel* lbltel = nullptr;
-    QPlainTextEdit* txtResCall = nullptr;
+    QLineEdit* txtResCall = nullptr;
     QList<widgets::TouchButton*> cmdCallCon;
 };
 

@@ -193,8 +193,8 @@ TEST_F(DeskCallDbTest, AFirstSuccessMarksTheProspectContactedAndASecondChangesOn
         tap("cmdContesta");
         tap("cmdCallCon_6");
         EXPECT_TRUE(find<QWidget>("picResumen")->isVisible());
-        EXPECT_TRUE(find<QPlainTextEdit>("txtResCall")->toPlainText().isEmpty());
-        find<QPlainTextEdit>("txtResCall")->setPlainText(summary);
+        EXPECT_TRUE(find<QLineEdit>("txtResCall")->text().isEmpty());
+        QTest::keyClicks(find<QLineEdit>("txtResCall"), summary);
         dialogs.expectDialog("dlgQueH", [this, key](QDialog& q) {
             EXPECT_EQ(prospectRow(key, "uf_res_ultimointento"), "50") << "a success is tracked before the question";
             return answer(0)(q);
@@ -214,7 +214,7 @@ TEST_F(DeskCallDbTest, AFirstSuccessMarksTheProspectContactedAndASecondChangesOn
         "uf_ultimointento = '2026-01-05 09:00:00', uf_res_ultimointento = 2");
     const QString untouched = "uf_Nombre, uf_Telefono, uf_Status, uf_contactado, uf_primercontac, uf_proxcontac";
     const QString before = prospectRow(key, untouched.toUtf8().constData());
-    succeed(QStringLiteral("Enviar cotización"));
+    succeed(QStringLiteral("Enviar precios"));
     EXPECT_EQ(prospectRow(key, untouched.toUtf8().constData()), before);
     EXPECT_EQ(prospectRow(key, "uf_res_ultimointento"), "50");
     EXPECT_GT(when("SELECT uf_ultimocontac FROM ut_icontact WHERE Sys_PK = ?", key).date(), QDate(2026, 1, 5));
