@@ -187,7 +187,8 @@ TEST_F(DeskCallDbTest, AFirstSuccessMarksTheProspectContactedAndASecondChangesOn
     const qint32 key = prospect(QStringLiteral("Rosa Gil"));
     showProspects();
 
-    const auto succeed = [&](const QString& summary) {
+    // The summary ended by "Fin de la llamada", or by Enter in its box.
+    const auto succeed = [&](const QString& summary, bool enter = false) {
         selectProspect(key);
         tap("cmdLlamar");
         tap("cmdContesta");
@@ -199,7 +200,10 @@ TEST_F(DeskCallDbTest, AFirstSuccessMarksTheProspectContactedAndASecondChangesOn
             EXPECT_EQ(prospectRow(key, "uf_res_ultimointento"), "50") << "a success is tracked before the question";
             return answer(0)(q);
         });
-        tap("cmdOkCall");
+        if (enter)
+            QTest::keyClick(find<QLineEdit>("txtResCall"), Qt::Key_Return);
+        else
+            tap("cmdOkCall");
     };
     succeed(QStringLiteral("Quiere demo"));
     EXPECT_EQ(history("uf_Iicontact", key),
@@ -214,7 +218,7 @@ TEST_F(DeskCallDbTest, AFirstSuccessMarksTheProspectContactedAndASecondChangesOn
         "uf_ultimointento = '2026-01-05 09:00:00', uf_res_ultimointento = 2");
     const QString untouched = "uf_Nombre, uf_Telefono, uf_Status, uf_contactado, uf_primercontac, uf_proxcontac";
     const QString before = prospectRow(key, untouched.toUtf8().constData());
-    succeed(QStringLiteral("Enviar precios"));
+    succeed(QStringLiteral("Enviar precios"), true);
     EXPECT_EQ(prospectRow(key, untouched.toUtf8().constData()), before);
     EXPECT_EQ(prospectRow(key, "uf_res_ultimointento"), "50");
     EXPECT_GT(when("SELECT uf_ultimocontac FROM ut_icontact WHERE Sys_PK = ?", key).date(), QDate(2026, 1, 5));
@@ -269,6 +273,15 @@ TEST_F(DeskCallDbTest, LlamarNeedsARowAndATodayProjectIsCalledAsTheProjectWithIt
               QStringList{"2|1"});
     EXPECT_EQ(history("uf_IProy", 931), QStringList{"No se pudo establecer llamada al: 961 555 0101 No contestan|ana"});
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM xt_biticontact WHERE uf_Iicontact <> 0").toInt(), 0);
+
+    // The today tab's "Editar" on a project's row opens the project.
+    touchRow(ctrDnContacts::Hoy, QStringLiteral("P931"));
+    dialogs.expectDialog("dlgEdit", [](QDialog& project) {
+        EXPECT_EQ(project.property("PKProyecto").toInt(), 931);
+        return closeUnsaved(project);
+    });
+    tap("cmdEditarHoy");
+    EXPECT_GE(list(ctrDnContacts::Hoy)->rows()->findKey(QStringLiteral("P931")), 0) << "the today list is read again";
     EXPECT_TRUE(dialogs.allConsumed()) << dialogs.dialogsSeen().join(u'/').toStdString();
     EXPECT_TRUE(messages.allConsumed()) << messages.texts().join(u'/').toStdString();
 }
