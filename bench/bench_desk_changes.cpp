@@ -1,7 +1,9 @@
-// Two changes of the sales desk against the bare statements they stand
+// Three changes of the sales desk against the bare statements they stand
 // for: an administrator's transfer of 5,000 ticked prospects to another
 // agent ("Asignar", at most 2 times the same updates run bare in one
-// transaction), and "Herramientas" handing the warm projects not green of
+// transaction), "Descartar" of the same 5,000 ticked prospects (at most 3
+// times their status and history line written bare, one transaction
+// each), and "Herramientas" handing the warm projects not green of
 // 100,000 to another agent (at most 1.2 times the bare UPDATE). Both
 // engines in one run (MariaDB when SUITE_MARIADB_HOST names a server);
 // SUITE_BENCH_SCALE shrinks the counts. Prints the times and the ratios;
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -60,11 +63,12 @@ public:
     {
         return m.buttons == ui::Buttons::YesNo ? ui::Answer::Yes : ui::Answer::Ok;
     }
-    std::optional<QString> input(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> input(QWidget*, const QString&, const QString&, const QString&) override { return motive; }
     QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
     qint64 changeNs = 0;
+    std::optional<QString> motive;
 };
 
 using bench::ms;
@@ -137,6 +141,50 @@ void run(const char* name, db::Engine engine)
     qint64 bareNs = std::min({bare(3), bare(1), bare(3)});
     report(name, QStringLiteral("Asignar %1 prospectos marcados").arg(prospects), deskNs, bareNs, 2.0);
 
+    // "Descartar" of the same ticked prospects, each back at "Recibido" first.
+    auto* discard = desk.findChild<QPushButton*>(QStringLiteral("cmdDescartar"));
+    const auto received = [&] {
+        check(cnn.Execute(QStringLiteral("UPDATE ut_icontact SET uf_Status = 0")), cnn.lastErrorText());
+        check(cnn.Execute(QStringLiteral("DELETE FROM xt_biticontact")), cnn.lastErrorText());
+    };
+    person.motive = QStringLiteral("No califica");
+    const auto discardAll = [&] {
+        received();
+        list();
+        QElapsedTimer t;
+        t.start();
+        discard->click();
+        return t.nsecsElapsed();
+    };
+    const auto bareDiscard = [&] {
+        received();
+        QElapsedTimer t;
+        t.start();
+        for (qint32 key : keys) {
+            db::Transaction tx(cnn);
+            check(cnn.Execute(QStringLiteral("UPDATE ut_icontact SET uf_Status = 1, uf_NotaStatus = ?, uf_FechaStatus = "
+                                             "NOW() WHERE Sys_PK = ?"),
+                              {*person.motive, key})
+                      && cnn.Execute(QStringLiteral("INSERT INTO xt_biticontact (uf_Tiempo, uf_Mensaje, uf_Usuario, "
+                                                    "uf_Iicontact) VALUES (NOW(), ?, ?, ?)"),
+                                     {QStringLiteral(">> Descartado: No califica"), QStringLiteral("bench"), key})
+                      && tx.commit(),
+                  cnn.lastErrorText());
+        }
+        return t.nsecsElapsed();
+    };
+    discardAll();
+    check(cnn.scalar(QStringLiteral("SELECT COUNT(*) FROM xt_biticontact"))->toInt() == prospects,
+          QStringLiteral("no se descartaron todos"));
+    // Taken in turns, so that both meet the same state of the disk.
+    deskNs = bareNs = std::numeric_limits<qint64>::max();
+    for (int round = 0; round < 3; ++round) {
+        bareNs = std::min(bareNs, bareDiscard());
+        deskNs = std::min(deskNs, discardAll());
+    }
+    report(name, QStringLiteral("Descartar %1 prospectos marcados").arg(prospects), deskNs, bareNs, 3.0);
+    person.motive.reset();
+
     // "Herramientas" over the projects.
     const int projects = int(bench::scaled(100000));
     rows.clear();
@@ -183,7 +231,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    std::printf("Fuerza de ventas: cambios de grupo frente a las sentencias solas (ms; metas: 2 y 1,2).\n");
+    std::printf("Fuerza de ventas: cambios de grupo frente a las sentencias solas (ms; metas: 2, 3 y 1,2).\n");
     std::printf("%-8s %-52s %10s %10s %7s %s\n", "motor", "trabajo", "mesa", "solas", "razón", "meta");
     return bench::runOnEngines(run);
 }

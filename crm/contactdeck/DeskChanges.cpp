@@ -1,4 +1,5 @@
 #include "crm/contactdeck/DeskChanges.h"
+#include "crm/contactdeck/DeskTexts.h"
 
 #include "crm/campaigner/Campaigner.h"
 #include "crm/clientdesk/Clientdesk.h"
@@ -24,8 +25,6 @@
 namespace contactdeck {
 
 namespace {
-
-const QString kTitle = QStringLiteral("Fuerza de ventas");
 
 // The desk's current time, one form for both engines (local time).
 const QString kNow = QStringLiteral("NOW()");

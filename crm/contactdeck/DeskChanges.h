@@ -49,15 +49,15 @@ public:
     void Command3_Click();
     void Command4_Click();
     void cmdTools_Click();
+    // A prospect's change and its history line, in one transaction; false
+    // (the engine's error kept) when it was not committed.
+    bool writeWithHistory(const QString& sql, const QVariantList& values, qint32 prospect, const QString& line);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void wire(const char* button, void (DeskChanges::*handler)());
-    // A prospect's change and its history line, in one transaction; the
-    // error's text when it was not committed.
-    bool writeWithHistory(const QString& sql, const QVariantList& values, qint32 prospect, const QString& line);
     // "Crear proyecto" on a list of prospects: the selected contact turned
     // into a person with a project; false when no contact was selected.
     bool convertSelected(DeskList* list);

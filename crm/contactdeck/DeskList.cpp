@@ -215,6 +215,48 @@ DeskList::DeskList(QWidget* parent) : QTreeView(parent), m_model(new DeskListMod
     });
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { emit rowDoubleClicked(index.row()); });
+    // A column is as wide as the texts of its first rows, which a finger
+    // reads whole; a list filled again starts from its headers.
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { measureRows(first, last); });
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) { measureRows(from.row(), to.row()); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_content.fill(0);
+        measureRows(0, m_model->count() - 1);
+    });
+}
+
+void DeskList::measureRows(int first, int last)
+{
+    // Enough rows for the first screenful; the rest of a long list costs nothing.
+    constexpr int kMeasuredRows = 40;
+    const int columns = m_model->columnCount();
+    if (m_content.size() != columns)
+        m_content = QList<int>(columns, 0);
+    bool grew = false;
+    for (int row = std::max(0, first); row <= std::min(last, kMeasuredRows - 1); ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const QModelIndex index = m_model->index(row, column);
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (text.isEmpty())
+                continue;
+            const QVariant font = index.data(Qt::FontRole);
+            const QFontMetrics fm(font.isValid() ? font.value<QFont>() : this->font());
+            // The cell's margins, its icon and its check box beside the text.
+            int w = fm.horizontalAdvance(text) + 10;
+            if (!index.data(Qt::DecorationRole).isNull())
+                w += iconSize().isValid() ? iconSize().width() + 4 : 20;
+            if (index.data(Qt::CheckStateRole).isValid())
+                w += style()->pixelMetric(QStyle::PM_IndicatorWidth) + 6;
+            if (w > m_content.at(column)) {
+                m_content[column] = w;
+                grew = true;
+            }
+        }
+    }
+    if (grew)
+        fitColumns();
 }
 
 void DeskList::setColumns(const QStringList& captions, const QList<int>& twips)
@@ -241,14 +283,15 @@ void DeskList::fitColumns()
 {
     const int room = viewport()->width();
     int wanted = 0;
-    for (int w : m_wanted)
-        wanted += w;
+    for (int i = 0; i < m_wanted.size(); ++i)
+        wanted += std::max(m_wanted.at(i), i < m_content.size() ? m_content.at(i) : 0);
     const bool narrow = wanted > room;
     int used = 0;
     for (int i = 0; i < m_wanted.size(); ++i) {
         // The first column keeps its width: it holds the row's check box
         // and icon before its text.
-        const int w = narrow && i > 0 ? m_headers.at(i) : m_wanted.at(i);
+        const int content = i < m_content.size() ? m_content.at(i) : 0;
+        const int w = std::max(narrow && i > 0 ? m_headers.at(i) : m_wanted.at(i), content);
         const bool fits = used + w <= room || i == 0;
         setColumnHidden(i, !fits);
         if (fits) {

@@ -134,6 +134,10 @@ private:
     DeskListModel* m_model;
     QList<int> m_wanted;   // each column's width, in pixels
     QList<int> m_headers;  // the width its header reads whole in
+    QList<int> m_content;  // the width its widest text of the first rows reads whole in
+    // Widens the content widths for the rows first..last among the first
+    // ones, then fits the columns again when one grew.
+    void measureRows(int first, int last);
     bool m_sortedByHeader = false;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

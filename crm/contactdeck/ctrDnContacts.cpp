@@ -1,4 +1,5 @@
 #include "crm/contactdeck/ctrDnContacts.h"
+#include "crm/contactdeck/DeskTexts.h"
 
 #include "crm/campaigner/Campaigner.h"
 #include "crm/clientdesk/Clientdesk.h"
@@ -28,13 +29,11 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace contactdeck {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
-const QString kTitle = QStringLiteral("Fuerza de ventas");
 
 // The surface in pixels: rows a finger hits, the tab labels, the detail
 // area. The Part's twip positions keep their arrangement at these sizes.
@@ -65,6 +64,25 @@ qint16 engineCode(const StatementProbe& runs)
     return 0;
 }
 
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    // Relative luminance of the sRGB channels.
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableTextOn(const QColor& background)
+{
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return contrastRatio(black, background) >= contrastRatio(white, background) ? black : white;
+}
+
 qint32 rowKeyNumber(const QString& key)
 {
     bool ok = false;
@@ -85,6 +103,7 @@ ctrDnContacts::ctrDnContacts(QWidget* parent) : QWidget(parent)
     connectListCommands();
     statusChosen();
     startChanges();  // the changes, the new prospect, the projects toolbar
+    startCall();     // the call panel, what follows a call, the corrections
     layOut();
 }
 
@@ -567,9 +586,12 @@ void ctrDnContacts::tick()
 
 void ctrDnContacts::setStripColour(const QColor& colour)
 {
+    // The counters on the strip stay readable on a dark mark.
     QPalette p = picColors->palette();
     p.setColor(QPalette::Window, colour);
+    p.setColor(QPalette::WindowText, readableTextOn(colour));
     picColors->setPalette(p);
+    lblCuenta->setPalette(p);
 }
 
 void ctrDnContacts::LockDetail()
@@ -922,7 +944,9 @@ void ctrDnContacts::layOut()
     if (listWidth > 0 && listHeight > 0) {
         for (DeskList* l : {lvw, lvwHoy, lvwProy})
             l->setGeometry(0, topHeight, listWidth, listHeight);
-        picLlamada->move(lvw->x() + lvw->width() / 2 - picLlamada->width() / 2, topHeight + kRow);
+        // A row below the strip where the lists leave room for it.
+        picLlamada->move(lvw->x() + lvw->width() / 2 - picLlamada->width() / 2,
+                         topHeight + std::max(0, std::min(kRow, listHeight - picLlamada->height())));
     }
     if (listHeight > 0) {
         for (DeskList* l : {lvwContactos, lvwOrganizaciones})

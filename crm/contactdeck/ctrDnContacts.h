@@ -30,6 +30,7 @@ namespace widgets { class TouchButton; }
 
 namespace contactdeck {
 
+class DeskCall;
 class DeskList;
 struct DeskRow;
 
@@ -68,6 +69,11 @@ QString productoDescarga(const QString& text, const QString& site);
 // The display colour of a colour code (1 red, 2 dark green, 3 blue, 4
 // purple); black (no colour mark) for NULL and any other code.
 QColor colorRGB(const QVariant& code);
+// The text colour that reads best on a background: black or white,
+// whichever stands further from it in contrast.
+QColor readableTextOn(const QColor& background);
+// The contrast of two colours, from 1 (alike) to 21 (black on white).
+double contrastRatio(const QColor& a, const QColor& b);
 // The image of a project's temperature: 1 to 4 for the codes 1 to 4, 5 for
 // a lost project (6), 0 (none) otherwise.
 qint16 iconoStatus(qint32 status);
@@ -168,6 +174,21 @@ public:
     // or those marked in "Seleccionar destinatarios"; empty when there are
     // none or the person cancelled.
     Q_INVOKABLE QString ElegirDirecciones();
+    // Defined with the call and its follow-up (DeskCall.cpp): a call of the
+    // row PK of "ut_icontact" or "Proyecto" at the telephone Tel (any other
+    // table starts nothing); its result button R (0 to 5 not contacted, 6
+    // or more the summary); its end with the summary S; its end without
+    // getting through (0 cancelled, 1 busy, 2 no answer, 3 out of service).
+    Q_INVOKABLE void IniciarLlamada(const QString& Tabla, qint32 PK, const QString& Tel);
+    Q_INVOKABLE void Call_Connect(qint16 R);
+    Q_INVOKABLE void Call_Resumen(const QString& S);
+    Q_INVOKABLE void Call_NoConnect(qint16 motivo);
+    // What follows a call: the project's dialog, or "¿Qué hacer?" for a
+    // prospect until an answer is carried out or the question is closed.
+    Q_INVOKABLE void QueHacer();
+    Q_INVOKABLE qint16 PreguntarQueHacer();
+    // Rebuilds the list shown and its counter.
+    Q_INVOKABLE void RefreshAfterCall();
     // How a composer is made for each request (the host's own by default).
     void setMailComposerFactory(MailComposerFactory factory) { m_composerFactory = std::move(factory); }
 
@@ -204,7 +225,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class DeskCall;
     friend class DeskChanges;
+    // The call's part of the desk (DeskCall.cpp): its panel and buttons.
+    void startCall();
+    // A history line of a prospect, or of a project, under the user and the
+    // engine's time; false (the engine's error kept) when it was refused.
+    bool writeNote(bool project, qint32 key, const QString& note);
     // The changes' part of the desk (DeskChanges.cpp, its only includer):
     // makes it, and lays its colour buttons out in one row of the detail
     // area from (x, y) across `width`, giving the height the row takes.
@@ -289,6 +316,7 @@ private:
     int m_detailInner = 340 - 8;
     QString m_site;
     DeskChanges* m_changes = nullptr;
+    DeskCall* m_call = nullptr;
 
     QWidget* picTop = nullptr;
     QComboBox* cbAgente = nullptr;

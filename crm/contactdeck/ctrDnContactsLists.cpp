@@ -3,6 +3,7 @@
 // registration, the commands of the contacts and organisations toolbars and
 // the e-mail history.
 #include "crm/clientdesk/Clientdesk.h"
+#include "crm/contactdeck/DeskTexts.h"
 #include "crm/contactdeck/DeskList.h"
 #include "crm/contactdeck/ctrDnContacts.h"
 #include "data/clientbase/Parties.h"
@@ -24,8 +25,6 @@
 namespace contactdeck {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 // The site whose addresses tell a prospect's kind and product.
 constexpr settings::NodeSetting kSiteDomain{settings::kSuiteApplication, "FuerzaVentas", "SitioWeb", "tolvena.com"};
@@ -365,25 +364,28 @@ void ctrDnContacts::registerNote()
         txtText->setFocus();
         return;
     }
-    const qint32 key = rowKeyNumber(target->selectedKey());
-    const QString now = adoCnn()->dialect().now();
-    const bool stored =
-        target == lvwProy
-            ? adoCnn()->Execute(QStringLiteral("INSERT INTO xt_biticontact (uf_Tiempo, uf_Mensaje, uf_Usuario, "
-                                               "uf_Iicontact, uf_IProy) VALUES (")
-                                    + now + QStringLiteral(", ?, ?, 0, ?)"),
-                                {note, Usuario, key})
-            : adoCnn()->Execute(QStringLiteral("INSERT INTO xt_biticontact (uf_Tiempo, uf_Mensaje, uf_Usuario, "
-                                               "uf_Iicontact) VALUES (")
-                                    + now + QStringLiteral(", ?, ?, ?)"),
-                                {note, Usuario, key});
-    if (!stored) {
+    if (!writeNote(target == lvwProy, rowKeyNumber(target->selectedKey()), note)) {
         ui::msgBox(this, adoCnn()->lastErrorText(), ui::Icon::Critical);
         return;
     }
     txtBit->setPlainText(Usuario + QStringLiteral(" [") + QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat)
                          + QStringLiteral("]") + kCrLf + note + kCrLf + kCrLf + txtBit->toPlainText());
     txtText->clear();
+}
+
+bool ctrDnContacts::writeNote(bool project, qint32 key, const QString& note)
+{
+    if (!adoCnn())
+        return false;
+    const QString now = adoCnn()->dialect().now();
+    return project ? adoCnn()->Execute(QStringLiteral("INSERT INTO xt_biticontact (uf_Tiempo, uf_Mensaje, uf_Usuario, "
+                                                      "uf_Iicontact, uf_IProy) VALUES (")
+                                           + now + QStringLiteral(", ?, ?, 0, ?)"),
+                                       {note, Usuario, key})
+                   : adoCnn()->Execute(QStringLiteral("INSERT INTO xt_biticontact (uf_Tiempo, uf_Mensaje, uf_Usuario, "
+                                                      "uf_Iicontact) VALUES (")
+                                           + now + QStringLiteral(", ?, ?, ?)"),
+                                       {note, Usuario, key});
 }
 
 void ctrDnContacts::noteClicked()

@@ -57,6 +57,16 @@ void BackofficeSystemTest::startOtherProgram(const std::function<void()>& prepar
     startProgram(commandLine);
 }
 
+QWidget* BackofficeSystemTest::openSalesDesk(QWidget* window, const QString& agent)
+{
+    tap("mnuFuerzaVentas", window);
+    QWidget* desk = find<QWidget>("frmFuerzaVentas");
+    EXPECT_TRUE(desk);
+    if (desk)
+        choose(find<QComboBox>("cbAgente", desk), agent);
+    return desk;
+}
+
 QWidget* BackofficeSystemTest::logIn()
 {
     startProgram(QStringLiteral("Ejemplo/"));

@@ -40,6 +40,9 @@ protected:
     // (logIn).
     void closeForTheTill();
     void closeForTheBackoffice();
+    // The sales force's desk opened from the menu with that agent chosen
+    // (nullptr, with a failure, when it did not show).
+    QWidget* openSalesDesk(QWidget* window, const QString& agent);
 
     // --- the back office's record browser, as a person touches it --------
     // The product browser of a line of that menu entry, on the line named.

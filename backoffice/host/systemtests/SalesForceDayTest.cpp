@@ -104,10 +104,8 @@ TEST_F(SalesForceDayTest, AnAgentNotesACallOnAProspectAndOnAProjectAndAddsNoCont
         << db().lastErrorText().toStdString();
     const qint64 rosa = count(QStringLiteral("SELECT Sys_PK FROM ut_icontact WHERE Sys_GUID = 'W1'"));
 
-    tap("mnuFuerzaVentas", window);
-    QWidget* desk = find<QWidget>("frmFuerzaVentas");
+    QWidget* desk = openSalesDesk(window, QString::fromUtf8("Ana López"));
     ASSERT_TRUE(desk);
-    choose(find<QComboBox>("cbAgente", desk), QString::fromUtf8("Ana López"));
     auto* prospects = find<QTreeView>("lvw", desk);
     ASSERT_TRUE(prospects);
     ASSERT_EQ(prospects->model()->rowCount(), 1) << "received ones only";

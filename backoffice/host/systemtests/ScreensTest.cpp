@@ -82,6 +82,9 @@ const Screen kScreens[] = {
     {"dlgCorreo", "SalesForce"},
     {"dlgDirMail", "SalesForce"},
     {"dlgHistorialCorreo", "SalesForce"},
+    {"dlgQueH", "SalesForce"},
+    {"dlgAgendarContacto", "SalesForce"},
+    {"dlgCorregir", "SalesForce"},
     // The agent picker of the sales desk: no command of the desk opens it
     // yet; measured by the desk library's own screen tests.
     {"dlgSelAgente", "-"},
@@ -229,6 +232,9 @@ TEST_F(BackofficeScreensTest, SalesForce)
 {
     QWidget* window = logIn();
     ASSERT_TRUE(window);
+    // A prospect of Ana López to call and correct.
+    ASSERT_TRUE(db().Execute(QStringLiteral("INSERT INTO ut_icontact (Sys_GUID, uf_Nombre, uf_Telefono, uf_Tipo, "
+                                            "uf_IEjecutivo, uf_Status) VALUES ('W1', 'Rosa Gil', '9611234567', 1, 2, 0)")));
     tap("mnuFuerzaVentas", window);
     QWidget* desk = find("frmFuerzaVentas");
     ASSERT_TRUE(desk);
@@ -251,6 +257,36 @@ TEST_F(BackofficeScreensTest, SalesForce)
             tap(button, desk);
         }
     }
+    // The call panel's three views, what follows the call, the scheduling
+    // and the correction.
+    tap("lblItem_0", desk);
+    tapRow(find<QAbstractItemView>("lvw", desk), 0);
+    tap("cmdLlamar", desk);
+    look(desk, QStringLiteral("ctrDnContacts-llamando"));
+    tap("cmdContesta", desk);
+    look(desk, QStringLiteral("ctrDnContacts-resultado"));
+    tap("cmdCallCon_6", desk);
+    look(desk, QStringLiteral("ctrDnContacts-resumen"));
+    dialogs.expectDialog(QStringLiteral("dlgQueH"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgQueH"));
+        tap("Option1", &d);
+        tap("cmdOk", &d);
+        return d.result();
+    });
+    dialogs.expectDialog(QStringLiteral("dlgAgendarContacto"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgAgendarContacto"));
+        tap("opt2", &d);
+        look(&d, QStringLiteral("dlgAgendarContacto-dia"));
+        tap("cmdCancel", &d);
+        return d.result();
+    });
+    tap("cmdOkCall", desk);
+    dialogs.expectDialog(QStringLiteral("dlgCorregir"), [this](QDialog& d) {
+        look(&d, QStringLiteral("dlgCorregir"));
+        tap("cmdCancel", &d);
+        return d.result();
+    });
+    tap("cmdCorregir", desk);
     // A prospect of hers with an address, and a project whose person and
     // organisation have one each, for the mail windows.
     ASSERT_TRUE(db().Execute(QStringLiteral("INSERT INTO ut_icontact (Sys_GUID, uf_Nombre, uf_EMail, uf_IEjecutivo, "

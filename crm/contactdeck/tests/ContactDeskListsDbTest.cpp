@@ -17,27 +17,6 @@ namespace {
 using contactdeck::ctrDnContacts;
 using contactdeck::DeskRow;
 
-// A composer that notes what the desk asks of it, in order.
-class RecordingComposer final : public contactdeck::MailComposer
-{
-public:
-    explicit RecordingComposer(QStringList* calls) : m_calls(calls) {}
-    void SetUp(db::Connection* cnn, const QString& templatePath, const QString& user) override
-    {
-        *m_calls << QStringLiteral("SetUp %1 %2 %3").arg(cnn ? QStringLiteral("cnn") : QStringLiteral("-"), templatePath, user);
-    }
-    bool Send(const QString& recipient, const QString&, const QString&, const QString&, const QString&,
-              const QString&) override
-    {
-        *m_calls << QStringLiteral("Send ") + recipient;
-        return false;
-    }
-    void ShowHistory(const QString& recipient) override { *m_calls << QStringLiteral("ShowHistory ") + recipient; }
-
-private:
-    QStringList* m_calls;
-};
-
 class ContactDeskListsDbTest : public DeskFixture
 {
 protected:
@@ -62,13 +41,6 @@ protected:
         for (int i = 0; i < list(t)->count(); ++i)
             out << list(t)->rows()->row(i).key;
         return out;
-    }
-    void touchRow(ctrDnContacts::Tab t, const QString& key)
-    {
-        contactdeck::DeskList* l = list(t);
-        const int at = l->rows()->findKey(key);
-        ASSERT_GE(at, 0) << key.toStdString();
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualRect(l->rows()->index(at, 1)).center());
     }
     void prospect(int key, const QVariant& executive, int status, const QVariant& next, const QVariant& tipo = 1,
                   const QVariant& redirect = {}, const QVariant& interest = {}, const QVariant& colour = {},

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 
 namespace {
@@ -16,7 +17,8 @@ namespace {
 using contactdeck::ctrDnContacts;
 
 // Every screen of the library.
-const QStringList kScreens = {"ctrDnContacts", "dlgSelAgente", "dlgNuevoPros", "dlgTools", "dlgDirMail"};
+const QStringList kScreens = {"ctrDnContacts", "dlgSelAgente", "dlgNuevoPros", "dlgTools", "dlgDirMail", "dlgQueH",
+                               "dlgAgendarContacto", "dlgCorregir"};
 
 class ContactDeskScreensDbTest : public DeskFixture
 {
@@ -35,6 +37,26 @@ protected:
         const QRect inner = d.geometry();
         d.setGeometry(available.adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
                                          inner.right() - frame.right(), inner.bottom() - frame.bottom()));
+    }
+    // A dialog that lies on the screen whole, fits it and is pictured,
+    // then closed with its button of that name.
+    static ScriptedDialogs::Handler fits(const char* screen, const char* close)
+    {
+        return [screen, close](QDialog& dialog) {
+            measure(&dialog, screen);
+            dialog.findChild<QPushButton*>(QLatin1String(close))->click();
+            return dialog.result();
+        };
+    }
+    static void measure(QWidget* window, const char* screen)
+    {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(available.contains(window->frameGeometry())) << screen;
+        EXPECT_EQ(testing_support::screenFaults(window), QStringList{}) << screen;
+        EXPECT_EQ(testing_support::reachFaults(window), QStringList{}) << screen;
+        EXPECT_FALSE(testing_support::writeScreenPicture(window, QStringLiteral(SUITE_SCREENS_DIR),
+                                                         QStringLiteral("contactdeck"), QLatin1String(screen))
+                         .isEmpty());
     }
 };
 
@@ -80,19 +102,6 @@ TEST_F(ContactDeskScreensDbTest, TheAgentPickerFitsTheScreen)
 TEST_F(ContactDeskScreensDbTest, TheNewProspectAndTheToolsFitTheScreen)
 {
     fillScreen(setUp(1, true));
-    const auto fits = [](const char* screen, const char* close) {
-        return [screen, close](QDialog& dialog) {
-            const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-            EXPECT_TRUE(available.contains(dialog.frameGeometry())) << screen;
-            EXPECT_EQ(testing_support::screenFaults(&dialog), QStringList{}) << screen;
-            EXPECT_EQ(testing_support::reachFaults(&dialog), QStringList{}) << screen;
-            EXPECT_FALSE(testing_support::writeScreenPicture(&dialog, QStringLiteral(SUITE_SCREENS_DIR),
-                                                             QStringLiteral("contactdeck"), QLatin1String(screen))
-                             .isEmpty());
-            dialog.findChild<QPushButton*>(QLatin1String(close))->click();
-            return dialog.result();
-        };
-    };
     tapTab(0);
     dialogs.expectDialog(QStringLiteral("dlgNuevoPros"), fits("dlgNuevoPros", "cmdCancel"));
     desk->findChild<QPushButton*>(QStringLiteral("cmdNuevo"))->click();
@@ -129,6 +138,33 @@ TEST_F(ContactDeskScreensDbTest, TheAddressPickerFitsTheScreen)
     });
     desk->findChild<QPushButton*>(QStringLiteral("cmdCorreo"))->click();
     EXPECT_TRUE(dialogs.allConsumed());
+}
+
+TEST_F(ContactDeskScreensDbTest, TheCallPanelAndWhatFollowsACallFitTheScreen)
+{
+    run("INSERT INTO ut_icontact (Sys_GUID, uf_Nombre, uf_Telefono, uf_Tipo, uf_IEjecutivo, uf_Status) VALUES "
+        "('W1', 'Rosa Gil', '9611234567', 1, 1, 0)");
+    fillScreen(setUp(1, true));
+    tapTab(0);
+    touchRow(ctrDnContacts::Prospectos, list(ctrDnContacts::Prospectos)->rows()->row(0).key);
+    const auto tap = [this](const char* name) { QTest::mouseClick(find<QPushButton>(name), Qt::LeftButton); };
+    tap("cmdLlamar");
+    measure(desk.get(), "ctrDnContacts-llamando");
+    tap("cmdContesta");
+    measure(desk.get(), "ctrDnContacts-resultado");
+    tap("cmdCallCon_6");
+    measure(desk.get(), "ctrDnContacts-resumen");
+    dialogs.expectDialog(QStringLiteral("dlgQueH"), [](QDialog& d) {
+        measure(&d, "dlgQueH");
+        d.findChild<QRadioButton*>(QStringLiteral("Option1"))->click();
+        d.findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+        return d.result();
+    });
+    dialogs.expectDialog(QStringLiteral("dlgAgendarContacto"), fits("dlgAgendarContacto", "cmdCancel"));
+    tap("cmdOkCall");
+    dialogs.expectDialog(QStringLiteral("dlgCorregir"), fits("dlgCorregir", "cmdCancel"));
+    tap("cmdCorregir");
+    EXPECT_TRUE(dialogs.allConsumed()) << dialogs.dialogsSeen().join(u'/').toStdString();
 }
 
 } // namespace

@@ -34,15 +34,8 @@ protected:
         DeskFixture::SetUp();
         if (HasFatalFailure())
             return;
-        campaigner::registerDialogs();
-        clientdesk::registerDialogs();
+        registerEditors();
         run("INSERT INTO Agente (Sys_PK, Sys_GUID, Codigo, Nombre) VALUES (12, 'G12', 'A12', 'Zoe Ruiz')");
-    }
-    void TearDown() override
-    {
-        for (const QString& t : std::exchange(m_triggers, {}))
-            run(QStringLiteral("DROP TRIGGER %1").arg(t).toUtf8().constData());
-        DeskFixture::TearDown();
     }
 
     // A prospect of agent 2, written to the database; the prospects tab
@@ -60,8 +53,12 @@ protected:
     qint32 project(int colour, int state, qint32 executive)
     {
         const QVariant c = colour < 0 ? QVariant() : QVariant(colour);
+        // Of an organisation and a goal, so that the projects tab lists it.
+        if (m_projects == 0)
+            run("INSERT INTO Organizacion (Sys_PK, Sys_GUID, Nombre) VALUES (901, 'O901', 'Hotel Sol')");
         EXPECT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO Proyecto (Sys_GUID, Codigo, Descripcion, UF_Color, UF_Status1, "
-                                                 "IEjecutivo) VALUES (?, ?, 'Cocina', ?, ?, ?)"),
+                                                 "IEjecutivo, IMeta, IOrganizacion) VALUES (?, ?, 'Cocina', ?, ?, ?, 17, "
+                                                 "901)"),
                                   {QStringLiteral("P%1").arg(++m_projects), QStringLiteral("C%1").arg(m_projects), c,
                                    state, executive}))
             << cnn().lastErrorText().toStdString();
@@ -112,18 +109,7 @@ protected:
         emit combo->activated(at);
     }
     // The engine refuses every insert into the table.
-    void refuseInserts(const char* table)
-    {
-        const QString name = QStringLiteral("refuse_%1").arg(QLatin1String(table));
-        const QString body = engine() == db::Engine::SQLite
-                                 ? QStringLiteral("BEGIN SELECT RAISE(ABORT, 'rechazado'); END")
-                                 : QStringLiteral("SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'rechazado'");
-        run(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 FOR EACH ROW %3")
-                .arg(name, QLatin1String(table), body)
-                .toUtf8()
-                .constData());
-        m_triggers << name;
-    }
+    void refuseInserts(const char* table) { refuse("INSERT", table); }
     // The project dialog filled in and saved as a person would: a goal, a
     // description and the parties, an organisation made through "Editar"
     // when the person has none.
@@ -155,7 +141,6 @@ protected:
         return d.result();
     }
 
-    QStringList m_triggers;
     int m_projects = 0;
 };
 
@@ -176,16 +161,32 @@ TEST_F(DeskChangesDbTest, AColourMarksTheProspectOrTheProjectOfTheActiveTabAndCo
     EXPECT_TRUE(row.bold);
     EXPECT_EQ(find<QWidget>("picColors")->palette().color(QPalette::Window), QColor(0, 0, 0xFF));
 
-    // On the projects tab the project is marked, then unmarked.
+    // On the projects tab, which lists the project from the database, the
+    // project is marked, then unmarked.
     const qint32 p = project(4, 3, 2);
     tapTab(1);
-    addRow(ctrDnContacts::Proyectos, QStringLiteral("K%1").arg(p), QStringLiteral("x"), {});
-    list(ctrDnContacts::Proyectos)->selectRow(list(ctrDnContacts::Proyectos)->count() - 1);
+    const QString projectKey = QStringLiteral("K%1").arg(p);
+    touchRow(ctrDnContacts::Proyectos, projectKey);
+    const int at = list(ctrDnContacts::Proyectos)->rows()->findKey(projectKey);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(list(ctrDnContacts::Proyectos)->rows()->row(at).foreColor, contactdeck::colorRGB(4)) << "read with its mark";
     tap("bColor_1");
     EXPECT_EQ(scalar("SELECT UF_Color FROM Proyecto WHERE Sys_PK = ?", {p}).toInt(), 1);
+    // On every mark, dark green too, the counters on the strip read clearly.
+    for (int code = 0; code < 5; ++code) {
+        tap(QStringLiteral("bColor_%1").arg(code).toLatin1().constData());
+        const QColor strip = find<QWidget>("picColors")->palette().color(QPalette::Window);
+        const QColor text = find<QLabel>("lblCuenta")->palette().color(QPalette::WindowText);
+        EXPECT_GE(contactdeck::contrastRatio(text, strip), 4.5) << code;
+    }
+    tap("bColor_0");
+    EXPECT_EQ(find<QLabel>("lblCuenta")->palette().color(QPalette::WindowText), QColor(Qt::black)) << "black on white";
+    tap("bColor_2");
+    EXPECT_EQ(find<QLabel>("lblCuenta")->palette().color(QPalette::WindowText), QColor(Qt::white)) << "white on dark green";
+    tap("bColor_1");
     tap("bColor_0");
     EXPECT_EQ(scalar("SELECT UF_Color FROM Proyecto WHERE Sys_PK = ?", {p}).toInt(), 0);
-    const contactdeck::DeskRow& marked = list(ctrDnContacts::Proyectos)->rows()->row(list(ctrDnContacts::Proyectos)->count() - 1);
+    const contactdeck::DeskRow& marked = list(ctrDnContacts::Proyectos)->rows()->row(at);
     EXPECT_EQ(marked.foreColor, QColor(Qt::black));
     EXPECT_FALSE(marked.bold);
     EXPECT_EQ(find<QWidget>("picColors")->palette().color(QPalette::Window), QColor(Qt::white));
@@ -226,8 +227,7 @@ TEST_F(DeskChangesDbTest, AStatusChangeNeedsAMotiveOrAProjectAndIsWrittenWithIts
     choose("Sin interés");
     EXPECT_EQ(prospectRow(key), "0|<NULL>|2");
     EXPECT_FALSE(d.statusCambiado());
-    run("DROP TRIGGER refuse_xt_biticontact");
-    m_triggers.clear();
+    dropLastRefusal();
 
     messages.expectInput(QStringLiteral("cliente's"), QStringLiteral("Motivo"));
     choose("Sin interés");
@@ -435,13 +435,24 @@ TEST_F(DeskChangesDbTest, TheProjectsToolbarEditsSearchesAndOpensTheEditors)
     });
     EXPECT_EQ(d.NuevoProyecto(99), 0) << "a key changes nothing: the dialog opened blank";
     const qint32 p = project(0, 3, 2);
-    addRow(ctrDnContacts::Proyectos, QStringLiteral("K%1").arg(p), QStringLiteral("x"), {});
-    list(ctrDnContacts::Proyectos)->selectRow(list(ctrDnContacts::Proyectos)->count() - 1);
-    dialogs.expectDialog("dlgEdit", [p](QDialog& dialog) {
+    const qint32 other = project(0, 3, 2);
+    tapTab(0);
+    tapTab(1);  // the projects read again, with the two new ones
+    const QString projectKey = QStringLiteral("K%1").arg(p);
+    touchRow(ctrDnContacts::Proyectos, projectKey);
+    ASSERT_GE(list(ctrDnContacts::Proyectos)->rows()->findKey(QStringLiteral("K%1").arg(other)), 0);
+    dialogs.expectDialog("dlgEdit", [this, p](QDialog& dialog) {
         EXPECT_EQ(dialog.property("PKProyecto").toInt(), p);
+        // Meanwhile the project moves after the other one in the list.
+        EXPECT_TRUE(cnn().Execute(QStringLiteral("UPDATE Proyecto SET FInicio = ? WHERE Sys_PK = ?"),
+                                  {QDateTime(QDate(2030, 1, 1), QTime(9, 0)), p}));
         return closeUnsaved(dialog);
     });
     tap("cmdEditarProyecto");
+    // The list is read again, and the project edited is still the one chosen.
+    EXPECT_EQ(list(ctrDnContacts::Proyectos)->rows()->row(0).key, QStringLiteral("K%1").arg(other));
+    EXPECT_EQ(list(ctrDnContacts::Proyectos)->selectedKey(), projectKey);
+    EXPECT_NE(list(ctrDnContacts::Proyectos)->selectedRow(), 0);
     EXPECT_TRUE(dialogs.allConsumed()) << dialogs.dialogsSeen().join(u'/').toStdString();
     EXPECT_TRUE(messages.allConsumed()) << messages.texts().join(u'/').toStdString();
 }

@@ -14,7 +14,7 @@ namespace {
 using contactdeck::ctrDnContacts;
 
 // Notes what the desk asks of it and answers each send as told.
-class RecordingComposer final : public contactdeck::MailComposer
+class AnsweringComposer final : public contactdeck::MailComposer
 {
 public:
     struct Log
@@ -22,7 +22,7 @@ public:
         QStringList calls;
         bool sends = true;
     };
-    explicit RecordingComposer(Log* log) : m_log(log) {}
+    explicit AnsweringComposer(Log* log) : m_log(log) {}
     void SetUp(db::Connection*, const QString& templatePath, const QString& user) override
     {
         m_log->calls << QStringLiteral("SetUp %1 %2").arg(templatePath, user);
@@ -57,7 +57,7 @@ protected:
     void start()
     {
         setUp(1, false, QStringLiteral("ana"));
-        desk->setMailComposerFactory([this] { return std::make_unique<RecordingComposer>(&log); });
+        desk->setMailComposerFactory([this] { return std::make_unique<AnsweringComposer>(&log); });
     }
     void touchRow(ctrDnContacts::Tab t, const QString& key)
     {
@@ -97,7 +97,7 @@ protected:
         QTest::mouseClick(d.findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
     }
 
-    RecordingComposer::Log log;
+    AnsweringComposer::Log log;
     static constexpr const char* kSent = "Se envió un mensaje de correo electrónico";
 };
 
