@@ -2281,8 +2281,7 @@ void frmTableService::AcomodarVentana(int innerWidthTwips, int innerHeightTwips)
     // The waiter's panel reaches down into the band under it, for its grid.
     placeTwips(m_picOpciones, v.opciones.left, v.opciones.top, v.opciones.width,
                m_modoOrdenes ? innerHeightTwips - 30 : v.opciones.height);
-    const ts::PanelCuenta p = m_modoOrdenes ? cuentaDelMesero(v.opciones, innerHeightTwips)
-                                            : ts::acomodarCuenta(v.opciones.width, v.opciones.height, kMedidasCuenta);
+    const ts::PanelCuenta p = cuentaConDosFilas(v.opciones, innerHeightTwips);
     placeTwips(m_lblTotal, p.lblTotal.left, p.lblTotal.top, p.lblTotal.width, p.lblTotal.height);
     placeTwips(m_lblCaja, p.lblCaja.left, p.lblCaja.top, p.lblCaja.width, p.lblCaja.height);
     placeTwips(m_lblNTicket, p.lblNTicket.left, p.lblNTicket.top, p.lblNTicket.width, p.lblNTicket.height);
@@ -2365,15 +2364,18 @@ int frmTableService::filasEnteras(int roomTwips) const
     return edges + std::max(1, filasQueCaben(roomTwips)) * row;
 }
 
-ts::PanelCuenta frmTableService::cuentaDelMesero(const ts::Rect& opciones, int innerHeightTwips)
+ts::PanelCuenta frmTableService::cuentaConDosFilas(const ts::Rect& opciones, int innerHeightTwips)
 {
     ts::MedidasCuenta medidas = kMedidasCuenta;
     const int linea = vb::PixelsToTwips(m_lblTotal->fontMetrics().height() + 4);
     ts::PanelCuenta p = ts::acomodarCuenta(opciones.width, opciones.height, medidas);
     for (const int alto : {linea, 0}) {
-        // The grid stands below the view buttons' row.
-        const double gridTop = p.grid.top + kMedidasCuenta.buttonHeight + 30;
-        if (filasQueCaben(espacioGridMesero(innerHeightTwips, gridTop)) >= 2 || alto >= medidas.totalHeight)
+        // The waiter's grid stands below the view buttons' row and reaches
+        // down to his totals; the cashier's takes the room the panel gives.
+        const int room = m_modoOrdenes
+                             ? espacioGridMesero(innerHeightTwips, p.grid.top + kMedidasCuenta.buttonHeight + 30)
+                             : int(p.grid.height);
+        if (filasQueCaben(room) >= 2 || alto >= medidas.totalHeight)
             break;
         medidas.totalHeight = alto;
         p = ts::acomodarCuenta(opciones.width, opciones.height, medidas);

@@ -273,11 +273,12 @@ public:
     // How many whole rows a finger high the waiter's account grid shows in
     // that room, below its header (0 when none).
     int filasQueCaben(int roomTwips) const;
-    // The waiter's account panel laid out so its grid shows two whole rows
-    // where the screen leaves little room (a window manager's title bar
-    // takes its share): the big total, which the totals under the grid
-    // repeat, gives its room first down to its own line, then wholly.
-    tableservice::PanelCuenta cuentaDelMesero(const tableservice::Rect& opciones, int innerHeightTwips);
+    // The account panel laid out so its grid shows two whole rows, and so
+    // holds its two arrows apart, where the screen leaves little room (a
+    // window manager's title bar takes its share): the big total, which the
+    // totals under the grid repeat, gives its room first down to its own
+    // line, then wholly.
+    tableservice::PanelCuenta cuentaConDosFilas(const tableservice::Rect& opciones, int innerHeightTwips);
     void AcomodarPlano(bool reserveStrip);
 
     // --- lifecycle --------------------------------------------------------------------
