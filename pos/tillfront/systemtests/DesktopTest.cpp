@@ -42,6 +42,16 @@ protected:
         person.expectInFront(QStringLiteral("frmHome"), QStringLiteral("the cash session"));
         person.shot(QStringLiteral("home"));
     }
+    // The table service touched on the home screen: its screen in front,
+    // the options pane it may open with closed.
+    void openTheTableService()
+    {
+        const QString screen = QStringLiteral("frmTableService");
+        person.touch(QStringLiteral("btnTableService"), QStringLiteral("frmHome"));
+        person.expectInFront(screen, QStringLiteral("the table service"));
+        if (person.waitFor([] { return system_tests::DesktopPerson::shown(QStringLiteral("gOptionsPane")); }, 1500))
+            person.touch(QStringLiteral("btnMas"), screen);
+    }
     qint64 openCuts()
     {
         return person.gui([this] { return count(QStringLiteral("SELECT COUNT(*) FROM Corte WHERE Cerrado = 0")); });
@@ -161,10 +171,7 @@ TEST_F(TillDesktopTest, ATableIsChargedByTouchAndItsPaymentAndCustomerPanelsFitT
     const QString screen = QStringLiteral("frmTableService");
     person.run([&] {
         logInAndOpenTheRegister();
-        person.touch(QStringLiteral("btnTableService"), QStringLiteral("frmHome"));
-        person.expectInFront(screen, QStringLiteral("the table service"));
-        if (person.waitFor([] { return system_tests::DesktopPerson::shown(QStringLiteral("gOptionsPane")); }, 1500))
-            person.touch(QStringLiteral("btnMas"), screen);
+        openTheTableService();
         for (const char* table : {"S3", "S4"}) {
             person.touch(QStringLiteral("BtnAbrirMesa"), screen);
             person.touch(QStringLiteral("cmbMesa"), screen);
@@ -216,10 +223,7 @@ TEST_F(TillDesktopTest, ATableIsOpenedWithItsGuestsOrderedWithANoteDiscountedAnd
     const QString screen = QStringLiteral("frmTableService");
     person.run([&] {
         logInAndOpenTheRegister();
-        person.touch(QStringLiteral("btnTableService"), QStringLiteral("frmHome"));
-        person.expectInFront(screen, QStringLiteral("the table service"));
-        if (person.waitFor([] { return system_tests::DesktopPerson::shown(QStringLiteral("gOptionsPane")); }, 1500))
-            person.touch(QStringLiteral("btnMas"), screen);
+        openTheTableService();
 
         // The table and its guests typed on the docked keyboard.
         person.touch(QStringLiteral("BtnAbrirMesa"), screen);
