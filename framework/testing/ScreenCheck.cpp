@@ -1,5 +1,6 @@
 #include "framework/testing/ScreenCheck.h"
 
+#include "framework/widgets/CellText.h"
 #include "framework/widgets/TouchButton.h"
 #include "framework/widgets/TouchStyle.h"
 
@@ -263,19 +264,23 @@ void checkItems(const QWidget* window, const QAbstractItemView* view, bool elide
                 continue;
             const QVariant fontData = index.data(Qt::FontRole);
             const QFontMetrics fm(fontData.isValid() ? fontData.value<QFont>() : view->font());
-            int room = rect.width() - 8;
+            // Qt draws a cell's text inside the cell less the style's margin.
+            int room = rect.width() - widgets::cellTextPadding(view);
             if (!index.data(Qt::DecorationRole).isNull())
                 room -= view->iconSize().isValid() ? view->iconSize().width() + 4 : 20;
             if (index.data(Qt::CheckStateRole).isValid())
                 room -= view->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 6;
             const QStringList lines = text.split(QLatin1Char('\n'));
             int high = lines.size() * fm.lineSpacing();
-            bool tooWide = widest(fm, lines) > room;
+            int wide = 0;
+            for (const QString& line : lines)
+                wide = std::max(wide, widgets::textWidth(fm, line));
+            bool tooWide = wide > room;
             if (tooWide && wraps(view)) {
                 // A wrapping list breaks a text only between its words: a
                 // word wider than the cell is cut at its edge.
                 const QString word = widestWord(fm, text);
-                if (fm.horizontalAdvance(word) > room) {
+                if (widgets::textWidth(fm, word) > room) {
                     faults << QStringLiteral("%1: row %2 \"%3\" is wider than its %4 cell, which leaves %5 px for it")
                                   .arg(where).arg(row).arg(word, size(rect)).arg(room);
                     ++cellsTold;

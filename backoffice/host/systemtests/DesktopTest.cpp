@@ -125,6 +125,25 @@ TEST_F(BackofficeDesktopTest, OnATouchWorkstationAProductsNameIsTypedOnTheEntryK
     });
 }
 
+// The product editor and the entry keyboard it opens, on a touch
+// workstation, as the window manager frames them: both pass the screen
+// registry's check (texts, targets, places, the keyboard's room).
+TEST_F(BackofficeDesktopTest, OnATouchWorkstationTheProductEditorAndItsEntryKeyboardFitTheirFramedWindows)
+{
+    person.run([this] {
+        workstationWithKeyboard(true);
+        logIn(true);
+        expectFits(QStringLiteral("frmBackoffice"), QStringLiteral("backoffice"), QStringLiteral("frmBackoffice"));
+        openTheBeer();
+        expectFits(QStringLiteral("dlgProducto"), QStringLiteral("backoffice"), QStringLiteral("dlgProducto"));
+        person.touch(QStringLiteral("txtDescripcion"), QStringLiteral("dlgProducto"));
+        person.expectInFront(QStringLiteral("dlgTexto"), QStringLiteral("the name touched"));
+        expectFits(QStringLiteral("dlgTexto"), QStringLiteral("backoffice"), QStringLiteral("dlgTexto"));
+        person.touch(QStringLiteral("cmdCancelar"), QStringLiteral("dlgTexto"));
+        person.expectInFront(QStringLiteral("dlgProducto"), QStringLiteral("the entry keyboard left"));
+    });
+}
+
 TEST_F(BackofficeDesktopTest, OnATouchWorkstationTheCustomerSearchLiesWholeAboveTheDockedKeyboard)
 {
     person.run([this] {

@@ -1,5 +1,6 @@
 #include "framework/testing/ScreenCheck.h"
 
+#include "framework/widgets/CellText.h"
 #include "framework/widgets/TouchButton.h"
 #include "framework/widgets/TouchStyle.h"
 
@@ -141,6 +142,35 @@ TEST(ScreenCheckTest, AWrappingGridReadsWholeOnlyWhenEachWordFitsItsCell)
             EXPECT_TRUE(faults.isEmpty()) << faults.toStdString();
         else
             EXPECT_TRUE(faults.contains(QString::fromUtf8(c.told))) << faults.toStdString();
+    }
+}
+
+// The check leaves a cell's text the room Qt leaves it (widgets::CellText,
+// measured on the drawn pixels there): an amount in a column exactly that
+// wide reads whole, a pixel narrower it is told, with the grid or without.
+TEST(ScreenCheckTest, ACellsTextFitsWhereQtDrawsItWhole)
+{
+    for (const bool grid : {false, true}) {
+        for (const int less : {0, 1}) {
+            SCOPED_TRACE((grid ? "with grid, " : "without grid, ") + std::to_string(less) + " px less");
+            Window w;
+            auto* table = new QTableWidget(1, 1, &w.window);
+            table->setObjectName(QStringLiteral("tblImportes"));
+            table->setShowGrid(grid);
+            // On one line: a wrapping cell would break the amount whole.
+            table->setWordWrap(false);
+            table->setSelectionMode(QAbstractItemView::NoSelection);
+            table->setFocusPolicy(Qt::NoFocus);
+            table->horizontalHeader()->hide();
+            table->verticalHeader()->hide();
+            table->setGeometry(10, 110, 200, 100);
+            const QString amount = QStringLiteral("$ 88,740.00");
+            table->setColumnWidth(0, widgets::cellWidthFor(table, table->fontMetrics(), amount) - less);
+            table->setRowHeight(0, widgets::kTouchSize);
+            table->setItem(0, 0, new QTableWidgetItem(amount));
+            table->show();
+            EXPECT_EQ(w.told(QStringLiteral("tblImportes: row 0")), less > 0) << w.faults().join(u'\n').toStdString();
+        }
     }
 }
 

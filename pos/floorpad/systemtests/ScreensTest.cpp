@@ -6,6 +6,7 @@
 
 #include "framework/ui/MessageService.h"
 #include "framework/ui/QtMessageService.h"
+#include "framework/widgets/CellText.h"
 #include "framework/widgets/TouchButton.h"
 
 #include <QDialog>
@@ -296,7 +297,7 @@ TEST_F(FloorScreensTest, AnAccountInTheThousandsReadsWholeInBothViews)
     ASSERT_GE(grid->rowCount(), 1);
     EXPECT_EQ(grid->item(0, 2)->text(), amount);
     // The widest amount of the grid reads on one line in its column.
-    EXPECT_GE(grid->columnWidth(2), grid->fontMetrics().horizontalAdvance(QStringLiteral("$ 99,999.99")) + 8);
+    EXPECT_GE(grid->columnWidth(2), widgets::cellWidthFor(grid, grid->fontMetrics(), QStringLiteral("$ 99,999.99")));
     look(tables, QStringLiteral("frmTableService:miles-detalle"));
     tap("cmdOrdenes1", tables);
     ASSERT_GE(grid->rowCount(), 1);

@@ -145,6 +145,23 @@ protected:
     {
         person.later([this, commandLine] { this->startProgram(commandLine); });
     }
+    // The screen registry's check of the window of that name as the window
+    // manager frames it: texts, targets, places, the keyboard's room and
+    // short lists, measured where the frame leaves the window its room
+    // (pictures in build/screens/<program>-desktop). Every fault fails the
+    // test, named.
+    void expectFits(const QString& window, const QString& program, const QString& screen)
+    {
+        // The window manager's last placing and the layout it brings first.
+        QThread::msleep(300);
+        const QStringList faults = person.gui([&] {
+            QWidget* shown = DesktopPerson::shown(window);
+            return shown ? this->measure(shown, program + QStringLiteral("-desktop"), screen)
+                         : QStringList{window + QStringLiteral(" is not shown")};
+        });
+        EXPECT_TRUE(faults.isEmpty()) << screen.toStdString() << " under the window manager:\n  "
+                                      << faults.join(QStringLiteral("\n  ")).toStdString();
+    }
     DesktopPerson person;
 };
 

@@ -42,6 +42,16 @@ protected:
         person.expectInFront(QStringLiteral("frmHome"), QStringLiteral("the cash session"));
         person.shot(QStringLiteral("home"));
     }
+    // The table service touched on the home screen: its screen in front,
+    // the options pane it may open with closed.
+    void openTheTableService()
+    {
+        const QString screen = QStringLiteral("frmTableService");
+        person.touch(QStringLiteral("btnTableService"), QStringLiteral("frmHome"));
+        person.expectInFront(screen, QStringLiteral("the table service"));
+        if (person.waitFor([] { return system_tests::DesktopPerson::shown(QStringLiteral("gOptionsPane")); }, 1500))
+            person.touch(QStringLiteral("btnMas"), screen);
+    }
     qint64 openCuts()
     {
         return person.gui([this] { return count(QStringLiteral("SELECT COUNT(*) FROM Corte WHERE Cerrado = 0")); });
@@ -152,15 +162,68 @@ TEST_F(TillDesktopTest, TheCashierLogsInOpensTheRegisterAndChargesACounterSaleTy
     });
 }
 
+// A table charged by touch under the window manager: the table screen with
+// its payment panel, and the invoicing panel's new-customer page, pass the
+// screen registry's check as the window manager frames the screen; the
+// cash typed on the docked keyboard charges the account.
+TEST_F(TillDesktopTest, ATableIsChargedByTouchAndItsPaymentAndCustomerPanelsFitTheFramedScreen)
+{
+    const QString screen = QStringLiteral("frmTableService");
+    person.run([&] {
+        logInAndOpenTheRegister();
+        openTheTableService();
+        for (const char* table : {"S3", "S4"}) {
+            person.touch(QStringLiteral("BtnAbrirMesa"), screen);
+            person.touch(QStringLiteral("cmbMesa"), screen);
+            person.typeOnKeyboard(QString::fromLatin1(table));
+            person.touch(QStringLiteral("btnOK"), screen);
+            person.expectInFront(QStringLiteral("dlgComanda"), QStringLiteral("the opening of %1").arg(table));
+            person.touchCaption(QStringLiteral("Cerveza"), QStringLiteral("gbProductos"));
+            person.touch(QStringLiteral("cmdAceptar"), QStringLiteral("dlgComanda"));
+            person.expectInFront(screen, QStringLiteral("the order of %1").arg(table));
+        }
+        expectFits(screen, QStringLiteral("tillfront"), QStringLiteral("frmTableService:cuenta"));
+
+        // The invoicing panel's new customer, looked at and left.
+        person.touch(QStringLiteral("btnFacturar"), screen);
+        person.touch(QStringLiteral("btnNuevoCliente"), screen);
+        expectFits(screen, QStringLiteral("tillfront"), QStringLiteral("frmTableService:cliente-nuevo"));
+        person.shot(QStringLiteral("cliente-nuevo"));
+        const auto inPanel = [](const char* panel, const char* name) {
+            return [panel, name]() -> QWidget* {
+                QWidget* shown = system_tests::DesktopPerson::shown(QString::fromLatin1(panel));
+                QWidget* w = shown ? shown->findChild<QWidget*>(QString::fromLatin1(name)) : nullptr;
+                return w && w->isVisible() ? w : nullptr;
+            };
+        };
+        person.touch(inPanel("ctrB", "btnCancel"), QStringLiteral("the customer page's Cancelar"));
+        if (person.waitFor([&] { return inPanel("ctrCobro", "btnFacCancel")() != nullptr; }, 1500))
+            person.touch(inPanel("ctrCobro", "btnFacCancel"), QStringLiteral("the invoicing's Cancelar"));
+
+        // S4, the account selected, charged in cash.
+        const qint64 sale = person.gui(
+            [this] { return count(QStringLiteral("SELECT MAX(Sys_PK) FROM Venta WHERE tlvnMesa = 'S4'")); });
+        ASSERT_GT(sale, 0);
+        person.touch(QStringLiteral("BtnCobrar"), screen);
+        expectFits(screen, QStringLiteral("tillfront"), QStringLiteral("frmTableService:cobro"));
+        person.touch(QStringLiteral("txtEfectivo"), screen);
+        person.typeOnKeyboard(QStringLiteral("100"));
+        person.expectInFront(screen, QStringLiteral("the cash typed on the keyboard"));
+        person.touch(inPanel("ctrCobro", "btnOK"), QStringLiteral("the payment's Aceptar"));
+        person.shot(QStringLiteral("cobrada"));
+        const bool charged = person.waitFor([&] {
+            return count(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {sale}) == 2;
+        });
+        EXPECT_TRUE(charged) << "the account of S4 was not charged";
+    });
+}
+
 TEST_F(TillDesktopTest, ATableIsOpenedWithItsGuestsOrderedWithANoteDiscountedAndTippedByTouchAlone)
 {
     const QString screen = QStringLiteral("frmTableService");
     person.run([&] {
         logInAndOpenTheRegister();
-        person.touch(QStringLiteral("btnTableService"), QStringLiteral("frmHome"));
-        person.expectInFront(screen, QStringLiteral("the table service"));
-        if (person.waitFor([] { return system_tests::DesktopPerson::shown(QStringLiteral("gOptionsPane")); }, 1500))
-            person.touch(QStringLiteral("btnMas"), screen);
+        openTheTableService();
 
         // The table and its guests typed on the docked keyboard.
         person.touch(QStringLiteral("BtnAbrirMesa"), screen);

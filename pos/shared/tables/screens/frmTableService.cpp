@@ -15,6 +15,7 @@
 #include "controls/fingerkit/modif/IndicationsText.h"
 #include "floor/floorlogic/FlpLogic.h"
 #include "floor/flpviewer/FlpViewer.h"
+#include "framework/widgets/CellText.h"
 #include "framework/widgets/ColumnFit.h"
 #include "framework/cashrules/LBEfectivo.h"
 #include "framework/core/Currency.h"
@@ -71,6 +72,11 @@ constexpr int kAltoLeyenda = 1000;
 constexpr ts::MedidasCuenta kMedidasCuenta{495, 300, 1700, 700, 1700};
 // The waiter's totals: three rows of two.
 constexpr int kAltoTotalesMesero = 960;
+// The room the waiter's grid has from its top down to its totals.
+int espacioGridMesero(int innerHeightTwips, double gridTop)
+{
+    return innerHeightTwips - int(gridTop) - kAltoTotalesMesero - 90;
+}
 // A touch target a finger hits (widgets::kTouchSize and a little), in twips.
 constexpr int kAltoBotonDedo = 780;
 constexpr double kAnchoDedo = widgets::kTouchSize * 15.0;
@@ -1326,7 +1332,7 @@ void frmTableService::filaGrid(int row)
     const QTableWidgetItem* cell = m_grid->item(row, 1);
     const QString text = cell ? cell->text() : QString();
     const QFontMetrics metrics = m_grid->fontMetrics();
-    const int room = std::max(1, m_grid->columnWidth(1) - m_grid->showGrid() - 8);
+    const int room = std::max(1, m_grid->columnWidth(1) - widgets::cellTextMargin(m_grid));
     const int high = text.isEmpty()
                          ? metrics.lineSpacing()
                          : metrics.boundingRect(QRect(0, 0, room, 1000000), Qt::TextWordWrap, text).height();
@@ -2275,7 +2281,7 @@ void frmTableService::AcomodarVentana(int innerWidthTwips, int innerHeightTwips)
     // The waiter's panel reaches down into the band under it, for its grid.
     placeTwips(m_picOpciones, v.opciones.left, v.opciones.top, v.opciones.width,
                m_modoOrdenes ? innerHeightTwips - 30 : v.opciones.height);
-    const ts::PanelCuenta p = ts::acomodarCuenta(v.opciones.width, v.opciones.height, kMedidasCuenta);
+    const ts::PanelCuenta p = cuentaConDosFilas(v.opciones, innerHeightTwips);
     placeTwips(m_lblTotal, p.lblTotal.left, p.lblTotal.top, p.lblTotal.width, p.lblTotal.height);
     placeTwips(m_lblCaja, p.lblCaja.left, p.lblCaja.top, p.lblCaja.width, p.lblCaja.height);
     placeTwips(m_lblNTicket, p.lblNTicket.left, p.lblNTicket.top, p.lblNTicket.width, p.lblNTicket.height);
@@ -2323,7 +2329,7 @@ void frmTableService::AcomodarVentana(int innerWidthTwips, int innerHeightTwips)
         // and the band under them: as many whole rows a finger high as that
         // room holds, none shown in part.
         gridRect = f.grid;
-        gridPixels = filasEnteras(innerHeightTwips - int(gridRect.top) - kAltoTotalesMesero - 90);
+        gridPixels = filasEnteras(espacioGridMesero(innerHeightTwips, gridRect.top));
         gridRect.height = vb::PixelsToTwips(gridPixels);
         f = ts::acomodarFilaOrdenes(ts::Rect{p.grid.left, p.grid.top, p.grid.width,
                                              gridRect.bottom() - p.grid.top},
@@ -2344,12 +2350,38 @@ void frmTableService::AcomodarVentana(int innerWidthTwips, int innerHeightTwips)
         m_picPlano->show();
 }
 
+int frmTableService::filasQueCaben(int roomTwips) const
+{
+    const int row = widgets::kTouchSize + m_grid->showGrid();
+    const int edges = m_grid->horizontalHeader()->sizeHint().height() + 2 * m_grid->frameWidth();
+    return std::max(0, (vb::TwipsToPixels(roomTwips) - edges) / row);
+}
+
 int frmTableService::filasEnteras(int roomTwips) const
 {
     const int row = widgets::kTouchSize + m_grid->showGrid();
     const int edges = m_grid->horizontalHeader()->sizeHint().height() + 2 * m_grid->frameWidth();
-    const int rows = std::max(1, (vb::TwipsToPixels(roomTwips) - edges) / row);
-    return edges + rows * row;
+    return edges + std::max(1, filasQueCaben(roomTwips)) * row;
+}
+
+ts::PanelCuenta frmTableService::cuentaConDosFilas(const ts::Rect& opciones, int innerHeightTwips)
+{
+    ts::MedidasCuenta medidas = kMedidasCuenta;
+    const int linea = vb::PixelsToTwips(m_lblTotal->fontMetrics().height() + 4);
+    ts::PanelCuenta p = ts::acomodarCuenta(opciones.width, opciones.height, medidas);
+    for (const int alto : {linea, 0}) {
+        // The waiter's grid stands below the view buttons' row and reaches
+        // down to his totals; the cashier's takes the room the panel gives.
+        const int room = m_modoOrdenes
+                             ? espacioGridMesero(innerHeightTwips, p.grid.top + kMedidasCuenta.buttonHeight + 30)
+                             : int(p.grid.height);
+        if (filasQueCaben(room) >= 2 || alto >= medidas.totalHeight)
+            break;
+        medidas.totalHeight = alto;
+        p = ts::acomodarCuenta(opciones.width, opciones.height, medidas);
+    }
+    m_lblTotal->setVisible(medidas.totalHeight > 0);
+    return p;
 }
 
 void frmTableService::AcomodarPlano(bool reserveStrip)

@@ -29,6 +29,8 @@ namespace widgets { class CaptionBand; class TouchButton; }
 
 namespace pos {
 
+namespace tableservice { struct PanelCuenta; struct Rect; }
+
 class cAppLogic;
 class PosApplication;
 class frmTableService;
@@ -268,6 +270,15 @@ public:
     // The height in pixels of the waiter's account grid in that room: its
     // header and as many whole rows a finger high as fit, one at least.
     int filasEnteras(int roomTwips) const;
+    // How many whole rows a finger high the waiter's account grid shows in
+    // that room, below its header (0 when none).
+    int filasQueCaben(int roomTwips) const;
+    // The account panel laid out so its grid shows two whole rows, and so
+    // holds its two arrows apart, where the screen leaves little room (a
+    // window manager's title bar takes its share): the big total, which the
+    // totals under the grid repeat, gives its room first down to its own
+    // line, then wholly.
+    tableservice::PanelCuenta cuentaConDosFilas(const tableservice::Rect& opciones, int innerHeightTwips);
     void AcomodarPlano(bool reserveStrip);
 
     // --- lifecycle --------------------------------------------------------------------
