@@ -290,7 +290,7 @@ TEST_F(BackofficeScreensTest, SalesForce)
     // A prospect of hers with an address, and a project whose person and
     // organisation have one each, for the mail windows.
     ASSERT_TRUE(db().Execute(QStringLiteral("INSERT INTO ut_icontact (Sys_GUID, uf_Nombre, uf_EMail, uf_IEjecutivo, "
-                                            "uf_Status) VALUES ('W1', 'Rosa Gil', 'rosa@gil.mx', 2, 0)")));
+                                            "uf_Status) VALUES ('W2', 'Luz Mar', 'luz@mar.mx', 2, 0)")));
     ASSERT_TRUE(db().Execute(QStringLiteral("INSERT INTO Persona (Sys_PK, Sys_GUID, Nombre, Apellido1, AutoID, EMail) "
                                             "VALUES (901, 'P901', 'Eva', 'Sol', 'SOL EVA', 'eva.sol@hotelsolyplaya.com.mx')")));
     ASSERT_TRUE(db().Execute(QStringLiteral("INSERT INTO Organizacion (Sys_PK, Sys_GUID, Nombre, Tel1, EMail) VALUES "
@@ -318,7 +318,7 @@ TEST_F(BackofficeScreensTest, SalesForce)
     };
     tap("lblItem_0", desk);
     auto* prospects = find<QTreeView>("lvw", desk);
-    tapRow(prospects, rowOfText(prospects, 3, QStringLiteral("Rosa Gil")));
+    tapRow(prospects, rowOfText(prospects, 3, QStringLiteral("Luz Mar")));
     dialogs.expectDialog(QStringLiteral("dlgCorreo"), lookAndClose("dlgCorreo", "cmdCancel"));
     tap("cmdCorreo", desk);
     tap("lblItem_1", desk);
@@ -328,7 +328,7 @@ TEST_F(BackofficeScreensTest, SalesForce)
     tap("cmdCorreo", desk);
     tap("lblItem_2", desk);
     auto* today = find<QTreeView>("lvwHoy", desk);
-    tapRow(today, rowOfText(today, 2, QStringLiteral("Rosa Gil")));
+    tapRow(today, rowOfText(today, 2, QStringLiteral("Luz Mar")));
     dialogs.expectDialog(QStringLiteral("dlgHistorialCorreo"), lookAndClose("dlgHistorialCorreo", "cmdCerrar"));
     tap("Command7", desk);
     EXPECT_TRUE(dialogs.allConsumed());
