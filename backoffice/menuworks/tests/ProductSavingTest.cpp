@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QPushButton>
+#include <QUuid>
 
 #include <chrono>
+#include <cstdio>
 #include <future>
 #include <memory>
 #include <thread>
@@ -377,6 +380,105 @@ TEST_F(ProductSavingDbTest, ANewRecipeStoresItsIngredientAndCentreAndAnEditLogsW
             EXPECT_TRUE(notesOf(key, 48).contains(QString::fromUtf8(e.note))) << notesOf(key, 48).join('\n').toStdString();
         }
     }
+}
+
+// A new recipe is saved in one durable commit, its change note with it,
+// and its ingredients cost no statement of their own: saved with one
+// ingredient or with twenty, the save runs as many statements.
+TEST_F(ProductSavingDbTest, ANewRecipeIsOneCommitWithItsNoteAndItsIngredientsOneInsertWhateverTheirNumber)
+{
+    QList<QVariantList> materials;
+    for (int i = 1; i <= 10; ++i)
+        materials << QVariantList{QUuid::createUuid().toString(QUuid::Id128), QStringLiteral("MP-X%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Materia extra %1").arg(i), 1, 2, 1, 3,
+                                  QStringLiteral("kg")};
+    ASSERT_TRUE(cnn().InsertRows(QStringLiteral("Producto"),
+                                 {QStringLiteral("Sys_GUID"), QStringLiteral("Codigo"), QStringLiteral("Descripcion"),
+                                  QStringLiteral("IClase"),
+                                  QStringLiteral("ITipo"), QStringLiteral("ILinea"), QStringLiteral("Impuestos"),
+                                  QStringLiteral("Unidad")},
+                                 materials))
+        << cnn().lastErrorText().toStdString();
+    QStringList twenty;
+    for (const char* code : {"MP-TORT", "MP-RES", "MP-POLLO", "MP-QUESO", "MP-CEBOLLA", "MP-CILANTRO", "MP-ARROZ",
+                             "MP-FRIJOL", "MP-SALSAV", "MP-SALSAR"})
+        twenty << QLatin1String(code);
+    for (int i = 1; i <= 10; ++i)
+        twenty << QStringLiteral("MP-X%1").arg(i, 2, 10, QLatin1Char('0'));
+
+    struct Save
+    {
+        db::Connection::Tally work;
+        qint64 key = 0;
+    };
+    const auto saveNew = [&](const QString& code, const QStringList& ingredients) {
+        Save save;
+        ScriptedDialogs dialogs;
+        ScriptedMessages messages;
+        dialogs.expectDialog(QStringLiteral("dlgReceta"), [&](QDialog& d) {
+            type(d, QStringLiteral("ctrlCodigo"), code);
+            type(d, QStringLiteral("ctrlDescripcion"), QStringLiteral("Receta ") + code);
+            pick(d, QStringLiteral("ctrlILinea"), 2);
+            pick(d, QStringLiteral("ctrlIDivisa"), 1);
+            pick(d, QStringLiteral("ctrlImpuestos"), 1);
+            showTab(d, QStringLiteral("Receta"));
+            dishform_testing::GridHand grid = fixedGrid(d);
+            auto* newRow = d.findChild<dishform::CtrRecetaConstante*>(QStringLiteral("CtrRecetaConstante"))
+                               ->toolbar()
+                               ->findChild<QPushButton*>(QStringLiteral("cmdNuevaFila"));
+            EXPECT_NE(newRow, nullptr);
+            for (int row = 0; row < ingredients.size(); ++row) {
+                // Beyond the grid's blank rows the person asks for one more.
+                if (row >= grid.rowCount() && newRow)
+                    newRow->click();
+                grid.type(row, QStringLiteral("Codigo"), ingredients[row]);
+                grid.type(row, QStringLiteral("Cantidad"), QString::number(row + 1));
+            }
+            grid.settle();
+            showTab(d, QStringLiteral("Costos y precios"));
+            type(d, QStringLiteral("ctrlCostoUltimo"), QStringLiteral("10"));
+            type(d, QStringLiteral("txtPrecio1"), QStringLiteral("60"));
+            showTab(d, QStringLiteral("General"));
+            tapLine(d, QStringLiteral("lvwCProduccion"), QStringLiteral("Cocina"));
+            messages.expectMessage(Answer::No, kAddRecipe);
+            const db::Connection::Tally before = cnn().tally();
+            tap(d, QStringLiteral("cmdAceptar"));
+            const db::Connection::Tally& after = cnn().tally();
+            save.work = {after.statements - before.statements, after.writes - before.writes,
+                         after.durableCommits - before.durableCommits};
+            return d.result();
+        });
+        EXPECT_TRUE(cat->dlgReceta());
+        save.key = scalar(QStringLiteral("SELECT Sys_PK FROM Producto WHERE Codigo = ?"), {code}).toLongLong();
+        return save;
+    };
+    // The installation's first store of the catalogue also makes the row
+    // that marks its changes: it goes first.
+    saveNew(QStringLiteral("PRIMERA-1"), twenty.mid(1, 1));
+    const Save one = saveNew(QStringLiteral("UNO-1"), twenty.mid(0, 1));
+    const Save all = saveNew(QStringLiteral("VEINTE-1"), twenty);
+    ASSERT_GT(one.key, 0);
+    ASSERT_GT(all.key, 0);
+    EXPECT_EQ(count(QStringLiteral("IEnsamble"), QStringLiteral("FK_Producto_Elementos = ?"), {all.key}), 20);
+    // In the grid's order, each with its quantity.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Elemento FROM IEnsamble WHERE FK_Producto_Elementos = ? ORDER BY Sys_PK "
+                                    "DESC LIMIT 1"),
+                     {all.key})
+                  .toLongLong(),
+              scalar(QStringLiteral("SELECT Sys_PK FROM Producto WHERE Codigo = 'MP-X10'")).toLongLong());
+    EXPECT_EQ(count(QStringLiteral("IEnsamble"), QStringLiteral("FK_Producto_Elementos = ? AND Elemento = 1 AND Cantidad = 1"),
+                    {all.key}),
+              1);
+    EXPECT_EQ(notesOf(all.key, 48).value(0), QStringLiteral("Se agregó la receta VEINTE-1 - Receta VEINTE-1."));
+    EXPECT_EQ(one.work.durableCommits, 1);
+    EXPECT_EQ(all.work.durableCommits, 1);
+    // The product; the ingredients' rows replaced, the new ones in one
+    // statement; the variable part replaced; the centres' links replaced;
+    // the catalogue's change mark and the note: eight writes at most.
+    EXPECT_EQ(all.work.writes, one.work.writes);
+    EXPECT_LE(all.work.writes, 8);
+    std::printf("[ guardar ] receta de 20 ingredientes: %lld sentencias (%lld escrituras), %lld commit(s)\n",
+                static_cast<long long>(all.work.statements), static_cast<long long>(all.work.writes),
+                static_cast<long long>(all.work.durableCommits));
 }
 
 // The engine refuses the recipe's second ingredient after its product row
