@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QProcess>
 #include <QPushButton>
 #include <QUuid>
 
@@ -532,6 +533,45 @@ TEST_F(ProductSavingDbTest, AStoreRefusedHalfwayKeepsTheStoredRecipeAndTheEditor
     EXPECT_EQ(count(QStringLiteral("IVariable"), QStringLiteral("FK_Producto_IVariables = 14")), 2);
     EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Sys_PK = 14 AND Descripcion = 'Plato combinado'")), 1);
     EXPECT_EQ(count(QStringLiteral("ut_registro_transaccion"), QStringLiteral("Clave = 14 AND Entidad = 48")), 0);
+}
+
+// A workstation killed in the middle of a recipe's save, its product row
+// and ingredients written and its commit not reached, leaves the stored
+// recipe whole: its row, ingredients, centres and notes as they were.
+TEST_F(ProductSavingDbTest, AWorkstationKilledInTheMiddleOfASaveLeavesTheStoredRecipeWhole)
+{
+    const auto stored = [this] {
+        return testing_support::queryRows(cnn(), QStringLiteral("SELECT Descripcion, CostoUltimo FROM Producto WHERE Sys_PK = 14"))
+               + testing_support::queryRows(cnn(), QStringLiteral("SELECT Sys_PK, Elemento, Cantidad FROM IEnsamble "
+                                                 "WHERE FK_Producto_Elementos = 14 ORDER BY Sys_PK"))
+               + testing_support::queryRows(cnn(), QStringLiteral("SELECT ICentrosProduccion FROM CProduccion_Producto_ "
+                                                 "WHERE IProductos = 14 ORDER BY ICentrosProduccion"))
+               + testing_support::queryRows(cnn(), QStringLiteral("SELECT COUNT(*) FROM ut_registro_transaccion WHERE Clave = 14"));
+    };
+    const QStringList before = stored();
+    ASSERT_GE(before.size(), 4);
+
+    const db::ConnectionInfo& info = database().info();
+    QProcess workstation;
+    workstation.start(QStringLiteral(SUITE_RECIPE_SAVE_KILLED),
+                      {info.engine == db::Engine::MariaDB ? QStringLiteral("mariadb") : QStringLiteral("sqlite"), info.file,
+                       info.host, QString::number(info.port), info.database, info.user, QStringLiteral("14")});
+    ASSERT_TRUE(workstation.waitForFinished(120000));
+    EXPECT_EQ(workstation.exitStatus(), QProcess::CrashExit) << workstation.readAllStandardError().toStdString();
+    EXPECT_TRUE(workstation.readAllStandardOutput().contains("a mitad del guardado"));
+
+    EXPECT_EQ(stored(), before);
+    // The recipe opens and saves again as it was.
+    ScriptedDialogs dialogs;
+    dialogs.expectDialog(QStringLiteral("dlgReceta"), [&](QDialog& d) {
+        EXPECT_EQ(shown(d, QStringLiteral("ctrlDescripcion")), QStringLiteral("Plato combinado"));
+        type(d, QStringLiteral("ctrlDescripcion"), QStringLiteral("Plato combinado del día"));
+        tap(d, QStringLiteral("cmdAceptar"));
+        return d.result();
+    });
+    EXPECT_EQ(cat->dlgReceta_BySysPK(14), QVariant(true));
+    EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Sys_PK = 14 AND Descripcion = 'Plato combinado del día'")),
+              1);
 }
 
 // A ticked centre deleted meanwhile: the centre links are part of the
