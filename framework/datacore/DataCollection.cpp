@@ -174,12 +174,10 @@ bool DataCollection::insertNewRows(NewRows& batch)
             guidAt = i;
     if (guidAt < 0 || !cnn->InsertRows(table, batch.columns, batch.rows))
         return failed();
-    // The keys the engine gave, found by the GUIDs just written.
-    auto rs = cnn->OpenRecordset(
-        QStringLiteral("SELECT Sys_PK, Sys_GUID FROM %1 WHERE %2 = ? ORDER BY Sys_PK DESC LIMIT %3")
-            .arg(table, m_foreignKey)
-            .arg(batch.rows.size()),
-        {o->keyValue()});
+    // The keys the engine gave, found among the owner's rows by the GUIDs
+    // just written (whatever another workstation added meanwhile).
+    auto rs = cnn->OpenRecordset(QStringLiteral("SELECT Sys_PK, Sys_GUID FROM %1 WHERE %2 = ?").arg(table, m_foreignKey),
+                                 {o->keyValue()});
     if (!rs)
         return failed();
     QHash<QString, qint64> keys;

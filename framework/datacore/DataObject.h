@@ -200,7 +200,8 @@ public:
     // write nothing else (it holds no members, was given no GUID to check
     // and its table's key is numbered by the engine); nothing otherwise,
     // and then Update writes it alone. BeforeUpdate is emitted first, as
-    // Update does.
+    // Update does (again by Update when the row cannot be built: its
+    // Update then tells why).
     std::optional<SqlCommandBuilder::InsertRow> rowToInsertWithSiblings();
     // The row was inserted with that key and stamp: the entity is stored
     // from now on, as after its own Update (AfterUpdate is emitted).
