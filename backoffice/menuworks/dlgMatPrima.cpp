@@ -700,13 +700,14 @@ bool dlgMatPrima::Save()
             runtimeError = why;
             return false;
         }
+        // The note is part of the store: one commit writes both or neither.
+        logStore(*cnn, action);
         if (!tx.commit()) {
             runtimeError = cnn->lastErrorText();
             return false;
         }
     }
     afterStore();
-    logStore(action);
     if (m_logic.recipe())
         Edit(); // a saved recipe is edited from now on
     JSE()->evaluate(QStringLiteral("Saved(%1,%2)").arg(action).arg(p->keyValue()));
@@ -720,16 +721,17 @@ QString dlgMatPrima::logNote(int action)
     return product::rawMaterialNote(action == 1, p->text(QStringLiteral("Codigo")), p->text(QStringLiteral("Descripcion")));
 }
 
-void dlgMatPrima::logStore(int action)
+void dlgMatPrima::logStore(db::Connection& cnn, int action)
 {
-    const QString note = logNote(action);
     auto* log = qobject_cast<auditrail::cMain*>(m_logger.data());
     entities::Producto* p = product();
-    if (note.isEmpty() || !log || !p)
+    if (!log || !p)
         return;
-    log->LogProcess(p->keyValue(), p->text(QStringLiteral("Codigo")),
-                    m_logic.recipe() ? auditrail::cMain::Receta : auditrail::cMain::Materia_Prima,
-                    action == 1 ? auditrail::cMain::Nuevo : auditrail::cMain::Modificado, note);
+    const QString note = logNote(action);
+    if (note.isEmpty())
+        return;
+    log->LogProcessOn(cnn, p->keyValue(), m_logic.recipe() ? auditrail::cMain::Receta : auditrail::cMain::Materia_Prima,
+                      action == 1 ? auditrail::cMain::Nuevo : auditrail::cMain::Modificado, note);
 }
 
 void dlgMatPrima::OkButton()

@@ -211,7 +211,9 @@ private:
     void stockTypeChanged();
     void setStockFieldsEnabled(bool on);
     bool stocked() const;
-    void logStore(int action);
+    // Writes the operation-log note of a store on `cnn`, inside the saving
+    // transaction.
+    void logStore(db::Connection& cnn, int action);
     void setDefaultTax();
 
     // Which editor this is, and the state and rules that need no widget.

@@ -114,7 +114,6 @@ private:
     // The change log: the recipe as read, and what changed since.
     void TakeChangeSnapshot();
     product::ChangeSnapshot readSnapshot(qint64 key) const;
-    QList<product::cElementosReceta> ReadRecipeIngredients(qint64 key) const;
     QString ComposeChangeLog() const;
 
     QPointer<QObject> m_tolvenaCat;

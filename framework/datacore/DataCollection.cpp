@@ -4,6 +4,8 @@
 #include "framework/datacore/SqlCommandBuilder.h"
 #include "framework/datacore/YBOSupport.h"
 
+#include <QHash>
+
 #include <memory>
 
 namespace datacore {
@@ -119,6 +121,10 @@ bool DataCollection::UpdateElements()
     const qint64 key = o->keyValue();
     if (m_replaceStored && !deleteDroppedRows())
         return false;
+    // New members go in together, in their order, in one multi-row insert
+    // (more only beyond the engine's limits); a member that must be written
+    // alone first sends those gathered before it, so keys follow the list.
+    NewRows batch;
     for (DataObject* member : m_elements) {
         member->recordSaveState();
         member->SetParent(o);
@@ -126,12 +132,67 @@ bool DataCollection::UpdateElements()
         // is not written again.
         if (member->FieldbyName(m_foreignKey) != QVariant(key))
             member->setFieldbyName(m_foreignKey, key);
-        if (member->isDirty && !member->Update()) {
+        if (!member->isDirty)
+            continue;
+        if (std::optional<SqlCommandBuilder::InsertRow> row = member->rowToInsertWithSiblings()) {
+            if (!batch.members.isEmpty() && row->columns != batch.columns && !insertNewRows(batch))
+                return false;
+            batch.columns = row->columns;
+            batch.rows << row->values;
+            batch.stamps << row->timeStamp;
+            batch.members << member;
+            continue;
+        }
+        if (!insertNewRows(batch))
+            return false;
+        if (!member->Update()) {
             lastErr = member->lastErr;
             lastErrDescrip = member->lastErrDescrip;
             return false;
         }
     }
+    return insertNewRows(batch);
+}
+
+bool DataCollection::insertNewRows(NewRows& batch)
+{
+    if (batch.members.isEmpty())
+        return true;
+    DataObject* o = owner();
+    db::Connection* cnn = SearchParentCnn();
+    QString table;
+    const auto failed = [&] {
+        lastErr = cnn ? cnn->lastErrorNumber() : 0;
+        lastErrDescrip = cnn ? cnn->lastErrorText() : QString();
+        return false;
+    };
+    if (!o || !cnn || !memberTable(&table))
+        return failed();
+    qsizetype guidAt = -1;
+    for (qsizetype i = 0; i < batch.columns.size() && guidAt < 0; ++i)
+        if (batch.columns[i].compare(QLatin1String("Sys_GUID"), Qt::CaseInsensitive) == 0)
+            guidAt = i;
+    if (guidAt < 0 || !cnn->InsertRows(table, batch.columns, batch.rows))
+        return failed();
+    // The keys the engine gave, found among the owner's rows by the GUIDs
+    // just written (whatever another workstation added meanwhile).
+    auto rs = cnn->OpenRecordset(QStringLiteral("SELECT Sys_PK, Sys_GUID FROM %1 WHERE %2 = ?").arg(table, m_foreignKey),
+                                 {o->keyValue()});
+    if (!rs)
+        return failed();
+    QHash<QString, qint64> keys;
+    for (rs->MoveFirst(); !rs->eof(); rs->MoveNext())
+        keys.insert(rs->field(1).asString(), rs->field(0).asLong());
+    for (qsizetype i = 0; i < batch.members.size(); ++i) {
+        const qint64 given = keys.value(batch.rows[i][guidAt].toString());
+        if (given <= 0) {
+            lastErr = 0;
+            lastErrDescrip = QStringLiteral("No se encontró el registro guardado en la tabla '%1'.").arg(table);
+            return false;
+        }
+        batch.members[i]->insertedWithSiblings(given, batch.stamps[i]);
+    }
+    batch = NewRows();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -93,6 +94,16 @@ protected:
     bool memberTable(QString* table) const;
 
 private:
+    // New members gathered for one multi-row insert, with their rows.
+    struct NewRows
+    {
+        QStringList columns;
+        QList<QVariantList> rows;
+        QList<QDateTime> stamps;
+        QList<DataObject*> members;
+    };
+    // Inserts the gathered rows and gives each member its key; empties the batch.
+    bool insertNewRows(NewRows& batch);
     void clearElements();
     bool deleteDroppedRows();
     bool deleteRowsExcept(const QList<qint64>& kept);

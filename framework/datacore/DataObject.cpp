@@ -1076,6 +1076,31 @@ bool DataObject::Update()
     return true;
 }
 
+std::optional<SqlCommandBuilder::InsertRow> DataObject::rowToInsertWithSiblings()
+{
+    if (m_currentAction != datacore::AddNew || !tableNameOk() || !engineNumbersKey(tbName) || hasMembersToSave(m_fields))
+        return std::nullopt;
+    if (const Descriptor* guid = descriptor(kSysGUID); guid && !guid->Value().toString().trimmed().isEmpty())
+        return std::nullopt;
+    emit BeforeUpdate();
+    SqlCommandBuilder builder;
+    const QList<Descriptor*> before = m_fields;
+    std::optional<SqlCommandBuilder::InsertRow> row = builder.insertRow(m_fields, tbName);
+    if (m_fields != before)
+        fieldNamesChanged();
+    if (!row || !row->timeStamp.isValid())
+        return std::nullopt;
+    return row;
+}
+
+void DataObject::insertedWithSiblings(qint64 key, const QDateTime& stamp)
+{
+    m_currentAction = Edit;
+    setFieldbyName(kSysPK, key);
+    setFieldbyName(kSysTimeStamp, stamp);
+    emit AfterUpdate();
+}
+
 bool DataObject::Delete()
 {
     emit BeforeDelete();

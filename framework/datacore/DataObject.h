@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/datacore/SqlCommandBuilder.h"
 #include "framework/datacore/clsTypeInfo.h"
 #include "framework/db/Connection.h"
 #include "framework/db/Recordset.h"
@@ -194,6 +195,17 @@ public:
 
     // Keeps this entity's state so that a failing save can put it back.
     void recordSaveState();
+    // A new member its collection writes with its siblings in one multi-row
+    // insert: the row its own Update would insert, when that Update would
+    // write nothing else (it holds no members, was given no GUID to check
+    // and its table's key is numbered by the engine); nothing otherwise,
+    // and then Update writes it alone. BeforeUpdate is emitted first, as
+    // Update does (again by Update when the row cannot be built: its
+    // Update then tells why).
+    std::optional<SqlCommandBuilder::InsertRow> rowToInsertWithSiblings();
+    // The row was inserted with that key and stamp: the entity is stored
+    // from now on, as after its own Update (AfterUpdate is emitted).
+    void insertedWithSiblings(qint64 key, const QDateTime& stamp);
 
 signals:
     void OnFieldChange(const QString& strName, const QVariant& xData, const QVariant& vData);

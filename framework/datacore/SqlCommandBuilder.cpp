@@ -376,6 +376,22 @@ std::optional<SqlCommand> SqlCommandBuilder::genInserCmd(const QList<Descriptor*
     return command;
 }
 
+std::optional<SqlCommandBuilder::InsertRow> SqlCommandBuilder::insertRow(const QList<Descriptor*>& descriptors,
+                                                                         const QString& table)
+{
+    const auto cols = columns(descriptors, table, true);
+    if (!cols)
+        return std::nullopt;
+    InsertRow row;
+    for (const Column& c : *cols) {
+        row.columns << c.name;
+        row.values << c.value;
+        if (sameName(c.name, kSysTimeStamp))
+            row.timeStamp = asStored(c.value);
+    }
+    return row;
+}
+
 std::optional<SqlCommand> SqlCommandBuilder::genUpdateCmd(const QList<Descriptor*>& descriptors, const QString& table,
                                                           const QString& provider)
 {

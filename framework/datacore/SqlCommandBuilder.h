@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <optional>
@@ -126,6 +127,18 @@ public:
                                            const QString& provider = {});
     std::optional<SqlCommand> genDeleteCmd(qint64 key, const QVariant& timeStamp, const QString& table,
                                            const QString& provider = {});
+
+    // One row of a multi-row insert: the columns and values the insert of
+    // these descriptors writes (a GUID given where there is none) and the
+    // time stamp it writes (invalid when none); nothing when the row cannot
+    // be written (MngSQL says why).
+    struct InsertRow
+    {
+        QStringList columns;
+        QVariantList values;
+        QDateTime timeStamp;
+    };
+    std::optional<InsertRow> insertRow(const QList<Descriptor*>& descriptors, const QString& table);
 
     SqlStatus* MngSQL() const { return m_status; }
 

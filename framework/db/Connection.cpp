@@ -348,6 +348,12 @@ bool Connection::run(const QString& sql, const QVariantList& values, detail::Row
     detail::Outcome outcome;
     detail::Failure failure;
     m_reading = reader;
+    ++m_tally.statements;
+    if (!detail::isRead(keyword)) {
+        ++m_tally.writes;
+        if (m_level == 0)
+            ++m_tally.durableCommits;
+    }
     const bool ok = m_link->run(sql, bound, !schemaChange, sink, outcome, failure);
     m_reading = false;
     if (!ok) {
@@ -365,6 +371,7 @@ bool Connection::run(const QString& sql, const QVariantList& values, detail::Row
 bool Connection::runPlain(const char* sql)
 {
     detail::Failure failure;
+    ++m_tally.statements;
     if (!m_link->runPlain(sql, failure)) {
         fail(failure);
         return false;
@@ -538,6 +545,8 @@ bool Connection::CommitTrans()
     if (!runPlain(sql.constData()) || (m_level > 1 && !stillInTransaction()))
         return false;
     --m_level;
+    if (m_level == 0)
+        ++m_tally.durableCommits;
     if (m_level > 0) {
         // A released savepoint hands its work to the level around it.
         for (auto& item : m_afterCommit)

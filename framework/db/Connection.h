@@ -165,6 +165,20 @@ public:
     // Prepared statements held for reuse (bounded; emptied on Close).
     int cachedStatements() const;
 
+    // What this connection has asked of the engine since it was made:
+    // statements (each one round trip; the begin, commit and rollback of a
+    // level among them), the statements among them that write (all but
+    // queries and looks at the engine's state) and durable commits (an outer
+    // commit, or a write run outside any transaction, which the engine
+    // commits by itself).
+    struct Tally
+    {
+        qint64 statements = 0;
+        qint64 writes = 0;
+        qint64 durableCommits = 0;
+    };
+    const Tally& tally() const { return m_tally; }
+
 private:
     bool run(const QString& sql, const QVariantList& values, detail::RowSink* sink, bool reader);
     bool runPlain(const char* sql);
@@ -194,6 +208,7 @@ private:
     // Queued after-commit work with the level it belongs to.
     QList<std::pair<int, std::function<void()>>> m_afterCommit;
     bool m_reading = false;
+    Tally m_tally;
     qint64 m_lastInsertId = 0;
     qint64 m_recordsAffected = 0;
     QString m_errorText;

@@ -357,4 +357,10 @@ bool isTransactionControl(const QByteArray& keyword)
         || keyword == "ROLLBACK" || keyword == "SAVEPOINT" || keyword == "RELEASE" || keyword == "XA";
 }
 
+bool isRead(const QByteArray& keyword)
+{
+    return keyword == "SELECT" || keyword == "SHOW" || keyword == "PRAGMA" || keyword == "EXPLAIN"
+        || keyword == "DESCRIBE" || keyword == "VALUES";
+}
+
 } // namespace db::detail

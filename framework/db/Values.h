@@ -66,5 +66,7 @@ bool isSchemaChange(const QByteArray& keyword);
 // Statements that begin, end or mark a transaction: only the layer's own
 // BeginTrans/CommitTrans/RollbackTrans may send them.
 bool isTransactionControl(const QByteArray& keyword);
+// Statements that only read (a query, a look at the engine's state).
+bool isRead(const QByteArray& keyword);
 
 } // namespace db::detail

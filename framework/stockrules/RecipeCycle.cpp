@@ -123,14 +123,28 @@ RecipeWalk walkEditedRecipe(db::Connection& cnn, const RecipeStop& start, const 
         if (key != start.key)
             return stored(key);
         QList<RecipeStop> below;
+        if (ingredients.isEmpty())
+            return below;
+        // The recipes among the ingredients, read together, kept in the
+        // ingredients' order.
+        QStringList marks;
+        QVariantList keys;
         for (const qint64 ingredient : ingredients) {
-            std::optional<db::Recordset> row = cnn.OpenRecordset(
-                QStringLiteral("SELECT Descripcion FROM Producto WHERE Sys_PK = ? AND IClase = 2"), {ingredient});
-            if (!row)
-                return std::nullopt;
-            if (!row->eof())
-                below << RecipeStop{ingredient, row->value(0).toString()};
+            marks << QStringLiteral("?");
+            keys << ingredient;
         }
+        std::optional<db::Recordset> rows = cnn.OpenRecordset(
+            QStringLiteral("SELECT Sys_PK, Descripcion FROM Producto WHERE IClase = 2 AND Sys_PK IN (%1)")
+                .arg(marks.join(QLatin1Char(','))),
+            keys);
+        if (!rows)
+            return std::nullopt;
+        QHash<qint64, QString> recipes;
+        for (; !rows->eof(); rows->MoveNext())
+            recipes.insert(rows->value(0).toLongLong(), rows->value(1).toString());
+        for (const qint64 ingredient : ingredients)
+            if (const auto found = recipes.constFind(ingredient); found != recipes.cend())
+                below << RecipeStop{ingredient, *found};
         return below;
     };
     return walkOn(cnn, start, edited);

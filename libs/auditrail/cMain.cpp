@@ -4,6 +4,8 @@
 #include "framework/db/Connection.h"
 #include "framework/gatekeep/UserManager.h"
 
+#include <utility>
+
 namespace auditrail {
 
 namespace {
@@ -58,6 +60,14 @@ void cMain::LogProcess(qint64 Sys_PK, const QString& Codigo, cEntidad Entidad, c
     }
     if (m_userManager)
         m_userManager->ClearAuthorizedUser();
+}
+
+void cMain::LogProcessOn(db::Connection& cnn, qint64 Sys_PK, cEntidad Entidad, cTipoEvento Evento,
+                         const QString& Notas)
+{
+    const QPointer<db::Connection> given = std::exchange(m_connection, &cnn);
+    LogProcess(Sys_PK, QString(), Entidad, Evento, Notas);
+    m_connection = given;
 }
 
 void cMain::LogRefusedLogIn(qint64 userKey, const QString& Notas)

@@ -130,6 +130,11 @@ public:
     // belongs to whatever transaction the caller has open.
     Q_INVOKABLE void LogProcess(qint64 Sys_PK, const QString& Codigo, cEntidad Entidad, cTipoEvento Evento,
                                 const QString& Notas, qint16 PKUser = 0);
+    // LogProcess on `cnn` in place of the connection the log was given: a
+    // caller that logs inside its own transaction names its connection, so
+    // that the row is committed or rolled back with its work (on SQLite a
+    // second connection would wait for the caller's write lock).
+    void LogProcessOn(db::Connection& cnn, qint64 Sys_PK, cEntidad Entidad, cTipoEvento Evento, const QString& Notas);
 
     // Records a refused log-in, when the log is switched on. Nobody is
     // logged in for it: the row names the account that was tried, as user

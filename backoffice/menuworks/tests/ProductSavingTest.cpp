@@ -10,8 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QUuid>
 
 #include <chrono>
+#include <cstdio>
 #include <future>
 #include <memory>
 #include <thread>
@@ -379,6 +383,105 @@ TEST_F(ProductSavingDbTest, ANewRecipeStoresItsIngredientAndCentreAndAnEditLogsW
     }
 }
 
+// A new recipe is saved in one durable commit, its change note with it,
+// and its ingredients cost no statement of their own: saved with one
+// ingredient or with twenty, the save runs as many statements.
+TEST_F(ProductSavingDbTest, ANewRecipeIsOneCommitWithItsNoteAndItsIngredientsOneInsertWhateverTheirNumber)
+{
+    QList<QVariantList> materials;
+    for (int i = 1; i <= 10; ++i)
+        materials << QVariantList{QUuid::createUuid().toString(QUuid::Id128), QStringLiteral("MP-X%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Materia extra %1").arg(i), 1, 2, 1, 3,
+                                  QStringLiteral("kg")};
+    ASSERT_TRUE(cnn().InsertRows(QStringLiteral("Producto"),
+                                 {QStringLiteral("Sys_GUID"), QStringLiteral("Codigo"), QStringLiteral("Descripcion"),
+                                  QStringLiteral("IClase"),
+                                  QStringLiteral("ITipo"), QStringLiteral("ILinea"), QStringLiteral("Impuestos"),
+                                  QStringLiteral("Unidad")},
+                                 materials))
+        << cnn().lastErrorText().toStdString();
+    QStringList twenty;
+    for (const char* code : {"MP-TORT", "MP-RES", "MP-POLLO", "MP-QUESO", "MP-CEBOLLA", "MP-CILANTRO", "MP-ARROZ",
+                             "MP-FRIJOL", "MP-SALSAV", "MP-SALSAR"})
+        twenty << QLatin1String(code);
+    for (int i = 1; i <= 10; ++i)
+        twenty << QStringLiteral("MP-X%1").arg(i, 2, 10, QLatin1Char('0'));
+
+    struct Save
+    {
+        db::Connection::Tally work;
+        qint64 key = 0;
+    };
+    const auto saveNew = [&](const QString& code, const QStringList& ingredients) {
+        Save save;
+        ScriptedDialogs dialogs;
+        ScriptedMessages messages;
+        dialogs.expectDialog(QStringLiteral("dlgReceta"), [&](QDialog& d) {
+            type(d, QStringLiteral("ctrlCodigo"), code);
+            type(d, QStringLiteral("ctrlDescripcion"), QStringLiteral("Receta ") + code);
+            pick(d, QStringLiteral("ctrlILinea"), 2);
+            pick(d, QStringLiteral("ctrlIDivisa"), 1);
+            pick(d, QStringLiteral("ctrlImpuestos"), 1);
+            showTab(d, QStringLiteral("Receta"));
+            dishform_testing::GridHand grid = fixedGrid(d);
+            auto* newRow = d.findChild<dishform::CtrRecetaConstante*>(QStringLiteral("CtrRecetaConstante"))
+                               ->toolbar()
+                               ->findChild<QPushButton*>(QStringLiteral("cmdNuevaFila"));
+            EXPECT_NE(newRow, nullptr);
+            for (int row = 0; row < ingredients.size(); ++row) {
+                // Beyond the grid's blank rows the person asks for one more.
+                if (row >= grid.rowCount() && newRow)
+                    newRow->click();
+                grid.type(row, QStringLiteral("Codigo"), ingredients[row]);
+                grid.type(row, QStringLiteral("Cantidad"), QString::number(row + 1));
+            }
+            grid.settle();
+            showTab(d, QStringLiteral("Costos y precios"));
+            type(d, QStringLiteral("ctrlCostoUltimo"), QStringLiteral("10"));
+            type(d, QStringLiteral("txtPrecio1"), QStringLiteral("60"));
+            showTab(d, QStringLiteral("General"));
+            tapLine(d, QStringLiteral("lvwCProduccion"), QStringLiteral("Cocina"));
+            messages.expectMessage(Answer::No, kAddRecipe);
+            const db::Connection::Tally before = cnn().tally();
+            tap(d, QStringLiteral("cmdAceptar"));
+            const db::Connection::Tally& after = cnn().tally();
+            save.work = {after.statements - before.statements, after.writes - before.writes,
+                         after.durableCommits - before.durableCommits};
+            return d.result();
+        });
+        EXPECT_TRUE(cat->dlgReceta());
+        save.key = scalar(QStringLiteral("SELECT Sys_PK FROM Producto WHERE Codigo = ?"), {code}).toLongLong();
+        return save;
+    };
+    // The installation's first store of the catalogue also makes the row
+    // that marks its changes: it goes first.
+    saveNew(QStringLiteral("PRIMERA-1"), twenty.mid(1, 1));
+    const Save one = saveNew(QStringLiteral("UNO-1"), twenty.mid(0, 1));
+    const Save all = saveNew(QStringLiteral("VEINTE-1"), twenty);
+    ASSERT_GT(one.key, 0);
+    ASSERT_GT(all.key, 0);
+    EXPECT_EQ(count(QStringLiteral("IEnsamble"), QStringLiteral("FK_Producto_Elementos = ?"), {all.key}), 20);
+    // In the grid's order, each with its quantity.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Elemento FROM IEnsamble WHERE FK_Producto_Elementos = ? ORDER BY Sys_PK "
+                                    "DESC LIMIT 1"),
+                     {all.key})
+                  .toLongLong(),
+              scalar(QStringLiteral("SELECT Sys_PK FROM Producto WHERE Codigo = 'MP-X10'")).toLongLong());
+    EXPECT_EQ(count(QStringLiteral("IEnsamble"), QStringLiteral("FK_Producto_Elementos = ? AND Elemento = 1 AND Cantidad = 1"),
+                    {all.key}),
+              1);
+    EXPECT_EQ(notesOf(all.key, 48).value(0), QStringLiteral("Se agregó la receta VEINTE-1 - Receta VEINTE-1."));
+    EXPECT_EQ(one.work.durableCommits, 1);
+    EXPECT_EQ(all.work.durableCommits, 1);
+    // The product; the ingredients' rows replaced, the new ones in one
+    // statement; the variable part replaced; the centres' links replaced;
+    // the catalogue's change mark and the note: eight writes at most.
+    EXPECT_EQ(all.work.writes, one.work.writes);
+    EXPECT_LE(all.work.writes, 8);
+    std::printf("[ guardar ] receta de 20 ingredientes: %lld sentencias (%lld escrituras), %lld commit(s)\n",
+                static_cast<long long>(all.work.statements), static_cast<long long>(all.work.writes),
+                static_cast<long long>(all.work.durableCommits));
+}
+
 // The engine refuses the recipe's second ingredient after its product row
 // and its first ingredient were written: the whole store is undone, the
 // editor stays open with the engine's reason, and the recipe keeps its
@@ -430,6 +533,45 @@ TEST_F(ProductSavingDbTest, AStoreRefusedHalfwayKeepsTheStoredRecipeAndTheEditor
     EXPECT_EQ(count(QStringLiteral("IVariable"), QStringLiteral("FK_Producto_IVariables = 14")), 2);
     EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Sys_PK = 14 AND Descripcion = 'Plato combinado'")), 1);
     EXPECT_EQ(count(QStringLiteral("ut_registro_transaccion"), QStringLiteral("Clave = 14 AND Entidad = 48")), 0);
+}
+
+// A workstation killed in the middle of a recipe's save, its product row
+// and ingredients written and its commit not reached, leaves the stored
+// recipe whole: its row, ingredients, centres and notes as they were.
+TEST_F(ProductSavingDbTest, AWorkstationKilledInTheMiddleOfASaveLeavesTheStoredRecipeWhole)
+{
+    const auto stored = [this] {
+        return testing_support::queryRows(cnn(), QStringLiteral("SELECT Descripcion, CostoUltimo FROM Producto WHERE Sys_PK = 14"))
+               + testing_support::queryRows(cnn(), QStringLiteral("SELECT Sys_PK, Elemento, Cantidad FROM IEnsamble "
+                                                 "WHERE FK_Producto_Elementos = 14 ORDER BY Sys_PK"))
+               + testing_support::queryRows(cnn(), QStringLiteral("SELECT ICentrosProduccion FROM CProduccion_Producto_ "
+                                                 "WHERE IProductos = 14 ORDER BY ICentrosProduccion"))
+               + testing_support::queryRows(cnn(), QStringLiteral("SELECT COUNT(*) FROM ut_registro_transaccion WHERE Clave = 14"));
+    };
+    const QStringList before = stored();
+    ASSERT_GE(before.size(), 4);
+
+    const db::ConnectionInfo& info = database().info();
+    QProcess workstation;
+    workstation.start(QStringLiteral(SUITE_RECIPE_SAVE_KILLED),
+                      {info.engine == db::Engine::MariaDB ? QStringLiteral("mariadb") : QStringLiteral("sqlite"), info.file,
+                       info.host, QString::number(info.port), info.database, info.user, QStringLiteral("14")});
+    ASSERT_TRUE(workstation.waitForFinished(120000));
+    EXPECT_EQ(workstation.exitStatus(), QProcess::CrashExit) << workstation.readAllStandardError().toStdString();
+    EXPECT_TRUE(workstation.readAllStandardOutput().contains("a mitad del guardado"));
+
+    EXPECT_EQ(stored(), before);
+    // The recipe opens and saves again as it was.
+    ScriptedDialogs dialogs;
+    dialogs.expectDialog(QStringLiteral("dlgReceta"), [&](QDialog& d) {
+        EXPECT_EQ(shown(d, QStringLiteral("ctrlDescripcion")), QStringLiteral("Plato combinado"));
+        type(d, QStringLiteral("ctrlDescripcion"), QStringLiteral("Plato combinado del día"));
+        tap(d, QStringLiteral("cmdAceptar"));
+        return d.result();
+    });
+    EXPECT_EQ(cat->dlgReceta_BySysPK(14), QVariant(true));
+    EXPECT_EQ(count(QStringLiteral("Producto"), QStringLiteral("Sys_PK = 14 AND Descripcion = 'Plato combinado del día'")),
+              1);
 }
 
 // A ticked centre deleted meanwhile: the centre links are part of the

@@ -687,6 +687,48 @@ TEST_F(CollectionDbTest, AnOwnerAndItsMembersAreSavedTogetherOrNotAtAll)
     EXPECT_EQ(count("Ciudad"), 0);
 }
 
+// New members go in with one statement, in their order, each given its
+// key; saved again, a stored member changed is updated with its key kept
+// and a new one joins after the others.
+TEST_F(CollectionDbTest, NewMembersAreInsertedInOneStatementInTheirOrderAndTakeTheirKeys)
+{
+    StateWithCities state;
+    coretest::fillNew(state, &cnn(), QStringLiteral("JAL"), QStringLiteral("Jalisco"));
+    datacore::DataCollection* cities = state.Ciudades();
+    ASSERT_NE(cities, nullptr);
+    QList<CityRow*> made;
+    for (int i = 0; i < 25; ++i) {
+        made << newCity(QStringLiteral("C%1").arg(i), QStringLiteral("Ciudad %1").arg(i));
+        cities->Add(made.last());
+    }
+    db::Connection::Tally before = cnn().tally();
+    ASSERT_TRUE(state.Update()) << state.lastErrDescrip.toStdString();
+    EXPECT_EQ(cnn().tally().writes - before.writes, 2) << "the owner's row and its members' rows";
+    EXPECT_EQ(cnn().tally().durableCommits - before.durableCommits, 1);
+    qint64 previous = 0;
+    for (CityRow* city : made) {
+        SCOPED_TRACE(city->FieldbyName(QStringLiteral("Nombre")).toString().toStdString());
+        EXPECT_EQ(city->CurrentAction(), datacore::Edit);
+        EXPECT_GT(city->keyValue(), previous);
+        previous = city->keyValue();
+        EXPECT_EQ(scalar("SELECT Nombre FROM Ciudad WHERE Sys_PK = ? AND Sys_GUID = ?",
+                         {city->keyValue(), city->FieldbyName(QStringLiteral("Sys_GUID"))})
+                      .toString(),
+                  city->FieldbyName(QStringLiteral("Nombre")).toString());
+        EXPECT_FALSE(vb::IsNull(city->FieldbyName(QStringLiteral("Sys_TimeStamp"))));
+    }
+
+    const qint64 third = made[2]->keyValue();
+    made[2]->setFieldbyName(QStringLiteral("Nombre"), QStringLiteral("Tlaquepaque"));
+    CityRow* late = newCity(QStringLiteral("TON"), QStringLiteral("Tonalá"));
+    cities->Add(late);
+    ASSERT_TRUE(state.Update()) << state.lastErrDescrip.toStdString();
+    EXPECT_EQ(made[2]->keyValue(), third);
+    EXPECT_EQ(scalar("SELECT Nombre FROM Ciudad WHERE Sys_PK = ?", {third}).toString(), "Tlaquepaque");
+    EXPECT_GT(late->keyValue(), previous);
+    EXPECT_EQ(count("Ciudad", "Estado = ?", {state.keyValue()}), 26);
+}
+
 TEST_F(CollectionDbTest, ReadingAnUnloadedCollectionLoadsOnlyIt)
 {
     StateWithCities state;

@@ -43,6 +43,60 @@ TEST_F(ConnectionDbTest, FailingStatementAnswersFalseWithTheEngineText)
     EXPECT_TRUE(cnn().lastErrorText().isEmpty());
 }
 
+// The tally counts every statement once, the writes among them, and as a
+// durable commit an outer commit or a write outside a transaction; never a
+// read, a savepoint's release or a rollback.
+TEST_F(ConnectionDbTest, TheTallyCountsStatementsWritesAndDurableCommits)
+{
+    int n = 0;
+    const auto write = [&] {
+        ++n;
+        EXPECT_TRUE(setVar(QStringLiteral("tally%1").arg(n), n));
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> work;
+        qint64 statements, writes, durableCommits;
+    } cases[] = {
+        {"a read", [&] { varValue(QStringLiteral("QJCA001")); }, 1, 0, 0},
+        {"a write alone", write, 1, 1, 1},
+        {"two writes in one transaction",
+         [&] {
+             EXPECT_EQ(cnn().BeginTrans(), 1);
+             write();
+             write();
+             EXPECT_TRUE(cnn().CommitTrans());
+         },
+         4, 2, 1},
+        {"a savepoint released inside",
+         [&] {
+             EXPECT_EQ(cnn().BeginTrans(), 1);
+             EXPECT_EQ(cnn().BeginTrans(), 2);
+             write();
+             EXPECT_TRUE(cnn().CommitTrans());
+             EXPECT_TRUE(cnn().CommitTrans());
+         },
+         5, 1, 1},
+        {"a transaction rolled back",
+         [&] {
+             EXPECT_EQ(cnn().BeginTrans(), 1);
+             write();
+             EXPECT_TRUE(cnn().RollbackTrans());
+         },
+         3, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const db::Connection::Tally before = cnn().tally();
+        c.work();
+        const db::Connection::Tally& after = cnn().tally();
+        EXPECT_EQ(after.statements - before.statements, c.statements);
+        EXPECT_EQ(after.writes - before.writes, c.writes);
+        EXPECT_EQ(after.durableCommits - before.durableCommits, c.durableCommits);
+    }
+}
+
 TEST_F(ConnectionDbTest, ValuesMustMatchThePlaceholders)
 {
     const QString sql = QStringLiteral("UPDATE GlobalVar SET VarValue = ? WHERE VarName = ?");

@@ -271,6 +271,34 @@ TEST_F(AuditrailDbTest, TheRowBelongsToTheCallersTransaction)
     EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM ut_registro_transaccion")).value_or(-1).toInt(), 1);
 }
 
+// Logged on the caller's connection, the row is part of the caller's
+// transaction even when the log was given another connection, which it
+// keeps for its next plain call.
+TEST_F(AuditrailDbTest, ARowLoggedOnTheCallersConnectionGoesWithItsTransaction)
+{
+    logIn(QStringLiteral("cajero"), QStringLiteral("cajero"));
+    auto own = database().openAnother();
+    ASSERT_TRUE(own);
+    log.SetObjects(own.get(), &users);
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "commit" : "rollback");
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM ut_registro_transaccion")));
+        ASSERT_EQ(cnn().BeginTrans(), 1);
+        log.LogProcessOn(cnn(), 77, cMain::Receta, cMain::Modificado, QStringLiteral("receta"));
+        EXPECT_EQ(log.LastError(), Previous);
+        EXPECT_EQ(rows(), 1);
+        ASSERT_TRUE(commit ? cnn().CommitTrans() : cnn().RollbackTrans());
+        EXPECT_EQ(rows(), commit ? 1 : 0);
+    }
+    EXPECT_EQ(lastRow().value(QStringLiteral("Notas")).toString(), QStringLiteral("receta"));
+    EXPECT_EQ(lastRow().value(QStringLiteral("Entidad")).toInt(), int(cMain::Receta));
+    // The log's own connection is its own again.
+    const qint64 before = own->tally().writes;
+    logSale();
+    EXPECT_EQ(own->tally().writes, before + 1);
+    EXPECT_EQ(rows(), 2);
+}
+
 class AuthorisationDbTest : public AuditrailDbTest
 {
 protected:
