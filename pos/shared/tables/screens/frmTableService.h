@@ -1,10 +1,8 @@
 #pragma once
 
 #include "framework/core/Currency.h"
-#include "framework/db/Recordset.h"
+#include "pos/shared/tables/OpenAccounts.h"
 
-#include <QHash>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -12,12 +10,10 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QDateTime;
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QTableWidget;
 class QTimer;
 
@@ -25,7 +21,7 @@ namespace db { class Connection; }
 namespace fingerkit { class GridButton; class ctrAbrirMesa; class ctrCobro; class eBtnsGrid; }
 namespace floorlogic { class FlpLogic; class cMesa; class cZona; class cZonas; }
 namespace floorplan { class FlpViewer; }
-namespace widgets { class CaptionBand; class TouchButton; }
+namespace widgets { class TouchButton; }
 
 namespace pos {
 
@@ -33,6 +29,8 @@ namespace tableservice { struct PanelCuenta; struct Rect; }
 
 class cAppLogic;
 class PosApplication;
+class TableAccountStrip;
+class TableDialogPanel;
 class frmTableService;
 
 // What the table-service screen leaves to the program that shows it: going
@@ -336,7 +334,6 @@ private:
     void onZoneClick(fingerkit::GridButton* button);
     void onListItem(fingerkit::GridButton* button, int row);
     void onListClick(fingerkit::GridButton* button);
-    void onStripItem(fingerkit::GridButton* button, int row);
     void onStripClick(fingerkit::GridButton* button);
     // Presses on the strip only the button of the account chosen there:
     // its buttons are slots that a refill or another page gives to other
@@ -346,10 +343,7 @@ private:
 
     // strip
     void AjustarFranjaExt();
-    void agregarFilaExt(const QString& name, qint64 saleKey);
     void MarcarMesasUnidas(const QString& name);
-    int FilaCuentaUnida(const QString& table) const;
-    int FilaCuentaDividida(const QString& table) const;
 
     // table opening
     void abrirMesaClick();
@@ -367,30 +361,13 @@ private:
     void marcarVista();
     void filaGrid(int row);
     void cerrarClick();
-    void buildTipControls();
-    void buildDiscountControls();
-    void propina(QLineEdit* box);
-    void centrarEnDialogo(QWidget* frame);
-    // The discount amount that a percentage represents of an amount, under
-    // the sale settings' percentage method, rounded to the money decimals.
-    Currency montoDePorcentaje(Currency base, double percentage) const;
-    void txtP1Change();
-    void txtD1Change();
-    void txtPPropChange();
-    void btnDescOKClick();
-    // Cancel of the discount or tip frame: the account is released.
-    void cancelarPanel();
-    // The four amount boxes of the frames.
-    bool esCajaImporte(QObject* watched) const;
 
     TableServiceHost m_host;
 
     // state
     bool mFocoGuardado = false;
     std::unique_ptr<floorlogic::cZonas> mZonas;
-    std::optional<db::Recordset> mCuentas;
-    QHash<qint64, QVariantList> mFilaCuenta;   // the rows of mCuentas by sale key
-    void guardarCuentas(db::Recordset rows);
+    tableservice::CuentasAbiertas mCuentas;   // the open accounts of the plan's last load
     int mZonaActual = 0;
     int mPaginaZona = 0;
     QString mMesaSel;
@@ -401,14 +378,8 @@ private:
     bool mActualizando = false;
     bool mCierreBloqueado = false;
     bool mCambiandoZona = false;   // a zone button is being handled
-    bool mLlenandoPanel = false;   // code fills the discount boxes: their change handlers wait
-    qint64 mVentaPanel = 0;        // the account the discount or tip frame locked
-    Currency mTotalDescuento;      // the account total the discount frame works on
-    Currency mAntesImpuestos;      // the tip frame's amounts before and after taxes
-    Currency mDespuesImpuestos;
     bool m_seleccionando = false;  // selecting on the viewer: its click event is ours
-    int m_filasExt = 0;            // accounts in the strip
-    QHash<qint64, qint64> m_statusExt;  // status of each strip account, by key
+    std::unique_ptr<TableAccountStrip> m_franja;   // the accounts of the strip gbExt
 
     // controls
     QWidget* m_picUp = nullptr;
@@ -438,22 +409,7 @@ private:
     QLabel* m_lblMImpuestos = nullptr;
     QLabel* m_lblMPropina = nullptr;
     QLabel* m_lblMTotal = nullptr;
-    QFrame* m_picDialog = nullptr;
-    QFrame* m_eRDesc = nullptr;
-    QLabel* m_lblDescSub1 = nullptr;
-    QLabel* m_lblDescI = nullptr;
-    QLabel* m_lblDescT1 = nullptr;
-    QLabel* m_lblDescT2 = nullptr;
-    QLineEdit* m_txtP1 = nullptr;
-    QLineEdit* m_txtD1 = nullptr;
-    QFrame* m_eRP = nullptr;
-    QLabel* m_lblTAntesI = nullptr;
-    QLabel* m_lblTDespuesI = nullptr;
-    QLineEdit* m_txtPProp = nullptr;
-    QLineEdit* m_txtProp1 = nullptr;
-    QLineEdit* m_txtProp2 = nullptr;
-    QLineEdit* m_txtIPropina = nullptr;
-    widgets::CaptionBand* m_bk = nullptr;
+    TableDialogPanel* m_picDialog = nullptr;   // the discount and tip frames
     fingerkit::ctrAbrirMesa* m_abrirMesa = nullptr;
     fingerkit::ctrCobro* m_cobro = nullptr;
     QTimer* m_timer = nullptr;

@@ -1,10 +1,12 @@
 #include "pos/shared/tables/TableServiceState.h"
+#include "pos/shared/tables/DiscountTip.h"
 
 #include "controls/fingerkit/AccountNames.h"
 
 #include "pos/shared/tests/SaleTestSupport.h"
 
 #include "framework/testing/RestaurantDatabaseTest.h"
+#include "libs/rulecore/cActions.h"
 
 #include <QMutex>
 
@@ -286,6 +288,37 @@ protected:
     }
     std::unique_ptr<SaleWorld> world;
 };
+
+// A frame holds its account locked while it is up: cancel releases it,
+// while a frame closed by its operation leaves the release to it.
+TEST_F(TableServiceStateDbTest, ADiscountOrTipFrameHoldsItsAccountUntilItIsCancelled)
+{
+    const qint64 key = open(QStringLiteral("5"));
+    ASSERT_GT(key, 0);
+    rulecore::cActions* rules = world->logic.TlvnBLogic();
+    const auto ours = [rules](qint64 sale) {
+        return rules->SaleLockedBy(sale).toLower() == rules->holder().toLower();
+    };
+    DescuentoPropina frame(&world->logic);
+    EXPECT_FALSE(frame.bloquear(0));
+    EXPECT_EQ(frame.venta(), 0);
+
+    ASSERT_TRUE(frame.bloquear(key));
+    EXPECT_EQ(frame.venta(), key);
+    EXPECT_TRUE(ours(key));
+    frame.liberar();
+    EXPECT_EQ(frame.venta(), 0);
+    EXPECT_FALSE(ours(key));
+
+    ASSERT_TRUE(frame.bloquear(key));
+    EXPECT_EQ(frame.soltarVenta(), key);
+    EXPECT_EQ(frame.venta(), 0);
+    EXPECT_TRUE(ours(key)) << "closing the panel leaves the lock to the operation";
+    frame.liberar();
+    EXPECT_TRUE(ours(key)) << "a frame that holds no account releases nothing";
+    world->logic.DesbloquearVenta(key);
+    EXPECT_FALSE(ours(key));
+}
 
 TEST_F(TableServiceStateDbTest, OpenAccountsOfTheCentreWithTheirFifteenColumns)
 {
