@@ -44,10 +44,10 @@ protected:
 
     // Through the plain description of a movement (as the business rules
     // apply theirs), or through the entity.
-    static int applyPlain(LBInventario& inv, const QList<Line>& lines, bool validate = true)
+    static stockrules::Movimiento plainMovement(const QString& text, const QList<Line>& lines)
     {
         stockrules::Movimiento mov;
-        mov.descripcion = QStringLiteral("Prueba");
+        mov.descripcion = text;
         mov.categoria = 3;
         mov.fecha = QDateTime(QDate(2026, 12, 18), QTime(0, 0));
         for (const Line& l : lines) {
@@ -58,6 +58,11 @@ protected:
             r.salida = Quantity::fromDouble(l.salida);
             mov.renglones << r;
         }
+        return mov;
+    }
+    static int applyPlain(LBInventario& inv, const QList<Line>& lines, bool validate = true)
+    {
+        stockrules::Movimiento mov = plainMovement(QStringLiteral("Prueba"), lines);
         const int status = inv.AplicarMovimiento(mov, validate);
         EXPECT_EQ(mov.Sys_PK > 0, status == LBInventario::Aplicado);
         return status;
@@ -122,20 +127,9 @@ TEST_F(LBInventarioDbTest, EntriesAndExitsMoveStockAndExitsAreValuedAtLastCost)
 TEST_F(LBInventarioDbTest, HeldMovementsAreWrittenTogetherInTheirOrderAndForgottenWhenDropped)
 {
     const auto movement = [](const QString& text, const QList<Line>& lines, bool withGuid = true) {
-        stockrules::Movimiento mov;
-        mov.descripcion = text;
-        mov.categoria = 3;
-        mov.fecha = QDateTime(QDate(2026, 12, 18), QTime(0, 0));
+        stockrules::Movimiento mov = plainMovement(text, lines);
         if (withGuid)
             mov.guid = QStringLiteral("GUID-%1").arg(text).leftJustified(32, QLatin1Char('0'));
-        for (const Line& l : lines) {
-            stockrules::RenglonMovimiento r;
-            r.producto = l.product;
-            r.almacen = l.warehouse;
-            r.entrada = Quantity::fromDouble(l.entrada);
-            r.salida = Quantity::fromDouble(l.salida);
-            mov.renglones << r;
-        }
         return mov;
     };
     const qint64 movementsBefore = count(QStringLiteral("Cardex"));
