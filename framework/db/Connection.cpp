@@ -1,12 +1,15 @@
 #include "framework/db/Connection.h"
 
 #include "framework/db/Link.h"
+#include "framework/db/StatementObserver.h"
 #include "framework/db/Transaction.h"
 
 #include <sodium.h>
 
 #include <QFileInfo>
+#include <QHash>
 
+#include <atomic>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -15,6 +18,43 @@
 #include <utility>
 
 namespace db {
+
+namespace {
+
+// The observers of the connections being watched; the count spares every
+// statement the lock while nobody watches.
+std::atomic<int> g_watched{0};
+std::mutex g_observersLock;
+QHash<const Connection*, std::function<void(const QString&)>>& observers()
+{
+    static QHash<const Connection*, std::function<void(const QString&)>> all;
+    return all;
+}
+
+void tellObserver(const Connection* cnn, const QString& sql)
+{
+    if (g_watched.load(std::memory_order_relaxed) == 0)
+        return;
+    std::function<void(const QString&)> observer;
+    {
+        const std::lock_guard lock(g_observersLock);
+        observer = observers().value(cnn);
+    }
+    if (observer)
+        observer(sql);
+}
+
+} // namespace
+
+void setStatementObserver(const Connection& cnn, std::function<void(const QString&)> observer)
+{
+    const std::lock_guard lock(g_observersLock);
+    if (observer)
+        observers().insert(&cnn, std::move(observer));
+    else
+        observers().remove(&cnn);
+    g_watched.store(int(observers().size()), std::memory_order_relaxed);
+}
 
 namespace detail {
 
@@ -136,6 +176,8 @@ Connection::~Connection()
     m_reading = false;
     Close();
     dropSecret();
+    if (g_watched.load(std::memory_order_relaxed) != 0)
+        setStatementObserver(*this, {});
 }
 
 void Connection::keepSecret(const QString& password)
@@ -354,6 +396,7 @@ bool Connection::run(const QString& sql, const QVariantList& values, detail::Row
         if (m_level == 0)
             ++m_tally.durableCommits;
     }
+    tellObserver(this, sql);
     const bool ok = m_link->run(sql, bound, !schemaChange, sink, outcome, failure);
     m_reading = false;
     if (!ok) {
@@ -372,6 +415,7 @@ bool Connection::runPlain(const char* sql)
 {
     detail::Failure failure;
     ++m_tally.statements;
+    tellObserver(this, QString::fromLatin1(sql));
     if (!m_link->runPlain(sql, failure)) {
         fail(failure);
         return false;

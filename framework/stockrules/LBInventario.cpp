@@ -7,7 +7,9 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace stockrules {
 
@@ -334,6 +336,18 @@ int LBInventario::AplicarMovimiento(Movimiento& movimiento, bool validarExistenc
     }
     if (prepare(movimiento.renglones, aviso) != Aplicado)
         return Rechazado;
+    if (m_holdingMovements) {
+        if (movimiento.guid.isEmpty())
+            return refuse(RuleError, QStringLiteral("Un movimiento retenido necesita su identificador."), aviso);
+        if (moveStock(movimiento.renglones, validarExistencias, aviso) != Aplicado)
+            return Rechazado;
+        m_heldMovements << movimiento;
+        if (tx && !tx->commit())
+            return refuseWithDatabaseError(QStringLiteral("Error al confirmar el movimiento de inventario"), aviso);
+        if (aviso)
+            *aviso = QStringLiteral("Movimiento aplicado: %1 renglones.").arg(movimiento.renglones.size());
+        return Aplicado;
+    }
     const auto key = [](qint64 k) { return k > 0 ? QVariant(k) : QVariant(); };
     if (!m_connection->Execute(QStringLiteral("INSERT INTO Cardex (Sys_GUID, ICategoria, Descripcion, Fecha, IOrden, "
                                               "IVenta) VALUES (?, ?, ?, ?, ?, ?)"),
@@ -343,17 +357,8 @@ int LBInventario::AplicarMovimiento(Movimiento& movimiento, bool validarExistenc
         return refuseWithDatabaseError(QStringLiteral("Error al guardar el movimiento de inventario"), aviso);
     const qint64 cardex = m_connection->lastInsertId();
     QList<QVariantList> rows;
-    for (const RenglonMovimiento& r : std::as_const(movimiento.renglones))
-        rows << QVariantList{cardex, r.producto, r.almacen, r.entrada.toDouble(), r.salida.toDouble(),
-                             QVariant::fromValue(r.cargos), QVariant::fromValue(r.abonos), r.texto1.left(50),
-                             r.texto2.left(50), key(r.dventa)};
-    if (!rows.isEmpty()
-        && !m_connection->InsertRows(QStringLiteral("DCardex"),
-                                     {QStringLiteral("FK_Cardex_Movimientos"), QStringLiteral("IProducto"),
-                                      QStringLiteral("IAlmacen"), QStringLiteral("Entrada"), QStringLiteral("Salida"),
-                                      QStringLiteral("Cargos"), QStringLiteral("Abonos"), QStringLiteral("Texto1"),
-                                      QStringLiteral("Texto2"), QStringLiteral("IDVenta")},
-                                     rows))
+    appendLineRows(rows, cardex, movimiento.renglones);
+    if (!insertLineRows(rows))
         return refuseWithDatabaseError(QStringLiteral("Error al guardar el movimiento de inventario"), aviso);
     if (moveStock(movimiento.renglones, validarExistencias, aviso) != Aplicado)
         return Rechazado;
@@ -363,6 +368,87 @@ int LBInventario::AplicarMovimiento(Movimiento& movimiento, bool validarExistenc
     if (aviso)
         *aviso = QStringLiteral("Movimiento aplicado: %1 renglones.").arg(movimiento.renglones.size());
     return Aplicado;
+}
+
+void LBInventario::appendLineRows(QList<QVariantList>& rows, qint64 cardex, const QList<RenglonMovimiento>& renglones)
+{
+    const auto key = [](qint64 k) { return k > 0 ? QVariant(k) : QVariant(); };
+    for (const RenglonMovimiento& r : renglones)
+        rows << QVariantList{cardex, r.producto, r.almacen, r.entrada.toDouble(), r.salida.toDouble(),
+                             QVariant::fromValue(r.cargos), QVariant::fromValue(r.abonos), r.texto1.left(50),
+                             r.texto2.left(50), key(r.dventa)};
+}
+
+bool LBInventario::insertLineRows(const QList<QVariantList>& rows)
+{
+    return rows.isEmpty()
+           || m_connection->InsertRows(QStringLiteral("DCardex"),
+                                       {QStringLiteral("FK_Cardex_Movimientos"), QStringLiteral("IProducto"),
+                                        QStringLiteral("IAlmacen"), QStringLiteral("Entrada"),
+                                        QStringLiteral("Salida"), QStringLiteral("Cargos"), QStringLiteral("Abonos"),
+                                        QStringLiteral("Texto1"), QStringLiteral("Texto2"),
+                                        QStringLiteral("IDVenta")},
+                                       rows);
+}
+
+int LBInventario::WriteHeldMovements(QString* aviso)
+{
+    LastErrCode = 0;
+    LastErrDescrip.clear();
+    const QList<Movimiento> held = std::exchange(m_heldMovements, {});
+    m_holdingMovements = false;
+    if (held.isEmpty())
+        return Aplicado;
+    if (!m_connection || !m_connection->isOpen())
+        return refuse(RuleError, QStringLiteral("No hay conexión a la base de datos."), aviso);
+    const auto key = [](qint64 k) { return k > 0 ? QVariant(k) : QVariant(); };
+    QList<QVariantList> heads;
+    for (const Movimiento& m : held)
+        heads << QVariantList{m.guid, key(m.categoria), m.descripcion.left(255), m.fecha, key(m.orden), key(m.venta)};
+    if (!m_connection->InsertRows(QStringLiteral("Cardex"),
+                                  {QStringLiteral("Sys_GUID"), QStringLiteral("ICategoria"),
+                                   QStringLiteral("Descripcion"), QStringLiteral("Fecha"), QStringLiteral("IOrden"),
+                                   QStringLiteral("IVenta")},
+                                  heads))
+        return refuseWithDatabaseError(QStringLiteral("Error al guardar el movimiento de inventario"), aviso);
+    // Each movement's key, found by its identifier, up to 200 a read.
+    QHash<QString, qint64> keys;
+    constexpr qsizetype PerRead = 200;
+    for (qsizetype first = 0; first < held.size(); first += PerRead) {
+        QVariantList guids;
+        QStringList marks;
+        for (qsizetype n = first; n < std::min(held.size(), first + PerRead); ++n) {
+            guids << held[n].guid;
+            marks << QStringLiteral("?");
+        }
+        std::optional<db::Recordset> rs = m_connection->OpenRecordset(
+            QStringLiteral("SELECT Sys_PK, Sys_GUID FROM Cardex WHERE Sys_GUID IN (%1)").arg(marks.join(QLatin1Char(','))),
+            guids);
+        if (!rs)
+            return refuseWithDatabaseError(QStringLiteral("Error al guardar el movimiento de inventario"), aviso);
+        for (; !rs->eof(); rs->MoveNext())
+            keys.insert(rs->value(1).toString(), rs->value(0).toLongLong());
+    }
+    QList<QVariantList> rows;
+    for (const Movimiento& m : held) {
+        const qint64 cardex = keys.value(m.guid);
+        if (cardex < 1)
+            return refuse(RuleError,
+                          QStringLiteral("No se encontró el movimiento de inventario guardado \"%1\".").arg(m.descripcion),
+                          aviso);
+        appendLineRows(rows, cardex, m.renglones);
+    }
+    if (!insertLineRows(rows))
+        return refuseWithDatabaseError(QStringLiteral("Error al guardar el movimiento de inventario"), aviso);
+    if (aviso)
+        *aviso = QStringLiteral("Movimientos aplicados: %1.").arg(held.size());
+    return Aplicado;
+}
+
+void LBInventario::DropHeldMovements()
+{
+    m_heldMovements.clear();
+    m_holdingMovements = false;
 }
 
 } // namespace stockrules

@@ -130,6 +130,18 @@ public:
     int WriteHeldStock(QString* aviso = nullptr);
     void DropHeldStock();
 
+    // Holding the rows of plain movements: while held, a plain movement is
+    // checked, valued and moves (or holds) its stock at once, but the
+    // movement's row and its lines' rows wait for WriteHeldMovements, which
+    // writes every movement held in one insert and all their lines in
+    // another, in the order they were applied (Sys_PK stays 0 until then).
+    // Holding ends with the write or with DropHeldMovements, which forgets
+    // them (the caller rolls back what else it wrote).
+    void HoldMovements() { m_holdingMovements = true; }
+    bool holdingMovements() const { return m_holdingMovements; }
+    int WriteHeldMovements(QString* aviso = nullptr);
+    void DropHeldMovements();
+
     qint64 LastErrCode = 0;
     QString LastErrDescrip;
 
@@ -140,6 +152,9 @@ private:
     // Reads together the products and warehouses of the lines from `from`
     // on that are not known yet; false when the read fails.
     bool readReferences(const QList<RenglonMovimiento>& renglones, qsizetype from);
+    // The rows of DCardex for the lines of movement `cardex`, and their insert.
+    static void appendLineRows(QList<QVariantList>& rows, qint64 cardex, const QList<RenglonMovimiento>& renglones);
+    bool insertLineRows(const QList<QVariantList>& rows);
     // Moves the stock of every line; Aplicado or the refusal.
     int moveStock(const QList<RenglonMovimiento>& renglones, bool validar, QString* aviso);
     int refuse(qint64 code, const QString& text, QString* aviso);
@@ -171,6 +186,8 @@ private:
         QString producto;
         QString almacen;
     };
+    bool m_holdingMovements = false;
+    QList<Movimiento> m_heldMovements;
     bool m_holding = false;
     std::map<std::pair<qint64, qint64>, HeldRow> m_held; // by (product, warehouse): the rows' key order
 };

@@ -5,6 +5,7 @@
 #include "framework/gatekeep/UserManager.h"
 
 #include <utility>
+#include <algorithm>
 
 namespace auditrail {
 
@@ -33,6 +34,17 @@ void cMain::LogProcess(qint64 Sys_PK, const QString& Codigo, cEntidad Entidad, c
                        const QString& Notas, qint16 PKUser)
 {
     Q_UNUSED(Codigo)
+    logProcesses(Sys_PK, Entidad, Evento, {Notas}, PKUser);
+}
+
+void cMain::LogProcesses(cEntidad Entidad, cTipoEvento Evento, const QStringList& Notas)
+{
+    if (!Notas.isEmpty())
+        logProcesses(0, Entidad, Evento, Notas, 0);
+}
+
+void cMain::logProcesses(qint64 key, cEntidad Entidad, cTipoEvento Evento, const QStringList& Notas, qint16 PKUser)
+{
     // A caller that names the user itself needs no user manager; otherwise the
     // user has to come from the one logged in.
     if (!(PKUser > 0 ? CheckConnection() : CheckObjects()))
@@ -54,7 +66,7 @@ void cMain::LogProcess(qint64 Sys_PK, const QString& Codigo, cEntidad Entidad, c
         }
     }
 
-    if (!insertRow(user, Sys_PK, Entidad, Evento, Notas, authorizedBy)) {
+    if (!insertRows(user, key, Entidad, Evento, Notas, authorizedBy)) {
         setLogProcessError(m_connection->lastErrorNumber(), m_connection->lastErrorText());
         return;
     }
@@ -89,7 +101,7 @@ void cMain::logWithoutLogIn(qint64 user, qint64 key, cEntidad entity, cTipoEvent
 {
     if (!CheckConnection() || !LoadLogSwitch())
         return;
-    if (!insertRow(user, key, entity, event, notes, std::nullopt))
+    if (!insertRows(user, key, entity, event, {notes}, std::nullopt))
         setLogProcessError(m_connection->lastErrorNumber(), m_connection->lastErrorText());
 }
 
@@ -151,20 +163,34 @@ std::optional<db::Recordset> cMain::OpenRecordset(const QString& sql)
     return rs;
 }
 
-bool cMain::insertRow(qint64 user, qint64 key, int entity, int event, const QString& notes,
-                      std::optional<qint64> authorizedBy)
+bool cMain::insertRows(qint64 user, qint64 key, int entity, int event, const QStringList& notes,
+                       std::optional<qint64> authorizedBy)
 {
     QString columns = QStringLiteral("Sys_DTCreated, IUsuario, Tipo, Clave, Entidad, Notas");
-    QString placeholders = m_connection->dialect().now() + QStringLiteral(", ?, ?, ?, ?, ?");
-    // Empty notes are stored as an empty text, not as NULL.
-    QVariantList values = {user, event, key, entity, notes.isNull() ? QStringLiteral("") : notes};
+    QString row = m_connection->dialect().now() + QStringLiteral(", ?, ?, ?, ?, ?");
     if (authorizedBy) {
         columns += QStringLiteral(", PKUserAuthorized");
-        placeholders += QStringLiteral(", ?");
-        values << *authorizedBy;
+        row += QStringLiteral(", ?");
     }
-    return m_connection->Execute(
-        QStringLiteral("INSERT INTO ut_registro_transaccion (%1) VALUES (%2)").arg(columns, placeholders), values);
+    row = QLatin1Char('(') + row + QLatin1Char(')');
+    // Up to 100 rows a statement, well inside either engine's limits.
+    constexpr qsizetype RowsPerStatement = 100;
+    for (qsizetype first = 0; first < notes.size(); first += RowsPerStatement) {
+        QStringList rows;
+        QVariantList values;
+        for (qsizetype n = first; n < std::min(notes.size(), first + RowsPerStatement); ++n) {
+            rows << row;
+            // Empty notes are stored as an empty text, not as NULL.
+            values << user << event << key << entity << (notes[n].isNull() ? QStringLiteral("") : notes[n]);
+            if (authorizedBy)
+                values << (n == 0 ? QVariant(*authorizedBy) : QVariant());
+        }
+        if (!m_connection->Execute(QStringLiteral("INSERT INTO ut_registro_transaccion (%1) VALUES %2")
+                                       .arg(columns, rows.join(QStringLiteral(", "))),
+                                   values))
+            return false;
+    }
+    return true;
 }
 
 void cMain::setLogProcessError(int number, const QString& description)

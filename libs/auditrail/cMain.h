@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -136,6 +137,12 @@ public:
     // second connection would wait for the caller's write lock).
     void LogProcessOn(db::Connection& cnn, qint64 Sys_PK, cEntidad Entidad, cTipoEvento Evento, const QString& Notas);
 
+    // Records several operations of one kind at once, as many LogProcess
+    // calls with no key would, one row a note in their order (a supervisor's
+    // authorisation goes with the first), in as few statements as the
+    // engine allows.
+    void LogProcesses(cEntidad Entidad, cTipoEvento Evento, const QStringList& Notas);
+
     // Records a refused log-in, when the log is switched on. Nobody is
     // logged in for it: the row names the account that was tried, as user
     // and key (0 when no account has that name), under TUser.
@@ -151,14 +158,16 @@ public:
     void LogSchemaUpgrade(int version, const QString& Notas);
 
 private:
+    void logProcesses(qint64 key, cEntidad Entidad, cTipoEvento Evento, const QStringList& Notas, qint16 PKUser);
     void logWithoutLogIn(qint64 user, qint64 key, cEntidad entity, cTipoEvento event, const QString& notes);
     bool CheckConnection();
     bool CheckObjects();
     // True when the log is on; a failure to read it sets LastError.
     bool LoadLogSwitch();
     std::optional<db::Recordset> OpenRecordset(const QString& sql);
-    bool insertRow(qint64 user, qint64 key, int entity, int event, const QString& notes,
-                   std::optional<qint64> authorizedBy);
+    // One row a note; `authorizedBy` goes into the first.
+    bool insertRows(qint64 user, qint64 key, int entity, int event, const QStringList& notes,
+                    std::optional<qint64> authorizedBy);
     void setLogProcessError(int number, const QString& description);
 
     QString m_lastError;

@@ -30,18 +30,30 @@ Quantity cActions::ObtenerExistencia(qint64 producto, qint64 almacen)
         if (const auto read = m_orderPass->stock.constFind({producto, almacen}); read != m_orderPass->stock.cend())
             return read.value();
     }
-    const std::optional<db::Recordset> rs = m_connection->OpenRecordset(
-        QStringLiteral("SELECT Existencia FROM Existencias WHERE FK_Producto_IExistencias = ? AND IAlmacen = ?"),
-        {producto, almacen});
-    if (!rs) {
-        LastErrCode = m_connection->lastErrorNumber() != 0 ? m_connection->lastErrorNumber() : RuleError;
-        LastErrDescrip = QStringLiteral("Error al cargar existencia %1 (%2)").arg(LastErrCode).arg(m_connection->lastErrorText());
-        return {};
+    // While the charge holds its stock changes the rows stay as read, so a
+    // sale's run reads each row once.
+    stockrules::LBInventario* inventario = LBInventario();
+    const bool kept = m_saleRun && inventario->holdingStock();
+    std::optional<Quantity> stored;
+    if (kept)
+        if (const auto read = m_saleRun->stockRead.constFind({producto, almacen}); read != m_saleRun->stockRead.cend())
+            stored = read.value();
+    if (!stored) {
+        const std::optional<db::Recordset> rs = m_connection->OpenRecordset(
+            QStringLiteral("SELECT Existencia FROM Existencias WHERE FK_Producto_IExistencias = ? AND IAlmacen = ?"),
+            {producto, almacen});
+        if (!rs) {
+            LastErrCode = m_connection->lastErrorNumber() != 0 ? m_connection->lastErrorNumber() : RuleError;
+            LastErrDescrip =
+                QStringLiteral("Error al cargar existencia %1 (%2)").arg(LastErrCode).arg(m_connection->lastErrorText());
+            return {};
+        }
+        stored = rs->eof() || rs->value(0).isNull() ? Quantity() : Quantity::fromDouble(rs->value(0).toDouble());
+        if (kept)
+            m_saleRun->stockRead.insert({producto, almacen}, *stored);
     }
     // What this run's charge holds for the row counts as written.
-    const Quantity existencia =
-        (rs->eof() || rs->value(0).isNull() ? Quantity() : Quantity::fromDouble(rs->value(0).toDouble()))
-        + LBInventario()->heldChange(producto, almacen);
+    const Quantity existencia = *stored + inventario->heldChange(producto, almacen);
     if (m_orderPass)
         m_orderPass->stock.insert({producto, almacen}, existencia);
     return existencia;
@@ -54,6 +66,16 @@ std::optional<db::Recordset> cActions::changesOf(qint64 PK_DOrden)
             QStringLiteral("SELECT FK_DOrden_CantidadesVariadas, IProducto, Cantidad FROM DCantidades "
                            "WHERE FK_DOrden_CantidadesVariadas = ? ORDER BY Sys_PK"),
             {PK_DOrden});
+    if (m_saleRun) {
+        if (!m_saleRun->changes)
+            m_saleRun->changes = m_connection->OpenRecordset(
+                QStringLiteral("SELECT c.FK_DOrden_CantidadesVariadas, c.IProducto, c.Cantidad FROM DCantidades c "
+                               "INNER JOIN DOrden d ON d.Sys_PK = c.FK_DOrden_CantidadesVariadas "
+                               "INNER JOIN Orden o ON o.Sys_PK = d.FK_Orden_Detalle "
+                               "WHERE o.IVenta = ? ORDER BY c.Sys_PK"),
+                {m_saleRun->sale});
+        return m_saleRun->changes;
+    }
     if (!m_orderPass->changes)
         m_orderPass->changes = m_connection->OpenRecordset(
             QStringLiteral("SELECT c.FK_DOrden_CantidadesVariadas, c.IProducto, c.Cantidad FROM DCantidades c "
@@ -71,6 +93,15 @@ std::optional<db::Recordset> cActions::extrasOf(qint64 PK_DOrden)
     if (!m_orderPass)
         return m_connection->OpenRecordset(columns + QStringLiteral("WHERE a.FK_DOrden_Adicionales = ? ORDER BY a.Sys_PK"),
                                            {PK_DOrden});
+    if (m_saleRun) {
+        if (!m_saleRun->extras)
+            m_saleRun->extras = m_connection->OpenRecordset(
+                columns + QStringLiteral("INNER JOIN DOrden d ON d.Sys_PK = a.FK_DOrden_Adicionales "
+                                         "INNER JOIN Orden o ON o.Sys_PK = d.FK_Orden_Detalle "
+                                         "WHERE o.IVenta = ? ORDER BY a.Sys_PK"),
+                {m_saleRun->sale});
+        return m_saleRun->extras;
+    }
     if (!m_orderPass->extras)
         m_orderPass->extras = m_connection->OpenRecordset(
             columns + QStringLiteral("INNER JOIN DOrden d ON d.Sys_PK = a.FK_DOrden_Adicionales "

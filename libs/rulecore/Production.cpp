@@ -3,6 +3,7 @@
 #include "libs/rulecore/cActions.h"
 
 #include "framework/db/Connection.h"
+#include "framework/db/Placeholders.h"
 #include "framework/db/Transaction.h"
 #include "framework/gatekeep/UserManager.h"
 #include "framework/settings/NodeVars.h"
@@ -29,6 +30,17 @@ QString orderCostsSql()
         "cIndirecto = (SELECT COALESCE(SUM(d.cIndirecto), 0) FROM DOrden d WHERE d.FK_Orden_Detalle = ?), "
         "cManoObra = (SELECT COALESCE(SUM(d.cManoObra), 0) FROM DOrden d WHERE d.FK_Orden_Detalle = ?), "
         "cMaquinaria = (SELECT COALESCE(SUM(d.cMaquinaria), 0) FROM DOrden d WHERE d.FK_Orden_Detalle = ?)");
+}
+
+// The same assignments for each order an UPDATE of Orden touches.
+QString orderCostsOfEachSql()
+{
+    return QStringLiteral(
+        "cDirecto = (SELECT COALESCE(SUM(d.cDirecto), 0) FROM DOrden d WHERE d.FK_Orden_Detalle = Orden.Sys_PK), "
+        "cIndirecto = (SELECT COALESCE(SUM(d.cIndirecto), 0) FROM DOrden d WHERE d.FK_Orden_Detalle = Orden.Sys_PK), "
+        "cManoObra = (SELECT COALESCE(SUM(d.cManoObra), 0) FROM DOrden d WHERE d.FK_Orden_Detalle = Orden.Sys_PK), "
+        "cMaquinaria = (SELECT COALESCE(SUM(d.cMaquinaria), 0) FROM DOrden d WHERE d.FK_Orden_Detalle = "
+        "Orden.Sys_PK)");
 }
 
 } // namespace
@@ -115,10 +127,83 @@ bool cActions::ProducirVenta(qint64 PKVenta, int cModoProduccion, bool WithTrans
     QList<OrderHead> heads;
     for (; !orders->eof(); orders->MoveNext())
         heads << orderHeadOf(*orders, !orders->value(5).isNull());
+    SaleRun run;
+    run.sale = PKVenta;
+    m_saleRun = &run;
+    // The run's stock movements are written together at its end, unless a
+    // caller around it already holds them.
+    stockrules::LBInventario* inventario = LBInventario();
+    run.holdsMovements = !inventario->holdingMovements();
+    if (run.holdsMovements)
+        inventario->HoldMovements();
+    const auto endSaleRun = qScopeGuard([this, inventario, holds = run.holdsMovements] {
+        m_saleRun = nullptr;
+        if (holds)
+            inventario->DropHeldMovements(); // nothing when written
+    });
     for (const OrderHead& head : std::as_const(heads))
         if (!processOrder(head.key, cModoProduccion, &head))
             return false;
+    if (!finishSaleRun())
+        return false;
     return tx.commit() || databaseFailed();
+}
+
+std::optional<db::Recordset> cActions::orderLinesOf(qint64 PKOrden, int mode)
+{
+    QString lines = QStringLiteral(
+        "SELECT DOrden.Sys_PK, DOrden.Sys_GUID, Producto.Sys_PK AS PKMaterial, Producto.IClase, Producto.ITipo, "
+        "Producto.Codigo, Producto.Descripcion, Producto.cIndirecto, Producto.cManoObra, Producto.cMaquinaria, "
+        "DOrden.Cantidad, DOrden.FK_Orden_Detalle FROM DOrden INNER JOIN Producto ON DOrden.IProducto = "
+        "Producto.Sys_PK WHERE ");
+    if (mode == cEnDemanda)
+        lines += QStringLiteral("Producto.IClase <> 4 AND ");
+    if (!m_saleRun) {
+        lines += QStringLiteral("DOrden.FK_Orden_Detalle = ? ORDER BY DOrden.Sys_PK");
+        return m_connection->OpenRecordset(lines, {PKOrden});
+    }
+    if (!m_saleRun->lines)
+        m_saleRun->lines = m_connection->OpenRecordset(
+            lines + QStringLiteral("DOrden.FK_Orden_Detalle IN (SELECT Sys_PK FROM Orden WHERE IVenta = ?) "
+                                   "ORDER BY DOrden.FK_Orden_Detalle, DOrden.Sys_PK"),
+            {m_saleRun->sale});
+    return m_saleRun->lines;
+}
+
+bool cActions::finishSaleRun()
+{
+    SaleRun& run = *m_saleRun;
+    if (run.holdsMovements) {
+        stockrules::LBInventario* inventario = LBInventario();
+        if (inventario->WriteHeldMovements() != stockrules::LBInventario::Aplicado) {
+            LastErrCode = inventario->LastErrCode;
+            LastErrDescrip = QStringLiteral("Error al generar movimientos de producción (") + inventario->LastErrDescrip
+                             + QStringLiteral(")");
+            return false;
+        }
+    }
+    if (!run.costed.isEmpty() && !ActualizarCostos(run.costed))
+        return false;
+    // Each order produced gets the sum of its lines' costs as they now are.
+    QList<qint64> orders = run.costedOrders;
+    while (!orders.isEmpty()) {
+        QVariantList keys;
+        const QString marks = db::takeKeyList(orders, keys);
+        if (!m_connection->Execute(QStringLiteral("UPDATE Orden SET ") + orderCostsOfEachSql()
+                                       + QStringLiteral(" WHERE Sys_PK IN (%1)").arg(marks),
+                                   keys)) {
+            databaseFailed();
+            LastErrDescrip = QStringLiteral("Error al actualizar costos en Orden (%1)").arg(LastErrDescrip);
+            return false;
+        }
+    }
+    if (!run.notes.isEmpty())
+        if (auditrail::cMain* logger = Logger())
+            logger->LogProcesses(auditrail::cMain::CProduccion, auditrail::cMain::Nuevo, run.notes);
+    run.costed.clear();
+    run.costedOrders.clear();
+    run.notes.clear();
+    return true;
 }
 
 bool cActions::ProcesoProduccion(qint64 PKOrden, int cModoProduccion, bool WithTrans)
@@ -196,24 +281,18 @@ bool cActions::produceOrder(qint64 PKOrden, int mode, const OrderHead* known)
     if (matched == 0)
         return true;
 
-    QString lines = QStringLiteral(
-        "SELECT DOrden.Sys_PK, DOrden.Sys_GUID, Producto.Sys_PK AS PKMaterial, Producto.IClase, Producto.ITipo, "
-        "Producto.Codigo, Producto.Descripcion, Producto.cIndirecto, Producto.cManoObra, Producto.cMaquinaria, "
-        "DOrden.Cantidad FROM DOrden INNER JOIN Producto ON DOrden.IProducto = Producto.Sys_PK WHERE ");
-    if (mode == cEnDemanda)
-        lines += QStringLiteral("Producto.IClase <> 4 AND ");
-    lines += QStringLiteral("DOrden.FK_Orden_Detalle = ? ORDER BY DOrden.Sys_PK");
-    std::optional<db::Recordset> rs = m_connection->OpenRecordset(lines, {PKOrden});
+    std::optional<db::Recordset> rs = orderLinesOf(PKOrden, mode);
     if (!rs)
         return queryFailed(QStringLiteral("Error al cargar detalle de orden de producción"));
+    const int orderColumn = rs->FieldCount() - 1; // FK_Orden_Detalle
 
     MaterialesList lista;
     OrderPass pass;
     pass.order = PKOrden;
     m_orderPass = &pass;
     const auto endPass = qScopeGuard([this] { m_orderPass = nullptr; });
-    for (; !rs->eof(); rs->MoveNext()) {
-        if (rs->value(QStringLiteral("ITipo")).toLongLong() != 2)
+    for (rs->MoveFirst(); !rs->eof(); rs->MoveNext()) {
+        if (rs->value(orderColumn).toLongLong() != PKOrden || rs->value(QStringLiteral("ITipo")).toLongLong() != 2)
             continue;
         auto m = std::make_shared<cMateriales>();
         m->GUID_DOrden = rs->value(QStringLiteral("Sys_GUID")).toString();
@@ -257,6 +336,12 @@ bool cActions::produceOrder(qint64 PKOrden, int mode, const OrderHead* known)
             return false;
     if (lista.isEmpty())
         return true; // no line's costs changed since the claim summed them
+    if (m_saleRun) {
+        // Written with the other orders' at the end of the run.
+        m_saleRun->costed << lista;
+        m_saleRun->costedOrders << PKOrden;
+        return true;
+    }
     if (!ActualizarCostos(lista))
         return false;
     if (!m_connection->Execute(QStringLiteral("UPDATE Orden SET ") + orderCostsSql() + QStringLiteral(" WHERE Sys_PK = ?"),

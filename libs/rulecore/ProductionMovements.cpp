@@ -82,7 +82,9 @@ bool cActions::ProducirMaterial(cMateriales& m, qint64 almacenMP, qint64 almacen
     m_notaProduccion = QStringLiteral("Se ha realizado la producciònn de %1 realizando un movimiento de cardex con "
                                       "referencia: %2")
                            .arg(m.Description, guid);
-    if (auditrail::cMain* logger = Logger())
+    if (m_saleRun)
+        m_saleRun->notes << m_notaProduccion; // logged together at the end of the run
+    else if (auditrail::cMain* logger = Logger())
         logger->LogProcess(0, QStringLiteral(" "), auditrail::cMain::CProduccion, auditrail::cMain::Nuevo,
                            m_notaProduccion, 0);
     return true;
@@ -146,9 +148,17 @@ bool cActions::ComprobarOrigen(const cMateriales& m)
 
 bool cActions::ActualizarCostoUltimo(Currency costo, qint64 producto)
 {
+    // A sale's run that made the product at this cost already wrote it.
+    if (m_saleRun) {
+        if (const auto written = m_saleRun->lastCost.constFind(producto);
+            written != m_saleRun->lastCost.cend() && written.value() == costo)
+            return true;
+    }
     if (!m_connection->Execute(QStringLiteral("UPDATE Producto SET CostoUltimo = ? WHERE Sys_PK = ?"),
                                {QVariant::fromValue(costo), producto}))
         return databaseFailed();
+    if (m_saleRun)
+        m_saleRun->lastCost.insert(producto, costo);
     return true;
 }
 

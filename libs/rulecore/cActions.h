@@ -467,6 +467,31 @@ private:
         std::optional<db::Recordset> extras;  // first column: the order line
     };
     OrderPass* m_orderPass = nullptr;
+    // What producing a sale's orders reads and writes once for them all,
+    // kept while that run lasts (a sale's lines do not change while it is
+    // produced): every order's lines, their ingredient changes and extras,
+    // the stock read while the charge holds its changes, the unit cost last
+    // written for each product made, and the writes left for the end of the
+    // run (the orders' and lines' costs, the production notes).
+    struct SaleRun
+    {
+        qint64 sale = 0;
+        bool holdsMovements = false; // this run writes the movements it holds
+        std::optional<db::Recordset> lines; // column FK_Orden_Detalle: the order
+        std::optional<db::Recordset> changes;
+        std::optional<db::Recordset> extras;
+        QHash<StockKey, stockrules::Quantity> stockRead;
+        QHash<qint64, Currency> lastCost;
+        MaterialesList costed;
+        QList<qint64> costedOrders;
+        QStringList notes;
+    };
+    SaleRun* m_saleRun = nullptr;
+    // The lines of order `PKOrden` to produce (those of the sale run when one
+    // runs: its other orders' lines come with them), or nothing.
+    std::optional<db::Recordset> orderLinesOf(qint64 PKOrden, int mode);
+    // The end of a sale run: the costs and notes it left, written together.
+    bool finishSaleRun();
     // The ingredient changes of order line `PK_DOrden` (other lines' rows may
     // come with them), or nothing when they cannot be read.
     std::optional<db::Recordset> changesOf(qint64 PK_DOrden);

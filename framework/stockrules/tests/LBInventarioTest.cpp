@@ -44,10 +44,10 @@ protected:
 
     // Through the plain description of a movement (as the business rules
     // apply theirs), or through the entity.
-    static int applyPlain(LBInventario& inv, const QList<Line>& lines, bool validate = true)
+    static stockrules::Movimiento plainMovement(const QString& text, const QList<Line>& lines)
     {
         stockrules::Movimiento mov;
-        mov.descripcion = QStringLiteral("Prueba");
+        mov.descripcion = text;
         mov.categoria = 3;
         mov.fecha = QDateTime(QDate(2026, 12, 18), QTime(0, 0));
         for (const Line& l : lines) {
@@ -58,6 +58,11 @@ protected:
             r.salida = Quantity::fromDouble(l.salida);
             mov.renglones << r;
         }
+        return mov;
+    }
+    static int applyPlain(LBInventario& inv, const QList<Line>& lines, bool validate = true)
+    {
+        stockrules::Movimiento mov = plainMovement(QStringLiteral("Prueba"), lines);
         const int status = inv.AplicarMovimiento(mov, validate);
         EXPECT_EQ(mov.Sys_PK > 0, status == LBInventario::Aplicado);
         return status;
@@ -117,6 +122,65 @@ TEST_F(LBInventarioDbTest, EntriesAndExitsMoveStockAndExitsAreValuedAtLastCost)
         ASSERT_EQ(apply(inventario, cnn(), {{Beef, SecondWarehouse, 0, 0.01}}), LBInventario::Aplicado);
     EXPECT_EQ(stock(Beef, SecondWarehouse).toDouble(), 0.0);
     EXPECT_EQ(inventario.Existencia(Beef, SecondWarehouse), Quantity());
+}
+
+TEST_F(LBInventarioDbTest, HeldMovementsAreWrittenTogetherInTheirOrderAndForgottenWhenDropped)
+{
+    const auto movement = [](const QString& text, const QList<Line>& lines, bool withGuid = true) {
+        stockrules::Movimiento mov = plainMovement(text, lines);
+        if (withGuid)
+            mov.guid = QStringLiteral("GUID-%1").arg(text).leftJustified(32, QLatin1Char('0'));
+        return mov;
+    };
+    const qint64 movementsBefore = count(QStringLiteral("Cardex"));
+    const qint64 linesBefore = count(QStringLiteral("DCardex"));
+    const double beef = stock(Beef, Warehouse).toDouble();
+    inventario.HoldMovements();
+    ASSERT_TRUE(inventario.holdingMovements());
+    const QList<std::pair<QString, QList<Line>>> held = {
+        {QStringLiteral("uno"), {{Beef, Warehouse, 0, 1}}},
+        {QStringLiteral("dos"), {{Cheese, Warehouse, 2, 0}, {Beef, SecondWarehouse, 0.5, 0}}},
+        {QStringLiteral("tres"), {{Beef, Warehouse, 0, 0.25}}},
+    };
+    for (const auto& [text, lines] : held) {
+        stockrules::Movimiento mov = movement(text, lines);
+        ASSERT_EQ(inventario.AplicarMovimiento(mov), LBInventario::Aplicado) << inventario.LastErrDescrip.toStdString();
+        EXPECT_EQ(mov.Sys_PK, 0);
+    }
+    // A held movement needs its identifier to be found again.
+    stockrules::Movimiento anonymous = movement(QStringLiteral("sin"), {{Beef, Warehouse, 1, 0}}, false);
+    EXPECT_EQ(inventario.AplicarMovimiento(anonymous), LBInventario::Rechazado);
+    // The stock has moved; the rows wait.
+    EXPECT_DOUBLE_EQ(stock(Beef, Warehouse).toDouble(), beef - 1.25);
+    EXPECT_EQ(count(QStringLiteral("Cardex")), movementsBefore);
+    ASSERT_EQ(inventario.WriteHeldMovements(), LBInventario::Aplicado) << inventario.LastErrDescrip.toStdString();
+    EXPECT_FALSE(inventario.holdingMovements());
+    const std::optional<db::Recordset> rows = cnn().OpenRecordset(
+        QStringLiteral("SELECT c.Descripcion, (SELECT COUNT(*) FROM DCardex d WHERE d.FK_Cardex_Movimientos = "
+                       "c.Sys_PK), (SELECT SUM(d.Entrada + d.Salida) FROM DCardex d WHERE d.FK_Cardex_Movimientos = "
+                       "c.Sys_PK) FROM Cardex c ORDER BY c.Sys_PK"));
+    ASSERT_TRUE(rows);
+    const QList<QVariantList> written = rows->GetRows();
+    ASSERT_EQ(written.size(), movementsBefore + 3);
+    for (int n = 0; n < 3; ++n) {
+        const QVariantList& row = written[movementsBefore + n];
+        EXPECT_EQ(row[0].toString(), held[n].first);
+        EXPECT_EQ(row[1].toLongLong(), held[n].second.size());
+        double moved = 0;
+        for (const Line& l : held[n].second)
+            moved += l.entrada + l.salida;
+        EXPECT_DOUBLE_EQ(row[2].toDouble(), moved);
+    }
+    EXPECT_EQ(count(QStringLiteral("DCardex")), linesBefore + 4);
+
+    // Dropped, they are gone: a later write finds nothing to write.
+    inventario.HoldMovements();
+    stockrules::Movimiento dropped = movement(QStringLiteral("cuatro"), {{Cheese, Warehouse, 1, 0}});
+    ASSERT_EQ(inventario.AplicarMovimiento(dropped), LBInventario::Aplicado);
+    inventario.DropHeldMovements();
+    EXPECT_FALSE(inventario.holdingMovements());
+    EXPECT_EQ(inventario.WriteHeldMovements(), LBInventario::Aplicado);
+    EXPECT_EQ(count(QStringLiteral("Cardex")), movementsBefore + 3);
 }
 
 TEST_F(LBInventarioDbTest, ARefusedMovementKeepsNothing)

@@ -344,6 +344,42 @@ TEST_F(AuthorisationDbTest, TheSupervisorIsWrittenIntoTheNextRowOnly)
     EXPECT_EQ(log.LastError(), Previous);
 }
 
+TEST_F(AuthorisationDbTest, SeveralNotesAtOnceAreRowsInTheirOrderWithTheSupervisorInTheFirstOnly)
+{
+    // More notes than one statement carries, an empty one among them.
+    QStringList notes;
+    for (int n = 0; n < 205; ++n)
+        notes << (n == 7 ? QString() : QStringLiteral("producción %1").arg(n));
+    // With the log off nothing is written, and the authorisation stays.
+    authoriseBySupervisor();
+    setSwitch(QStringLiteral("False"));
+    log.LogProcesses(cMain::CProduccion, cMain::Nuevo, notes);
+    EXPECT_EQ(rows(), 0);
+    EXPECT_NE(users.AuthorizedUser(), nullptr);
+    setSwitch(QStringLiteral("True"));
+    const qint64 cashier = users.CurrentUser()->Sys_PK();
+
+    log.LogProcesses(cMain::CProduccion, cMain::Nuevo, notes);
+    EXPECT_EQ(users.AuthorizedUser(), nullptr);
+    const auto rs = cnn().OpenRecordset(QStringLiteral(
+        "SELECT IUsuario, PKUserAuthorized, Tipo, Clave, Entidad, Notas FROM ut_registro_transaccion ORDER BY Sys_PK"));
+    ASSERT_TRUE(rs);
+    const QList<QVariantList> written = rs->GetRows();
+    ASSERT_EQ(written.size(), notes.size());
+    for (int n = 0; n < written.size(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(written[n][0].toLongLong(), cashier);
+        EXPECT_EQ(written[n][1].isNull(), n != 0);
+        EXPECT_EQ(written[n][2].toInt(), int(cMain::Nuevo));
+        EXPECT_EQ(written[n][3].toLongLong(), 0);
+        EXPECT_EQ(written[n][4].toInt(), int(cMain::CProduccion));
+        EXPECT_EQ(written[n][5].toString(), n == 7 ? QString() : notes[n]);
+        EXPECT_FALSE(written[n][5].isNull());
+    }
+    EXPECT_EQ(written[0][1].toLongLong(), supervisor);
+    EXPECT_EQ(log.LastError(), Previous);
+}
+
 TEST_F(AuthorisationDbTest, ASwitchedOffLogKeepsTheAuthorisation)
 {
     authoriseBySupervisor();

@@ -7,6 +7,7 @@
 #include "framework/settings/NodeVars.h"
 #include "framework/testing/RestaurantDatabaseTest.h"
 #include "framework/testing/RowWriteLog.h"
+#include "framework/testing/StatementAudit.h"
 #include "framework/testing/KeptMessages.h"
 #include "framework/testing/ScriptedMessages.h"
 #include "framework/testing/TemporaryFolders.h"
@@ -1010,6 +1011,176 @@ TEST_F(PaymentDbTest, AProcessKilledDuringTheChargeLeavesTheSaleWholeOrUntouched
     EXPECT_DOUBLE_EQ(stock(Refresco), colas - 1);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM FoliosDocumentos")), folios + 1);
     EXPECT_GT(status("AplicadoA", t.key), 0);
+}
+
+// A big table account charged: what the charge asks of the database and
+// what it leaves.
+class TableChargeDbTest : public PaymentDbTest
+{
+protected:
+    void SetUp() override
+    {
+        PaymentDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // As the program's core gives them: the rules log as the user.
+        world->logic.TlvnBLogic()->SetObjects(&cnn(), &users, QStringLiteral("caja1"));
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Existencias SET Existencia = 100000")));
+        // Ingredients with a cost, and the log of operations on, as a
+        // restaurant keeps them: production writes costs and notes.
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Producto SET CostoUltimo = 2.5")));
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("DELETE FROM GlobalVar WHERE VarName = 'gvar_regauditrail'")));
+        ASSERT_TRUE(cnn().Execute(
+            QStringLiteral("INSERT INTO GlobalVar (VarName, VarValue) VALUES ('gvar_regauditrail', 'True')")));
+    }
+
+    double stockEverywhere(qint64 product)
+    {
+        return real(QStringLiteral("SELECT SUM(Existencia) FROM Existencias WHERE FK_Producto_IExistencias = ?"),
+                    {product});
+    }
+
+    // A table account of `orders` orders sent one by one as the order screen
+    // sends them: each of two tacos (a recipe, made in the kitchen), every
+    // other one with a cola.
+    qint64 tableOfOrders(int orders)
+    {
+        const std::optional<pos::cAppLogic::CreatedTicket> t =
+            world->logic.CreateTicket(Salon, PublicoGeneral, Pesos, QString(), Mesero, 2, {}, {}, 1);
+        EXPECT_TRUE(t);
+        if (!t)
+            return 0;
+        for (int o = 0; o < orders; ++o) {
+            fingerkit::cItemABCol lines;
+            if (o % 2 == 1)
+                lines.Add(item(Refresco, Cocina, 1, 25));
+            lines.Add(item(Tacos, Cocina, 2, 85));
+            EXPECT_TRUE(world->logic.CRActualizarVenta(lines, t->key, Mesero, QString()))
+                << world->logic.LastErrDescrip.toStdString();
+        }
+        return t->key;
+    }
+
+};
+
+TEST_F(TableChargeDbTest, ATableOfFiftyOrdersIsChargedInAFewHundredStatementsAndLeavesEveryOrderProduced)
+{
+    constexpr int Orders = 50;
+    const qint64 sale = tableOfOrders(Orders);
+    ASSERT_GT(sale, 0);
+    ASSERT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ?"), {sale}), Orders);
+    const Currency total = world->logic.GetSaleTotal(sale);
+    ASSERT_GT(total, Currency());
+    const double colas = stockEverywhere(Refresco);
+    const double tacos = stockEverywhere(Tacos);
+    const qint64 cashBefore = number(QStringLiteral("SELECT COUNT(*) FROM MovCaja"));
+    const qint64 cardexBefore = number(QStringLiteral("SELECT COUNT(*) FROM Cardex"));
+    const qint64 notesBefore = number(QStringLiteral("SELECT COUNT(*) FROM ut_registro_transaccion"));
+
+    bool paid = false;
+    QString breakdown;
+    qint64 statements = 0;
+    {
+        testing_support::StatementAudit audit(cnn());
+        paid = world->logic.PaySale(sale, total, false, QStringLiteral("n"), QStringLiteral("M1"),
+                                    QDateTime(QDate(2026, 12, 18), QTime(14, 0)), total, Currency(), nullptr, true,
+                                    false, nullptr, true);
+        statements = audit.total();
+        breakdown = QStringLiteral("%1 statements, %2 reads:\n").arg(statements).arg(audit.reads()) + audit.breakdown();
+    }
+    ASSERT_TRUE(paid) << world->logic.LastErrDescrip.toStdString();
+    EXPECT_LE(statements, 300) << breakdown.toStdString();
+    RecordProperty("statements", int(statements));
+
+    // The charge is whole: every order produced, the sale paid with one
+    // cash movement, the colas out of stock and the tacos made and sold.
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ? AND Status = 3"), {sale}), Orders);
+    EXPECT_EQ(number(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {sale}), 2);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM MovCaja")), cashBefore + 1);
+    EXPECT_DOUBLE_EQ(stockEverywhere(Refresco), colas - Orders / 2);
+    // The tacos were made for the orders and entered into stock.
+    EXPECT_DOUBLE_EQ(stockEverywhere(Tacos), tacos + 2 * Orders);
+    // Each order's production wrote its exit of ingredients and its entry
+    // of tacos, each movement with its lines, and its note; then the sale
+    // went out of stock in one movement.
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Cardex")), cardexBefore + 2 * Orders + 1);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Cardex c JOIN Orden o ON o.Sys_PK = c.IOrden "
+                                    "WHERE o.IVenta = ?"),
+                     {sale}),
+              Orders);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Cardex c WHERE NOT EXISTS (SELECT 1 FROM DCardex d "
+                                    "WHERE d.FK_Cardex_Movimientos = c.Sys_PK)")),
+              0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM ut_registro_transaccion")), notesBefore + Orders);
+    // Every order costs what its lines cost, and the tacos' last cost is
+    // what their last entry valued them at.
+    EXPECT_GT(number(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ? AND cDirecto > 0"), {sale}), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Orden o WHERE o.IVenta = ? AND (ABS(o.cDirecto - "
+                                    "(SELECT SUM(d.cDirecto) FROM DOrden d WHERE d.FK_Orden_Detalle = o.Sys_PK)) "
+                                    "> 0.001 OR ABS(o.cIndirecto - (SELECT SUM(d.cIndirecto) FROM DOrden d WHERE "
+                                    "d.FK_Orden_Detalle = o.Sys_PK)) > 0.001)"),
+                     {sale}),
+              0);
+    std::optional<db::Recordset> costs = cnn().OpenRecordset(
+        QStringLiteral("SELECT p.CostoUltimo, (SELECT d.Cargos / d.Entrada FROM DCardex d WHERE d.IProducto = p.Sys_PK "
+                       "AND d.Entrada > 0 ORDER BY d.Sys_PK DESC LIMIT 1) FROM Producto p WHERE p.Sys_PK = ?"),
+        {Tacos});
+    ASSERT_TRUE(costs && costs->hasRow());
+    EXPECT_GT(costs->field(0).asDouble(), 0);
+    EXPECT_NEAR(costs->field(0).asDouble(), costs->field(1).asDouble(), 0.005);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM DVenta WHERE FK_Venta_Detalle = ? AND "
+                                    "(Status <> 2 OR XSalir <> 0)"),
+                     {sale}),
+              0);
+}
+
+TEST_F(TableChargeDbTest, AShortageFoundHalfWayThroughTheOrdersLeavesNothingAndTheNextChargeWritesOnlyItsOwn)
+{
+    constexpr int Orders = 12;
+    const qint64 sale = tableOfOrders(Orders);
+    ASSERT_GT(sale, 0);
+    // The tacos' first ingredient is enough for half the orders.
+    std::optional<db::Recordset> element = cnn().OpenRecordset(
+        QStringLiteral("SELECT Elemento, Cantidad FROM qRecetaConstanteTlvn WHERE FK_Producto_Elementos = ? AND "
+                       "ITipo = 2 ORDER BY Sys_PK"),
+        {Tacos});
+    ASSERT_TRUE(element && element->hasRow());
+    const qint64 ingredient = element->value(0).toLongLong();
+    const double perTaco = element->value(1).toDouble();
+    ASSERT_GT(perTaco, 0);
+    const auto setIngredient = [&](double quantity) {
+        ASSERT_TRUE(cnn().Execute(QStringLiteral("UPDATE Existencias SET Existencia = ? WHERE "
+                                                 "FK_Producto_IExistencias = ?"),
+                                  {quantity, ingredient}));
+    };
+    setIngredient(perTaco * 2 * Orders / 2);
+    const Currency total = world->logic.GetSaleTotal(sale);
+    const auto charge = [&] {
+        return world->logic.PaySale(sale, total, false, QString(), QStringLiteral("M2"),
+                                    QDateTime(QDate(2026, 12, 18), QTime(15, 0)), total, Currency(), nullptr, true,
+                                    false, nullptr, true);
+    };
+    const qint64 cardexBefore = number(QStringLiteral("SELECT COUNT(*) FROM Cardex"));
+    const qint64 linesBefore = number(QStringLiteral("SELECT COUNT(*) FROM DCardex"));
+    const qint64 notesBefore = number(QStringLiteral("SELECT COUNT(*) FROM ut_registro_transaccion"));
+    {
+        ScriptedMessages messages;
+        messages.expectMessage(ui::Answer::Ok, QStringLiteral("Error al ejecutar proceso de producción"));
+        EXPECT_FALSE(charge());
+    }
+    EXPECT_EQ(number(QStringLiteral("SELECT StatusFinanciero FROM Venta WHERE Sys_PK = ?"), {sale}), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ? AND Status = 3"), {sale}), 0);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Cardex")), cardexBefore);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM DCardex")), linesBefore);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM ut_registro_transaccion")), notesBefore);
+
+    // With the ingredient bought, the same charge goes through, and writes
+    // its own movements only: none of the refused run's comes back.
+    setIngredient(100000);
+    ASSERT_TRUE(charge()) << world->logic.LastErrDescrip.toStdString();
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Cardex")), cardexBefore + 2 * Orders + 1);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM ut_registro_transaccion")), notesBefore + Orders);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Orden WHERE IVenta = ? AND Status = 3"), {sale}), Orders);
 }
 
 } // namespace
