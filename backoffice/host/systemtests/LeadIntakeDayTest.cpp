@@ -1,8 +1,9 @@
 // A salesman captures a lead in the back office: "Nuevo prospecto" opens
 // the questionnaire for the agent he works as, and one "Aceptar" keeps the
 // contact, the company as a new customer, their relation, the project and
-// its first call. A user who is no sales agent is told so, and nothing
-// opens.
+// its first call; the requirements and the notes are typed through the
+// entry keyboard a tap on a notes box opens. A user who is no sales agent
+// is told so, and nothing opens.
 #include "backoffice/host/systemtests/Backoffice.h"
 
 #include "framework/testing/ScriptedDialogs.h"
@@ -21,6 +22,22 @@ using system_tests::BackofficeSystemTest;
 
 class LeadIntakeDayTest : public BackofficeSystemTest
 {
+protected:
+    // Types into a notes box as a person at the touch screen does: a tap
+    // opens the entry with a field of several lines and its keyboard, the
+    // keys type the text, "Aceptar" puts it into the box.
+    void tapTypeLines(QPlainTextEdit* box, const QString& text)
+    {
+        ASSERT_TRUE(box);
+        dialogs.expectDialog(QStringLiteral("dlgTexto"), [this, text](QDialog& entry) {
+            EXPECT_TRUE(find<QPlainTextEdit>("txtTexto", &entry)) << "a notes box opens a field of several lines";
+            tapKeys(find("kb", &entry), text);
+            tap("cmdAceptar", &entry);
+            return entry.result();
+        });
+        tap(box);
+        EXPECT_EQ(box->toPlainText(), text);
+    }
 };
 
 TEST_F(LeadIntakeDayTest, AnAgentCapturesALeadInOneAceptarAndAUserWhoIsNoAgentIsToldWhy)
@@ -56,7 +73,7 @@ TEST_F(LeadIntakeDayTest, AnAgentCapturesALeadInOneAceptarAndAUserWhoIsNoAgentIs
             choose(city->list(), QString::fromUtf8("Guadalajara, Jalisco, México"));
         tap("Option3", &d);
         EXPECT_FALSE(find<QCheckBox>("chkPOS", &d)->isEnabled());
-        type(find<widgets::eMemoField>("ctrRequisitos", &d)->editor(), QStringLiteral("Reservas y facturas"));
+        tapTypeLines(find<widgets::eMemoField>("ctrRequisitos", &d)->editor(), QStringLiteral("Reservas y facturas"));
         chooseOption(d, "ctrActividad", QStringLiteral("Hotel"));
         chooseOption(d, "ctrPersonalidad", QStringLiteral("Persona moral"));
         chooseOption(d, "ctrEmpleados", QStringLiteral("11-20"));
@@ -65,6 +82,7 @@ TEST_F(LeadIntakeDayTest, AnAgentCapturesALeadInOneAceptarAndAUserWhoIsNoAgentIs
         chooseOption(d, "ctrComo", QString::fromUtf8("Implantación llave en mano"));
         typeDate(find<widgets::eDateField>("ctrFechaProx", &d)->editor(), tomorrow);
         chooseOption(d, "ctrHora", QStringLiteral("9:30"));
+        tapTypeLines(find<widgets::eMemoField>("ctrNotas", &d)->editor(), QStringLiteral("Llamar antes de ir"));
         // A missing subject is asked for, and everything typed stays.
         messages.expectMessage(ui::Answer::Ok, QString::fromUtf8("Indique el propósito del próximo contacto"));
         tap("cmdOk", &d);
@@ -100,6 +118,7 @@ TEST_F(LeadIntakeDayTest, AnAgentCapturesALeadInOneAceptarAndAUserWhoIsNoAgentIs
     EXPECT_TRUE(notes.startsWith(QStringLiteral("DISTRIBUIDOR\r\nReservas y facturas\r\nNIC: ") + code))
         << notes.toStdString();
     EXPECT_TRUE(notes.contains(QStringLiteral("** EL CONTACTO TIENE CAPACIDAD DE DECISION **")));
+    EXPECT_TRUE(notes.contains(QStringLiteral("\r\nLlamar antes de ir\r\n"))) << notes.toStdString();
     EXPECT_TRUE(notes.endsWith(QString::fromUtf8("Indicaciones para contactarle: por las mañanas")));
     const qint64 key = project->field(QStringLiteral("Sys_PK")).asLong();
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Actividad WHERE IProyecto = ? AND ITpActividad = 1 AND "
