@@ -74,21 +74,30 @@ bool shorter(const QString& text, int least) { return text.trimmed().size() < le
 
 } // namespace
 
-QString customerOfCode(db::Connection* cnn, const QString& code)
+qint64 customerKeyOfCode(db::Connection* cnn, const QString& code, QString* label)
 {
-    QString found;
+    qint64 found = 0;
     if (!cnn || code.isEmpty())
         return found;
     // The engine's comparison may ignore case or trailing blanks: the rows
     // it gives are compared again here.
-    cnn->ReadRows(QStringLiteral("SELECT Codigo, Nombre FROM Cliente WHERE Codigo = ?"), {code},
+    cnn->ReadRows(QStringLiteral("SELECT Sys_PK, Codigo, Nombre FROM Cliente WHERE Codigo = ?"), {code},
                   [&](const db::Row& row) {
-                      if (row.value(0).toString() != code)
+                      if (row.value(1).toString() != code)
                           return true;
-                      found = row.value(0).toString() + QStringLiteral(" - ") + row.value(1).toString();
+                      found = row.value(0).toLongLong();
+                      if (label)
+                          *label = row.value(1).toString() + QStringLiteral(" - ") + row.value(2).toString();
                       return false;
                   });
     return found;
+}
+
+QString customerOfCode(db::Connection* cnn, const QString& code)
+{
+    QString label;
+    customerKeyOfCode(cnn, code, &label);
+    return label;
 }
 
 QList<widgets::OptionItem> leadRelations() { return itemsOf(kRelations); }

@@ -20,6 +20,9 @@ class Campaigner;
 // The point-of-sale customer whose code is exactly `code`, case and blanks
 // counting on every engine, as "code - name"; empty when there is none.
 QString customerOfCode(db::Connection* cnn, const QString& code);
+// That customer's key (0 when there is none), and its "code - name" in
+// `label` when given.
+qint64 customerKeyOfCode(db::Connection* cnn, const QString& code, QString* label = nullptr);
 
 // A sales lead as the intake dialog gathers it, without any widget: the
 // checks, the project's notes, goal and state, and the one-transaction save

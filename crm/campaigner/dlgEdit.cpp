@@ -479,12 +479,16 @@ Currency dlgEdit::MontoUltimaVenta()
 {
     const QString columns = QStringLiteral("Venta.Subtotal - Venta.Descuento1 - Venta.Descuento2 + Venta.Impuesto1 + "
                                            "Venta.Impuesto2 AS Monto");
-    const QString from = QStringLiteral(" FROM Venta INNER JOIN Cliente ON Venta.ICliente = Cliente.Sys_PK WHERE "
-                                        "Cliente.Codigo = ? AND Venta.Documento = 1 ORDER BY Venta.Fecha DESC, "
-                                        "Venta.Sys_PK DESC");
+    // The customer of exactly the code, by its key: the engine's own
+    // comparison of codes may ignore case or trailing blanks.
+    const qint64 customer = customerKeyOfCode(cnn(), m_customerCode);
+    if (customer == 0)
+        return Currency();
+    const QString from = QStringLiteral(" FROM Venta WHERE Venta.ICliente = ? AND Venta.Documento = 1 ORDER BY "
+                                        "Venta.Fecha DESC, Venta.Sys_PK DESC");
     const QString sql = mysqlForm() ? QStringLiteral("SELECT ") + columns + from + QStringLiteral(" LIMIT 1")
                                     : QStringLiteral("SELECT TOP 1 ") + columns + from;
-    const auto sale = firstRow(sql, {m_customerCode});
+    const auto sale = firstRow(sql, {customer});
     return sale ? sale->field(QStringLiteral("Monto")).asCurrency() : Currency();
 }
 

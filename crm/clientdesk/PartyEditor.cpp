@@ -6,7 +6,11 @@
 #include "crm/clientdesk/mdlGeneral.h"
 #include "data/clientbase/Parties.h"
 #include "framework/db/Connection.h"
+#include "framework/datacore/SqlCommandBuilder.h"
+#include "framework/datacore/clsTypeInfo.h"
+#include "framework/formhost/FormControls.h"
 #include "framework/formhost/FormDefinition.h"
+#include "framework/formhost/FormLayout.h"
 #include "framework/scriptsrc/RunawayGuard.h"
 #include "framework/scriptsrc/ScriptSource.h"
 #include "framework/ui/MessageService.h"
@@ -14,6 +18,7 @@
 #include "framework/widgets/FieldControls.h"
 #include "framework/widgets/TouchButton.h"
 
+#include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJSEngine>
@@ -59,13 +64,8 @@ PartyEditor::PartyEditor(const QString& name, QWidget* parent)
     m_tabs->setObjectName(QStringLiteral("sTb"));
     // Tabs a finger can hit.
     m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 140px; min-height: 48px; padding: 0 12px; }"));
-    for (int page = 0; page < 2; ++page) {
-        auto* widget = new QWidget(m_tabs);
-        widget->setObjectName(page == 0 ? QStringLiteral("sTbPagina1") : QStringLiteral("sTbPagina2"));
-        m_grids[page] = new QGridLayout(widget);
-        m_grids[page]->setAlignment(Qt::AlignTop);
-        m_tabs->addTab(widget, page == 0 ? QStringLiteral("General") : QStringLiteral("sp1"));
-    }
+    addPage(QStringLiteral("General"));
+    addPage(QStringLiteral("sp1"));
 
     auto* bottom = new QWidget(this);
     bottom->setObjectName(QStringLiteral("picBottom"));
@@ -91,6 +91,17 @@ PartyEditor::PartyEditor(const QString& name, QWidget* parent)
 }
 
 PartyEditor::~PartyEditor() = default;
+
+int PartyEditor::addPage(const QString& caption)
+{
+    auto* widget = new QWidget(m_tabs);
+    widget->setObjectName(QStringLiteral("sTbPagina%1").arg(m_tabs->count() + 1));
+    auto* grid = new QGridLayout(widget);
+    grid->setAlignment(Qt::AlignTop);
+    m_grids.append(grid);
+    m_cells.append(0);
+    return m_tabs->addTab(widget, caption);
+}
 
 QObject* PartyEditor::ThisEForm() const
 {
@@ -130,6 +141,7 @@ void PartyEditor::LoadExtension()
     m_eform = eform;
     if (!eform->Caption().isEmpty())
         setWindowTitle(eform->Caption());
+    buildExtension(*eform);
     const QString script = source->Verify(base + QStringLiteral(".js"));
     if (script.trimmed().isEmpty())
         return;
@@ -138,6 +150,129 @@ void PartyEditor::LoadExtension()
     QJSEngine::setObjectOwnership(form, QJSEngine::CppOwnership);
     m_jse->globalObject().setProperty(QStringLiteral("ThisForm"), m_jse->newQObject(form));
     evaluate(script);
+}
+
+void PartyEditor::buildExtension(formhost::FormDefinition& eform)
+{
+    formhost::DlgForm* form = eform.dlgForm();
+    QHash<QString, QWidget*> controls = formhost::controlsByName(this);
+    QStringList refused;
+    int page = 0;
+    for (const formhost::Element& e : eform.eControls()) {
+        if (!e.isControl()) {
+            page = addPage(e.caption);
+            continue;
+        }
+        QWidget* control = controls.value(e.name.toCaseFolded());
+        if (!e.extended || control) {
+            // A control the editor has stays where it is; a name it has is
+            // never made a second time.
+            form->Register(e.extended ? nullptr : control);
+            continue;
+        }
+        control = formhost::createControl(e.classId, e.name, m_tabs->widget(page), this);
+        form->Register(control);
+        if (!control)
+            continue;
+        controls.insert(e.name.toCaseFolded(), control);
+        if (e.classId.compare(QLatin1String(formhost::kDateFieldId), Qt::CaseInsensitive) == 0)
+            control->setProperty("Value", QDate::currentDate());
+        // Each named property goes to the control's property of that name,
+        // or to its inner object's (a field control's styling), when it has
+        // one; no property is ever made.
+        for (const formhost::PropertyItem& item : e.properties) {
+            const QByteArray name = item.name.toLatin1();
+            QObject* target = control->metaObject()->indexOfProperty(name.constData()) >= 0
+                                  ? static_cast<QObject*>(control)
+                                  : formhost::innerObject(control);
+            if (target && target->metaObject()->indexOfProperty(name.constData()) >= 0)
+                target->setProperty(name.constData(), item.value);
+        }
+        place(page, control);
+        const QString field = extensionField(e, refused);
+        if (!field.isEmpty())
+            bindExtended(control, e, field);
+    }
+    if (!refused.isEmpty())
+        ui::msgBox(this,
+                   QStringLiteral("La ampliación de %1 liga controles a campos que este formulario ya edita: %2. Esos "
+                                  "controles se muestran sin ligar.")
+                       .arg(objectName(), refused.join(QStringLiteral(", "))),
+                   ui::Icon::Warning);
+}
+
+QString PartyEditor::extensionField(const formhost::Element& e, QStringList& refused) const
+{
+    const QString field = e.fieldName.trimmed();
+    // Only a plain column name that is no system field, and that the
+    // object's class does not describe, is a user field.
+    if (field.isEmpty() || e.typeCode == 6 || !datacore::SqlCommandBuilder::isIdentifier(field)
+        || field.startsWith(QLatin1String("Sys_"), Qt::CaseInsensitive))
+        return {};
+    for (const datacore::FieldSpec& spec : partyTable().fields)
+        if (spec.name.compare(field, Qt::CaseInsensitive) == 0 || spec.column.compare(field, Qt::CaseInsensitive) == 0) {
+            refused << QStringLiteral("«%1» (%2)").arg(field, e.name);
+            return {};
+        }
+    return field;
+}
+
+void PartyEditor::bindExtended(QWidget* control, const formhost::Element& e, const QString& field)
+{
+    const QString named = e.valueProperty.trimmed();
+    const QByteArray property = (named.isEmpty() ? QStringLiteral("Value") : named).toLatin1();
+    if (control->metaObject()->indexOfProperty(property.constData()) < 0)
+        return;
+    const int type = e.typeCode;
+    const QString fallback = e.defaultText;
+    // A new object, or one whose row has no such column loaded, gets the
+    // field with the definition's default.
+    const auto ensure = [field, type, fallback](clientbase::PartyEntity& obj) {
+        if (obj.FindField(field))
+            return;
+        auto* info = new datacore::clsTypeInfo;
+        info->setClassField(field);
+        info->setTableField(field);
+        info->setClassType(type == 0   ? QStringLiteral("Boolean")
+                           : type == 2 ? QStringLiteral("Double")
+                           : type == 3 ? QStringLiteral("Long")
+                           : type == 4 || type == 5 ? QStringLiteral("Date")
+                                                    : QStringLiteral("String"));
+        info->setDefaultVal(fallback);
+        info->setValue(fallback);
+        info->setIsEmpty(true);
+        info->setIsModified(false);
+        info->setIsRequired(false);
+        info->setLoaded(false);
+        obj.appendField(info);
+    };
+    QPointer<QWidget> shown(control);
+    bind({control,
+          [shown, property, field, fallback, ensure](clientbase::PartyEntity& obj) {
+              ensure(obj);
+              QVariant value = obj.FieldbyName(field);
+              if (!value.isValid() || value.isNull() || value.toString().isEmpty())
+                  value = fallback;
+              // A date field with nothing to show keeps the day it shows.
+              if (!shown || (value.toString().isEmpty() && shown->property(property.constData()).typeId() == QMetaType::QDate))
+                  return;
+              shown->setProperty(property.constData(), value);
+          },
+          [shown, property, field, type, ensure](clientbase::PartyEntity& obj) {
+              if (!shown)
+                  return true;
+              ensure(obj);
+              const QVariant value = shown->property(property.constData());
+              switch (type) {
+              case 0: obj.setFieldbyName(field, value.toInt() != 0); break;
+              case 2: obj.setFieldbyName(field, value.toDouble()); break;
+              case 3: obj.setFieldbyName(field, value.toLongLong()); break;
+              case 4:
+              case 5: obj.setFieldbyName(field, value.toDateTime()); break;
+              default: obj.setFieldbyName(field, value.toString()); break;
+              }
+              return true;
+          }});
 }
 
 QObject* PartyEditor::thisObject() const
@@ -558,6 +693,11 @@ void dlgPersona::afterGetData(clientbase::PartyEntity& obj)
     persona.setAutoID(GenAutoID(persona.Apellido1() + persona.Apellido2() + persona.Nombre()));
 }
 
+const datacore::EntityTable& dlgPersona::partyTable() const
+{
+    return clientbase::Persona::table();
+}
+
 int dlgPersona::partyKind() const
 {
     return cPersona;
@@ -648,6 +788,11 @@ QList<PartyEditor::Rule> dlgOrganizacion::rules(const Clientdesk& facade)
         {[reqMail, email] { return reqMail && blank(email); },
          QStringLiteral("Indique el correo electrónico principal"), email},
     } + lastRules(facade, reqEjecutivo);
+}
+
+const datacore::EntityTable& dlgOrganizacion::partyTable() const
+{
+    return clientbase::Organizacion::table();
 }
 
 int dlgOrganizacion::partyKind() const

@@ -16,8 +16,9 @@ class QJSEngine;
 class QJSValue;
 class QTabWidget;
 
+namespace datacore { struct EntityTable; }
 namespace db { class Connection; }
-namespace formhost { class FormDefinition; }
+namespace formhost { class FormDefinition; struct Element; }
 namespace scriptsrc { class RunawayGuard; }
 namespace widgets {
 class TouchButton;
@@ -126,6 +127,9 @@ protected:
     virtual void afterGetData(clientbase::PartyEntity&) {}
     virtual int partyKind() const = 0;
     virtual QString relationsCaption() const = 0;
+    // The table of the editor's data object: the fields it describes are
+    // the editor's own, which no extension binds.
+    virtual const datacore::EntityTable& partyTable() const = 0;
     // The executive and category defaults of the current facade.
     void selectDefaults();
     // Run by InitInterface after the defaults are chosen.
@@ -159,6 +163,17 @@ private:
     QJSValue evaluate(const QString& code);
     void relations();
     void reportFailedSave();
+    // The definition's tabs as pages after the editor's own, each with the
+    // controls that follow it (those before any tab on the first page); an
+    // extended control is made and bound to its field, a control the
+    // editor has is registered as it stands.
+    void buildExtension(formhost::FormDefinition& eform);
+    int addPage(const QString& caption);
+    // The binding of an extended control to a user field of the object;
+    // "" when it binds none: no field, no plain column name, a system field
+    // or one of the editor's own (those are named in `refused`).
+    QString extensionField(const formhost::Element& e, QStringList& refused) const;
+    void bindExtended(QWidget* control, const formhost::Element& e, const QString& field);
 
     bool m_btnOk = false;
     int m_action = 0;
@@ -170,8 +185,8 @@ private:
     QPointer<formhost::FormDefinition> m_eform;
     bool m_extensionTried = false;
     QTabWidget* m_tabs;
-    QGridLayout* m_grids[2];
-    int m_cells[2] = {0, 0};
+    QList<QGridLayout*> m_grids;
+    QList<int> m_cells;
     QList<Binding> m_bindings;
     widgets::eOptionLstField* m_categoria = nullptr;
     widgets::eOptionLstField* m_ejecutivo = nullptr;
@@ -196,6 +211,7 @@ protected:
     void afterGetData(clientbase::PartyEntity& obj) override;
     int partyKind() const override;
     QString relationsCaption() const override;
+    const datacore::EntityTable& partyTable() const override;
 };
 
 // The organisation editor ("dlgOrganizacion"): every text stored as typed,
@@ -214,6 +230,7 @@ protected:
     QList<Rule> rules(const Clientdesk& facade) override;
     int partyKind() const override;
     QString relationsCaption() const override;
+    const datacore::EntityTable& partyTable() const override;
     void lockDefaults() override;
 };
 

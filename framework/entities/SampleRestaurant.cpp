@@ -68,7 +68,9 @@
 //                   zone 101 (4 seats); 107-109 tables "P1" to "P3" and 112
 //                   "P4" in zone 102 (2 seats): a dozen tables
 //   The CRM catalogue rows the marketing library and the contact desk name
-//   by key:
+//   by key, which every restaurant's database holds (they go in first, from
+//   schema::marketingCatalogueRows, where the database lacks them), with
+//   CtPersona 1, CtOrganizacion 1 and TipoCliente 6 above:
 //   TpRelacion      1 "Colaborador de una organización" (kind 1, persons
 //                   with organisations)
 //   MDRol           1 "Colaborador" (persons), 2 "Empresa" (organisations),
@@ -83,6 +85,7 @@
 
 #include "framework/db/Connection.h"
 #include "framework/db/Transaction.h"
+#include "framework/schema/Upgrade.h"
 
 namespace entities {
 
@@ -266,9 +269,9 @@ QList<SampleTable> build()
                       {2, s("TLQ"), s("33"), 101, s("Tlaquepaque")},
                       {101, s("GDL"), s("33"), 101, s("Guadalajara")}}};
     t << SampleTable{QStringLiteral("CtPersona"), cols("Sys_PK,Descripcion"),
-                     {{1, s("Prospectos")}, {101, s("Clientes")}, {102, s("Proveedores")}}};
+                     {{101, s("Clientes")}, {102, s("Proveedores")}}};
     t << SampleTable{QStringLiteral("CtOrganizacion"), cols("Sys_PK,Descripcion"),
-                     {{1, s("Prospectos")}, {101, s("Clientes")}, {102, s("Proveedores")}}};
+                     {{101, s("Clientes")}, {102, s("Proveedores")}}};
     t << SampleTable{QStringLiteral("Persona"), cols("Sys_PK,Apellido1,Nombre,AutoID,Tel_Trabajo,EMail,ICategoria,ICiudad"),
                      {{101, s("Vázquez"), s("Ana"), s("2a01ue0ana"), s("33 3614 2030"), s("ana@ejemplo.mx"), 101, 101}}};
     t << SampleTable{QStringLiteral("Organizacion"), cols("Sys_PK,Nombre,NomComercial,Tel1,ICategoria,ICiudad"),
@@ -279,7 +282,7 @@ QList<SampleTable> build()
                        s("Casa blanca con portón verde")}}};
 
     t << SampleTable{QStringLiteral("TipoCliente"), cols("Sys_PK,Codigo,Descripcion"),
-                     {{1, s("GEN"), s("General")}, {6, s("PRO"), s("Prospecto")}}};
+                     {{1, s("GEN"), s("General")}}};
     t << SampleTable{QStringLiteral("Cliente"),
                      cols("Sys_PK,Codigo,Nombre,IDivisa,Tipo,Telefonos,Domicilio1,LimiteCredito"),
                      {{1, s("PUBGEN"), s("Público en general"), 1, 1, QVariant(), QVariant(), 0},
@@ -302,20 +305,6 @@ QList<SampleTable> build()
     t << SampleTable{QStringLiteral("Promocion"),
                      cols("Sys_PK,Descripcion,Activa,IProducto,Cantidad,IRegalo,CantidadRegalo"),
                      {{101, s("Cubeta: por cada 4 cervezas, 1 de regalo"), 1, 21, 4, 21, 1}}};
-    t << SampleTable{QStringLiteral("TpRelacion"), cols("Sys_PK,Descripcion,MTipo"),
-                     {{1, s("Colaborador de una organización"), 1}}};
-    t << SampleTable{QStringLiteral("MDRol"), cols("Sys_PK,Nombre,bPersonas,bOrganizaciones,ITpRelacion"),
-                     {{1, s("Colaborador"), 1, 0, 1}, {2, s("Empresa"), 0, 1, 1}}};
-    t << SampleTable{QStringLiteral("MDTpActividad"),
-                     cols("Sys_PK,Nombre,AplOrganizaciones,AplPersonas,AplProyectos,Excluyente,MTiempo,RExclusiva,Tiempo"),
-                     {{1, s("Llamada"), 1, 1, 1, 0, 1, 1, 10}, {4, s("Llamada de cortesía"), 0, 1, 1, 0, 1, 1, 5}}};
-    t << SampleTable{QStringLiteral("Meta"), cols("Sys_PK,Descripcion"),
-                     {{4, s("Incorporar un distribuidor")},
-                      {17, s("Desarrollo a la medida")},
-                      {24, s("Solución implantada por el cliente")},
-                      {25, s("Ampliar la solución de un usuario")},
-                      {26, s("Solución implantada con nuestra asesoría")}}};
-
     // The floor plan: a dining room of eight tables in two rows of four and
     // a patio of four in a row, a dozen in all; positions in percent of the
     // floor, sizes in eighths (three high, so a table stays a finger high
@@ -344,7 +333,7 @@ const QList<SampleTable>& sampleRestaurant()
 bool loadSampleRestaurant(db::Connection& connection)
 {
     db::Transaction tx(connection);
-    if (!tx.ok())
+    if (!tx.ok() || !schema::addMarketingCatalogue(connection))
         return false;
     for (const SampleTable& table : sampleRestaurant()) {
         QStringList marks;

@@ -112,7 +112,7 @@ public:
     // database of the version before, and raises this number to that
     // step's: a restaurant's database is brought here by the steps, never
     // made again. The upgrade test fails until both are done.
-    static constexpr int Version = 23;
+    static constexpr int Version = 24;
 
     // The reference stays valid for the life of the schema, whatever is
     // added after it.

@@ -66,6 +66,31 @@ private:
     QString m_error;
 };
 
+// A catalogue row the programs name by its key, added by a step to a
+// database that lacks a row under that key; a row the restaurant already
+// keeps under it stays as it is.
+struct KeyedRow
+{
+    QString table;
+    qint64 key;
+    QStringList columns;  // besides Sys_PK and Sys_GUID
+    QVariantList values;
+};
+
+// The rows a lead taken by marketing is written with: the person and
+// company category "Prospectos", the customer type "Prospecto", the
+// relation of a person with a company and its two roles, the call types
+// and the goals of the projects a lead opens. In the order they go in.
+// Version 23 adds them as they stand: a later change to them is a step of
+// its own.
+const std::vector<KeyedRow>& marketingCatalogueRows();
+// The statement that adds `row` when its table holds none under its key,
+// with its values (a GUID of its own) in `values`.
+QString keyedRowInsert(const KeyedRow& row, QVariantList* values);
+// Adds those of marketing's rows a database lacks, as their step does: what
+// a new restaurant's database and the sample restaurant start with.
+bool addMarketingCatalogue(db::Connection& connection);
+
 // One numbered change of the schema: what turns a database of version
 // `version - 1` into one of `version`.
 struct Step

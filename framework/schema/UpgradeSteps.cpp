@@ -1,5 +1,7 @@
 #include "framework/schema/Upgrade.h"
 
+#include "framework/db/Connection.h"
+
 #include <QUuid>
 
 namespace schema {
@@ -47,6 +49,54 @@ bool registerRight(StepRunner& r, const QString& code, const QString& descriptio
 }
 
 } // namespace
+
+const std::vector<KeyedRow>& marketingCatalogueRows()
+{
+    const auto text = [](const char* utf8) { return QVariant(QString::fromUtf8(utf8)); };
+    static const std::vector<KeyedRow> rows{
+        {QStringLiteral("CtPersona"), 1, names({"Descripcion"}), {text("Prospectos")}},
+        {QStringLiteral("CtOrganizacion"), 1, names({"Descripcion"}), {text("Prospectos")}},
+        {QStringLiteral("TipoCliente"), 6, names({"Codigo", "Descripcion"}), {text("PRO"), text("Prospecto")}},
+        {QStringLiteral("TpRelacion"), 1, names({"Descripcion", "MTipo"}), {text("Colaborador de una organización"), 1}},
+        {QStringLiteral("MDRol"), 1, names({"Nombre", "bPersonas", "bOrganizaciones", "ITpRelacion"}),
+         {text("Colaborador"), 1, 0, 1}},
+        {QStringLiteral("MDRol"), 2, names({"Nombre", "bPersonas", "bOrganizaciones", "ITpRelacion"}),
+         {text("Empresa"), 0, 1, 1}},
+        {QStringLiteral("MDTpActividad"), 1,
+         names({"Nombre", "AplOrganizaciones", "AplPersonas", "AplProyectos", "Excluyente", "MTiempo", "RExclusiva",
+                "Tiempo"}),
+         {text("Llamada"), 1, 1, 1, 0, 1, 1, 10}},
+        {QStringLiteral("MDTpActividad"), 4,
+         names({"Nombre", "AplOrganizaciones", "AplPersonas", "AplProyectos", "Excluyente", "MTiempo", "RExclusiva",
+                "Tiempo"}),
+         {text("Llamada de cortesía"), 0, 1, 1, 0, 1, 1, 5}},
+        {QStringLiteral("Meta"), 4, names({"Descripcion"}), {text("Incorporar un distribuidor")}},
+        {QStringLiteral("Meta"), 17, names({"Descripcion"}), {text("Desarrollo a la medida")}},
+        {QStringLiteral("Meta"), 24, names({"Descripcion"}), {text("Solución implantada por el cliente")}},
+        {QStringLiteral("Meta"), 25, names({"Descripcion"}), {text("Ampliar la solución de un usuario")}},
+        {QStringLiteral("Meta"), 26, names({"Descripcion"}), {text("Solución implantada con nuestra asesoría")}},
+    };
+    return rows;
+}
+
+QString keyedRowInsert(const KeyedRow& row, QVariantList* values)
+{
+    *values = QVariantList{row.key, QUuid::createUuid().toString(QUuid::Id128)};
+    *values << row.values << row.key;
+    return QStringLiteral("INSERT INTO %1 (Sys_PK, Sys_GUID, %2) SELECT ?, ?%3 FROM ut_version_esquema WHERE NOT "
+                          "EXISTS (SELECT 1 FROM %1 WHERE Sys_PK = ?) LIMIT 1")
+        .arg(row.table, row.columns.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(row.columns.size()));
+}
+
+bool addMarketingCatalogue(db::Connection& connection)
+{
+    for (const KeyedRow& row : marketingCatalogueRows()) {
+        QVariantList values;
+        if (!connection.Execute(keyedRowInsert(row, &values), values))
+            return false;
+    }
+    return true;
+}
 
 // Version 1 is the schema as first released. Each step names what changed
 // after it, in the order it landed, and takes the definitions of what it adds
@@ -176,6 +226,16 @@ const std::vector<Step>& upgradeSteps()
          }},
         {23, QStringLiteral("correos enviados a prospectos y proyectos"),
          [](StepRunner& r) { return r.createTable(QStringLiteral("ut_CorreoEnviado")); }},
+        {24, QStringLiteral("catálogos con que mercadotecnia registra un prospecto"),
+         [](StepRunner& r) {
+             for (const KeyedRow& row : marketingCatalogueRows()) {
+                 QVariantList values;
+                 const QString sql = keyedRowInsert(row, &values);
+                 if (!r.execute(sql, values))
+                     return false;
+             }
+             return true;
+         }},
     };
     return steps;
 }

@@ -27,6 +27,7 @@
 
 #include "framework/db/Connection.h"
 #include "framework/gatekeep/KnownRights.h"
+#include "framework/schema/Upgrade.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
@@ -169,6 +170,12 @@ bool seedTestData(db::Connection& c)
     // right itself, under its own keys.
     if (!c.Execute(QStringLiteral("DELETE FROM UserRight")))
         return false;
+    // The catalogue rows a step adds for marketing's leads go too: a test
+    // starts from empty catalogues, and the sample restaurant brings them.
+    const std::vector<schema::KeyedRow>& catalogue = schema::marketingCatalogueRows();
+    for (auto row = catalogue.rbegin(); row != catalogue.rend(); ++row)
+        if (!c.Execute(QStringLiteral("DELETE FROM %1 WHERE Sys_PK = ?").arg(row->table), {row->key}))
+            return false;
     for (const SeedTable& t : seedTables()) {
         if (t.rows.isEmpty())
             continue;

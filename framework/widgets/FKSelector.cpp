@@ -6,6 +6,7 @@
 #include "framework/ui/MessageService.h"
 #include "framework/widgets/LookupSource.h"
 #include "framework/widgets/TouchButton.h"
+#include "framework/widgets/WorkAreaFit.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -215,6 +216,12 @@ dlgSeleccion::dlgSeleccion(std::shared_ptr<const SelectorRows> rows, const QStri
             accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void dlgSeleccion::showEvent(QShowEvent* event)
+{
+    fitInWorkArea(this);
+    QDialog::showEvent(event);
 }
 
 // --- eFKSelector ------------------------------------------------------------

@@ -115,6 +115,10 @@ public:
     qint64 chosenKey() const { return m_chosen; }
     SelectorRowsModel* model() const { return m_model; }
 
+protected:
+    // Placed whole above a docked keyboard.
+    void showEvent(QShowEvent* event) override;
+
 private:
     SelectorRowsModel* m_model;
     QLineEdit* m_search;

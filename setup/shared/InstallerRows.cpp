@@ -2,6 +2,7 @@
 
 #include "framework/core/Vb.h"
 #include "framework/db/Connection.h"
+#include "framework/schema/Upgrade.h"
 
 namespace setup {
 
@@ -19,6 +20,13 @@ bool addInstallerRows(db::Connection& cnn, QString* error)
         if (!run(QStringLiteral("INSERT INTO GlobalVar (Sys_GUID, VarName, VarValue) VALUES (?, ?, ?)"),
                  {vb::NewGuidText(), QString::fromLatin1(name), QString()}))
             return false;
+    }
+    // What marketing's leads are written with, as an upgraded database
+    // holds it.
+    if (!schema::addMarketingCatalogue(cnn)) {
+        if (error)
+            *error = QStringLiteral("Catálogos de mercadotecnia: ") + cnn.lastErrorText();
+        return false;
     }
     return run(QStringLiteral("INSERT INTO ut_CFDInfo (Sys_GUID, uf_noCertificado) VALUES (?, ?)"),
                {vb::NewGuidText(), QStringLiteral("10001200000000022517")})

@@ -148,7 +148,10 @@ bool TrustedLocationAdmin::AddTrustedLocation(const QString& folder)
         m_lastError = source.lastError();
         return false;
     }
-    QDirIterator scripts(folder, {QStringLiteral("*.js")}, QDir::Files, QDirIterator::Subdirectories);
+    // The scripts, and the form definitions a form extension reads beside
+    // them: both load only as signed.
+    QDirIterator scripts(folder, {QStringLiteral("*.js"), QStringLiteral("*.xml")}, QDir::Files,
+                         QDirIterator::Subdirectories);
     while (scripts.hasNext()) {
         // A file already trusted as it stands keeps its signature.
         const QString script = scripts.next();

@@ -41,8 +41,9 @@ private:
 };
 
 // The trusted-location administrator of the set-up programs: trusts a folder
-// for the attached database and signs the script files (".js") under it
-// with the installation's key, so the programs run them from there.
+// for the attached database and signs the script files (".js") and the form
+// definitions (".xml") under it with the installation's key, so the
+// programs run and load them from there.
 class TrustedLocationAdmin
 {
 public:

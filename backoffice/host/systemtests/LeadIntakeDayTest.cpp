@@ -1,7 +1,8 @@
 // A salesman captures a lead in the back office: "Nuevo prospecto" opens
 // the questionnaire for the agent he works as, and one "Aceptar" keeps the
 // contact, the company as a new customer, their relation, the project and
-// its first call. A user who is no sales agent is told so, and nothing
+// its first call; the notes are typed through the entry keyboard a tap on
+// a notes box opens. A user who is no sales agent is told so, and nothing
 // opens.
 #include "backoffice/host/systemtests/Backoffice.h"
 
@@ -11,9 +12,13 @@
 #include "framework/widgets/FieldControls.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 namespace {
 
@@ -21,6 +26,58 @@ using system_tests::BackofficeSystemTest;
 
 class LeadIntakeDayTest : public BackofficeSystemTest
 {
+protected:
+    // Types into a notes box as a person at the touch screen does: a tap
+    // opens the entry with a field of several lines and its keyboard, the
+    // keys type the text, "Aceptar" puts it into the box.
+    // Pages the form's scroll bars, a tap on a bar's track at a time, as a
+    // finger does, until the box shows whole.
+    void bringIntoView(QWidget* box)
+    {
+        auto* area = find<QScrollArea>("scrFormulario");
+        ASSERT_TRUE(area && box);
+        QWidget* viewport = area->viewport();
+        for (int step = 0; step < 40; ++step) {
+            const QRect place(box->mapTo(viewport, QPoint(0, 0)), box->size());
+            if (viewport->rect().contains(place))
+                return;
+            const auto page = [](QScrollBar* bar, bool forward) {
+                const bool vertical = bar->orientation() == Qt::Vertical;
+                const int length = vertical ? bar->height() : bar->width();
+                const int across = vertical ? bar->width() : bar->height();
+                const int along = forward ? length - 2 * across : 2 * across;
+                QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                                  vertical ? QPoint(across / 2, along) : QPoint(along, across / 2));
+            };
+            QScrollBar* down = area->verticalScrollBar();
+            QScrollBar* across = area->horizontalScrollBar();
+            if (place.bottom() > viewport->height() && place.height() <= viewport->height() && down->isVisible())
+                page(down, true);
+            else if (place.top() < 0 && down->isVisible())
+                page(down, false);
+            else if (place.right() > viewport->width() && across->isVisible())
+                page(across, true);
+            else if (place.left() < 0 && across->isVisible())
+                page(across, false);
+            else
+                break;
+            QCoreApplication::processEvents();
+        }
+        ADD_FAILURE() << box->objectName().toStdString() << " could not be brought into view";
+    }
+    void tapTypeLines(QPlainTextEdit* box, const QString& text)
+    {
+        ASSERT_TRUE(box);
+        bringIntoView(box);
+        dialogs.expectDialog(QStringLiteral("dlgTexto"), [this, text](QDialog& entry) {
+            EXPECT_TRUE(find<QPlainTextEdit>("txtTexto", &entry)) << "a notes box opens a field of several lines";
+            tapKeys(find("kb", &entry), text);
+            tap("cmdAceptar", &entry);
+            return entry.result();
+        });
+        tap(box->viewport());
+        EXPECT_EQ(box->toPlainText(), text);
+    }
 };
 
 TEST_F(LeadIntakeDayTest, AnAgentCapturesALeadInOneAceptarAndAUserWhoIsNoAgentIsToldWhy)
@@ -65,6 +122,7 @@ TEST_F(LeadIntakeDayTest, AnAgentCapturesALeadInOneAceptarAndAUserWhoIsNoAgentIs
         chooseOption(d, "ctrComo", QString::fromUtf8("Implantación llave en mano"));
         typeDate(find<widgets::eDateField>("ctrFechaProx", &d)->editor(), tomorrow);
         chooseOption(d, "ctrHora", QStringLiteral("9:30"));
+        tapTypeLines(find<widgets::eMemoField>("ctrNotas", &d)->editor(), QStringLiteral("Llamar antes de ir"));
         // A missing subject is asked for, and everything typed stays.
         messages.expectMessage(ui::Answer::Ok, QString::fromUtf8("Indique el propósito del próximo contacto"));
         tap("cmdOk", &d);
@@ -100,6 +158,7 @@ TEST_F(LeadIntakeDayTest, AnAgentCapturesALeadInOneAceptarAndAUserWhoIsNoAgentIs
     EXPECT_TRUE(notes.startsWith(QStringLiteral("DISTRIBUIDOR\r\nReservas y facturas\r\nNIC: ") + code))
         << notes.toStdString();
     EXPECT_TRUE(notes.contains(QStringLiteral("** EL CONTACTO TIENE CAPACIDAD DE DECISION **")));
+    EXPECT_TRUE(notes.contains(QStringLiteral("\r\nLlamar antes de ir\r\n"))) << notes.toStdString();
     EXPECT_TRUE(notes.endsWith(QString::fromUtf8("Indicaciones para contactarle: por las mañanas")));
     const qint64 key = project->field(QStringLiteral("Sys_PK")).asLong();
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Actividad WHERE IProyecto = ? AND ITpActividad = 1 AND "

@@ -601,6 +601,7 @@ TEST_F(BackofficeScreensTest, Projects)
             expectAboveKeyboard(&d, QStringLiteral("dlgEdit-nuevo"));
             dialogs.expectDialog(QStringLiteral("dlgSeleccion"), [this](QDialog& list) {
                 look(&list, QStringLiteral("dlgSeleccion"));
+                expectAboveKeyboard(&list, QStringLiteral("dlgSeleccion"));
                 tap("cmdCancelar", &list);
                 return list.result();
             });

@@ -6,7 +6,9 @@
 #include "crm/campaigner/dlgEdit.h"
 #include "crm/campaigner/tests/CampaignFixture.h"
 #include "framework/testing/ScriptedDialogs.h"
+#include "framework/schema/Upgrade.h"
 #include "framework/testing/ScriptedMessages.h"
+#include "framework/testing/TestDatabase.h"
 #include "framework/widgets/CityPicker.h"
 #include "framework/widgets/FieldControls.h"
 
@@ -478,6 +480,56 @@ TEST_F(dlgAltaDbTest, ALeadWithoutAKnownExecutiveIsRefusedBeforeAnythingIsWritte
         EXPECT_TRUE(d.isVisible());
     }
     EXPECT_EQ(written(), before);
+}
+
+// A restaurant's database of the previous version holds its own currency,
+// agent, city and company category 1 but none of the rows a lead names by
+// key: the lead is refused there, and once the database is upgraded the
+// same lead is saved, its company under the restaurant's own category 1.
+TEST_F(dlgAltaDbTest, ADatabaseOfThePreviousVersionTakesTheLeadOnceUpgradedKeepingItsOwnCategory)
+{
+    QString why;
+    ASSERT_TRUE(testing_support::emptyDatabase(cnn(), &why)) << why.toStdString();
+    ASSERT_TRUE(testing_support::createVersionOne(cnn(), false, &why)) << why.toStdString();
+    schema::UpgradeOptions previous;
+    previous.target = schema::Schema::Version - 1;
+    ASSERT_EQ(schema::openSchema(cnn(), &why, previous), schema::OpenSchema::Upgraded) << why.toStdString();
+    for (const char* sql :
+         {"INSERT INTO Divisa (Sys_PK, Sys_GUID, Codigo, Descripcion, TCambio) VALUES (1, 'D1', 'PMX', 'Peso', 1)",
+          "INSERT INTO Agente (Sys_PK, Sys_GUID, Codigo, Nombre) VALUES (7, 'A7', 'M07', 'Eva Ruiz')",
+          "INSERT INTO Pais (Sys_PK, Sys_GUID, Codigo, CodigoTel, Nombre) VALUES (101, 'P1', 'MEX', '52', 'México')",
+          "INSERT INTO EdoProv (Sys_PK, Sys_GUID, Codigo, IPais, Nombre) VALUES (101, 'E1', 'JAL', 101, 'Jalisco')",
+          "INSERT INTO Ciudad (Sys_PK, Sys_GUID, Codigo, CodigoTel, Estado, Nombre) VALUES (101, 'C1', 'GDL', '33', "
+          "101, 'Guadalajara')",
+          "INSERT INTO CtOrganizacion (Sys_PK, Sys_GUID, Descripcion) VALUES (1, 'O1', 'Mis clientes')"})
+        ASSERT_TRUE(cnn().Execute(QString::fromUtf8(sql))) << sql << ": " << cnn().lastErrorText().toStdString();
+    executive = 7;
+    city = 101;
+    dlgAlta d;
+    open(d);
+    fill(d);
+    messages.expectMessage(ui::Answer::Ok, "Error al crear persona");
+    accept(d);
+    EXPECT_TRUE(messages.allConsumed()) << messages.texts().join(u'/').toStdString();
+    EXPECT_EQ(d.Result, 0) << "the fault: a lead needs rows the database lacks";
+    EXPECT_EQ(count("Persona"), 0);
+
+    ASSERT_EQ(schema::openSchema(cnn(), &why), schema::OpenSchema::Upgraded) << why.toStdString();
+    accept(d);
+    EXPECT_TRUE(messages.allConsumed()) << messages.texts().join(u'/').toStdString();
+    EXPECT_FALSE(d.isVisible());
+    ASSERT_GT(d.Result, 0);
+    EXPECT_EQ(queryRows(cnn(), "SELECT p.Nombre, c.Descripcion FROM Persona p INNER JOIN CtPersona c ON c.Sys_PK = "
+                               "p.ICategoria"),
+              QStringList{"Juan|Prospectos"});
+    EXPECT_EQ(queryRows(cnn(), "SELECT o.Nombre, c.Sys_PK, c.Descripcion FROM Organizacion o INNER JOIN "
+                               "CtOrganizacion c ON c.Sys_PK = o.ICategoria"),
+              QStringList{"Abarrotes Sol|1|Mis clientes"});
+    EXPECT_EQ(queryRows(cnn(), "SELECT t.Descripcion FROM Cliente k INNER JOIN TipoCliente t ON t.Sys_PK = k.Tipo"),
+              QStringList{"Prospecto"});
+    EXPECT_EQ(queryRows(cnn(), "SELECT IMeta, IEjecutivo FROM Proyecto WHERE Sys_PK = ?", {d.Result}),
+              QStringList{"26|7"});
+    EXPECT_EQ(queryRows(cnn(), "SELECT ITpActividad FROM Actividad WHERE IProyecto = ?", {d.Result}), QStringList{"1"});
 }
 
 } // namespace

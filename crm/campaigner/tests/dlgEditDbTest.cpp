@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using campaigner::Campaigner;
 using campaigner::dlgEdit;
 
@@ -214,6 +216,29 @@ TEST_F(dlgEditDbTest, TheCustomerCodeIsCheckedAndItsLatestSaleBecomesTheAmount)
     EXPECT_EQ(text(d, "lblMonto"), "$ 1,234.50");
     EXPECT_EQ(Currency::fromVariant(scalar("SELECT UF_monto FROM Proyecto WHERE Sys_PK = ?", {project})),
               Currency::fromRaw(12345000));
+    EXPECT_TRUE(messages.allConsumed()) << messages.texts().join(u'/').toStdString();
+}
+
+// The organisation's customer code as another program may have kept it:
+// the latest sale is that of the customer of exactly the code, or none, on
+// every engine (MariaDB's comparison of texts ignores case and trailing
+// blanks).
+TEST_F(dlgEditDbTest, TheLatestSaleIsThatOfTheCustomerOfExactlyTheCodeOnEveryEngine)
+{
+    const qint64 project = existingProject(2);
+    ASSERT_TRUE(cnn().Execute("INSERT INTO Venta (Sys_PK, Documento, Fecha, ICliente, Subtotal, Descuento1, Descuento2, "
+                              "Impuesto1, Impuesto2) VALUES (9001, 1, '2026-02-01 10:00:00', 101, 1234.5, 0, 0, 0, 0)"))
+        << cnn().lastErrorText().toStdString();
+    for (const auto& [code, amount] : {std::pair{"cred01", "Indefinido"}, std::pair{"CRED01 ", "Indefinido"},
+                                       std::pair{"CRED01", "$ 1,234.50"}}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(cnn().Execute("UPDATE Organizacion SET Sys_GUID_Cliente = ? WHERE Sys_PK = ?",
+                                  {QString::fromLatin1(code), organisation}));
+        dlgEdit d;
+        open(d, qint32(project));
+        press(d, "cmdCotizacion");
+        EXPECT_EQ(text(d, "lblMonto"), QString::fromUtf8(amount));
+    }
     EXPECT_TRUE(messages.allConsumed()) << messages.texts().join(u'/').toStdString();
 }
 

@@ -9,12 +9,18 @@
 #include "data/clientbase/Parties.h"
 #include "framework/connreg/InstallationKey.h"
 #include "framework/scriptsrc/ScriptSource.h"
+#include "framework/testing/ScriptedMessages.h"
 #include "framework/testing/TemporaryFolders.h"
 #include "framework/testing/TestDatabase.h"
+#include "framework/widgets/FieldControls.h"
+#include "framework/widgets/NumberField.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJSEngine>
+#include <QLabel>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -161,6 +167,80 @@ TEST_F(FormExtensionDbTest, WithoutAScriptSourceNothingLoadsAndARunawayScriptIsS
     EXPECT_NE(d->ThisEForm(), nullptr);
     EXPECT_EQ(d->JSE()->evaluate(QStringLiteral("typeof initInterface")).toString(), QStringLiteral("function"));
     EXPECT_EQ(d->JSE()->evaluate(QStringLiteral("1 + 1")).toInt(), 2) << "the engine runs again";
+}
+
+// The organisation editor's extension: a label before any tab stays on the
+// first page, the tab "Mercadotecnia" becomes a page of its own holding a
+// check box and a number field bound to the organisation's user fields; a
+// control that would bind a field the editor edits itself shows unbound
+// (one message names it), and an unknown class makes nothing.
+const QByteArray kOrganisationDefinition =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<form name=\"dlgOrganizacion\" caption=\"Organización (ampliada)\" width=\"9000\" height=\"7200\">"
+    "<ectr name=\"lblAviso\" classId=\"QLabel\" extended=\"true\" valueProperty=\"Caption\">"
+    "<property name=\"Caption\" value=\"Datos de mercadotecnia\"/></ectr>"
+    "<tab caption=\"Mercadotecnia\"/>"
+    "<ectr name=\"chkMoral\" classId=\"QCheckBox\" extended=\"true\" valueProperty=\"Value\">"
+    "<field name=\"uf_moral\" type=\"0\" default=\"0\"/><property name=\"Caption\" value=\"Persona moral\"/></ectr>"
+    "<ectr name=\"txtEmpleados\" classId=\"gqorvixCtrls.enumberfield\" extended=\"true\" valueProperty=\"Value\">"
+    "<field name=\"uf_empleados\" type=\"3\" default=\"5\"/><property name=\"Caption\" value=\"Empleados\"/></ectr>"
+    "<ectr name=\"txtOtroNombre\" classId=\"gqorvixCtrls.etextfield\" extended=\"true\" valueProperty=\"Value\">"
+    "<field name=\"Nombre\" type=\"1\"/></ectr>"
+    "<ectr name=\"objShell\" classId=\"Shell.Application\" extended=\"true\"/>"
+    "</form>\n";
+
+TEST_F(FormExtensionDbTest, TheDefinitionsTabsAndFieldsAreBuiltIntoTheEditorsPagesAndKeepTheObjectsFields)
+{
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO CtOrganizacion (Sys_PK, Sys_GUID, Descripcion) VALUES (9, "
+                                             "'C9', 'Clientes')")));
+    facade.setProperty("InvalidCity", -1);
+    place(QStringLiteral("dlgOrganizacion.xml"), kOrganisationDefinition, File::Signed);
+    ScriptedMessages messages;
+    messages.expectMessage(ui::Answer::Ok, QString::fromUtf8("«Nombre» (txtOtroNombre)"));
+    clientbase::Organizacion organisation;
+    clientdesk::dlgOrganizacion d;
+    d.SetObjects(&cnn(), &organisation, 1);
+    EXPECT_TRUE(messages.allConsumed()) << messages.texts().join(u'/').toStdString();
+    ASSERT_NE(d.ThisEForm(), nullptr);
+    QTabWidget* tabs = d.sTb();
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("Mercadotecnia"));
+    auto* label = d.findChild<QLabel*>(QStringLiteral("lblAviso"));
+    auto* moral = d.findChild<QCheckBox*>(QStringLiteral("chkMoral"));
+    auto* employees = d.findChild<widgets::NumberField*>(QStringLiteral("txtEmpleados"));
+    auto* name = d.findChild<widgets::eTextField*>(QStringLiteral("txtOtroNombre"));
+    ASSERT_TRUE(label && moral && employees && name);
+    EXPECT_TRUE(tabs->widget(0)->isAncestorOf(label));
+    EXPECT_EQ(label->text(), QStringLiteral("Datos de mercadotecnia"));
+    for (QWidget* w : std::initializer_list<QWidget*>{moral, employees, name})
+        EXPECT_TRUE(tabs->widget(2)->isAncestorOf(w)) << w->objectName().toStdString();
+    EXPECT_EQ(moral->text(), QStringLiteral("Persona moral"));
+    EXPECT_EQ(d.findChild<QWidget*>(QStringLiteral("objShell")), nullptr) << "an unknown class makes nothing";
+    EXPECT_FALSE(moral->isChecked()) << "the default of a new organisation";
+    EXPECT_EQ(employees->Value(), 5.0);
+
+    d.findChild<widgets::eTextField*>(QStringLiteral("ctrlNombre"))->setValue(QStringLiteral("Acme"));
+    d.findChild<widgets::eOptionLstField*>(QStringLiteral("ctrlICategoria"))->setSelectedKey(9);
+    name->setValue(QStringLiteral("Otra"));
+    moral->setChecked(true);
+    employees->setValue(12);
+    d.OkButton();
+    EXPECT_TRUE(messages.allConsumed()) << messages.texts().join(u'/').toStdString();
+    ASSERT_TRUE(d.BtnOk());
+    EXPECT_EQ(testing_support::queryRows(cnn(), QStringLiteral("SELECT Nombre, uf_moral, uf_empleados FROM "
+                                                                "Organizacion")),
+              QStringList{QStringLiteral("Acme|true|12")})
+        << "the unbound control leaves the name as the editor's own field holds it";
+
+    // Opened again, the organisation shows what its fields hold.
+    clientbase::Organizacion stored;
+    ASSERT_TRUE(stored.LoadFromADOConnection(organisation.Sys_PK(), QString(), &cnn(), 1));
+    messages.expectMessage(ui::Answer::Ok, QString::fromUtf8("«Nombre»"));
+    clientdesk::dlgOrganizacion again;
+    again.SetObjects(&cnn(), &stored, 2);
+    EXPECT_TRUE(again.findChild<QCheckBox*>(QStringLiteral("chkMoral"))->isChecked());
+    EXPECT_EQ(again.findChild<widgets::NumberField*>(QStringLiteral("txtEmpleados"))->Value(), 12.0);
+    EXPECT_TRUE(messages.allConsumed()) << messages.texts().join(u'/').toStdString();
 }
 
 } // namespace

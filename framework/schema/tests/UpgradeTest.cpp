@@ -15,6 +15,8 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +34,13 @@ QStringList rows(db::Connection& cnn, const QString& sql, const QVariantList& va
 }
 
 std::string text(const QStringList& lines) { return lines.join(QLatin1Char('\n')).toStdString(); }
+
+// How many of the rows marketing's leads are written with go into `table`.
+qint64 marketingRows(const QString& table)
+{
+    const auto& rows = schema::marketingCatalogueRows();
+    return std::count_if(rows.begin(), rows.end(), [&table](const schema::KeyedRow& r) { return r.table == table; });
+}
 
 // What the engine's own catalog says of every table, column, index, foreign
 // key, trigger and view, one line each.
@@ -333,13 +342,14 @@ TEST_F(UpgradeDbTest, AnOlderDatabaseGainsTheCrmCataloguesAndTheirRefusals)
     ASSERT_FALSE(HasFatalFailure());
     QString message;
     ASSERT_EQ(schema::openSchema(cnn(), &message), OpenSchema::Upgraded) << message.toStdString();
+    // Empty but for the rows marketing's leads are written with.
     for (const char* table : {"TpRelacion", "MDRol", "MDRolProyecto", "MDStatus", "MDTpActividad", "MDTpStatus",
                               "MDTrStatus", "MDValidacion"})
-        EXPECT_EQ(count(QLatin1String(table)), 0) << table;
+        EXPECT_EQ(count(QLatin1String(table)), marketingRows(QLatin1String(table))) << table;
     ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO TpRelacion (Sys_PK, Sys_GUID, Descripcion, MTipo) "
-                                             "VALUES (1, 'A1', 'Socio', 1)")));
-    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO MDRol (Sys_GUID, Nombre, ITpRelacion) VALUES ('B1', 'Socio', 1)")));
-    EXPECT_FALSE(cnn().Execute(QStringLiteral("DELETE FROM TpRelacion WHERE Sys_PK = 1")));
+                                             "VALUES (8, 'A1', 'Socio', 1)")));
+    ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO MDRol (Sys_GUID, Nombre, ITpRelacion) VALUES ('B1', 'Socio', 8)")));
+    EXPECT_FALSE(cnn().Execute(QStringLiteral("DELETE FROM TpRelacion WHERE Sys_PK = 8")));
     EXPECT_EQ(cnn().lastErrorKind(), db::ErrorKind::ForeignKey) << cnn().lastErrorText().toStdString();
     EXPECT_FALSE(cnn().Execute(QStringLiteral("INSERT INTO MDRol (Sys_GUID, Nombre, ITpRelacion) VALUES ('B2', 'X', 9)")));
     EXPECT_FALSE(cnn().Execute(QStringLiteral("INSERT INTO TpRelacion (Sys_GUID, Descripcion, MTipo) "
@@ -355,12 +365,12 @@ TEST_F(UpgradeDbTest, AnOlderDatabaseGainsTheCrmProjectsAndRelationsAndTheirRefu
     QString message;
     ASSERT_EQ(schema::openSchema(cnn(), &message), OpenSchema::Upgraded) << message.toStdString();
     for (const char* table : {"Meta", "Proyecto", "RolEnProyecto", "Actividad", "R_P2P", "R_P2O", "R_O2O"})
-        EXPECT_EQ(count(QLatin1String(table)), 0) << table;
+        EXPECT_EQ(count(QLatin1String(table)), marketingRows(QLatin1String(table))) << table;
     const auto run = [this](const char* sql) { return cnn().Execute(QString::fromUtf8(sql)); };
     ASSERT_TRUE(run("INSERT INTO Agente (Sys_PK, Sys_GUID, Codigo, Nombre) VALUES (901, 'G1', 'E9', 'Eva')"));
-    ASSERT_TRUE(run("INSERT INTO CtPersona (Sys_PK, Sys_GUID, Descripcion) VALUES (1, 'C1', 'Clientes')"));
+    ASSERT_TRUE(run("INSERT INTO CtPersona (Sys_PK, Sys_GUID, Descripcion) VALUES (9, 'C1', 'Clientes')"));
     ASSERT_TRUE(run("INSERT INTO Persona (Sys_PK, Sys_GUID, Apellido1, Nombre, AutoID, ICategoria) "
-                    "VALUES (1, 'P1', 'Sol', 'Ana', 'SOL ANA', 1)"));
+                    "VALUES (1, 'P1', 'Sol', 'Ana', 'SOL ANA', 9)"));
     ASSERT_TRUE(run("INSERT INTO MDRolProyecto (Sys_PK, Sys_GUID, Nombre) VALUES (1, 'R1', 'Gerente')"));
     ASSERT_TRUE(run("INSERT INTO Meta (Sys_PK, Sys_GUID, Descripcion) VALUES (1, 'M1', 'Cerrar')"));
     ASSERT_TRUE(run("INSERT INTO Proyecto (Sys_PK, Sys_GUID, Descripcion, IContacto, IEjecutivo, IMeta) "
@@ -437,6 +447,42 @@ TEST_F(UpgradeDbTest, AnOlderDatabaseGainsTheSentMailStampedWhenKeptAndNamingIts
         << cnn().lastErrorText().toStdString();
     EXPECT_FALSE(cnn().Execute(QStringLiteral("INSERT INTO ut_CorreoEnviado (uf_Asunto) VALUES ('sin destinatario')")));
     EXPECT_EQ(count(QStringLiteral("ut_CorreoEnviado"), QStringLiteral("uf_Tiempo IS NOT NULL")), 1);
+}
+
+TEST_F(UpgradeDbTest, ADatabaseOfThePreviousVersionGainsTheLeadsCataloguesAndKeepsTheRowsItHoldsUnderTheirKeys)
+{
+    makeVersionOne();
+    ASSERT_FALSE(HasFatalFailure());
+    QString message;
+    schema::UpgradeOptions previous;
+    previous.target = Schema::Version - 1;
+    ASSERT_EQ(schema::openSchema(cnn(), &message, previous), OpenSchema::Upgraded) << message.toStdString();
+    // The restaurant's own rows under two of the keys, and a goal of its own.
+    const auto run = [this](const char* sql) { return cnn().Execute(QString::fromUtf8(sql)); };
+    ASSERT_TRUE(run("INSERT INTO CtOrganizacion (Sys_PK, Sys_GUID, Descripcion) VALUES (1, 'K1', 'Mis clientes')"));
+    ASSERT_TRUE(run("INSERT INTO TipoCliente (Sys_PK, Sys_GUID, Codigo, Descripcion) VALUES (6, 'K2', 'MAY', "
+                    "'Mayoreo')"));
+    ASSERT_TRUE(run("INSERT INTO Meta (Sys_PK, Sys_GUID, Descripcion) VALUES (3, 'K3', 'Abrir sucursal')"));
+
+    ASSERT_EQ(schema::openSchema(cnn(), &message), OpenSchema::Upgraded) << message.toStdString();
+    EXPECT_EQ(version(), Schema::Version);
+    const auto of = [this](const char* sql) { return text(rows(cnn(), QString::fromUtf8(sql))); };
+    EXPECT_EQ(of("SELECT Sys_PK, Sys_GUID, Descripcion FROM CtOrganizacion"), "1|K1|Mis clientes");
+    EXPECT_EQ(of("SELECT Sys_PK, Codigo, Descripcion FROM TipoCliente"), "6|MAY|Mayoreo");
+    EXPECT_EQ(of("SELECT Sys_PK, Descripcion FROM CtPersona"), "1|Prospectos");
+    EXPECT_EQ(of("SELECT Sys_PK, Descripcion, MTipo FROM TpRelacion"), "1|Colaborador de una organización|1");
+    EXPECT_EQ(of("SELECT Sys_PK, Nombre, bPersonas, bOrganizaciones, ITpRelacion FROM MDRol ORDER BY Sys_PK"),
+              "1|Colaborador|true|false|1\n2|Empresa|false|true|1");
+    EXPECT_EQ(of("SELECT Sys_PK, Nombre FROM MDTpActividad ORDER BY Sys_PK"), "1|Llamada\n4|Llamada de cortesía");
+    EXPECT_EQ(of("SELECT Sys_PK FROM Meta ORDER BY Sys_PK"), "3\n4\n17\n24\n25\n26");
+    // Each added row has a GUID of its own.
+    EXPECT_EQ(of("SELECT COUNT(DISTINCT Sys_GUID) FROM Meta WHERE Sys_GUID IS NOT NULL AND Sys_GUID <> ''"), "6");
+    // A new restaurant's set-up adds the same rows through the same list,
+    // and adding them again changes nothing.
+    const QString before = QString::fromStdString(of("SELECT Sys_PK, Sys_GUID FROM Meta ORDER BY Sys_PK"));
+    ASSERT_TRUE(schema::addMarketingCatalogue(cnn())) << cnn().lastErrorText().toStdString();
+    EXPECT_EQ(QString::fromStdString(of("SELECT Sys_PK, Sys_GUID FROM Meta ORDER BY Sys_PK")), before);
+    EXPECT_EQ(schema::openSchema(cnn(), &message), OpenSchema::Current);
 }
 
 TEST_F(UpgradeDbTest, AnUpgradeCutOffAtAnyStepIsFinishedByTheNextOpen)

@@ -130,6 +130,11 @@ TEST_F(SetupRoutinesTest, WithoutADatabaseNothingNeedingItIsDone)
 TEST_F(SetupRoutinesTest, TheYearIsStampedAndTheRepositoryTrustedWithItsScripts)
 {
     ASSERT_TRUE(testing_support::writeFile(dir.filePath(QStringLiteral("repo/pos.js")), "var x = 1;\n"));
+    // A form extension's definition is signed with the scripts; other
+    // files are not.
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("repo/formas"))));
+    ASSERT_TRUE(testing_support::writeFile(dir.filePath(QStringLiteral("repo/formas/dlgPersona.xml")), "<form/>\n"));
+    ASSERT_TRUE(testing_support::writeFile(dir.filePath(QStringLiteral("repo/notas.txt")), "nada\n"));
     ASSERT_TRUE(session.OpenSampleConnections());
     EXPECT_FALSE(session.RegisterTrustedLocation(QStringLiteral("   ")));
     EXPECT_TRUE(session.RegisterTrustedLocation(dir.filePath(QStringLiteral("repo/"))));
@@ -138,7 +143,11 @@ TEST_F(SetupRoutinesTest, TheYearIsStampedAndTheRepositoryTrustedWithItsScripts)
     EXPECT_EQ(cnn.scalar(QStringLiteral("SELECT VarValue FROM GlobalVar WHERE VarName = 'QJCA076'"))->toString(),
               QString::number(setup::SetupSession::currentYear()));
     EXPECT_EQ(cnn.scalar(QStringLiteral("SELECT COUNT(*) FROM ut_UbicacionConfiable"))->toInt(), 1);
-    EXPECT_EQ(cnn.scalar(QStringLiteral("SELECT COUNT(*) FROM ut_FirmaArchivo"))->toInt(), 1);
+    EXPECT_EQ(cnn.scalar(QStringLiteral("SELECT COUNT(*) FROM ut_FirmaArchivo"))->toInt(), 2);
+    EXPECT_EQ(cnn.scalar(QStringLiteral("SELECT COUNT(*) FROM ut_FirmaArchivo WHERE Archivo LIKE ?"),
+                         {QStringLiteral("%dlgPersona.xml")})
+                  ->toInt(),
+              1);
 }
 
 TEST_F(SetupRoutinesTest, ConnectionEntriesAreWrittenOnceAndUpdatedByTheNextRun)
