@@ -2,6 +2,7 @@
 
 #include "pos/shared/sale/SaleCodes.h"
 
+#include "framework/db/ConflictRetry.h"
 #include "framework/db/Recordset.h"
 #include "framework/gatekeep/LoginService.h"
 #include "framework/gatekeep/UserManager.h"
@@ -11,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <thread>
 
 #include <QMutex>
 
@@ -861,6 +865,79 @@ TEST_F(SaleLogicDbTest, AProcessKilledDuringAConfirmLeavesAllItsOrdersAndLinesOr
     EXPECT_EXIT(confirmInAnotherProcess(database(), t->key, QStringLiteral("impresion")),
                 ::testing::ExitedWithCode(9), "");
     EXPECT_EQ(counts(), (QList<qint64>{2, 2, 2, 1}));
+}
+
+// Opening a table takes a folio of the series all the tills share; here
+// another till holds that series row (its own sale being written) while
+// this one opens a table.
+class TableOpeningConflictDbTest : public SaleLogicDbTest
+{
+protected:
+    // Another till's connection holds the series row from now for `hold`,
+    // then lets go without writing.
+    std::thread holdSeries(std::chrono::milliseconds hold)
+    {
+        EXPECT_TRUE(cnn().setLockTimeout(1));
+        std::promise<QString> held;
+        std::future<QString> heldNow = held.get_future();
+        std::thread holder([this, hold, held = std::move(held)]() mutable {
+            std::unique_ptr<db::Connection> other = database().openAnother();
+            if (!other || other->BeginTrans() != 1
+                || !other->Execute(QStringLiteral("UPDATE BlockDocumentos SET FolioActual = FolioActual"))) {
+                held.set_value(other ? other->lastErrorText() : QStringLiteral("no connection"));
+                return;
+            }
+            held.set_value(QString());
+            std::this_thread::sleep_for(hold);
+            other->RollbackTrans();
+        });
+        const QString why = heldNow.get();
+        EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+        return holder;
+    }
+
+    qint64 accounts(const QString& table)
+    {
+        return number(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE tlvnMesa = ?"), {table});
+    }
+};
+
+// The first try waits for the row and is refused; the table is opened on a
+// later try, once, with its folio, and the waiter sees no error.
+TEST_F(TableOpeningConflictDbTest, ATableOpenedWhileAnotherTillHoldsTheSeriesOpensOnceItLetsGo)
+{
+    std::thread holder = holdSeries(std::chrono::milliseconds(1500));
+    const qint64 key = openTable(QStringLiteral("7"));
+    holder.join();
+    ASSERT_GT(key, 0) << world->logic.LastErrDescrip.toStdString();
+    EXPECT_TRUE(world->logic.LastErrDescrip.isEmpty()) << world->logic.LastErrDescrip.toStdString();
+    EXPECT_EQ(accounts(QStringLiteral("7")), 1);
+    const std::optional<db::Recordset> row = cnn().OpenRecordset(
+        QStringLiteral("SELECT StatusAdministrativo, IFolio, Referencia FROM Venta WHERE Sys_PK = ?"), {key});
+    ASSERT_TRUE(row && row->hasRow());
+    EXPECT_EQ(row->field(0).asLong(), qint64(pos::sale::CuentaAbierta));
+    EXPECT_GT(row->field(1).asLong(), 0);
+    EXPECT_FALSE(row->field(2).asString().isEmpty());
+    EXPECT_EQ(cnn().transactionLevel(), 0);
+}
+
+// Held through every try: the waiter is told why, nothing is written, and
+// the next table opens at once.
+TEST_F(TableOpeningConflictDbTest, ATableOtherTillsKeepUndoingIsToldAndNothingIsWritten)
+{
+    std::thread holder = holdSeries(std::chrono::seconds(db::conflictretry::Attempts * 2));
+    const qint64 key = openTable(QStringLiteral("8"));
+    const bool told = !world->logic.LastErrDescrip.isEmpty();
+    const bool conflict = cnn().refusedByConflict();
+    holder.join();
+    EXPECT_EQ(key, 0);
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(conflict);
+    EXPECT_EQ(accounts(QStringLiteral("8")), 0);
+    EXPECT_EQ(cnn().transactionLevel(), 0);
+    const qint64 next = openTable(QStringLiteral("8"));
+    EXPECT_GT(next, 0) << world->logic.LastErrDescrip.toStdString();
+    EXPECT_EQ(accounts(QStringLiteral("8")), 1);
 }
 
 } // namespace
