@@ -2,10 +2,10 @@
 
 #include "pos/shared/sale/SaleCodes.h"
 
-#include "framework/db/ConflictRetry.h"
 #include "framework/db/Recordset.h"
 #include "framework/gatekeep/LoginService.h"
 #include "framework/gatekeep/UserManager.h"
+#include "framework/testing/HeldRows.h"
 #include "framework/testing/RestaurantDatabaseTest.h"
 #include "framework/testing/ScriptedMessages.h"
 #include "libs/rulecore/cActions.h"
@@ -14,8 +14,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <future>
-#include <thread>
 
 #include <QMutex>
 
@@ -873,27 +871,14 @@ TEST_F(SaleLogicDbTest, AProcessKilledDuringAConfirmLeavesAllItsOrdersAndLinesOr
 class TableOpeningConflictDbTest : public SaleLogicDbTest
 {
 protected:
-    // Another till's connection holds the series row from now for `hold`,
-    // then lets go without writing.
-    std::thread holdSeries(std::chrono::milliseconds hold)
+    // Another till holds the series row from now for `hold`.
+    std::unique_ptr<testing_support::HeldRows> holdSeries(std::chrono::milliseconds hold)
     {
         EXPECT_TRUE(cnn().setLockTimeout(1));
-        std::promise<QString> held;
-        std::future<QString> heldNow = held.get_future();
-        std::thread holder([this, hold, held = std::move(held)]() mutable {
-            std::unique_ptr<db::Connection> other = database().openAnother();
-            if (!other || other->BeginTrans() != 1
-                || !other->Execute(QStringLiteral("UPDATE BlockDocumentos SET FolioActual = FolioActual"))) {
-                held.set_value(other ? other->lastErrorText() : QStringLiteral("no connection"));
-                return;
-            }
-            held.set_value(QString());
-            std::this_thread::sleep_for(hold);
-            other->RollbackTrans();
-        });
-        const QString why = heldNow.get();
-        EXPECT_TRUE(why.isEmpty()) << why.toStdString();
-        return holder;
+        auto held = std::make_unique<testing_support::HeldRows>(
+            database(), QStringLiteral("UPDATE BlockDocumentos SET FolioActual = FolioActual"), hold);
+        EXPECT_TRUE(held->error().isEmpty()) << held->error().toStdString();
+        return held;
     }
 
     qint64 accounts(const QString& table)
@@ -906,9 +891,9 @@ protected:
 // later try, once, with its folio, and the waiter sees no error.
 TEST_F(TableOpeningConflictDbTest, ATableOpenedWhileAnotherTillHoldsTheSeriesOpensOnceItLetsGo)
 {
-    std::thread holder = holdSeries(std::chrono::milliseconds(1500));
+    const auto holder = holdSeries(std::chrono::milliseconds(1500));
     const qint64 key = openTable(QStringLiteral("7"));
-    holder.join();
+    holder->done();
     ASSERT_GT(key, 0) << world->logic.LastErrDescrip.toStdString();
     EXPECT_TRUE(world->logic.LastErrDescrip.isEmpty()) << world->logic.LastErrDescrip.toStdString();
     EXPECT_EQ(accounts(QStringLiteral("7")), 1);
@@ -925,11 +910,11 @@ TEST_F(TableOpeningConflictDbTest, ATableOpenedWhileAnotherTillHoldsTheSeriesOpe
 // the next table opens at once.
 TEST_F(TableOpeningConflictDbTest, ATableOtherTillsKeepUndoingIsToldAndNothingIsWritten)
 {
-    std::thread holder = holdSeries(std::chrono::seconds(db::conflictretry::Attempts * 2));
+    const auto holder = holdSeries(std::chrono::minutes(2));
     const qint64 key = openTable(QStringLiteral("8"));
     const bool told = !world->logic.LastErrDescrip.isEmpty();
     const bool conflict = cnn().refusedByConflict();
-    holder.join();
+    holder->release();
     EXPECT_EQ(key, 0);
     EXPECT_TRUE(told);
     EXPECT_TRUE(conflict);
