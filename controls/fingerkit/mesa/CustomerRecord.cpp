@@ -246,6 +246,11 @@ bool CustomerRecord::save(const CustomerEntries& e, bool newCustomer, qint64 div
     const bool newRow = c.Sys_PK() < 1;
     return db::conflictretry::retried(*m_cnn, [&]() -> bool {
         *problem = CustomerProblem{};
+        // A try undone after its row was written leaves a new customer
+        // believing it was stored: it is made new again (here, so that the
+        // refusal stays the connection's last answer until it is weighed).
+        if (newRow && c.Sys_PK() >= 1)
+            c.AddNew();
         entities::Domicilio* address = c.Domicilio1();
         std::unique_ptr<entities::Domicilio> ownAddress;
         if (!address) {
@@ -266,8 +271,6 @@ bool CustomerRecord::save(const CustomerEntries& e, bool newCustomer, qint64 div
             tx.rollback();
             if (newAddress)
                 address->AddNew();
-            if (newRow)
-                c.AddNew();
             return fail(text, icon, tab, field);
         };
 
