@@ -1,6 +1,7 @@
 #include "framework/cashrules/LBEfectivo.h"
 
 #include "framework/db/Connection.h"
+#include "framework/db/ConflictRetry.h"
 #include "framework/db/Transaction.h"
 #include "framework/entities/Entities.h"
 #include "framework/gatekeep/Passwords.h"
@@ -12,6 +13,12 @@
 namespace cashrules {
 
 namespace {
+
+// Takes the register's row for the transaction, so that terminals moving its
+// cash or opening its cut are served one after the other. The row really
+// changes (a new mark each time): a write that changes nothing is not
+// replicated, and the nodes of a cluster would never see two terminals meet.
+const QString kTakeRegister = QStringLiteral("UPDATE Caja SET Sys_Info = ? WHERE Sys_PK = ?");
 
 // The column of each payment form: a fixed list, never a caller's text.
 QString formColumn(int form)
@@ -218,23 +225,26 @@ std::unique_ptr<entities::Corte> LBEfectivo::AbrirCorte(const QDate& date, const
         return nullptr;
     }
 
-    qint64 cutKey = 0;
-    {
+    // A terminal opening the same register at once on another node of a
+    // cluster undoes this try at its commit: it is made again, and then
+    // finds the cut the other one opened.
+    const qint64 cutKey = db::conflictretry::retried(*cnn, [&]() -> qint64 {
+        clearError();
+        qint64 key = 0;
         db::Transaction tx(*cnn);
         if (!tx.ok()) {
             failFromDatabase();
-            return nullptr;
+            return 0;
         }
         // Terminals opening this register wait for each other here.
         qint64 matched = 0;
-        if (!cnn->Execute(QStringLiteral("UPDATE Caja SET Descripcion = Descripcion WHERE Sys_PK = ?"),
-                          {registerKey}, &matched)) {
+        if (!cnn->Execute(kTakeRegister, {Funciones()->NewGUID(), registerKey}, &matched)) {
             failFromDatabase();
-            return nullptr;
+            return 0;
         }
         if (matched == 0) {
             fail(ErrNoRegister, QStringLiteral("La caja no existe."));
-            return nullptr;
+            return 0;
         }
         const QString sql = QStringLiteral(
             "INSERT INTO Corte (Sys_GUID, FApertura, Cerrado, ICajero, ICaja) "
@@ -244,27 +254,30 @@ std::unique_ptr<entities::Corte> LBEfectivo::AbrirCorte(const QDate& date, const
         if (!cnn->Execute(sql, {Funciones()->NewGUID(), QDateTime(date, time), cashierKey, registerKey, registerKey},
                           &inserted)) {
             failFromDatabase();
-            return nullptr;
+            return 0;
         }
         if (inserted == 1) {
-            cutKey = cnn->lastInsertId();
+            key = cnn->lastInsertId();
         } else {
             const std::optional<db::Recordset> open = firstRow(
                 QStringLiteral("SELECT Sys_PK, ICajero FROM Corte WHERE ICaja = ? AND Cerrado = 0 ORDER BY Sys_PK"),
                 {registerKey}, ErrNoCut, QStringLiteral("La caja no tiene un corte abierto."));
             if (!open)
-                return nullptr;
+                return 0;
             if (open->field(1).asLong() != cashierKey) {
                 fail(ErrRegisterInUse, QStringLiteral("La caja está en uso por otro cajero."));
-                return nullptr;
+                return 0;
             }
-            cutKey = open->field(0).asLong();
+            key = open->field(0).asLong();
         }
         if (!tx.commit()) {
             failFromDatabase();
-            return nullptr;
+            return 0;
         }
-    }
+        return key;
+    });
+    if (cutKey == 0)
+        return nullptr;
     return loadCut(cutKey);
 }
 
@@ -403,6 +416,16 @@ std::unique_ptr<entities::MovCaja> LBEfectivo::EgresoRecoleccion(entities::Corte
 
 std::unique_ptr<entities::MovCaja> LBEfectivo::record(entities::Corte* cut, const Movement& movement, bool income)
 {
+    // Terminals moving cash of one register on several nodes of a cluster
+    // undo one another's commits: the movement is made again whole.
+    if (!m_connection)
+        return recordOnce(cut, movement, income);
+    return db::conflictretry::retried(*m_connection, [&] { return recordOnce(cut, movement, income); });
+}
+
+std::unique_ptr<entities::MovCaja> LBEfectivo::recordOnce(entities::Corte* cut, const Movement& movement,
+                                                          bool income)
+{
     clearError();
     db::Connection* cnn = usableConnection();
     if (!cnn)
@@ -432,7 +455,7 @@ std::unique_ptr<entities::MovCaja> LBEfectivo::record(entities::Corte* cut, cons
         return nullptr;
     }
     // Terminals moving cash of this register are served one after the other.
-    if (!cnn->Execute(QStringLiteral("UPDATE Caja SET Descripcion = Descripcion WHERE Sys_PK = ?"), {registerKey})) {
+    if (!cnn->Execute(kTakeRegister, {Funciones()->NewGUID(), registerKey})) {
         failFromDatabase();
         return nullptr;
     }

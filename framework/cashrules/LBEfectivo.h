@@ -186,7 +186,9 @@ private:
     bool fail(int code, const QString& text);
     bool failFromDatabase();
     db::Connection* usableConnection();
+    // One cash movement, made again while other terminals' writes undo it.
     std::unique_ptr<entities::MovCaja> record(entities::Corte* cut, const Movement& movement, bool income);
+    std::unique_ptr<entities::MovCaja> recordOnce(entities::Corte* cut, const Movement& movement, bool income);
     std::unique_ptr<entities::Corte> loadCut(qint64 key);
     // The query's rows with the first current; nothing when it fails or
     // finds no row (then the error members say which).

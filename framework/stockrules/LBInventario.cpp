@@ -2,6 +2,7 @@
 
 #include "framework/db/Connection.h"
 #include "framework/db/Placeholders.h"
+#include "framework/db/ConflictRetry.h"
 #include "framework/db/Transaction.h"
 #include "framework/entities/Entities.h"
 
@@ -321,6 +322,20 @@ int LBInventario::AplicarMovimiento(entities::Cardex* movimiento, bool validarEx
 int LBInventario::AplicarMovimiento(Movimiento& movimiento, bool validarExistencias, qint64 opciones, QString* aviso)
 {
     Q_UNUSED(opciones);
+    // A movement of its own is made again whole when terminals moving the
+    // same stock on other nodes of a cluster undid it at its commit.
+    if (!m_connection)
+        return applyOnce(movimiento, validarExistencias, aviso);
+    int status = Rechazado;
+    db::conflictretry::retried(*m_connection, [&] {
+        status = applyOnce(movimiento, validarExistencias, aviso);
+        return status == Aplicado;
+    });
+    return status;
+}
+
+int LBInventario::applyOnce(Movimiento& movimiento, bool validarExistencias, QString* aviso)
+{
     LastErrCode = 0;
     LastErrDescrip.clear();
     if (aviso)

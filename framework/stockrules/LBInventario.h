@@ -149,6 +149,8 @@ private:
     // Checks the lines, rounds their quantities and values their exits;
     // Aplicado or the refusal.
     int prepare(QList<RenglonMovimiento>& renglones, QString* aviso);
+    // One try of AplicarMovimiento for a movement given by its rows.
+    int applyOnce(Movimiento& movimiento, bool validarExistencias, QString* aviso);
     // Reads together the products and warehouses of the lines from `from`
     // on that are not known yet; false when the read fails.
     bool readReferences(const QList<RenglonMovimiento>& renglones, qsizetype from);

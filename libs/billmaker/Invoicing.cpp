@@ -1,5 +1,6 @@
 #include "libs/billmaker/Invoicing.h"
 
+#include "framework/db/ConflictRetry.h"
 #include "framework/db/Connection.h"
 #include "framework/db/Transaction.h"
 #include "framework/entities/Entities.h"
@@ -189,92 +190,97 @@ bool GenerarFacturas(db::Connection* cnn, qint64 ticket, const QString& texto, Q
                                                        {values.cConsumo}))
         almacen = c->field(0).asLong();
 
-    db::Transaction tx(*cnn);
-    if (!tx.ok())
-        return fail(QStringLiteral("Ocurrió un error al guardar la nueva factura.") + kCrLf + cnn->lastErrorText());
-    // The ticket is claimed first: of two terminals invoicing it at once,
-    // only one changes the row.
-    qint64 claimed = 0;
-    if (!cnn->Execute(QStringLiteral("UPDATE Venta SET StatusFacturacion = 3 WHERE Sys_PK = ? AND Documento = 6 "
-                                     "AND StatusAdministrativo = 3 AND StatusFinanciero = 2 AND StatusFacturacion = 1"),
-                      {ticket}, &claimed))
-        return fail(QStringLiteral("Ocurrió un error al modificar el status del ticket de origen") + kCrLf
-                    + cnn->lastErrorText());
-    if (claimed != 1)
-        return fail(QStringLiteral("Ocurrió un error al modificar el status del ticket de origen") + kCrLf
-                    + QStringLiteral("El ticket ya fue facturado o cambió de estado."));
+    // The invoices take numbers from the series row every terminal takes
+    // from: a press another terminal's write undid (its commit refused on a
+    // cluster) is made again whole.
+    return db::conflictretry::retried(*cnn, [&]() -> bool {
+        db::Transaction tx(*cnn);
+        if (!tx.ok())
+            return fail(QStringLiteral("Ocurrió un error al guardar la nueva factura.") + kCrLf + cnn->lastErrorText());
+        // The ticket is claimed first: of two terminals invoicing it at once,
+        // only one changes the row.
+        qint64 claimed = 0;
+        if (!cnn->Execute(QStringLiteral("UPDATE Venta SET StatusFacturacion = 3 WHERE Sys_PK = ? AND Documento = 6 "
+                                         "AND StatusAdministrativo = 3 AND StatusFinanciero = 2 AND StatusFacturacion = 1"),
+                          {ticket}, &claimed))
+            return fail(QStringLiteral("Ocurrió un error al modificar el status del ticket de origen") + kCrLf
+                        + cnn->lastErrorText());
+        if (claimed != 1)
+            return fail(QStringLiteral("Ocurrió un error al modificar el status del ticket de origen") + kCrLf
+                        + QStringLiteral("El ticket ya fue facturado o cambió de estado."));
 
-    int invoicesSaved = 0;
-    // Each series of the press is read once, by its first invoice.
-    QHash<QString, folios::Series> seriesRead;
-    for (cFact& f : facturas) {
-        // A folio typed in is taken as typed, where the series allows it;
-        // the one proposed on screen is only shown: the series' next number
-        // is taken when the invoice is saved.
-        const qint64 chosen = f.FolioEscrito ? f.Folio : 0;
-        std::optional<FolioManager::FolioObj> folio;
-        if (const auto known = seriesRead.constFind(f.Serie); known != seriesRead.cend()) {
-            folio = FolioManager::createFolio(*known, chosen);
-        } else {
-            folio = folios.createFolio(cnn, folios::Factura, f.Serie, chosen);
-            if (folio)
-                seriesRead.insert(f.Serie, folio->series);
+        int invoicesSaved = 0;
+        // Each series of the press is read once, by its first invoice.
+        QHash<QString, folios::Series> seriesRead;
+        for (cFact& f : facturas) {
+            // A folio typed in is taken as typed, where the series allows it;
+            // the one proposed on screen is only shown: the series' next number
+            // is taken when the invoice is saved.
+            const qint64 chosen = f.FolioEscrito ? f.Folio : 0;
+            std::optional<FolioManager::FolioObj> folio;
+            if (const auto known = seriesRead.constFind(f.Serie); known != seriesRead.cend()) {
+                folio = FolioManager::createFolio(*known, chosen);
+            } else {
+                folio = folios.createFolio(cnn, folios::Factura, f.Serie, chosen);
+                if (folio)
+                    seriesRead.insert(f.Serie, folio->series);
+            }
+            if (!folio)
+                return fail(QStringLiteral("Ocurrió un error al crear el folio"));
+            if (!folios.save(cnn, *folio))
+                return fail(QStringLiteral("Ocurrió un error al establecer el folio de la nueva factura (") + f.Serie
+                            + QString::number(f.Folio) + QLatin1Char(')') + kCrLf + folio->lastErrorDescription);
+            if (!folios.advanceCounter(*folio, true))
+                return fail(QStringLiteral("Error al incrementar el contador de folios"));
+            f.Folio = folio->saved.number;
+
+            entities::Venta invoice;
+            invoice.setADOCnn(cnn);
+            invoice.AddNew();
+            invoice.setReferenceKey(QStringLiteral("IFolio"), folio->saved.key);
+            invoice.set(QStringLiteral("Documento"), 4);
+            invoice.set(QStringLiteral("Referencia"), FolioManager::folioText(*folio));
+            // The day the user left in the grid, at the time the invoice is
+            // made: the printed invoice shows when it was issued.
+            invoice.set(QStringLiteral("Fecha"), QDateTime(f.Fecha, QTime::currentTime()));
+            invoice.setReferenceKey(QStringLiteral("ICliente"), f.ICliente);
+            invoice.setMoney(QStringLiteral("Subtotal"), f.Subtotal);
+            invoice.setMoney(QStringLiteral("Impuesto1"), f.IVA);
+            invoice.setMoney(QStringLiteral("ImporteAdicional"), f.Propina);
+            invoice.setReferenceKey(QStringLiteral("IAgente"), values.agente);
+            invoice.setReferenceKey(QStringLiteral("ICaja"), values.caja);
+            invoice.setReferenceKey(QStringLiteral("ICorte"), values.corte);
+            invoice.setReferenceKey(QStringLiteral("ICConsumo"), values.cConsumo);
+            invoice.setReferenceKey(QStringLiteral("IDivisa"), values.divisaPred);
+            invoice.setMoney(QStringLiteral("TipoCambio"), rate);
+            invoice.set(QStringLiteral("StatusAdministrativo"), 3);
+            invoice.set(QStringLiteral("StatusEntrega"), 0);
+            invoice.set(QStringLiteral("StatusFacturacion"), 0);
+            invoice.set(QStringLiteral("StatusFinanciero"), 2);
+            auto* line = qobject_cast<entities::DVenta*>(invoice.Detalle()->NewElement(0));
+            if (!line)
+                return fail(QStringLiteral("Ocurrió un error al guardar la nueva factura."));
+            line->set(QStringLiteral("Cantidad"), 1.0);
+            line->setReferenceKey(QStringLiteral("IProducto"), concepto->key);
+            line->set(QStringLiteral("Unidad"), concepto->unidad);
+            line->setMoney(QStringLiteral("Precio"), f.Subtotal);
+            line->setMoney(QStringLiteral("Impuesto1"), f.IVA);
+            line->set(QStringLiteral("Factor"), 1.0);
+            line->set(QStringLiteral("Status"), 0);
+            line->setReferenceKey(QStringLiteral("IAlmacen"), almacen);
+            line->setReferenceKey(QStringLiteral("ICConsumo"), values.cConsumo);
+            line->set(QStringLiteral("Notas"), texto);
+            if (!invoice.Update())
+                return fail(QStringLiteral("Ocurrió un error al guardar la nueva factura.") + kCrLf
+                            + invoice.lastErrDescrip);
+            f.IFactura = invoice.Sys_PK();
+            if (invoiceSaved)
+                invoiceSaved(++invoicesSaved);
         }
-        if (!folio)
-            return fail(QStringLiteral("Ocurrió un error al crear el folio"));
-        if (!folios.save(cnn, *folio))
-            return fail(QStringLiteral("Ocurrió un error al establecer el folio de la nueva factura (") + f.Serie
-                        + QString::number(f.Folio) + QLatin1Char(')') + kCrLf + folio->lastErrorDescription);
-        if (!folios.advanceCounter(*folio, true))
-            return fail(QStringLiteral("Error al incrementar el contador de folios"));
-        f.Folio = folio->saved.number;
-
-        entities::Venta invoice;
-        invoice.setADOCnn(cnn);
-        invoice.AddNew();
-        invoice.setReferenceKey(QStringLiteral("IFolio"), folio->saved.key);
-        invoice.set(QStringLiteral("Documento"), 4);
-        invoice.set(QStringLiteral("Referencia"), FolioManager::folioText(*folio));
-        // The day the user left in the grid, at the time the invoice is
-        // made: the printed invoice shows when it was issued.
-        invoice.set(QStringLiteral("Fecha"), QDateTime(f.Fecha, QTime::currentTime()));
-        invoice.setReferenceKey(QStringLiteral("ICliente"), f.ICliente);
-        invoice.setMoney(QStringLiteral("Subtotal"), f.Subtotal);
-        invoice.setMoney(QStringLiteral("Impuesto1"), f.IVA);
-        invoice.setMoney(QStringLiteral("ImporteAdicional"), f.Propina);
-        invoice.setReferenceKey(QStringLiteral("IAgente"), values.agente);
-        invoice.setReferenceKey(QStringLiteral("ICaja"), values.caja);
-        invoice.setReferenceKey(QStringLiteral("ICorte"), values.corte);
-        invoice.setReferenceKey(QStringLiteral("ICConsumo"), values.cConsumo);
-        invoice.setReferenceKey(QStringLiteral("IDivisa"), values.divisaPred);
-        invoice.setMoney(QStringLiteral("TipoCambio"), rate);
-        invoice.set(QStringLiteral("StatusAdministrativo"), 3);
-        invoice.set(QStringLiteral("StatusEntrega"), 0);
-        invoice.set(QStringLiteral("StatusFacturacion"), 0);
-        invoice.set(QStringLiteral("StatusFinanciero"), 2);
-        auto* line = qobject_cast<entities::DVenta*>(invoice.Detalle()->NewElement(0));
-        if (!line)
-            return fail(QStringLiteral("Ocurrió un error al guardar la nueva factura."));
-        line->set(QStringLiteral("Cantidad"), 1.0);
-        line->setReferenceKey(QStringLiteral("IProducto"), concepto->key);
-        line->set(QStringLiteral("Unidad"), concepto->unidad);
-        line->setMoney(QStringLiteral("Precio"), f.Subtotal);
-        line->setMoney(QStringLiteral("Impuesto1"), f.IVA);
-        line->set(QStringLiteral("Factor"), 1.0);
-        line->set(QStringLiteral("Status"), 0);
-        line->setReferenceKey(QStringLiteral("IAlmacen"), almacen);
-        line->setReferenceKey(QStringLiteral("ICConsumo"), values.cConsumo);
-        line->set(QStringLiteral("Notas"), texto);
-        if (!invoice.Update())
-            return fail(QStringLiteral("Ocurrió un error al guardar la nueva factura.") + kCrLf
-                        + invoice.lastErrDescrip);
-        f.IFactura = invoice.Sys_PK();
-        if (invoiceSaved)
-            invoiceSaved(++invoicesSaved);
-    }
-    if (!tx.commit())
-        return fail(QStringLiteral("Ocurrió un error al guardar la nueva factura.") + kCrLf + cnn->lastErrorText());
-    return true;
+        if (!tx.commit())
+            return fail(QStringLiteral("Ocurrió un error al guardar la nueva factura.") + kCrLf + cnn->lastErrorText());
+        return true;
+    });
 }
 
 void ImportesRules::setTotal(ImporteRow& r, Currency value) const

@@ -3,6 +3,7 @@
 #include "libs/rulecore/cActions.h"
 
 #include "framework/db/Connection.h"
+#include "framework/db/ConflictRetry.h"
 #include "framework/db/Placeholders.h"
 #include "framework/db/Transaction.h"
 #include "framework/gatekeep/UserManager.h"
@@ -223,8 +224,14 @@ bool cActions::processOrder(qint64 PKOrden, int cModoProduccion, const OrderHead
     LimpiarError();
     if (!m_connection)
         return databaseFailed();
-    bool ok = false;
-    {
+    // An order produced alone is made again whole when terminals producing
+    // at once on other nodes of a cluster undid it at its commit; inside a
+    // caller's transaction it is tried once.
+    const bool ok = db::conflictretry::retried(*m_connection, [&] {
+        LimpiarError();
+        if (!ProduccionDeVentaEnCurso)
+            ExistenciasReservadas.clear();
+        insertarRegistroProduccion = false;
         // Producing a sale's orders, the sale's run holds the savepoint: an
         // order that fails ends the run, which rolls back every order.
         std::optional<db::Transaction> tx;
@@ -233,10 +240,11 @@ bool cActions::processOrder(qint64 PKOrden, int cModoProduccion, const OrderHead
             if (!tx->ok())
                 return databaseFailed();
         }
-        ok = produceOrder(PKOrden, cModoProduccion == 0 ? cEnDemanda : cCompleto, known);
-        if (ok && tx && !tx->commit())
-            ok = databaseFailed();
-    }
+        bool done = produceOrder(PKOrden, cModoProduccion == 0 ? cEnDemanda : cCompleto, known);
+        if (done && tx && !tx->commit())
+            done = databaseFailed();
+        return done;
+    });
     if (!ProduccionDeVentaEnCurso)
         ExistenciasReservadas.clear();
     return ok;

@@ -5,6 +5,7 @@
 #include "controls/fingerkit/mdlCtr.h"
 #include "controls/fingerkit/mesa/AutoCodigo.h"
 #include "framework/entities/Geography.h"
+#include "framework/db/ConflictRetry.h"
 #include "framework/db/Connection.h"
 #include "framework/db/Transaction.h"
 #include "framework/entities/Entities.h"
@@ -240,72 +241,83 @@ bool CustomerRecord::save(const CustomerEntries& e, bool newCustomer, qint64 div
             return fail(QStringLiteral("Error al guardar cliente. ") + m_codes->lastError);
     }
 
-    entities::Domicilio* address = c.Domicilio1();
-    std::unique_ptr<entities::Domicilio> ownAddress;
-    if (!address) {
-        ownAddress = std::make_unique<entities::Domicilio>();
-        address = ownAddress.get();
-    }
-    const bool newAddress = address->Sys_PK() < 1;
+    // Terminals saving customers at once on other nodes of a cluster take
+    // the same code counter: a save their commits undid is made again whole.
+    const bool newRow = c.Sys_PK() < 1;
+    return db::conflictretry::retried(*m_cnn, [&]() -> bool {
+        *problem = CustomerProblem{};
+        // A try undone after its row was written leaves a new customer
+        // believing it was stored: it is made new again (here, so that the
+        // refusal stays the connection's last answer until it is weighed).
+        if (newRow && c.Sys_PK() >= 1)
+            c.AddNew();
+        entities::Domicilio* address = c.Domicilio1();
+        std::unique_ptr<entities::Domicilio> ownAddress;
+        if (!address) {
+            ownAddress = std::make_unique<entities::Domicilio>();
+            address = ownAddress.get();
+        }
+        const bool newAddress = address->Sys_PK() < 1;
 
-    db::Transaction tx(*m_cnn);
-    if (!tx.ok())
-        return fail(QStringLiteral("Error al guardar cliente. ") + m_cnn->lastErrorText());
+        db::Transaction tx(*m_cnn);
+        if (!tx.ok())
+            return fail(QStringLiteral("Error al guardar cliente. ") + m_cnn->lastErrorText());
 
-    // A failure below rolls both rows back; objects that believe they were
-    // stored are turned back into new ones, so that the next attempt inserts
-    // them again.
-    const auto undo = [&](const QString& text, ui::Icon icon = ui::Icon::Warning, int tab = -1,
-                          const QString& field = {}) {
-        tx.rollback();
+        // A failure below rolls both rows back; objects that believe they were
+        // stored are turned back into new ones, so that the next attempt inserts
+        // them again.
+        const auto undo = [&](const QString& text, ui::Icon icon = ui::Icon::Warning, int tab = -1,
+                              const QString& field = {}) {
+            tx.rollback();
+            if (newAddress)
+                address->AddNew();
+            return fail(text, icon, tab, field);
+        };
+
+        QString code = typedCode;
+        if (automatic) {
+            code = m_codes->NewCode(QStringLiteral("Cliente"), codePrefix);
+            if (code.isEmpty())
+                return undo(QStringLiteral("Error al guardar cliente. ") + m_codes->lastError);
+        }
+
         if (newAddress)
             address->AddNew();
-        return fail(text, icon, tab, field);
-    };
+        address->setADOCnn(m_cnn);
+        address->set(QStringLiteral("Telefonos"), e.telefono.trimmed());
+        address->set(QStringLiteral("Direccion"), e.direccion.trimmed());
+        address->set(QStringLiteral("Notas"), e.referencia.trimmed());
+        address->set(QStringLiteral("CodPos"), e.codPos.trimmed());
+        address->set(QStringLiteral("Colonia"), e.colonia.trimmed());
+        if (e.ciudad > 0) {
+            clientbase::Ciudad city;
+            if (city.LoadFromADOConnection(e.ciudad, {}, m_cnn, 1))
+                address->setReferenceKey(QStringLiteral("ICiudad"), e.ciudad);
+        }
 
-    QString code = typedCode;
-    if (automatic) {
-        code = m_codes->NewCode(QStringLiteral("Cliente"), codePrefix);
-        if (code.isEmpty())
-            return undo(QStringLiteral("Error al guardar cliente. ") + m_codes->lastError);
-    }
+        c.set(QStringLiteral("Estatus"), 1);
+        c.set(QStringLiteral("Nombre"), e.nombre);
+        c.setReferenceKey(QStringLiteral("Tipo"), e.tipo);
+        c.setReferenceKey(QStringLiteral("IDivisa"), newDivisa);
+        c.set(QStringLiteral("Codigo"), code);
+        c.set(QStringLiteral("eMail"), e.eMail.trimmed());
+        c.set(QStringLiteral("RFC"), (e.tab == 0 ? e.rfc : e.rfc2).trimmed());
+        c.set(QStringLiteral("CURP"), (e.tab == 0 ? e.curp : e.curp2).trimmed());
+        c.set(QStringLiteral("Telefonos"), e.telAlterno.trimmed());
+        c.set(QStringLiteral("Notas"), e.notasCliente.trimmed());
 
-    if (newAddress)
-        address->AddNew();
-    address->setADOCnn(m_cnn);
-    address->set(QStringLiteral("Telefonos"), e.telefono.trimmed());
-    address->set(QStringLiteral("Direccion"), e.direccion.trimmed());
-    address->set(QStringLiteral("Notas"), e.referencia.trimmed());
-    address->set(QStringLiteral("CodPos"), e.codPos.trimmed());
-    address->set(QStringLiteral("Colonia"), e.colonia.trimmed());
-    if (e.ciudad > 0) {
-        clientbase::Ciudad city;
-        if (city.LoadFromADOConnection(e.ciudad, {}, m_cnn, 1))
-            address->setReferenceKey(QStringLiteral("ICiudad"), e.ciudad);
-    }
-
-    c.set(QStringLiteral("Estatus"), 1);
-    c.set(QStringLiteral("Nombre"), e.nombre);
-    c.setReferenceKey(QStringLiteral("Tipo"), e.tipo);
-    c.setReferenceKey(QStringLiteral("IDivisa"), newDivisa);
-    c.set(QStringLiteral("Codigo"), code);
-    c.set(QStringLiteral("eMail"), e.eMail.trimmed());
-    c.set(QStringLiteral("RFC"), (e.tab == 0 ? e.rfc : e.rfc2).trimmed());
-    c.set(QStringLiteral("CURP"), (e.tab == 0 ? e.curp : e.curp2).trimmed());
-    c.set(QStringLiteral("Telefonos"), e.telAlterno.trimmed());
-    c.set(QStringLiteral("Notas"), e.notasCliente.trimmed());
-
-    if (!address->Update())
-        return undo(QStringLiteral("Error al guardar domicilio (") + address->lastErrDescrip + QLatin1Char(')'));
-    c.setReferenceKey(QStringLiteral("Domicilio1"), address->Sys_PK());
-    if (!c.Update()) {
-        if (m_cnn->lastErrorKind() == db::ErrorKind::DuplicateKey)
-            return undo(kDuplicateCode, ui::Icon::Information, 1, QStringLiteral("txtCodigo"));
-        return undo(QStringLiteral("Error al guardar cliente. ") + c.lastErrDescrip);
-    }
-    if (!tx.commit())
-        return undo(QStringLiteral("Error al guardar cliente. ") + m_cnn->lastErrorText());
-    return true;
+        if (!address->Update())
+            return undo(QStringLiteral("Error al guardar domicilio (") + address->lastErrDescrip + QLatin1Char(')'));
+        c.setReferenceKey(QStringLiteral("Domicilio1"), address->Sys_PK());
+        if (!c.Update()) {
+            if (m_cnn->lastErrorKind() == db::ErrorKind::DuplicateKey)
+                return undo(kDuplicateCode, ui::Icon::Information, 1, QStringLiteral("txtCodigo"));
+            return undo(QStringLiteral("Error al guardar cliente. ") + c.lastErrDescrip);
+        }
+        if (!tx.commit())
+            return undo(QStringLiteral("Error al guardar cliente. ") + m_cnn->lastErrorText());
+        return true;
+    });
 }
 
 } // namespace fingerkit::mesa

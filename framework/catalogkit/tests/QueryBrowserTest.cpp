@@ -68,10 +68,14 @@ TEST_F(QueryBrowserDbTest, ItMovesThroughTheRowsAndTellsWhereItIs)
 
 TEST_F(QueryBrowserDbTest, GoToKeyReachesAProductOnTheLastPageReadingOnlyThatPage)
 {
+    // The sixth product from the end, whatever steps the server's keys take.
+    const qint64 sixthLast =
+        scalar(QStringLiteral("SELECT Sys_PK FROM Producto ORDER BY Sys_PK DESC LIMIT 1 OFFSET 5")).toLongLong();
+    ASSERT_GT(sixthLast, 21);
     const int before = browser.model()->pagesRead();
-    ASSERT_TRUE(browser.GoToKey(last - 5));
+    ASSERT_TRUE(browser.GoToKey(sixthLast));
     EXPECT_EQ(browser.RecNo(), 266);
-    EXPECT_EQ(key(), last - 5);
+    EXPECT_EQ(key(), sixthLast);
     EXPECT_LE(browser.model()->pagesRead(), before + 1);
     EXPECT_FALSE(browser.GoToKey(999999));
     EXPECT_EQ(browser.RecNo(), 266);

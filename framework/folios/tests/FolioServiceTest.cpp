@@ -1,6 +1,7 @@
 #include "framework/folios/FolioService.h"
 
 #include "framework/core/Currency.h"
+#include "framework/db/ConflictRetry.h"
 #include "framework/db/Recordset.h"
 #include "framework/db/Transaction.h"
 #include "framework/testing/TestDatabase.h"
@@ -28,15 +29,17 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
+        // The keys are given: a node of a cluster would hand its own out in
+        // steps of the cluster's size.
         const QList<QVariantList> rows = {
-            {QStringLiteral("T"), 6, 1, 0},
-            {QStringLiteral("F"), 4, 1, 1},
-            {QStringLiteral("X"), 6, 0, 0},
-            {QString(), 5, 1, 0},
+            {1, QStringLiteral("T"), 6, 1, 0},
+            {2, QStringLiteral("F"), 4, 1, 1},
+            {3, QStringLiteral("X"), 6, 0, 0},
+            {4, QString(), 5, 1, 0},
         };
         for (const QVariantList& row : rows)
-            ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO BlockDocumentos (Serie, Documento, Activo, fiscal) "
-                                                     "VALUES (?, ?, ?, ?)"),
+            ASSERT_TRUE(cnn().Execute(QStringLiteral("INSERT INTO BlockDocumentos (Sys_PK, Serie, Documento, Activo, "
+                                                     "fiscal) VALUES (?, ?, ?, ?, ?)"),
                                       row))
                 << cnn().lastErrorText().toStdString();
     }
@@ -331,21 +334,35 @@ TEST_F(FolioDbTest, TerminalsTakingFoliosAtOnceNeverGetTheSameOne)
     const QStringList unopened = database().raceTerminals(Terminals, [&](db::Connection& terminal, int t) {
         FolioService service(terminal);
         for (int i = 0; i < FoliosEach; ++i) {
-            db::Transaction tx(terminal);
-            std::optional<Folio> f = service.take(6, QStringLiteral("T"));
             // Every other sale of odd terminals fails after its folio.
             const bool keep = (t % 2 == 0) || (i % 2 == 0);
+            // A document another node's commit undid is made again whole,
+            // as the programs' documents are.
+            qint64 kept = 0; // the number committed, 0 while none
+            QString error;
+            db::conflictretry::retried(terminal, [&] {
+                kept = 0;
+                error.clear();
+                db::Transaction tx(terminal);
+                std::optional<Folio> f = service.take(6, QStringLiteral("T"));
+                if (!f) {
+                    error = service.lastErrDescrip;
+                    return false;
+                }
+                if (!keep)
+                    return true;
+                if (!tx.commit()) {
+                    error = terminal.lastErrorText();
+                    return false;
+                }
+                kept = f->number;
+                return true;
+            });
             const std::lock_guard lock(guard);
-            if (!f) {
-                errors << service.lastErrDescrip;
-                continue;
-            }
-            if (keep) {
-                if (tx.commit())
-                    numbers << f->number;
-                else
-                    errors << terminal.lastErrorText();
-            }
+            if (!error.isEmpty())
+                errors << error;
+            else if (kept > 0)
+                numbers << kept;
         }
     });
     errors << unopened;

@@ -18,7 +18,11 @@ TEST_F(UserAdminDbTest, ANewUserIsStoredWithAHashedPasswordAndLogsIn)
 {
     UserAdmin admin(cnn());
     const qint64 key = admin.createUser(QStringLiteral("  Ana  "), QStringLiteral(" Ana López "), QStringLiteral("s3creta"));
-    ASSERT_EQ(key, 5) << admin.lastError().toStdString();
+    // A new row beside the seed's four users, whatever step the server's
+    // keys take.
+    ASSERT_GT(key, 4) << admin.lastError().toStdString();
+    EXPECT_EQ(count(QStringLiteral("TUser")), 5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(Sys_PK) FROM TUser")).toLongLong(), key);
     EXPECT_EQ(admin.lastError(), QString());
     EXPECT_EQ(admin.userKey(QStringLiteral("ANA")), key);
 

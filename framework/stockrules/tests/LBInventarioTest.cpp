@@ -1,5 +1,6 @@
 #include "framework/stockrules/LBInventario.h"
 
+#include "framework/db/ConflictRetry.h"
 #include "framework/db/Connection.h"
 #include "framework/db/Transaction.h"
 #include "framework/entities/Entities.h"
@@ -391,9 +392,20 @@ TEST_F(LBInventarioDbTest, TwentyTerminalsTakingTheLastStockNeverTakeTooMuchNorL
     errors << database().raceTerminals(Terminals, [&](db::Connection& terminal, int) {
         LBInventario inv;
         inv.SetObjects(&terminal);
-        const int take = apply(inv, terminal, {{Cheese, Warehouse, 0, 1.5}});
+        // A movement that another terminal's write undid (a commit refused
+        // on another node of a cluster) is refused whole with its cause;
+        // the terminal makes a new one, as a person told would.
+        const auto applied = [&](const QList<Line>& lines) {
+            int status = LBInventario::Rechazado;
+            db::conflictretry::retried(terminal, [&] {
+                status = apply(inv, terminal, lines);
+                return status == LBInventario::Aplicado;
+            });
+            return status;
+        };
+        const int take = applied({{Cheese, Warehouse, 0, 1.5}});
         const QString takeError = inv.LastErrDescrip;
-        const int put = apply(inv, terminal, {{Beef, SecondWarehouse, 0.1, 0}});
+        const int put = applied({{Beef, SecondWarehouse, 0.1, 0}});
         const std::lock_guard lock(guard);
         if (take == LBInventario::Aplicado)
             ++taken;

@@ -150,6 +150,26 @@ QHash<QString, qint64> freshCounts(const schema::Schema& schema)
     return counts;
 }
 
+// The key a fresh table hands out next: `single` (the one after its highest)
+// on a single server. A node of a cluster hands out keys in steps of the
+// cluster's size from an offset of its own, so that no two nodes give the
+// same one: there, the first of its keys after the table's highest (the
+// installation's own rows took keys in those steps too).
+qint64 nextKeyOf(db::Connection& c, const QString& table, qint64 single)
+{
+    if (c.engine() != db::Engine::MariaDB)
+        return single;
+    const auto steps = c.OpenRecordset(QStringLiteral("SELECT @@auto_increment_increment, @@auto_increment_offset"));
+    if (!steps || !steps->hasRow() || steps->field(0).asLong() <= 1)
+        return single;
+    const qint64 step = steps->field(0).asLong();
+    const qint64 offset = steps->field(1).asLong();
+    qint64 next = c.scalar(QStringLiteral("SELECT COALESCE(MAX(Sys_PK), 0) FROM ") + table).value_or(0).toLongLong() + 1;
+    while ((next - offset) % step != 0)
+        ++next;
+    return next;
+}
+
 void expectFresh(TestDatabase& database, const schema::Schema& schema = ownSchema())
 {
     db::Connection& c = database.connection();
@@ -166,14 +186,16 @@ void expectFresh(TestDatabase& database, const schema::Schema& schema = ownSchem
     ASSERT_TRUE(rs) << c.lastErrorText().toStdString();
     EXPECT_EQ(rs->FieldCount(), schema.findTable(QStringLiteral("GlobalVar"))->columns().size());
     // New keys start where a fresh database starts them.
-    const struct { const char* sql; qint64 key; } inserts[] = {
-        {"INSERT INTO GlobalVar (VarName, VarValue) VALUES ('QJCA999', 'n')", 4},
-        {"INSERT INTO ut_registro_transaccion (IUsuario, Tipo, Clave, Entidad, Notas) VALUES (1, 1, 1, 1, 'n')", 1},
-        {"INSERT INTO zz_extra_001 (Codigo) VALUES ('n')", 1},
+    const struct { const char* table; const char* sql; qint64 key; } inserts[] = {
+        {"GlobalVar", "INSERT INTO GlobalVar (VarName, VarValue) VALUES ('QJCA999', 'n')", 4},
+        {"ut_registro_transaccion",
+         "INSERT INTO ut_registro_transaccion (IUsuario, Tipo, Clave, Entidad, Notas) VALUES (1, 1, 1, 1, 'n')", 1},
+        {"zz_extra_001", "INSERT INTO zz_extra_001 (Codigo) VALUES ('n')", 1},
     };
     for (const auto& insert : inserts) {
+        const qint64 expected = nextKeyOf(c, QString::fromUtf8(insert.table), insert.key);
         ASSERT_TRUE(c.Execute(QString::fromUtf8(insert.sql))) << insert.sql << ": " << c.lastErrorText().toStdString();
-        EXPECT_EQ(c.lastInsertId(), insert.key) << insert.sql;
+        EXPECT_EQ(c.lastInsertId(), expected) << insert.sql;
     }
 }
 

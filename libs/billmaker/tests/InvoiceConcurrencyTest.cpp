@@ -5,11 +5,14 @@
 #include "BillmakerFixture.h"
 
 #include "framework/db/Connection.h"
+#include "framework/testing/HeldRows.h"
 
 #include <QMutex>
 #include <QSet>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <unistd.h>
 
@@ -100,6 +103,37 @@ TEST_F(InvoiceConcurrencyDbTest, TwentyTerminalsInvoicingOneSeriesAtOnceNeverGiv
     EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(Folio) FROM FoliosDocumentos WHERE Block = 3")).toLongLong(), kInvoices);
     EXPECT_EQ(count(QStringLiteral("Venta"), QStringLiteral("Documento = 6 AND StatusFacturacion = 3")), kInvoices);
     EXPECT_EQ(folios.nextFolio(&cnn(), 4, QStringLiteral("F")), kInvoices + 1);
+}
+
+// Another terminal holds the invoice series row (its own press being
+// saved) while this one presses "&Facturar >>": the first try waits for the
+// row and is refused; the press is made again whole once the other lets go,
+// with one invoice, one folio and the ticket marked once.
+TEST_F(InvoiceConcurrencyDbTest, APressWhileAnotherTerminalHoldsTheSeriesIsMadeOnceItLetsGo)
+{
+    ticket({700, QStringLiteral("T-70")});
+    // The invoicing concept is made before: a press makes it outside its
+    // transaction, once.
+    QString made;
+    ASSERT_TRUE(conceptoFacturacion(&cnn(), 1, &made)) << made.toStdString();
+    ASSERT_TRUE(cnn().setLockTimeout(1));
+    QList<cFact> list = facts({101}, "86.21", "13.79", folios.nextFolio(&cnn(), 4, QStringLiteral("F")));
+    QString text;
+    bool ok = false;
+    {
+        testing_support::HeldRows held(
+            database(), QStringLiteral("UPDATE BlockDocumentos SET FolioActual = FolioActual WHERE Sys_PK = 3"),
+            std::chrono::milliseconds(1500));
+        ASSERT_TRUE(held.error().isEmpty()) << held.error().toStdString();
+        ok = GenerarFacturas(&cnn(), 700, QStringLiteral("CONSUMO"), list, folios, &text);
+    }
+    ASSERT_TRUE(ok) << text.toStdString();
+    EXPECT_EQ(invoices(), 1);
+    EXPECT_EQ(list[0].Folio, 1);
+    EXPECT_EQ(count(QStringLiteral("FoliosDocumentos"), QStringLiteral("Block = 3")), 1);
+    EXPECT_EQ(count(QStringLiteral("Venta"), QStringLiteral("Documento = 6 AND StatusFacturacion = 3")), 1);
+    EXPECT_EQ(count(QStringLiteral("DVenta")), 1);
+    EXPECT_EQ(cnn().transactionLevel(), 0);
 }
 
 // The press of another process on its own connection, which ends itself

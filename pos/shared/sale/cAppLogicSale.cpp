@@ -3,6 +3,7 @@
 // the kitchen orders printed once an order is committed.
 #include "pos/shared/sale/cAppLogic.h"
 
+#include "pos/shared/sale/CommitRetry.h"
 #include "pos/shared/sale/SaleCodes.h"
 
 #include "controls/fingerkit/OrderLine.h"
@@ -681,8 +682,14 @@ qint64 cAppLogic::AbrirMesa(const QString& table, qint64 waiter, qint64& custome
         failWith(rulecore::cActions::RuleError, QString::fromUtf8(kNoDefaultCustomer));
         return 0;
     }
-    std::optional<CreatedTicket> created = CreateTicket(sale.centre, customer, Settings.gDefaultCurrency, table, waiter,
-                                                         guests, tableNote, QString(), sale::CuentaAbierta);
+    // The account takes a folio of the series every till shares: one that
+    // another till's write to it undid is opened again after a wait.
+    const auto open = [&] {
+        return CreateTicket(sale.centre, customer, Settings.gDefaultCurrency, table, waiter, guests, tableNote,
+                            QString(), sale::CuentaAbierta);
+    };
+    db::Connection* cnn = m_objects.DataAccess;
+    const std::optional<CreatedTicket> created = cnn ? pos::commitretry::retried(*cnn, open) : open();
     return created ? created->key : 0;
 }
 

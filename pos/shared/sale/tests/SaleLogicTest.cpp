@@ -5,12 +5,14 @@
 #include "framework/db/Recordset.h"
 #include "framework/gatekeep/LoginService.h"
 #include "framework/gatekeep/UserManager.h"
+#include "framework/testing/HeldRows.h"
 #include "framework/testing/RestaurantDatabaseTest.h"
 #include "framework/testing/ScriptedMessages.h"
 #include "libs/rulecore/cActions.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 #include <QMutex>
@@ -861,6 +863,66 @@ TEST_F(SaleLogicDbTest, AProcessKilledDuringAConfirmLeavesAllItsOrdersAndLinesOr
     EXPECT_EXIT(confirmInAnotherProcess(database(), t->key, QStringLiteral("impresion")),
                 ::testing::ExitedWithCode(9), "");
     EXPECT_EQ(counts(), (QList<qint64>{2, 2, 2, 1}));
+}
+
+// Opening a table takes a folio of the series all the tills share; here
+// another till holds that series row (its own sale being written) while
+// this one opens a table.
+class TableOpeningConflictDbTest : public SaleLogicDbTest
+{
+protected:
+    // Another till holds the series row from now for `hold`.
+    std::unique_ptr<testing_support::HeldRows> holdSeries(std::chrono::milliseconds hold)
+    {
+        EXPECT_TRUE(cnn().setLockTimeout(1));
+        auto held = std::make_unique<testing_support::HeldRows>(
+            database(), QStringLiteral("UPDATE BlockDocumentos SET FolioActual = FolioActual"), hold);
+        EXPECT_TRUE(held->error().isEmpty()) << held->error().toStdString();
+        return held;
+    }
+
+    qint64 accounts(const QString& table)
+    {
+        return number(QStringLiteral("SELECT COUNT(*) FROM Venta WHERE tlvnMesa = ?"), {table});
+    }
+};
+
+// The first try waits for the row and is refused; the table is opened on a
+// later try, once, with its folio, and the waiter sees no error.
+TEST_F(TableOpeningConflictDbTest, ATableOpenedWhileAnotherTillHoldsTheSeriesOpensOnceItLetsGo)
+{
+    const auto holder = holdSeries(std::chrono::milliseconds(1500));
+    const qint64 key = openTable(QStringLiteral("7"));
+    holder->done();
+    ASSERT_GT(key, 0) << world->logic.LastErrDescrip.toStdString();
+    EXPECT_TRUE(world->logic.LastErrDescrip.isEmpty()) << world->logic.LastErrDescrip.toStdString();
+    EXPECT_EQ(accounts(QStringLiteral("7")), 1);
+    const std::optional<db::Recordset> row = cnn().OpenRecordset(
+        QStringLiteral("SELECT StatusAdministrativo, IFolio, Referencia FROM Venta WHERE Sys_PK = ?"), {key});
+    ASSERT_TRUE(row && row->hasRow());
+    EXPECT_EQ(row->field(0).asLong(), qint64(pos::sale::CuentaAbierta));
+    EXPECT_GT(row->field(1).asLong(), 0);
+    EXPECT_FALSE(row->field(2).asString().isEmpty());
+    EXPECT_EQ(cnn().transactionLevel(), 0);
+}
+
+// Held through every try: the waiter is told why, nothing is written, and
+// the next table opens at once.
+TEST_F(TableOpeningConflictDbTest, ATableOtherTillsKeepUndoingIsToldAndNothingIsWritten)
+{
+    const auto holder = holdSeries(std::chrono::minutes(2));
+    const qint64 key = openTable(QStringLiteral("8"));
+    const bool told = !world->logic.LastErrDescrip.isEmpty();
+    const bool conflict = cnn().refusedByConflict();
+    holder->release();
+    EXPECT_EQ(key, 0);
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(conflict);
+    EXPECT_EQ(accounts(QStringLiteral("8")), 0);
+    EXPECT_EQ(cnn().transactionLevel(), 0);
+    const qint64 next = openTable(QStringLiteral("8"));
+    EXPECT_GT(next, 0) << world->logic.LastErrDescrip.toStdString();
+    EXPECT_EQ(accounts(QStringLiteral("8")), 1);
 }
 
 } // namespace

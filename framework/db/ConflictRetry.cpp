@@ -1,13 +1,11 @@
-#include "pos/shared/sale/CommitRetry.h"
-
-#include "framework/db/Connection.h"
+#include "framework/db/ConflictRetry.h"
 
 #include <QRandomGenerator>
 #include <QThread>
 
 #include <algorithm>
 
-namespace pos::commitretry {
+namespace db::conflictretry {
 
 std::chrono::milliseconds pauseBound(int attempt)
 {
@@ -36,9 +34,9 @@ void waitBefore(int attempt)
         QThread::msleep(static_cast<unsigned long>(pause.count()));
 }
 
-bool refusedByConflict(const db::Connection& connection)
+bool refusedByConflict(const Connection& connection)
 {
     return connection.refusedByConflict();
 }
 
-} // namespace pos::commitretry
+} // namespace db::conflictretry
