@@ -81,7 +81,7 @@ struct KeyedRow
 // company category "Prospectos", the customer type "Prospecto", the
 // relation of a person with a company and its two roles, the call types
 // and the goals of the projects a lead opens. In the order they go in.
-// Version 23 adds them as they stand: a later change to them is a step of
+// Version 24 adds them as they stand: a later change to them is a step of
 // its own.
 const std::vector<KeyedRow>& marketingCatalogueRows();
 // The statement that adds `row` when its table holds none under its key,

@@ -99,7 +99,8 @@ TEST_F(FirstReleaseDbTest, ItsDayIsKeptWholeByTheUpgradeAndTheTicketSearchReadsT
     ASSERT_EQ(schema::openSchema(cnn(), &message), schema::OpenSchema::Upgraded) << message.toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(Version) FROM ut_version_esquema")).toInt(), schema::Schema::Version);
     // Every row of before, in every column it had, as it was; the
-    // rows steps add are the rights they register.
+    // rows steps add are the rights they register and the marketing
+    // catalogue's rows under keys the day had not used.
     const QStringList addedRights = {QStringLiteral("QJ1-20-10-016"), QStringLiteral("FV-10-00-000")};
     for (const QString& right : addedRights)
         EXPECT_EQ(count(QStringLiteral("UserRight"), QStringLiteral("Codigo = '%1'").arg(right)), 1) << right.toStdString();
@@ -108,10 +109,20 @@ TEST_F(FirstReleaseDbTest, ItsDayIsKeptWholeByTheUpgradeAndTheTicketSearchReadsT
         QStringList positions;
         for (int i = 1; i <= it->first.size(); ++i)
             positions << QString::number(i);
+        const qsizetype keyColumn = it->first.indexOf(QStringLiteral("Sys_PK"));
+        QStringList keysBefore;
+        for (const QString& row : it->second)
+            keysBefore << row.section(QLatin1Char('|'), int(keyColumn), int(keyColumn));
+        QStringList addedKeys;
+        for (const schema::KeyedRow& row : schema::marketingCatalogueRows())
+            if (keyColumn >= 0 && row.table.compare(it.key(), Qt::CaseInsensitive) == 0 &&
+                !keysBefore.contains(QString::number(row.key)))
+                addedKeys << QString::number(row.key);
         const QString besidesAdded =
             it.key() == QLatin1String("UserRight")
                 ? QStringLiteral(" WHERE Codigo NOT IN ('%1')").arg(addedRights.join(QStringLiteral("', '")))
-                : QString();
+            : !addedKeys.isEmpty() ? QStringLiteral(" WHERE Sys_PK NOT IN (%1)").arg(addedKeys.join(QStringLiteral(", ")))
+                                   : QString();
         EXPECT_EQ(rows(QStringLiteral("SELECT %1 FROM %2%4 ORDER BY %3")
                            .arg(it->first.join(QStringLiteral(", ")), it.key(), positions.join(QStringLiteral(", ")),
                                 besidesAdded))
