@@ -77,11 +77,13 @@ protected:
         person.touch(QStringLiteral("cmdEditar"), QStringLiteral("frmBackoffice"));
         person.expectInFront(QStringLiteral("dlgProducto"), QStringLiteral("the editor's opening"));
     }
-    // Touches an entry of the main window's menu, paging the menu down on
-    // its scroll bar first, as a finger does it, until the entry shows whole.
-    void touchMenuEntry(const QString& name)
+    // Touches a control of a window, paging the area it scrolls in down on
+    // its scroll bar first, as a finger does it, until the control shows
+    // whole (an entry of the main window's menu, a box of the sales desk's
+    // detail).
+    void touchScrolledTo(const QString& name, const QString& window = QStringLiteral("frmBackoffice"))
     {
-        const auto entry = [&name] { return DesktopPerson::shown(name, QStringLiteral("frmBackoffice")); };
+        const auto entry = [&name, &window] { return DesktopPerson::shown(name, window); };
         for (int page = 0; page < 30 && !person.gui([&] {
                  QWidget* e = entry();
                  return e && e->visibleRegion().boundingRect() == e->rect();
@@ -112,8 +114,8 @@ protected:
                         return DesktopPerson::Spot{};
                     return DesktopPerson::Spot{bar, QRect(track.x(), track.center().y() - 2, track.width(), 4)};
                 },
-                QStringLiteral("the menu's scroll bar"));
-        person.touch(name, QStringLiteral("frmBackoffice"));
+                QStringLiteral("the scroll bar that shows ") + name);
+        person.touch(name, window);
     }
     QString storedName()
     {
@@ -168,7 +170,7 @@ TEST_F(BackofficeDesktopTest, OnATouchWorkstationTheCustomerSearchLiesWholeAbove
     person.run([this] {
         workstationWithKeyboard(true);
         logIn(true);
-        touchMenuEntry(QStringLiteral("mnuRelaciones"));
+        touchScrolledTo(QStringLiteral("mnuRelaciones"));
         person.expectInFront(QStringLiteral("dlgBuscar"), QStringLiteral("the customer relations"));
         person.shot(QStringLiteral("buscar-clientes"));
         // Its frame, and so every control in it, above the keyboard.
@@ -200,10 +202,10 @@ TEST_F(BackofficeDesktopTest, OnATouchWorkstationANoteIsTypedOnTheDockedKeyboard
             return db().Execute(QStringLiteral("INSERT INTO ut_icontact (Sys_GUID, uf_Nombre, uf_Empresa, uf_Status) "
                                                "VALUES ('D1', 'Rosa Gil', 'Hotel Sol', 0)"));
         }));
-        touchMenuEntry(QStringLiteral("mnuFuerzaVentas"));
+        touchScrolledTo(QStringLiteral("mnuFuerzaVentas"));
         person.expectInFront(QStringLiteral("frmFuerzaVentas"), QStringLiteral("the sales desk opened"));
         person.touchRow(QStringLiteral("lvw"), QStringLiteral("frmFuerzaVentas"), QStringLiteral("Rosa Gil"));
-        person.touch(QStringLiteral("txtText"), QStringLiteral("frmFuerzaVentas"));
+        touchScrolledTo(QStringLiteral("txtText"), QStringLiteral("frmFuerzaVentas"));
         // The desk is no modal dialog: the docked keyboard types into it, and
         // it stays the window in use.
         person.typeOnKeyboard(QStringLiteral("Llamar el lunes"));
