@@ -220,6 +220,14 @@ TEST_F(BackofficeDesktopTest, OnATouchWorkstationANoteIsTypedOnTheDockedKeyboard
                                         "AND uf_Iicontact = (SELECT Sys_PK FROM ut_icontact WHERE Sys_GUID = 'D1')"));
         }),
                   1);
+        // A call answered: its summary is typed on the docked keyboard too.
+        for (const char* step : {"cmdLlamar", "cmdContesta", "cmdCallCon_6"})
+            touchScrolledTo(QString::fromLatin1(step), QStringLiteral("frmFuerzaVentas"));
+        touchScrolledTo(QStringLiteral("txtResCall"), QStringLiteral("frmFuerzaVentas"));
+        person.typeOnKeyboard(QStringLiteral("Quiere precios"));
+        person.expectInFront(QStringLiteral("frmFuerzaVentas"), QStringLiteral("the call summary typed"));
+        EXPECT_EQ(person.textOf(QStringLiteral("txtResCall"), QStringLiteral("frmFuerzaVentas")),
+                  QStringLiteral("Quiere precios"));
         person.touch(QStringLiteral("cmdCerrar"), QStringLiteral("frmFuerzaVentas"));
         person.expectInFront(QStringLiteral("frmBackoffice"), QStringLiteral("the sales desk closed"));
     });
