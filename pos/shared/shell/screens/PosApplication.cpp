@@ -161,12 +161,15 @@ void PosApplication::DockKeyboard()
     // the box that took the focus last in any of them. A touch on the
     // keyboard may make a window manager activate the main window it is
     // docked in, whose command line then takes the focus: that box stays
-    // the target all the same, its caret where it was.
+    // the target all the same, its caret where it was. The box keeps its
+    // text and caret as the focus left them: what is typed goes on from there.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now == m_keyboardTarget || !fingerkit::takesTyping(now) || (m_keyboard && m_keyboard->isAncestorOf(now)))
             return;
         const auto* line = qobject_cast<QLineEdit*>(now);
-        SetKeyboardTarget(now, line && line->echoMode() != QLineEdit::Normal);
+        m_keyboardTarget = now;
+        if (!m_ending)
+            keyboardForm()->setPasswordMask(line && line->echoMode() != QLineEdit::Normal);
     });
 }
 
