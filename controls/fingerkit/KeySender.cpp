@@ -1,7 +1,12 @@
 #include "controls/fingerkit/KeySender.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace fingerkit {
@@ -38,6 +43,23 @@ bool sendKeys(QWidget* target, const QString& keys)
     }
     press(target, keys == QLatin1String(" ") ? int(Qt::Key_Space) : int(Qt::Key_unknown), keys);
     return true;
+}
+
+bool takesTyping(const QWidget* widget)
+{
+    if (!widget || !widget->isVisible() || !widget->isEnabled())
+        return false;
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return !line->isReadOnly();
+    if (const auto* lines = qobject_cast<const QPlainTextEdit*>(widget))
+        return !lines->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+        return !spin->isReadOnly();
+    if (const auto* list = qobject_cast<const QComboBox*>(widget))
+        return list->isEditable();
+    return false;
 }
 
 } // namespace fingerkit

@@ -14,4 +14,10 @@ namespace fingerkit {
 // braced name is unknown (nothing is sent then).
 bool sendKeys(QWidget* target, const QString& keys);
 
+// True for a widget a person types text into, so that the on-screen
+// keyboard's keys go there once it has taken the focus: a line box, a box of
+// several lines, a spin box or an editable drop-down list, shown, enabled
+// and not read-only.
+bool takesTyping(const QWidget* widget);
+
 } // namespace fingerkit

@@ -77,6 +77,46 @@ protected:
         person.touch(QStringLiteral("cmdEditar"), QStringLiteral("frmBackoffice"));
         person.expectInFront(QStringLiteral("dlgProducto"), QStringLiteral("the editor's opening"));
     }
+    // Touches a control of a window, paging the area it scrolls in down on
+    // its scroll bar first, as a finger does it, until the control shows
+    // whole (an entry of the main window's menu, a box of the sales desk's
+    // detail).
+    void touchScrolledTo(const QString& name, const QString& window = QStringLiteral("frmBackoffice"))
+    {
+        const auto entry = [&name, &window] { return DesktopPerson::shown(name, window); };
+        for (int page = 0; page < 30 && !person.gui([&] {
+                 QWidget* e = entry();
+                 return e && e->visibleRegion().boundingRect() == e->rect();
+             });
+             ++page)
+            person.touchSpot(
+                [&] {
+                    QWidget* e = entry();
+                    QAbstractScrollArea* area = nullptr;
+                    for (QWidget* w = e; w && !area; w = w->parentWidget())
+                        area = qobject_cast<QAbstractScrollArea*>(w);
+                    QScrollBar* bar = area ? area->verticalScrollBar() : nullptr;
+                    if (!bar || !bar->isVisible())
+                        return DesktopPerson::Spot{};
+                    // The bar's track below its slider: a touch there pages down.
+                    QStyleOptionSlider option;
+                    option.initFrom(bar);
+                    option.orientation = bar->orientation();
+                    option.minimum = bar->minimum();
+                    option.maximum = bar->maximum();
+                    option.sliderPosition = bar->sliderPosition();
+                    option.sliderValue = bar->value();
+                    option.singleStep = bar->singleStep();
+                    option.pageStep = bar->pageStep();
+                    const QRect track =
+                        bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddPage, bar);
+                    if (track.height() < 4)
+                        return DesktopPerson::Spot{};
+                    return DesktopPerson::Spot{bar, QRect(track.x(), track.center().y() - 2, track.width(), 4)};
+                },
+                QStringLiteral("the scroll bar that shows ") + name);
+        person.touch(name, window);
+    }
     QString storedName()
     {
         return person.gui(
@@ -149,41 +189,7 @@ TEST_F(BackofficeDesktopTest, OnATouchWorkstationTheCustomerSearchLiesWholeAbove
     person.run([this] {
         workstationWithKeyboard(true);
         logIn(true);
-        // The menu paged down on its scroll bar, as a finger does it, until
-        // the entry shows whole.
-        const auto entry = [] { return DesktopPerson::shown(QStringLiteral("mnuRelaciones"), QStringLiteral("frmBackoffice")); };
-        for (int page = 0; page < 30 && !person.gui([&] {
-                 QWidget* e = entry();
-                 return e && e->visibleRegion().boundingRect() == e->rect();
-             });
-             ++page)
-            person.touchSpot(
-                [&] {
-                    QWidget* e = entry();
-                    QAbstractScrollArea* area = nullptr;
-                    for (QWidget* w = e; w && !area; w = w->parentWidget())
-                        area = qobject_cast<QAbstractScrollArea*>(w);
-                    QScrollBar* bar = area ? area->verticalScrollBar() : nullptr;
-                    if (!bar || !bar->isVisible())
-                        return DesktopPerson::Spot{};
-                    // The bar's track below its slider: a touch there pages down.
-                    QStyleOptionSlider option;
-                    option.initFrom(bar);
-                    option.orientation = bar->orientation();
-                    option.minimum = bar->minimum();
-                    option.maximum = bar->maximum();
-                    option.sliderPosition = bar->sliderPosition();
-                    option.sliderValue = bar->value();
-                    option.singleStep = bar->singleStep();
-                    option.pageStep = bar->pageStep();
-                    const QRect track =
-                        bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddPage, bar);
-                    if (track.height() < 4)
-                        return DesktopPerson::Spot{};
-                    return DesktopPerson::Spot{bar, QRect(track.x(), track.center().y() - 2, track.width(), 4)};
-                },
-                QStringLiteral("the menu's scroll bar"));
-        person.touch(QStringLiteral("mnuRelaciones"), QStringLiteral("frmBackoffice"));
+        touchScrolledTo(QStringLiteral("mnuRelaciones"));
         person.expectInFront(QStringLiteral("dlgBuscar"), QStringLiteral("the customer relations"));
         person.shot(QStringLiteral("buscar-clientes"));
         // Its frame, and so every control in it, above the keyboard.
@@ -201,6 +207,48 @@ TEST_F(BackofficeDesktopTest, OnATouchWorkstationTheCustomerSearchLiesWholeAbove
                   QString());
         person.touch(QStringLiteral("Command3"), QStringLiteral("dlgBuscar"));
         person.expectInFront(QStringLiteral("frmBackoffice"), QStringLiteral("the search cancelled"));
+    });
+}
+
+
+TEST_F(BackofficeDesktopTest, OnATouchWorkstationANoteIsTypedOnTheDockedKeyboardIntoTheSalesDeskLeftOpenBesideTheMenu)
+{
+    person.run([this] {
+        workstationWithKeyboard(true);
+        logIn(true);
+        // A prospect of nobody's, received: the administrator's desk lists it.
+        ASSERT_TRUE(person.gui([this] {
+            return db().Execute(QStringLiteral("INSERT INTO ut_icontact (Sys_GUID, uf_Nombre, uf_Empresa, uf_Status) "
+                                               "VALUES ('D1', 'Rosa Gil', 'Hotel Sol', 0)"));
+        }));
+        touchScrolledTo(QStringLiteral("mnuFuerzaVentas"));
+        person.expectInFront(QStringLiteral("frmFuerzaVentas"), QStringLiteral("the sales desk opened"));
+        person.touchRow(QStringLiteral("lvw"), QStringLiteral("frmFuerzaVentas"), QStringLiteral("Rosa Gil"));
+        touchScrolledTo(QStringLiteral("txtText"), QStringLiteral("frmFuerzaVentas"));
+        // The desk is no modal dialog: the docked keyboard types into it, and
+        // it stays the window in use.
+        person.typeOnKeyboard(QStringLiteral("Llamar el lunes"));
+        person.expectInFront(QStringLiteral("frmFuerzaVentas"), QStringLiteral("the note typed"));
+        person.shot(QStringLiteral("fuerza-de-ventas-nota"));
+        EXPECT_EQ(person.textOf(QStringLiteral("txtText"), QStringLiteral("frmFuerzaVentas")),
+                  QStringLiteral("Llamar el lunes"));
+        person.touch(QStringLiteral("cmdIntro"), QStringLiteral("frmFuerzaVentas"));
+        person.expectInFront(QStringLiteral("frmFuerzaVentas"), QStringLiteral("the note registered"));
+        EXPECT_EQ(person.gui([this] {
+            return count(QStringLiteral("SELECT COUNT(*) FROM xt_biticontact WHERE uf_Mensaje = 'Llamar el lunes' "
+                                        "AND uf_Iicontact = (SELECT Sys_PK FROM ut_icontact WHERE Sys_GUID = 'D1')"));
+        }),
+                  1);
+        // A call answered: its summary is typed on the docked keyboard too.
+        for (const char* step : {"cmdLlamar", "cmdContesta", "cmdCallCon_6"})
+            touchScrolledTo(QString::fromLatin1(step), QStringLiteral("frmFuerzaVentas"));
+        touchScrolledTo(QStringLiteral("txtResCall"), QStringLiteral("frmFuerzaVentas"));
+        person.typeOnKeyboard(QStringLiteral("Quiere precios"));
+        person.expectInFront(QStringLiteral("frmFuerzaVentas"), QStringLiteral("the call summary typed"));
+        EXPECT_EQ(person.textOf(QStringLiteral("txtResCall"), QStringLiteral("frmFuerzaVentas")),
+                  QStringLiteral("Quiere precios"));
+        person.touch(QStringLiteral("cmdCerrar"), QStringLiteral("frmFuerzaVentas"));
+        person.expectInFront(QStringLiteral("frmBackoffice"), QStringLiteral("the sales desk closed"));
     });
 }
 

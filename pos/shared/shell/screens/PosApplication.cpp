@@ -26,6 +26,7 @@
 #include "pos/shared/script/ScriptHost.h"
 #include "pos/shared/script/ScriptObjects.h"
 
+#include "controls/fingerkit/KeySender.h"
 #include "controls/fingerkit/TextEntry.h"
 #include "controls/fingerkit/mesa/AutoCodigo.h"
 #include "framework/connreg/InstallationKey.h"
@@ -155,6 +156,21 @@ void PosApplication::DockKeyboard()
     // while it is shown, such a dialog's text boxes open a keyboard of their
     // own when tapped.
     fingerkit::installTextEntry([pane = m_keyboardPane] { return pane && !pane->isHidden(); }, this);
+    // Every other window of the program, a screen or a window left open
+    // beside it, is typed into by the docked keyboard itself: its keys go to
+    // the box that took the focus last in any of them. A touch on the
+    // keyboard may make a window manager activate the main window it is
+    // docked in, whose command line then takes the focus: that box stays
+    // the target all the same, its caret where it was. The box keeps its
+    // text and caret as the focus left them: what is typed goes on from there.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == m_keyboardTarget || !fingerkit::takesTyping(now) || (m_keyboard && m_keyboard->isAncestorOf(now)))
+            return;
+        const auto* line = qobject_cast<QLineEdit*>(now);
+        m_keyboardTarget = now;
+        if (!m_ending)
+            keyboardForm()->setPasswordMask(line && line->echoMode() != QLineEdit::Normal);
+    });
 }
 
 frmKB* PosApplication::keyboardForm()

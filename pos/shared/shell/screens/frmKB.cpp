@@ -55,8 +55,9 @@ void frmKB::CtrKB_VKeyPress(const QString& K)
     fingerkit::sendKeys(m_command, K);
     QCoreApplication::processEvents();
 
+    // A box whose window has closed (or that hid) takes no keys.
     auto* target = qobject_cast<QWidget*>(m_app.gKeyboardTarget());
-    if (!target || target == m_command)
+    if (!target || target == m_command || !target->isVisible())
         return;
     if (auto* box = qobject_cast<QLineEdit*>(target)) {
         // A box whose whole text was selected gets it replaced; any other

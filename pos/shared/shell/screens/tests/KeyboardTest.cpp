@@ -3,6 +3,7 @@
 #include "pos/shared/shell/screens/frmKB.h"
 #include "pos/shared/shell/screens/frmLogIn.h"
 #include "pos/shared/shell/screens/frmMain.h"
+#include "pos/shared/forms/WindowModel.h"
 
 #include "controls/fingerkit/HStdKeyboard.h"
 #include "framework/testing/Children.h"
@@ -11,6 +12,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <QTest>
 #include <QTimer>
 
@@ -147,6 +150,47 @@ TEST_F(KeyboardDbTest, AKeyGoesInAtTheCaretOrReplacesAWholeSelection)
     user->selectAll();
     press(QStringLiteral("7"));
     EXPECT_EQ(user->text(), QStringLiteral("7"));
+}
+
+TEST_F(KeyboardDbTest, KeysGoToTheBoxFocusedLastInAWindowLeftOpenBesideTheOthers)
+{
+    // A window of the main window that is no modal dialog, as a desk left
+    // open beside the others: a line box and a box of several lines.
+    auto* desk = new QWidget(app->MainForm(), pos::kScreenWindow);
+    desk->setObjectName(QStringLiteral("desk"));
+    auto* note = new QLineEdit(desk);
+    auto* lines = new QPlainTextEdit(desk);
+    auto* column = new QVBoxLayout(desk);
+    column->addWidget(note);
+    column->addWidget(lines);
+    desk->show();
+    QApplication::setActiveWindow(desk);
+    note->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(app->gKeyboardTarget(), note);
+    press(QStringLiteral("12"));
+    EXPECT_EQ(note->text(), QStringLiteral("12"));
+
+    // A window manager makes the main window active on the touch of its
+    // keyboard, and the command line takes the focus there: the box stays
+    // the target, its caret at its end.
+    QApplication::setActiveWindow(app->MainForm());
+    command->setFocus(Qt::OtherFocusReason);
+    press(QStringLiteral("3"));
+    EXPECT_EQ(note->text(), QStringLiteral("123"));
+    EXPECT_EQ(app->gKeyboardTarget(), note);
+
+    QApplication::setActiveWindow(desk);
+    lines->setFocus(Qt::MouseFocusReason);
+    press(QStringLiteral("45"));
+    EXPECT_EQ(lines->toPlainText(), QStringLiteral("45"));
+    EXPECT_EQ(note->text(), QStringLiteral("123"));
+
+    // Once the window has closed, its box takes no keys.
+    desk->hide();
+    press(QStringLiteral("6"));
+    EXPECT_EQ(lines->toPlainText(), QStringLiteral("45"));
+    EXPECT_TRUE(command->text().endsWith(QLatin1Char('6'))) << command->text().toStdString();
+    delete desk;
 }
 
 TEST_F(KeyboardDbTest, ACommandGoesToTheOrderDialogWhenItIsOpen)
